@@ -1,0 +1,196 @@
+#include "core/IReferenceCounted.h"
+#include "core/kemArray.h"
+#include "core/kemGeometry.h"
+#include "core/kemList.h"
+#include "core/kemMap.h"
+#include "core/kemMatrix.h"
+#include "core/kemString.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+using namespace kem;
+using namespace kem::core;
+
+TEST(KemArray, PushBackGrowsGeometrically)
+{
+    array<int> a;
+    std::vector<u32> capacities;
+    for (int i = 1; i <= 8; ++i)
+    {
+        a.push_back(i);
+        capacities.push_back(a.allocated_size());
+    }
+    EXPECT_EQ(capacities[0], 1u);
+    EXPECT_EQ(capacities[1], 3u);
+    EXPECT_EQ(capacities[3], 7u);
+    EXPECT_EQ(capacities[7], 15u);
+}
+
+TEST(KemArray, PushingOwnElementWhileGrowing)
+{
+    array<stringw> a;
+    a.push_back(stringw(u"first"));
+    a.push_back(a[0]); // grows while the source lives in the old block
+    a.push_back(a[1]);
+    EXPECT_EQ(a[2], u"first");
+}
+
+TEST(KemArray, InsertEraseAndCopy)
+{
+    array<stringc> a;
+    a.push_back("a");
+    a.push_back("c");
+    a.insert("b", 1);
+    a.insert("z", 3);
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[1], "b");
+    EXPECT_EQ(a[3], "z");
+    a.erase(0, 2);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0], "c");
+    array<stringc> copy;
+    copy = a;
+    a[0] = "changed";
+    EXPECT_EQ(copy[0], "c");
+    a.clear();
+    EXPECT_EQ(a.size(), 0u);
+    EXPECT_TRUE(a.sorted());
+}
+
+TEST(KemArray, SortAndBinarySearch)
+{
+    array<int> empty;
+    EXPECT_EQ(empty.binary_search(3), -1);
+
+    std::mt19937 rng(7);
+    for (int n : {1, 2, 3, 10, 101})
+    {
+        array<int> a;
+        std::vector<int> values;
+        for (int i = 0; i < n; ++i)
+            values.push_back(static_cast<int>(rng() % 1000) * 2);
+        for (int v : values)
+            a.push_back(v);
+        a.sort();
+        std::sort(values.begin(), values.end());
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(a[i], values[i]);
+        for (int v : values)
+            EXPECT_GE(a.binary_search(v), 0);
+        EXPECT_EQ(a.binary_search(1), -1);
+    }
+}
+
+TEST(KemList, PushEraseContains)
+{
+    list<int> l;
+    for (int i = 0; i < 5; ++i)
+        l.push_back(i);
+    auto it = l.begin();
+    ++it;
+    it = l.erase(it);
+    EXPECT_EQ(*it, 2);
+    EXPECT_EQ(l.size(), 4u);
+    EXPECT_FALSE(l.contains(1));
+    EXPECT_TRUE(l.contains(4));
+    l.insert_before(it, 9);
+    std::vector<int> order;
+    for (int v : l)
+        order.push_back(v);
+    EXPECT_EQ(order, (std::vector<int>{0, 9, 2, 3, 4}));
+    std::vector<int> backwards;
+    for (auto b = l.getLast(); b.isValid(); --b)
+        backwards.push_back(*b);
+    EXPECT_EQ(backwards, (std::vector<int>{4, 3, 2, 9, 0}));
+    l.clear();
+    EXPECT_TRUE(l.empty());
+}
+
+TEST(KemMap, InsertFindRemoveInOrder)
+{
+    map<stringw, s32> m;
+    std::vector<std::u16string> keys;
+    std::mt19937 rng(3);
+    for (int i = 0; i < 300; ++i)
+    {
+        std::u16string k = u"font";
+        k += static_cast<char16_t>(u'A' + rng() % 26);
+        k += static_cast<char16_t>(u'A' + rng() % 26);
+        const bool inserted = m.insert(stringw(k.c_str()), i);
+        const bool isNew = std::find(keys.begin(), keys.end(), k) == keys.end();
+        EXPECT_EQ(inserted, isNew);
+        if (isNew)
+            keys.push_back(k);
+    }
+    EXPECT_EQ(m.size(), keys.size());
+    std::sort(keys.begin(), keys.end());
+    size_t i = 0;
+    for (auto it = m.getIterator(); !it.atEnd(); ++it, ++i)
+        EXPECT_EQ(it->getKey(), stringw(keys[i].c_str()));
+    EXPECT_EQ(i, keys.size());
+
+    for (size_t k = 0; k < keys.size(); k += 2)
+        EXPECT_TRUE(m.remove(stringw(keys[k].c_str())));
+    EXPECT_FALSE(m.remove(stringw(u"missing")));
+    for (size_t k = 0; k < keys.size(); ++k)
+        EXPECT_EQ(m.find(stringw(keys[k].c_str())) != nullptr, k % 2 == 1);
+    m.clear();
+    EXPECT_EQ(m.size(), 0u);
+}
+
+namespace
+{
+struct Counted : IReferenceCounted
+{
+    explicit Counted(bool& destroyed) : Destroyed(destroyed) {}
+    ~Counted() override { Destroyed = true; }
+    bool& Destroyed;
+};
+} // namespace
+
+TEST(ReferenceCounted, DropDestroysAtZero)
+{
+    bool destroyed = false;
+    auto* c = new Counted(destroyed);
+    c->grab();
+    EXPECT_FALSE(c->drop());
+    EXPECT_FALSE(destroyed);
+    EXPECT_TRUE(c->drop());
+    EXPECT_TRUE(destroyed);
+}
+
+TEST(SmallTypes, RectanglesIncludeBorders)
+{
+    recti r(0, 0, 10, 5);
+    EXPECT_TRUE(r.isPointInside({10, 5}));
+    EXPECT_TRUE(r.isPointInside({0, 0}));
+    EXPECT_FALSE(r.isPointInside({11, 5}));
+    r.addInternalPoint(-3, 8);
+    EXPECT_EQ(r, recti(-3, 0, 10, 8));
+    r.addInternalRect(recti(1, -2, 20, 3));
+    EXPECT_EQ(r, recti(-3, -2, 20, 8));
+    EXPECT_TRUE(position2df(1.0f, 2.0f).equals(position2df(1.0000005f, 2.0f)));
+}
+
+TEST(SmallTypes, QuaternionFromRotationMatrix)
+{
+    matrix identity;
+    quaternion q(identity);
+    EXPECT_FLOAT_EQ(q.W, 1.0f);
+    EXPECT_FLOAT_EQ(q.X, 0.0f);
+    // 180 degrees about X: trace path falls through to the first fallback.
+    matrix m;
+    m[5] = -1.0f;
+    m[10] = -1.0f;
+    quaternion r(m);
+    EXPECT_FLOAT_EQ(r.X, 1.0f);
+    EXPECT_FLOAT_EQ(r.W, 0.0f);
+    matrix copy;
+    copy = m;
+    EXPECT_FALSE(copy.getDefinitelyIdentityMatrix());
+    EXPECT_FLOAT_EQ(copy[5], -1.0f);
+}

@@ -1,0 +1,146 @@
+#include "core/kemString.h"
+
+#include <gtest/gtest.h>
+
+using kem::s32;
+using kem::u32;
+using kem::core::stringc;
+using kem::core::stringw;
+
+TEST(KemString, NullAssignmentEmptiesAndKeepsCapacity)
+{
+    stringc s("hello");
+    const u32 capacity = s.allocated_size();
+    s = static_cast<const char*>(nullptr);
+    EXPECT_EQ(s.size(), 0u);
+    EXPECT_STREQ(s.c_str(), "");
+    EXPECT_EQ(s.allocated_size(), capacity);
+}
+
+TEST(KemString, AssigningOwnBufferChangesNothing)
+{
+    stringc s("hello");
+    s = s.c_str();
+    EXPECT_EQ(s, "hello");
+    s = s;
+    EXPECT_EQ(s, "hello");
+}
+
+TEST(KemString, WidthConversionsSignExtendAndKeepLowByte)
+{
+    const char narrow[] = {static_cast<char>(0xE9), 0};
+    stringw w(narrow);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0], 0xFFE9);
+    stringc n(u"\u20AC");
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_EQ(static_cast<unsigned char>(n[0]), 0xAC);
+    stringw fromNull(static_cast<const char*>(nullptr));
+    EXPECT_TRUE(fromNull.empty());
+}
+
+TEST(KemString, NumberTexts)
+{
+    struct Case
+    {
+        s32 value;
+        const char* text;
+    } cases[] = {{0, "0"}, {-45, "-45"}, {-2147483647 - 1, "-2147483648"}, {2147483647, "2147483647"}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(stringc(c.value), c.text);
+        EXPECT_EQ(stringw(c.value), stringw(c.text));
+    }
+    EXPECT_EQ(stringc(4294967295u), "4294967295");
+    EXPECT_EQ(stringc(1.5), "1.500000");
+    EXPECT_EQ(stringw(-0.25), u"-0.250000");
+    // Far longer than any fixed buffer of the old formatter.
+    EXPECT_EQ(stringc(1e300).size(), 301u + 7u);
+    stringc s("n=");
+    s += -7;
+    s += 8u;
+    EXPECT_EQ(s, "n=-78");
+}
+
+TEST(KemString, AppendGrowsExactly)
+{
+    stringc s("ab");
+    s.append('c');
+    EXPECT_EQ(s.allocated_size(), 4u);
+    s.append(s);
+    EXPECT_EQ(s, "abcabc");
+    s.append(static_cast<const char*>(nullptr));
+    EXPECT_EQ(s, "abcabc");
+    s.append(s.c_str() + 4);
+    EXPECT_EQ(s, "abcabcbc");
+}
+
+TEST(KemString, ReallocateSmallerKeepsTerminator)
+{
+    stringc s("abcdef");
+    s.reallocate(3);
+    EXPECT_EQ(s.size(), 2u);
+    EXPECT_STREQ(s.c_str(), "ab");
+}
+
+TEST(KemString, SubString)
+{
+    const stringc s("abcdef");
+    EXPECT_EQ(s.subString(2, 100), "cdef");
+    EXPECT_TRUE(s.subString(6, 1).empty());
+    EXPECT_TRUE(s.subString(0, 0).empty());
+    EXPECT_TRUE(s.subString(-1, 3).empty());
+    EXPECT_EQ(s.subString(1, 2), "bc");
+}
+
+TEST(KemString, Searches)
+{
+    const stringc s("abcdef");
+    EXPECT_EQ(s.find(""), -1);
+    EXPECT_EQ(s.find(static_cast<const char*>(nullptr)), -1);
+    EXPECT_EQ(s.find("cd", 3), -1);
+    EXPECT_EQ(s.find("cd", 1), 2);
+    EXPECT_EQ(s.find("abcdefg"), -1);
+    EXPECT_EQ(stringc("x<?php").findNoCase("<?PHP", 0), 1);
+    EXPECT_EQ(stringw(u"x<?php").findNoCase("<?PHP", 0), 1);
+    EXPECT_EQ(stringw(u"\u00e9t\u00e9").find("t"), 1);
+    EXPECT_EQ(s.findFirst('c'), 2);
+    EXPECT_EQ(s.findNext('c', 3), -1);
+    EXPECT_EQ(s.findNext('a', 7), -1);
+    EXPECT_EQ(stringc("abca").findLast('a'), 3);
+    EXPECT_EQ(stringc("abca").findLast('a', 2), 0);
+    EXPECT_EQ(stringc("abca").findLast('z'), -1);
+    EXPECT_TRUE(stringw(u"index.html").startsWith(u"index"));
+    EXPECT_TRUE(stringw(u"index").startsWith(u""));
+    EXPECT_FALSE(stringw(u"in").startsWith(u"index"));
+    EXPECT_FALSE(stringw(u"in").startsWith(static_cast<const char16_t*>(nullptr)));
+}
+
+TEST(KemString, TrimAndReplace)
+{
+    stringc blanks(" \t \t");
+    blanks.trim();
+    EXPECT_TRUE(blanks.empty());
+    stringc s(" a b ");
+    s.trim();
+    EXPECT_EQ(s, "a b");
+    stringc r("aba");
+    r.replaceAll("a", "aa");
+    EXPECT_EQ(r, "aabaa");
+    r.replaceAll("", "x");
+    EXPECT_EQ(r, "aabaa");
+    stringw lower(u"AbC\u00C4");
+    lower.make_lower();
+    EXPECT_EQ(lower, u"abc\u00C4");
+}
+
+TEST(KemString, Comparisons)
+{
+    EXPECT_TRUE(stringc("ab") < stringc("abc"));
+    EXPECT_TRUE(stringc("abc") < stringc("abd"));
+    EXPECT_FALSE(stringc("b") < stringc("abc"));
+    EXPECT_TRUE(stringc("\xE9") < stringc("\xFA")); // bytes compare unsigned
+    EXPECT_FALSE(stringc("abc") == static_cast<const char*>(nullptr));
+    EXPECT_TRUE(stringc("AbC").equalsIgnoreCase(stringc("aBc")));
+    EXPECT_NE(stringc("abc"), stringc("abd"));
+}
