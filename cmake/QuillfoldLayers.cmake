@@ -5,6 +5,11 @@ function(qf_add_layer name)
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/platform/*.cpp)
+  if(NOT sources)
+    # A layer whose classes have not arrived yet still links.
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/empty_${name}.cpp)
+    file(WRITE ${sources} "")
+  endif()
   add_library(qf_${name} STATIC ${sources})
   target_include_directories(qf_${name} PUBLIC ${PROJECT_SOURCE_DIR}/editor)
   target_link_libraries(qf_${name} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
