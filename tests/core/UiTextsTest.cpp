@@ -1,0 +1,182 @@
+#include "core/UiTexts.h"
+
+#include "core/kemArray.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace
+{
+using namespace kem::texts;
+
+struct RegisteredTable
+{
+    kem::core::array<const char16_t*> defaultTexts;
+    kem::core::array<const char*> keys;
+    kem::core::array<const char16_t**> variables;
+
+    RegisteredTable() { registerTextTable(defaultTexts, keys, variables); }
+};
+
+TEST(UiTexts, RegistersFourHundredFortyTwoRowsInEachColumn)
+{
+    const RegisteredTable table;
+    EXPECT_EQ(table.defaultTexts.size(), 442u);
+    EXPECT_EQ(table.keys.size(), 442u);
+    EXPECT_EQ(table.variables.size(), 442u);
+}
+
+TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
+{
+    kem::core::array<const char16_t*> defaultTexts;
+    kem::core::array<const char*> keys;
+    kem::core::array<const char16_t**> variables;
+    defaultTexts.push_back(u"before");
+    keys.push_back("sBefore");
+    variables.push_back(nullptr);
+
+    registerTextTable(defaultTexts, keys, variables);
+
+    ASSERT_EQ(keys.size(), 443u);
+    EXPECT_STREQ(keys[0], "sBefore");
+    EXPECT_STREQ(keys[1], "sAppTitle");
+    EXPECT_STREQ(keys[442], "sButtonIgnore");
+}
+
+TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
+{
+    const RegisteredTable table;
+    std::map<std::string, std::vector<kem::u32>> rowsByKey;
+    for (kem::u32 i = 0; i < table.keys.size(); ++i)
+        rowsByKey[table.keys[i]].push_back(i);
+
+    EXPECT_EQ(rowsByKey.size(), 441u);
+    for (const auto& [key, rows] : rowsByKey)
+    {
+        if (key == "sPositionTypeNormal")
+            continue;
+        EXPECT_EQ(rows.size(), 1u) << key;
+    }
+
+    // Rows 172 and 355 in the one-based order of the table.
+    const std::vector<kem::u32> expectedRows = {171, 354};
+    ASSERT_EQ(rowsByKey["sPositionTypeNormal"], expectedRows);
+    EXPECT_EQ(table.variables[171], &sPositionTypeNormal);
+    EXPECT_EQ(table.variables[354], &sPositionTypeNormal);
+}
+
+TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
+{
+    const RegisteredTable table;
+    std::set<const char16_t**> variables;
+    for (kem::u32 i = 0; i < table.variables.size(); ++i)
+    {
+        ASSERT_NE(table.variables[i], nullptr) << table.keys[i];
+        variables.insert(table.variables[i]);
+    }
+    EXPECT_EQ(variables.size(), 441u);
+
+    // Spot checks that a key reaches the variable of the same name.
+    EXPECT_EQ(table.variables[0], &sAppTitle);
+    EXPECT_EQ(table.variables[13], &sOK);
+    EXPECT_EQ(table.variables[441], &sButtonIgnore);
+}
+
+TEST(UiTexts, KeysAreAsciiNamesAfterAnSAndNeverStartWithP)
+{
+    // A language-file name starting with "p" is an attribute label, never a text key.
+    const std::regex keyForm("s[A-Z][A-Za-z0-9_]*");
+    const RegisteredTable table;
+    for (const char* key : table.keys)
+    {
+        ASSERT_NE(key, nullptr);
+        EXPECT_TRUE(std::regex_match(key, keyForm)) << key;
+        EXPECT_NE(key[0], 'p') << key;
+    }
+}
+
+TEST(UiTexts, NoDefaultTextIsEmpty)
+{
+    const RegisteredTable table;
+    for (kem::u32 i = 0; i < table.defaultTexts.size(); ++i)
+    {
+        ASSERT_NE(table.defaultTexts[i], nullptr) << table.keys[i];
+        EXPECT_NE(table.defaultTexts[i][0], u'\0') << table.keys[i];
+    }
+}
+
+TEST(UiTexts, DefaultColumnHoldsEachVariablesTextAtRegistration)
+{
+    const RegisteredTable table;
+    for (kem::u32 i = 0; i < table.variables.size(); ++i)
+        EXPECT_EQ(table.defaultTexts[i], *table.variables[i]) << table.keys[i];
+}
+
+TEST(UiTexts, DefaultColumnFollowsAVariableThatWasRepointed)
+{
+    const char16_t* const original = sOK;
+    sOK = u"Jawohl";
+    const RegisteredTable table;
+    sOK = original;
+
+    EXPECT_EQ(std::u16string_view(table.defaultTexts[13]), u"Jawohl");
+}
+
+struct ExpectedText
+{
+    const char16_t* const* variable;
+    const char* key;
+    std::u16string_view text;
+};
+
+TEST(UiTexts, BuiltInDefaultsAreTheProgramsEnglishTexts)
+{
+    const ExpectedText cases[] = {
+        {&sImageTooBigQuestion, "sImageTooBigQuestion",
+         u"The image is very big. ({2}x{3})\nShould it be reduced a bit?"},
+        {&sImageTooBigCaption, "sImageTooBigCaption", u"Very big image"},
+        {&sImageTooBigDontAskAgain, "sImageTooBigDontAskAgain", u"Remember and don't ask again"},
+        {&sBreakPointDisplayTextBegin, "sBreakPointDisplayTextBegin", u"When view is smaller than: "},
+        {&sMenuFileNew, "sMenuFileNew", u"New\tCtrl+N"},
+        {&sMenuFile, "sMenuFile", u"&File"},
+        {&sAppRegistryPath, "sAppRegistryPath", u"Software\\Veltrane\\Quillfold"},
+        {&sPublishLocalSuccess, "sPublishLocalSuccess", u"Published the website sucessfully to: "},
+        {&sSceneFileLoadFailedPart2Reason0, "sSceneFileLoadFailedPart2Reason0", u"'."},
+        {&sPositionTypeNormal, "sPositionTypeNormal", u"Normal"},
+        {&sWebBorderModeNone, "sWebBorderModeNone", u"None"},
+        {&sMobileMenuModeNone, "sMobileMenuModeNone", u"None"},
+        {&sToolTipDatePicker, "sToolTipDatePicker", u"Date Picker  to be used in web forms"},
+        {&sSWFFileLoadDialogExtensions, "sSWFFileLoadDialogExtensions",
+         u"Flash files (*.swf)|*.swf;|All files (*.*)|*.*"},
+    };
+    for (const ExpectedText& expected : cases)
+        EXPECT_EQ(std::u16string_view(*expected.variable), expected.text) << expected.key;
+}
+
+TEST(UiTexts, AboutTextIsThreeLinesStartingWithProductAndVersion)
+{
+    const std::u16string_view about = sMenuHelpAboutText;
+    const auto firstBreak = about.find(u'\n');
+    ASSERT_NE(firstBreak, std::u16string_view::npos);
+    const auto secondBreak = about.find(u'\n', firstBreak + 1);
+    ASSERT_NE(secondBreak, std::u16string_view::npos);
+    EXPECT_EQ(about.find(u'\n', secondBreak + 1), std::u16string_view::npos);
+
+    EXPECT_EQ(about.substr(0, firstBreak), u"Quillfold 3.7.1.");
+    EXPECT_GT(secondBreak, firstBreak + 1);
+    EXPECT_EQ(about.substr(secondBreak + 1), u"The simplest way to create professional looking websites.");
+}
+
+TEST(UiTexts, ProductAddressesAreHttpsUrls)
+{
+    for (const char16_t* address :
+         {sAppProductWebsiteURL, sAppProductSupportWebsiteURL, sAppProductAppStoreReviewWebsiteURL})
+        EXPECT_TRUE(std::u16string_view(address).starts_with(u"https://"));
+}
+} // namespace
