@@ -1,0 +1,61 @@
+#include "core/CReadFile.h"
+
+#include "core/kemFileSystem.h"
+#include "core/platform/kemSystemFiles.h"
+
+#include <climits>
+
+namespace kem::io
+{
+CReadFile::CReadFile(const core::stringw& fileName) : Filename(fileName), FilenameW(fileName)
+{
+    if (!FilenameW.empty())
+        File = platform::openRegularFile(FilenameW, platform::EFileAccess::Read, false, FileSize);
+}
+
+CReadFile::~CReadFile()
+{
+    if (File)
+        std::fclose(File);
+}
+
+s32 CReadFile::read(void* buffer, u32 sizeToRead)
+{
+    if (!File || !buffer)
+        return 0;
+    // The answer is an s32; the file itself never holds more than that.
+    if (sizeToRead > INT_MAX)
+        sizeToRead = INT_MAX;
+    return static_cast<s32>(std::fread(buffer, 1, sizeToRead, File));
+}
+
+bool CReadFile::seek(s32 finalPos, bool relativeMovement)
+{
+    if (!File)
+        return false;
+    const s64 target = relativeMovement ? static_cast<s64>(getPos()) + finalPos : finalPos;
+    if (target < 0 || target > FileSize)
+        return false;
+    return fseeko(File, static_cast<off_t>(target), SEEK_SET) == 0;
+}
+
+s32 CReadFile::getPos() const
+{
+    if (!File)
+        return 0;
+    const off_t pos = ftello(File);
+    // Only a file that grew behind our back can take us past an s32.
+    if (pos < 0)
+        return 0;
+    return pos > INT_MAX ? INT_MAX : static_cast<s32>(pos);
+}
+
+IReadFile* createReadFile(const core::stringw& fileName)
+{
+    auto* file = new CReadFile(fileName);
+    if (file->isOpen())
+        return file;
+    file->drop();
+    return nullptr;
+}
+} // namespace kem::io

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/IReadFile.h"
+#include "core/kemString.h"
+
+#include <cstdio>
+
+namespace kem::io
+{
+// Read stream over a regular disk file, open from construction to destruction.
+// Seeks stay within 0 .. the size measured at opening.
+class CReadFile : public IReadFile
+{
+public:
+    explicit CReadFile(const core::stringw& fileName);
+    ~CReadFile() override;
+
+    s32 read(void* buffer, u32 sizeToRead) override;
+    bool seek(s32 finalPos, bool relativeMovement = false) override;
+    s32 getSize() const override { return FileSize; }
+    s32 getPos() const override;
+    const char* getFileName() const override { return Filename.c_str(); }
+    const char16_t* getFileNameW() const override { return FilenameW.c_str(); }
+
+    // False when the file could not be opened; every read then answers 0.
+    virtual bool isOpen() const { return File != nullptr; }
+
+private:
+    std::FILE* File = nullptr;
+    s32 FileSize = 0;
+    core::stringc Filename;
+    core::stringw FilenameW;
+};
+} // namespace kem::io

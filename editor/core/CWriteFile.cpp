@@ -1,0 +1,71 @@
+#include "core/CWriteFile.h"
+
+#include "core/platform/kemSystemFiles.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace kem::io
+{
+CWriteFile::CWriteFile(const core::stringw& fileName, bool append, ESymlinks links)
+    : Filename(fileName), FilenameW(fileName), Append(append)
+{
+    if (FilenameW.empty())
+        return;
+    const auto access = append ? platform::EFileAccess::Append : platform::EFileAccess::Write;
+    File = platform::openRegularFile(FilenameW, access, links == ESymlinks::Refuse, FileSize);
+}
+
+CWriteFile::~CWriteFile()
+{
+    if (File)
+        std::fclose(File);
+}
+
+s32 CWriteFile::write(const void* buffer, u32 sizeToWrite)
+{
+    if (!File || !buffer)
+        return 0;
+    // Appended bytes land at the end whatever the position says.
+    const s64 start = Append ? std::max<s64>(FileSize, getPos()) : getPos();
+    const s64 room = static_cast<s64>(INT_MAX) - start;
+    const u32 size = static_cast<u32>(std::min<s64>(sizeToWrite, std::max<s64>(room, 0)));
+    const size_t written = std::fwrite(buffer, 1, size, File);
+    FileSize = static_cast<s32>(std::max<s64>(FileSize, start + static_cast<s64>(written)));
+    return static_cast<s32>(written);
+}
+
+bool CWriteFile::seek(s32 finalPos, bool relativeMovement)
+{
+    if (!File)
+        return false;
+    const s64 target = relativeMovement ? static_cast<s64>(getPos()) + finalPos : finalPos;
+    if (target < 0 || target > INT_MAX)
+        return false;
+    return fseeko(File, static_cast<off_t>(target), SEEK_SET) == 0;
+}
+
+s32 CWriteFile::getPos() const
+{
+    if (!File)
+        return 0;
+    const off_t pos = ftello(File);
+    if (pos < 0)
+        return 0;
+    return pos > INT_MAX ? INT_MAX : static_cast<s32>(pos);
+}
+
+bool CWriteFile::flush()
+{
+    return File && std::fflush(File) == 0 && !std::ferror(File);
+}
+
+IWriteFile* createWriteFile(const core::stringw& fileName, bool append, ESymlinks links)
+{
+    auto* file = new CWriteFile(fileName, append, links);
+    if (file->isOpen())
+        return file;
+    file->drop();
+    return nullptr;
+}
+} // namespace kem::io

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/IWriteFile.h"
+#include "core/kemFileSystem.h"
+#include "core/kemString.h"
+
+#include <cstdio>
+
+namespace kem::io
+{
+// Write stream over a regular disk file, open from construction to
+// destruction. Positions stay within 0 .. 2^31 - 1: a write that would pass
+// that is cut short and answers the bytes it took.
+class CWriteFile : public IWriteFile
+{
+public:
+    CWriteFile(const core::stringw& fileName, bool append, ESymlinks links = ESymlinks::Follow);
+    ~CWriteFile() override;
+
+    s32 write(const void* buffer, u32 sizeToWrite) override;
+    bool seek(s32 finalPos, bool relativeMovement = false) override;
+    s32 getPos() const override;
+    const char* getFileName() const override { return Filename.c_str(); }
+    const char16_t* getFileNameW() const override { return FilenameW.c_str(); }
+    bool flush() override;
+
+    bool isOpen() const { return File != nullptr; }
+
+private:
+    core::stringc Filename;
+    core::stringw FilenameW;
+    std::FILE* File = nullptr;
+    // Measured at opening and moved on by every write, so an appending stream
+    // knows where its next bytes land.
+    s32 FileSize = 0;
+    bool Append = false;
+};
+} // namespace kem::io

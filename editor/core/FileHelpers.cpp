@@ -1,0 +1,155 @@
+#include "core/FileHelpers.h"
+
+#include "core/CReadFile.h"
+#include "core/IReadFile.h"
+#include "core/IWriteFile.h"
+#include "core/kemArray.h"
+#include "core/kemFileSystem.h"
+#include "core/platform/kemSystemFiles.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace kem::core
+{
+namespace
+{
+// Big files move in pieces of this size, so a copy never holds them whole.
+constexpr s32 copyBlockSize = 1024 * 1024;
+
+// The longest path the system takes, terminator included.
+constexpr u32 maxSystemPath = PATH_MAX;
+
+template <typename T> string<T> basenameOf(const string<T>& path, bool keepExtension, string<T>* extension)
+{
+    const s32 slash = std::max(path.findLast(T('/')), path.findLast(T('\\')));
+    const s32 nameStart = slash + 1;
+    const s32 nameLength = static_cast<s32>(path.size()) - nameStart;
+    const string<T> name = path.subString(nameStart, nameLength);
+    const s32 dot = name.findLast(T('.'));
+    if (extension)
+        *extension = dot >= 0 ? name.subString(dot + 1, static_cast<s32>(name.size()) - dot - 1) : string<T>();
+    if (keepExtension || dot < 0)
+        return name;
+    return name.subString(0, dot);
+}
+} // namespace
+
+bool fileExists(const stringw& path)
+{
+    return platform::isReadableRegularFile(path);
+}
+
+stringw getFileBasename(const stringw& path, bool keepExtension, stringw* extension)
+{
+    return basenameOf(path, keepExtension, extension);
+}
+
+stringc getFileBasename(const stringc& path, bool keepExtension, stringc* extension)
+{
+    return basenameOf(path, keepExtension, extension);
+}
+
+stringc getAbsolutePath(const stringc& path)
+{
+    if (path.empty())
+        return stringc();
+    stringc full;
+    if (path[0] != '/')
+    {
+        if (!platform::currentFolder(full))
+            return stringc();
+        full += "/";
+    }
+    full += path;
+
+    // Fold the parts onto a stack of kept parts; ".." at the root stays there.
+    array<stringc> parts;
+    u32 start = 0;
+    for (u32 i = 0; i <= full.size(); ++i)
+    {
+        if (i < full.size() && full[i] != '/')
+            continue;
+        const stringc part = full.subString(static_cast<s32>(start), static_cast<s32>(i - start));
+        start = i + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..")
+        {
+            if (!parts.empty())
+                parts.erase(parts.size() - 1);
+            continue;
+        }
+        parts.push_back(part);
+    }
+    stringc result;
+    for (const stringc& part : parts)
+    {
+        result += "/";
+        result += part;
+    }
+    if (result.empty() || path.lastChar() == '/')
+        result += "/";
+    if (result.size() >= maxSystemPath)
+        return stringc();
+    return result;
+}
+
+bool copyReadFileToWriteFile(io::IReadFile* source, io::IWriteFile* target)
+{
+    if (!source || !target)
+        return false;
+    const s32 size = source->getSize();
+    if (size <= 0)
+        return target->flush();
+    const s32 blockSize = std::min(size, copyBlockSize);
+    auto block = std::make_unique_for_overwrite<u8[]>(static_cast<size_t>(blockSize));
+    s64 total = 0;
+    while (total < size)
+    {
+        const s32 got = source->read(block.get(), static_cast<u32>(blockSize));
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        if (target->write(block.get(), static_cast<u32>(got)) != got)
+            return false;
+        total += got;
+    }
+    // A buffered target may only now find out that the disk is full.
+    return target->flush();
+}
+
+bool copyReadFileToPath(io::IReadFile* source, const stringw& path)
+{
+    if (!source || path.empty())
+        return false;
+    // Emptying the target would destroy the very bytes about to be copied.
+    const auto* diskSource = dynamic_cast<const io::CReadFile*>(source);
+    if (diskSource && platform::isSameFile(diskSource->getFileNameW(), path))
+        return false;
+    io::IWriteFile* target = io::createWriteFile(path, false);
+    if (!target)
+        return false;
+    const bool copied = copyReadFileToWriteFile(source, target);
+    target->drop();
+    // A cut-off copy must not pass for the real file later.
+    if (!copied)
+        platform::removeFile(path);
+    return copied;
+}
+
+bool copyFile(const stringw& source, const stringw& target)
+{
+    RefPtr<io::IReadFile> input = RefPtr<io::IReadFile>::adopt(io::createReadFile(source));
+    if (!input || target.empty())
+        return false;
+    return copyReadFileToPath(input.get(), target);
+}
+
+bool createDirectory(const stringw& path)
+{
+    return !path.empty() && platform::makeFolder(path, 0777);
+}
+} // namespace kem::core

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/IReferenceCounted.h"
+#include "core/kemTypes.h"
+
+namespace kem::io
+{
+// A readable byte stream: a disk file, a caller's memory block or a window of
+// another stream. Positions and sizes are bytes from the stream's start; no
+// implementation moves before its start or past its end.
+class IReadFile : public virtual IReferenceCounted
+{
+public:
+    // Copies up to sizeToRead bytes into buffer and answers how many it copied;
+    // fewer than asked (0 included) means the end of the data was reached.
+    virtual s32 read(void* buffer, u32 sizeToRead) = 0;
+
+    // Moves to finalPos (from the start, or from the current position when
+    // relativeMovement is set). False, with the position unchanged, when the
+    // target lies outside the stream's data.
+    virtual bool seek(s32 finalPos, bool relativeMovement = false) = 0;
+
+    virtual s32 getSize() const = 0;
+    virtual s32 getPos() const = 0;
+
+    // The stream's own texts, valid while the stream lives. The narrow name
+    // keeps the low byte of each unit of the wide one.
+    virtual const char* getFileName() const = 0;
+    virtual const char16_t* getFileNameW() const = 0;
+};
+} // namespace kem::io

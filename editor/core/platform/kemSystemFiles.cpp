@@ -1,0 +1,188 @@
+#include "core/platform/kemSystemFiles.h"
+
+#include "core/kemUtf.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kem::platform
+{
+namespace
+{
+const char* systemPathOrNull(const core::stringw& path, core::stringc& storage)
+{
+    if (path.empty() || !toSystemPath(path, storage))
+        return nullptr;
+    return storage.c_str();
+}
+} // namespace
+
+// Strict conversion both ways: a path needs an exact round trip, so text that
+// is not well formed fails instead of being cut or replaced.
+bool toSystemPath(const core::stringw& path, core::stringc& out)
+{
+    out = core::stringc();
+    const u32 length = path.size();
+    for (u32 i = 0; i < length; ++i)
+        if (path[i] == 0)
+            return false; // the system would see a shorter name
+    std::vector<u8> bytes(static_cast<size_t>(length) * 3 + 1);
+    const char16_t* source = path.c_str();
+    u8* target = bytes.data();
+    const auto result =
+        core::ConvertUTF16toUTF8(&source, path.c_str() + length, &target, bytes.data() + bytes.size() - 1,
+                                 core::ConversionFlags::strictConversion);
+    if (result != core::ConversionResult::conversionOK)
+        return false;
+    out = core::stringc(reinterpret_cast<const char*>(bytes.data()), static_cast<u32>(target - bytes.data()));
+    return true;
+}
+
+bool fromSystemPath(const char* bytes, core::stringw& out)
+{
+    out = core::stringw();
+    if (!bytes)
+        return false;
+    const size_t length = std::strlen(bytes);
+    if (length >= UINT_MAX)
+        return false;
+    std::vector<char16_t> units(length + 1);
+    const auto* source = reinterpret_cast<const u8*>(bytes);
+    char16_t* target = units.data();
+    const auto result = core::ConvertUTF8toUTF16(&source, source + length, &target, units.data() + length,
+                                                 core::ConversionFlags::strictConversion);
+    if (result != core::ConversionResult::conversionOK)
+        return false;
+    out = core::stringw(units.data(), static_cast<u32>(target - units.data()));
+    return true;
+}
+
+std::FILE* openRegularFile(const core::stringw& path, EFileAccess access, bool refuseSymlink, s32& size)
+{
+    size = 0;
+    core::stringc systemPath;
+    const char* name = systemPathOrNull(path, systemPath);
+    if (!name)
+        return nullptr;
+
+    // O_NONBLOCK keeps a pipe from stalling the open until we have seen what
+    // the path names; O_TRUNC is left out so nothing is emptied before then.
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    if (refuseSymlink)
+        flags |= O_NOFOLLOW;
+    if (access == EFileAccess::Read)
+        flags |= O_RDONLY;
+    else
+        flags |= O_WRONLY | O_CREAT | (access == EFileAccess::Append ? O_APPEND : 0);
+
+    const int fd = ::open(name, flags, 0666);
+    if (fd < 0)
+        return nullptr;
+
+    struct stat info
+    {
+    };
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok && access == EFileAccess::Write)
+    {
+        ok = ::ftruncate(fd, 0) == 0;
+        info.st_size = 0;
+    }
+    // Files of 2 GiB or more are refused rather than reported with a wrapped
+    // or clamped size: a copy would otherwise stop early and claim success.
+    if (ok)
+        ok = info.st_size >= 0 && info.st_size <= INT_MAX;
+    if (ok)
+    {
+        const int statusFlags = ::fcntl(fd, F_GETFL);
+        ok = statusFlags != -1 && ::fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) == 0;
+    }
+    std::FILE* file = nullptr;
+    if (ok)
+    {
+        const char* mode = access == EFileAccess::Read ? "rb" : (access == EFileAccess::Append ? "ab" : "wb");
+        file = ::fdopen(fd, mode);
+    }
+    if (!file)
+    {
+        ::close(fd);
+        return nullptr;
+    }
+    size = static_cast<s32>(info.st_size);
+    return file;
+}
+
+bool isReadableRegularFile(const core::stringw& path)
+{
+    core::stringc systemPath;
+    const char* name = systemPathOrNull(path, systemPath);
+    if (!name)
+        return false;
+    // Opening answers for permissions, ACLs and read-only mounts alike.
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat info
+    {
+    };
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular;
+}
+
+bool makeFolder(const core::stringw& path, unsigned mode)
+{
+    core::stringc systemPath;
+    const char* name = systemPathOrNull(path, systemPath);
+    if (!name)
+        return false;
+    if (::mkdir(name, static_cast<mode_t>(mode)) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    struct stat info
+    {
+    };
+    return ::stat(name, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool removeFile(const core::stringw& path)
+{
+    core::stringc systemPath;
+    const char* name = systemPathOrNull(path, systemPath);
+    return name && ::unlink(name) == 0;
+}
+
+bool isSameFile(const core::stringw& first, const core::stringw& second)
+{
+    core::stringc firstPath;
+    core::stringc secondPath;
+    const char* a = systemPathOrNull(first, firstPath);
+    const char* b = systemPathOrNull(second, secondPath);
+    if (!a || !b)
+        return false;
+    struct stat infoA
+    {
+    };
+    struct stat infoB
+    {
+    };
+    return ::stat(a, &infoA) == 0 && ::stat(b, &infoB) == 0 && infoA.st_dev == infoB.st_dev &&
+           infoA.st_ino == infoB.st_ino;
+}
+
+bool currentFolder(core::stringc& out)
+{
+    out = core::stringc();
+    std::vector<char> buffer(PATH_MAX);
+    if (!::getcwd(buffer.data(), buffer.size()))
+        return false;
+    out = buffer.data();
+    return true;
+}
+} // namespace kem::platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/kemString.h"
+#include "core/kemTypes.h"
+
+#include <cstdio>
+
+// The small POSIX layer under the file streams and helpers: how a UTF-16 path
+// becomes a system path, and how files and folders are opened and made safely.
+namespace kem::platform
+{
+// UTF-16 path to the UTF-8 bytes the system takes. False, with out empty, when
+// the path holds an unpaired surrogate or a zero unit: the first has no UTF-8
+// form and the second would cut the name, so either would open another file.
+bool toSystemPath(const core::stringw& path, core::stringc& out);
+
+// UTF-8 bytes from the system to a UTF-16 path. False, with out empty, for
+// bytes that are not valid UTF-8: a name that cannot make the round trip would
+// lead later opens to another file.
+bool fromSystemPath(const char* bytes, core::stringw& out);
+
+enum class EFileAccess
+{
+    Read,
+    Write,  // created or emptied
+    Append, // created or kept; every write lands at the end
+};
+
+// Opens a regular file and answers a buffered stream over it, or null. Never
+// blocks on a pipe, never opens folders or devices, empties a write target
+// only once it is known to be a regular file, and refuses a file whose size
+// does not fit an s32 (the stream interfaces count in s32). With refuseSymlink
+// a symbolic link as the last part of the path is refused. size receives the
+// size at opening.
+std::FILE* openRegularFile(const core::stringw& path, EFileAccess access, bool refuseSymlink, s32& size);
+
+// True when path names a regular file that this process may read.
+bool isReadableRegularFile(const core::stringw& path);
+
+// Makes the last folder of path with the given mode (less the umask). True
+// when the folder was made or a folder is already there.
+bool makeFolder(const core::stringw& path, unsigned mode);
+
+bool removeFile(const core::stringw& path);
+
+// The process's current folder as the system gives it (bytes). False when it
+// cannot be had (removed, or longer than the system's path limit).
+bool currentFolder(core::stringc& out);
+
+// True when both paths name the same existing file (also through links).
+bool isSameFile(const core::stringw& first, const core::stringw& second);
+} // namespace kem::platform

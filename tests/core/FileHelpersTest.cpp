@@ -1,0 +1,437 @@
+#include "FileTestSupport.h"
+
+#include "core/CMemoryWriteFile.h"
+#include "core/FileHelpers.h"
+#include "core/IReadFile.h"
+#include "core/IWriteFile.h"
+#include "core/kemFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using filetest::narrow;
+using filetest::readText;
+using filetest::ScopedEnv;
+using filetest::TempFolder;
+using filetest::writeText;
+using kem::RefPtr;
+using kem::s32;
+using kem::u32;
+using kem::core::stringc;
+using kem::core::stringw;
+using kem::io::IReadFile;
+using kem::io::IWriteFile;
+
+namespace
+{
+bool exists(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+unsigned permissions(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    ::lstat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+std::string bufferText(const char16_t* buffer)
+{
+    return narrow(stringw(buffer));
+}
+
+// A target that takes only part of what it is given, as a full disk would.
+class ShortWriteFile : public CMemoryWriteFile
+{
+public:
+    s32 write(const void* buffer, u32 size) override
+    {
+        return CMemoryWriteFile::write(buffer, size > 3 ? size - 3 : size);
+    }
+};
+
+// A target whose bytes all seem to go through until the final flush fails.
+class FailingFlushFile : public CMemoryWriteFile
+{
+public:
+    bool flush() override { return false; }
+};
+} // namespace
+
+// --- names and paths ---
+
+TEST(FileHelpers, GetFileBasenameSplitsNameAndExtension)
+{
+    const struct
+    {
+        const char* path;
+        const char* withoutExtension;
+        const char* withExtension;
+        const char* extension;
+    } cases[] = {
+        {"C:\\site\\img/photo.final.JPG", "photo.final", "photo.final.JPG", "JPG"},
+        {"C:/my.folder/index", "index", "index", ""},
+        {"folder/", "", "", ""},
+        {".htaccess", "", ".htaccess", "htaccess"},
+        {"plain.txt", "plain", "plain.txt", "txt"},
+        {"a/b\\c", "c", "c", ""},
+        {"dot.", "dot", "dot.", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases)
+    {
+        stringw wideExt(u"stale");
+        EXPECT_EQ(narrow(kem::core::getFileBasename(stringw(c.path), false, &wideExt)), c.withoutExtension) << c.path;
+        EXPECT_EQ(narrow(wideExt), c.extension) << c.path;
+        EXPECT_EQ(narrow(kem::core::getFileBasename(stringw(c.path), true)), c.withExtension) << c.path;
+
+        stringc narrowExt("stale");
+        EXPECT_STREQ(kem::core::getFileBasename(stringc(c.path), false, &narrowExt).c_str(), c.withoutExtension)
+            << c.path;
+        EXPECT_STREQ(narrowExt.c_str(), c.extension) << c.path;
+        EXPECT_STREQ(kem::core::getFileBasename(stringc(c.path), true).c_str(), c.withExtension) << c.path;
+    }
+}
+
+TEST(FileHelpers, GetFileBasenameKeepsWideUnits)
+{
+    stringw ext;
+    EXPECT_EQ(kem::core::getFileBasename(stringw(u"/b\u00E4r/\u00FCber.\u00E9t\U0001F600"), false, &ext),
+              stringw(u"\u00FCber"));
+    EXPECT_EQ(ext, stringw(u"\u00E9t\U0001F600"));
+}
+
+TEST(FileHelpers, GetAbsolutePathFoldsPartsWithoutTouchingTheDisk)
+{
+    const std::string cwd = std::filesystem::current_path().string();
+    const struct
+    {
+        std::string path;
+        std::string absolute;
+    } cases[] = {
+        {"/a/b/../c", "/a/c"},
+        {"/a/./b//c/", "/a/b/c/"},
+        {"/../..", "/"},
+        {"/", "/"},
+        {"/no/such/folder/file.txt", "/no/such/folder/file.txt"},
+        {"x/y", cwd + "/x/y"},
+        {".", cwd},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(kem::core::getAbsolutePath(stringc(c.path.c_str())).c_str()), c.absolute) << c.path;
+}
+
+TEST(FileHelpers, GetExecutableFolderIsTheFolderOfThisProgram)
+{
+    const std::string folder = narrow(kem::core::getExecutableFolder());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_NE(folder.back(), '/');
+    EXPECT_EQ(folder, std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+}
+
+// --- files and folders ---
+
+TEST(FileHelpers, FileExistsOnlyForReadableRegularFiles)
+{
+    TempFolder temp;
+    writeText(temp.path("file"), "x");
+    writeText(temp.path("Upper"), "x");
+    ::mkdir(temp.path("folder").c_str(), 0755);
+    ::mkfifo(temp.path("pipe").c_str(), 0600);
+    const struct
+    {
+        stringw path;
+        bool exists;
+    } cases[] = {
+        {temp.wide("file"), true},    {temp.wide("missing"), false},
+        {temp.wide("folder"), false}, {temp.wide("pipe"), false},
+        {stringw(), false},           {temp.wide("upper"), false},
+        {temp.wide("Upper"), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kem::core::fileExists(c.path), c.exists) << narrow(c.path);
+}
+
+TEST(FileHelpers, CreateDirectoryMakesOneLevel)
+{
+    TempFolder temp;
+    writeText(temp.path("file"), "x");
+    const struct
+    {
+        const char* what;
+        stringw path;
+        bool made;
+    } cases[] = {
+        {"new folder", temp.wide("new"), true},
+        {"existing folder", temp.wide("new"), true},
+        {"missing parent", temp.wide("a/b"), false},
+        {"file in the way", temp.wide("file"), false},
+        {"empty path", stringw(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kem::core::createDirectory(c.path), c.made) << c.what;
+    EXPECT_TRUE(isFolder(temp.path("new")));
+    EXPECT_FALSE(exists(temp.path("a")));
+}
+
+TEST(FileHelpers, CopyFileCopiesEveryByte)
+{
+    TempFolder temp;
+    // Bigger than one copy block, with zero bytes in it.
+    std::string bytes(2 * 1024 * 1024 + 12345, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 31) >> 3);
+    writeText(temp.path("source"), bytes);
+    writeText(temp.path("target"), std::string(3 * 1024 * 1024, 'o'));
+    EXPECT_TRUE(kem::core::copyFile(temp.wide("source"), temp.wide("target")));
+    EXPECT_EQ(readText(temp.path("target")), bytes);
+}
+
+TEST(FileHelpers, CopyFileOfAnEmptySourceMakesAnEmptyTarget)
+{
+    TempFolder temp;
+    writeText(temp.path("empty"), "");
+    EXPECT_TRUE(kem::core::copyFile(temp.wide("empty"), temp.wide("copy")));
+    EXPECT_TRUE(exists(temp.path("copy")));
+    EXPECT_EQ(readText(temp.path("copy")), "");
+}
+
+TEST(FileHelpers, CopyFileFailsWithoutTouchingAnything)
+{
+    TempFolder temp;
+    writeText(temp.path("source"), "precious");
+    const struct
+    {
+        const char* what;
+        stringw source;
+        stringw target;
+    } cases[] = {
+        {"missing source", temp.wide("missing"), temp.wide("target")},
+        {"folder as source", temp.wide(), temp.wide("target")},
+        {"empty target path", temp.wide("source"), stringw()},
+        {"target in a missing folder", temp.wide("source"), temp.wide("nowhere/target")},
+        {"target is the source", temp.wide("source"), temp.wide("source")},
+        {"target is the source by another name", temp.wide("source"), temp.wide("./source")},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(kem::core::copyFile(c.source, c.target)) << c.what;
+    EXPECT_FALSE(exists(temp.path("target")));
+    EXPECT_EQ(readText(temp.path("source")), "precious");
+}
+
+TEST(FileHelpers, FailedCopiesRemoveThePartialTarget)
+{
+    TempFolder temp;
+    writeText(temp.path("source"), std::string(200000, 's'));
+    bool copied = true;
+    bool streamCopied = true;
+    {
+        filetest::ScopedFileSizeLimit limit(50000);
+        copied = kem::core::copyFile(temp.wide("source"), temp.wide("target"));
+        auto source = RefPtr<IReadFile>::adopt(kem::io::createReadFile(temp.wide("source")));
+        streamCopied = kem::core::copyReadFileToPath(source.get(), temp.wide("streamed"));
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(exists(temp.path("target")));
+    EXPECT_FALSE(streamCopied);
+    EXPECT_FALSE(exists(temp.path("streamed")));
+}
+
+TEST(FileHelpers, CopyReadFileToWriteFileReportsEveryFailure)
+{
+    const char bytes[] = "some bytes to copy";
+    auto source = RefPtr<IReadFile>::adopt(kem::io::createMemoryReadFile(bytes, 18, "src", false));
+    auto shortTarget = RefPtr<ShortWriteFile>::adopt(new ShortWriteFile);
+    auto unflushed = RefPtr<FailingFlushFile>::adopt(new FailingFlushFile);
+    auto good = RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile);
+
+    EXPECT_FALSE(kem::core::copyReadFileToWriteFile(nullptr, good.get()));
+    EXPECT_FALSE(kem::core::copyReadFileToWriteFile(source.get(), nullptr));
+    EXPECT_FALSE(kem::core::copyReadFileToWriteFile(source.get(), shortTarget.get()));
+    source->seek(0);
+    EXPECT_FALSE(kem::core::copyReadFileToWriteFile(source.get(), unflushed.get()));
+    source->seek(0);
+    EXPECT_TRUE(kem::core::copyReadFileToWriteFile(source.get(), good.get()));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(good->getData()), 18), "some bytes to copy");
+}
+
+TEST(FileHelpers, CopyReadFileToPathWritesAWindowOfAnotherFile)
+{
+    TempFolder temp;
+    writeText(temp.path("project"), "headEMBEDDEDtail");
+    auto project = RefPtr<IReadFile>::adopt(kem::io::createReadFile(temp.wide("project")));
+    ASSERT_TRUE(project);
+    ASSERT_TRUE(project->seek(4));
+    auto embedded = RefPtr<IReadFile>::adopt(kem::io::createLimitReadFile(u"embedded", project.get(), 8));
+    EXPECT_TRUE(kem::core::copyReadFileToPath(embedded.get(), temp.wide("extracted")));
+    EXPECT_EQ(readText(temp.path("extracted")), "EMBEDDED");
+
+    EXPECT_FALSE(kem::core::copyReadFileToPath(nullptr, temp.wide("none")));
+    EXPECT_FALSE(kem::core::copyReadFileToPath(embedded.get(), stringw()));
+    EXPECT_FALSE(exists(temp.path("none")));
+    // Writing over the file being read would empty it before the copy starts.
+    ASSERT_TRUE(project->seek(0));
+    EXPECT_FALSE(kem::core::copyReadFileToPath(project.get(), temp.wide("project")));
+    EXPECT_EQ(readText(temp.path("project")), "headEMBEDDEDtail");
+}
+
+// --- per-user folders ---
+
+TEST(FileHelpers, AppDataFolderIsLoomtraceInTheXdgDataFolder)
+{
+    TempFolder temp;
+    ScopedEnv data("XDG_DATA_HOME", temp.path("data"));
+    char16_t buffer[kem::core::appDataFolderBufferSize];
+    ASSERT_TRUE(kem::core::getAppDataFolder(buffer, false));
+    EXPECT_EQ(bufferText(buffer), temp.path("data/Loomtrace/"));
+    EXPECT_TRUE(isFolder(temp.path("data/Loomtrace")));
+    EXPECT_EQ(permissions(temp.path("data/Loomtrace")), 0700u);
+    EXPECT_EQ(permissions(temp.path("data")), 0700u);
+    // Asking again finds the folder that is already there.
+    EXPECT_TRUE(kem::core::getAppDataFolder(buffer, false));
+}
+
+TEST(FileHelpers, AppDataFolderFallsBackToHomeAndTheCurrentFolder)
+{
+    TempFolder temp;
+    ScopedEnv home("HOME", temp.path());
+    char16_t buffer[kem::core::appDataFolderBufferSize];
+    {
+        ScopedEnv unset("XDG_DATA_HOME", std::nullopt);
+        ASSERT_TRUE(kem::core::getAppDataFolder(buffer, false));
+        EXPECT_EQ(bufferText(buffer), temp.path(".local/share/Loomtrace/"));
+    }
+    {
+        // The XDG rules ignore a relative setting.
+        ScopedEnv relative("XDG_DATA_HOME", "relative/data");
+        ASSERT_TRUE(kem::core::getAppDataFolder(buffer, false));
+        EXPECT_EQ(bufferText(buffer), temp.path(".local/share/Loomtrace/"));
+    }
+    ASSERT_TRUE(kem::core::getAppDataFolder(buffer, true));
+    EXPECT_EQ(bufferText(buffer), "./");
+    EXPECT_FALSE(kem::core::getAppDataFolder(nullptr, false));
+}
+
+TEST(FileHelpers, AppDataFolderFailsWhenItCannotBeMadeOrDoesNotFit)
+{
+    TempFolder temp;
+    char16_t buffer[kem::core::appDataFolderBufferSize];
+    {
+        ::mkdir(temp.path("data").c_str(), 0700);
+        writeText(temp.path("data/Loomtrace"), "a file in the way");
+        ScopedEnv data("XDG_DATA_HOME", temp.path("data"));
+        buffer[0] = u'x';
+        EXPECT_FALSE(kem::core::getAppDataFolder(buffer, false));
+        EXPECT_EQ(buffer[0], u'\0');
+    }
+    {
+        // A folder name longer than the buffer: made, but not reported cut short.
+        std::string deep = temp.path(std::string(250, 'd'));
+        for (int i = 0; i < 4; ++i)
+            deep += "/" + std::string(250, 'd');
+        ScopedEnv data("XDG_DATA_HOME", deep);
+        EXPECT_FALSE(kem::core::getAppDataFolder(buffer, false));
+        EXPECT_EQ(buffer[0], u'\0');
+    }
+}
+
+TEST(FileHelpers, TempPathIsAPrivateFolderInTheXdgCache)
+{
+    TempFolder temp;
+    ScopedEnv cache("XDG_CACHE_HOME", temp.path("cache"));
+    char16_t buffer[2048];
+    const u32 length = kem::core::getTempPath(2048, buffer);
+    const std::string expected = temp.path("cache/quillfold/");
+    EXPECT_EQ(bufferText(buffer), expected);
+    EXPECT_EQ(length, expected.size());
+    EXPECT_TRUE(isFolder(temp.path("cache/quillfold")));
+    EXPECT_EQ(permissions(temp.path("cache/quillfold")), 0700u);
+    EXPECT_EQ(permissions(temp.path("cache")), 0700u);
+}
+
+TEST(FileHelpers, TempPathUsesTheHomeCacheWithoutXdgSetting)
+{
+    TempFolder temp;
+    ScopedEnv home("HOME", temp.path());
+    ScopedEnv cache("XDG_CACHE_HOME", std::nullopt);
+    char16_t buffer[2048];
+    EXPECT_GT(kem::core::getTempPath(2048, buffer), 0u);
+    EXPECT_EQ(bufferText(buffer), temp.path(".cache/quillfold/"));
+}
+
+TEST(FileHelpers, TempPathClosesAWidelyOpenFolder)
+{
+    TempFolder temp;
+    ::mkdir(temp.path("cache").c_str(), 0700);
+    ::mkdir(temp.path("cache/quillfold").c_str(), 0700);
+    ::chmod(temp.path("cache/quillfold").c_str(), 0777);
+    ScopedEnv cache("XDG_CACHE_HOME", temp.path("cache"));
+    char16_t buffer[2048];
+    EXPECT_GT(kem::core::getTempPath(2048, buffer), 0u);
+    EXPECT_EQ(permissions(temp.path("cache/quillfold")), 0700u);
+}
+
+TEST(FileHelpers, TempPathRefusesAFolderThatIsNotReallyOurs)
+{
+    TempFolder temp;
+    ::mkdir(temp.path("elsewhere").c_str(), 0700);
+    ::mkdir(temp.path("linked").c_str(), 0700);
+    ASSERT_EQ(::symlink(temp.path("elsewhere").c_str(), temp.path("linked/quillfold").c_str()), 0);
+    ::mkdir(temp.path("file").c_str(), 0700);
+    writeText(temp.path("file/quillfold"), "");
+    const std::string cases[] = {"linked", "file"};
+    for (const auto& folder : cases)
+    {
+        ScopedEnv cache("XDG_CACHE_HOME", temp.path(folder));
+        char16_t buffer[2048] = {u'x'};
+        EXPECT_EQ(kem::core::getTempPath(2048, buffer), 0u) << folder;
+        EXPECT_EQ(buffer[0], u'\0') << folder;
+    }
+}
+
+TEST(FileHelpers, TempPathRefusesAFolderOfAnotherUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    TempFolder temp;
+    ::mkdir(temp.path("cache").c_str(), 0700);
+    ::mkdir(temp.path("cache/quillfold").c_str(), 0700);
+    ASSERT_EQ(::chown(temp.path("cache/quillfold").c_str(), 12345, 12345), 0);
+    ScopedEnv cache("XDG_CACHE_HOME", temp.path("cache"));
+    char16_t buffer[2048];
+    EXPECT_EQ(kem::core::getTempPath(2048, buffer), 0u);
+}
+
+TEST(FileHelpers, TempPathIsBoundedByTheCallersBuffer)
+{
+    TempFolder temp;
+    ScopedEnv cache("XDG_CACHE_HOME", temp.path("cache"));
+    const std::string expected = temp.path("cache/quillfold/");
+    char16_t buffer[2048];
+    const u32 exact = static_cast<u32>(expected.size()) + 1;
+    EXPECT_EQ(kem::core::getTempPath(exact, buffer), expected.size());
+    buffer[0] = u'x';
+    EXPECT_EQ(kem::core::getTempPath(exact - 1, buffer), 0u);
+    EXPECT_EQ(buffer[0], u'\0');
+    EXPECT_EQ(kem::core::getTempPath(0, buffer), 0u);
+    EXPECT_EQ(kem::core::getTempPath(2048, nullptr), 0u);
+}

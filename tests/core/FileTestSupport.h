@@ -1,0 +1,119 @@
+#pragma once
+
+// Small helpers shared by the file stream and file helper tests: a private
+// folder per test, file contents, environment variables and a file size limit
+// that are put back afterwards.
+
+#include "core/kemString.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+
+namespace filetest
+{
+// A fresh folder, removed with everything in it when the test ends.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qf-files-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            Path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string path(const std::string& name = "") const { return name.empty() ? Path : Path + "/" + name; }
+    // Test paths are plain ASCII, so widening byte by byte is exact.
+    kem::core::stringw wide(const std::string& name = "") const { return kem::core::stringw(path(name).c_str()); }
+
+private:
+    std::string Path;
+};
+
+inline void writeText(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string narrow(const kem::core::stringw& text)
+{
+    return kem::core::stringc(text).c_str();
+}
+
+// Sets (or with nullopt removes) one environment variable for the test's
+// lifetime and restores what was there.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : Name(name)
+    {
+        if (const char* old = std::getenv(name))
+            Old = old;
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (Old)
+            ::setenv(Name.c_str(), Old->c_str(), 1);
+        else
+            ::unsetenv(Name.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string Name;
+    std::optional<std::string> Old;
+};
+
+// Makes the system refuse file bytes past `bytes`, the way a full disk does,
+// for the test's lifetime (SIGXFSZ is ignored so the write just fails).
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &Old);
+        rlimit limit = Old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~ScopedFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &Old);
+        std::signal(SIGXFSZ, OldHandler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit Old{};
+    void (*OldHandler)(int) = nullptr;
+};
+} // namespace filetest
