@@ -47,6 +47,19 @@ public:
         array[length] = 0;
     }
 
+    // Exactly `length` units written in place by fill(units), which must set
+    // every one of them; lets a converter that knows its output size skip a
+    // scratch copy.
+    template <typename Fill> static string filledBy(u32 length, Fill&& fill)
+    {
+        string result;
+        result.reallocate(length + 1);
+        fill(result.array);
+        result.array[length] = 0;
+        result.used = length + 1;
+        return result;
+    }
+
     explicit string(s32 number) { assignNumberText(numberText(static_cast<s64>(number))); }
     explicit string(u32 number) { assignNumberText(numberText(static_cast<s64>(number))); }
     // Six decimals, like "%0.6f", independent of the process locale.

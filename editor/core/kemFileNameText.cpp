@@ -1,0 +1,41 @@
+#include "core/kemFileNameText.h"
+
+namespace kem::core
+{
+namespace
+{
+bool isFileNameUnit(char16_t unit)
+{
+    return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9') ||
+           unit == u'.' || unit == u'-';
+}
+
+bool isOnlyDots(const stringw& text)
+{
+    for (u32 i = 0; i < text.size(); ++i)
+        if (text[i] != u'.')
+            return false;
+    return true;
+}
+} // namespace
+
+void sanitizeFileName(stringw& text)
+{
+    for (u32 i = 0; i < text.size(); ++i)
+        if (!isFileNameUnit(text[i]))
+            text[i] = u'_';
+}
+
+stringw& makeFileNameFromText(stringw& text)
+{
+    sanitizeFileName(text);
+    // Only dots (the empty name included) carries nothing worth keeping; a
+    // leading dot would hide the file or climb out of the target folder, and
+    // what follows it is still the user's name.
+    if (isOnlyDots(text))
+        text = u"unnamed";
+    else if (text[0] == u'.')
+        text = u"_" + text;
+    return text;
+}
+} // namespace kem::core

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/kemString.h"
+
+// Names of files and folders made from user text (page titles, folder names).
+namespace kem::core
+{
+// In place: every unit other than an ASCII letter, a digit, '.' or '-'
+// becomes '_' (blanks, separators, wildcards and all non-ASCII units); the
+// length never changes.
+void sanitizeFileName(stringw& text);
+
+// sanitizeFileName, then makes the name safe to write inside a folder: an
+// empty name or one made only of dots becomes "unnamed", and a name starting
+// with a dot (hidden, or a path step such as "..") gets a leading '_'.
+// Answers the same string.
+stringw& makeFileNameFromText(stringw& text);
+} // namespace kem::core

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/kemString.h"
+
+// User text made safe for HTML content.
+namespace kem::core
+{
+// "&", ">", "<" and '"' become entities and a line feed "<br/>"; apostrophes
+// and carriage returns stay. The '&' of an inserted entity is never escaped
+// again.
+stringw escapeHtml(const stringw& source);
+// As escapeHtml; target is replaced by the result (it may be the source).
+void escapeHtmlInto(const stringw& source, stringw& target);
+// As escapeHtmlInto, except that each block from "<?php" (any letter case) to
+// the next "?>" is kept as it is; an unterminated block is escaped like the
+// rest. Target is replaced by the result.
+void escapeHtmlKeepPhp(const stringw& source, stringw& target);
+
+// In place: the curly and low double quotation marks become '"', the curly
+// single ones the apostrophe.
+void replaceTypographicQuotes(stringw& text);
+} // namespace kem::core
