@@ -1,0 +1,448 @@
+#include "model/WebSitePublisher.h"
+
+#include "core/FileHelpers.h"
+#include "core/IWriteFile.h"
+#include "core/kemFileSystem.h"
+#include "core/kemUtf.h"
+#include "model/IAskUserForOverwriteFileCallback.h"
+
+#include <charconv>
+#include <string>
+
+using kem::s32;
+using kem::u32;
+using kem::core::stringc;
+using kem::core::stringw;
+using kem::io::IWriteFile;
+
+namespace
+{
+WebSitePublisher::HtmlIdProvider htmlIdProvider = nullptr;
+
+constexpr char16_t previewFolderName[] = u"quillfold_preview/";
+constexpr u32 tempPathBufferSize = 2048;
+
+void appendDecimalReference(std::string& out, u32 codePoint)
+{
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof(digits), codePoint);
+    out += "&#";
+    out.append(digits, result.ptr);
+    out += ';';
+}
+
+// Pure ASCII: every code point above 127 as a decimal character reference.
+// An unpaired surrogate is not a character; a reference to it would be
+// invalid HTML that browsers show as U+FFFD, so U+FFFD is named directly.
+std::string encodeUnicode(const stringw& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    const u32 size = text.size();
+    for (u32 i = 0; i < size; ++i)
+    {
+        const u32 unit = text[i];
+        if (unit <= 127)
+        {
+            out += static_cast<char>(unit);
+            continue;
+        }
+        u32 codePoint = unit;
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+        {
+            const bool pairs = unit <= 0xDBFF && i + 1 < size && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+            if (pairs)
+            {
+                codePoint = ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00) + 0x10000;
+                ++i;
+            }
+            else
+                codePoint = 0xFFFD;
+        }
+        appendDecimalReference(out, codePoint);
+    }
+    return out;
+}
+
+// A path below the target folder: relative, every part a real name (not
+// empty, not made only of dots). '\' counts as a separator too, so a path
+// meant for another system cannot climb out once the files travel there.
+bool staysInsideFolder(const stringw& relativePath)
+{
+    if (relativePath.empty())
+        return false;
+    bool partIsDotsOnly = true; // also true for the empty part of "a//b" or a leading '/'
+    for (u32 i = 0; i <= relativePath.size(); ++i)
+    {
+        const char16_t c = i < relativePath.size() ? relativePath[i] : u'/';
+        if (c == u'/' || c == u'\\')
+        {
+            if (partIsDotsOnly)
+                return false;
+            partIsDotsOnly = true;
+        }
+        else if (c != u'.')
+            partIsDotsOnly = false;
+    }
+    return true;
+}
+
+stringw makeTargetFolder(const char16_t* targetFolder, bool noFileOutput)
+{
+    stringw folder;
+    if (targetFolder)
+        folder = targetFolder;
+    else if (!noFileOutput) // a publisher that writes nothing needs no folder
+    {
+        char16_t buffer[tempPathBufferSize] = {};
+        if (kem::core::getTempPath(tempPathBufferSize, buffer) == 0)
+            return stringw();
+        folder = buffer;
+        folder.append(previewFolderName);
+    }
+    for (u32 i = 0; i < folder.size(); ++i)
+        if (folder[i] == u'\\')
+            folder[i] = u'/';
+    if (!folder.empty() && folder.lastChar() != u'/')
+        folder.append(u'/');
+    return folder;
+}
+} // namespace
+
+void WebSitePublisher::setHtmlIdProvider(HtmlIdProvider provider)
+{
+    htmlIdProvider = provider;
+}
+
+WebSitePublisher::WebSitePublisher(WebDocument* site, const char16_t* targetFolder, Diagram* currentPage,
+                                   bool previewMode, bool noFileOutput,
+                                   IAskUserForOverwriteFileCallback* overwriteCallback)
+    : TargetFolder(makeTargetFolder(targetFolder, noFileOutput)), ImagesFolderName(u"qfd_images"), Site(site),
+      CurrentPage(currentPage), PreviewMode(previewMode), NoFileOutput(noFileOutput),
+      TargetIsPrivateFolder(targetFolder == nullptr), OverwriteCallback(overwriteCallback)
+{
+    // An existing folder or a refusal is not reported here: the files inside
+    // then fail to open, and that is reported.
+    if (!NoFileOutput && !TargetFolder.empty())
+        kem::core::createDirectory(TargetFolder);
+}
+
+WebSitePublisher::~WebSitePublisher()
+{
+    if (PageOutputFile)
+        PageOutputFile->drop();
+    if (CssOutputFile)
+        CssOutputFile->drop();
+}
+
+stringw WebSitePublisher::publish()
+{
+    return stringw();
+}
+
+bool WebSitePublisher::isWritingCssRule() const
+{
+    return UseExternalCss && WritingCss;
+}
+
+IWriteFile* WebSitePublisher::currentDestination() const
+{
+    return isWritingCssRule() ? CssOutputFile : PageOutputFile;
+}
+
+void WebSitePublisher::writeBytes(IWriteFile* file, const char* bytes, u32 size)
+{
+    if (!file || size == 0)
+        return;
+    const s32 written = file->write(bytes, size);
+    if (written < 0 || static_cast<u32>(written) != size)
+        noteWriteFailure(file);
+}
+
+void WebSitePublisher::write(const stringw& text, bool raw)
+{
+    IWriteFile* file = currentDestination();
+    if (!file || text.empty())
+        return;
+    // CSS has its own escapes; character references mean nothing there.
+    if (EncodeUnicode && !raw && !isWritingCssRule())
+    {
+        const std::string encoded = encodeUnicode(text);
+        writeBytes(file, encoded.data(), static_cast<u32>(encoded.size()));
+        return;
+    }
+    const stringc utf8 = kem::core::wideToUtf8(text);
+    writeBytes(file, utf8.c_str(), utf8.size());
+}
+
+void WebSitePublisher::write(const char16_t* text, bool raw)
+{
+    if (text && *text)
+        write(stringw(text), raw);
+}
+
+void WebSitePublisher::write(const stringc& text)
+{
+    writeBytes(currentDestination(), text.c_str(), text.size());
+}
+
+void WebSitePublisher::write(const char* text)
+{
+    if (text)
+        writeBytes(currentDestination(), text, static_cast<u32>(std::char_traits<char>::length(text)));
+}
+
+bool WebSitePublisher::beginStyle(bool emit, const WebDocumentNode* element, const char16_t* idText)
+{
+    StyleOpenerWritten = false;
+    if (UseExternalCss)
+    {
+        WritingCss = true;
+        if (!emit)
+            return true;
+        stringw id;
+        if (idText && *idText)
+            id = idText;
+        else if (element && htmlIdProvider)
+            id = htmlIdProvider(element);
+        // Without an id there is no selector, and a bare " { ... }" would
+        // break the rules after it.
+        if (id.empty())
+            return true;
+        write("#");
+        write(id, false);
+        write(" { ");
+        StyleOpenerWritten = true;
+        return true;
+    }
+    if (emit)
+    {
+        write(" style=\"");
+        StyleOpenerWritten = true;
+    }
+    return false;
+}
+
+void WebSitePublisher::endStyle(bool emit)
+{
+    if (emit && StyleOpenerWritten)
+        write(UseExternalCss ? " }\n" : "\"");
+    StyleOpenerWritten = false;
+    WritingCss = false;
+}
+
+void WebSitePublisher::writeStyle(const stringw& css, const char16_t* extraClass)
+{
+    if (css.empty())
+        return;
+    const bool hasExtraClass = extraClass && *extraClass;
+    if (!UseExternalCss)
+    {
+        if (hasExtraClass)
+        {
+            write(" class=\"");
+            write(extraClass, false);
+            write("\"");
+        }
+        write(" style=\"");
+        write(css, false);
+        write("\"");
+        return;
+    }
+
+    const bool wasWritingCss = WritingCss;
+    stringw className;
+    if (const auto* known = WrittenMergeableStyleIndex.find(css))
+        className = WrittenMergeableStyles[known->getValue()].className;
+    else
+    {
+        // Classes are only ever added, so the next number is always free.
+        className = u"qfd";
+        className.append(stringw(WrittenMergeableStyles.size() + 1));
+        WrittenMergeableStyleIndex.insert(css, WrittenMergeableStyles.size());
+        WrittenMergeableStyles.push_back({css, className});
+        WritingCss = true;
+        write(".");
+        write(className, false);
+        write(" { ");
+        write(css, false);
+        write(" }\n");
+    }
+    WritingCss = false;
+    write(" class=\"");
+    write(className, false);
+    if (hasExtraClass)
+    {
+        write(" ");
+        write(extraClass, false);
+    }
+    write("\"");
+    WritingCss = wasWritingCss;
+}
+
+void WebSitePublisher::writeStyle(const char* cssUtf8, const char16_t* extraClass)
+{
+    if (cssUtf8 && *cssUtf8)
+        writeStyle(kem::core::utf8ToWide(stringc(cssUtf8)), extraClass);
+}
+
+void WebSitePublisher::writeIndentation(s32 level)
+{
+    if (level <= 0 || !PageOutputFile)
+        return;
+    // Indentation is page layout, so it never lands in an open CSS rule.
+    const std::string spaces(static_cast<size_t>(level) * 2, ' ');
+    writeBytes(PageOutputFile, spaces.data(), static_cast<u32>(spaces.size()));
+}
+
+void WebSitePublisher::indent()
+{
+    writeIndentation(IndentLevel);
+    ++IndentLevel;
+}
+
+void WebSitePublisher::unindent(bool writeSpaces)
+{
+    if (writeSpaces)
+        writeIndentation(IndentLevel);
+    --IndentLevel;
+}
+
+bool WebSitePublisher::isWritingPhpPage() const
+{
+    if (!PhpPagesEnabled || !PageOutputFile)
+        return false;
+    const char16_t* name = PageOutputFile->getFileNameW();
+    if (!name)
+        return false;
+    // Only the file's own name counts: a folder such as "site.php.old/" does
+    // not make its pages PHP.
+    stringw baseName = kem::core::getFileBasename(stringw(name), true);
+    baseName.make_lower();
+    return baseName.find(".php") >= 0;
+}
+
+void WebSitePublisher::replaceOutputFile(IWriteFile*& slot, IWriteFile* file)
+{
+    if (file)
+        file->grab();
+    IWriteFile* old = slot;
+    slot = file;
+    if (!old)
+        return;
+    // A buffered disk file may refuse bytes only now; a later drop would
+    // close it without telling anyone.
+    if (old != file && !old->flush())
+        noteWriteFailure(old);
+    old->drop();
+}
+
+void WebSitePublisher::setPageOutputFile(IWriteFile* file)
+{
+    replaceOutputFile(PageOutputFile, file);
+}
+
+void WebSitePublisher::setCssOutputFile(IWriteFile* file)
+{
+    replaceOutputFile(CssOutputFile, file);
+    forgetSharedStyles();
+}
+
+void WebSitePublisher::resetPageState()
+{
+    WritingCss = false;
+    StyleOpenerWritten = false;
+    forgetSharedStyles();
+    IndentLevel = 0;
+}
+
+void WebSitePublisher::forgetSharedStyles()
+{
+    WrittenMergeableStyles.clear();
+    WrittenMergeableStyleIndex.clear();
+}
+
+void WebSitePublisher::setTemplateSubstitution(Diagram* templatePage, Diagram* page)
+{
+    TemplateBeingWritten = templatePage;
+    PageBeingWritten = page;
+}
+
+Diagram* WebSitePublisher::resolveTemplatePage(Diagram* page) const
+{
+    if (page && TemplateBeingWritten && PageBeingWritten && page == TemplateBeingWritten)
+        return PageBeingWritten;
+    return page;
+}
+
+IWriteFile* WebSitePublisher::openOutputFile(const stringw& relativePath)
+{
+    if (NoFileOutput || TargetFolder.empty())
+        return nullptr;
+    if (OverwriteCallback && OverwriteCallback->wasCancelled())
+        return nullptr;
+    if (!staysInsideFolder(relativePath))
+        return nullptr;
+    const stringw fullPath = TargetFolder + relativePath;
+    if (OverwriteCallback && kem::core::fileExists(fullPath) && !OverwriteCallback->askOverwriteFile(fullPath))
+        return nullptr;
+    const auto links = TargetIsPrivateFolder ? kem::io::ESymlinks::Refuse : kem::io::ESymlinks::Follow;
+    IWriteFile* file = kem::io::createWriteFile(fullPath, false, links);
+    if (!file)
+    {
+        // Not logged: the uploader would send whatever old file is there.
+        noteWriteFailure(fullPath);
+        return nullptr;
+    }
+    logPublishedFile(relativePath, fullPath);
+    return file;
+}
+
+void WebSitePublisher::logPublishedFile(const stringw& relativePath, const stringw& fullPath)
+{
+    for (const SLoggedPublishedFile& logged : PublishedFileLog)
+        if (logged.fullPath == fullPath)
+            return;
+    PublishedFileLog.push_back({relativePath, fullPath});
+}
+
+s32 WebSitePublisher::getPublishedFileCount() const
+{
+    return static_cast<s32>(PublishedFileLog.size());
+}
+
+stringw WebSitePublisher::getPublishedFileRelativePath(s32 index) const
+{
+    if (index < 0 || static_cast<u32>(index) >= PublishedFileLog.size())
+        return stringw();
+    return PublishedFileLog[static_cast<u32>(index)].relativePath;
+}
+
+stringw WebSitePublisher::getPublishedFileFullPath(s32 index) const
+{
+    if (index < 0 || static_cast<u32>(index) >= PublishedFileLog.size())
+        return stringw();
+    return PublishedFileLog[static_cast<u32>(index)].fullPath;
+}
+
+void WebSitePublisher::noteWriteFailure(const IWriteFile* file)
+{
+    const char16_t* name = file->getFileNameW();
+    noteWriteFailure(stringw(name ? name : u""));
+}
+
+void WebSitePublisher::noteWriteFailure(const stringw& fullPath)
+{
+    if (!WriteError)
+    {
+        WriteError = true;
+        FirstFailedFile = fullPath;
+    }
+    // A cut-short file must not be uploaded as if it were the page.
+    for (u32 i = 0; i < PublishedFileLog.size(); ++i)
+        if (PublishedFileLog[i].fullPath == fullPath)
+        {
+            PublishedFileLog.erase(i);
+            return;
+        }
+}

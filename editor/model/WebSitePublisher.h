@@ -1,0 +1,253 @@
+#pragma once
+
+#include "core/IReferenceCounted.h"
+#include "core/kemArray.h"
+#include "core/kemMap.h"
+#include "core/kemString.h"
+#include "core/kemTypes.h"
+
+namespace kem::io
+{
+class IWriteFile;
+} // namespace kem::io
+
+namespace kem::render
+{
+class WebImage;
+class WebRenderer;
+} // namespace kem::render
+
+class Diagram;
+class IAskUserForOverwriteFileCallback;
+class WebDocument;
+class WebDocumentNode;
+
+// A file copied (or, for a runtime script, written from the program's
+// resources) into the site at the end of the run.
+struct SFileToBePublished
+{
+    // Path of the file to copy; for a runtime script the script's file name.
+    kem::core::stringw sourcePath;
+    // Image that can write the file itself when copying fails; not counted, may be null.
+    kem::render::WebImage* owner = nullptr;
+    // Target folder followed by relativePath.
+    kem::core::stringw fullPath;
+    // Below the target folder, '/' separators.
+    kem::core::stringw relativePath;
+    // One of the runtime scripts carried in the program's resources.
+    bool builtIn = false;
+};
+
+// A picture generated during the run, written once per key.
+struct STemporaryGeneratedImagePublished
+{
+    kem::core::stringw key;
+    kem::core::stringw relativePath;
+    kem::core::stringw fullPath;
+};
+
+// One file written or copied by the run; the uploader sends these.
+struct SLoggedPublishedFile
+{
+    kem::core::stringw relativePath;
+    kem::core::stringw fullPath;
+};
+
+// A shared CSS class already written into the current page's CSS file.
+struct SWrittenMergeableCSSStyle
+{
+    // The declarations exactly as written.
+    kem::core::stringw css;
+    // "qfd" followed by a decimal number.
+    kem::core::stringw className;
+};
+
+// The website generator and, while a page is written, the output context of
+// every HTML and CSS writer of the model: pages and elements write all their
+// text through it. One publisher serves one run. Starts with one reference.
+//
+// Text goes to the page output file, or to the CSS output file while an
+// external stylesheet is in use and a style is open (beginStyle .. endStyle).
+// A null destination swallows the text. A file that takes fewer bytes than it
+// was given (or fails its flush when it is released) is remembered: see
+// hadWriteError.
+class WebSitePublisher : public kem::IReferenceCounted
+{
+public:
+    // The page element's HTML id, registered by the page element class (a
+    // higher layer) at start-up. Without one an element has no id, so
+    // beginStyle writes no rule head for an element given without id text.
+    using HtmlIdProvider = kem::core::stringw (*)(const WebDocumentNode* element);
+    static void setHtmlIdProvider(HtmlIdProvider provider);
+
+    // site and currentPage are not counted and may be null. targetFolder null
+    // means the program's private preview folder ("quillfold_preview/" in the
+    // temporary folder; none when noFileOutput is set). The folder gets '/'
+    // separators and a final '/', and is created (one level) unless
+    // noFileOutput is set. overwriteCallback is not owned and may be null:
+    // existing files are then replaced without asking.
+    WebSitePublisher(WebDocument* site, const char16_t* targetFolder, Diagram* currentPage, bool previewMode,
+                     bool noFileOutput, IAskUserForOverwriteFileCallback* overwriteCallback);
+    ~WebSitePublisher() override;
+
+    // Generates the whole site and answers the full path of the current
+    // page's file; empty when nothing was written. This base form writes
+    // nothing.
+    virtual kem::core::stringw publish();
+
+    // Wide text is written as UTF-8. Unless raw is set, page text (not CSS)
+    // goes through the Unicode encoding when it is on: every code point above
+    // 127 becomes "&#<decimal>;" and an unpaired surrogate "&#65533;" (a
+    // reference to a surrogate is invalid HTML). With the encoding off, or
+    // raw, an unpaired surrogate becomes the UTF-8 bytes of U+FFFD. Null and
+    // empty texts write nothing.
+    virtual void write(const char16_t* text, bool raw);
+    virtual void write(const kem::core::stringw& text, bool raw);
+    // Narrow text is written byte for byte.
+    virtual void write(const kem::core::stringc& text);
+    virtual void write(const char* text);
+
+    // Opens an element's style. With an external stylesheet the following
+    // writes go to the CSS file, and with emit set "#<id> { " is written
+    // there: id is idText when given and not empty, else the registered
+    // provider's answer for element; with no id nothing is written. Without an
+    // external stylesheet, emit writes ` style="` into the page. Answers
+    // whether an external stylesheet is in use.
+    virtual bool beginStyle(bool emit, const WebDocumentNode* element, const char16_t* idText);
+    // Closes the style: with emit set, writes " }\n" (external) or '"'
+    // (inline), but only when beginStyle wrote the matching opener; then
+    // writing returns to the page file.
+    virtual void endStyle(bool emit);
+
+    // Declarations several elements may share. Inline: an optional
+    // class="extraClass" and style="css" in the page. External: identical
+    // declarations share one class "qfdN" of the current CSS file, whose rule
+    // is written there once, and the page gets class="qfdN[ extraClass]".
+    // Empty declarations write nothing at all; extraClass may be null.
+    virtual void writeStyle(const kem::core::stringw& css, const char16_t* extraClass);
+    // The same with UTF-8 declarations; null writes nothing.
+    virtual void writeStyle(const char* cssUtf8, const char16_t* extraClass);
+
+    // Two spaces per level into the page file: indent writes the current
+    // level (nothing at 0 or below) and raises it; unindent writes the level
+    // before lowering when write is set and the level is above 0, then lowers
+    // it, also below 0.
+    void indent();
+    void unindent(bool write);
+    kem::s32 getIndentLevel() const { return IndentLevel; }
+
+    // Run settings.
+    void setUseExternalCss(bool use) { UseExternalCss = use; }
+    void setEncodeUnicodeCharacters(bool encode) { EncodeUnicode = encode; }
+    void setHTMLVersion(kem::s32 version) { HTMLVersion = version; }
+    void setImageSubDirectory(const kem::core::stringw& folderName) { ImagesFolderName = folderName; }
+    void setPhpPagesEnabled(bool enabled) { PhpPagesEnabled = enabled; }
+    void setIndentAlways(bool always) { IndentAlways = always; }
+
+    bool usesExternalCss() const { return UseExternalCss; }
+    // 2 for HTML5, any other value for HTML 4.01 Transitional.
+    kem::s32 getHTMLVersion() const { return HTMLVersion; }
+    bool isPreviewMode() const { return PreviewMode; }
+    // No files are written at all (the HTML code dialog's single page).
+    bool isNoFileOutput() const { return NoFileOutput; }
+    bool isIndentAlways() const { return IndentAlways; }
+    // Always false: no setting turns plug-in content off yet.
+    bool isPluginContentDisabled() const { return PluginContentDisabled; }
+    // The renderer of the run; null outside publish. Not counted.
+    kem::render::WebRenderer* getRenderer() const { return Renderer; }
+    // Folder that receives the site, ending with '/' (empty when the
+    // temporary folder could not be had).
+    const kem::core::stringw& getTargetFolder() const { return TargetFolder; }
+    const kem::core::stringw& getImageSubDirectory() const { return ImagesFolderName; }
+
+    // PHP pages are enabled and the page file's name (not its folders),
+    // lower-cased, contains ".php".
+    bool isWritingPhpPage() const;
+
+    // The output files hold their own reference; the previous file is flushed
+    // and dropped. Null is valid and ends the output to that file. Setting the
+    // CSS file also forgets the shared classes, which live per CSS file.
+    kem::io::IWriteFile* getPageOutputFile() const { return PageOutputFile; }
+    void setPageOutputFile(kem::io::IWriteFile* file);
+    kem::io::IWriteFile* getCssOutputFile() const { return CssOutputFile; }
+    void setCssOutputFile(kem::io::IWriteFile* file);
+
+    // Called before each page: no style is open, no shared classes, level 0.
+    void resetPageState();
+
+    // Which page template is being written on behalf of which page; (null,
+    // null) ends it. Neither is counted.
+    void setTemplateSubstitution(Diagram* templatePage, Diagram* page);
+    Diagram* getTemplateBeingWritten() const { return TemplateBeingWritten; }
+    Diagram* getPageBeingWritten() const { return PageBeingWritten; }
+    // The page being written when page is the template being written for it,
+    // else page itself.
+    Diagram* resolveTemplatePage(Diagram* page) const;
+
+    // A new file at target folder + relativePath, one reference for the
+    // caller, logged for the upload. Null when no files are written, the user
+    // cancelled the run, declined to overwrite an existing file, the path
+    // would leave the target folder (absolute, empty or dot-only parts such as
+    // "..") or the file cannot be created (remembered as a write error).
+    kem::io::IWriteFile* openOutputFile(const kem::core::stringw& relativePath);
+
+    // Every file written or copied in the run, without repeats; a file whose
+    // writing failed is taken out again. An index outside gives empty text.
+    kem::s32 getPublishedFileCount() const;
+    kem::core::stringw getPublishedFileRelativePath(kem::s32 index) const;
+    kem::core::stringw getPublishedFileFullPath(kem::s32 index) const;
+
+    // Whether a file could not be created, took fewer bytes than it was
+    // given, or failed its flush; the run reports the first one.
+    bool hadWriteError() const { return WriteError; }
+    const kem::core::stringw& getFirstFailedFile() const { return FirstFailedFile; }
+
+protected:
+    // Adds the pair unless a file with this full path is logged already.
+    void logPublishedFile(const kem::core::stringw& relativePath, const kem::core::stringw& fullPath);
+
+private:
+    bool isWritingCssRule() const;
+    kem::io::IWriteFile* currentDestination() const;
+    void writeBytes(kem::io::IWriteFile* file, const char* bytes, kem::u32 size);
+    void writeIndentation(kem::s32 level);
+    void replaceOutputFile(kem::io::IWriteFile*& slot, kem::io::IWriteFile* file);
+    void forgetSharedStyles();
+    void noteWriteFailure(const kem::io::IWriteFile* file);
+    void noteWriteFailure(const kem::core::stringw& fullPath);
+
+    kem::core::stringw TargetFolder;
+    kem::core::stringw ImagesFolderName;
+    WebDocument* Site = nullptr;
+    Diagram* CurrentPage = nullptr;
+    bool UseExternalCss = false;
+    bool WritingCss = false;
+    // beginStyle wrote an opener that endStyle has yet to close.
+    bool StyleOpenerWritten = false;
+    bool EncodeUnicode = false;
+    bool IndentAlways = false;
+    bool ImagesFolderMade = false;
+    bool PreviewMode = false;
+    bool NoFileOutput = false;
+    bool PhpPagesEnabled = false;
+    bool PluginContentDisabled = false;
+    // Files in the private preview folder are never opened through a link.
+    bool TargetIsPrivateFolder = false;
+    IAskUserForOverwriteFileCallback* OverwriteCallback = nullptr;
+    kem::s32 HTMLVersion = 2;
+    kem::io::IWriteFile* PageOutputFile = nullptr;
+    kem::io::IWriteFile* CssOutputFile = nullptr;
+    Diagram* TemplateBeingWritten = nullptr;
+    Diagram* PageBeingWritten = nullptr;
+    kem::s32 IndentLevel = 0;
+    kem::render::WebRenderer* Renderer = nullptr;
+    kem::core::array<SFileToBePublished> FilesToBePublished;
+    kem::core::array<STemporaryGeneratedImagePublished> GeneratedImages;
+    kem::core::array<SLoggedPublishedFile> PublishedFileLog;
+    kem::core::array<SWrittenMergeableCSSStyle> WrittenMergeableStyles;
+    // Declarations -> position in WrittenMergeableStyles, so that a page with
+    // thousands of shared classes is not searched linearly for each one.
+    kem::core::map<kem::core::stringw, kem::u32> WrittenMergeableStyleIndex;
+    bool WriteError = false;
+    kem::core::stringw FirstFailedFile;
+};
