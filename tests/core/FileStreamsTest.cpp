@@ -1,4 +1,4 @@
-#include "FileTestSupport.h"
+#include "support/FileTestSupport.h"
 
 #include "core/CMemoryWriteFile.h"
 #include "core/IReadFile.h"

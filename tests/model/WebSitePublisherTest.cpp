@@ -3,6 +3,7 @@
 #include "core/CMemoryWriteFile.h"
 #include "core/IWriteFile.h"
 #include "model/IAskUserForOverwriteFileCallback.h"
+#include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -109,31 +110,6 @@ public:
     bool Answer = false;
     bool Cancelled = false;
     kem::core::array<stringw> Asked;
-};
-
-// A fresh folder, removed with its contents when the test ends.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qf-publisher-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            Path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(Path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string path(const std::string& name = "") const { return name.empty() ? Path : Path + "/" + name; }
-    stringw wide() const { return kem::core::stringw(Path.c_str()); }
-
-private:
-    std::string Path;
 };
 
 std::string readFile(const std::string& path)
@@ -592,7 +568,7 @@ TEST(WebSitePublisher, FileThatWasCutShortLeavesThePublishedFileLog)
 
 TEST(WebSitePublisher, OpenOutputFileCreatesAndLogsTheFile)
 {
-    TempFolder folder;
+    filetest::TempFolder folder;
     auto p = kem::RefPtr<WebSitePublisher>::adopt(
         new WebSitePublisher(nullptr, folder.wide().c_str(), nullptr, false, false, nullptr));
     std::filesystem::create_directory(folder.path("shop"));
@@ -620,7 +596,7 @@ TEST(WebSitePublisher, OpenOutputFileCreatesAndLogsTheFile)
 
 TEST(WebSitePublisher, OpenOutputFileRefusesPathsOutsideTheTargetFolder)
 {
-    TempFolder folder;
+    filetest::TempFolder folder;
     std::filesystem::create_directory(folder.path("site"));
     auto p = kem::RefPtr<WebSitePublisher>::adopt(
         new WebSitePublisher(nullptr, stringw((folder.path("site")).c_str()).c_str(), nullptr, false, false, nullptr));
@@ -649,7 +625,7 @@ TEST(WebSitePublisher, OpenOutputFileRefusesPathsOutsideTheTargetFolder)
 
 TEST(WebSitePublisher, OpenOutputFileWritesNothingWithoutFileOutput)
 {
-    TempFolder folder;
+    filetest::TempFolder folder;
     auto p = kem::RefPtr<WebSitePublisher>::adopt(
         new WebSitePublisher(nullptr, folder.wide().c_str(), nullptr, false, true, nullptr));
     EXPECT_EQ(p->openOutputFile(stringw(u"index.html")), nullptr);
@@ -659,7 +635,7 @@ TEST(WebSitePublisher, OpenOutputFileWritesNothingWithoutFileOutput)
 
 TEST(WebSitePublisher, OpenOutputFileAsksBeforeReplacingAnExistingFile)
 {
-    TempFolder folder;
+    filetest::TempFolder folder;
     std::ofstream(folder.path("index.html")) << "old";
     FakeOverwriteQuestion question;
     auto p = kem::RefPtr<WebSitePublisher>::adopt(
@@ -692,7 +668,7 @@ TEST(WebSitePublisher, OpenOutputFileAsksBeforeReplacingAnExistingFile)
 
 TEST(WebSitePublisher, FileThatCannotBeCreatedIsAWriteErrorAndNotLogged)
 {
-    TempFolder folder;
+    filetest::TempFolder folder;
     auto p = kem::RefPtr<WebSitePublisher>::adopt(
         new WebSitePublisher(nullptr, folder.wide().c_str(), nullptr, false, false, nullptr));
     EXPECT_EQ(p->openOutputFile(stringw(u"missing/index.html")), nullptr);
