@@ -1,0 +1,69 @@
+#include "core/CEnumAttribute.h"
+
+#include "core/kemAttributeText.h"
+
+namespace kem::io
+{
+namespace
+{
+template <typename T> void copyLiterals(const T* const* literals, core::array<core::stringw>& out)
+{
+    out.clear();
+    for (; *literals; ++literals)
+        out.push_back(core::stringw(*literals));
+}
+} // namespace
+
+CEnumAttribute::CEnumAttribute(const char* name, const char16_t* value, const char16_t* const* literals)
+    : IAttribute(name)
+{
+    setEnum(value, literals);
+}
+
+CEnumAttribute::CEnumAttribute(const char* name, const char* value, const char* const* literals) : IAttribute(name)
+{
+    setEnum(value, literals);
+}
+
+CEnumAttribute::CEnumAttribute(const char* name, const char* value, const char16_t* const* literals) : IAttribute(name)
+{
+    setEnum(core::stringw(value).c_str(), literals);
+}
+
+s32 CEnumAttribute::getInt() const
+{
+    for (u32 i = 0; i < EnumLiterals.size(); ++i)
+    {
+        if (EnumLiterals[i].equalsIgnoreCase(Value))
+            return static_cast<s32>(i);
+    }
+    return -1;
+}
+
+void CEnumAttribute::setInt(s32 index)
+{
+    if (index >= 0 && static_cast<u32>(index) < EnumLiterals.size())
+        Value = EnumLiterals[static_cast<u32>(index)];
+    else
+        Value = core::stringw();
+}
+
+void CEnumAttribute::setFloat(f32 value)
+{
+    setInt(attributeText::truncateToInt(value));
+}
+
+void CEnumAttribute::setEnum(const char16_t* enumValue, const char16_t* const* literals)
+{
+    if (literals)
+        copyLiterals(literals, EnumLiterals);
+    Value = core::stringw(enumValue);
+}
+
+void CEnumAttribute::setEnum(const char* enumValue, const char* const* literals)
+{
+    if (literals)
+        copyLiterals(literals, EnumLiterals);
+    Value = core::stringw(enumValue);
+}
+} // namespace kem::io

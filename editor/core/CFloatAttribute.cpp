@@ -1,0 +1,19 @@
+#include "core/CFloatAttribute.h"
+
+#include "core/kemAttributeText.h"
+#include "core/kemParseFloat.h"
+
+namespace kem::io
+{
+s32 CFloatAttribute::getInt() const
+{
+    return attributeText::truncateToInt(Value);
+}
+
+void CFloatAttribute::setString(const char* text)
+{
+    f32 value = 0.0f;
+    core::parseFloat(text, value);
+    Value = value;
+}
+} // namespace kem::io

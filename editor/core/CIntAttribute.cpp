@@ -1,0 +1,16 @@
+#include "core/CIntAttribute.h"
+
+#include "core/kemAttributeText.h"
+
+namespace kem::io
+{
+void CIntAttribute::setFloat(f32 value)
+{
+    Value = attributeText::truncateToInt(value);
+}
+
+void CIntAttribute::setString(const char* text)
+{
+    Value = attributeText::parseDecimal(text);
+}
+} // namespace kem::io
