@@ -1,0 +1,188 @@
+#include "model/WebFolder.h"
+
+#include "core/IAttributes.h"
+#include "core/kemFileNameText.h"
+#include "model/UndoManager.h"
+
+using kem::s32;
+using kem::core::stringw;
+
+namespace
+{
+constexpr s32 uniqueNameTries = 20000;
+
+stringw publishedForm(stringw name)
+{
+    name.make_lower();
+    kem::core::makeFileNameFromText(name);
+    return name;
+}
+
+// The directory or file name a sibling of a folder takes in the published
+// site; empty for an unnamed element that is no folder (it claims no name).
+stringw publishedNameOfSibling(const WebHierarchicalElement& sibling)
+{
+    if (sibling.isOfType(ElementType::Folder))
+        return static_cast<const WebFolder&>(sibling).getPublishedName();
+    if (sibling.getName().empty())
+        return stringw();
+    return publishedForm(sibling.getName());
+}
+} // namespace
+
+WebFolder::WebFolder(WebHierarchicalElement* parent, UndoManager* undo) : WebHierarchicalElement(parent, undo) {}
+
+WebHierarchicalElement* WebFolder::construct(ElementTypeCode, WebHierarchicalElement* parent, UndoManager* undo)
+{
+    return new WebFolder(parent, undo);
+}
+
+const stringw& WebFolder::getName() const
+{
+    return Name;
+}
+
+void WebFolder::setName(const stringw& name)
+{
+    Name = name;
+}
+
+bool WebFolder::renameWithUndo(const stringw& name, UndoManager* undo, bool withCheck)
+{
+    stringw newName(name);
+    if (withCheck)
+    {
+        kem::core::makeFileNameFromText(newName);
+        if (!isNameUnique(newName, true))
+            return false;
+    }
+    if (undo)
+        undo->addStringChange(UndoManager::EUK_STRING, this, Name, newName, &Name);
+    Name = newName;
+    return true;
+}
+
+ElementTypeCode WebFolder::getType() const
+{
+    return ElementType::Folder;
+}
+
+bool WebFolder::isOfType(ElementTypeCode code) const
+{
+    return code == ElementType::Folder || code == ElementType::Unknown;
+}
+
+void WebFolder::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
+{
+    WebHierarchicalElement::serializeAttributes(attributes, options);
+    if (!attributes)
+        return;
+    attributes->addStringW("Name", Name.c_str());
+    if (!options || !options->has(SAttributeOptions::EAOF_PROPERTY_WINDOW))
+        attributes->addBool("IsExpanded", IsExpanded);
+}
+
+void WebFolder::deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
+{
+    WebHierarchicalElement::deserializeAttributes(attributes, options);
+    if (!attributes)
+        return;
+    if (attributes->existsAttribute("Name"))
+    {
+        const stringw name = attributes->getStringW("Name");
+        if (name != Name)
+        {
+            // A project file is taken as written; the property window may
+            // not create a second directory of the same name.
+            const bool fromPropertyWindow = options && options->has(SAttributeOptions::EAOF_PROPERTY_WINDOW);
+            if (!fromPropertyWindow || isNameUnique(name, true))
+                Name = name;
+        }
+    }
+    if (attributes->existsAttribute("IsExpanded"))
+        IsExpanded = attributes->getBool("IsExpanded");
+}
+
+void WebFolder::makeNameUnique()
+{
+    if (isNameUnique(Name, true))
+        return;
+    for (s32 n = 1; n <= uniqueNameTries; ++n)
+    {
+        stringw candidate(Name);
+        candidate += n;
+        if (isNameUnique(candidate, true))
+        {
+            Name = candidate;
+            return;
+        }
+    }
+}
+
+bool WebFolder::isNameUnique(const stringw& name, bool skipSelf) const
+{
+    const WebHierarchicalElement* parent = getParent();
+    if (!parent)
+        return true;
+    const stringw published = publishedFormOf(name);
+    for (const WebHierarchicalElement* sibling : parent->getChildren())
+    {
+        if (skipSelf && sibling == this)
+            continue;
+        if (publishedNameOfSibling(*sibling) == published)
+            return false;
+    }
+    return true;
+}
+
+void WebFolder::setExpanded(bool expanded, UndoManager* undo)
+{
+    if (expanded == IsExpanded)
+        return;
+    kem::io::IAttributes* before = nullptr;
+    beginAttributeChange(before, undo);
+    IsExpanded = expanded;
+    endAttributeChange(before, undo);
+}
+
+stringw WebFolder::publishedFormOf(const stringw& name) const
+{
+    // An unnamed folder still needs a directory of its own: its Id is unique
+    // in the project.
+    return name.empty() ? publishedForm(stringw(getId())) : publishedForm(name);
+}
+
+stringw WebFolder::getPublishedName() const
+{
+    return publishedFormOf(Name);
+}
+
+stringw WebFolder::getFolderPath() const
+{
+    stringw path = getPublishedName();
+    for (const WebHierarchicalElement* p = getParent(); p; p = p->getParent())
+    {
+        if (p->isOfType(ElementType::Folder))
+            path = static_cast<const WebFolder*>(p)->getPublishedName() + u"/" + path;
+    }
+    return path;
+}
+
+stringw WebFolder::getSitePath() const
+{
+    return getFolderPath();
+}
+
+stringw WebFolder::getRelativePathFrom(const WebHierarchicalElement* fromPage) const
+{
+    if (!fromPage || fromPage->getParent() == getParent())
+        return getPublishedName();
+    stringw link;
+    for (const WebHierarchicalElement* p = fromPage->getParent(); p; p = p->getParent())
+    {
+        if (p->isOfType(ElementType::Folder))
+            link += u"../";
+    }
+    link += getSitePath();
+    return link;
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "core/IAttributes.h"
+#include "model/WebHierarchicalElement.h"
+
+#include <utility>
+#include <vector>
+
+// A small element class for the tree and undo tests: any type code (with
+// extra codes it also counts as), a name, a few fields the undo records can
+// point into, and a count of living instances so tests see destruction.
+class TestElement : public WebHierarchicalElement
+{
+public:
+    TestElement(ElementTypeCode type, WebHierarchicalElement* parent = nullptr, UndoManager* undo = nullptr,
+                std::vector<ElementTypeCode> alsoOfType = {})
+        : WebHierarchicalElement(parent, undo), Type(type), AlsoOfType(std::move(alsoOfType))
+    {
+        ++Alive;
+    }
+    ~TestElement() override { --Alive; }
+
+    const kem::core::stringw& getName() const override { return Name; }
+    void setName(const kem::core::stringw& name) override { Name = name; }
+    ElementTypeCode getType() const override { return Type; }
+    bool isOfType(ElementTypeCode code) const override
+    {
+        if (code == Type || WebHierarchicalElement::isOfType(code))
+            return true;
+        for (ElementTypeCode c : AlsoOfType)
+            if (c == code)
+                return true;
+        return false;
+    }
+
+    void serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override
+    {
+        WebHierarchicalElement::serializeAttributes(attributes, options);
+        if (!attributes)
+            return;
+        attributes->addStringW("Name", Name.c_str());
+        attributes->addInt("Color", static_cast<kem::s32>(Color));
+        attributes->addInt("Width", Width);
+        if (isOfType(makeTypeCode("line")))
+        {
+            attributes->addInt("FromID", FromId);
+            attributes->addInt("ToID", ToId);
+        }
+    }
+    void deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override
+    {
+        WebHierarchicalElement::deserializeAttributes(attributes, options);
+        if (!attributes)
+            return;
+        if (attributes->existsAttribute("Name"))
+            Name = attributes->getStringW("Name");
+        if (attributes->existsAttribute("Color"))
+            Color = static_cast<kem::u32>(attributes->getInt("Color"));
+        if (attributes->existsAttribute("Width"))
+            Width = attributes->getInt("Width");
+        if (attributes->existsAttribute("FromID"))
+            FromId = attributes->getInt("FromID");
+        if (attributes->existsAttribute("ToID"))
+            ToId = attributes->getInt("ToID");
+    }
+
+    WebHierarchicalElement* clone() override
+    {
+        auto* copy = new TestElement(Type, nullptr, nullptr, AlsoOfType);
+        copyAttributesTo(copy);
+        copyInternalsTo(copy);
+        return copy;
+    }
+
+    void remapIds(const WebElementIdMap& idMap) override
+    {
+        if (const auto* node = idMap.find(FromId))
+            FromId = node->getValue()->getId();
+        if (const auto* node = idMap.find(ToId))
+            ToId = node->getValue()->getId();
+    }
+
+    bool hasInFlowChildWithPercentageSize() const override { return PercentageChild; }
+
+    // Answers as a breakpoint container would, recording what it was asked.
+    void writeBreakPointRulesOf(WebHierarchicalElement& owner, kem::s32 screenWidth, kem::io::IWriteFile*,
+                                WebSitePublisher*) override
+    {
+        RulesAskedFor.push_back({&owner, screenWidth});
+    }
+
+    struct SRulesRequest
+    {
+        WebHierarchicalElement* Owner;
+        kem::s32 ScreenWidth;
+    };
+
+    static inline int Alive = 0;
+
+    ElementTypeCode Type;
+    std::vector<ElementTypeCode> AlsoOfType;
+    kem::core::stringw Name;
+    kem::core::stringw Text;
+    kem::u32 Color = 0xFF000000;
+    kem::s32 Width = 10;
+    kem::f32 Scale = 1.0f;
+    bool Visible = true;
+    kem::s32 FromId = 0;
+    kem::s32 ToId = 0;
+    bool PercentageChild = false;
+    std::vector<SRulesRequest> RulesAskedFor;
+};
+
+inline constexpr ElementTypeCode typeDocument = makeTypeCode("docw");
+inline constexpr ElementTypeCode typeFolder = makeTypeCode("fold");
+inline constexpr ElementTypeCode typePage = makeTypeCode("page");
+inline constexpr ElementTypeCode typeResponsivePage = makeTypeCode("prps");
+inline constexpr ElementTypeCode typeNode = makeTypeCode("docn");
+inline constexpr ElementTypeCode typeText = makeTypeCode("text");
+inline constexpr ElementTypeCode typeLine = makeTypeCode("line");
+inline constexpr ElementTypeCode typeTable = makeTypeCode("tabl");
+inline constexpr ElementTypeCode typeCell = makeTypeCode("tcll");
+inline constexpr ElementTypeCode typeImage = makeTypeCode("imge");
+inline constexpr ElementTypeCode typeHyperlink = makeTypeCode("hype");
+inline constexpr ElementTypeCode typeBulletData = makeTypeCode("bldt");
+inline constexpr ElementTypeCode typeBreakPointData = makeTypeCode("brkd");
+
+// Makes an element under `parent` and leaves the parent as its only owner.
+inline TestElement* addElement(WebHierarchicalElement* parent, ElementTypeCode type, UndoManager* undo = nullptr,
+                               std::vector<ElementTypeCode> alsoOfType = {})
+{
+    auto* element = new TestElement(type, parent, undo, std::move(alsoOfType));
+    element->drop();
+    return element;
+}
+
+inline std::vector<WebHierarchicalElement*> toVector(const WebElementList& list)
+{
+    std::vector<WebHierarchicalElement*> out;
+    for (WebHierarchicalElement* element : list)
+        out.push_back(element);
+    return out;
+}
+
+inline std::vector<WebHierarchicalElement*> childrenOf(const WebHierarchicalElement& parent)
+{
+    return toVector(parent.getChildren());
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/IMainFrameHooks.h"
+
+#include <vector>
+
+// Stands in for the main window in model tests: answers the page and the
+// selection the test sets, and counts and records what the model asks of it.
+class FakeMainFrameHooks : public IMainFrameHooks
+{
+public:
+    WebHierarchicalElement* getCurrentPage() override;
+    WebHierarchicalElement* getSelectedElement() override;
+    void updateTitleOnly() override;
+    void showPageIfInDocument(kem::s32 pageId) override;
+    void restoreSelection(kem::s32 elementId) override;
+
+    // Not counted; the test keeps them alive while they are set.
+    WebHierarchicalElement* CurrentPage = nullptr;
+    WebHierarchicalElement* SelectedElement = nullptr;
+
+    int TitleUpdates = 0;
+    std::vector<kem::s32> ShownPageIds;
+    std::vector<kem::s32> RestoredSelectionIds;
+};
+
+// Registers a fake for one scope. Inline so that the test-support library
+// needs nothing from the model library.
+class ScopedMainFrameHooks
+{
+public:
+    explicit ScopedMainFrameHooks(IMainFrameHooks& hooks) { setMainFrameHooks(&hooks); }
+    ~ScopedMainFrameHooks() { setMainFrameHooks(nullptr); }
+    ScopedMainFrameHooks(const ScopedMainFrameHooks&) = delete;
+    ScopedMainFrameHooks& operator=(const ScopedMainFrameHooks&) = delete;
+};
