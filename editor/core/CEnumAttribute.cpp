@@ -6,11 +6,14 @@ namespace kem::io
 {
 namespace
 {
+// Built aside and then copied in: the caller's texts may be this attribute's
+// own literals or value, which clearing first would free before they are read.
 template <typename T> void copyLiterals(const T* const* literals, core::array<core::stringw>& out)
 {
-    out.clear();
+    core::array<core::stringw> copy;
     for (; *literals; ++literals)
-        out.push_back(core::stringw(*literals));
+        copy.push_back(core::stringw(*literals));
+    out = copy;
 }
 } // namespace
 
@@ -55,15 +58,17 @@ void CEnumAttribute::setFloat(f32 value)
 
 void CEnumAttribute::setEnum(const char16_t* enumValue, const char16_t* const* literals)
 {
+    core::stringw value(enumValue); // before the literals it may point into change
     if (literals)
         copyLiterals(literals, EnumLiterals);
-    Value = core::stringw(enumValue);
+    Value = value;
 }
 
 void CEnumAttribute::setEnum(const char* enumValue, const char* const* literals)
 {
+    core::stringw value(enumValue);
     if (literals)
         copyLiterals(literals, EnumLiterals);
-    Value = core::stringw(enumValue);
+    Value = value;
 }
 } // namespace kem::io

@@ -167,9 +167,16 @@ void parseCssLength(stringc& text, s32& value, bool& percent)
 {
     text.trim();
     if (text == "none")
+    {
         value = 0;
+    }
     else if (!text.empty())
+    {
         readLength(text, value, percent);
+        // The caller's text is left as the number alone, like its trimming.
+        if (percent)
+            text = text.subString(0, static_cast<s32>(text.size()) - 1);
+    }
 }
 
 void parseCssLengthPair(stringc& text, s32& first, s32& second, bool& firstPercent, bool& secondPercent)

@@ -27,8 +27,9 @@ stringc cssLengthPairToText(s32 first, s32 second, bool firstPercent, bool secon
 
 // Trims the text of " \t\n\r" in place and reads it: "none" gives 0 (percent
 // untouched); the empty text changes nothing (callers preset their outputs);
-// otherwise percent tells whether it ends in '%' and value is its leading
-// decimal number (0 without digits, clamped to the s32 range).
+// otherwise percent tells whether it ends in '%' (which is then removed from
+// the text) and value is its leading decimal number (0 without digits,
+// clamped to the s32 range).
 void parseCssLength(stringc& text, s32& value, bool& percent);
 // Trims the text in place and splits it at the first ',' (else the first
 // blank; without either nothing changes). Each part is trimmed: "auto" gives

@@ -18,7 +18,10 @@ template <typename T> struct position2d
     bool operator!=(const position2d& o) const { return !(*this == o); }
     bool equals(const position2d& o) const
     {
-        return std::fabs(static_cast<double>(X - o.X)) <= 0.000001 && std::fabs(static_cast<double>(Y - o.Y)) <= 0.000001;
+        // Subtracted as doubles: on int positions far apart the difference
+        // would not fit the coordinate type.
+        return std::fabs(static_cast<double>(X) - static_cast<double>(o.X)) <= 0.000001 &&
+               std::fabs(static_cast<double>(Y) - static_cast<double>(o.Y)) <= 0.000001;
     }
 };
 

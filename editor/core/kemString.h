@@ -145,8 +145,11 @@ public:
         }
         else
         {
+            // Backwards: when other is this string (with spare room after a
+            // reallocate or a null assignment), every unit is read before the
+            // copy overwrites it, the terminator included.
             const u32 start = used - 1;
-            for (u32 i = 0; i < otherUsed; ++i)
+            for (u32 i = otherUsed; i-- > 0;)
                 array[start + i] = other.array[i];
         }
         used = newUsed;

@@ -522,6 +522,24 @@ TEST(EnumAttribute, LiteralListsEndAtTheNullEntryAndNullKeepsThem)
     EXPECT_EQ(text(a.getStringW()), u"");
 }
 
+TEST(EnumAttribute, SetEnumMayReuseItsOwnLiteralsAndText)
+{
+    // A caller that hands the attribute's own texts back (to re-order the
+    // list, say) must not have them freed before they are copied.
+    CEnumAttribute a("e", u"left", SideLiterals);
+    const core::array<core::stringw>& own = a.getEnumLiterals();
+    const char16_t* const reversed[] = {own[1].c_str(), own[0].c_str(), nullptr};
+    a.setEnum(own[0].c_str(), reversed);
+    ASSERT_EQ(a.getEnumLiterals().size(), 2u);
+    EXPECT_EQ(text(a.getEnumLiterals()[0]), u"right");
+    EXPECT_EQ(text(a.getEnumLiterals()[1]), u"left");
+    EXPECT_EQ(text(a.getStringW()), u"left");
+    EXPECT_EQ(a.getInt(), 1);
+    const char16_t* const same[] = {u"up", u"down", nullptr};
+    a.setEnum(a.getEnum(), same);
+    EXPECT_EQ(text(a.getStringW()), u"left");
+}
+
 TEST(EnumAttribute, WideTextGoesThroughTheNarrowedCopy)
 {
     CEnumAttribute a("e", u"left", SideLiterals);

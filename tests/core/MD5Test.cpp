@@ -45,27 +45,40 @@ std::vector<u8> patternedMessage(size_t size)
     }
     return message;
 }
+
+struct Rfc1321Case
+{
+    const char* message;
+    const char* digest;
+};
+
+const Rfc1321Case Rfc1321Suite[] = {
+    {"", "d41d8cd98f00b204e9800998ecf8427e"},
+    {"a", "0cc175b9c0f1b6a831c399e269772661"},
+    {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+    {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+    {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+    {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+    {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+     "57edf4a22be3c955ac49da2e2107b67a"},
+};
 } // namespace
 
 TEST(MD5, DigestsOfTheRfc1321TestSuite)
 {
-    struct Case
-    {
-        const char* message;
-        const char* digest;
-    };
-    const Case cases[] = {
-        {"", "d41d8cd98f00b204e9800998ecf8427e"},
-        {"a", "0cc175b9c0f1b6a831c399e269772661"},
-        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
-        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
-        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-         "57edf4a22be3c955ac49da2e2107b67a"},
-    };
-    for (const Case& c : cases)
+    for (const Rfc1321Case& c : Rfc1321Suite)
         EXPECT_EQ(digestOf(c.message, static_cast<u32>(std::strlen(c.message))), c.digest) << '"' << c.message << '"';
+}
+
+TEST(MD5, Rfc1321TestSuiteFedInPieces)
+{
+    for (const Rfc1321Case& c : Rfc1321Suite)
+    {
+        const std::vector<u8> message(c.message, c.message + std::strlen(c.message));
+        for (u32 pieceSize : {1u, 3u, 63u, 64u, 65u})
+            EXPECT_EQ(digestInPieces(message, pieceSize), c.digest)
+                << '"' << c.message << "\" in pieces of " << pieceSize;
+    }
 }
 
 TEST(MD5, EmptyInputWithNullPointerHasTheEmptyMessageDigest)

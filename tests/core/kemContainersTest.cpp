@@ -174,6 +174,10 @@ TEST(SmallTypes, RectanglesIncludeBorders)
     r.addInternalRect(recti(1, -2, 20, 3));
     EXPECT_EQ(r, recti(-3, -2, 20, 8));
     EXPECT_TRUE(position2df(1.0f, 2.0f).equals(position2df(1.0000005f, 2.0f)));
+    // Int positions at opposite ends of the range compare without overflow.
+    EXPECT_FALSE(position2di(2147483647, 0).equals(position2di(-2147483647 - 1, 0)));
+    EXPECT_FALSE(position2di(0, -2).equals(position2di(0, 2147483647)));
+    EXPECT_TRUE(position2di(-2147483647 - 1, 5).equals(position2di(-2147483647 - 1, 5)));
 }
 
 TEST(SmallTypes, QuaternionFromRotationMatrix)

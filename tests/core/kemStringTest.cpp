@@ -75,6 +75,25 @@ TEST(KemString, AppendGrowsExactly)
     EXPECT_EQ(s, "abcabcbc");
 }
 
+TEST(KemString, AppendToItselfWithSpareRoomStaysTerminated)
+{
+    // Both ways a string keeps more room than it uses: a null assignment and
+    // a reallocate beyond its size. The copy must not overtake itself.
+    stringc emptied("abcdef");
+    emptied = static_cast<const char*>(nullptr);
+    emptied.append('a');
+    emptied.append(emptied);
+    EXPECT_EQ(emptied.size(), 2u);
+    EXPECT_STREQ(emptied.c_str(), "aa");
+
+    stringw roomy(u"xyz");
+    roomy.reallocate(16);
+    roomy.append(roomy);
+    EXPECT_EQ(roomy, u"xyzxyz");
+    EXPECT_EQ(roomy.c_str()[6], 0);
+    EXPECT_EQ(roomy.allocated_size(), 16u);
+}
+
 TEST(KemString, ReallocateSmallerKeepsTerminator)
 {
     stringc s("abcdef");

@@ -109,15 +109,17 @@ TEST(KemCssText, ParseCssLength)
         const char* trimmed;
     } cases[] = {
         // Outputs are preset to 99 and true, so untouched ones show.
-        {" 40% ", 40, true, "40%"},
+        // A trailing '%' leaves the caller's text with the number alone.
+        {" 40% ", 40, true, "40"},
         {"none", 0, true, "none"},
         {"abc", 0, false, "abc"},
         {"", 99, true, ""},
         {" \t\r\n", 99, true, ""},
         {"-12px", -12, false, "-12px"},
-        {"%", 0, true, "%"},
+        {"%", 0, true, ""},
         {"99999999999", 2147483647, false, "99999999999"},
-        {"-99999999999%", -2147483647 - 1, true, "-99999999999%"},
+        {"-99999999999%", -2147483647 - 1, true, "-99999999999"},
+        {"5%%", 5, true, "5%"},     // only the last one
         {"None", 0, false, "None"}, // only the exact word
     };
     for (const auto& c : cases)
