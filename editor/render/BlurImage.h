@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/kemTypes.h"
+
+namespace kem::render
+{
+class WebImage;
+
+// Largest sigma the blur uses; a larger one is taken as this (its kernel
+// would reach far beyond any picture the program blurs).
+inline constexpr f64 MaxBlurSigma = 1000.0;
+
+// Blurs `image` in place with a separable Gaussian of deviation `sigma`,
+// through the image's own getPixel/setPixel, channels independently and not
+// premultiplied; samples beyond the edge count as nothing, so edges fade.
+// Bracket it with beginPixelWrite/endPixelWrite when the display bitmap must
+// follow. Answers false and leaves the image alone for a null or empty image,
+// one larger than isImageSizeAllowed admits, or sigma <= 0 (or NaN).
+bool blurImage(WebImage* image, f64 sigma);
+
+// Number of kernel taps for sigma (2 x ceil(3 sigma) + 1, sigma capped at
+// MaxBlurSigma): the blur spreads (taps - 1) / 2 pixels each way. 0 for
+// sigma <= 0.
+s32 getBlurKernelSize(f64 sigma);
+
+// One pass of blurImage over row-major ARGB buffers of width x height pixels
+// (along rows when horizontal is set, else along columns), from `from` into
+// `to` (distinct buffers). Does nothing for the sizes and sigmas blurImage refuses.
+void blurPass(const u32* from, u32* to, s32 width, s32 height, f64 sigma, bool horizontal);
+} // namespace kem::render

@@ -1,0 +1,323 @@
+#include "render/WebImageWxWidgets.h"
+
+#include "render/WxText.h"
+
+#include <algorithm>
+#include <wx/bitmap.h>
+#include <wx/graphics.h>
+#include <wx/log.h>
+
+namespace kem::render
+{
+namespace
+{
+// Images that currently hold sized bitmaps, linked through the images
+// themselves so that entering and leaving costs nothing.
+WebImageWxWidgets* sizedRegistryHead = nullptr;
+
+// Sized bitmaps survive this many frames without being asked for.
+constexpr s32 SizedBitmapLifetimeFrames = 10;
+
+wxString extensionOf(const wxString& path)
+{
+    const int dot = path.Find('.', true);
+    const int slash = path.Find('/', true);
+    if (dot == wxNOT_FOUND || dot < slash)
+        return wxString();
+    return path.Mid(static_cast<size_t>(dot) + 1);
+}
+
+// The toolkit matches extensions case-sensitively, but "Photo.JPG" names a
+// JPEG as much as "photo.jpg" does.
+wxImageHandler* findHandlerForExtension(const wxString& extension)
+{
+    if (extension.empty())
+        return nullptr;
+    for (wxList::compatibility_iterator node = wxImage::GetHandlers().GetFirst(); node; node = node->GetNext())
+    {
+        auto* handler = static_cast<wxImageHandler*>(node->GetData());
+        if (handler->GetExtension().IsSameAs(extension, false))
+            return handler;
+        for (const wxString& alternative : handler->GetAltExtensions())
+            if (alternative.IsSameAs(extension, false))
+                return handler;
+    }
+    return nullptr;
+}
+} // namespace
+
+WebImageWxWidgets::WebImageWxWidgets(const wxImage& source, const kem::core::stringw& name, bool withoutBitmap,
+                                     bool autoRelease)
+    : WebImage(autoRelease), image(source), withoutBitmap(withoutBitmap)
+{
+    setDebugName("WebImageWxWidgets");
+    fileName = name;
+    if (!withoutBitmap)
+        buildDisplayBitmap();
+}
+
+WebImageWxWidgets::~WebImageWxWidgets()
+{
+    deleteDisplayBitmaps();
+    clearSizedBitmaps();
+}
+
+s32 WebImageWxWidgets::getWidth() const
+{
+    return image.IsOk() ? image.GetWidth() : 0;
+}
+
+s32 WebImageWxWidgets::getHeight() const
+{
+    return image.IsOk() ? image.GetHeight() : 0;
+}
+
+bool WebImageWxWidgets::hasAlpha() const
+{
+    return image.IsOk() && image.HasAlpha();
+}
+
+bool WebImageWxWidgets::saveToFile(const kem::core::stringw& path)
+{
+    if (!image.IsOk())
+        return false;
+    const wxString wxPath = toWx(path);
+    const wxImageHandler* handler = findHandlerForExtension(extensionOf(wxPath));
+    if (!handler)
+        return false;
+    // Failures are our return value; the toolkit must not show a log window.
+    wxLogNull quiet;
+    return image.SaveFile(wxPath, handler->GetType());
+}
+
+void WebImageWxWidgets::endPixelWrite()
+{
+    if (withoutBitmap)
+        return;
+    clearSizedBitmaps();
+    deleteDisplayBitmaps();
+    buildDisplayBitmap();
+}
+
+void WebImageWxWidgets::setPixel(s32 x, s32 y, u32 argb)
+{
+    if (!image.IsOk())
+        return;
+    // SetRGB/SetAlpha unshare pixels that are still shared with another wxImage.
+    image.SetRGB(x, y, static_cast<unsigned char>(argb >> 16), static_cast<unsigned char>(argb >> 8),
+                 static_cast<unsigned char>(argb));
+    if (image.HasAlpha())
+        image.SetAlpha(x, y, static_cast<unsigned char>(argb >> 24));
+}
+
+void WebImageWxWidgets::getPixel(s32 x, s32 y, u32& argb) const
+{
+    if (!image.IsOk())
+        return;
+    const u32 alpha = image.HasAlpha() ? image.GetAlpha(x, y) : 255u;
+    argb =
+        (alpha << 24) | (u32(image.GetRed(x, y)) << 16) | (u32(image.GetGreen(x, y)) << 8) | u32(image.GetBlue(x, y));
+}
+
+void WebImageWxWidgets::blit(s32 x, s32 y, WebImage* source, const u8* alphaOverride)
+{
+    if (!source)
+        return;
+    // Clip in 64 bits so that positions near the integer limits cannot wrap.
+    const s64 width = getWidth();
+    const s64 height = getHeight();
+    const s64 firstX = std::max<s64>(0, -s64(x));
+    const s64 firstY = std::max<s64>(0, -s64(y));
+    const s64 endX = std::min<s64>(source->getWidth(), width - x);
+    const s64 endY = std::min<s64>(source->getHeight(), height - y);
+    for (s64 sy = firstY; sy < endY; ++sy)
+    {
+        for (s64 sx = firstX; sx < endX; ++sx)
+        {
+            u32 argb = 0;
+            source->getPixel(s32(sx), s32(sy), argb);
+            if (alphaOverride)
+                argb = (argb & 0x00FFFFFFu) | (u32(*alphaOverride) << 24);
+            setPixel(s32(x + sx), s32(y + sy), argb);
+        }
+    }
+}
+
+void WebImageWxWidgets::blitScaled(s32 x, s32 y, s32 width, s32 height, WebImage* source, const u8* alphaOverride)
+{
+    auto* wxSource = dynamic_cast<WebImageWxWidgets*>(source);
+    if (!wxSource || !isImageSizeAllowed(width, height))
+        return;
+    const wxImage scaled = wxSource->makeScaledImage(width, height);
+    if (!scaled.IsOk())
+        return;
+    auto temporary = RefPtr<WebImageWxWidgets>::adopt(new WebImageWxWidgets(scaled, {}, true, false));
+    blit(x, y, temporary.get(), alphaOverride);
+}
+
+void WebImageWxWidgets::syncImageFromBitmap()
+{
+    if (!bitmap || !bitmap->IsOk())
+        return;
+    wxImage drawn = bitmap->ConvertToImage();
+    if (!drawn.IsOk())
+        return;
+    if (!drawn.HasAlpha())
+        drawn.InitAlpha();
+    image = drawn;
+    delete graphicsBitmap;
+    graphicsBitmap = nullptr;
+}
+
+wxBitmap* WebImageWxWidgets::getBitmapForSize(s32 width, s32 height, s32 frame)
+{
+    if (width == getWidth() && height == getHeight())
+        return bitmap;
+    if (!isImageSizeAllowed(width, height))
+        return nullptr;
+    if (wxBitmap* known = findSizedBitmap(width, height, frame))
+        return known;
+    const wxImage scaled = makeScaledImage(width, height);
+    if (!scaled.IsOk())
+        return nullptr;
+    return addSizedBitmap(width, height, new wxBitmap(scaled), frame);
+}
+
+wxImage WebImageWxWidgets::makeScaledImage(s32 width, s32 height) const
+{
+    if (!image.IsOk() || !isImageSizeAllowed(width, height))
+        return wxImage();
+    return image.Scale(width, height, wxIMAGE_QUALITY_HIGH);
+}
+
+void WebImageWxWidgets::setImage(const wxImage& source)
+{
+    clearSizedBitmaps();
+    deleteDisplayBitmaps();
+    image = source;
+    buildDisplayBitmap();
+}
+
+void WebImageWxWidgets::setGraphicsBitmap(const wxGraphicsBitmap& source)
+{
+    delete graphicsBitmap;
+    graphicsBitmap = new wxGraphicsBitmap(source);
+}
+
+void WebImageWxWidgets::clearSizedBitmaps()
+{
+    for (SChangedBitmap& entry : sizedBitmaps)
+        delete entry.bitmap;
+    sizedBitmaps.clear();
+    leaveSizedRegistry();
+}
+
+void WebImageWxWidgets::dropStaleSizedBitmaps(s32 frame, bool all)
+{
+    u32 i = 0;
+    while (i < sizedBitmaps.size())
+    {
+        // 64 bits: a frame number near the limit must not wrap into "fresh".
+        if (!all && s64(sizedBitmaps[i].lastUsedFrame) + SizedBitmapLifetimeFrames >= frame)
+        {
+            ++i;
+            continue;
+        }
+        delete sizedBitmaps[i].bitmap;
+        sizedBitmaps.erase(i);
+    }
+    if (sizedBitmaps.empty())
+        leaveSizedRegistry();
+}
+
+void WebImageWxWidgets::dropStaleSizedBitmapsEverywhere(s32 frame)
+{
+    WebImageWxWidgets* current = sizedRegistryHead;
+    while (current)
+    {
+        // Dropping may unlink the current image, never another one.
+        WebImageWxWidgets* next = current->registryNext;
+        current->dropStaleSizedBitmaps(frame, false);
+        current = next;
+    }
+}
+
+wxBitmap* WebImageWxWidgets::addSizedBitmap(s32 width, s32 height, wxBitmap* sized, s32 frame)
+{
+    if (!sized)
+        return nullptr;
+    if (!sized->IsOk())
+    {
+        delete sized;
+        return nullptr;
+    }
+    SChangedBitmap entry;
+    entry.width = width;
+    entry.height = height;
+    entry.bitmap = sized;
+    entry.lastUsedFrame = frame;
+    sizedBitmaps.push_back(entry);
+    enterSizedRegistry();
+    return sized;
+}
+
+wxBitmap* WebImageWxWidgets::findSizedBitmap(s32 width, s32 height, s32 frame)
+{
+    for (SChangedBitmap& entry : sizedBitmaps)
+    {
+        if (entry.width == width && entry.height == height)
+        {
+            entry.lastUsedFrame = frame;
+            return entry.bitmap;
+        }
+    }
+    return nullptr;
+}
+
+void WebImageWxWidgets::deleteDisplayBitmaps()
+{
+    delete bitmap;
+    bitmap = nullptr;
+    delete graphicsBitmap;
+    graphicsBitmap = nullptr;
+}
+
+void WebImageWxWidgets::buildDisplayBitmap()
+{
+    if (!image.IsOk() || !isImageSizeAllowed(image.GetWidth(), image.GetHeight()))
+        return;
+    auto* built = new wxBitmap(image);
+    if (!built->IsOk())
+    {
+        delete built;
+        return;
+    }
+    bitmap = built;
+}
+
+void WebImageWxWidgets::enterSizedRegistry()
+{
+    if (inRegistry)
+        return;
+    registryPrev = nullptr;
+    registryNext = sizedRegistryHead;
+    if (sizedRegistryHead)
+        sizedRegistryHead->registryPrev = this;
+    sizedRegistryHead = this;
+    inRegistry = true;
+}
+
+void WebImageWxWidgets::leaveSizedRegistry()
+{
+    if (!inRegistry)
+        return;
+    if (registryPrev)
+        registryPrev->registryNext = registryNext;
+    else
+        sizedRegistryHead = registryNext;
+    if (registryNext)
+        registryNext->registryPrev = registryPrev;
+    registryPrev = registryNext = nullptr;
+    inRegistry = false;
+}
+} // namespace kem::render

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/kemArray.h"
+#include "render/WebImage.h"
+
+#include <wx/image.h>
+
+class wxBitmap;
+class wxGraphicsBitmap;
+
+namespace kem::render
+{
+// A picture kept as toolkit pixels (`image`) plus a display bitmap made from
+// them and bitmaps of other sizes made on demand. Every bitmap it hands out
+// stays owned by the image; a pointer stays valid until the pixels change
+// (endPixelWrite, setImage), the sized entry goes stale (dropStaleSizedBitmaps)
+// or the image dies.
+//
+// Sized bitmaps and aging: an image that holds sized bitmaps is listed in a
+// process-wide registry, so the renderer ages every such image once per frame
+// with dropStaleSizedBitmapsEverywhere, whether or not the image is in its
+// cache (elements keep private pictures outside it). GUI thread only.
+class WebImageWxWidgets : public WebImage
+{
+public:
+    struct SChangedBitmap
+    {
+        s32 width = 0;
+        s32 height = 0;
+        wxBitmap* bitmap = nullptr; // owned
+        s32 lastUsedFrame = 0;
+    };
+
+    // Shares the pixels of `source` and builds the display bitmap unless
+    // withoutBitmap is set or source is not valid.
+    WebImageWxWidgets(const wxImage& source, const kem::core::stringw& name, bool withoutBitmap, bool autoRelease);
+    ~WebImageWxWidgets() override;
+
+    s32 getWidth() const override;
+    s32 getHeight() const override;
+    bool hasAlpha() const override;
+    bool saveToFile(const kem::core::stringw& path) override;
+    bool beginPixelWrite() override { return true; }
+    void endPixelWrite() override;
+    void setPixel(s32 x, s32 y, u32 argb) override;
+    void getPixel(s32 x, s32 y, u32& argb) const override;
+    void blit(s32 x, s32 y, WebImage* source, const u8* alphaOverride) override;
+    void blitScaled(s32 x, s32 y, s32 width, s32 height, WebImage* source, const u8* alphaOverride) override;
+    void syncImageFromBitmap() override;
+
+    // The display bitmap, or null (made without one, or no valid pixels).
+    // An SVG image answers a bitmap of the size set by setRequestedSize.
+    virtual wxBitmap* getBitmap() { return bitmap; }
+    // A bitmap of width x height, made once per size and remembered with
+    // `frame` as its last use; the display bitmap for the image's own size.
+    // Null for an empty or over-large size (see isImageSizeAllowed).
+    virtual wxBitmap* getBitmapForSize(s32 width, s32 height, s32 frame);
+    virtual bool isSVG() const { return false; }
+
+    const wxImage& getWxImage() const { return image; }
+    // Replaces the pixels and rebuilds the display bitmap (whatever
+    // withoutBitmap says); every derived bitmap is discarded.
+    void setImage(const wxImage& source);
+
+    // The graphics-context renderer's own copy for scaled drawing; null until
+    // it sets one, discarded whenever the pixels change.
+    wxGraphicsBitmap* getGraphicsBitmap() const { return graphicsBitmap; }
+    void setGraphicsBitmap(const wxGraphicsBitmap& source);
+
+    void clearSizedBitmaps();
+    // Deletes sized bitmaps unused for more than 10 frames before `frame`
+    // (all of them when `all` is set).
+    void dropStaleSizedBitmaps(s32 frame, bool all);
+    // dropStaleSizedBitmaps(frame, false) for every living image that holds
+    // sized bitmaps, cached by a renderer or not.
+    static void dropStaleSizedBitmapsEverywhere(s32 frame);
+
+    u32 getSizedBitmapCount() const { return sizedBitmaps.size(); }
+
+protected:
+    // The picture resampled to width x height (high quality) for blitScaled and
+    // sized bitmaps; an invalid image when that cannot be made.
+    virtual wxImage makeScaledImage(s32 width, s32 height) const;
+    // Takes ownership of `sized` (may be null: then nothing is kept).
+    wxBitmap* addSizedBitmap(s32 width, s32 height, wxBitmap* sized, s32 frame);
+    wxBitmap* findSizedBitmap(s32 width, s32 height, s32 frame);
+    void deleteDisplayBitmaps();
+
+    wxImage image;
+    wxBitmap* bitmap = nullptr;
+    wxGraphicsBitmap* graphicsBitmap = nullptr;
+    bool withoutBitmap = false;
+    kem::core::array<SChangedBitmap> sizedBitmaps;
+
+private:
+    void buildDisplayBitmap();
+    void enterSizedRegistry();
+    void leaveSizedRegistry();
+
+    // Links of the registry of images holding sized bitmaps.
+    WebImageWxWidgets* registryPrev = nullptr;
+    WebImageWxWidgets* registryNext = nullptr;
+    bool inRegistry = false;
+};
+} // namespace kem::render

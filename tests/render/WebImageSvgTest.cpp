@@ -1,0 +1,209 @@
+#include "render/WebImageWxWidgetsSVG.h"
+
+#include "support/FileTestSupport.h"
+#include "support/WxTestGui.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <wx/bitmap.h>
+
+using kem::RefPtr;
+using kem::s32;
+using kem::u32;
+using kem::core::stringw;
+using kem::render::SvgDrawing;
+using kem::render::WebImageWxWidgets;
+using kem::render::WebImageWxWidgetsSVG;
+
+namespace
+{
+std::string dataPath(const char* name)
+{
+    return std::string(QF_TEST_DATA_DIR) + "/images/" + name;
+}
+
+stringw wide(const std::string& path)
+{
+    return stringw(path.c_str());
+}
+
+RefPtr<WebImageWxWidgetsSVG> loadSvg(const char* name)
+{
+    const std::string path = dataPath(name);
+    std::unique_ptr<SvgDrawing> drawing = SvgDrawing::loadFile(wide(path));
+    if (!drawing)
+        return {};
+    return RefPtr<WebImageWxWidgetsSVG>::adopt(
+        new WebImageWxWidgetsSVG(wxImage(), wide(path), false, false, std::move(drawing)));
+}
+
+struct SPixel
+{
+    int red, green, blue, alpha;
+};
+
+SPixel pixelAt(const wxImage& image, int x, int y)
+{
+    return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y),
+            image.HasAlpha() ? image.GetAlpha(x, y) : 255};
+}
+
+class WebImageSvgTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(wxtest::ensureGui()); }
+};
+} // namespace
+
+TEST_F(WebImageSvgTest, AnswersTheDrawingsOwnSize)
+{
+    auto image = loadSvg("two-boxes.svg");
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->isSVG());
+    EXPECT_TRUE(image->hasAlpha());
+    EXPECT_EQ(image->getWidth(), 100);
+    EXPECT_EQ(image->getHeight(), 50);
+    EXPECT_EQ(image->getBitmapForSize(100, 50, 0) != nullptr, true);
+}
+
+TEST_F(WebImageSvgTest, DrawsSharpAtTheTopLeftAtEverySize)
+{
+    auto image = loadSvg("two-boxes.svg");
+    ASSERT_TRUE(image);
+    struct
+    {
+        s32 width, height, edge, bottom; // edge: first green column; bottom: first row below the drawing
+    } const cases[] = {{200, 200, 100, 100}, {50, 25, 25, 25}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        wxBitmap* bitmap = image->getBitmapForSize(c.width, c.height, 1);
+        ASSERT_NE(bitmap, nullptr);
+        ASSERT_EQ(bitmap->GetWidth(), c.width);
+        ASSERT_EQ(bitmap->GetHeight(), c.height);
+        const wxImage pixels = bitmap->ConvertToImage();
+        ASSERT_TRUE(pixels.HasAlpha());
+        const int row = c.bottom / 2;
+        const SPixel blue = pixelAt(pixels, c.edge - 1, row);
+        const SPixel green = pixelAt(pixels, c.edge, row);
+        EXPECT_EQ(blue.blue, 255);
+        EXPECT_EQ(blue.green, 0);
+        EXPECT_EQ(blue.alpha, 255);
+        EXPECT_EQ(green.green, 255);
+        EXPECT_EQ(green.blue, 0);
+        EXPECT_EQ(green.alpha, 255);
+        EXPECT_EQ(pixelAt(pixels, 0, 0).alpha, 255);
+        EXPECT_EQ(pixelAt(pixels, c.width - 1, c.bottom - 1).alpha, 255);
+        if (c.bottom < c.height)
+        {
+            EXPECT_EQ(pixelAt(pixels, 0, c.bottom).alpha, 0) << "the rest stays transparent";
+            EXPECT_EQ(pixelAt(pixels, c.width - 1, c.height - 1).alpha, 0);
+        }
+    }
+}
+
+TEST_F(WebImageSvgTest, HalfTransparentRedStaysRed)
+{
+    auto image = loadSvg("half-red.svg");
+    ASSERT_TRUE(image);
+    wxBitmap* bitmap = image->getBitmapForSize(40, 40, 1);
+    ASSERT_NE(bitmap, nullptr);
+    const SPixel pixel = pixelAt(bitmap->ConvertToImage(), 20, 20);
+    EXPECT_EQ(pixel.red, 255);
+    EXPECT_EQ(pixel.green, 0);
+    EXPECT_EQ(pixel.blue, 0);
+    EXPECT_NEAR(pixel.alpha, 128, 1);
+}
+
+TEST_F(WebImageSvgTest, SameSizeTwiceRasterisesOnceAndRefreshesTheFrame)
+{
+    auto image = loadSvg("two-boxes.svg");
+    ASSERT_TRUE(image);
+    wxBitmap* first = image->getBitmapForSize(64, 32, 5);
+    EXPECT_EQ(image->getBitmapForSize(64, 32, 20), first);
+    EXPECT_EQ(image->getSizedBitmapCount(), 1u);
+    image->dropStaleSizedBitmaps(30, false);
+    EXPECT_EQ(image->getSizedBitmapCount(), 1u);
+    image->dropStaleSizedBitmaps(31, false);
+    EXPECT_EQ(image->getSizedBitmapCount(), 0u);
+}
+
+TEST_F(WebImageSvgTest, EmptyAndOverLargeSizesAnswerNull)
+{
+    auto image = loadSvg("two-boxes.svg");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getBitmapForSize(0, 10, 1), nullptr);
+    EXPECT_EQ(image->getBitmapForSize(10, -1, 1), nullptr);
+    EXPECT_EQ(image->getBitmapForSize(16385, 16385, 1), nullptr);
+    EXPECT_EQ(image->getSizedBitmapCount(), 0u);
+    // Before any setRequestedSize the requested size is 0 x 0.
+    EXPECT_EQ(image->getBitmap(), nullptr);
+}
+
+TEST_F(WebImageSvgTest, GetBitmapDeliversTheRequestedSize)
+{
+    auto image = loadSvg("two-boxes.svg");
+    ASSERT_TRUE(image);
+    image->setRequestedSize(30, 15, 3);
+    wxBitmap* bitmap = image->getBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->GetWidth(), 30);
+    EXPECT_EQ(bitmap->GetHeight(), 15);
+    EXPECT_EQ(image->getBitmapForSize(30, 15, 3), bitmap);
+}
+
+TEST_F(WebImageSvgTest, SetSvgForgetsTheOldBitmaps)
+{
+    auto image = loadSvg("two-boxes.svg");
+    ASSERT_TRUE(image);
+    image->getBitmapForSize(64, 32, 1);
+    image->setSVG(SvgDrawing::loadFile(wide(dataPath("viewbox-only.svg"))));
+    EXPECT_EQ(image->getSizedBitmapCount(), 0u);
+    EXPECT_EQ(image->getWidth(), 40);
+    EXPECT_EQ(image->getHeight(), 30);
+}
+
+TEST_F(WebImageSvgTest, SizeIsTruncated)
+{
+    const char text[] =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='10.7' height='5.2'><rect width='3' height='3'/></svg>";
+    auto drawing = SvgDrawing::parse(text, sizeof(text) - 1);
+    ASSERT_TRUE(drawing);
+    auto image = RefPtr<WebImageWxWidgetsSVG>::adopt(
+        new WebImageWxWidgetsSVG(wxImage(), stringw(u"t.svg"), false, false, std::move(drawing)));
+    EXPECT_EQ(image->getWidth(), 10);
+    EXPECT_EQ(image->getHeight(), 5);
+}
+
+TEST_F(WebImageSvgTest, UnreadableFilesGiveNoDrawing)
+{
+    EXPECT_FALSE(SvgDrawing::loadFile(wide(dataPath("not-an-image.svg"))));
+    EXPECT_FALSE(SvgDrawing::loadFile(wide(dataPath("does-not-exist.svg"))));
+    EXPECT_FALSE(SvgDrawing::loadFile(wide(std::string(QF_TEST_DATA_DIR))));
+    EXPECT_FALSE(SvgDrawing::parse(nullptr, 0));
+    const char noSize[] = "<svg xmlns='http://www.w3.org/2000/svg'><rect width='3' height='3'/></svg>";
+    EXPECT_FALSE(SvgDrawing::parse(noSize, sizeof(noSize) - 1));
+}
+
+TEST_F(WebImageSvgTest, MixedCaseFileNameLoadsOnlyByItsOwnPath)
+{
+    filetest::TempFolder folder;
+    std::filesystem::copy_file(dataPath("two-boxes.svg"), folder.path("Drawing.SVG"));
+    EXPECT_TRUE(SvgDrawing::loadFile(folder.wide("Drawing.SVG")));
+    EXPECT_FALSE(SvgDrawing::loadFile(folder.wide("drawing.svg")));
+}
+
+TEST_F(WebImageSvgTest, BlitScaledRasterisesAnSvgSource)
+{
+    auto svg = loadSvg("two-boxes.svg");
+    ASSERT_TRUE(svg);
+    wxImage pixels(20, 10, false);
+    pixels.SetAlpha();
+    auto target = RefPtr<WebImageWxWidgets>::adopt(new WebImageWxWidgets(pixels, {}, true, false));
+    target->blitScaled(0, 0, 20, 10, svg.get(), nullptr);
+    u32 left = 0, right = 0;
+    target->getPixel(2, 5, left);
+    target->getPixel(17, 5, right);
+    EXPECT_EQ(left, 0xFF0000FFu);
+    EXPECT_EQ(right, 0xFF00FF00u);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// Starts the toolkit's GUI once per test process (under Xvfb in CI), with the
+// usual image handlers and ours. Toolkit assertions become test failures
+// instead of dialogs nobody can answer.
+
+#include "render/platform/WebPImageHandler.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+namespace wxtest
+{
+inline void failOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                         const wxString& msg)
+{
+    ADD_FAILURE() << "toolkit assertion " << cond.utf8_str() << " in " << func.utf8_str() << " (" << file.utf8_str()
+                  << ":" << line << "): " << msg.utf8_str();
+}
+
+// True when the toolkit runs; safe to call from every test (and from several
+// test files of one executable).
+inline bool ensureGui()
+{
+    static const bool started = []
+    {
+        if (!wxTheApp)
+        {
+            static int argc = 1;
+            static char name[] = "quillfold-tests";
+            static char* argv[] = {name, nullptr};
+            wxApp::SetInstance(new wxApp());
+            if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+                return false;
+        }
+        wxSetAssertHandler(failOnAssert);
+        wxInitAllImageHandlers();
+        kem::render::registerWebPImageHandler();
+        return true;
+    }();
+    return started;
+}
+} // namespace wxtest
