@@ -3,7 +3,9 @@
 #include "core/IAttributes.h"
 #include "model/UndoManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 using kem::s32;
 using kem::u32;
@@ -75,7 +77,11 @@ bool WebBulletListData::equals(const WebBulletListData* other) const
 
 s32 WebBulletListData::getIndent() const
 {
-    return BulletLevel * IndentPerLevel;
+    // The level is read from the project file unchecked: saturate instead of
+    // overflowing.
+    const kem::s64 indent = static_cast<kem::s64>(BulletLevel) * IndentPerLevel;
+    return static_cast<s32>(
+        std::clamp<kem::s64>(indent, std::numeric_limits<s32>::min(), std::numeric_limits<s32>::max()));
 }
 
 stringc WebBulletListData::getListElementId() const

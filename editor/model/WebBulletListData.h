@@ -36,7 +36,7 @@ public:
     kem::s32 getBulletLevel() const { return BulletLevel; }
     kem::s32 getBulletListItemId() const { return BulletListItemId; }
     bool isUnordered() const { return BulletListUnordered; }
-    // BulletLevel times IndentPerLevel.
+    // BulletLevel times IndentPerLevel, saturated to the s32 range.
     kem::s32 getIndent() const;
     // "ul_" or "ol_" followed by the Id in lower-case hexadecimal ("ul_1f").
     kem::core::stringc getListElementId() const;

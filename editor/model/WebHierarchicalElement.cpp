@@ -4,6 +4,7 @@
 #include "core/kemClock.h"
 #include "core/kemFileNameText.h"
 #include "model/UndoManager.h"
+#include "model/WebSitePublisher.h"
 
 using kem::s32;
 using kem::core::stringw;
@@ -200,6 +201,10 @@ void WebHierarchicalElement::setParent(WebHierarchicalElement* newParent, UndoMa
 {
     if (newParent == Parent)
         return;
+    // addChild would refuse these, and by then the element would have left
+    // its old parent, whose reference may have been its only one.
+    if (newParent && (newParent == this || newParent->hasAncestor(this)))
+        return;
     kem::RefPtr<WebHierarchicalElement> keepAlive = kem::RefPtr<WebHierarchicalElement>::share(this);
     removeFromParent(undo);
     if (newParent)
@@ -226,7 +231,7 @@ void WebHierarchicalElement::writeBreakPointCSS(s32 screenWidth, kem::io::IWrite
 
 bool WebHierarchicalElement::allowsHTMLIndentation(WebSitePublisher* publisher)
 {
-    if (!publisher || !Parent || !Parent->isOfType(pageElementType))
+    if (!publisher || publisher->isIndentAlways() || !Parent || !Parent->isOfType(pageElementType))
         return true;
     // White space between in-flow children with percentage sizes changes
     // their layout.

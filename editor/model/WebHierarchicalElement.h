@@ -79,6 +79,7 @@ public:
     virtual void removeAllChildren();
     virtual void removeFromParent(UndoManager* undo);
     // Moves the element to the end of newParent's children (null detaches).
+    // Nothing when newParent is this element or lies in its subtree.
     virtual void setParent(WebHierarchicalElement* newParent, UndoManager* undo);
 
     // `file` is the page or CSS file the page writer has open; may be null.
@@ -88,7 +89,8 @@ public:
     // page elements with breakpoint data write any), then the children's.
     virtual void writeBreakPointCSS(kem::s32 screenWidth, kem::io::IWriteFile* file, WebSitePublisher* publisher);
     // False when white space before the element's opening line would change
-    // its parent's layout (see hasInFlowChildWithPercentageSize).
+    // its parent's layout (see hasInFlowChildWithPercentageSize); always true
+    // when the publisher indents always.
     virtual bool allowsHTMLIndentation(WebSitePublisher* publisher);
 
     virtual WebHierarchicalElement* getParent() const;

@@ -345,6 +345,10 @@ TEST_F(UndoManagerTest, AChangeMarkerAloneMarksModifiedAndUndoChangesNothing)
     EXPECT_EQ(page->Width, 33);
     EXPECT_EQ(undo->getRedoSteps().size(), 1u);
     EXPECT_EQ(undo->getLastCompletedStep(), saved);
+
+    undo->redo();
+    EXPECT_EQ(page->Width, 33);
+    EXPECT_NE(undo->getLastCompletedStep(), saved) << "modified again";
 }
 
 TEST_F(UndoManagerTest, RepeatedColourChangesWithinTheIntervalMergeIntoOneStep)

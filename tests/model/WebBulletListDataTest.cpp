@@ -114,6 +114,25 @@ TEST(BulletListData, IndentAndListElementId)
     EXPECT_EQ(std::string(data->getListElementId().c_str()), "ol_7fffffff");
 }
 
+TEST(BulletListData, IndentOfALevelReadFromAFileStaysInRange)
+{
+    // The level comes from the project file unchecked; its indent must not
+    // overflow.
+    const struct
+    {
+        s32 level;
+        s32 indent;
+    } cases[] = {{0, 0}, {-2, -60}, {0x7fffffff, 0x7fffffff}, {-0x7fffffff - 1, -0x7fffffff - 1}};
+    for (const auto& c : cases)
+    {
+        auto attributes = makeAttributes();
+        attributes->addInt("BulletLevel", c.level);
+        auto data = makeData();
+        data->deserializeAttributes(attributes.get(), nullptr);
+        EXPECT_EQ(data->getIndent(), c.indent) << "level " << c.level;
+    }
+}
+
 TEST(BulletListData, CloneCopiesTheFieldsWithAFreshId)
 {
     auto parent = kem::RefPtr<TestElement>::adopt(new TestElement(typeText));

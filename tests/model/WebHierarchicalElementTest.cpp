@@ -3,6 +3,7 @@
 #include "TestElements.h"
 #include "core/kemClock.h"
 #include "model/UndoManager.h"
+#include "model/WebSitePublisher.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,29 @@ TEST_F(ElementTreeTest, SetParentMovesToTheEndOfTheNewParent)
     moved->setParent(nullptr, nullptr);
     EXPECT_EQ(moved->getParent(), nullptr);
     EXPECT_EQ(moved->getReferenceCount(), 1);
+}
+
+TEST_F(ElementTreeTest, SetParentToItselfOrADescendantLeavesTheElementWhereItIs)
+{
+    // addChild refuses these parents; the element must not be taken out of
+    // its place first, where the old parent's reference was its only one.
+    Root root = makeRoot();
+    TestElement* moved = addElement(root.get(), typeFolder);
+    TestElement* child = addElement(moved, typeFolder);
+    TestElement* grandChild = addElement(child, typeFolder);
+    UndoManager* undo = UndoManager::get(true);
+
+    for (WebHierarchicalElement* newParent : std::vector<WebHierarchicalElement*>{moved, child, grandChild})
+    {
+        UndoManager::ScopedUndoStep step;
+        moved->setParent(newParent, undo);
+    }
+
+    EXPECT_EQ(TestElement::Alive, 4);
+    EXPECT_EQ(childrenOf(*root), (std::vector<WebHierarchicalElement*>{moved}));
+    EXPECT_EQ(moved->getParent(), root.get());
+    EXPECT_EQ(moved->getReferenceCount(), 1);
+    EXPECT_FALSE(undo->canUndo()) << "nothing moved, so nothing was recorded";
 }
 
 TEST_F(ElementTreeTest, IdsAreAbove100AndUniqueInTheTree)
@@ -571,8 +595,9 @@ TEST_F(ElementTreeTest, IndentationDependsOnTheParentsPercentageChildren)
     TestElement* container = addElement(root.get(), makeTypeCode("rlct"), nullptr, {typeNode});
     TestElement* child = addElement(container, typeText, nullptr, {typeNode});
     TestElement* folderChild = addElement(addElement(root.get(), typeFolder), typePage);
-    // The base only compares the publisher with null.
-    auto* publisher = reinterpret_cast<WebSitePublisher*>(root.get());
+    auto owned =
+        kem::RefPtr<WebSitePublisher>::adopt(new WebSitePublisher(nullptr, nullptr, nullptr, false, true, nullptr));
+    WebSitePublisher* publisher = owned.get();
 
     EXPECT_TRUE(child->allowsHTMLIndentation(publisher));
     container->PercentageChild = true;
@@ -580,6 +605,9 @@ TEST_F(ElementTreeTest, IndentationDependsOnTheParentsPercentageChildren)
     EXPECT_TRUE(child->allowsHTMLIndentation(nullptr));
     EXPECT_TRUE(root->allowsHTMLIndentation(publisher));
     EXPECT_TRUE(folderChild->allowsHTMLIndentation(publisher));
+
+    publisher->setIndentAlways(true);
+    EXPECT_TRUE(child->allowsHTMLIndentation(publisher)) << "indent-always overrides the percentage children";
 }
 
 TEST_F(ElementTreeTest, ContainmentRule)
