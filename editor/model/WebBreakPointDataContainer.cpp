@@ -1,5 +1,7 @@
 #include "model/WebBreakPointDataContainer.h"
 
+#include "model/ElementHtmlId.h"
+
 #include "model/WebBreakPoint.h"
 #include "model/WebBreakPointAttributeValue.h"
 #include "model/WebSitePublisher.h"
@@ -11,8 +13,6 @@ using kem::core::stringw;
 
 namespace
 {
-
-WebBreakPointDataContainer::HtmlIdFunction htmlIdFunction = nullptr;
 
 // Sort record: ascending order of these records is descending width, and
 // among equal widths the order the breakpoints had (the engine's heap sort is
@@ -52,11 +52,6 @@ template <class Visit> void visitApplyingValues(const WebBreakPointDataContainer
     }
 }
 } // namespace
-
-void WebBreakPointDataContainer::setHtmlIdFunction(HtmlIdFunction function)
-{
-    htmlIdFunction = function;
-}
 
 WebBreakPointDataContainer::WebBreakPointDataContainer(WebHierarchicalElement* parent, UndoManager* undo)
     : WebHierarchicalElement(parent, undo)
@@ -226,9 +221,9 @@ void WebBreakPointDataContainer::writeBreakPointRulesOf(WebHierarchicalElement& 
             breakPoints.push_back(breakPoint);
             breakPoint->collectSubSelectors(subSelectors);
         }
-    if (subSelectors.empty() || !htmlIdFunction)
+    if (subSelectors.empty())
         return;
-    const stringw id = htmlIdFunction(owner);
+    const stringw id = getElementHtmlId(&owner);
     if (id.empty())
         return;
 

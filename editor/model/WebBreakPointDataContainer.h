@@ -19,12 +19,6 @@ class WebBreakPointDataContainer : public WebHierarchicalElement
 public:
     static constexpr ElementTypeCode TypeCode = ElementType::BreakPointData;
 
-    // The page element's HTML id (the id its own CSS rules use). Registered
-    // by the page-element class; without one no breakpoint rule is written,
-    // since a rule without selector would break the rules after it.
-    using HtmlIdFunction = kem::core::stringw (*)(const WebHierarchicalElement& element);
-    static void setHtmlIdFunction(HtmlIdFunction function);
-
     explicit WebBreakPointDataContainer(WebHierarchicalElement* parent = nullptr, UndoManager* undo = nullptr);
     ~WebBreakPointDataContainer() override;
     // The element factory's constructor for this class (the code is not used).

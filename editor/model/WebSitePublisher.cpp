@@ -1,5 +1,7 @@
 #include "model/WebSitePublisher.h"
 
+#include "model/ElementHtmlId.h"
+
 #include "core/FileHelpers.h"
 #include "core/IWriteFile.h"
 #include "core/kemFileSystem.h"
@@ -17,7 +19,6 @@ using kem::io::IWriteFile;
 
 namespace
 {
-WebSitePublisher::HtmlIdProvider htmlIdProvider = nullptr;
 
 constexpr char16_t previewFolderName[] = u"quillfold_preview/";
 constexpr u32 tempPathBufferSize = 2048;
@@ -109,11 +110,6 @@ stringw makeTargetFolder(const char16_t* targetFolder, bool noFileOutput)
 }
 } // namespace
 
-void WebSitePublisher::setHtmlIdProvider(HtmlIdProvider provider)
-{
-    htmlIdProvider = provider;
-}
-
 WebSitePublisher::WebSitePublisher(WebDocument* site, const char16_t* targetFolder, Diagram* currentPage,
                                    bool previewMode, bool noFileOutput,
                                    IAskUserForOverwriteFileCallback* overwriteCallback)
@@ -192,7 +188,7 @@ void WebSitePublisher::write(const char* text)
         writeBytes(currentDestination(), text, static_cast<u32>(std::char_traits<char>::length(text)));
 }
 
-bool WebSitePublisher::beginStyle(bool emit, const WebDocumentNode* element, const char16_t* idText)
+bool WebSitePublisher::beginStyle(bool emit, const WebHierarchicalElement* element, const char16_t* idText)
 {
     StyleOpenerWritten = false;
     if (UseExternalCss)
@@ -203,8 +199,8 @@ bool WebSitePublisher::beginStyle(bool emit, const WebDocumentNode* element, con
         stringw id;
         if (idText && *idText)
             id = idText;
-        else if (element && htmlIdProvider)
-            id = htmlIdProvider(element);
+        else
+            id = getElementHtmlId(element);
         // Without an id there is no selector, and a bare " { ... }" would
         // break the rules after it.
         if (id.empty())

@@ -20,7 +20,7 @@ class WebRenderer;
 class Diagram;
 class IAskUserForOverwriteFileCallback;
 class WebDocument;
-class WebDocumentNode;
+class WebHierarchicalElement;
 
 // A file copied (or, for a runtime script, written from the program's
 // resources) into the site at the end of the run.
@@ -74,12 +74,6 @@ struct SWrittenMergeableCSSStyle
 class WebSitePublisher : public kem::IReferenceCounted
 {
 public:
-    // The page element's HTML id, registered by the page element class (a
-    // higher layer) at start-up. Without one an element has no id, so
-    // beginStyle writes no rule head for an element given without id text.
-    using HtmlIdProvider = kem::core::stringw (*)(const WebDocumentNode* element);
-    static void setHtmlIdProvider(HtmlIdProvider provider);
-
     // site and currentPage are not counted and may be null. targetFolder null
     // means the program's private preview folder ("quillfold_preview/" in the
     // temporary folder; none when noFileOutput is set). The folder gets '/'
@@ -113,7 +107,7 @@ public:
     // provider's answer for element; with no id nothing is written. Without an
     // external stylesheet, emit writes ` style="` into the page. Answers
     // whether an external stylesheet is in use.
-    virtual bool beginStyle(bool emit, const WebDocumentNode* element, const char16_t* idText);
+    virtual bool beginStyle(bool emit, const WebHierarchicalElement* element, const char16_t* idText);
     // Closes the style: with emit set, writes " }\n" (external) or '"'
     // (inline), but only when beginStyle wrote the matching opener; then
     // writing returns to the page file.

@@ -1,3 +1,4 @@
+#include "model/ElementHtmlId.h"
 #include "model/WebBreakPoint.h"
 #include "model/WebBreakPointAttributeValue.h"
 #include "model/WebBreakPointDataContainer.h"
@@ -65,8 +66,8 @@ stringw idOfElement(const WebHierarchicalElement& element)
 
 struct ScopedHtmlIdFunction
 {
-    ScopedHtmlIdFunction() { WebBreakPointDataContainer::setHtmlIdFunction(&idOfElement); }
-    ~ScopedHtmlIdFunction() { WebBreakPointDataContainer::setHtmlIdFunction(nullptr); }
+    ScopedHtmlIdFunction() { setHtmlIdProvider(&idOfElement); }
+    ~ScopedHtmlIdFunction() { setHtmlIdProvider(nullptr); }
 };
 
 struct SValue

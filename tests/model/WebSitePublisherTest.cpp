@@ -1,7 +1,9 @@
 #include "model/WebSitePublisher.h"
 
+#include "TestElements.h"
 #include "core/CMemoryWriteFile.h"
 #include "core/IWriteFile.h"
+#include "model/ElementHtmlId.h"
 #include "model/IAskUserForOverwriteFileCallback.h"
 #include "support/FileTestSupport.h"
 
@@ -49,17 +51,29 @@ template <class T> T* fakeObject(int& storage)
     return reinterpret_cast<T*>(&storage);
 }
 
-int fakeElementStorage = 0;
-stringw fakeHtmlId(const WebDocumentNode* element)
+// Only the element with Id 7 has an HTML id.
+stringw fakeHtmlId(const WebHierarchicalElement& element)
 {
-    return element == fakeObject<WebDocumentNode>(fakeElementStorage) ? stringw(u"n7") : stringw();
+    return element.getId() == 7 ? stringw(u"n7") : stringw();
 }
+
+// A page element with the HTML id "n7", and one without an id.
+struct StyledElements
+{
+    StyledElements()
+    {
+        named.setId(7);
+        unnamed.setId(8);
+    }
+    TestElement named{makeTypeCode("docn")};
+    TestElement unnamed{makeTypeCode("docn")};
+};
 
 // Registers the fake id provider for one test and removes it afterwards.
 struct ScopedHtmlIdProvider
 {
-    ScopedHtmlIdProvider() { WebSitePublisher::setHtmlIdProvider(&fakeHtmlId); }
-    ~ScopedHtmlIdProvider() { WebSitePublisher::setHtmlIdProvider(nullptr); }
+    ScopedHtmlIdProvider() { setHtmlIdProvider(&fakeHtmlId); }
+    ~ScopedHtmlIdProvider() { setHtmlIdProvider(nullptr); }
 };
 
 // Takes only half of every write, like a disk that fills up, and can refuse
@@ -281,9 +295,9 @@ TEST(WebSitePublisher, ExternalStyleIsARuleInTheCssFile)
 {
     MemoryOutput out(true);
     ScopedHtmlIdProvider ids;
-    WebDocumentNode* element = fakeObject<WebDocumentNode>(fakeElementStorage);
+    StyledElements elements;
     out.publisher->write("<div");
-    EXPECT_TRUE(out.publisher->beginStyle(true, element, nullptr));
+    EXPECT_TRUE(out.publisher->beginStyle(true, &elements.named, nullptr));
     out.publisher->write("color:red;");
     out.publisher->endStyle(true);
     out.publisher->write(" id=\"n7\">");
@@ -295,33 +309,34 @@ TEST(WebSitePublisher, ExternalStyleIdTextWinsOverTheElementsId)
 {
     MemoryOutput out(true);
     ScopedHtmlIdProvider ids;
-    out.publisher->beginStyle(true, fakeObject<WebDocumentNode>(fakeElementStorage), u"menu1");
+    StyledElements elements;
+    out.publisher->beginStyle(true, &elements.named, u"menu1");
     out.publisher->endStyle(true);
     EXPECT_EQ(out.cssText(), "#menu1 {  }\n");
 }
 
 TEST(WebSitePublisher, ExternalStyleWithoutIdWritesNoRuleHeadAndNoCloser)
 {
-    int otherElement = 0;
+    StyledElements elements;
     const struct
     {
         bool registerProvider;
-        WebDocumentNode* element;
+        const WebHierarchicalElement* element;
     } cases[] = {
-        {true, nullptr},                                          // neither element nor id text
-        {true, fakeObject<WebDocumentNode>(otherElement)},        // element whose id is empty
-        {false, fakeObject<WebDocumentNode>(fakeElementStorage)}, // no provider registered
+        {true, nullptr},           // neither element nor id text
+        {true, &elements.unnamed}, // element whose id is empty
+        {false, &elements.named},  // no provider registered
     };
     for (const auto& c : cases)
     {
         MemoryOutput out(true);
         if (c.registerProvider)
-            WebSitePublisher::setHtmlIdProvider(&fakeHtmlId);
+            setHtmlIdProvider(&fakeHtmlId);
         out.publisher->beginStyle(true, c.element, nullptr);
         out.publisher->write("color:red;");
         out.publisher->endStyle(true);
         out.publisher->write("<p>");
-        WebSitePublisher::setHtmlIdProvider(nullptr);
+        setHtmlIdProvider(nullptr);
         // The declarations still go to the CSS file until endStyle.
         EXPECT_EQ(out.cssText(), "color:red;") << (&c - cases);
         EXPECT_EQ(out.pageText(), "<p>") << (&c - cases);
