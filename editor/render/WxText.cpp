@@ -26,7 +26,10 @@ wxString toWx(const char16_t* text)
     return result;
 }
 
-wxString toWx(const kem::core::stringw& text) { return toWx(text.c_str()); }
+wxString toWx(const kem::core::stringw& text)
+{
+    return toWx(text.c_str());
+}
 
 kem::core::stringw fromWx(const wxString& text)
 {

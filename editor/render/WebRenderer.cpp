@@ -1,0 +1,327 @@
+#include "render/WebRenderer.h"
+
+#include "core/UiTexts.h"
+#include "render/IImageReduceQuestion.h"
+#include "render/WebImage.h"
+
+#include <cmath>
+
+namespace kem::render
+{
+using kem::core::stringw;
+
+namespace
+{
+WebRenderer* globalRenderer = nullptr;
+
+// Fills {1}, {2}, {3} in one pass, so a value that itself contains a
+// placeholder (a path with "{2}" in it) is never substituted again.
+stringw fillPlaceholders(const char16_t* pattern, const stringw (&values)[3])
+{
+    stringw result;
+    if (!pattern)
+        return result;
+    for (const char16_t* p = pattern; *p; ++p)
+    {
+        if (p[0] == u'{' && p[1] >= u'1' && p[1] <= u'3' && p[2] == u'}')
+        {
+            result.append(values[p[1] - u'1']);
+            p += 2;
+            continue;
+        }
+        result.append(*p);
+    }
+    return result;
+}
+
+s32 roundToInt(f32 v)
+{
+    return static_cast<s32>(std::floor(v + 0.5f));
+}
+} // namespace
+
+WebRenderer::WebRenderer(WebHierarchicalElement* editedElement, s32 mode) : editedElement(editedElement), mode(mode) {}
+
+WebRenderer::~WebRenderer()
+{
+    // The base versions: a derived renderer is already gone here.
+    WebRenderer::releaseAllImages();
+}
+
+bool WebRenderer::beginOffscreen(s32, s32, s32, s32, s32)
+{
+    return false;
+}
+
+bool WebRenderer::beginOnDC(wxDC*, f32, s32, s32, bool, s32)
+{
+    return false;
+}
+
+bool WebRenderer::saveOffscreen(const stringw&)
+{
+    return false;
+}
+
+bool WebRenderer::isRectVisible(const kem::core::recti&) const
+{
+    return true;
+}
+
+void WebRenderer::drawLineF(f32 x1, f32 y1, f32 x2, f32 y2, u32 color, s32 width, bool dotted, bool dashed)
+{
+    drawLine(roundToInt(x1), roundToInt(y1), roundToInt(x2), roundToInt(y2), color, width, dotted, dashed);
+}
+
+void WebRenderer::drawPolylineF(const kem::core::position2df* points, u32 count, u32 color, s32 width, bool dotted,
+                                bool dashed)
+{
+    if (!points)
+        return;
+    for (u32 i = 1; i < count; ++i)
+        drawLineF(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y, color, width, dotted, dashed);
+}
+
+void WebRenderer::drawCurve(f32, f32, f32, f32, f32, f32, u32, s32, bool, bool) {}
+
+void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxWidth, bool wrap,
+                           kem::core::array<SWrappedTextLine>& lines)
+{
+    const s32 lineHeight = getFontHeight(style);
+    kem::core::array<s32> widths;
+    getCharWidths(text, style, widths);
+
+    // Only lines made by this call are continued; records the caller had in
+    // the array before stay untouched.
+    const u32 firstOwnLine = lines.size();
+    const u32 length = text.size();
+    u32 start = 0;
+    s32 y = 0;
+    s32 lineWidth = 0;
+    s32 lineIndex = 0;
+    s32 wordsPlaced = 0;
+    bool afterLineFeed = false;
+    bool softBreak = false;
+    while (start < length)
+    {
+        u32 end = start; // the word's last unit: its separator, or the text's end
+        while (end < length && text[end] != u' ' && text[end] != u'\t' && text[end] != u'\n')
+            ++end;
+        if (end == length)
+            end = length - 1;
+        const bool endsWithLineFeed = text[end] == u'\n';
+
+        s32 wordWidth = 0;
+        for (u32 i = start; i <= end; ++i)
+            wordWidth += i < widths.size() ? widths[i] : 0;
+
+        if ((wrap && lineWidth + wordWidth > maxWidth && wordsPlaced > 0) || afterLineFeed)
+        {
+            ++lineIndex;
+            y += lineHeight;
+            lineWidth = 0;
+            softBreak = !afterLineFeed;
+        }
+
+        const stringw word = text.subString(static_cast<s32>(start), static_cast<s32>(end - start + 1));
+        if (lines.size() > firstOwnLine && lines.getLast().lineIndex == lineIndex)
+        {
+            lines.getLast().text.append(word);
+            lines.getLast().width += wordWidth;
+        }
+        else
+        {
+            SWrappedTextLine line;
+            line.text = word;
+            line.x = lineWidth;
+            line.y = y;
+            line.width = wordWidth;
+            line.height = lineHeight;
+            line.lineIndex = lineIndex;
+            line.softBreak = softBreak;
+            lines.push_back(line);
+        }
+
+        ++wordsPlaced;
+        lineWidth += wordWidth;
+        afterLineFeed = endsWithLineFeed;
+        start = end + 1;
+    }
+}
+
+WebImage* WebRenderer::getImage(const stringw& name, bool load, bool offerReduce)
+{
+    if (name.empty())
+        return nullptr;
+    const stringw key = normalizeImageName(name);
+    if (WebImage* cached = findCached(key))
+        return cached;
+    for (const SAlternativeImageName& alternative : alternativeImages)
+        if (alternative.name == key)
+            return alternative.image;
+    if (!load)
+        return nullptr;
+
+    // The file is opened by the name as given: on Linux the normalised key
+    // may name no file at all.
+    WebImage* loaded = loadImageFile(name, offerReduce);
+    if (!loaded)
+        return nullptr;
+    if (findCached(normalizeImageName(loaded->fileName)) == loaded)
+    {
+        // The loader handed back an image the cache already holds (a reduced
+        // copy made earlier): one entry is enough.
+        loaded->drop();
+        return loaded;
+    }
+    addToCache(loaded, loaded->fileName);
+    return loaded;
+}
+
+WebImage* WebRenderer::loadImageFromMemory(u32, const void*, const stringw&, s32)
+{
+    return nullptr;
+}
+
+void WebRenderer::removeImage(WebImage* image)
+{
+    if (!image)
+        return;
+    // Keeps the image alive while its entries are compared and dropped.
+    image->grab();
+    for (u32 i = 0; i < images.size(); ++i)
+    {
+        if (images[i].image == image)
+        {
+            images.erase(i);
+            image->drop();
+            break;
+        }
+    }
+    for (u32 i = 0; i < alternativeImages.size();)
+    {
+        if (alternativeImages[i].image == image)
+        {
+            alternativeImages.erase(i);
+            image->drop();
+            continue;
+        }
+        ++i;
+    }
+    image->drop();
+}
+
+void WebRenderer::releaseAllImages()
+{
+    for (SCachedImage& entry : images)
+        entry.image->drop();
+    images.clear();
+    WebRenderer::clearAlternativeImages();
+}
+
+void WebRenderer::addAlternativeImage(WebImage* image, const stringw& name)
+{
+    if (image)
+        image->grab();
+    SAlternativeImageName entry;
+    entry.name = normalizeImageName(name);
+    entry.image = image;
+    alternativeImages.push_back(entry);
+}
+
+void WebRenderer::clearAlternativeImages()
+{
+    for (SAlternativeImageName& entry : alternativeImages)
+        if (entry.image)
+            entry.image->drop();
+    alternativeImages.clear();
+}
+
+void WebRenderer::loadImage(WebImage*) {}
+
+void WebRenderer::reloadAllImages()
+{
+    for (u32 i = 0; i < images.size(); ++i)
+        loadImage(images[i].image);
+    releaseUnusedImages(true);
+}
+
+WebImage* WebRenderer::loadImageFile(const stringw&, bool)
+{
+    return nullptr;
+}
+
+void WebRenderer::releaseUnusedImages(bool force)
+{
+    for (u32 i = 0; i < images.size();)
+    {
+        WebImage* image = images[i].image;
+        if (image->isAutoRelease() && (force || frameCounter - image->getLastUsedFrame() > 5))
+        {
+            removeImage(image);
+            continue; // the next entry moved into this index
+        }
+        ++i;
+    }
+}
+
+stringw WebRenderer::normalizeImageName(const stringw& name)
+{
+    stringw key(name);
+    key.make_lower();
+    for (u32 i = 0; i < key.size(); ++i)
+        if (key[i] == u'\\')
+            key[i] = u'/';
+    return key;
+}
+
+void WebRenderer::addToCache(WebImage* image, const stringw& name)
+{
+    SCachedImage entry;
+    entry.key = normalizeImageName(name);
+    entry.image = image;
+    images.push_back(entry);
+}
+
+WebImage* WebRenderer::findCached(const stringw& key) const
+{
+    for (const SCachedImage& entry : images)
+        if (entry.key == key)
+            return entry.image;
+    return nullptr;
+}
+
+bool WebRenderer::decideReduce(const stringw& path, s32 width, s32 height)
+{
+    if (reduceAnswer)
+        return *reduceAnswer;
+    IImageReduceQuestion* question = getImageReduceQuestion();
+    if (!question)
+        return false;
+    const stringw values[3] = {path, stringw(width), stringw(height)};
+    const SImageReduceAnswer answer = question->ask(stringw(kem::texts::sImageTooBigCaption),
+                                                    fillPlaceholders(kem::texts::sImageTooBigQuestion, values),
+                                                    stringw(kem::texts::sImageTooBigDontAskAgain));
+    if (answer.remember)
+        reduceAnswer = answer.reduce;
+    return answer.reduce;
+}
+
+s32 WebRenderer::targetToDocument(f64 value) const
+{
+    const f32 scale = getEffectiveScale();
+    if (isUnitScale(scale) || !(scale > 0.0f))
+        return static_cast<s32>(std::floor(value + 0.5));
+    return static_cast<s32>(std::floor(value / scale + 0.5));
+}
+
+void setGlobalRenderer(WebRenderer* renderer)
+{
+    globalRenderer = renderer;
+}
+
+WebRenderer* getGlobalRenderer()
+{
+    return globalRenderer;
+}
+} // namespace kem::render

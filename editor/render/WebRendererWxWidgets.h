@@ -1,0 +1,165 @@
+#pragma once
+
+#include "render/TextStyle.h"
+#include "render/WebRenderer.h"
+
+#include <memory>
+
+class wxBitmap;
+class wxBrush;
+class wxColour;
+class wxFont;
+class wxImage;
+class wxMemoryDC;
+class wxPen;
+class wxRegion;
+class wxString;
+
+namespace kem::render
+{
+class WebImageWxWidgets;
+
+// The renderer on a toolkit device context: a paint context, a memory
+// context over a small bitmap for measuring, one over an owned bitmap for
+// offscreen pictures, or one over an image's display bitmap when drawing into
+// an image. It owns the text machinery (one-entry font cache, family fallback
+// over the installed faces), the placeholder pictures and the toolkit side of
+// the image cache. Line widths are target pixels and do not grow with zoom.
+//
+// Window and document pixels map at device scale 1.0 on GTK 3. Every drawing
+// and measuring call without a target does nothing (sizes 0).
+class WebRendererWxWidgets : public WebRenderer
+{
+public:
+    static constexpr s32 BuiltInImageCount = 9;
+
+    WebRendererWxWidgets();
+    ~WebRendererWxWidgets() override;
+
+    bool setTarget(wxDC* dc, f32 zoom, f32 deviceScale, s32 width, s32 height, s32 scrollX, s32 scrollY,
+                   WebHierarchicalElement* editedElement, WebHierarchicalElement* selectedElement, s32 mode) override;
+    // A memory context over a small bitmap, 640 x 480, zoom and scale 1.
+    bool beginMeasuring() override;
+    // False for a size beyond isImageSizeAllowed, or while begun.
+    bool beginOffscreen(s32 width, s32 height, s32 mode, s32 scrollX, s32 scrollY) override;
+    // False for a null context, or while begun.
+    bool beginOnDC(wxDC* dc, f32 zoom, s32 width, s32 height, bool plain, s32 mode) override;
+    void end() override;
+    bool saveOffscreen(const kem::core::stringw& path) override;
+    bool isActive() const override;
+    void getTargetSize(s32& width, s32& height) const override;
+    void getScrollOffset(s32& x, s32& y) const override;
+
+    void clear(u32 color, WebImage* target = nullptr) override;
+    bool isRectVisible(const kem::core::recti& rect) const override;
+    void setClipRect(const kem::core::recti& rect) override;
+    void setClipPolygon(const kem::core::array<kem::core::position2df>& points) override;
+    void setClipOutsidePolygon(const kem::core::array<kem::core::position2df>& points) override;
+    void resetClip() override;
+    void fillRect(const kem::core::recti& rect, u32 fillColor, s32 lineWidth, u32 lineColor, bool dotted, bool dashed,
+                  bool antiAliased = false, WebImage* target = nullptr) override;
+    void drawRectOutline(const kem::core::recti& rect, u32 color, s32 width, bool dotted, bool dashed) override;
+    void drawBitmap(s32 x, s32 y, const wxBitmap* bitmap, bool useMask) override;
+    void drawLine(s32 x1, s32 y1, s32 x2, s32 y2, u32 color, s32 width, bool dotted, bool dashed) override;
+    void drawImageScaled(const kem::core::recti& rect, WebImage* image, WebImage* target = nullptr,
+                         bool smooth = false) override;
+    void drawImage(s32 x, s32 y, WebImage* image) override;
+    void drawGradientRect(const kem::core::recti& rect, u32 firstColor, u32 secondColor, bool vertical) override;
+    void drawNativeControl(const kem::core::recti& rect, s32 kind) override;
+    void drawPolygon(const kem::core::array<kem::core::position2df>& points, bool fill, u32 fillColor, s32 lineWidth,
+                     u32 lineColor, bool dotted, bool dashed, f32 offsetX, f32 offsetY, const u32* gradientColor,
+                     bool gradientVertical, WebImage* target = nullptr) override;
+    void drawEllipse(const kem::core::recti& rect, bool fill, u32 fillColor, s32 lineWidth, u32 lineColor, bool dotted,
+                     bool dashed, const u32* gradientColor, bool gradientVertical) override;
+
+    void getCharWidths(const kem::core::stringw& text, const TextStyle& style, kem::core::array<s32>& widths) override;
+    void getTextSize(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height) override;
+    s32 getFontHeight(const TextStyle& style) override;
+    void drawText(s32 x, s32 y, const TextStyle& style, const kem::core::stringw& text, s32 flag = 0,
+                  WebImage* target = nullptr) override;
+
+    WebImage* createImage(const kem::core::stringw& name, s32 width, s32 height, bool withoutBitmap = false,
+                          bool keepOutOfCache = false, bool withAlpha = false, bool autoRelease = false) override;
+    WebImage* getBuiltInImage(s32 index) override;
+    void loadImage(WebImage* image) override;
+    bool supportsTransparency() const override { return false; }
+    bool hasGraphicsContext() const override { return false; }
+    // Reads an SVG (by extension) or a raster file. A raster picture of more
+    // than 1,440,000 pixels loaded with offerReduce may be reduced to fit
+    // 1200 x 1200 after asking the user (see IImageReduceQuestion); the copy
+    // is saved in the private temporary folder as
+    // <base>_<w>x<h>_<hash of the full source path>.<ext>.
+    WebImage* loadImageFile(const kem::core::stringw& path, bool offerReduce) override;
+
+    // --- mapping from document to target pixels ---
+    virtual kem::core::rectf docToDeviceRectF(const kem::core::rectf& rect) const;
+    virtual kem::core::recti docToDeviceRect(const kem::core::recti& rect) const;
+    virtual kem::core::position2df docToDevicePointF(f32 x, f32 y) const;
+    virtual kem::core::position2di docToDevicePoint(s32 x, s32 y) const;
+    // Makes the style's font current on the target context.
+    virtual void selectFont(const TextStyle& style);
+
+    // The font for style at the current zoom (one-entry cache).
+    wxFont makeFont(const TextStyle& style);
+    // The face for the style's family list: "Arial" for an empty list; a
+    // single name as it stands; else the first name if installed, then the
+    // second (trimmed; taken unchecked when it is the last), then the third,
+    // then "Arial". Installed means a case-insensitive match in the faces.
+    wxString resolveFontFamily(const TextStyle& style) const;
+    static wxColour colourFromARGB(u32 argb);
+    // The path the reduced copy of a big image is saved under, or empty when
+    // there is no private temporary folder.
+    static kem::core::stringw makeReducedImagePath(const kem::core::stringw& sourcePath, s32 width, s32 height);
+    // The size a big picture is reduced to: fits 1200 x 1200, keeps the ratio.
+    static void computeReducedSize(s32 width, s32 height, s32& newWidth, s32& newHeight);
+
+    // The current target context, or null.
+    wxDC* getDC() const { return dc; }
+    // For tests and tools: replaces the list of installed faces the family
+    // fallback looks at.
+    void setInstalledFaceNames(const kem::core::array<kem::core::stringw>& names);
+
+protected:
+    // True when a mapped rectangle lies wholly outside the target.
+    bool isOutsideTarget(const kem::core::recti& mapped) const;
+    wxPen makePen(u32 color, s32 width, bool dotted, bool dashed) const;
+    // The display bitmap of a target image, or null (not a toolkit image,
+    // an SVG, or no display bitmap).
+    static wxBitmap* targetBitmap(WebImage* target);
+    // Loads a raster file by its exact path without showing toolkit errors;
+    // false for a missing, unreadable, unsupported or over-large picture.
+    static bool readRasterFile(const kem::core::stringw& path, wxImage& image);
+    // The polygon's mapped, rounded points as a region (odd-even rule), and
+    // the target rectangle less that polygon.
+    wxRegion makePolygonRegion(const kem::core::array<kem::core::position2df>& points) const;
+    wxRegion makeOutsideRegion(const kem::core::array<kem::core::position2df>& points) const;
+    // The user-scale method of scaled drawing on any context.
+    void drawBitmapScaledOn(wxDC& target, const wxBitmap& bitmap, const kem::core::recti& rect);
+
+    wxDC* dc = nullptr;
+    s32 targetWidth = 0;
+    s32 targetHeight = 0;
+    bool begun = false;
+    s32 scrollX = 0;
+    s32 scrollY = 0;
+    std::unique_ptr<wxFont> font;
+    TextStyle fontStyle;
+    f32 fontZoom = -1.0f;
+    WebImageWxWidgets* builtInImages[BuiltInImageCount] = {};
+    bool builtInImagesAsked[BuiltInImageCount] = {};
+    bool ownsDC = false;
+    bool offscreen = false;
+    bool onCallerDC = false;
+    bool enumerateFaces = true;
+    // Installed faces, lower-cased for the case-insensitive lookup.
+    kem::core::array<kem::core::stringw> faceNames;
+    std::unique_ptr<wxBitmap> offscreenBitmap;
+    wxMemoryDC* offscreenDC = nullptr; // owned through dc while offscreen
+    std::unique_ptr<wxBitmap> measureBitmap;
+    s32 plain = 0;
+
+private:
+    bool isFaceInstalled(const wxString& face) const;
+    void detach();
+};
+} // namespace kem::render

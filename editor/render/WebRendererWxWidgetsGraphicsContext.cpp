@@ -1,0 +1,405 @@
+#include "render/WebRendererWxWidgetsGraphicsContext.h"
+
+#include "render/WebImageWxWidgets.h"
+
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/wx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kem::render
+{
+using kem::core::array;
+using kem::core::position2df;
+using kem::core::rectf;
+using kem::core::recti;
+using kem::core::stringw;
+
+namespace
+{
+s32 roundToInt(f32 v)
+{
+    return static_cast<s32>(std::floor(v + 0.5f));
+}
+
+// Largest resampled copy of a picture kept for drawing (a 2048 x 2048
+// area); beyond it the graphics context scales at every paint.
+constexpr s64 MaxSizedCopyPixels = s64(2048) * 2048;
+
+// A linear gradient from `from` at the start point to `to` at the end point,
+// through the middle of the box: top to bottom when vertical, else left to right.
+wxGraphicsBrush gradientBrush(wxGraphicsContext& surface, f64 minX, f64 minY, f64 maxX, f64 maxY, bool vertical,
+                              u32 from, u32 to)
+{
+    const wxColour start = WebRendererWxWidgets::colourFromARGB(from);
+    const wxColour stop = WebRendererWxWidgets::colourFromARGB(to);
+    if (vertical)
+    {
+        const f64 centerX = (minX + maxX) / 2;
+        return surface.CreateLinearGradientBrush(centerX, minY, centerX, maxY, start, stop);
+    }
+    const f64 centerY = (minY + maxY) / 2;
+    return surface.CreateLinearGradientBrush(minX, centerY, maxX, centerY, start, stop);
+}
+} // namespace
+
+WebRendererWxWidgetsGraphicsContext::WebRendererWxWidgetsGraphicsContext() = default;
+
+WebRendererWxWidgetsGraphicsContext::~WebRendererWxWidgetsGraphicsContext()
+{
+    // Before the base class deletes a context the graphics context draws on.
+    releaseGraphicsContext();
+}
+
+void WebRendererWxWidgetsGraphicsContext::releaseGraphicsContext()
+{
+    delete gc;
+    gc = nullptr;
+    gcMemoryDC.reset();
+    gcMemoryBitmap.reset();
+}
+
+bool WebRendererWxWidgetsGraphicsContext::isGraphicsContextInUse() const
+{
+    return gc && plain == 0;
+}
+
+bool WebRendererWxWidgetsGraphicsContext::setTarget(wxDC* newDC, f32 newZoom, f32 newDeviceScale, s32 width, s32 height,
+                                                    s32 newScrollX, s32 newScrollY, WebHierarchicalElement* edited,
+                                                    WebHierarchicalElement* selected, s32 newMode)
+{
+    // While begun the current graphics context belongs to the begun target.
+    if (begun)
+        return false;
+    releaseGraphicsContext();
+    if (!WebRendererWxWidgets::setTarget(newDC, newZoom, newDeviceScale, width, height, newScrollX, newScrollY, edited,
+                                         selected, newMode))
+        return false;
+    if (!newDC)
+        return true;
+    gc = wxGraphicsContext::CreateFromUnknownDC(*newDC);
+    if (!gc)
+    {
+        // A context of another kind gets a compatible memory context that
+        // lives as long as the graphics context made for it.
+        gcMemoryBitmap = std::make_unique<wxBitmap>(16, 16, 24);
+        gcMemoryDC = std::make_unique<wxMemoryDC>(newDC);
+        gcMemoryDC->SelectObject(*gcMemoryBitmap);
+        gc = wxGraphicsContext::Create(*gcMemoryDC);
+        if (!gc)
+        {
+            gcMemoryDC.reset();
+            gcMemoryBitmap.reset();
+        }
+    }
+    return true;
+}
+
+void WebRendererWxWidgetsGraphicsContext::end()
+{
+    releaseGraphicsContext();
+    WebRendererWxWidgets::end();
+}
+
+bool WebRendererWxWidgetsGraphicsContext::supportsTransparency() const
+{
+    return !onCallerDC && plain == 0;
+}
+
+bool WebRendererWxWidgetsGraphicsContext::hasGraphicsContext() const
+{
+    return isGraphicsContextInUse();
+}
+
+wxPen WebRendererWxWidgetsGraphicsContext::makeScaledPen(u32 color, s32 width, bool dotted, bool dashed,
+                                                         f32 scale) const
+{
+    if (width <= 0)
+        return *wxTRANSPARENT_PEN;
+    wxPenStyle style = wxPENSTYLE_SOLID;
+    if (dotted)
+        style = wxPENSTYLE_DOT;
+    else if (dashed)
+        style = wxPENSTYLE_SHORT_DASH;
+    return wxPen(colourFromARGB(color), static_cast<int>(static_cast<f32>(width) * scale), style);
+}
+
+// --- clipping ---
+
+void WebRendererWxWidgetsGraphicsContext::setClipRect(const recti& rect)
+{
+    WebRendererWxWidgets::setClipRect(rect);
+    if (!gc)
+        return;
+    const recti r = docToDeviceRect(rect);
+    gc->Clip(r.x1, r.y1, r.getWidth(), r.getHeight());
+}
+
+void WebRendererWxWidgetsGraphicsContext::setClipPolygon(const array<position2df>& points)
+{
+    if (points.empty() || !gc || !dc)
+        return;
+    const wxRegion region = makePolygonRegion(points);
+    dc->SetDeviceClippingRegion(region);
+    gc->Clip(region);
+}
+
+void WebRendererWxWidgetsGraphicsContext::setClipOutsidePolygon(const array<position2df>& points)
+{
+    if (points.empty() || !gc || !dc)
+        return;
+    const wxRegion region = makeOutsideRegion(points);
+    dc->SetDeviceClippingRegion(region);
+    gc->Clip(region);
+}
+
+void WebRendererWxWidgetsGraphicsContext::resetClip()
+{
+    if (gc)
+        gc->ResetClip();
+    WebRendererWxWidgets::resetClip();
+}
+
+// --- lines ---
+
+void WebRendererWxWidgetsGraphicsContext::drawLineF(f32 x1, f32 y1, f32 x2, f32 y2, u32 color, s32 width, bool dotted,
+                                                    bool dashed)
+{
+    if (width <= 0)
+        return;
+    if (!isGraphicsContextInUse())
+    {
+        WebRendererWxWidgets::drawLine(roundToInt(x1), roundToInt(y1), roundToInt(x2), roundToInt(y2), color, width,
+                                       dotted, dashed);
+        return;
+    }
+    const position2df a = docToDevicePointF(x1, y1);
+    const position2df b = docToDevicePointF(x2, y2);
+    gc->SetPen(makeScaledPen(color, width, dotted, dashed, getEffectiveScale()));
+    gc->SetBrush(*wxTRANSPARENT_BRUSH);
+    gc->StrokeLine(a.X, a.Y, b.X, b.Y);
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawLine(s32 x1, s32 y1, s32 x2, s32 y2, u32 color, s32 width, bool dotted,
+                                                   bool dashed)
+{
+    drawLineF(static_cast<f32>(x1), static_cast<f32>(y1), static_cast<f32>(x2), static_cast<f32>(y2), color, width,
+              dotted, dashed);
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawPolylineF(const position2df* points, u32 count, u32 color, s32 width,
+                                                        bool dotted, bool dashed)
+{
+    if (width <= 0 || !points || count < 2)
+        return;
+    if (!isGraphicsContextInUse())
+    {
+        // Segment by segment; each segment reaches the device-context line.
+        WebRenderer::drawPolylineF(points, count, color, width, dotted, dashed);
+        return;
+    }
+    std::vector<wxPoint2DDouble> mapped;
+    mapped.reserve(count);
+    for (u32 i = 0; i < count; ++i)
+    {
+        const position2df d = docToDevicePointF(points[i].X, points[i].Y);
+        mapped.emplace_back(d.X, d.Y);
+    }
+    gc->SetPen(makeScaledPen(color, width, dotted, dashed, getEffectiveScale()));
+    gc->SetBrush(*wxTRANSPARENT_BRUSH);
+    gc->StrokeLines(mapped.size(), mapped.data());
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawCurve(f32 startX, f32 startY, f32 endX, f32 endY, f32 controlX,
+                                                    f32 controlY, u32 color, s32 width, bool dotted, bool dashed)
+{
+    if (width <= 0 || !isGraphicsContextInUse())
+        return;
+    const position2df start = docToDevicePointF(startX, startY);
+    const position2df end = docToDevicePointF(endX, endY);
+    const position2df control = docToDevicePointF(controlX, controlY);
+    wxGraphicsPath path = gc->CreatePath();
+    path.MoveToPoint(start.X, start.Y);
+    path.AddQuadCurveToPoint(control.X, control.Y, end.X, end.Y);
+    gc->SetPen(makeScaledPen(color, width, dotted, dashed, getEffectiveScale()));
+    gc->SetBrush(*wxTRANSPARENT_BRUSH);
+    gc->StrokePath(path);
+}
+
+// --- areas ---
+
+void WebRendererWxWidgetsGraphicsContext::drawEllipse(const recti& rect, bool fill, u32 fillColor, s32 lineWidth,
+                                                      u32 lineColor, bool dotted, bool dashed, const u32* gradientColor,
+                                                      bool gradientVertical)
+{
+    if (static_cast<s64>(rect.getWidth()) * rect.getHeight() <= 0)
+        return;
+    if (!isGraphicsContextInUse())
+    {
+        WebRendererWxWidgets::drawEllipse(rect, fill, fillColor, lineWidth, lineColor, dotted, dashed, gradientColor,
+                                          gradientVertical);
+        return;
+    }
+    const rectf r = docToDeviceRectF(rectf(static_cast<f32>(rect.x1), static_cast<f32>(rect.y1),
+                                           static_cast<f32>(rect.x2), static_cast<f32>(rect.y2)));
+    const f64 minX = std::min(r.x1, r.x2);
+    const f64 minY = std::min(r.y1, r.y2);
+    const f64 maxX = std::max(r.x1, r.x2);
+    const f64 maxY = std::max(r.y1, r.y2);
+    wxGraphicsPath path = gc->CreatePath();
+    path.AddEllipse(minX, minY, maxX - minX, maxY - minY);
+    if (fill && gradientColor)
+        gc->SetBrush(gradientBrush(*gc, minX, minY, maxX, maxY, gradientVertical, *gradientColor, fillColor));
+    else if (fill)
+        gc->SetBrush(wxBrush(colourFromARGB(fillColor)));
+    else
+        gc->SetBrush(*wxTRANSPARENT_BRUSH);
+    gc->SetPen(makeScaledPen(lineColor, lineWidth, dotted, dashed, getEffectiveScale()));
+    gc->DrawPath(path, wxODDEVEN_RULE);
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawPolygon(const array<position2df>& points, bool fill, u32 fillColor,
+                                                      s32 lineWidth, u32 lineColor, bool dotted, bool dashed,
+                                                      f32 offsetX, f32 offsetY, const u32* gradientColor,
+                                                      bool gradientVertical, WebImage* target)
+{
+    if (points.empty())
+        return;
+    if (!isGraphicsContextInUse())
+    {
+        WebRendererWxWidgets::drawPolygon(points, fill, fillColor, lineWidth, lineColor, dotted, dashed, offsetX,
+                                          offsetY, gradientColor, gradientVertical, target);
+        return;
+    }
+
+    // A target image is drawn in its own pixels: no mapping, and the pen is
+    // not scaled by the view's zoom either.
+    std::unique_ptr<wxMemoryDC> imageDC;
+    std::unique_ptr<wxGraphicsContext> imageGC;
+    wxGraphicsContext* surface = gc;
+    f32 penScale = getEffectiveScale();
+    if (target)
+    {
+        wxBitmap* bitmap = targetBitmap(target);
+        if (!bitmap)
+            return;
+        imageDC = std::make_unique<wxMemoryDC>(*bitmap);
+        imageGC.reset(wxGraphicsContext::Create(*imageDC));
+        if (!imageGC)
+            return;
+        surface = imageGC.get();
+        penScale = 1.0f;
+    }
+
+    std::vector<wxPoint2DDouble> vertices;
+    vertices.reserve(points.size());
+    for (const position2df& p : points)
+    {
+        if (target)
+            vertices.emplace_back(p.X + offsetX, p.Y + offsetY);
+        else
+        {
+            const position2df d = docToDevicePointF(p.X + offsetX, p.Y + offsetY);
+            vertices.emplace_back(d.X, d.Y);
+        }
+    }
+
+    wxGraphicsPath path = surface->CreatePath();
+    path.MoveToPoint(vertices[0]);
+    f64 minX = vertices[0].m_x, maxX = minX, minY = vertices[0].m_y, maxY = minY;
+    for (const wxPoint2DDouble& v : vertices)
+    {
+        path.AddLineToPoint(v);
+        minX = std::min(minX, v.m_x);
+        maxX = std::max(maxX, v.m_x);
+        minY = std::min(minY, v.m_y);
+        maxY = std::max(maxY, v.m_y);
+    }
+    path.CloseSubpath();
+
+    if (fill && gradientColor)
+        surface->SetBrush(gradientBrush(*surface, minX, minY, maxX, maxY, gradientVertical, *gradientColor, fillColor));
+    else if (fill)
+        surface->SetBrush(wxBrush(colourFromARGB(fillColor)));
+    else
+        surface->SetBrush(*wxTRANSPARENT_BRUSH);
+    surface->SetPen(makeScaledPen(lineColor, lineWidth, dotted, dashed, penScale));
+    surface->DrawPath(path, wxODDEVEN_RULE);
+}
+
+void WebRendererWxWidgetsGraphicsContext::fillRect(const recti& rect, u32 fillColor, s32 lineWidth, u32 lineColor,
+                                                   bool dotted, bool dashed, bool antiAliased, WebImage* target)
+{
+    if (!antiAliased)
+    {
+        WebRendererWxWidgets::fillRect(rect, fillColor, lineWidth, lineColor, dotted, dashed, antiAliased, target);
+        return;
+    }
+    array<position2df> corners;
+    corners.push_back(position2df(static_cast<f32>(rect.x1), static_cast<f32>(rect.y1)));
+    corners.push_back(position2df(static_cast<f32>(rect.x2), static_cast<f32>(rect.y1)));
+    corners.push_back(position2df(static_cast<f32>(rect.x2), static_cast<f32>(rect.y2)));
+    corners.push_back(position2df(static_cast<f32>(rect.x1), static_cast<f32>(rect.y2)));
+    drawPolygon(corners, true, fillColor, lineWidth, lineColor, dotted, dashed, 0, 0, nullptr, false, target);
+}
+
+// --- images and text ---
+
+void WebRendererWxWidgetsGraphicsContext::drawImageScaled(const recti& rect, WebImage* image, WebImage* target,
+                                                          bool smooth)
+{
+    auto* picture = dynamic_cast<WebImageWxWidgets*>(image);
+    if (!picture || rect.getWidth() <= 0 || rect.getHeight() <= 0)
+        return;
+    picture->setLastUsedFrame(frameCounter);
+    // SVG drawings are rasterised per size; target images are drawn on a
+    // memory context; without a graphics context the device context serves.
+    if (!gc || picture->isSVG() || target)
+    {
+        WebRendererWxWidgets::drawImageScaled(rect, image, target, smooth);
+        return;
+    }
+    const recti r = docToDeviceRect(rect);
+    if (isOutsideTarget(r) || r.getWidth() <= 0 || r.getHeight() <= 0)
+        return;
+    // Scaling through the graphics context filters the picture at every paint
+    // (cairo's good filter costs tens of nanoseconds per target pixel); a copy
+    // resampled once per size and kept by the image is drawn 1:1 instead.
+    const s32 width = r.getWidth();
+    const s32 height = r.getHeight();
+    if (width != picture->getWidth() || height != picture->getHeight())
+    {
+        wxBitmap* sized = nullptr;
+        if (dc && static_cast<s64>(width) * height <= MaxSizedCopyPixels)
+            sized = picture->getBitmapForSize(width, height, frameCounter);
+        if (sized && sized->IsOk())
+            dc->DrawBitmap(*sized, r.x1, r.y1, true);
+        else
+        {
+            // Too large to copy: the context's own scaling, which keeps the
+            // edges sharp where a filtered stretch would fade them out.
+            WebRendererWxWidgets::drawImageScaled(rect, image, target, smooth);
+        }
+        return;
+    }
+    if (!picture->getGraphicsBitmap())
+    {
+        if (!picture->getWxImage().IsOk())
+            return;
+        picture->setGraphicsBitmap(gc->CreateBitmapFromImage(picture->getWxImage()));
+    }
+    const wxGraphicsBitmap* bitmap = picture->getGraphicsBitmap();
+    if (!bitmap || bitmap->IsNull())
+        return;
+    gc->DrawBitmap(*bitmap, r.x1, r.y1, width, height);
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawText(s32 x, s32 y, const TextStyle& style, const stringw& text, s32 flag,
+                                                   WebImage* target)
+{
+    WebRendererWxWidgets::drawText(x, y, style, text, flag, target);
+}
+} // namespace kem::render

@@ -1,0 +1,93 @@
+#include "support/RecordingRenderer.h"
+
+#include "render/TextStyle.h"
+#include "render/WebImage.h"
+
+#include <gtest/gtest.h>
+
+using kem::s32;
+using kem::core::array;
+using kem::core::position2df;
+using kem::core::recti;
+using kem::core::stringw;
+using kem::render::TextStyle;
+using kem::test::RecordingRenderer;
+
+namespace
+{
+TextStyle sized(s32 size)
+{
+    TextStyle style;
+    style.size = size;
+    return style;
+}
+} // namespace
+
+TEST(RecordingRenderer, MeasuresWithItsDocumentedMetrics)
+{
+    RecordingRenderer renderer;
+    struct Case
+    {
+        s32 size, charWidth, fontHeight;
+    };
+    const Case cases[] = {{10, 7, 12}, {12, 8, 14}, {20, 14, 24}, {1, 1, 1}, {0, 1, 1}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(RecordingRenderer::charWidthFor(sized(c.size)), c.charWidth) << c.size;
+        EXPECT_EQ(renderer.getFontHeight(sized(c.size)), c.fontHeight) << c.size;
+    }
+    s32 w = 0, h = 0;
+    renderer.getTextSize(stringw(u"a\U0001F600b"), sized(10), w, h);
+    EXPECT_EQ(w, 21);
+    EXPECT_EQ(h, 12);
+    array<s32> widths;
+    renderer.getCharWidths(stringw(u"a\U0001F600"), sized(10), widths);
+    ASSERT_EQ(widths.size(), 3u);
+    EXPECT_EQ(widths[1], 7);
+    EXPECT_EQ(widths[2], 0);
+}
+
+TEST(RecordingRenderer, RecordsDrawingCallsAsLines)
+{
+    RecordingRenderer renderer;
+    TextStyle style = sized(12);
+    style.fontFamily = u"Arial";
+    const kem::u32 gradient = 0xff00ff00;
+    array<position2df> triangle;
+    triangle.push_back(position2df(0, 0));
+    triangle.push_back(position2df(10, 0));
+    triangle.push_back(position2df(0, 10.5f));
+
+    renderer.setTarget(nullptr, 1.0f, 1.0f, 800, 600, 0, 20, nullptr, nullptr, 8);
+    renderer.fillRect(recti(1, 2, 3, 4), 0xffff0000, 1, 0xff000000, false, true);
+    renderer.drawLineF(0.4f, 0.6f, 10, 10, 0xff0000ff, 2, false, false);
+    renderer.drawPolygon(triangle, true, 0xffffffff, 0, 0xff000000, false, false, 5, 5, &gradient, true);
+    renderer.drawText(3, 4, style, stringw(u"H\u00e9"));
+    renderer.setClipPolygon(triangle);
+    renderer.resetClip();
+    s32 w = 0, h = 0;
+    renderer.getTextSize(stringw(u"not recorded"), style, w, h);
+
+    EXPECT_EQ(renderer.callsText(),
+              "setTarget dc=0 zoom=1 scale=1 size=800x600 scroll=0,20 mode=8\n"
+              "fillRect 1,2,3,4 fill=ffff0000 line=1 ff000000 dashed\n"
+              "drawLine 0,1 10,10 line=2 ff0000ff\n"
+              "drawPolygon 5,5 15,5 5,15.5 fill=ffffffff line=0 ff000000 gradient=ff00ff00 vertical\n"
+              "drawText 3,4 'H\xc3\xa9' size=12 flags=0 color=ff000000 family='Arial'\n"
+              "setClipPolygon 0,0 10,0 0,10.5\n"
+              "resetClip");
+    EXPECT_EQ(renderer.getMode(), 8);
+}
+
+TEST(RecordingRenderer, CountsFramesAndAgesImagesLikeTheRealOnes)
+{
+    RecordingRenderer renderer;
+    kem::render::WebImage* shadow = renderer.createImage(stringw(u"s"), 2, 2, false, true, false, true);
+    shadow->drop();
+    renderer.drawImage(0, 0, shadow);
+    for (int i = 0; i < 6; ++i)
+        renderer.countFrame();
+    EXPECT_EQ(renderer.getImage(stringw(u"s"), false), shadow);
+    renderer.countFrame();
+    EXPECT_EQ(renderer.getImage(stringw(u"s"), false), nullptr);
+}

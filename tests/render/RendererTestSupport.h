@@ -1,0 +1,116 @@
+#pragma once
+
+// Shared by the renderer tests: both real renderers by name, an offscreen
+// canvas the test owns, and pixel reading.
+
+#include "render/TextStyle.h"
+#include "render/WebRendererWxWidgets.h"
+#include "render/WebRendererWxWidgetsGraphicsContext.h"
+#include "support/WxTestGui.h"
+
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace rendertest
+{
+enum class Kind
+{
+    DeviceContext,
+    GraphicsContext,
+};
+
+// A fixture's first base: starts the toolkit before members that need it
+// (renderers, canvases) are built. SetUp still asserts that it started.
+struct StartGui
+{
+    StartGui() { wxtest::ensureGui(); }
+};
+
+inline std::unique_ptr<kem::render::WebRendererWxWidgets> makeRenderer(Kind kind)
+{
+    if (kind == Kind::GraphicsContext)
+        return std::make_unique<kem::render::WebRendererWxWidgetsGraphicsContext>();
+    return std::make_unique<kem::render::WebRendererWxWidgets>();
+}
+
+inline std::string kindName(const ::testing::TestParamInfo<Kind>& info)
+{
+    return info.param == Kind::GraphicsContext ? "GraphicsContext" : "DeviceContext";
+}
+
+// A white 24-bit bitmap with a memory context on it; finish() releases the
+// context and answers the pixels.
+class Canvas
+{
+public:
+    Canvas(int width, int height) : bitmap(width, height, 24)
+    {
+        dc = std::make_unique<wxMemoryDC>(bitmap);
+        dc->SetBackground(*wxWHITE_BRUSH);
+        dc->Clear();
+    }
+    wxMemoryDC* context() { return dc.get(); }
+    wxImage finish()
+    {
+        dc.reset();
+        return bitmap.ConvertToImage();
+    }
+
+private:
+    wxBitmap bitmap;
+    std::unique_ptr<wxMemoryDC> dc;
+};
+
+// 0xRRGGBB
+inline kem::u32 rgb(const wxImage& image, int x, int y)
+{
+    return (kem::u32(image.GetRed(x, y)) << 16) | (kem::u32(image.GetGreen(x, y)) << 8) | image.GetBlue(x, y);
+}
+
+inline bool isWhite(const wxImage& image, int x, int y)
+{
+    return rgb(image, x, y) == 0xffffff;
+}
+
+// True when every channel is within tolerance of the colour.
+inline bool isNear(const wxImage& image, int x, int y, kem::u32 color, int tolerance = 8)
+{
+    const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+    return std::abs(r - int((color >> 16) & 0xff)) <= tolerance &&
+           std::abs(g - int((color >> 8) & 0xff)) <= tolerance && std::abs(b - int(color & 0xff)) <= tolerance;
+}
+
+// Pixels in the rectangle that are not white.
+inline int countInked(const wxImage& image, int x1, int y1, int x2, int y2)
+{
+    int count = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            if (!isWhite(image, x, y))
+                ++count;
+    return count;
+}
+
+inline kem::render::TextStyle dejaVu(kem::s32 size, kem::u32 color = 0xff000000)
+{
+    kem::render::TextStyle style;
+    style.fontFamily = u"DejaVu Sans";
+    style.size = size;
+    style.color = color;
+    return style;
+}
+
+inline kem::core::array<kem::core::position2df> polygon(std::initializer_list<std::pair<float, float>> points)
+{
+    kem::core::array<kem::core::position2df> list;
+    for (const auto& p : points)
+        list.push_back(kem::core::position2df(p.first, p.second));
+    return list;
+}
+} // namespace rendertest

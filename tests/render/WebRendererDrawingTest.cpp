@@ -1,0 +1,545 @@
+#include "render/WebRendererWxWidgets.h"
+
+#include "RendererTestSupport.h"
+#include "render/ScopedRenderTarget.h"
+#include "render/WebImageWxWidgets.h"
+#include "support/FileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using kem::RefPtr;
+using kem::s32;
+using kem::u32;
+using kem::core::position2df;
+using kem::core::position2di;
+using kem::core::recti;
+using kem::core::stringw;
+using kem::render::ScopedRenderBegin;
+using kem::render::ScopedRenderTarget;
+using kem::render::WebImage;
+using kem::render::WebImageWxWidgets;
+using kem::render::WebRendererWxWidgets;
+using kem::render::WebRendererWxWidgetsGraphicsContext;
+using namespace rendertest;
+
+namespace
+{
+class RendererDrawing : public ::testing::TestWithParam<Kind>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(wxtest::ensureGui());
+        renderer = makeRenderer(GetParam());
+    }
+
+    // Draws with `draw` on a white w x h canvas attached at the given zoom
+    // and scroll, and answers the pixels.
+    template <typename Draw> wxImage paint(int w, int h, Draw draw, float zoom = 1.0f, int scrollX = 0, int scrollY = 0)
+    {
+        Canvas canvas(w, h);
+        {
+            ScopedRenderTarget target(renderer.get(), canvas.context(), zoom, 1.0f, w, h, scrollX, scrollY);
+            EXPECT_TRUE(target.isAttached());
+            draw(*renderer);
+        }
+        return canvas.finish();
+    }
+
+    // A cached-out solid image of w x h in one colour (display bitmap built).
+    RefPtr<WebImage> solidImage(int w, int h, u32 argb)
+    {
+        auto image = RefPtr<WebImage>::adopt(renderer->createImage(stringw(), w, h, false, true, false, false));
+        image->beginPixelWrite();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image->setPixel(x, y, argb);
+        image->endPixelWrite();
+        return image;
+    }
+
+    std::unique_ptr<WebRendererWxWidgets> renderer;
+};
+
+const u32 Red = 0xffff0000;
+const u32 Blue = 0xff0000ff;
+const u32 Black = 0xff000000;
+} // namespace
+
+TEST_P(RendererDrawing, FillRectFillsInsideAndDrawsItsOutline)
+{
+    const wxImage image = paint(60, 60, [](auto& r) { r.fillRect(recti(10, 10, 50, 50), Red, 1, Blue, false, false); });
+    EXPECT_TRUE(isNear(image, 30, 30, 0xff0000));
+    EXPECT_TRUE(isNear(image, 10, 30, 0x0000ff, 80));
+    EXPECT_TRUE(isWhite(image, 5, 5));
+    EXPECT_TRUE(isWhite(image, 55, 55));
+}
+
+TEST_P(RendererDrawing, LineCoversItsPathOnly)
+{
+    const wxImage image = paint(100, 40, [](auto& r) { r.drawLine(10, 20, 90, 20, Black, 3, false, false); });
+    EXPECT_LT(rgb(image, 50, 20) & 0xff, 0x40u);
+    EXPECT_TRUE(isWhite(image, 50, 30));
+    EXPECT_TRUE(isWhite(image, 5, 20));
+}
+
+TEST_P(RendererDrawing, ZeroWidthLineDrawsNothing)
+{
+    const wxImage image = paint(40, 40,
+                                [](auto& r)
+                                {
+                                    r.drawLine(0, 20, 40, 20, Black, 0, false, false);
+                                    r.drawRectOutline(recti(5, 5, 35, 35), Black, 0, false, false);
+                                });
+    EXPECT_EQ(countInked(image, 0, 0, 40, 40), 0);
+}
+
+TEST_P(RendererDrawing, PolygonIsFilledWithTheOddEvenRule)
+{
+    // The outer square, then the inner one: the inner one is a hole.
+    const auto points =
+        polygon({{10, 10}, {90, 10}, {90, 90}, {10, 90}, {10, 10}, {30, 30}, {70, 30}, {70, 70}, {30, 70}, {30, 30}});
+    const wxImage image = paint(
+        100, 100, [&](auto& r) { r.drawPolygon(points, true, Red, 0, Black, false, false, 0, 0, nullptr, false); });
+    EXPECT_TRUE(isNear(image, 20, 50, 0xff0000));
+    EXPECT_TRUE(isNear(image, 80, 50, 0xff0000));
+    EXPECT_TRUE(isWhite(image, 50, 50));
+    EXPECT_TRUE(isWhite(image, 95, 95));
+}
+
+TEST_P(RendererDrawing, PolygonOffsetMovesTheWholeShape)
+{
+    const auto moved = polygon({{15, 15}, {45, 15}, {30, 45}});
+    const auto original = polygon({{10, 10}, {40, 10}, {25, 40}});
+    const wxImage expected =
+        paint(60, 60, [&](auto& r) { r.drawPolygon(moved, true, Red, 1, Black, false, false, 0, 0, nullptr, false); });
+    const wxImage withOffset = paint(
+        60, 60, [&](auto& r) { r.drawPolygon(original, true, Red, 1, Black, false, false, 5, 5, nullptr, false); });
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(rgb(expected, x, y), rgb(withOffset, x, y)) << x << "," << y;
+}
+
+TEST_P(RendererDrawing, GradientRectRunsFromTheFirstToTheSecondColour)
+{
+    const wxImage vertical =
+        paint(100, 100, [](auto& r) { r.drawGradientRect(recti(0, 0, 100, 100), Red, Blue, true); });
+    EXPECT_TRUE(isNear(vertical, 50, 1, 0xff0000, 12));
+    EXPECT_TRUE(isNear(vertical, 50, 98, 0x0000ff, 12));
+    const wxImage horizontal =
+        paint(100, 100, [](auto& r) { r.drawGradientRect(recti(0, 0, 100, 100), Red, Blue, false); });
+    EXPECT_TRUE(isNear(horizontal, 1, 50, 0xff0000, 12));
+    EXPECT_TRUE(isNear(horizontal, 98, 50, 0x0000ff, 12));
+}
+
+TEST_P(RendererDrawing, ClipToPolygonKeepsDrawingInside)
+{
+    const auto triangle = polygon({{0, 0}, {100, 0}, {0, 100}});
+    const wxImage image = paint(100, 100,
+                                [&](auto& r)
+                                {
+                                    r.setClipPolygon(triangle);
+                                    r.fillRect(recti(0, 0, 100, 100), Red, 0, Black, false, false);
+                                    r.resetClip();
+                                });
+    EXPECT_TRUE(isNear(image, 20, 20, 0xff0000));
+    EXPECT_TRUE(isWhite(image, 80, 80));
+}
+
+TEST_P(RendererDrawing, ClipOutsidePolygonKeepsDrawingOutside)
+{
+    const auto triangle = polygon({{0, 0}, {100, 0}, {0, 100}});
+    const wxImage image = paint(100, 100,
+                                [&](auto& r)
+                                {
+                                    r.setClipOutsidePolygon(triangle);
+                                    r.fillRect(recti(0, 0, 100, 100), Red, 0, Black, false, false);
+                                    r.resetClip();
+                                });
+    EXPECT_TRUE(isWhite(image, 20, 20));
+    EXPECT_TRUE(isNear(image, 80, 80, 0xff0000));
+}
+
+TEST_P(RendererDrawing, ClipRectAndResetClip)
+{
+    const wxImage image = paint(100, 100,
+                                [](auto& r)
+                                {
+                                    r.setClipRect(recti(10, 10, 30, 30));
+                                    r.fillRect(recti(0, 0, 100, 100), Red, 0, Black, false, false);
+                                    r.resetClip();
+                                    r.fillRect(recti(60, 60, 90, 90), Blue, 0, Black, false, false);
+                                });
+    EXPECT_TRUE(isNear(image, 20, 20, 0xff0000));
+    EXPECT_TRUE(isWhite(image, 40, 40));
+    EXPECT_TRUE(isNear(image, 75, 75, 0x0000ff));
+}
+
+TEST_P(RendererDrawing, ImageAtZoomOneAndTwo)
+{
+    RefPtr<WebImage> image = solidImage(10, 10, Red);
+    const wxImage atOne = paint(60, 60, [&](auto& r) { r.drawImage(5, 5, image.get()); });
+    EXPECT_TRUE(isNear(atOne, 5, 5, 0xff0000));
+    EXPECT_TRUE(isNear(atOne, 14, 14, 0xff0000));
+    EXPECT_TRUE(isWhite(atOne, 4, 4));
+    EXPECT_TRUE(isWhite(atOne, 15, 15));
+
+    // At zoom 2 the image covers document 5..15, target 10..30.
+    const wxImage atTwo = paint(
+        60, 60, [&](auto& r) { r.drawImage(5, 5, image.get()); }, 2.0f);
+    EXPECT_TRUE(isNear(atTwo, 11, 11, 0xff0000));
+    EXPECT_TRUE(isNear(atTwo, 28, 28, 0xff0000));
+    EXPECT_TRUE(isWhite(atTwo, 8, 8));
+    EXPECT_TRUE(isWhite(atTwo, 32, 32));
+}
+
+TEST_P(RendererDrawing, ImageScaledIntoARectangleWithScroll)
+{
+    RefPtr<WebImage> image = solidImage(4, 4, Blue);
+    const wxImage picture = paint(
+        60, 60, [&](auto& r) { r.drawImageScaled(recti(20, 20, 40, 50), image.get()); }, 1.0f, 10, 10);
+    // Document 20..40 x 20..50 lands on target 10..30 x 10..40; the
+    // anti-aliased renderer may soften the outermost pixels.
+    EXPECT_TRUE(isNear(picture, 20, 25, 0x0000ff)) << std::hex << rgb(picture, 20, 25);
+    EXPECT_EQ(rgb(picture, 11, 11) & 0xff, 0xffu) << std::hex << rgb(picture, 11, 11);
+    EXPECT_EQ(rgb(picture, 28, 38) & 0xff, 0xffu) << std::hex << rgb(picture, 28, 38);
+    EXPECT_TRUE(isWhite(picture, 8, 20));
+    EXPECT_TRUE(isWhite(picture, 20, 42));
+}
+
+TEST_P(RendererDrawing, DrawingAnImageMarksTheFrame)
+{
+    RefPtr<WebImage> image = solidImage(4, 4, Blue);
+    paint(10, 10, [&](auto& r) { r.drawImage(0, 0, image.get()); });
+    EXPECT_EQ(image->getLastUsedFrame(), renderer->getFrameCounter());
+}
+
+TEST_P(RendererDrawing, TextIsDrawnInsideItsMeasuredBox)
+{
+    const auto style = dejaVu(20);
+    s32 w = 0, h = 0;
+    const wxImage image = paint(200, 60,
+                                [&](auto& r)
+                                {
+                                    r.getTextSize(stringw(u"Hello"), style, w, h);
+                                    r.drawText(10, 10, style, stringw(u"Hello"));
+                                });
+    ASSERT_GT(w, 20);
+    ASSERT_GT(h, 10);
+    EXPECT_GT(countInked(image, 10, 10, 10 + w, 10 + h), 50);
+    EXPECT_EQ(countInked(image, 0, 0, 200, 8), 0);
+    EXPECT_EQ(countInked(image, 12 + w, 0, 200, 60), 0);
+}
+
+TEST_P(RendererDrawing, NativeControlsDrawEveryKind)
+{
+    for (int kind = 0; kind <= 5; ++kind)
+    {
+        const wxImage image = paint(40, 40, [kind](auto& r) { r.drawNativeControl(recti(5, 5, 35, 30), kind); });
+        EXPECT_GT(countInked(image, 0, 0, 40, 40), 0) << "kind " << kind;
+    }
+    const wxImage unknown = paint(40, 40, [](auto& r) { r.drawNativeControl(recti(5, 5, 35, 30), 6); });
+    EXPECT_EQ(countInked(unknown, 0, 0, 40, 40), 0);
+}
+
+TEST_P(RendererDrawing, DrawingIntoATargetImageUsesImagePixels)
+{
+    auto target = RefPtr<WebImage>::adopt(renderer->createImage(stringw(), 20, 20, false, true, false, false));
+    const auto square = polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    paint(
+        10, 10,
+        [&](auto& r)
+        {
+            r.clear(0xffffffff, target.get());
+            r.drawPolygon(square, true, Red, 0, Black, false, false, 2, 2, nullptr, false, target.get());
+            r.fillRect(recti(14, 14, 18, 18), Blue, 0, Black, false, false, false, target.get());
+        },
+        2.0f, 5, 5);
+    target->syncImageFromBitmap();
+    u32 argb = 0;
+    target->getPixel(6, 6, argb);
+    EXPECT_EQ(argb & 0xffffff, 0xff0000u);
+    target->getPixel(15, 15, argb);
+    EXPECT_EQ(argb & 0xffffff, 0x0000ffu);
+    target->getPixel(13, 5, argb);
+    EXPECT_EQ(argb & 0xffffff, 0xffffffu);
+}
+
+TEST_P(RendererDrawing, CallsWithoutATargetDoNothingAndMeasureZero)
+{
+    auto& r = *renderer;
+    RefPtr<WebImage> image = solidImage(4, 4, Blue);
+    const auto triangle = polygon({{0, 0}, {10, 0}, {0, 10}});
+    r.clear(Red);
+    r.setClipRect(recti(0, 0, 5, 5));
+    r.setClipPolygon(triangle);
+    r.setClipOutsidePolygon(triangle);
+    r.resetClip();
+    r.fillRect(recti(0, 0, 5, 5), Red, 1, Black, false, false, true);
+    r.drawRectOutline(recti(0, 0, 5, 5), Red, 1, false, false);
+    r.drawBitmap(0, 0, nullptr, false);
+    r.drawLine(0, 0, 5, 5, Red, 1, false, false);
+    r.drawLineF(0, 0, 5, 5, Red, 1, false, false);
+    r.drawCurve(0, 0, 5, 5, 2, 2, Red, 1, false, false);
+    r.drawImage(0, 0, image.get());
+    r.drawImageScaled(recti(0, 0, 8, 8), image.get());
+    r.drawGradientRect(recti(0, 0, 5, 5), Red, Blue, true);
+    r.drawNativeControl(recti(0, 0, 5, 5), 0);
+    r.drawPolygon(triangle, true, Red, 1, Black, false, false, 0, 0, &Blue, true);
+    r.drawEllipse(recti(0, 0, 5, 5), true, Red, 1, Black, false, false, &Blue, true);
+    r.drawText(0, 0, dejaVu(12), stringw(u"x"));
+
+    s32 w = -1, h = -1;
+    r.getTextSize(stringw(u"abc"), dejaVu(12), w, h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(r.getFontHeight(dejaVu(12)), 0);
+    kem::core::array<s32> widths;
+    r.getCharWidths(stringw(u"abc"), dejaVu(12), widths);
+    ASSERT_EQ(widths.size(), 3u);
+    EXPECT_EQ(widths[0] + widths[1] + widths[2], 0);
+    EXPECT_FALSE(r.hasGraphicsContext());
+}
+
+TEST_P(RendererDrawing, ScopedTargetDetachesTheContext)
+{
+    Canvas canvas(10, 10);
+    {
+        ScopedRenderTarget target(renderer.get(), canvas.context(), 1.0f, 1.0f, 10, 10);
+        EXPECT_EQ(renderer->getDC(), canvas.context());
+        EXPECT_EQ(renderer->hasGraphicsContext(), GetParam() == Kind::GraphicsContext);
+    }
+    EXPECT_EQ(renderer->getDC(), nullptr);
+    EXPECT_FALSE(renderer->hasGraphicsContext());
+}
+
+TEST_P(RendererDrawing, SetTargetIsRefusedWhileMeasuring)
+{
+    Canvas canvas(10, 10);
+    ScopedRenderBegin measuring = ScopedRenderBegin::measuring(renderer.get());
+    ASSERT_TRUE(measuring.isBegun());
+    wxDC* measuringDC = renderer->getDC();
+    ASSERT_NE(measuringDC, nullptr);
+    EXPECT_TRUE(renderer->isActive());
+    EXPECT_FALSE(renderer->setTarget(canvas.context(), 1.0f, 1.0f, 10, 10, 0, 0, nullptr, nullptr, 0));
+    EXPECT_EQ(renderer->getDC(), measuringDC);
+    EXPECT_FALSE(renderer->beginMeasuring());
+    s32 w = 0, h = 0;
+    renderer->getTextSize(stringw(u"Measure"), dejaVu(12), w, h);
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+    s32 targetW = 0, targetH = 0;
+    renderer->getTargetSize(targetW, targetH);
+    EXPECT_EQ(targetW, 640);
+    EXPECT_EQ(targetH, 480);
+}
+
+TEST_P(RendererDrawing, EndLeavesNoTarget)
+{
+    {
+        ScopedRenderBegin measuring = ScopedRenderBegin::measuring(renderer.get());
+        EXPECT_EQ(renderer->hasGraphicsContext(), GetParam() == Kind::GraphicsContext);
+    }
+    EXPECT_FALSE(renderer->isActive());
+    EXPECT_EQ(renderer->getDC(), nullptr);
+    EXPECT_FALSE(renderer->hasGraphicsContext());
+}
+
+TEST_P(RendererDrawing, OffscreenPictureIsSavedAndTooLargeIsRefused)
+{
+    filetest::TempFolder folder;
+    EXPECT_FALSE(renderer->saveOffscreen(folder.wide("none.png")));
+    EXPECT_FALSE(renderer->beginOffscreen(20000, 20000, 0, 0, 0));
+    EXPECT_FALSE(renderer->beginOffscreen(0, 10, 0, 0, 0));
+    {
+        ScopedRenderBegin offscreen = ScopedRenderBegin::offscreen(renderer.get(), 40, 30, 3, 0, 0);
+        ASSERT_TRUE(offscreen.isBegun());
+        EXPECT_EQ(renderer->getMode(), 3);
+        renderer->clear(0xffffffff);
+        renderer->fillRect(recti(0, 0, 20, 30), Red, 0, Black, false, false);
+        EXPECT_TRUE(renderer->saveOffscreen(folder.wide("shot.png")));
+        EXPECT_FALSE(renderer->saveOffscreen(folder.wide("shot.unknownformat")));
+        EXPECT_TRUE(renderer->saveOffscreen(stringw())); // to the clipboard
+    }
+    wxImage saved;
+    ASSERT_TRUE(saved.LoadFile(folder.path("shot.png")));
+    EXPECT_EQ(saved.GetWidth(), 40);
+    EXPECT_TRUE(isNear(saved, 5, 5, 0xff0000));
+    EXPECT_TRUE(isWhite(saved, 30, 5));
+}
+
+TEST_P(RendererDrawing, PlainCallerContextHasNoGraphicsContextOrTransparency)
+{
+    Canvas canvas(10, 10);
+    {
+        ScopedRenderBegin onDC = ScopedRenderBegin::onDC(renderer.get(), canvas.context(), 1.0f, 10, 10, true, 4);
+        ASSERT_TRUE(onDC.isBegun());
+        EXPECT_FALSE(renderer->hasGraphicsContext());
+        EXPECT_FALSE(renderer->supportsTransparency());
+        EXPECT_EQ(renderer->getMode(), 4);
+    }
+    {
+        ScopedRenderBegin onDC = ScopedRenderBegin::onDC(renderer.get(), canvas.context(), 1.0f, 10, 10, false, 0);
+        EXPECT_EQ(renderer->hasGraphicsContext(), GetParam() == Kind::GraphicsContext);
+        EXPECT_FALSE(renderer->supportsTransparency());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRenderers, RendererDrawing, ::testing::Values(Kind::DeviceContext, Kind::GraphicsContext),
+                         kindName);
+
+// --- behaviour of one renderer only ---
+
+class GraphicsContextDrawing : private StartGui, public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(wxtest::ensureGui()); }
+
+    template <typename Draw> wxImage paint(int w, int h, Draw draw, float zoom = 1.0f)
+    {
+        Canvas canvas(w, h);
+        {
+            ScopedRenderTarget target(&renderer, canvas.context(), zoom, 1.0f, w, h);
+            draw(renderer);
+        }
+        return canvas.finish();
+    }
+
+    // Rows in column x whose pixel is darker than mid-grey.
+    static int darkRows(const wxImage& image, int x)
+    {
+        int rows = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            if (image.GetRed(x, y) < 128)
+                ++rows;
+        return rows;
+    }
+
+    WebRendererWxWidgetsGraphicsContext renderer;
+};
+
+TEST_F(GraphicsContextDrawing, TranslucentFillIsBlended)
+{
+    EXPECT_TRUE(renderer.supportsTransparency());
+    const wxImage image =
+        paint(20, 20, [](auto& r) { r.fillRect(recti(0, 0, 20, 20), 0x80ff0000, 0, Black, false, false, true); });
+    EXPECT_TRUE(isNear(image, 10, 10, 0xff7f7f, 3));
+}
+
+TEST_F(GraphicsContextDrawing, LineWidthGrowsWithTheScaleTruncated)
+{
+    const wxImage atTwo = paint(
+        20, 60, [](auto& r) { r.drawLine(0, 10, 10, 10, Black, 1, false, false); }, 2.0f);
+    EXPECT_EQ(darkRows(atTwo, 10), 2);
+    const wxImage atOneAndHalf = paint(
+        20, 60, [](auto& r) { r.drawLine(0, 10, 10, 10, Black, 1, false, false); }, 1.5f);
+    EXPECT_EQ(darkRows(atOneAndHalf, 10), 1);
+}
+
+TEST_F(GraphicsContextDrawing, PolygonGradientStartsWithTheGradientColour)
+{
+    const u32 from = Red;
+    const auto square = polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    const wxImage image =
+        paint(100, 100, [&](auto& r) { r.drawPolygon(square, true, Blue, 0, Black, false, false, 0, 0, &from, true); });
+    EXPECT_TRUE(isNear(image, 50, 1, 0xff0000, 12));
+    EXPECT_TRUE(isNear(image, 50, 98, 0x0000ff, 12));
+}
+
+TEST_F(GraphicsContextDrawing, VerticalGradientEllipseRunsFromTopToBottom)
+{
+    const u32 from = Red;
+    const wxImage image =
+        paint(100, 100,
+              [&](auto& r) { r.drawEllipse(recti(0, 0, 100, 100), true, Blue, 0, Black, false, false, &from, true); });
+    EXPECT_TRUE(isNear(image, 50, 3, 0xff0000, 20));
+    EXPECT_TRUE(isNear(image, 50, 96, 0x0000ff, 20));
+    EXPECT_TRUE(isWhite(image, 2, 2));
+}
+
+TEST_F(GraphicsContextDrawing, CurveIsStroked)
+{
+    const wxImage image = paint(100, 100, [](auto& r) { r.drawCurve(10, 90, 90, 90, 50, 10, Black, 2, false, false); });
+    EXPECT_GT(countInked(image, 40, 40, 60, 60), 0);
+    EXPECT_EQ(countInked(image, 0, 0, 100, 30), 0);
+}
+
+TEST_F(GraphicsContextDrawing, PolylineIsOneStroke)
+{
+    const position2df points[] = {{10, 10}, {50, 10}, {50, 50}};
+    const wxImage image = paint(60, 60, [&](auto& r) { r.drawPolylineF(points, 3, Black, 1, false, false); });
+    EXPECT_LT(image.GetRed(30, 10), 128);
+    EXPECT_LT(image.GetRed(50, 30), 128);
+    EXPECT_TRUE(isWhite(image, 30, 30));
+}
+
+TEST_F(GraphicsContextDrawing, ScaledImageIsResampledOncePerSize)
+{
+    auto image = RefPtr<WebImage>::adopt(renderer.createImage(stringw(), 4, 4, false, true, false, false));
+    auto* picture = static_cast<WebImageWxWidgets*>(image.get());
+    paint(20, 20, [&](auto& r) { r.drawImageScaled(recti(0, 0, 16, 16), image.get()); });
+    EXPECT_EQ(picture->getSizedBitmapCount(), 1u);
+    paint(20, 20, [&](auto& r) { r.drawImageScaled(recti(2, 2, 18, 18), image.get()); });
+    EXPECT_EQ(picture->getSizedBitmapCount(), 1u);
+    paint(20, 20, [&](auto& r) { r.drawImageScaled(recti(0, 0, 4, 4), image.get()); });
+    EXPECT_EQ(picture->getSizedBitmapCount(), 1u); // its own size needs no copy
+}
+
+TEST_F(GraphicsContextDrawing, HugeScaledImageIsDrawnSharpWithoutACopy)
+{
+    auto image = RefPtr<WebImage>::adopt(renderer.createImage(stringw(), 4, 4, false, true, false, false));
+    auto* picture = static_cast<WebImageWxWidgets*>(image.get());
+    picture->beginPixelWrite();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            picture->setPixel(x, y, Red);
+    picture->endPixelWrite();
+    const wxImage drawn = paint(20, 20, [&](auto& r) { r.drawImageScaled(recti(0, 0, 3000, 3000), image.get()); });
+    EXPECT_EQ(picture->getSizedBitmapCount(), 0u);
+    EXPECT_TRUE(isNear(drawn, 0, 0, 0xff0000)) << std::hex << rgb(drawn, 0, 0);
+    EXPECT_TRUE(isNear(drawn, 19, 19, 0xff0000)) << std::hex << rgb(drawn, 19, 19);
+}
+
+TEST_F(GraphicsContextDrawing, ImageAtItsOwnSizeKeepsItsGraphicsBitmap)
+{
+    auto image = RefPtr<WebImage>::adopt(renderer.createImage(stringw(), 4, 4, false, true, false, false));
+    auto* picture = static_cast<WebImageWxWidgets*>(image.get());
+    paint(20, 20, [&](auto& r) { r.drawImageScaled(recti(0, 0, 4, 4), image.get()); });
+    const auto* first = picture->getGraphicsBitmap();
+    ASSERT_NE(first, nullptr);
+    paint(20, 20, [&](auto& r) { r.drawImageScaled(recti(5, 5, 9, 9), image.get()); });
+    EXPECT_EQ(picture->getGraphicsBitmap(), first);
+}
+
+TEST(DeviceContextRenderer, DrawsNoCurvesAndNoTransparency)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    WebRendererWxWidgets renderer;
+    EXPECT_FALSE(renderer.supportsTransparency());
+    Canvas canvas(100, 100);
+    {
+        ScopedRenderTarget target(&renderer, canvas.context(), 1.0f, 1.0f, 100, 100);
+        renderer.drawCurve(10, 90, 90, 90, 50, 10, Black, 2, false, false);
+    }
+    const wxImage image = canvas.finish();
+    EXPECT_EQ(countInked(image, 0, 0, 100, 100), 0);
+}
+
+TEST(DeviceContextRenderer, MapsDocumentToTargetPixels)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    WebRendererWxWidgets renderer;
+    renderer.setTarget(nullptr, 1.5f, 1.0f, 100, 100, 10, 0, nullptr, nullptr, 0);
+    EXPECT_EQ(renderer.docToDeviceRect(recti(10, 0, 20, 10)), recti(0, 0, 15, 15));
+    EXPECT_EQ(renderer.docToDevicePoint(11, 1), position2di(2, 2));
+
+    renderer.setTarget(nullptr, 1.0000005f, 1.0f, 100, 100, 0, 0, nullptr, nullptr, 0);
+    EXPECT_EQ(renderer.docToDeviceRect(recti(0, 0, 1000000, 10)), recti(0, 0, 1000000, 10));
+    renderer.setTarget(nullptr, 1.00001f, 1.0f, 100, 100, 0, 0, nullptr, nullptr, 0);
+    EXPECT_EQ(renderer.docToDeviceRect(recti(0, 0, 1000000, 10)), recti(0, 0, 1000010, 10));
+
+    renderer.setTarget(nullptr, 1.0f, 1.0f, 100, 50, 0, 0, nullptr, nullptr, 0);
+    EXPECT_TRUE(renderer.isRectVisible(recti(100, 50, 120, 60))); // touching counts
+    EXPECT_FALSE(renderer.isRectVisible(recti(101, 0, 120, 10)));
+    EXPECT_FALSE(renderer.isRectVisible(recti(0, -20, 10, -1)));
+}

@@ -1,0 +1,288 @@
+#include "render/WebRenderer.h"
+
+#include "RendererTestSupport.h"
+#include "render/INamedBitmapProvider.h"
+#include "render/ScopedRenderTarget.h"
+#include "render/WebImageWxWidgets.h"
+#include "support/FileTestSupport.h"
+#include "support/RecordingRenderer.h"
+
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+
+#include <filesystem>
+
+using kem::RefPtr;
+using kem::s32;
+using kem::u32;
+using kem::core::stringw;
+using kem::render::INamedBitmapProvider;
+using kem::render::ScopedRenderTarget;
+using kem::render::WebImage;
+using kem::render::WebImageWxWidgets;
+using kem::render::WebRenderer;
+using kem::render::WebRendererWxWidgets;
+using kem::test::RecordingRenderer;
+using namespace rendertest;
+
+namespace
+{
+// Counted references other than the one the test itself holds.
+s32 holders(const WebImage* image)
+{
+    return image->getReferenceCount() - 1;
+}
+
+void savePng(const std::string& path, int width, int height, unsigned char red)
+{
+    wxImage image(width, height, false);
+    image.SetRGB(wxRect(0, 0, width, height), red, 0, 0);
+    ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
+}
+} // namespace
+
+// --- lookup, names and alternatives (the interface's own logic) ---
+
+TEST(RendererImageCache, EmptyNameFindsNothingEvenWithAnEmptyAlternative)
+{
+    RecordingRenderer renderer;
+    auto image = RefPtr<WebImage>::adopt(renderer.createImage(stringw(), 2, 2, false, true));
+    renderer.addAlternativeImage(image.get(), stringw());
+    EXPECT_EQ(renderer.getImage(stringw(), true), nullptr);
+}
+
+TEST(RendererImageCache, NamesAreComparedNormalisedButFilesOpenedAsGiven)
+{
+    RecordingRenderer renderer;
+    renderer.addFakeImageFile(stringw(u"/home/User/Photo.JPG"), 3, 2);
+    WebImage* loaded = renderer.getImage(stringw(u"/home/User/Photo.JPG"), true);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->fileName, stringw(u"/home/User/Photo.JPG"));
+    EXPECT_EQ(renderer.getImage(stringw(u"/home/user/photo.jpg"), false), loaded);
+    EXPECT_EQ(renderer.getImage(stringw(u"\\HOME\\USER\\PHOTO.JPG"), true), loaded);
+    // Only the name as given names a file: the lower-cased key loads nothing.
+    EXPECT_EQ(renderer.getImage(stringw(u"/home/other/Photo.JPG"), true), nullptr);
+    EXPECT_EQ(WebRenderer::normalizeImageName(stringw(u"C:\\\u00c4rger\\A.PNG")), stringw(u"c:/\u00c4rger/a.png"));
+}
+
+TEST(RendererImageCache, FailedLoadIsNotCachedSoTheFileIsTriedAgain)
+{
+    RecordingRenderer renderer;
+    EXPECT_EQ(renderer.getImage(stringw(u"/later.png"), true), nullptr);
+    EXPECT_EQ(renderer.getCachedImageCount(), 0u);
+    renderer.addFakeImageFile(stringw(u"/later.png"), 1, 1);
+    EXPECT_NE(renderer.getImage(stringw(u"/later.png"), true), nullptr);
+    EXPECT_EQ(renderer.getCachedImageCount(), 1u);
+}
+
+TEST(RendererImageCache, AlternativeNamesAnswerAfterTheCache)
+{
+    RecordingRenderer renderer;
+    auto embedded = RefPtr<WebImage>::adopt(renderer.createImage(stringw(u"x"), 2, 2, false, true));
+    renderer.addAlternativeImage(embedded.get(), stringw(u"Templatedata\\Pic.PNG"));
+    renderer.addAlternativeImage(nullptr, stringw(u"nothing.png"));
+    EXPECT_EQ(holders(embedded.get()), 1);
+    EXPECT_EQ(renderer.getImage(stringw(u"templatedata/pic.png"), false), embedded.get());
+    EXPECT_EQ(renderer.getImage(stringw(u"nothing.png"), true), nullptr);
+
+    // A cached image of the same name wins over the alternative.
+    WebImage* cached = renderer.createImage(stringw(u"TemplateData/pic.png"), 2, 2);
+    cached->drop();
+    EXPECT_EQ(renderer.getImage(stringw(u"templatedata/pic.png"), false), cached);
+
+    renderer.clearAlternativeImages();
+    EXPECT_EQ(holders(embedded.get()), 0);
+}
+
+TEST(RendererImageCache, RemoveImageLeavesTheCacheAndEveryAlternative)
+{
+    RecordingRenderer renderer;
+    auto image = RefPtr<WebImage>::share(renderer.createImage(stringw(u"gen"), 2, 2));
+    image->drop(); // the creator's reference; the cache and `image` remain
+    renderer.addAlternativeImage(image.get(), stringw(u"a"));
+    renderer.addAlternativeImage(image.get(), stringw(u"b"));
+    EXPECT_EQ(holders(image.get()), 3);
+    renderer.removeImage(image.get());
+    EXPECT_EQ(holders(image.get()), 0);
+    EXPECT_EQ(renderer.getImage(stringw(u"gen"), false), nullptr);
+    EXPECT_EQ(renderer.getImage(stringw(u"a"), false), nullptr);
+    renderer.removeImage(image.get()); // nowhere any more: ignored
+    renderer.removeImage(nullptr);
+}
+
+TEST(RendererImageCache, CreateImageEntersTheCacheByItsFlags)
+{
+    struct Case
+    {
+        bool withoutBitmap, keepOutOfCache, autoRelease, cached;
+    };
+    const Case cases[] = {
+        {false, false, false, true}, {true, false, false, false}, {false, true, false, false},
+        {false, true, true, true},   {true, true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        RecordingRenderer renderer;
+        auto image = RefPtr<WebImage>::adopt(renderer.createImage(stringw(u"Shadow\\One"), 3, 3, c.withoutBitmap,
+                                                                  c.keepOutOfCache, false, c.autoRelease));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(renderer.getCachedImageCount(), c.cached ? 1u : 0u);
+        EXPECT_EQ(holders(image.get()), c.cached ? 1 : 0);
+        EXPECT_EQ(renderer.getImage(stringw(u"shadow/one"), false), c.cached ? image.get() : nullptr);
+    }
+}
+
+TEST(RendererImageCache, OverLargeImagesAreRefused)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    WebRendererWxWidgets renderer;
+    EXPECT_EQ(renderer.createImage(stringw(u"big"), 20000, 10), nullptr);
+    EXPECT_EQ(renderer.createImage(stringw(u"big"), 16384, 16385), nullptr);
+    EXPECT_EQ(renderer.createImage(stringw(u"empty"), 0, 10), nullptr);
+    EXPECT_EQ(renderer.getCachedImageCount(), 0u);
+}
+
+TEST(RendererImageCache, ReleaseAllImagesGivesUpEveryReference)
+{
+    RecordingRenderer renderer;
+    auto image = RefPtr<WebImage>::adopt(renderer.createImage(stringw(u"one"), 2, 2));
+    renderer.addAlternativeImage(image.get(), stringw(u"two"));
+    EXPECT_EQ(holders(image.get()), 2);
+    renderer.releaseAllImages();
+    EXPECT_EQ(holders(image.get()), 0);
+    EXPECT_EQ(renderer.getCachedImageCount(), 0u);
+}
+
+// --- frames and aging, driven by real targets ---
+
+class RendererAging : private StartGui, public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(wxtest::ensureGui()); }
+
+    // One paint: attaches the canvas (one frame) and runs draw.
+    template <typename Draw> void frame(Draw draw)
+    {
+        ScopedRenderTarget target(&renderer, canvas.context(), 1.0f, 1.0f, 20, 20);
+        draw();
+    }
+    void frame()
+    {
+        frame([] {});
+    }
+
+    Canvas canvas{20, 20};
+    kem::render::WebRendererWxWidgetsGraphicsContext renderer;
+};
+
+TEST_F(RendererAging, GeneratedImageIsDroppedAfterFiveFramesUnused)
+{
+    while (renderer.getFrameCounter() < 9)
+        frame();
+    WebImage* shadow = renderer.createImage(stringw(u"shadow"), 4, 4, false, true, false, true);
+    auto held = RefPtr<WebImage>::share(shadow);
+    shadow->drop(); // its creator lets go; the cache and `held` remain
+    frame([&] { renderer.drawImage(0, 0, shadow); });
+    ASSERT_EQ(renderer.getFrameCounter(), 10);
+    ASSERT_EQ(shadow->getLastUsedFrame(), 10);
+    for (int counter = 11; counter <= 16; ++counter)
+    {
+        frame();
+        EXPECT_EQ(renderer.getImage(stringw(u"shadow"), false), shadow) << "frame " << counter;
+    }
+    frame(); // 16 - 10 > 5: dropped before the counter becomes 17
+    EXPECT_EQ(renderer.getFrameCounter(), 17);
+    EXPECT_EQ(renderer.getImage(stringw(u"shadow"), false), nullptr);
+    EXPECT_EQ(holders(held.get()), 0); // only the cache's own reference went
+}
+
+TEST_F(RendererAging, FileImagesStayAndReleaseCachedImagesDropsGeneratedOnesAtOnce)
+{
+    filetest::TempFolder folder;
+    savePng(folder.path("file.png"), 3, 3, 200);
+    WebImage* fromFile = renderer.getImage(folder.wide("file.png"), true);
+    ASSERT_NE(fromFile, nullptr);
+    renderer.createImage(stringw(u"a"), 2, 2, false, true, false, true)->drop();
+    renderer.createImage(stringw(u"b"), 2, 2, false, true, false, true)->drop();
+    EXPECT_EQ(renderer.getCachedImageCount(), 3u);
+    renderer.releaseCachedImages();
+    EXPECT_EQ(renderer.getCachedImageCount(), 1u);
+    for (int i = 0; i < 20; ++i)
+        frame();
+    EXPECT_EQ(renderer.getImage(folder.wide("file.png"), false), fromFile);
+}
+
+TEST_F(RendererAging, SizedBitmapsAreDroppedAfterTenFramesUnused)
+{
+    filetest::TempFolder folder;
+    std::filesystem::copy_file(std::string(QF_TEST_DATA_DIR) + "/images/two-boxes.svg", folder.path("Two-Boxes.SVG"));
+    auto* svg = dynamic_cast<WebImageWxWidgets*>(renderer.getImage(folder.wide("Two-Boxes.SVG"), true));
+    ASSERT_NE(svg, nullptr);
+    ASSERT_TRUE(svg->isSVG());
+    EXPECT_EQ(svg->getWidth(), 100);
+    frame([&] { renderer.drawImage(0, 0, svg); });
+    const s32 drawnIn = renderer.getFrameCounter();
+    EXPECT_EQ(svg->getSizedBitmapCount(), 1u);
+    while (renderer.getFrameCounter() < drawnIn + 10)
+        frame();
+    EXPECT_EQ(svg->getSizedBitmapCount(), 1u);
+    frame();
+    EXPECT_EQ(svg->getSizedBitmapCount(), 0u);
+}
+
+TEST_F(RendererAging, ReloadAllImagesReadsTheFilesAgain)
+{
+    filetest::TempFolder folder;
+    savePng(folder.path("pic.png"), 2, 2, 10);
+    WebImage* image = renderer.getImage(folder.wide("pic.png"), true);
+    ASSERT_NE(image, nullptr);
+    savePng(folder.path("pic.png"), 2, 2, 240);
+    renderer.reloadAllImages();
+    u32 argb = 0;
+    image->getPixel(1, 1, argb);
+    EXPECT_EQ((argb >> 16) & 0xff, 240u);
+}
+
+// --- placeholder pictures ---
+
+namespace
+{
+class FakePictures : public INamedBitmapProvider
+{
+public:
+    wxBitmap getNamedBitmap(const char* name, s32 size) override
+    {
+        asked.push_back(std::string(name) + ":" + std::to_string(size));
+        if (std::string(name) == "pdflogo")
+            return wxBitmap(); // a name it does not hold
+        return wxBitmap(size > 0 ? size : 8, size > 0 ? size : 4, 24);
+    }
+    std::vector<std::string> asked;
+};
+
+struct ScopedPictures
+{
+    explicit ScopedPictures(INamedBitmapProvider* provider) { kem::render::setNamedBitmapProvider(provider); }
+    ~ScopedPictures() { kem::render::setNamedBitmapProvider(nullptr); }
+};
+} // namespace
+
+TEST(RendererPlaceholders, AreNullWithoutAProviderAndAskedOnceWithOne)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    WebRendererWxWidgets renderer;
+    EXPECT_EQ(renderer.getBuiltInImage(2), nullptr);
+
+    FakePictures pictures;
+    ScopedPictures registered(&pictures);
+    WebImage* anchor = renderer.getBuiltInImage(2);
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->getWidth(), 16);
+    EXPECT_EQ(renderer.getBuiltInImage(2), anchor);
+    EXPECT_EQ(renderer.getBuiltInImage(0)->getWidth(), 8);
+    EXPECT_EQ(renderer.getBuiltInImage(7), nullptr);
+    EXPECT_EQ(renderer.getBuiltInImage(7), nullptr);
+    EXPECT_EQ(renderer.getBuiltInImage(9), nullptr);
+    EXPECT_EQ(renderer.getBuiltInImage(-1), nullptr);
+    EXPECT_EQ(pictures.asked, (std::vector<std::string>{"png_comp_namedanchor:16", "flashlogo:0", "pdflogo:0"}));
+}

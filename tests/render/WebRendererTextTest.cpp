@@ -1,0 +1,170 @@
+#include "render/WebRendererWxWidgets.h"
+
+#include "RendererTestSupport.h"
+#include "render/ScopedRenderTarget.h"
+#include "render/WxText.h"
+
+#include <gtest/gtest.h>
+#include <wx/font.h>
+
+using kem::s32;
+using kem::core::array;
+using kem::core::stringw;
+using kem::render::fromWx;
+using kem::render::ScopedRenderTarget;
+using kem::render::TextStyle;
+using kem::render::WebRendererWxWidgets;
+using namespace rendertest;
+
+namespace
+{
+class RendererText : public ::testing::TestWithParam<Kind>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(wxtest::ensureGui());
+        renderer = makeRenderer(GetParam());
+    }
+
+    std::unique_ptr<WebRendererWxWidgets> renderer;
+};
+
+s32 sum(const array<s32>& widths)
+{
+    s32 total = 0;
+    for (s32 w : widths)
+        total += w;
+    return total;
+}
+} // namespace
+
+TEST_P(RendererText, CharWidthsAddUpToTheTextWidthAtEveryZoom)
+{
+    const char16_t* texts[] = {u"Hello, world", u"iiiiiiiiiiWWWWWWWWWW", u"Tab\there", u"A", u"fi fl ffi AVAVA"};
+    const float zooms[] = {1.0f, 1.5f, 2.0f, 0.75f, 3.3f};
+    Canvas canvas(10, 10);
+    for (float zoom : zooms)
+    {
+        ScopedRenderTarget target(renderer.get(), canvas.context(), zoom, 1.0f, 10, 10);
+        for (const char16_t* text : texts)
+        {
+            array<s32> widths;
+            renderer->getCharWidths(stringw(text), dejaVu(13), widths);
+            s32 w = 0, h = 0;
+            renderer->getTextSize(stringw(text), dejaVu(13), w, h);
+            ASSERT_EQ(widths.size(), stringw(text).size());
+            EXPECT_EQ(sum(widths), w) << "zoom " << zoom;
+            EXPECT_GT(w, 0);
+        }
+    }
+}
+
+TEST_P(RendererText, WidthsArePerUtf16UnitWithZeroForTheSecondHalfOfAPair)
+{
+    Canvas canvas(10, 10);
+    ScopedRenderTarget target(renderer.get(), canvas.context(), 1.0f, 1.0f, 10, 10);
+    const stringw text(u"a\U0001F600b");
+    ASSERT_EQ(text.size(), 4u);
+    array<s32> widths;
+    renderer->getCharWidths(text, dejaVu(12), widths);
+    ASSERT_EQ(widths.size(), 4u);
+    EXPECT_GT(widths[0], 0);
+    EXPECT_GT(widths[1], 0);
+    EXPECT_EQ(widths[2], 0);
+    EXPECT_GT(widths[3], 0);
+    s32 w = 0, h = 0;
+    renderer->getTextSize(text, dejaVu(12), w, h);
+    EXPECT_EQ(sum(widths), w);
+}
+
+TEST_P(RendererText, FontHeightIsInDocumentPixelsLikeTheWidths)
+{
+    Canvas canvas(10, 10);
+    s32 atOne = 0, atTwo = 0, textHeightAtTwo = 0;
+    {
+        ScopedRenderTarget target(renderer.get(), canvas.context(), 1.0f, 1.0f, 10, 10);
+        atOne = renderer->getFontHeight(dejaVu(20));
+    }
+    {
+        ScopedRenderTarget target(renderer.get(), canvas.context(), 2.0f, 1.0f, 10, 10);
+        atTwo = renderer->getFontHeight(dejaVu(20));
+        s32 w = 0;
+        renderer->getTextSize(stringw(u"H"), dejaVu(20), w, textHeightAtTwo);
+    }
+    EXPECT_GT(atOne, 15);
+    EXPECT_NEAR(atTwo, atOne, 1);
+    EXPECT_EQ(atTwo, textHeightAtTwo);
+}
+
+TEST_P(RendererText, BoldTextIsWider)
+{
+    Canvas canvas(10, 10);
+    ScopedRenderTarget target(renderer.get(), canvas.context(), 1.0f, 1.0f, 10, 10);
+    TextStyle bold = dejaVu(16);
+    bold.flags = TextStyle::Bold;
+    s32 regularWidth = 0, boldWidth = 0, h = 0;
+    renderer->getTextSize(stringw(u"Some words"), dejaVu(16), regularWidth, h);
+    renderer->getTextSize(stringw(u"Some words"), bold, boldWidth, h);
+    EXPECT_GT(boldWidth, regularWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRenderers, RendererText, ::testing::Values(Kind::DeviceContext, Kind::GraphicsContext),
+                         kindName);
+
+TEST(RendererFontFamily, FallsBackOverTheInstalledFaces)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    WebRendererWxWidgets renderer;
+    array<stringw> installed;
+    installed.push_back(stringw(u"DejaVu Sans"));
+    installed.push_back(stringw(u"Liberation Serif"));
+    renderer.setInstalledFaceNames(installed);
+
+    struct Case
+    {
+        const char16_t* list;
+        const char16_t* face;
+    };
+    const Case cases[] = {
+        {u"", u"Arial"},
+        {u"Nowhere Sans", u"Nowhere Sans"},                      // one name: taken unchecked
+        {u"Nowhere, DejaVu Sans, Other", u"DejaVu Sans"},        // second installed, blank trimmed
+        {u"Nowhere,  Other  ", u"Other"},                        // two names: second trimmed, unchecked
+        {u" DejaVu Sans,Liberation Serif", u"Liberation Serif"}, // a leading blank is never installed
+        {u"dejavu sans, Other", u"dejavu sans"},                 // installed, case-insensitive
+        {u"Nowhere, Other, Third", u"Arial"},                    // none installed
+        {u"Nowhere, Other, Liberation Serif, x", u"Liberation Serif"},
+        {u"Nowhere,,Other", u"Arial"},  // empty second name
+        {u"Nowhere, ,Other", u""},      // blank second name
+        {u"Nowhere, Other,", u"Arial"}, // empty third name
+        {u"Nowhere, Other, ,x", u""},   // blank third name
+    };
+    for (const Case& c : cases)
+    {
+        TextStyle style;
+        style.fontFamily = c.list;
+        EXPECT_EQ(fromWx(renderer.resolveFontFamily(style)), stringw(c.face))
+            << kem::core::stringc(stringw(c.list)).c_str();
+    }
+}
+
+TEST(RendererFontFamily, FontIsMadeOncePerStyleAndZoom)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    WebRendererWxWidgets renderer;
+    TextStyle style = dejaVu(10);
+    const wxFont first = renderer.makeFont(style);
+    EXPECT_EQ(first.GetPointSize(), 10);
+    EXPECT_EQ(first.GetFaceName(), wxString("DejaVu Sans"));
+    style.color = 0xff00ff00; // not part of the font
+    EXPECT_TRUE(renderer.makeFont(style).IsSameAs(first));
+
+    renderer.setZoom(1.5f);
+    EXPECT_EQ(renderer.makeFont(style).GetPointSize(), 15);
+    style.flags = TextStyle::Italic | TextStyle::Underline;
+    const wxFont italic = renderer.makeFont(style);
+    EXPECT_EQ(italic.GetStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_TRUE(italic.GetUnderlined());
+    EXPECT_EQ(italic.GetWeight(), wxFONTWEIGHT_NORMAL);
+}
