@@ -2,6 +2,7 @@
 
 #include "core/CFileReadCallBack.h"
 #include "core/CMemoryReadCallBack.h"
+#include "core/kemAttributeText.h"
 #include "core/kemParseFloat.h"
 #include "core/kemUtf.h"
 
@@ -141,19 +142,6 @@ std::vector<char> utf32ToUtf8(const std::vector<char>& data, std::size_t begin, 
     if (i < data.size() && i + 3 >= data.size())
         appendUtf8(out, 0xFFFD);
     return out;
-}
-
-// Single precision to s32 by truncation; values beyond the range saturate
-// instead of being undefined.
-s32 truncateToInt(f32 value)
-{
-    if (value != value)
-        return 0;
-    if (value >= 2147483648.0f)
-        return std::numeric_limits<s32>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<s32>::min();
-    return static_cast<s32>(value);
 }
 } // namespace
 
@@ -497,12 +485,12 @@ f32 CXMLReaderImpl::getAttributeValueAsFloat(const char* name) const
 
 s32 CXMLReaderImpl::getAttributeValueAsInt(s32 index) const
 {
-    return truncateToInt(getAttributeValueAsFloat(index));
+    return attributeText::truncateToInt(getAttributeValueAsFloat(index));
 }
 
 s32 CXMLReaderImpl::getAttributeValueAsInt(const char* name) const
 {
-    return truncateToInt(getAttributeValueAsFloat(name));
+    return attributeText::truncateToInt(getAttributeValueAsFloat(name));
 }
 
 IKemXMLReader* createXMLReader(std::FILE* file)
