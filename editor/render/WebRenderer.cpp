@@ -4,7 +4,9 @@
 #include "render/IImageReduceQuestion.h"
 #include "render/WebImage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kem::render
 {
@@ -34,9 +36,22 @@ stringw fillPlaceholders(const char16_t* pattern, const stringw (&values)[3])
     return result;
 }
 
+// Saturates: a float beyond s32 has no defined conversion; NaN becomes 0.
 s32 roundToInt(f32 v)
 {
-    return static_cast<s32>(std::floor(v + 0.5f));
+    const f32 rounded = std::floor(v + 0.5f);
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= 2147483648.0f)
+        return std::numeric_limits<s32>::max();
+    if (rounded <= -2147483648.0f)
+        return std::numeric_limits<s32>::min();
+    return static_cast<s32>(rounded);
+}
+
+s32 saturateToInt(s64 v)
+{
+    return static_cast<s32>(std::clamp<s64>(v, std::numeric_limits<s32>::min(), std::numeric_limits<s32>::max()));
 }
 } // namespace
 
@@ -96,8 +111,10 @@ void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxW
     const u32 firstOwnLine = lines.size();
     const u32 length = text.size();
     u32 start = 0;
-    s32 y = 0;
-    s32 lineWidth = 0;
+    // Widths and tops add up in 64 bits (many or very wide characters would
+    // leave s32) and are stored saturated.
+    s64 y = 0;
+    s64 lineWidth = 0;
     s32 lineIndex = 0;
     s32 wordsPlaced = 0;
     bool afterLineFeed = false;
@@ -111,7 +128,7 @@ void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxW
             end = length - 1;
         const bool endsWithLineFeed = text[end] == u'\n';
 
-        s32 wordWidth = 0;
+        s64 wordWidth = 0;
         for (u32 i = start; i <= end; ++i)
             wordWidth += i < widths.size() ? widths[i] : 0;
 
@@ -127,15 +144,15 @@ void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxW
         if (lines.size() > firstOwnLine && lines.getLast().lineIndex == lineIndex)
         {
             lines.getLast().text.append(word);
-            lines.getLast().width += wordWidth;
+            lines.getLast().width = saturateToInt(lines.getLast().width + wordWidth);
         }
         else
         {
             SWrappedTextLine line;
             line.text = word;
-            line.x = lineWidth;
-            line.y = y;
-            line.width = wordWidth;
+            line.x = saturateToInt(lineWidth);
+            line.y = saturateToInt(y);
+            line.width = saturateToInt(wordWidth);
             line.height = lineHeight;
             line.lineIndex = lineIndex;
             line.softBreak = softBreak;

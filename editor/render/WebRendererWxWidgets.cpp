@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace kem::render
@@ -48,9 +49,19 @@ constexpr s32 ReducedMaxSide = 1200;
 constexpr s32 MinPointSize = 1;
 constexpr s32 MaxPointSize = 4096;
 
+// Saturates: a value beyond s32 (a huge coordinate or font size from a
+// damaged file, multiplied by the zoom) has no defined conversion, and NaN
+// becomes 0.
 s32 roundToInt(f64 v)
 {
-    return static_cast<s32>(std::floor(v + 0.5));
+    const f64 rounded = std::floor(v + 0.5);
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= 2147483647.0)
+        return std::numeric_limits<s32>::max();
+    if (rounded <= -2147483648.0)
+        return std::numeric_limits<s32>::min();
+    return static_cast<s32>(rounded);
 }
 
 bool isHighSurrogate(char16_t c)
@@ -737,13 +748,18 @@ void WebRendererWxWidgets::loadImage(WebImage* image)
         return;
     if (auto* svg = dynamic_cast<WebImageWxWidgetsSVG*>(picture))
     {
-        if (std::unique_ptr<SvgDrawing> drawing = SvgDrawing::loadFile(svg->fileName))
+        if (std::unique_ptr<SvgDrawing> drawing = loadSvgFile(svg->fileName))
             svg->setSVG(std::move(drawing));
         return;
     }
     wxImage pixels;
     if (readRasterFile(picture->fileName, pixels))
         picture->setImage(pixels);
+}
+
+std::unique_ptr<SvgDrawing> WebRendererWxWidgets::loadSvgFile(const stringw& path)
+{
+    return SvgDrawing::loadFile(path);
 }
 
 void WebRendererWxWidgets::computeReducedSize(s32 width, s32 height, s32& newWidth, s32& newHeight)
@@ -795,7 +811,7 @@ WebImage* WebRendererWxWidgets::loadImageFile(const stringw& path, bool offerRed
         extension.make_lower();
         if (extension == u".svg")
         {
-            std::unique_ptr<SvgDrawing> drawing = SvgDrawing::loadFile(path);
+            std::unique_ptr<SvgDrawing> drawing = loadSvgFile(path);
             if (!drawing)
                 return nullptr;
             return new WebImageWxWidgetsSVG(wxImage(), path, false, false, std::move(drawing));

@@ -17,6 +17,7 @@ class wxString;
 
 namespace kem::render
 {
+class SvgDrawing;
 class WebImageWxWidgets;
 
 // The renderer on a toolkit device context: a paint context, a memory
@@ -107,6 +108,10 @@ public:
     // then "Arial". Installed means a case-insensitive match in the faces.
     wxString resolveFontFamily(const TextStyle& style) const;
     static wxColour colourFromARGB(u32 argb);
+    // The parsed drawing of an SVG file, opened by its exact path; null when
+    // it cannot be read whole, is too large, has no usable size or does not
+    // parse.
+    static std::unique_ptr<SvgDrawing> loadSvgFile(const kem::core::stringw& path);
     // The path the reduced copy of a big image is saved under, or empty when
     // there is no private temporary folder.
     static kem::core::stringw makeReducedImagePath(const kem::core::stringw& sourcePath, s32 width, s32 height);

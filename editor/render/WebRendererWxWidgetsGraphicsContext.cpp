@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace kem::render
@@ -20,9 +21,17 @@ using kem::core::stringw;
 
 namespace
 {
+// Saturates: a float beyond s32 has no defined conversion; NaN becomes 0.
 s32 roundToInt(f32 v)
 {
-    return static_cast<s32>(std::floor(v + 0.5f));
+    const f32 rounded = std::floor(v + 0.5f);
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= 2147483648.0f)
+        return std::numeric_limits<s32>::max();
+    if (rounded <= -2147483648.0f)
+        return std::numeric_limits<s32>::min();
+    return static_cast<s32>(rounded);
 }
 
 // Largest resampled copy of a picture kept for drawing (a 2048 x 2048
@@ -124,7 +133,12 @@ wxPen WebRendererWxWidgetsGraphicsContext::makeScaledPen(u32 color, s32 width, b
         style = wxPENSTYLE_DOT;
     else if (dashed)
         style = wxPENSTYLE_SHORT_DASH;
-    return wxPen(colourFromARGB(color), static_cast<int>(static_cast<f32>(width) * scale), style);
+    // Truncated, and kept inside int: a huge width from a file times the zoom
+    // has no defined conversion.
+    const f64 scaled = static_cast<f64>(static_cast<f32>(width) * scale);
+    const int penWidth =
+        scaled >= 2147483647.0 ? std::numeric_limits<int>::max() : (scaled > 0.0 ? static_cast<int>(scaled) : 0);
+    return wxPen(colourFromARGB(color), penWidth, style);
 }
 
 // --- clipping ---

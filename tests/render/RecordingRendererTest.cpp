@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using kem::s32;
 using kem::core::array;
 using kem::core::position2df;
@@ -30,7 +33,15 @@ TEST(RecordingRenderer, MeasuresWithItsDocumentedMetrics)
     {
         s32 size, charWidth, fontHeight;
     };
-    const Case cases[] = {{10, 7, 12}, {12, 8, 14}, {20, 14, 24}, {1, 1, 1}, {0, 1, 1}};
+    const s32 most = std::numeric_limits<s32>::max();
+    const Case cases[] = {{10, 7, 12},
+                          {12, 8, 14},
+                          {20, 14, 24},
+                          {1, 1, 1},
+                          {0, 1, 1},
+                          // Sizes from outside input: computed without overflow, kept in s32.
+                          {most, 1503238553, most},
+                          {std::numeric_limits<s32>::min(), 1, 1}};
     for (const Case& c : cases)
     {
         EXPECT_EQ(RecordingRenderer::charWidthFor(sized(c.size)), c.charWidth) << c.size;
@@ -45,6 +56,18 @@ TEST(RecordingRenderer, MeasuresWithItsDocumentedMetrics)
     ASSERT_EQ(widths.size(), 3u);
     EXPECT_EQ(widths[1], 7);
     EXPECT_EQ(widths[2], 0);
+    renderer.getTextSize(stringw(u"ab"), sized(most), w, h);
+    EXPECT_EQ(w, most);
+    EXPECT_EQ(h, most);
+}
+
+TEST(RecordingRenderer, BaseLineRoundingSaturatesAndTurnsNanIntoZero)
+{
+    RecordingRenderer renderer;
+    renderer.drawLineF(3e9f, -3e9f, std::nanf(""), 2.5f, 0xff000000, 1, false, false);
+    renderer.drawLineF(-0.5f, 0.49f, 1.5f, -1.5f, 0xff000000, 1, false, false);
+    EXPECT_EQ(renderer.callsText(), "drawLine 2147483647,-2147483648 0,3 line=1 ff000000\n"
+                                    "drawLine 0,0 2,-1 line=1 ff000000");
 }
 
 TEST(RecordingRenderer, RecordsDrawingCallsAsLines)
@@ -89,5 +112,33 @@ TEST(RecordingRenderer, CountsFramesAndAgesImagesLikeTheRealOnes)
         renderer.countFrame();
     EXPECT_EQ(renderer.getImage(stringw(u"s"), false), shadow);
     renderer.countFrame();
+    EXPECT_EQ(renderer.getImage(stringw(u"s"), false), nullptr);
+}
+
+TEST(RecordingRenderer, EveryBeginCountsAFrameLikeAttachingAContext)
+{
+    RecordingRenderer renderer;
+    renderer.beginMeasuring();
+    renderer.end();
+    renderer.beginOffscreen(10, 10, 3, 0, 0);
+    EXPECT_EQ(renderer.getMode(), 3);
+    renderer.end();
+    renderer.beginOnDC(nullptr, 1.0f, 10, 10, false, 4);
+    EXPECT_EQ(renderer.getMode(), 4);
+    renderer.end();
+    EXPECT_EQ(renderer.getFrameCounter(), 3);
+
+    // Aging runs in a begin too: a generated image unused for more than five
+    // frames is gone after the next one.
+    kem::render::WebImage* shadow = renderer.createImage(stringw(u"s"), 2, 2, false, true, false, true);
+    shadow->drop();
+    for (int i = 0; i < 6; ++i)
+    {
+        renderer.beginMeasuring();
+        renderer.end();
+    }
+    EXPECT_EQ(renderer.getImage(stringw(u"s"), false), shadow);
+    renderer.beginMeasuring();
+    renderer.end();
     EXPECT_EQ(renderer.getImage(stringw(u"s"), false), nullptr);
 }

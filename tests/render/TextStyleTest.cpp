@@ -139,9 +139,15 @@ TEST(TextStyleCssLocale, NumbersIgnoreADecimalCommaLocale)
         GTEST_SKIP() << "de_DE.UTF-8 is not installed";
     TextStyle style;
     style.lineHeight = 1.25f;
+    style.shadowData = 1 | (2 << 8) | (3 << 16) | (4 << 24);
+    style.shadowColor = 0x80ff0000;
     const std::string css = narrow(style.toCss(true, false, true));
+    TextStyle read;
+    read.fromCss(stringw(u"font-size:14.9pt;color:255;"));
     std::setlocale(LC_ALL, previous.c_str());
-    EXPECT_EQ(css, DefaultCss + "line-height: 1.25; ");
+    EXPECT_EQ(css, DefaultCss + "line-height: 1.25; text-shadow: 2px 3px 4px rgba(255, 0, 0, 0.501961); ");
+    EXPECT_EQ(read.size, 14);
+    EXPECT_EQ(read.color, 0xff0000ffu);
 }
 
 TEST(CssFontFamilyList, TrimsSkipsEmptyPiecesAndQuotesNamesWithBlanks)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using kem::RefPtr;
 using kem::s32;
 using kem::u32;
@@ -542,4 +544,18 @@ TEST(DeviceContextRenderer, MapsDocumentToTargetPixels)
     EXPECT_TRUE(renderer.isRectVisible(recti(100, 50, 120, 60))); // touching counts
     EXPECT_FALSE(renderer.isRectVisible(recti(101, 0, 120, 10)));
     EXPECT_FALSE(renderer.isRectVisible(recti(0, -20, 10, -1)));
+}
+
+TEST(DeviceContextRenderer, MappingSaturatesWhereTheScaledValueLeavesInt)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    WebRendererWxWidgets renderer;
+    renderer.setTarget(nullptr, 2.0f, 1.0f, 100, 100, 0, 0, nullptr, nullptr, 0);
+    const s32 most = std::numeric_limits<s32>::max();
+    const s32 least = std::numeric_limits<s32>::min();
+    EXPECT_EQ(renderer.docToDevicePoint(2000000000, -2000000000), position2di(most, least));
+    EXPECT_EQ(renderer.docToDeviceRect(recti(-2000000000, 1, 2000000000, 10)), recti(least, 2, most, 20));
+    // A rectangle across the whole target stays visible instead of wrapping away.
+    EXPECT_TRUE(renderer.isRectVisible(recti(-2000000000, 0, 2000000000, 10)));
+    EXPECT_FALSE(renderer.isRectVisible(recti(2000000000, 0, 2000000001, 10)));
 }

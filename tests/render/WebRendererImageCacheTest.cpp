@@ -4,6 +4,7 @@
 #include "render/INamedBitmapProvider.h"
 #include "render/ScopedRenderTarget.h"
 #include "render/WebImageWxWidgets.h"
+#include "render/WebImageWxWidgetsSVG.h"
 #include "support/FileTestSupport.h"
 #include "support/RecordingRenderer.h"
 
@@ -18,6 +19,7 @@ using kem::u32;
 using kem::core::stringw;
 using kem::render::INamedBitmapProvider;
 using kem::render::ScopedRenderTarget;
+using kem::render::SvgDrawing;
 using kem::render::WebImage;
 using kem::render::WebImageWxWidgets;
 using kem::render::WebRenderer;
@@ -241,6 +243,19 @@ TEST_F(RendererAging, ReloadAllImagesReadsTheFilesAgain)
     u32 argb = 0;
     image->getPixel(1, 1, argb);
     EXPECT_EQ((argb >> 16) & 0xff, 240u);
+}
+
+TEST(RendererSvgFiles, LoadSvgFileReadsTheDrawingByItsExactPath)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    filetest::TempFolder folder;
+    std::filesystem::copy_file(std::string(QF_TEST_DATA_DIR) + "/images/two-boxes.svg", folder.path("Two-Boxes.SVG"));
+    const std::unique_ptr<SvgDrawing> drawing = WebRendererWxWidgets::loadSvgFile(folder.wide("Two-Boxes.SVG"));
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(drawing->getWidth(), 100.0f);
+    EXPECT_FALSE(WebRendererWxWidgets::loadSvgFile(folder.wide("two-boxes.svg")));
+    EXPECT_FALSE(WebRendererWxWidgets::loadSvgFile(
+        stringw((std::string(QF_TEST_DATA_DIR) + "/images/not-an-image.svg").c_str())));
 }
 
 // --- placeholder pictures ---

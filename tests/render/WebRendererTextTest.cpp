@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <wx/font.h>
 
+#include <limits>
+
 using kem::s32;
 using kem::core::array;
 using kem::core::stringw;
@@ -167,4 +169,34 @@ TEST(RendererFontFamily, FontIsMadeOncePerStyleAndZoom)
     EXPECT_EQ(italic.GetStyle(), wxFONTSTYLE_ITALIC);
     EXPECT_TRUE(italic.GetUnderlined());
     EXPECT_EQ(italic.GetWeight(), wxFONTWEIGHT_NORMAL);
+}
+
+TEST(RendererFontFamily, PointSizeIsZoomedRoundedAndClamped)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    WebRendererWxWidgets renderer;
+    struct Case
+    {
+        s32 size;
+        float zoom;
+        int points;
+    };
+    const s32 most = std::numeric_limits<s32>::max();
+    const s32 least = std::numeric_limits<s32>::min();
+    const Case cases[] = {
+        {12, 2.0f, 24},
+        {9, 1.5f, 14}, // floor(13.5 + 0.5)
+        {0, 1.0f, 1},
+        {-5, 2.0f, 1},
+        {5000, 1.0f, 4096},
+        // Sizes from a damaged file whose zoomed value leaves int.
+        {most, 1.5f, 4096},
+        {most, 1.0f, 4096},
+        {least, 1.5f, 1},
+    };
+    for (const Case& c : cases)
+    {
+        renderer.setZoom(c.zoom);
+        EXPECT_EQ(renderer.makeFont(dejaVu(c.size)).GetPointSize(), c.points) << c.size << " at " << c.zoom;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -118,4 +119,27 @@ TEST(WrapTextLines, AppendsWithoutContinuingTheCallersLastLine)
     renderer.wrapText(stringw(u"ab cd"), size10(), 25, true, lines);
     EXPECT_EQ(lines[0].text, stringw(u"earlier"));
     expectLines(lines, {{u"ab ", 0, 21, 0, false}, {u"cd", 12, 14, 1, true}}, 1);
+}
+
+TEST(WrapTextLines, HugeWidthsAndTopsSaturateInsteadOfOverflowing)
+{
+    RecordingRenderer renderer;
+    TextStyle huge;
+    huge.size = std::numeric_limits<s32>::max(); // 1503238553 per unit, lines s32 max high
+    const s32 most = std::numeric_limits<s32>::max();
+
+    array<SWrappedTextLine> lines;
+    renderer.wrapText(stringw(u"ab cd\nef"), huge, most, true, lines);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].width, most);
+    EXPECT_EQ(lines[1].y, most);
+    EXPECT_EQ(lines[1].width, most);
+    EXPECT_TRUE(lines[1].softBreak);
+    EXPECT_EQ(lines[2].y, most); // two line heights
+    EXPECT_EQ(lines[2].width, most);
+
+    lines.clear();
+    renderer.wrapText(stringw(u"ab cd"), huge, most, false, lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].width, most);
 }

@@ -6,7 +6,9 @@
 
 #include <wx/bitmap.h>
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace kem::test
 {
@@ -77,6 +79,13 @@ std::string imageName(const WebImage* image)
     return image ? quoted(image->fileName) : std::string("null");
 }
 
+// Sizes come from outside input in model tests: the metrics are computed in
+// 64 bits and kept within 1 ... s32 max.
+s32 clampedMetric(s64 value)
+{
+    return static_cast<s32>(std::clamp<s64>(value, 1, std::numeric_limits<s32>::max()));
+}
+
 bool isHighSurrogate(char16_t c)
 {
     return c >= 0xD800 && c <= 0xDBFF;
@@ -93,14 +102,12 @@ RecordingRenderer::~RecordingRenderer() = default;
 
 s32 RecordingRenderer::charWidthFor(const TextStyle& style)
 {
-    const s32 width = (style.size * 7 + 5) / 10;
-    return width < 1 ? 1 : width;
+    return clampedMetric((s64(style.size) * 7 + 5) / 10);
 }
 
 s32 RecordingRenderer::fontHeightFor(const TextStyle& style)
 {
-    const s32 height = (style.size * 12 + 5) / 10;
-    return height < 1 ? 1 : height;
+    return clampedMetric((s64(style.size) * 12 + 5) / 10);
 }
 
 std::string RecordingRenderer::callsText() const
@@ -123,6 +130,15 @@ void RecordingRenderer::record(std::string call)
 void RecordingRenderer::addFakeImageFile(const stringw& path, s32 width, s32 height)
 {
     fakeFiles.push_back(SFakeFile{path, width, height});
+}
+
+void RecordingRenderer::attachOwnContext(s32 newMode)
+{
+    // Every begin attaches a context in the real renderers: it ages the
+    // cache, counts a frame and forgets the elements of the last target.
+    setTargetFields(nullptr, nullptr, newMode);
+    releaseUnusedImages(false);
+    advanceFrame();
 }
 
 void RecordingRenderer::countFrame()
@@ -160,6 +176,7 @@ bool RecordingRenderer::beginMeasuring()
     if (begun)
         return false;
     record("beginMeasuring");
+    attachOwnContext(0);
     begun = true;
     setZoom(1.0f);
     setDeviceScale(1.0f);
@@ -175,8 +192,8 @@ bool RecordingRenderer::beginOffscreen(s32 width, s32 height, s32 newMode, s32 n
         return false;
     record("beginOffscreen " + number(width) + "x" + number(height) + " mode=" + number(newMode) +
            " scroll=" + number(newScrollX) + "," + number(newScrollY));
+    attachOwnContext(newMode);
     begun = true;
-    mode = newMode;
     setZoom(1.0f);
     setDeviceScale(1.0f);
     targetWidth = width;
@@ -192,8 +209,8 @@ bool RecordingRenderer::beginOnDC(wxDC*, f32 newZoom, s32 width, s32 height, boo
         return false;
     record("beginOnDC zoom=" + number(static_cast<f64>(newZoom)) + " size=" + number(width) + "x" + number(height) +
            " plain=" + std::string(plain ? "1" : "0") + " mode=" + number(newMode));
+    attachOwnContext(newMode);
     begun = true;
-    mode = newMode;
     setZoom(newZoom);
     setDeviceScale(1.0f);
     targetWidth = width;
@@ -348,9 +365,10 @@ void RecordingRenderer::getTextSize(const stringw& text, const TextStyle& style,
     array<s32> widths;
     getCharWidths(text, style, widths);
     recordMeasuring = wasRecording;
-    width = 0;
+    s64 total = 0;
     for (s32 w : widths)
-        width += w;
+        total += w;
+    width = static_cast<s32>(std::min<s64>(total, std::numeric_limits<s32>::max()));
     height = fontHeightFor(style);
     if (recordMeasuring)
         record("getTextSize " + quoted(text) + " size=" + number(style.size));

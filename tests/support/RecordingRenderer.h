@@ -25,7 +25,7 @@ namespace kem::test
 // needed) and follows the interface's cache rule; loadImageFile answers only
 // the fake files registered with addFakeImageFile; there are no placeholder
 // pictures (getBuiltInImage answers null). A target attached with a non-null
-// context counts a frame, like the real renderers.
+// context, and every begin, counts a frame, like the real renderers.
 class RecordingRenderer : public kem::render::WebRenderer
 {
 public:
@@ -94,6 +94,8 @@ public:
 
 private:
     void record(std::string line);
+    // What attaching a context does in a begin: ages images, counts a frame.
+    void attachOwnContext(s32 newMode);
 
     struct SFakeFile
     {
