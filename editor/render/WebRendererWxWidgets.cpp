@@ -1,6 +1,8 @@
 #include "render/WebRendererWxWidgets.h"
 
 #include "core/FileHelpers.h"
+#include "core/IReadFile.h"
+#include "core/platform/ImageHeaderSize.h"
 #include "core/platform/kemSystemFiles.h"
 #include "render/INamedBitmapProvider.h"
 #include "render/WebImageWxWidgets.h"
@@ -14,6 +16,7 @@
 #include <wx/wfstream.h>
 #include <wx/wx.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -48,6 +51,58 @@ constexpr s32 ReducedMaxSide = 1200;
 // Font point sizes are kept in a range the text engine handles.
 constexpr s32 MinPointSize = 1;
 constexpr s32 MaxPointSize = 4096;
+
+// The toolkit's stream seen as one of our read streams, so that the header
+// reader looks at the very file the toolkit is about to decode.
+class ToolkitReadStream final : public kem::io::IReadFile
+{
+public:
+    explicit ToolkitReadStream(wxInputStream& stream) : stream(stream) {}
+
+    s32 read(void* buffer, u32 sizeToRead) override
+    {
+        stream.Read(buffer, sizeToRead);
+        return static_cast<s32>(stream.LastRead());
+    }
+    bool seek(s32 finalPos, bool relativeMovement = false) override
+    {
+        const wxFileOffset target = relativeMovement ? stream.TellI() + finalPos : finalPos;
+        if (target < 0 || target > getSize())
+            return false;
+        return stream.SeekI(target) == target;
+    }
+    s32 getSize() const override
+    {
+        const wxFileOffset length = stream.GetLength();
+        return length < 0 ? 0 : static_cast<s32>(std::min<wxFileOffset>(length, std::numeric_limits<s32>::max()));
+    }
+    s32 getPos() const override { return static_cast<s32>(std::max<wxFileOffset>(stream.TellI(), 0)); }
+    const char* getFileName() const override { return ""; }
+    const char16_t* getFileNameW() const override { return u""; }
+
+private:
+    wxInputStream& stream;
+};
+
+// The toolkit allocates a picture's pixels before anyone can look at its
+// size, so a small file that declares a huge picture is judged by its header
+// first. A header that cannot be read is refused; a format the reader does
+// not know is decoded and checked afterwards, as always.
+bool isDeclaredSizeAllowed(wxInputStream& stream)
+{
+    ToolkitReadStream file(stream);
+    const kem::core::SImageHeaderSize declared = kem::core::readImageHeaderSize(&file);
+    switch (declared.status)
+    {
+    case kem::core::EImageHeaderStatus::Known:
+        return isImageSizeAllowed(declared.width, declared.height);
+    case kem::core::EImageHeaderStatus::Malformed:
+        return false;
+    case kem::core::EImageHeaderStatus::UnknownFormat:
+        break;
+    }
+    return true;
+}
 
 // Saturates: a value beyond s32 (a huge coordinate or font size from a
 // damaged file, multiplied by the zoom) has no defined conversion, and NaN
@@ -732,8 +787,10 @@ bool WebRendererWxWidgets::readRasterFile(const stringw& path, wxImage& image)
         return false;
     wxLogNull noToolkitMessages;
     wxFFileInputStream stream(file); // takes the file over
+    if (!stream.IsOk() || !isDeclaredSizeAllowed(stream))
+        return false;
     wxImage loaded;
-    if (!stream.IsOk() || !loaded.LoadFile(stream, wxBITMAP_TYPE_ANY) || !loaded.IsOk())
+    if (!loaded.LoadFile(stream, wxBITMAP_TYPE_ANY) || !loaded.IsOk())
         return false;
     if (!isImageSizeAllowed(loaded.GetWidth(), loaded.GetHeight()))
         return false;

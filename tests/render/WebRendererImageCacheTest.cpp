@@ -258,6 +258,63 @@ TEST(RendererSvgFiles, LoadSvgFileReadsTheDrawingByItsExactPath)
         stringw((std::string(QF_TEST_DATA_DIR) + "/images/not-an-image.svg").c_str())));
 }
 
+// --- raster files ---
+
+namespace
+{
+// Takes no file, but counts how often the toolkit offered it one: every file
+// handed to the toolkit is offered to each handler before one decodes it.
+class CountingImageHandler : public wxImageHandler
+{
+public:
+    CountingImageHandler()
+    {
+        SetName(wxS("Quillfold test counter"));
+        SetExtension(wxS("counted"));
+        SetType(static_cast<wxBitmapType>(wxBITMAP_TYPE_MAX + 2));
+    }
+    int offered = 0;
+
+protected:
+    bool DoCanRead(wxInputStream&) override
+    {
+        ++offered;
+        return false;
+    }
+};
+
+// Puts the counter first in the toolkit's list for one test.
+struct ScopedCountingHandler
+{
+    ScopedCountingHandler() : handler(new CountingImageHandler) { wxImage::InsertHandler(handler); }
+    ~ScopedCountingHandler() { wxImage::RemoveHandler(handler->GetName()); }
+    CountingImageHandler* handler; // owned by the toolkit's list
+};
+} // namespace
+
+TEST(RendererRasterFiles, HugeDeclaredSizeIsRefusedBeforeTheToolkitSeesTheFile)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    filetest::TempFolder folder;
+    // A 370-byte PNG whose header declares 100000 x 100000 pixels.
+    std::filesystem::copy_file(std::string(QF_TEST_DATA_DIR) + "/images/declares-100000x100000.png",
+                               folder.path("bomb.png"));
+    savePng(folder.path("small.png"), 3, 2, 10);
+    ScopedCountingHandler counter;
+    WebRendererWxWidgets renderer;
+
+    EXPECT_EQ(renderer.getImage(folder.wide("bomb.png"), true), nullptr);
+    EXPECT_EQ(counter.handler->offered, 0);
+
+    // An allowed size still goes to the toolkit, from the start of the file.
+    WebImage* small = renderer.getImage(folder.wide("small.png"), true);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->getWidth(), 3);
+    EXPECT_EQ(small->getHeight(), 2);
+    EXPECT_GT(counter.handler->offered, 0);
+    EXPECT_EQ(renderer.getCachedImageCount(), 1u);
+}
+
 // --- placeholder pictures ---
 
 namespace
