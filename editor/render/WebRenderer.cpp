@@ -2,6 +2,7 @@
 
 #include "core/UiTexts.h"
 #include "render/IImageReduceQuestion.h"
+#include "render/PixelRounding.h"
 #include "render/WebImage.h"
 
 #include <algorithm>
@@ -34,19 +35,6 @@ stringw fillPlaceholders(const char16_t* pattern, const stringw (&values)[3])
         result.append(*p);
     }
     return result;
-}
-
-// Saturates: a float beyond s32 has no defined conversion; NaN becomes 0.
-s32 roundToInt(f32 v)
-{
-    const f32 rounded = std::floor(v + 0.5f);
-    if (std::isnan(rounded))
-        return 0;
-    if (rounded >= 2147483648.0f)
-        return std::numeric_limits<s32>::max();
-    if (rounded <= -2147483648.0f)
-        return std::numeric_limits<s32>::min();
-    return static_cast<s32>(rounded);
 }
 
 s32 saturateToInt(s64 v)

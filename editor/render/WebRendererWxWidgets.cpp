@@ -5,6 +5,7 @@
 #include "core/platform/ImageHeaderSize.h"
 #include "core/platform/kemSystemFiles.h"
 #include "render/INamedBitmapProvider.h"
+#include "render/PixelRounding.h"
 #include "render/WebImageWxWidgets.h"
 #include "render/WebImageWxWidgetsSVG.h"
 #include "render/WxText.h"
@@ -102,21 +103,6 @@ bool isDeclaredSizeAllowed(wxInputStream& stream)
         break;
     }
     return true;
-}
-
-// Saturates: a value beyond s32 (a huge coordinate or font size from a
-// damaged file, multiplied by the zoom) has no defined conversion, and NaN
-// becomes 0.
-s32 roundToInt(f64 v)
-{
-    const f64 rounded = std::floor(v + 0.5);
-    if (std::isnan(rounded))
-        return 0;
-    if (rounded >= 2147483647.0)
-        return std::numeric_limits<s32>::max();
-    if (rounded <= -2147483648.0)
-        return std::numeric_limits<s32>::min();
-    return static_cast<s32>(rounded);
 }
 
 bool isHighSurrogate(char16_t c)

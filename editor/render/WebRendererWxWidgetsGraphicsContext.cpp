@@ -1,5 +1,6 @@
 #include "render/WebRendererWxWidgetsGraphicsContext.h"
 
+#include "render/PixelRounding.h"
 #include "render/WebImageWxWidgets.h"
 
 #include <wx/dcmemory.h>
@@ -21,19 +22,6 @@ using kem::core::stringw;
 
 namespace
 {
-// Saturates: a float beyond s32 has no defined conversion; NaN becomes 0.
-s32 roundToInt(f32 v)
-{
-    const f32 rounded = std::floor(v + 0.5f);
-    if (std::isnan(rounded))
-        return 0;
-    if (rounded >= 2147483648.0f)
-        return std::numeric_limits<s32>::max();
-    if (rounded <= -2147483648.0f)
-        return std::numeric_limits<s32>::min();
-    return static_cast<s32>(rounded);
-}
-
 // Largest resampled copy of a picture kept for drawing (a 2048 x 2048
 // area); beyond it the graphics context scales at every paint.
 constexpr s64 MaxSizedCopyPixels = s64(2048) * 2048;

@@ -12,7 +12,7 @@
 #include <vector>
 
 // Where the per-user folders live on Linux: the XDG base directories, made
-// private (0700) as that specification asks, never the shared /tmp.
+// private (0700), never the shared /tmp.
 namespace kem::core
 {
 namespace
