@@ -31,23 +31,12 @@ s32 CReadFile::read(void* buffer, u32 sizeToRead)
 
 bool CReadFile::seek(s32 finalPos, bool relativeMovement)
 {
-    if (!File)
-        return false;
-    const s64 target = relativeMovement ? static_cast<s64>(getPos()) + finalPos : finalPos;
-    if (target < 0 || target > FileSize)
-        return false;
-    return fseeko(File, static_cast<off_t>(target), SEEK_SET) == 0;
+    return platform::seekStream(File, finalPos, relativeMovement, FileSize);
 }
 
 s32 CReadFile::getPos() const
 {
-    if (!File)
-        return 0;
-    const off_t pos = ftello(File);
-    // Only a file that grew behind our back can take us past an s32.
-    if (pos < 0)
-        return 0;
-    return pos > INT_MAX ? INT_MAX : static_cast<s32>(pos);
+    return platform::tellStream(File);
 }
 
 IReadFile* createReadFile(const core::stringw& fileName)

@@ -37,22 +37,12 @@ s32 CWriteFile::write(const void* buffer, u32 sizeToWrite)
 
 bool CWriteFile::seek(s32 finalPos, bool relativeMovement)
 {
-    if (!File)
-        return false;
-    const s64 target = relativeMovement ? static_cast<s64>(getPos()) + finalPos : finalPos;
-    if (target < 0 || target > INT_MAX)
-        return false;
-    return fseeko(File, static_cast<off_t>(target), SEEK_SET) == 0;
+    return platform::seekStream(File, finalPos, relativeMovement, INT_MAX);
 }
 
 s32 CWriteFile::getPos() const
 {
-    if (!File)
-        return 0;
-    const off_t pos = ftello(File);
-    if (pos < 0)
-        return 0;
-    return pos > INT_MAX ? INT_MAX : static_cast<s32>(pos);
+    return platform::tellStream(File);
 }
 
 bool CWriteFile::flush()

@@ -185,4 +185,24 @@ bool currentFolder(core::stringc& out)
     out = buffer.data();
     return true;
 }
+s32 tellStream(std::FILE* file)
+{
+    if (!file)
+        return 0;
+    const off_t pos = ftello(file);
+    if (pos < 0)
+        return 0;
+    return pos > INT_MAX ? INT_MAX : static_cast<s32>(pos);
+}
+
+bool seekStream(std::FILE* file, s32 position, bool relative, s64 limit)
+{
+    if (!file)
+        return false;
+    const s64 target = relative ? static_cast<s64>(tellStream(file)) + position : position;
+    if (target < 0 || target > limit)
+        return false;
+    return fseeko(file, static_cast<off_t>(target), SEEK_SET) == 0;
+}
+
 } // namespace kem::platform

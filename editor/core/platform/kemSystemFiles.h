@@ -37,6 +37,13 @@ std::FILE* openRegularFile(const core::stringw& path, EFileAccess access, bool r
 // True when path names a regular file that this process may read.
 bool isReadableRegularFile(const core::stringw& path);
 
+// The stream's position as an s32 (0 on failure; capped at the s32 limit,
+// which only a file that grew behind our back can pass).
+s32 tellStream(std::FILE* file);
+// Moves to an absolute or relative position within 0..limit; false, without
+// moving, outside it.
+bool seekStream(std::FILE* file, s32 position, bool relative, s64 limit);
+
 // Makes the last folder of path with the given mode (less the umask). True
 // when the folder was made or a folder is already there.
 bool makeFolder(const core::stringw& path, unsigned mode);
