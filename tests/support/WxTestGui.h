@@ -10,6 +10,10 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace wxtest
 {
@@ -31,9 +35,16 @@ inline bool ensureGui()
             static int argc = 1;
             static char name[] = "quillfold-tests";
             static char* argv[] = {name, nullptr};
+            // The toolkit's own reason for a failed start goes to stderr, so a
+            // failing run says why (no display, ...).
+            delete wxLog::SetActiveTarget(new wxLogStderr());
             wxApp::SetInstance(new wxApp());
             if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+            {
+                const char* display = std::getenv("DISPLAY");
+                std::fprintf(stderr, "toolkit did not start (DISPLAY=%s)\n", display ? display : "(unset)");
                 return false;
+            }
         }
         wxSetAssertHandler(failOnAssert);
         wxInitAllImageHandlers();
