@@ -113,4 +113,18 @@ inline kem::core::array<kem::core::position2df> polygon(std::initializer_list<st
         list.push_back(kem::core::position2df(p.first, p.second));
     return list;
 }
+
+// Base of the tests that run once per real renderer: the toolkit is started
+// and `renderer` is the renderer of the test's parameter.
+class RendererTest : public ::testing::TestWithParam<Kind>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(wxtest::ensureGui());
+        renderer = makeRenderer(GetParam());
+    }
+
+    std::unique_ptr<kem::render::WebRendererWxWidgets> renderer;
+};
 } // namespace rendertest

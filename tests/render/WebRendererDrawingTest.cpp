@@ -26,15 +26,9 @@ using namespace rendertest;
 
 namespace
 {
-class RendererDrawing : public ::testing::TestWithParam<Kind>
+class RendererDrawing : public RendererTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(wxtest::ensureGui());
-        renderer = makeRenderer(GetParam());
-    }
-
     // Draws with `draw` on a white w x h canvas attached at the given zoom
     // and scroll, and answers the pixels.
     template <typename Draw> wxImage paint(int w, int h, Draw draw, float zoom = 1.0f, int scrollX = 0, int scrollY = 0)
@@ -59,8 +53,6 @@ protected:
         image->endPixelWrite();
         return image;
     }
-
-    std::unique_ptr<WebRendererWxWidgets> renderer;
 };
 
 const u32 Red = 0xffff0000;

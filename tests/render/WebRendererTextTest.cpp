@@ -20,16 +20,8 @@ using namespace rendertest;
 
 namespace
 {
-class RendererText : public ::testing::TestWithParam<Kind>
+class RendererText : public RendererTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(wxtest::ensureGui());
-        renderer = makeRenderer(GetParam());
-    }
-
-    std::unique_ptr<WebRendererWxWidgets> renderer;
 };
 
 s32 sum(const array<s32>& widths)
