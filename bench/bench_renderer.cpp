@@ -5,8 +5,8 @@
 #include "render/ScopedRenderTarget.h"
 #include "render/TextStyle.h"
 #include "render/WebImage.h"
-#include "render/WebRendererWxWidgets.h"
-#include "render/WebRendererWxWidgetsGraphicsContext.h"
+#include "render/wx/WebRendererWxWidgets.h"
+#include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

@@ -1,5 +1,6 @@
-# One static library per layer folder. Sources are picked up from the folder
-# (and its platform/ subfolder) so adding a class needs no list edits.
+# One static library per layer folder (a subfolder such as render/wx may hold
+# a library of its own). Sources are picked up from the folder and its
+# platform/ subfolder, so adding a class needs no list edits.
 function(qf_add_layer name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS

@@ -1,5 +1,7 @@
 #include "render/WebImage.h"
 
+#include <algorithm>
+
 namespace kem::render
 {
 bool WebImage::saveToFile(const kem::core::stringw&)
@@ -21,4 +23,28 @@ void WebImage::getPixel(s32, s32, u32&) const {}
 void WebImage::blit(s32, s32, WebImage*, const u8*) {}
 
 void WebImage::blitScaled(s32, s32, s32, s32, WebImage*, const u8*) {}
+
+void WebImage::copyPixels(s32 x, s32 y, WebImage* source, const u8* alphaOverride)
+{
+    if (!source)
+        return;
+    // Clip in 64 bits so that positions near the integer limits cannot wrap.
+    const s64 width = getWidth();
+    const s64 height = getHeight();
+    const s64 firstX = std::max<s64>(0, -s64(x));
+    const s64 firstY = std::max<s64>(0, -s64(y));
+    const s64 endX = std::min<s64>(source->getWidth(), width - x);
+    const s64 endY = std::min<s64>(source->getHeight(), height - y);
+    for (s64 sy = firstY; sy < endY; ++sy)
+    {
+        for (s64 sx = firstX; sx < endX; ++sx)
+        {
+            u32 argb = 0;
+            source->getPixel(s32(sx), s32(sy), argb);
+            if (alphaOverride)
+                argb = (argb & 0x00FFFFFFu) | (u32(*alphaOverride) << 24);
+            setPixel(s32(x + sx), s32(y + sy), argb);
+        }
+    }
+}
 } // namespace kem::render

@@ -76,6 +76,10 @@ public:
     kem::core::stringw fileName;
 
 protected:
+    // The copy blit makes, for image classes that keep their own pixels:
+    // source's pixels through getPixel/setPixel, clipped to this image.
+    void copyPixels(s32 x, s32 y, WebImage* source, const u8* alphaOverride);
+
     s32 lastUsedFrame = 0;
     bool autoRelease = false;
 };

@@ -1,7 +1,8 @@
 #include "render/BlurImage.h"
 
-#include "render/WebImageWxWidgets.h"
-#include "support/WxTestGui.h"
+#include "render/wx/WebImageWxWidgets.h"
+#include "support/MemoryImage.h"
+#include "support/wx/WxTestGui.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -13,32 +14,25 @@ using kem::u32;
 using kem::render::blurImage;
 using kem::render::blurPass;
 using kem::render::getBlurKernelSize;
-using kem::render::WebImage;
+using kem::test::MemoryImage;
 
 namespace
 {
-// The blur works through the virtual pixel operations only; a plain memory
-// picture shows that without the toolkit.
-class MemoryImage : public WebImage
+u32 alphaAt(const MemoryImage& image, s32 x, s32 y)
 {
-public:
-    MemoryImage(s32 width, s32 height) : WebImage(false), width(width), height(height), pixels(size_t(width * height))
-    {
-    }
-    s32 getWidth() const override { return width; }
-    s32 getHeight() const override { return height; }
-    bool hasAlpha() const override { return true; }
-    void setPixel(s32 x, s32 y, u32 argb) override { pixels[size_t(y * width + x)] = argb; }
-    void getPixel(s32 x, s32 y, u32& argb) const override { argb = pixels[size_t(y * width + x)]; }
-    u32 alphaAt(s32 x, s32 y) const { return pixels[size_t(y * width + x)] >> 24; }
+    u32 argb = 0;
+    image.getPixel(x, y, argb);
+    return argb >> 24;
+}
 
-    s32 width, height;
-    std::vector<u32> pixels;
-};
+RefPtr<MemoryImage> makeTransparent(s32 width, s32 height)
+{
+    return RefPtr<MemoryImage>::adopt(new MemoryImage(width, height, true, false, 0));
+}
 
 RefPtr<MemoryImage> makeDot(s32 size)
 {
-    auto image = RefPtr<MemoryImage>::adopt(new MemoryImage(size, size));
+    auto image = makeTransparent(size, size);
     image->setPixel(size / 2, size / 2, 0xFF000000);
     return image;
 }
@@ -75,27 +69,25 @@ TEST(BlurImage, SingleDotAfterBothPasses)
     auto image = makeDot(9);
     ASSERT_TRUE(blurImage(image.get(), 1.0));
     const s32 c = 4;
-    EXPECT_EQ(image->alphaAt(c, c), 40u);
+    EXPECT_EQ(alphaAt(*image, c, c), 40u);
     for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-        EXPECT_EQ(image->alphaAt(c + dx, c + dy), 24u);
+        EXPECT_EQ(alphaAt(*image, c + dx, c + dy), 24u);
     for (auto [dx, dy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}})
-        EXPECT_EQ(image->alphaAt(c + dx, c + dy), 14u);
+        EXPECT_EQ(alphaAt(*image, c + dx, c + dy), 14u);
     for (auto [dx, dy] : {std::pair{2, 0}, {-2, 0}, {0, 2}, {0, -2}})
-        EXPECT_EQ(image->alphaAt(c + dx, c + dy), 5u);
+        EXPECT_EQ(alphaAt(*image, c + dx, c + dy), 5u);
     for (s32 i = -3; i <= 3; ++i)
     {
-        EXPECT_EQ(image->alphaAt(c + i, c - 3), 0u);
-        EXPECT_EQ(image->alphaAt(c + i, c + 3), 0u);
-        EXPECT_EQ(image->alphaAt(c - 3, c + i), 0u);
-        EXPECT_EQ(image->alphaAt(c + 3, c + i), 0u);
+        EXPECT_EQ(alphaAt(*image, c + i, c - 3), 0u);
+        EXPECT_EQ(alphaAt(*image, c + i, c + 3), 0u);
+        EXPECT_EQ(alphaAt(*image, c - 3, c + i), 0u);
+        EXPECT_EQ(alphaAt(*image, c + 3, c + i), 0u);
     }
 }
 
 TEST(BlurImage, OpaqueImageKeepsItsColourInsideAndFadesAtTheBorder)
 {
-    auto image = RefPtr<MemoryImage>::adopt(new MemoryImage(12, 12));
-    for (u32& pixel : image->pixels)
-        pixel = 0xFF3366CC;
+    auto image = RefPtr<MemoryImage>::adopt(new MemoryImage(12, 12, true, false, 0xFF3366CC));
     ASSERT_TRUE(blurImage(image.get(), 1.0));
     u32 inside = 0;
     image->getPixel(6, 6, inside);
@@ -103,21 +95,21 @@ TEST(BlurImage, OpaqueImageKeepsItsColourInsideAndFadesAtTheBorder)
     EXPECT_NEAR(double(inside >> 24), 255.0, 2.0);
     EXPECT_NEAR(double((inside >> 16) & 0xFF), 0x33, 3.0);
     EXPECT_NEAR(double(inside & 0xFF), 0xCC, 3.0);
-    EXPECT_LT(image->alphaAt(0, 0), 200u);
-    EXPECT_LT(image->alphaAt(0, 6), image->alphaAt(6, 6));
+    EXPECT_LT(alphaAt(*image, 0, 0), 200u);
+    EXPECT_LT(alphaAt(*image, 0, 6), alphaAt(*image, 6, 6));
 }
 
 TEST(BlurImage, RefusesWhatIsOutOfRange)
 {
     auto image = makeDot(5);
-    const std::vector<u32> before = image->pixels;
+    const std::vector<u32> before = image->getPixels();
     EXPECT_FALSE(blurImage(image.get(), 0.0));
     EXPECT_FALSE(blurImage(image.get(), -2.0));
     EXPECT_FALSE(blurImage(image.get(), std::numeric_limits<double>::quiet_NaN()));
     EXPECT_FALSE(blurImage(nullptr, 1.0));
-    EXPECT_EQ(image->pixels, before);
+    EXPECT_EQ(image->getPixels(), before);
 
-    auto empty = RefPtr<MemoryImage>::adopt(new MemoryImage(0, 7));
+    auto empty = makeTransparent(0, 7);
     EXPECT_FALSE(blurImage(empty.get(), 1.0));
 }
 

@@ -142,3 +142,53 @@ TEST(RecordingRenderer, EveryBeginCountsAFrameLikeAttachingAContext)
     renderer.end();
     EXPECT_EQ(renderer.getImage(stringw(u"s"), false), nullptr);
 }
+
+TEST(RecordingRenderer, MadeImagesKeepTheirPixelsInMemoryLikeToolkitImages)
+{
+    RecordingRenderer renderer;
+    struct Case
+    {
+        bool withAlpha;
+        kem::u32 written, read;
+    };
+    const Case cases[] = {{true, 0x80112233u, 0x80112233u}, {false, 0x80112233u, 0xFF112233u}};
+    for (const Case& c : cases)
+    {
+        auto image = kem::RefPtr<kem::render::WebImage>::adopt(
+            renderer.createImage(stringw(u"p"), 3, 2, true, true, c.withAlpha, false));
+        ASSERT_NE(image.get(), nullptr);
+        EXPECT_EQ(image->hasAlpha(), c.withAlpha);
+        kem::u32 argb = 0;
+        image->getPixel(2, 1, argb);
+        EXPECT_EQ(argb, 0xFF000000u) << "a new picture is opaque black";
+        image->setPixel(2, 1, c.written);
+        image->getPixel(2, 1, argb);
+        EXPECT_EQ(argb, c.read) << "alpha channel " << c.withAlpha;
+    }
+}
+
+TEST(RecordingRenderer, MadeImagesBlitOnlyWhatFallsInside)
+{
+    RecordingRenderer renderer;
+    auto target =
+        kem::RefPtr<kem::render::WebImage>::adopt(renderer.createImage(stringw(u"t"), 20, 20, true, true, true, false));
+    auto source =
+        kem::RefPtr<kem::render::WebImage>::adopt(renderer.createImage(stringw(u"s"), 10, 10, true, true, true, false));
+    for (s32 y = 0; y < 10; ++y)
+        for (s32 x = 0; x < 10; ++x)
+            source->setPixel(x, y, 0xFFFFFFFFu);
+    const kem::u8 half = 0x80;
+    target->blit(-5, -5, source.get(), &half);
+    s32 written = 0;
+    for (s32 y = 0; y < 20; ++y)
+        for (s32 x = 0; x < 20; ++x)
+        {
+            kem::u32 argb = 0;
+            target->getPixel(x, y, argb);
+            if (argb == 0x80FFFFFFu)
+                ++written;
+            else
+                EXPECT_EQ(argb, 0xFF000000u) << x << "," << y;
+        }
+    EXPECT_EQ(written, 25);
+}

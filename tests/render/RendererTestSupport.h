@@ -4,9 +4,9 @@
 // canvas the test owns, and pixel reading.
 
 #include "render/TextStyle.h"
-#include "render/WebRendererWxWidgets.h"
-#include "render/WebRendererWxWidgetsGraphicsContext.h"
-#include "support/WxTestGui.h"
+#include "render/wx/WebRendererWxWidgets.h"
+#include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
+#include "support/wx/WxTestGui.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>

@@ -1,7 +1,7 @@
-#include "render/WebImageWxWidgetsSVG.h"
+#include "render/wx/WebImageWxWidgetsSVG.h"
 
 #include "support/FileTestSupport.h"
-#include "support/WxTestGui.h"
+#include "support/wx/WxTestGui.h"
 
 #include <gtest/gtest.h>
 #include <string>

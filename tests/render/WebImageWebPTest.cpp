@@ -1,7 +1,7 @@
-#include "render/platform/WebPImageHandler.h"
+#include "render/wx/platform/WebPImageHandler.h"
 
 #include "support/FileTestSupport.h"
-#include "support/WxTestGui.h"
+#include "support/wx/WxTestGui.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

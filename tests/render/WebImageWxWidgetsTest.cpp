@@ -1,7 +1,7 @@
-#include "render/WebImageWxWidgets.h"
+#include "render/wx/WebImageWxWidgets.h"
 
 #include "support/FileTestSupport.h"
-#include "support/WxTestGui.h"
+#include "support/wx/WxTestGui.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>

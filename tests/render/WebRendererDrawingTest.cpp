@@ -1,8 +1,8 @@
-#include "render/WebRendererWxWidgets.h"
+#include "render/wx/WebRendererWxWidgets.h"
 
 #include "RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
-#include "render/WebImageWxWidgets.h"
+#include "render/wx/WebImageWxWidgets.h"
 #include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>

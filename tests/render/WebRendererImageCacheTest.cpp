@@ -1,10 +1,10 @@
 #include "render/WebRenderer.h"
 
 #include "RendererTestSupport.h"
-#include "render/INamedBitmapProvider.h"
 #include "render/ScopedRenderTarget.h"
-#include "render/WebImageWxWidgets.h"
-#include "render/WebImageWxWidgetsSVG.h"
+#include "render/wx/INamedBitmapProvider.h"
+#include "render/wx/WebImageWxWidgets.h"
+#include "render/wx/WebImageWxWidgetsSVG.h"
 #include "support/FileTestSupport.h"
 #include "support/RecordingRenderer.h"
 

@@ -1,4 +1,4 @@
-#include "render/WebRendererWxWidgets.h"
+#include "render/wx/WebRendererWxWidgets.h"
 
 #include "RendererTestSupport.h"
 #include "render/IImageReduceQuestion.h"

@@ -1,8 +1,8 @@
-#include "render/WebRendererWxWidgets.h"
+#include "render/wx/WebRendererWxWidgets.h"
 
 #include "RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
-#include "render/WxText.h"
+#include "render/wx/WxText.h"
 
 #include <gtest/gtest.h>
 #include <wx/font.h>

@@ -1,4 +1,4 @@
-#include "render/WxText.h"
+#include "render/wx/WxText.h"
 
 #include <gtest/gtest.h>
 #include <wx/string.h>

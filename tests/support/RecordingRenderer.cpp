@@ -2,9 +2,7 @@
 
 #include "core/kemUtf.h"
 #include "render/TextStyle.h"
-#include "render/WebImageWxWidgets.h"
-
-#include <wx/bitmap.h>
+#include "support/MemoryImage.h"
 
 #include <algorithm>
 #include <charconv>
@@ -276,10 +274,9 @@ void RecordingRenderer::drawRectOutline(const recti& r, u32 argb, s32 width, boo
 
 void RecordingRenderer::drawBitmap(s32 x, s32 y, const wxBitmap* bitmap, bool useMask)
 {
-    std::string size = "null";
-    if (bitmap && bitmap->IsOk())
-        size = number(bitmap->GetWidth()) + "x" + number(bitmap->GetHeight());
-    record("drawBitmap " + number(x) + "," + number(y) + " " + size + (useMask ? " mask" : ""));
+    // The bitmap is the toolkit's; the fake only tells whether there was one.
+    record("drawBitmap " + number(x) + "," + number(y) + " " + std::string(bitmap ? "bitmap" : "null") +
+           (useMask ? " mask" : ""));
 }
 
 void RecordingRenderer::drawLine(s32 x1, s32 y1, s32 x2, s32 y2, u32 argb, s32 width, bool dotted, bool dashed)
@@ -396,13 +393,9 @@ WebImage* RecordingRenderer::createImage(const stringw& name, s32 width, s32 hei
            (withAlpha ? " withAlpha" : "") + (autoRelease ? " autoRelease" : ""));
     if (!kem::render::isImageSizeAllowed(width, height))
         return nullptr;
-    wxImage pixels(width, height, true);
-    if (withAlpha)
-        pixels.InitAlpha();
     const bool cached = !((withoutBitmap || keepOutOfCache) && !autoRelease);
-    // Never a display bitmap: model tests run without a display.
-    auto* image =
-        new kem::render::WebImageWxWidgets(pixels, cached ? normalizeImageName(name) : name, true, autoRelease);
+    auto* image = new MemoryImage(width, height, withAlpha, autoRelease);
+    image->fileName = cached ? normalizeImageName(name) : name;
     image->setLastUsedFrame(frameCounter);
     if (cached)
     {
@@ -417,7 +410,11 @@ WebImage* RecordingRenderer::loadImageFile(const stringw& path, bool)
     for (const SFakeFile& file : fakeFiles)
     {
         if (file.path == path)
-            return new kem::render::WebImageWxWidgets(wxImage(file.width, file.height, true), path, true, false);
+        {
+            auto* image = new MemoryImage(file.width, file.height, false, false);
+            image->fileName = path;
+            return image;
+        }
     }
     return nullptr;
 }

@@ -21,10 +21,11 @@ namespace kem::test
 // Numbers in the lines are decimal, colours 8 hex digits (aarrggbb), texts
 // UTF-8 in single quotes. Measuring is not recorded unless asked for.
 //
-// Images: createImage makes real images without display bitmaps (no display
-// needed) and follows the interface's cache rule; loadImageFile answers only
-// the fake files registered with addFakeImageFile; there are no placeholder
-// pictures (getBuiltInImage answers null). A target attached with a non-null
+// Images: createImage makes plain in-memory images (MemoryImage: no toolkit,
+// no display) and follows the interface's cache rule; loadImageFile answers
+// only the fake files registered with addFakeImageFile, as opaque black
+// pictures; there are no placeholder pictures (getBuiltInImage answers null).
+// drawBitmap records "bitmap" or "null" in place of the toolkit bitmap. A target attached with a non-null
 // context, and every begin, counts a frame, like the real renderers.
 class RecordingRenderer : public kem::render::WebRenderer
 {

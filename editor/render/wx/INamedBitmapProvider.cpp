@@ -1,4 +1,4 @@
-#include "render/INamedBitmapProvider.h"
+#include "render/wx/INamedBitmapProvider.h"
 
 namespace kem::render
 {

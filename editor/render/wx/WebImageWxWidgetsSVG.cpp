@@ -1,4 +1,4 @@
-#include "render/WebImageWxWidgetsSVG.h"
+#include "render/wx/WebImageWxWidgetsSVG.h"
 
 #include "core/platform/SvgSize.h"
 #include "core/platform/kemSystemFiles.h"

@@ -1,7 +1,7 @@
-#include "render/WebRendererWxWidgetsGraphicsContext.h"
+#include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 
 #include "render/PixelRounding.h"
-#include "render/WebImageWxWidgets.h"
+#include "render/wx/WebImageWxWidgets.h"
 
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>

@@ -1,8 +1,7 @@
-#include "render/WebImageWxWidgets.h"
+#include "render/wx/WebImageWxWidgets.h"
 
-#include "render/WxText.h"
+#include "render/wx/WxText.h"
 
-#include <algorithm>
 #include <wx/bitmap.h>
 #include <wx/graphics.h>
 #include <wx/log.h>
@@ -121,26 +120,7 @@ void WebImageWxWidgets::getPixel(s32 x, s32 y, u32& argb) const
 
 void WebImageWxWidgets::blit(s32 x, s32 y, WebImage* source, const u8* alphaOverride)
 {
-    if (!source)
-        return;
-    // Clip in 64 bits so that positions near the integer limits cannot wrap.
-    const s64 width = getWidth();
-    const s64 height = getHeight();
-    const s64 firstX = std::max<s64>(0, -s64(x));
-    const s64 firstY = std::max<s64>(0, -s64(y));
-    const s64 endX = std::min<s64>(source->getWidth(), width - x);
-    const s64 endY = std::min<s64>(source->getHeight(), height - y);
-    for (s64 sy = firstY; sy < endY; ++sy)
-    {
-        for (s64 sx = firstX; sx < endX; ++sx)
-        {
-            u32 argb = 0;
-            source->getPixel(s32(sx), s32(sy), argb);
-            if (alphaOverride)
-                argb = (argb & 0x00FFFFFFu) | (u32(*alphaOverride) << 24);
-            setPixel(s32(x + sx), s32(y + sy), argb);
-        }
-    }
+    copyPixels(x, y, source, alphaOverride);
 }
 
 void WebImageWxWidgets::blitScaled(s32 x, s32 y, s32 width, s32 height, WebImage* source, const u8* alphaOverride)

@@ -1,4 +1,4 @@
-#include "render/platform/WebPImageHandler.h"
+#include "render/wx/platform/WebPImageHandler.h"
 
 #include "render/WebImage.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/WebImageWxWidgets.h"
+#include "render/wx/WebImageWxWidgets.h"
 
 #include <cstddef>
 #include <memory>

@@ -4,7 +4,7 @@
 // usual image handlers and ours. Toolkit assertions become test failures
 // instead of dialogs nobody can answer.
 
-#include "render/platform/WebPImageHandler.h"
+#include "render/wx/platform/WebPImageHandler.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

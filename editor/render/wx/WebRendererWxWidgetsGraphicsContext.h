@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/WebRendererWxWidgets.h"
+#include "render/wx/WebRendererWxWidgets.h"
 
 #include <memory>
 

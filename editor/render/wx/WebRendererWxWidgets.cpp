@@ -1,14 +1,14 @@
-#include "render/WebRendererWxWidgets.h"
+#include "render/wx/WebRendererWxWidgets.h"
 
 #include "core/FileHelpers.h"
 #include "core/IReadFile.h"
 #include "core/platform/ImageHeaderSize.h"
 #include "core/platform/kemSystemFiles.h"
-#include "render/INamedBitmapProvider.h"
 #include "render/PixelRounding.h"
-#include "render/WebImageWxWidgets.h"
-#include "render/WebImageWxWidgetsSVG.h"
-#include "render/WxText.h"
+#include "render/wx/INamedBitmapProvider.h"
+#include "render/wx/WebImageWxWidgets.h"
+#include "render/wx/WebImageWxWidgetsSVG.h"
+#include "render/wx/WxText.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
