@@ -66,6 +66,18 @@ bool WebRenderer::saveOffscreen(const stringw&)
     return false;
 }
 
+void WebRenderer::getTargetSize(s32& width, s32& height) const
+{
+    width = targetWidth;
+    height = targetHeight;
+}
+
+void WebRenderer::getScrollOffset(s32& x, s32& y) const
+{
+    x = scrollX;
+    y = scrollY;
+}
+
 bool WebRenderer::isRectVisible(const kem::core::recti&) const
 {
     return true;

@@ -84,8 +84,9 @@ public:
     virtual bool saveOffscreen(const kem::core::stringw& path);
     virtual bool isActive() const { return false; }
     virtual s32 getMode() const { return mode; }
-    virtual void getTargetSize(s32& width, s32& height) const = 0;
-    virtual void getScrollOffset(s32& x, s32& y) const = 0;
+    // The size and scroll offset handed over with the target.
+    virtual void getTargetSize(s32& width, s32& height) const;
+    virtual void getScrollOffset(s32& x, s32& y) const;
 
     // --- drawing ---
 
@@ -219,6 +220,13 @@ protected:
         selectedElement = selected;
         mode = newMode;
     }
+    void setTargetArea(s32 width, s32 height, s32 newScrollX, s32 newScrollY)
+    {
+        targetWidth = width;
+        targetHeight = height;
+        scrollX = newScrollX;
+        scrollY = newScrollY;
+    }
 
     // Asks (or answers from memory) whether a big image should be reduced.
     // False without a registered question.
@@ -239,6 +247,12 @@ protected:
     f32 deviceScale = 1.0f;
     s32 mode = 0;
     s32 frameCounter = 0;
+    // Target size in target pixels; the visibility tests compare with it.
+    s32 targetWidth = 0;
+    s32 targetHeight = 0;
+    // Scroll offset in document pixels.
+    s32 scrollX = 0;
+    s32 scrollY = 0;
     kem::core::array<SCachedImage> images;
     kem::core::array<SAlternativeImageName> alternativeImages;
     std::optional<bool> reduceAnswer;

@@ -157,10 +157,7 @@ bool RecordingRenderer::setTarget(wxDC* dc, f32 newZoom, f32 newDeviceScale, s32
     setTargetFields(edited, selected, newMode);
     setZoom(newZoom);
     setDeviceScale(newDeviceScale);
-    targetWidth = width;
-    targetHeight = height;
-    scrollX = newScrollX;
-    scrollY = newScrollY;
+    setTargetArea(width, height, newScrollX, newScrollY);
     if (dc)
     {
         releaseUnusedImages(false);
@@ -178,9 +175,7 @@ bool RecordingRenderer::beginMeasuring()
     begun = true;
     setZoom(1.0f);
     setDeviceScale(1.0f);
-    targetWidth = 640;
-    targetHeight = 480;
-    scrollX = scrollY = 0;
+    setTargetArea(640, 480, 0, 0);
     return true;
 }
 
@@ -194,10 +189,7 @@ bool RecordingRenderer::beginOffscreen(s32 width, s32 height, s32 newMode, s32 n
     begun = true;
     setZoom(1.0f);
     setDeviceScale(1.0f);
-    targetWidth = width;
-    targetHeight = height;
-    scrollX = newScrollX;
-    scrollY = newScrollY;
+    setTargetArea(width, height, newScrollX, newScrollY);
     return true;
 }
 
@@ -211,9 +203,7 @@ bool RecordingRenderer::beginOnDC(wxDC*, f32 newZoom, s32 width, s32 height, boo
     begun = true;
     setZoom(newZoom);
     setDeviceScale(1.0f);
-    targetWidth = width;
-    targetHeight = height;
-    scrollX = scrollY = 0;
+    setTargetArea(width, height, 0, 0);
     return true;
 }
 
@@ -221,18 +211,6 @@ void RecordingRenderer::end()
 {
     record("end");
     begun = false;
-}
-
-void RecordingRenderer::getTargetSize(s32& width, s32& height) const
-{
-    width = targetWidth;
-    height = targetHeight;
-}
-
-void RecordingRenderer::getScrollOffset(s32& x, s32& y) const
-{
-    x = scrollX;
-    y = scrollY;
 }
 
 void RecordingRenderer::clear(u32 argb, WebImage* target)

@@ -53,8 +53,6 @@ public:
     bool beginOnDC(wxDC* dc, f32 zoom, s32 width, s32 height, bool plain, s32 mode) override;
     void end() override;
     bool isActive() const override { return begun; }
-    void getTargetSize(s32& width, s32& height) const override;
-    void getScrollOffset(s32& x, s32& y) const override;
 
     void clear(u32 color, kem::render::WebImage* target = nullptr) override;
     void setClipRect(const kem::core::recti& rect) override;
@@ -109,9 +107,5 @@ private:
     std::vector<SFakeFile> fakeFiles;
     bool recordMeasuring = false;
     bool begun = false;
-    s32 targetWidth = 0;
-    s32 targetHeight = 0;
-    s32 scrollX = 0;
-    s32 scrollY = 0;
 };
 } // namespace kem::test

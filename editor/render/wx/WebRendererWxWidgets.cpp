@@ -223,10 +223,7 @@ bool WebRendererWxWidgets::setTarget(wxDC* newDC, f32 newZoom, f32 newDeviceScal
     if (newDC)
         releaseUnusedImages(false);
     setTargetFields(edited, selected, newMode);
-    scrollX = newScrollX;
-    scrollY = newScrollY;
-    targetWidth = width;
-    targetHeight = height;
+    setTargetArea(width, height, newScrollX, newScrollY);
     dc = newDC;
     setZoom(newZoom);
     setDeviceScale(newDeviceScale);
@@ -324,18 +321,6 @@ bool WebRendererWxWidgets::saveOffscreen(const stringw& path)
 bool WebRendererWxWidgets::isActive() const
 {
     return offscreen || begun || onCallerDC;
-}
-
-void WebRendererWxWidgets::getTargetSize(s32& width, s32& height) const
-{
-    width = targetWidth;
-    height = targetHeight;
-}
-
-void WebRendererWxWidgets::getScrollOffset(s32& x, s32& y) const
-{
-    x = scrollX;
-    y = scrollY;
 }
 
 // --- mapping ---

@@ -48,8 +48,6 @@ public:
     void end() override;
     bool saveOffscreen(const kem::core::stringw& path) override;
     bool isActive() const override;
-    void getTargetSize(s32& width, s32& height) const override;
-    void getScrollOffset(s32& x, s32& y) const override;
 
     void clear(u32 color, WebImage* target = nullptr) override;
     bool isRectVisible(const kem::core::recti& rect) const override;
@@ -142,11 +140,7 @@ protected:
     void drawBitmapScaledOn(wxDC& target, const wxBitmap& bitmap, const kem::core::recti& rect);
 
     wxDC* dc = nullptr;
-    s32 targetWidth = 0;
-    s32 targetHeight = 0;
     bool begun = false;
-    s32 scrollX = 0;
-    s32 scrollY = 0;
     std::unique_ptr<wxFont> font;
     TextStyle fontStyle;
     f32 fontZoom = -1.0f;
