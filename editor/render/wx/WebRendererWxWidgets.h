@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/IReferenceCounted.h"
 #include "render/TextStyle.h"
 #include "render/WebRenderer.h"
 
@@ -139,26 +140,46 @@ protected:
     // The user-scale method of scaled drawing on any context.
     void drawBitmapScaledOn(wxDC& target, const wxBitmap& bitmap, const kem::core::recti& rect);
 
+    // What the current target is. A begun target (measuring, offscreen, a
+    // caller's context) refuses setTarget until end.
+    enum class ETargetKind
+    {
+        None,
+        // Attached by setTarget for one paint or layout.
+        Attached,
+        // beginMeasuring: an own memory context.
+        Measuring,
+        // beginOffscreen: an own memory context over the offscreen picture.
+        Offscreen,
+        // beginOnDC; the plain kind keeps the graphics-context renderer's
+        // shapes on the device context.
+        CallerContext,
+        PlainCallerContext,
+    };
+
+    bool isBegun() const;
+    bool isOnCallerContext() const;
+    bool isPlainTarget() const { return targetKind == ETargetKind::PlainCallerContext; }
+
     wxDC* dc = nullptr;
-    bool begun = false;
+    ETargetKind targetKind = ETargetKind::None;
     std::unique_ptr<wxFont> font;
     TextStyle fontStyle;
     f32 fontZoom = -1.0f;
-    WebImageWxWidgets* builtInImages[BuiltInImageCount] = {};
+    RefPtr<WebImageWxWidgets> builtInImages[BuiltInImageCount];
     bool builtInImagesAsked[BuiltInImageCount] = {};
-    bool ownsDC = false;
-    bool offscreen = false;
-    bool onCallerDC = false;
-    bool enumerateFaces = true;
     // Installed faces, lower-cased for the case-insensitive lookup.
     kem::core::array<kem::core::stringw> faceNames;
-    std::unique_ptr<wxBitmap> offscreenBitmap;
-    wxMemoryDC* offscreenDC = nullptr; // owned through dc while offscreen
-    std::unique_ptr<wxBitmap> measureBitmap;
-    s32 plain = 0;
+    // The memory context of a measuring or offscreen target and the bitmap
+    // it draws on (the offscreen picture); dc points to the context then.
+    std::unique_ptr<wxMemoryDC> ownDC;
+    std::unique_ptr<wxBitmap> ownBitmap;
 
 private:
     bool isFaceInstalled(const wxString& face) const;
     void detach();
+    // Attaches a memory context over bitmap as a begun target of that kind.
+    bool beginOwnContext(std::unique_ptr<wxBitmap> bitmap, ETargetKind kind, s32 width, s32 height, s32 newMode,
+                         s32 newScrollX, s32 newScrollY);
 };
 } // namespace kem::render

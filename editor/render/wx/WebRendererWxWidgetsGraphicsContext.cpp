@@ -61,7 +61,7 @@ void WebRendererWxWidgetsGraphicsContext::releaseGraphicsContext()
 
 bool WebRendererWxWidgetsGraphicsContext::isGraphicsContextInUse() const
 {
-    return gc && plain == 0;
+    return gc && !isPlainTarget();
 }
 
 bool WebRendererWxWidgetsGraphicsContext::setTarget(wxDC* newDC, f32 newZoom, f32 newDeviceScale, s32 width, s32 height,
@@ -69,7 +69,7 @@ bool WebRendererWxWidgetsGraphicsContext::setTarget(wxDC* newDC, f32 newZoom, f3
                                                     WebHierarchicalElement* selected, s32 newMode)
 {
     // While begun the current graphics context belongs to the begun target.
-    if (begun)
+    if (isBegun())
         return false;
     releaseGraphicsContext();
     if (!WebRendererWxWidgets::setTarget(newDC, newZoom, newDeviceScale, width, height, newScrollX, newScrollY, edited,
@@ -103,7 +103,7 @@ void WebRendererWxWidgetsGraphicsContext::end()
 
 bool WebRendererWxWidgetsGraphicsContext::supportsTransparency() const
 {
-    return !onCallerDC && plain == 0;
+    return !isOnCallerContext();
 }
 
 bool WebRendererWxWidgetsGraphicsContext::hasGraphicsContext() const

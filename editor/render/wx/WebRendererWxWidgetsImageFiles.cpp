@@ -1,0 +1,286 @@
+#include "render/wx/WebRendererWxWidgets.h"
+
+#include "core/FileHelpers.h"
+#include "core/IReadFile.h"
+#include "core/platform/ImageHeaderSize.h"
+#include "core/platform/kemSystemFiles.h"
+#include "render/wx/WebImageWxWidgets.h"
+#include "render/wx/WebImageWxWidgetsSVG.h"
+#include "render/wx/WxText.h"
+
+#include <wx/clipbrd.h>
+#include <wx/wfstream.h>
+#include <wx/wx.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace kem::render
+{
+using kem::core::stringw;
+
+namespace
+{
+// Pictures with more pixels than this are offered for reduction.
+constexpr s64 ReduceThresholdPixels = 1440000;
+constexpr s32 ReducedMaxSide = 1200;
+
+// The toolkit's stream seen as one of our read streams, so that the header
+// reader looks at the very file the toolkit is about to decode.
+class ToolkitReadStream final : public kem::io::IReadFile
+{
+public:
+    explicit ToolkitReadStream(wxInputStream& stream) : stream(stream) {}
+
+    s32 read(void* buffer, u32 sizeToRead) override
+    {
+        stream.Read(buffer, sizeToRead);
+        return static_cast<s32>(stream.LastRead());
+    }
+    bool seek(s32 finalPos, bool relativeMovement = false) override
+    {
+        const wxFileOffset target = relativeMovement ? stream.TellI() + finalPos : finalPos;
+        if (target < 0 || target > getSize())
+            return false;
+        return stream.SeekI(target) == target;
+    }
+    s32 getSize() const override
+    {
+        const wxFileOffset length = stream.GetLength();
+        return length < 0 ? 0 : static_cast<s32>(std::min<wxFileOffset>(length, std::numeric_limits<s32>::max()));
+    }
+    s32 getPos() const override { return static_cast<s32>(std::max<wxFileOffset>(stream.TellI(), 0)); }
+    const char* getFileName() const override { return ""; }
+    const char16_t* getFileNameW() const override { return u""; }
+
+private:
+    wxInputStream& stream;
+};
+
+// The toolkit allocates a picture's pixels before anyone can look at its
+// size, so a small file that declares a huge picture is judged by its header
+// first. A header that cannot be read is refused; a format the reader does
+// not know is decoded and checked afterwards, as always.
+bool isDeclaredSizeAllowed(wxInputStream& stream)
+{
+    ToolkitReadStream file(stream);
+    const kem::core::SImageHeaderSize declared = kem::core::readImageHeaderSize(&file);
+    switch (declared.status)
+    {
+    case kem::core::EImageHeaderStatus::Known:
+        return isImageSizeAllowed(declared.width, declared.height);
+    case kem::core::EImageHeaderStatus::Malformed:
+        return false;
+    case kem::core::EImageHeaderStatus::UnknownFormat:
+        break;
+    }
+    return true;
+}
+
+// 32-bit FNV-1a over the UTF-16 units: short, stable between runs, enough to
+// keep the copies of equally named pictures from different folders apart.
+u32 pathHash(const stringw& path)
+{
+    u32 hash = 2166136261u;
+    for (u32 i = 0; i < path.size(); ++i)
+    {
+        hash ^= path[i] & 0xff;
+        hash *= 16777619u;
+        hash ^= path[i] >> 8;
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+stringw hexText(u32 value)
+{
+    static const char16_t digits[] = u"0123456789abcdef";
+    stringw text;
+    for (s32 shift = 28; shift >= 0; shift -= 4)
+        text.append(digits[(value >> shift) & 0xf]);
+    return text;
+}
+
+// Saves in the format the path's extension names, through a file we open
+// ourselves: the exact path, no pipes or devices, and with refuseSymlink no
+// link as the last part. A failed save removes the partial file.
+bool saveImageByExtension(const wxImage& image, const stringw& path, bool refuseSymlink)
+{
+    stringw extension;
+    kem::core::getFileBasename(path, true, &extension);
+    if (path.empty() || extension.empty())
+        return false;
+    extension.make_lower();
+    wxImageHandler* handler = wxImage::FindHandler(toWx(extension), wxBITMAP_TYPE_ANY);
+    if (!handler)
+        return false;
+
+    s32 size = 0;
+    std::FILE* file = kem::platform::openRegularFile(path, kem::platform::EFileAccess::Write, refuseSymlink, size);
+    if (!file)
+        return false;
+    bool saved = false;
+    {
+        wxLogNull noToolkitMessages;
+        wxFFileOutputStream stream(file); // takes the file over
+        saved = stream.IsOk() && image.SaveFile(stream, handler->GetType()) && stream.Close();
+    }
+    if (!saved)
+        kem::platform::removeFile(path);
+    return saved;
+}
+} // namespace
+
+bool WebRendererWxWidgets::saveOffscreen(const stringw& path)
+{
+    if (targetKind != ETargetKind::Offscreen || !ownDC || !ownBitmap)
+        return false;
+    if (path.empty())
+    {
+        if (wxTheClipboard->Open())
+        {
+            wxTheClipboard->Clear();
+            wxTheClipboard->SetData(new wxBitmapDataObject(*ownBitmap));
+            wxTheClipboard->Close();
+            return true;
+        }
+        return false;
+    }
+    wxImage picture = ownBitmap->ConvertToImage();
+    if (!picture.IsOk())
+        return false;
+    picture.SetOption(wxIMAGE_OPTION_QUALITY, wxString("92"));
+    return saveImageByExtension(picture, path, false);
+}
+
+bool WebRendererWxWidgets::readRasterFile(const stringw& path, wxImage& image)
+{
+    s32 size = 0;
+    std::FILE* file = kem::platform::openRegularFile(path, kem::platform::EFileAccess::Read, false, size);
+    if (!file)
+        return false;
+    wxLogNull noToolkitMessages;
+    wxFFileInputStream stream(file); // takes the file over
+    if (!stream.IsOk() || !isDeclaredSizeAllowed(stream))
+        return false;
+    wxImage loaded;
+    if (!loaded.LoadFile(stream, wxBITMAP_TYPE_ANY) || !loaded.IsOk())
+        return false;
+    if (!isImageSizeAllowed(loaded.GetWidth(), loaded.GetHeight()))
+        return false;
+    image = loaded;
+    return true;
+}
+
+void WebRendererWxWidgets::loadImage(WebImage* image)
+{
+    auto* picture = dynamic_cast<WebImageWxWidgets*>(image);
+    if (!picture)
+        return;
+    if (auto* svg = dynamic_cast<WebImageWxWidgetsSVG*>(picture))
+    {
+        if (std::unique_ptr<SvgDrawing> drawing = loadSvgFile(svg->fileName))
+            svg->setSVG(std::move(drawing));
+        return;
+    }
+    wxImage pixels;
+    if (readRasterFile(picture->fileName, pixels))
+        picture->setImage(pixels);
+}
+
+std::unique_ptr<SvgDrawing> WebRendererWxWidgets::loadSvgFile(const stringw& path)
+{
+    return SvgDrawing::loadFile(path);
+}
+
+void WebRendererWxWidgets::computeReducedSize(s32 width, s32 height, s32& newWidth, s32& newHeight)
+{
+    newWidth = ReducedMaxSide;
+    newHeight = static_cast<s32>(static_cast<f32>(height) / static_cast<f32>(width) * ReducedMaxSide);
+    if (newHeight > ReducedMaxSide)
+    {
+        newHeight = ReducedMaxSide;
+        newWidth = static_cast<s32>(static_cast<f32>(width) / static_cast<f32>(height) * ReducedMaxSide);
+    }
+    // A very thin picture keeps at least one pixel across.
+    if (newWidth < 1)
+        newWidth = 1;
+    if (newHeight < 1)
+        newHeight = 1;
+}
+
+stringw WebRendererWxWidgets::makeReducedImagePath(const stringw& sourcePath, s32 width, s32 height)
+{
+    char16_t folder[4096];
+    if (kem::core::getTempPath(4096, folder) == 0)
+        return stringw();
+    stringw extension;
+    const stringw base = kem::core::getFileBasename(sourcePath, false, &extension);
+    stringw path(folder);
+    if (path.lastChar() != u'/')
+        path += u'/';
+    path += base;
+    path += u'_';
+    path += stringw(width);
+    path += u'x';
+    path += stringw(height);
+    path += u'_';
+    path += hexText(pathHash(sourcePath));
+    if (!extension.empty())
+    {
+        path += u'.';
+        path += extension;
+    }
+    return path;
+}
+
+WebImage* WebRendererWxWidgets::loadImageFile(const stringw& path, bool offerReduce)
+{
+    if (path.size() > 4)
+    {
+        stringw extension = path.subString(static_cast<s32>(path.size()) - 4, 4);
+        extension.make_lower();
+        if (extension == u".svg")
+        {
+            std::unique_ptr<SvgDrawing> drawing = loadSvgFile(path);
+            if (!drawing)
+                return nullptr;
+            return new WebImageWxWidgetsSVG(wxImage(), path, false, false, std::move(drawing));
+        }
+    }
+
+    wxImage pixels;
+    if (!readRasterFile(path, pixels))
+        return nullptr;
+    stringw name = path;
+    const s32 width = pixels.GetWidth();
+    const s32 height = pixels.GetHeight();
+    if (offerReduce && static_cast<s64>(width) * height > ReduceThresholdPixels)
+    {
+        s32 newWidth = 0;
+        s32 newHeight = 0;
+        computeReducedSize(width, height, newWidth, newHeight);
+        const stringw reducedPath = makeReducedImagePath(path, newWidth, newHeight);
+        if (!reducedPath.empty())
+        {
+            if (WebImage* reduced = findCached(normalizeImageName(reducedPath)))
+            {
+                reduced->grab();
+                return reduced;
+            }
+        }
+        if (decideReduce(path, width, height))
+        {
+            pixels = pixels.Scale(newWidth, newHeight, wxIMAGE_QUALITY_HIGH);
+            pixels.SetOption(wxIMAGE_OPTION_QUALITY, wxString("92"));
+            // The private folder is ours alone, but a planted link must
+            // still not redirect the write.
+            if (!reducedPath.empty() && saveImageByExtension(pixels, reducedPath, true))
+                name = reducedPath;
+        }
+    }
+    return new WebImageWxWidgets(pixels, name, false, false);
+}
+
+} // namespace kem::render

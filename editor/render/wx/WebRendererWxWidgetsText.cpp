@@ -1,0 +1,213 @@
+#include "render/wx/WebRendererWxWidgets.h"
+
+#include "render/PixelRounding.h"
+#include "render/wx/WxText.h"
+
+#include <wx/dcmemory.h>
+#include <wx/wx.h>
+
+#include <cmath>
+
+namespace kem::render
+{
+using kem::core::array;
+using kem::core::position2di;
+using kem::core::stringw;
+
+namespace
+{
+// Font point sizes are kept in a range the text engine handles.
+constexpr s32 MinPointSize = 1;
+constexpr s32 MaxPointSize = 4096;
+
+bool isHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+} // namespace
+
+void WebRendererWxWidgets::setInstalledFaceNames(const array<stringw>& names)
+{
+    faceNames.clear();
+    for (const stringw& name : names)
+        faceNames.push_back(fromWx(toWx(name).Lower()));
+    // The cached font may have been resolved against the old list.
+    fontZoom = -1.0f;
+}
+
+bool WebRendererWxWidgets::isFaceInstalled(const wxString& face) const
+{
+    const stringw key = fromWx(face.Lower());
+    for (const stringw& installed : faceNames)
+        if (installed == key)
+            return true;
+    return false;
+}
+
+wxString WebRendererWxWidgets::resolveFontFamily(const TextStyle& style) const
+{
+    const stringw& list = style.fontFamily;
+    if (list.empty())
+        return wxString("Arial");
+    const s32 firstComma = list.findFirst(u',');
+    if (firstComma < 0)
+        return toWx(list);
+    const wxString first = toWx(list.subString(0, firstComma));
+    if (isFaceInstalled(first))
+        return first;
+
+    // The name between `from` and the next comma (or the end); `comma`
+    // receives that comma's index, -1 at the end.
+    auto nameFrom = [&list](u32 from, s32& comma)
+    {
+        comma = list.findNext(u',', from);
+        const s32 end = comma < 0 ? static_cast<s32>(list.size()) : comma;
+        return list.subString(static_cast<s32>(from), end - static_cast<s32>(from));
+    };
+
+    s32 secondComma = -1;
+    stringw second = nameFrom(static_cast<u32>(firstComma) + 1, secondComma);
+    if (second.empty())
+        return wxString("Arial");
+    second.trim();
+    if (secondComma < 0)
+        return toWx(second);
+    if (second.empty())
+        return wxString();
+    if (isFaceInstalled(toWx(second)))
+        return toWx(second);
+
+    s32 thirdComma = -1;
+    stringw third = nameFrom(static_cast<u32>(secondComma) + 1, thirdComma);
+    if (third.empty())
+        return wxString("Arial");
+    third.trim();
+    if (third.empty())
+        return wxString();
+    if (isFaceInstalled(toWx(third)))
+        return toWx(third);
+    return wxString("Arial");
+}
+
+wxFont WebRendererWxWidgets::makeFont(const TextStyle& style)
+{
+    const s32 styleBits = TextStyle::Italic | TextStyle::Bold | TextStyle::Underline;
+    if (font && fontStyle.size == style.size && fontStyle.fontFamily == style.fontFamily &&
+        (fontStyle.flags & styleBits) == (style.flags & styleBits) && std::fabs(zoom - fontZoom) <= 0.000001f)
+        return *font;
+
+    fontZoom = zoom;
+    s32 points = roundToInt(static_cast<f64>(style.size) * zoom);
+    points = points < MinPointSize ? MinPointSize : (points > MaxPointSize ? MaxPointSize : points);
+    wxFontInfo info(points);
+    info.Family(wxFONTFAMILY_DEFAULT)
+        .Style((style.flags & TextStyle::Italic) ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL)
+        .Weight((style.flags & TextStyle::Bold) ? 700 : 400)
+        .Underlined((style.flags & TextStyle::Underline) != 0)
+        .FaceName(resolveFontFamily(style));
+    font = std::make_unique<wxFont>(info);
+    fontStyle = style;
+    return *font;
+}
+
+void WebRendererWxWidgets::selectFont(const TextStyle& style)
+{
+    if (dc)
+        dc->SetFont(makeFont(style));
+}
+
+void WebRendererWxWidgets::getTextSize(const stringw& text, const TextStyle& style, s32& width, s32& height)
+{
+    width = 0;
+    height = 0;
+    if (!dc)
+        return;
+    selectFont(style);
+    const wxString wxText = toWx(text);
+    wxCoord w = 0;
+    wxCoord h = 0;
+    dc->GetTextExtent(wxText, &w, &h);
+    // A single line's width is the last prefix extent, so it equals the sum
+    // of getCharWidths exactly.
+    if (!wxText.empty() && wxText.Find('\n') == wxNOT_FOUND)
+    {
+        wxArrayInt extents;
+        if (dc->GetPartialTextExtents(wxText, extents) && !extents.empty())
+            w = extents.back();
+    }
+    width = targetToDocument(w);
+    height = targetToDocument(h);
+}
+
+void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& style, array<s32>& widths)
+{
+    const u32 length = text.size();
+    widths.set_used(length);
+    for (u32 i = 0; i < length; ++i)
+        widths[i] = 0;
+    if (!dc || length == 0)
+        return;
+    selectFont(style);
+    wxArrayInt extents;
+    if (!dc->GetPartialTextExtents(toWx(text), extents))
+        return;
+    // Widths are differences of rounded prefix extents, so rounding never
+    // accumulates; one toolkit character is one code point, which is two
+    // units for a surrogate pair (the second gets 0).
+    s32 previous = 0;
+    u32 character = 0;
+    for (u32 i = 0; i < length; ++character)
+    {
+        const s32 prefix = character < extents.size() ? targetToDocument(extents[character]) : previous;
+        widths[i] = prefix - previous;
+        previous = prefix;
+        if (isHighSurrogate(text[i]) && i + 1 < length && isLowSurrogate(text[i + 1]))
+            i += 2;
+        else
+            ++i;
+    }
+}
+
+s32 WebRendererWxWidgets::getFontHeight(const TextStyle& style)
+{
+    if (!dc)
+        return 0;
+    const wxFont styleFont = makeFont(style);
+    wxCoord w = 0;
+    wxCoord h = 0;
+    dc->GetTextExtent(wxString("H"), &w, &h, nullptr, nullptr, &styleFont);
+    return targetToDocument(h);
+}
+
+void WebRendererWxWidgets::drawText(s32 x, s32 y, const TextStyle& style, const stringw& text, s32, WebImage* target)
+{
+    if (target)
+    {
+        wxBitmap* bitmap = targetBitmap(target);
+        if (!bitmap)
+            return;
+        // Image pixels: the font is made for zoom 1.
+        const f32 savedZoom = zoom;
+        zoom = 1.0f;
+        const wxFont imageFont = makeFont(style);
+        zoom = savedZoom;
+        wxMemoryDC imageDC(*bitmap);
+        imageDC.SetFont(imageFont);
+        imageDC.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        imageDC.SetTextForeground(colourFromARGB(style.color));
+        imageDC.DrawText(toWx(text), x, y);
+        return;
+    }
+    if (!dc)
+        return;
+    const position2di p = docToDevicePoint(x, y);
+    selectFont(style);
+    dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc->SetTextForeground(colourFromARGB(style.color));
+    dc->DrawText(toWx(text), p.X, p.Y);
+}
+} // namespace kem::render
