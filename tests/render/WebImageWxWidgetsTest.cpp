@@ -241,25 +241,6 @@ TEST_F(WebImageWxWidgetsTest, DropStaleWithAllDropsFreshBitmapsToo)
     EXPECT_EQ(image->getSizedBitmapCount(), 0u);
 }
 
-TEST_F(WebImageWxWidgetsTest, AgingReachesImagesOutsideAnyCache)
-{
-    auto fresh = makeWebImage(makeImage(10, 10, true));
-    auto stale = makeWebImage(makeImage(10, 10, true));
-    auto unused = makeWebImage(makeImage(10, 10, true));
-    stale->getBitmapForSize(20, 20, 1);
-    fresh->getBitmapForSize(20, 20, 1);
-    fresh->getBitmapForSize(30, 30, 8);
-    WebImageWxWidgets::dropStaleSizedBitmapsEverywhere(11);
-    EXPECT_EQ(stale->getSizedBitmapCount(), 1u);
-    WebImageWxWidgets::dropStaleSizedBitmapsEverywhere(12);
-    EXPECT_EQ(stale->getSizedBitmapCount(), 0u);
-    EXPECT_EQ(fresh->getSizedBitmapCount(), 1u) << "only the bitmap of frame 1 went";
-    // An image that died is gone from the walk.
-    fresh.reset();
-    WebImageWxWidgets::dropStaleSizedBitmapsEverywhere(100);
-    EXPECT_EQ(unused->getSizedBitmapCount(), 0u);
-}
-
 TEST_F(WebImageWxWidgetsTest, EndPixelWriteDiscardsSizedBitmaps)
 {
     auto image = makeWebImage(makeImage(10, 10, true));

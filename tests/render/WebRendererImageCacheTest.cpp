@@ -232,6 +232,26 @@ TEST_F(RendererAging, SizedBitmapsAreDroppedAfterTenFramesUnused)
     EXPECT_EQ(svg->getSizedBitmapCount(), 0u);
 }
 
+TEST_F(RendererAging, EveryFrameAgesTheSizedBitmapsOfTheCachedImages)
+{
+    frame();
+    auto stale = RefPtr<WebImage>::adopt(renderer.createImage(stringw(u"stale"), 10, 10));
+    auto fresh = RefPtr<WebImage>::adopt(renderer.createImage(stringw(u"fresh"), 10, 10));
+    auto* staleImage = dynamic_cast<WebImageWxWidgets*>(stale.get());
+    auto* freshImage = dynamic_cast<WebImageWxWidgets*>(fresh.get());
+    ASSERT_TRUE(staleImage && freshImage);
+    const s32 first = renderer.getFrameCounter();
+    staleImage->getBitmapForSize(20, 20, first);
+    freshImage->getBitmapForSize(20, 20, first);
+    freshImage->getBitmapForSize(30, 30, first + 7);
+    while (renderer.getFrameCounter() < first + 10)
+        frame();
+    EXPECT_EQ(staleImage->getSizedBitmapCount(), 1u);
+    frame(); // unused for more than 10 frames
+    EXPECT_EQ(staleImage->getSizedBitmapCount(), 0u);
+    EXPECT_EQ(freshImage->getSizedBitmapCount(), 1u) << "only the bitmap last asked for in the first frame went";
+}
+
 TEST_F(RendererAging, ReloadAllImagesReadsTheFilesAgain)
 {
     filetest::TempFolder folder;

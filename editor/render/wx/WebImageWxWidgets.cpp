@@ -10,10 +10,6 @@ namespace kem::render
 {
 namespace
 {
-// Images that currently hold sized bitmaps, linked through the images
-// themselves so that entering and leaving costs nothing.
-WebImageWxWidgets* sizedRegistryHead = nullptr;
-
 // Sized bitmaps survive this many frames without being asked for.
 constexpr s32 SizedBitmapLifetimeFrames = 10;
 
@@ -55,11 +51,7 @@ WebImageWxWidgets::WebImageWxWidgets(const wxImage& source, const kem::core::str
         buildDisplayBitmap();
 }
 
-WebImageWxWidgets::~WebImageWxWidgets()
-{
-    deleteDisplayBitmaps();
-    clearSizedBitmaps();
-}
+WebImageWxWidgets::~WebImageWxWidgets() = default;
 
 s32 WebImageWxWidgets::getWidth() const
 {
@@ -145,14 +137,13 @@ void WebImageWxWidgets::syncImageFromBitmap()
     if (!drawn.HasAlpha())
         drawn.InitAlpha();
     image = drawn;
-    delete graphicsBitmap;
-    graphicsBitmap = nullptr;
+    graphicsBitmap.reset();
 }
 
 wxBitmap* WebImageWxWidgets::getBitmapForSize(s32 width, s32 height, s32 frame)
 {
     if (width == getWidth() && height == getHeight())
-        return bitmap;
+        return bitmap.get();
     if (!isImageSizeAllowed(width, height))
         return nullptr;
     if (wxBitmap* known = findSizedBitmap(width, height, frame))
@@ -160,7 +151,7 @@ wxBitmap* WebImageWxWidgets::getBitmapForSize(s32 width, s32 height, s32 frame)
     const wxImage scaled = makeScaledImage(width, height);
     if (!scaled.IsOk())
         return nullptr;
-    return addSizedBitmap(width, height, new wxBitmap(scaled), frame);
+    return addSizedBitmap(width, height, wxBitmap(scaled), frame);
 }
 
 wxImage WebImageWxWidgets::makeScaledImage(s32 width, s32 height) const
@@ -180,65 +171,32 @@ void WebImageWxWidgets::setImage(const wxImage& source)
 
 void WebImageWxWidgets::setGraphicsBitmap(const wxGraphicsBitmap& source)
 {
-    delete graphicsBitmap;
-    graphicsBitmap = new wxGraphicsBitmap(source);
+    graphicsBitmap = std::make_unique<wxGraphicsBitmap>(source);
 }
 
 void WebImageWxWidgets::clearSizedBitmaps()
 {
-    for (SChangedBitmap& entry : sizedBitmaps)
-        delete entry.bitmap;
     sizedBitmaps.clear();
-    leaveSizedRegistry();
 }
 
 void WebImageWxWidgets::dropStaleSizedBitmaps(s32 frame, bool all)
 {
-    u32 i = 0;
-    while (i < sizedBitmaps.size())
-    {
-        // 64 bits: a frame number near the limit must not wrap into "fresh".
-        if (!all && s64(sizedBitmaps[i].lastUsedFrame) + SizedBitmapLifetimeFrames >= frame)
-        {
-            ++i;
-            continue;
-        }
-        delete sizedBitmaps[i].bitmap;
-        sizedBitmaps.erase(i);
-    }
-    if (sizedBitmaps.empty())
-        leaveSizedRegistry();
+    // 64 bits: a frame number near the limit must not wrap into "fresh".
+    std::erase_if(sizedBitmaps, [frame, all](const SChangedBitmap& entry)
+                  { return all || s64(entry.lastUsedFrame) + SizedBitmapLifetimeFrames < frame; });
 }
 
-void WebImageWxWidgets::dropStaleSizedBitmapsEverywhere(s32 frame)
+wxBitmap* WebImageWxWidgets::addSizedBitmap(s32 width, s32 height, const wxBitmap& sized, s32 frame)
 {
-    WebImageWxWidgets* current = sizedRegistryHead;
-    while (current)
-    {
-        // Dropping may unlink the current image, never another one.
-        WebImageWxWidgets* next = current->registryNext;
-        current->dropStaleSizedBitmaps(frame, false);
-        current = next;
-    }
-}
-
-wxBitmap* WebImageWxWidgets::addSizedBitmap(s32 width, s32 height, wxBitmap* sized, s32 frame)
-{
-    if (!sized)
+    if (!sized.IsOk())
         return nullptr;
-    if (!sized->IsOk())
-    {
-        delete sized;
-        return nullptr;
-    }
     SChangedBitmap entry;
     entry.width = width;
     entry.height = height;
-    entry.bitmap = sized;
+    entry.bitmap = std::make_unique<wxBitmap>(sized);
     entry.lastUsedFrame = frame;
-    sizedBitmaps.push_back(entry);
-    enterSizedRegistry();
-    return sized;
+    sizedBitmaps.push_back(std::move(entry));
+    return sizedBitmaps.back().bitmap.get();
 }
 
 wxBitmap* WebImageWxWidgets::findSizedBitmap(s32 width, s32 height, s32 frame)
@@ -248,7 +206,7 @@ wxBitmap* WebImageWxWidgets::findSizedBitmap(s32 width, s32 height, s32 frame)
         if (entry.width == width && entry.height == height)
         {
             entry.lastUsedFrame = frame;
-            return entry.bitmap;
+            return entry.bitmap.get();
         }
     }
     return nullptr;
@@ -256,48 +214,16 @@ wxBitmap* WebImageWxWidgets::findSizedBitmap(s32 width, s32 height, s32 frame)
 
 void WebImageWxWidgets::deleteDisplayBitmaps()
 {
-    delete bitmap;
-    bitmap = nullptr;
-    delete graphicsBitmap;
-    graphicsBitmap = nullptr;
+    bitmap.reset();
+    graphicsBitmap.reset();
 }
 
 void WebImageWxWidgets::buildDisplayBitmap()
 {
     if (!image.IsOk() || !isImageSizeAllowed(image.GetWidth(), image.GetHeight()))
         return;
-    auto* built = new wxBitmap(image);
-    if (!built->IsOk())
-    {
-        delete built;
-        return;
-    }
-    bitmap = built;
-}
-
-void WebImageWxWidgets::enterSizedRegistry()
-{
-    if (inRegistry)
-        return;
-    registryPrev = nullptr;
-    registryNext = sizedRegistryHead;
-    if (sizedRegistryHead)
-        sizedRegistryHead->registryPrev = this;
-    sizedRegistryHead = this;
-    inRegistry = true;
-}
-
-void WebImageWxWidgets::leaveSizedRegistry()
-{
-    if (!inRegistry)
-        return;
-    if (registryPrev)
-        registryPrev->registryNext = registryNext;
-    else
-        sizedRegistryHead = registryNext;
-    if (registryNext)
-        registryNext->registryPrev = registryPrev;
-    registryPrev = registryNext = nullptr;
-    inRegistry = false;
+    auto built = std::make_unique<wxBitmap>(image);
+    if (built->IsOk())
+        bitmap = std::move(built);
 }
 } // namespace kem::render

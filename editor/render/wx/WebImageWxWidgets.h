@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/kemArray.h"
 #include "render/WebImage.h"
 
+#include <memory>
+#include <vector>
 #include <wx/image.h>
 
 class wxBitmap;
@@ -14,12 +15,8 @@ namespace kem::render
 // them and bitmaps of other sizes made on demand. Every bitmap it hands out
 // stays owned by the image; a pointer stays valid until the pixels change
 // (endPixelWrite, setImage), the sized entry goes stale (dropStaleSizedBitmaps)
-// or the image dies.
-//
-// Sized bitmaps and aging: an image that holds sized bitmaps is listed in a
-// process-wide registry, so the renderer ages every such image once per frame
-// with dropStaleSizedBitmapsEverywhere, whether or not the image is in its
-// cache (elements keep private pictures outside it). GUI thread only.
+// or the image dies. The renderer ages the sized bitmaps of the images in its
+// cache once per frame (dropStaleSizedBitmaps). GUI thread only.
 class WebImageWxWidgets : public WebImage
 {
 public:
@@ -27,7 +24,7 @@ public:
     {
         s32 width = 0;
         s32 height = 0;
-        wxBitmap* bitmap = nullptr; // owned
+        std::unique_ptr<wxBitmap> bitmap;
         s32 lastUsedFrame = 0;
     };
 
@@ -50,7 +47,7 @@ public:
 
     // The display bitmap, or null (made without one, or no valid pixels).
     // An SVG image answers a bitmap of the size set by setRequestedSize.
-    virtual wxBitmap* getBitmap() { return bitmap; }
+    virtual wxBitmap* getBitmap() { return bitmap.get(); }
     // A bitmap of width x height, made once per size and remembered with
     // `frame` as its last use; the display bitmap for the image's own size.
     // Null for an empty or over-large size (see isImageSizeAllowed).
@@ -64,42 +61,34 @@ public:
 
     // The graphics-context renderer's own copy for scaled drawing; null until
     // it sets one, discarded whenever the pixels change.
-    wxGraphicsBitmap* getGraphicsBitmap() const { return graphicsBitmap; }
+    wxGraphicsBitmap* getGraphicsBitmap() const { return graphicsBitmap.get(); }
     void setGraphicsBitmap(const wxGraphicsBitmap& source);
 
     void clearSizedBitmaps();
     // Deletes sized bitmaps unused for more than 10 frames before `frame`
     // (all of them when `all` is set).
     void dropStaleSizedBitmaps(s32 frame, bool all);
-    // dropStaleSizedBitmaps(frame, false) for every living image that holds
-    // sized bitmaps, cached by a renderer or not.
-    static void dropStaleSizedBitmapsEverywhere(s32 frame);
 
-    u32 getSizedBitmapCount() const { return sizedBitmaps.size(); }
+    u32 getSizedBitmapCount() const { return static_cast<u32>(sizedBitmaps.size()); }
 
 protected:
     // The picture resampled to width x height (high quality) for blitScaled and
     // sized bitmaps; an invalid image when that cannot be made.
     virtual wxImage makeScaledImage(s32 width, s32 height) const;
-    // Takes ownership of `sized` (may be null: then nothing is kept).
-    wxBitmap* addSizedBitmap(s32 width, s32 height, wxBitmap* sized, s32 frame);
+    // Keeps a copy of `sized` for that size; null (nothing kept) when it is not valid.
+    wxBitmap* addSizedBitmap(s32 width, s32 height, const wxBitmap& sized, s32 frame);
     wxBitmap* findSizedBitmap(s32 width, s32 height, s32 frame);
     void deleteDisplayBitmaps();
 
     wxImage image;
-    wxBitmap* bitmap = nullptr;
-    wxGraphicsBitmap* graphicsBitmap = nullptr;
+    std::unique_ptr<wxBitmap> bitmap;
+    std::unique_ptr<wxGraphicsBitmap> graphicsBitmap;
     bool withoutBitmap = false;
-    kem::core::array<SChangedBitmap> sizedBitmaps;
+    // Entries own their bitmaps, so the pointers handed out stay put while
+    // the list grows.
+    std::vector<SChangedBitmap> sizedBitmaps;
 
 private:
     void buildDisplayBitmap();
-    void enterSizedRegistry();
-    void leaveSizedRegistry();
-
-    // Links of the registry of images holding sized bitmaps.
-    WebImageWxWidgets* registryPrev = nullptr;
-    WebImageWxWidgets* registryNext = nullptr;
-    bool inRegistry = false;
 };
 } // namespace kem::render

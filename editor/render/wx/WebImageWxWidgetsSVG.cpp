@@ -147,7 +147,7 @@ wxBitmap* WebImageWxWidgetsSVG::getBitmapForSize(s32 width, s32 height, s32 fram
     const wxBitmap drawn = svg->rasterize(width, height);
     if (!drawn.IsOk())
         return nullptr;
-    return addSizedBitmap(width, height, new wxBitmap(drawn), frame);
+    return addSizedBitmap(width, height, drawn, frame);
 }
 
 void WebImageWxWidgetsSVG::setRequestedSize(s32 width, s32 height, s32 frame)

@@ -77,7 +77,7 @@ bool WebRendererWxWidgets::setTarget(wxDC* newDC, f32 newZoom, f32 newDeviceScal
     if (dc)
     {
         advanceFrame();
-        WebImageWxWidgets::dropStaleSizedBitmapsEverywhere(frameCounter);
+        dropStaleSizedBitmaps();
     }
     return true;
 }
@@ -142,6 +142,15 @@ bool WebRendererWxWidgets::isBegun() const
 bool WebRendererWxWidgets::isOnCallerContext() const
 {
     return targetKind == ETargetKind::CallerContext || targetKind == ETargetKind::PlainCallerContext;
+}
+
+void WebRendererWxWidgets::dropStaleSizedBitmaps()
+{
+    // Only the cache is walked: a picture an element keeps outside it loses
+    // its sized bitmaps when its pixels change or it dies.
+    for (const SCachedImage& entry : images)
+        if (auto* picture = dynamic_cast<WebImageWxWidgets*>(entry.image))
+            picture->dropStaleSizedBitmaps(frameCounter, false);
 }
 
 // --- mapping ---

@@ -181,5 +181,7 @@ private:
     // Attaches a memory context over bitmap as a begun target of that kind.
     bool beginOwnContext(std::unique_ptr<wxBitmap> bitmap, ETargetKind kind, s32 width, s32 height, s32 newMode,
                          s32 newScrollX, s32 newScrollY);
+    // Ages the sized bitmaps of every cached image, once per frame.
+    void dropStaleSizedBitmaps();
 };
 } // namespace kem::render

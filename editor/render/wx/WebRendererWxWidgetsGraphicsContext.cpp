@@ -53,8 +53,7 @@ WebRendererWxWidgetsGraphicsContext::~WebRendererWxWidgetsGraphicsContext()
 
 void WebRendererWxWidgetsGraphicsContext::releaseGraphicsContext()
 {
-    delete gc;
-    gc = nullptr;
+    gc.reset();
     gcMemoryDC.reset();
     gcMemoryBitmap.reset();
 }
@@ -77,7 +76,7 @@ bool WebRendererWxWidgetsGraphicsContext::setTarget(wxDC* newDC, f32 newZoom, f3
         return false;
     if (!newDC)
         return true;
-    gc = wxGraphicsContext::CreateFromUnknownDC(*newDC);
+    gc.reset(wxGraphicsContext::CreateFromUnknownDC(*newDC));
     if (!gc)
     {
         // A context of another kind gets a compatible memory context that
@@ -85,7 +84,7 @@ bool WebRendererWxWidgetsGraphicsContext::setTarget(wxDC* newDC, f32 newZoom, f3
         gcMemoryBitmap = std::make_unique<wxBitmap>(16, 16, 24);
         gcMemoryDC = std::make_unique<wxMemoryDC>(newDC);
         gcMemoryDC->SelectObject(*gcMemoryBitmap);
-        gc = wxGraphicsContext::Create(*gcMemoryDC);
+        gc.reset(wxGraphicsContext::Create(*gcMemoryDC));
         if (!gc)
         {
             gcMemoryDC.reset();
@@ -281,7 +280,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const array<position2df>& 
     // not scaled by the view's zoom either.
     std::unique_ptr<wxMemoryDC> imageDC;
     std::unique_ptr<wxGraphicsContext> imageGC;
-    wxGraphicsContext* surface = gc;
+    wxGraphicsContext* surface = gc.get();
     f32 penScale = getEffectiveScale();
     if (target)
     {

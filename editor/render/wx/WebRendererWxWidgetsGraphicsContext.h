@@ -62,7 +62,7 @@ private:
     // The pen for the graphics context: width x scale, truncated.
     wxPen makeScaledPen(u32 color, s32 width, bool dotted, bool dashed, f32 scale) const;
 
-    wxGraphicsContext* gc = nullptr;
+    std::unique_ptr<wxGraphicsContext> gc;
     // For a context the toolkit makes no graphics context for: a memory
     // context (over a small bitmap) that the graphics context draws on, kept
     // alive exactly as long as the graphics context.
