@@ -1,6 +1,6 @@
 #include "core/CEnumAttribute.h"
 
-#include "core/kemAttributeText.h"
+#include "core/PixelRounding.h"
 
 namespace kem::io
 {
@@ -53,7 +53,7 @@ void CEnumAttribute::setInt(s32 index)
 
 void CEnumAttribute::setFloat(f32 value)
 {
-    setInt(attributeText::truncateToInt(value));
+    setInt(core::truncateToInt(value));
 }
 
 void CEnumAttribute::setEnum(const char16_t* enumValue, const char16_t* const* literals)

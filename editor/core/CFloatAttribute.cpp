@@ -1,13 +1,13 @@
 #include "core/CFloatAttribute.h"
 
-#include "core/kemAttributeText.h"
+#include "core/PixelRounding.h"
 #include "core/kemParseFloat.h"
 
 namespace kem::io
 {
 s32 CFloatAttribute::getInt() const
 {
-    return attributeText::truncateToInt(Value);
+    return core::truncateToInt(Value);
 }
 
 void CFloatAttribute::setString(const char* text)

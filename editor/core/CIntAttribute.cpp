@@ -1,12 +1,13 @@
 #include "core/CIntAttribute.h"
 
+#include "core/PixelRounding.h"
 #include "core/kemAttributeText.h"
 
 namespace kem::io
 {
 void CIntAttribute::setFloat(f32 value)
 {
-    Value = attributeText::truncateToInt(value);
+    Value = core::truncateToInt(value);
 }
 
 void CIntAttribute::setString(const char* text)

@@ -1,5 +1,6 @@
 #include "core/CNumbersAttribute.h"
 
+#include "core/PixelRounding.h"
 #include "core/kemAttributeText.h"
 #include "core/kemParseFloat.h"
 
@@ -41,7 +42,7 @@ bool isWholeNumber(const char* begin, const char* end)
 
 u8 colorByte(f32 component)
 {
-    return static_cast<u8>(attributeText::truncateToInt(component * 255.0f) & 0xFF);
+    return static_cast<u8>(core::truncateToInt(component * 255.0f) & 0xFF);
 }
 } // namespace
 
@@ -85,7 +86,7 @@ s32 CNumbersAttribute::intAt(u32 i) const
 {
     if (i >= Count)
         return 0;
-    return IsFloat ? attributeText::truncateToInt(ValueF[i]) : ValueI[i];
+    return IsFloat ? core::truncateToInt(ValueF[i]) : ValueI[i];
 }
 
 void CNumbersAttribute::setLeading(const f32* values, u32 count)
@@ -96,7 +97,7 @@ void CNumbersAttribute::setLeading(const f32* values, u32 count)
         if (IsFloat)
             ValueF[i] = values[i];
         else
-            ValueI[i] = attributeText::truncateToInt(values[i]);
+            ValueI[i] = core::truncateToInt(values[i]);
     }
 }
 
@@ -266,7 +267,7 @@ void CNumbersAttribute::setInt(s32 value)
 
 void CNumbersAttribute::setFloat(f32 value)
 {
-    setAll(value, attributeText::truncateToInt(value));
+    setAll(value, core::truncateToInt(value));
 }
 
 void CNumbersAttribute::setString(const char* text)
@@ -292,7 +293,7 @@ void CNumbersAttribute::setString(const char* text)
         else if (isWholeNumber(start, p))
             ValueI[i] = attributeText::parseDecimal(start);
         else
-            ValueI[i] = attributeText::truncateToInt(value);
+            ValueI[i] = core::truncateToInt(value);
     }
 }
 

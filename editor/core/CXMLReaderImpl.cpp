@@ -2,7 +2,7 @@
 
 #include "core/CFileReadCallBack.h"
 #include "core/CMemoryReadCallBack.h"
-#include "core/kemAttributeText.h"
+#include "core/PixelRounding.h"
 #include "core/kemParseFloat.h"
 #include "core/kemUtf.h"
 
@@ -485,12 +485,12 @@ f32 CXMLReaderImpl::getAttributeValueAsFloat(const char* name) const
 
 s32 CXMLReaderImpl::getAttributeValueAsInt(s32 index) const
 {
-    return attributeText::truncateToInt(getAttributeValueAsFloat(index));
+    return core::truncateToInt(getAttributeValueAsFloat(index));
 }
 
 s32 CXMLReaderImpl::getAttributeValueAsInt(const char* name) const
 {
-    return attributeText::truncateToInt(getAttributeValueAsFloat(name));
+    return core::truncateToInt(getAttributeValueAsFloat(name));
 }
 
 IKemXMLReader* createXMLReader(std::FILE* file)

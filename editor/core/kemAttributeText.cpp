@@ -37,17 +37,6 @@ u8 lowerHexNibble(char c)
 }
 } // namespace
 
-s32 truncateToInt(f32 value)
-{
-    if (value != value)
-        return 0;
-    if (value >= 2147483648.0f)
-        return std::numeric_limits<s32>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<s32>::min();
-    return static_cast<s32>(value);
-}
-
 s32 parseDecimal(const char* text)
 {
     if (!text)

@@ -9,10 +9,6 @@
 // independent of the process locale and reads only up to the text's terminator.
 namespace kem::io::attributeText
 {
-// Truncates toward zero; NaN gives 0 and values outside the s32 range the
-// nearest limit (a plain cast would be undefined there).
-s32 truncateToInt(f32 value);
-
 // Leading white space, an optional sign and decimal digits; no digits gives 0,
 // values outside the s32 range the nearest limit. Null gives 0.
 s32 parseDecimal(const char* text);

@@ -1,11 +1,11 @@
 #include "render/TextStyle.h"
 
 #include "core/IAttributes.h"
+#include "core/PixelRounding.h"
 #include "core/kemCssText.h"
 #include "core/kemParseFloat.h"
 
 #include <cmath>
-#include <limits>
 
 namespace kem::render
 {
@@ -46,23 +46,12 @@ stringc narrowAscii(const stringw& text)
     return result;
 }
 
-s32 truncateToInt(f32 value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0f)
-        return std::numeric_limits<s32>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<s32>::min();
-    return static_cast<s32>(value);
-}
-
 s32 readDecimal(const stringw& text)
 {
     const stringc narrow = narrowAscii(text);
     f32 value = 0;
     kem::core::parseFloat(narrow.c_str(), value);
-    return truncateToInt(value);
+    return kem::core::truncateToInt(value);
 }
 
 // The text after key up to the next ';' (or the end); false when key is absent.

@@ -1,8 +1,8 @@
 #include "render/WebRenderer.h"
 
+#include "core/PixelRounding.h"
 #include "core/UiTexts.h"
 #include "render/IImageReduceQuestion.h"
-#include "render/PixelRounding.h"
 #include "render/WebImage.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 namespace kem::render
 {
+using kem::core::roundToInt;
 using kem::core::stringw;
 
 namespace

@@ -1,6 +1,6 @@
 #include "render/wx/WebRendererWxWidgets.h"
 
-#include "render/PixelRounding.h"
+#include "core/PixelRounding.h"
 #include "render/wx/WebImageWxWidgets.h"
 #include "render/wx/WxText.h"
 
@@ -21,6 +21,7 @@ using kem::core::position2df;
 using kem::core::position2di;
 using kem::core::rectf;
 using kem::core::recti;
+using kem::core::roundToInt;
 using kem::core::stringw;
 
 namespace

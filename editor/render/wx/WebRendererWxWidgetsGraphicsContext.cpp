@@ -1,6 +1,6 @@
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 
-#include "render/PixelRounding.h"
+#include "core/PixelRounding.h"
 #include "render/wx/WebImageWxWidgets.h"
 
 #include <wx/dcmemory.h>
@@ -18,6 +18,7 @@ using kem::core::array;
 using kem::core::position2df;
 using kem::core::rectf;
 using kem::core::recti;
+using kem::core::roundToInt;
 using kem::core::stringw;
 
 namespace

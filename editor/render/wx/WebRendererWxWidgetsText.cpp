@@ -1,6 +1,6 @@
 #include "render/wx/WebRendererWxWidgets.h"
 
-#include "render/PixelRounding.h"
+#include "core/PixelRounding.h"
 #include "render/wx/WxText.h"
 
 #include <wx/dcmemory.h>
@@ -12,6 +12,7 @@ namespace kem::render
 {
 using kem::core::array;
 using kem::core::position2di;
+using kem::core::roundToInt;
 using kem::core::stringw;
 
 namespace
