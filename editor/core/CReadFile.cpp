@@ -13,12 +13,6 @@ CReadFile::CReadFile(const core::stringw& fileName) : Filename(fileName), Filena
         File = platform::openRegularFile(FilenameW, platform::EFileAccess::Read, false, FileSize);
 }
 
-CReadFile::~CReadFile()
-{
-    if (File)
-        std::fclose(File);
-}
-
 s32 CReadFile::read(void* buffer, u32 sizeToRead)
 {
     if (!File || !buffer)
@@ -26,17 +20,17 @@ s32 CReadFile::read(void* buffer, u32 sizeToRead)
     // The answer is an s32; the file itself never holds more than that.
     if (sizeToRead > INT_MAX)
         sizeToRead = INT_MAX;
-    return static_cast<s32>(std::fread(buffer, 1, sizeToRead, File));
+    return static_cast<s32>(std::fread(buffer, 1, sizeToRead, File.get()));
 }
 
 bool CReadFile::seek(s32 finalPos, bool relativeMovement)
 {
-    return platform::seekStream(File, finalPos, relativeMovement, FileSize);
+    return platform::seekStream(File.get(), finalPos, relativeMovement, FileSize);
 }
 
 s32 CReadFile::getPos() const
 {
-    return platform::tellStream(File);
+    return platform::tellStream(File.get());
 }
 
 IReadFile* createReadFile(const core::stringw& fileName)

@@ -2,8 +2,7 @@
 
 #include "core/IReadFile.h"
 #include "core/kemString.h"
-
-#include <cstdio>
+#include "core/platform/kemSystemFiles.h"
 
 namespace kem::io
 {
@@ -13,7 +12,6 @@ class CReadFile : public IReadFile
 {
 public:
     explicit CReadFile(const core::stringw& fileName);
-    ~CReadFile() override;
 
     s32 read(void* buffer, u32 sizeToRead) override;
     bool seek(s32 finalPos, bool relativeMovement = false) override;
@@ -26,7 +24,7 @@ public:
     virtual bool isOpen() const { return File != nullptr; }
 
 private:
-    std::FILE* File = nullptr;
+    platform::UniqueFile File;
     s32 FileSize = 0;
     core::stringc Filename;
     core::stringw FilenameW;

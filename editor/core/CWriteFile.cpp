@@ -16,11 +16,6 @@ CWriteFile::CWriteFile(const core::stringw& fileName, bool append, ESymlinks lin
     File = platform::openRegularFile(FilenameW, access, links == ESymlinks::Refuse, FileSize);
 }
 
-CWriteFile::~CWriteFile()
-{
-    if (File)
-        std::fclose(File);
-}
 
 s32 CWriteFile::write(const void* buffer, u32 sizeToWrite)
 {
@@ -30,24 +25,24 @@ s32 CWriteFile::write(const void* buffer, u32 sizeToWrite)
     const s64 start = Append ? std::max<s64>(FileSize, getPos()) : getPos();
     const s64 room = static_cast<s64>(INT_MAX) - start;
     const u32 size = static_cast<u32>(std::min<s64>(sizeToWrite, std::max<s64>(room, 0)));
-    const size_t written = std::fwrite(buffer, 1, size, File);
+    const size_t written = std::fwrite(buffer, 1, size, File.get());
     FileSize = static_cast<s32>(std::max<s64>(FileSize, start + static_cast<s64>(written)));
     return static_cast<s32>(written);
 }
 
 bool CWriteFile::seek(s32 finalPos, bool relativeMovement)
 {
-    return platform::seekStream(File, finalPos, relativeMovement, INT_MAX);
+    return platform::seekStream(File.get(), finalPos, relativeMovement, INT_MAX);
 }
 
 s32 CWriteFile::getPos() const
 {
-    return platform::tellStream(File);
+    return platform::tellStream(File.get());
 }
 
 bool CWriteFile::flush()
 {
-    return File && std::fflush(File) == 0 && !std::ferror(File);
+    return File && std::fflush(File.get()) == 0 && !std::ferror(File.get());
 }
 
 IWriteFile* createWriteFile(const core::stringw& fileName, bool append, ESymlinks links)

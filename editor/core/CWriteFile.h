@@ -3,8 +3,7 @@
 #include "core/IWriteFile.h"
 #include "core/kemFileSystem.h"
 #include "core/kemString.h"
-
-#include <cstdio>
+#include "core/platform/kemSystemFiles.h"
 
 namespace kem::io
 {
@@ -15,7 +14,6 @@ class CWriteFile : public IWriteFile
 {
 public:
     CWriteFile(const core::stringw& fileName, bool append, ESymlinks links = ESymlinks::Follow);
-    ~CWriteFile() override;
 
     s32 write(const void* buffer, u32 sizeToWrite) override;
     bool seek(s32 finalPos, bool relativeMovement = false) override;
@@ -29,7 +27,7 @@ public:
 private:
     core::stringc Filename;
     core::stringw FilenameW;
-    std::FILE* File = nullptr;
+    platform::UniqueFile File;
     // Measured at opening and moved on by every write, so an appending stream
     // knows where its next bytes land.
     s32 FileSize = 0;

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace kem::platform
@@ -21,6 +22,12 @@ const char* systemPathOrNull(const core::stringw& path, core::stringc& storage)
     return storage.c_str();
 }
 } // namespace
+
+UniqueFd::~UniqueFd()
+{
+    if (Fd >= 0)
+        ::close(Fd);
+}
 
 // Strict conversion both ways: a path needs an exact round trip, so text that
 // is not well formed fails instead of being cut or replaced.
@@ -62,7 +69,7 @@ bool fromSystemPath(const char* bytes, core::stringw& out)
     return true;
 }
 
-std::FILE* openRegularFile(const core::stringw& path, EFileAccess access, bool refuseSymlink, s32& size)
+UniqueFile openRegularFile(const core::stringw& path, EFileAccess access, bool refuseSymlink, s32& size)
 {
     size = 0;
     core::stringc systemPath;
@@ -80,17 +87,17 @@ std::FILE* openRegularFile(const core::stringw& path, EFileAccess access, bool r
     else
         flags |= O_WRONLY | O_CREAT | (access == EFileAccess::Append ? O_APPEND : 0);
 
-    const int fd = ::open(name, flags, 0666);
-    if (fd < 0)
+    UniqueFd fd(::open(name, flags, 0666));
+    if (!fd)
         return nullptr;
 
     struct stat info
     {
     };
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bool ok = ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode);
     if (ok && access == EFileAccess::Write)
     {
-        ok = ::ftruncate(fd, 0) == 0;
+        ok = ::ftruncate(fd.get(), 0) == 0;
         info.st_size = 0;
     }
     // Files of 2 GiB or more are refused rather than reported with a wrapped
@@ -99,21 +106,15 @@ std::FILE* openRegularFile(const core::stringw& path, EFileAccess access, bool r
         ok = info.st_size >= 0 && info.st_size <= INT_MAX;
     if (ok)
     {
-        const int statusFlags = ::fcntl(fd, F_GETFL);
-        ok = statusFlags != -1 && ::fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) == 0;
+        const int statusFlags = ::fcntl(fd.get(), F_GETFL);
+        ok = statusFlags != -1 && ::fcntl(fd.get(), F_SETFL, statusFlags & ~O_NONBLOCK) == 0;
     }
-    std::FILE* file = nullptr;
-    if (ok)
-    {
-        const char* mode = access == EFileAccess::Read ? "rb" : (access == EFileAccess::Append ? "ab" : "wb");
-        file = ::fdopen(fd, mode);
-    }
-    if (!file)
-    {
-        ::close(fd);
+    if (!ok)
         return nullptr;
-    }
-    size = static_cast<s32>(info.st_size);
+    const char* mode = access == EFileAccess::Read ? "rb" : (access == EFileAccess::Append ? "ab" : "wb");
+    UniqueFile file = streamOver(std::move(fd), mode);
+    if (file)
+        size = static_cast<s32>(info.st_size);
     return file;
 }
 
@@ -156,6 +157,14 @@ bool removeFile(const core::stringw& path)
     core::stringc systemPath;
     const char* name = systemPathOrNull(path, systemPath);
     return name && ::unlink(name) == 0;
+}
+
+UniqueFile streamOver(UniqueFd fd, const char* mode)
+{
+    UniqueFile file(::fdopen(fd.get(), mode));
+    if (file)
+        fd.release();
+    return file;
 }
 
 bool isSameFile(const core::stringw& first, const core::stringw& second)

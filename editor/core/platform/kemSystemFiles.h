@@ -4,6 +4,8 @@
 #include "core/kemTypes.h"
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 // The small POSIX layer under the file streams and helpers: how a UTF-16 path
 // becomes a system path, and how files and folders are opened and made safely.
@@ -26,13 +28,44 @@ enum class EFileAccess
     Append, // created or kept; every write lands at the end
 };
 
+struct FileCloser
+{
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+// A buffered stream that closes its file when it goes; release() hands the
+// file to an owner that closes it itself (the toolkit's file streams do).
+using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// An open file descriptor that is closed when it goes.
+class UniqueFd
+{
+public:
+    explicit UniqueFd(int fd) : Fd(fd) {}
+    ~UniqueFd();
+    UniqueFd(UniqueFd&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    UniqueFd& operator=(UniqueFd&&) = delete;
+
+    explicit operator bool() const { return Fd >= 0; }
+    int get() const { return Fd; }
+    int release() { return std::exchange(Fd, -1); }
+
+private:
+    int Fd = -1;
+};
+
+// A buffered stream in mode over fd, which it then owns; null, with fd
+// closed, when the stream cannot be made.
+UniqueFile streamOver(UniqueFd fd, const char* mode);
+
 // Opens a regular file and answers a buffered stream over it, or null. Never
 // blocks on a pipe, never opens folders or devices, empties a write target
 // only once it is known to be a regular file, and refuses a file whose size
 // does not fit an s32 (the stream interfaces count in s32). With refuseSymlink
 // a symbolic link as the last part of the path is refused. size receives the
 // size at opening.
-std::FILE* openRegularFile(const core::stringw& path, EFileAccess access, bool refuseSymlink, s32& size);
+UniqueFile openRegularFile(const core::stringw& path, EFileAccess access, bool refuseSymlink, s32& size);
 
 // True when path names a regular file that this process may read.
 bool isReadableRegularFile(const core::stringw& path);

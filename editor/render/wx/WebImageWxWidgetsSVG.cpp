@@ -62,17 +62,12 @@ void unpremultiply(wxBitmap& bitmap)
 std::unique_ptr<SvgDrawing> SvgDrawing::loadFile(const kem::core::stringw& path)
 {
     s32 size = 0;
-    std::FILE* file = kem::platform::openRegularFile(path, kem::platform::EFileAccess::Read, false, size);
-    if (!file)
+    const kem::platform::UniqueFile file =
+        kem::platform::openRegularFile(path, kem::platform::EFileAccess::Read, false, size);
+    if (!file || size < 0 || static_cast<std::size_t>(size) > MaxFileBytes)
         return nullptr;
-    if (size < 0 || static_cast<std::size_t>(size) > MaxFileBytes)
-    {
-        std::fclose(file);
-        return nullptr;
-    }
     std::vector<char> bytes(static_cast<std::size_t>(size));
-    const std::size_t read = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    const std::size_t read = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file.get());
     // A file that changed size under us is not read completely.
     if (read != bytes.size())
         return nullptr;

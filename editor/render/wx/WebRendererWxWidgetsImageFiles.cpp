@@ -117,13 +117,14 @@ bool saveImageByExtension(const wxImage& image, const stringw& path, bool refuse
         return false;
 
     s32 size = 0;
-    std::FILE* file = kem::platform::openRegularFile(path, kem::platform::EFileAccess::Write, refuseSymlink, size);
+    kem::platform::UniqueFile file =
+        kem::platform::openRegularFile(path, kem::platform::EFileAccess::Write, refuseSymlink, size);
     if (!file)
         return false;
     bool saved = false;
     {
         wxLogNull noToolkitMessages;
-        wxFFileOutputStream stream(file); // takes the file over
+        wxFFileOutputStream stream(file.release()); // takes the file over
         saved = stream.IsOk() && image.SaveFile(stream, handler->GetType()) && stream.Close();
     }
     if (!saved)
@@ -157,11 +158,12 @@ bool WebRendererWxWidgets::saveOffscreen(const stringw& path)
 bool WebRendererWxWidgets::readRasterFile(const stringw& path, wxImage& image)
 {
     s32 size = 0;
-    std::FILE* file = kem::platform::openRegularFile(path, kem::platform::EFileAccess::Read, false, size);
+    kem::platform::UniqueFile file =
+        kem::platform::openRegularFile(path, kem::platform::EFileAccess::Read, false, size);
     if (!file)
         return false;
     wxLogNull noToolkitMessages;
-    wxFFileInputStream stream(file); // takes the file over
+    wxFFileInputStream stream(file.release()); // takes the file over
     if (!stream.IsOk() || !isDeclaredSizeAllowed(stream))
         return false;
     wxImage loaded;
