@@ -23,6 +23,7 @@ public:
     s32 getPos() const override;
     const char* getFileName() const override { return Filename.c_str(); }
     const char16_t* getFileNameW() const override { return FilenameW.c_str(); }
+    bool readsFromFileAt(const core::stringw& path) const override { return File->readsFromFileAt(path); }
 
 private:
     core::stringc Filename;

@@ -33,6 +33,11 @@ s32 CReadFile::getPos() const
     return platform::tellStream(File.get());
 }
 
+bool CReadFile::readsFromFileAt(const core::stringw& path) const
+{
+    return platform::isFileAt(File.get(), path);
+}
+
 IReadFile* createReadFile(const core::stringw& fileName)
 {
     auto* file = new CReadFile(fileName);

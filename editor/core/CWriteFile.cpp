@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace kem::io
 {
@@ -16,6 +17,10 @@ CWriteFile::CWriteFile(const core::stringw& fileName, bool append, ESymlinks lin
     File = platform::openRegularFile(FilenameW, access, links == ESymlinks::Refuse, FileSize);
 }
 
+CWriteFile::CWriteFile(platform::UniqueFile file, const core::stringw& fileName)
+    : Filename(fileName), FilenameW(fileName), File(std::move(file))
+{
+}
 
 s32 CWriteFile::write(const void* buffer, u32 sizeToWrite)
 {

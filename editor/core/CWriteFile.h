@@ -14,6 +14,9 @@ class CWriteFile : public IWriteFile
 {
 public:
     CWriteFile(const core::stringw& fileName, bool append, ESymlinks links = ESymlinks::Follow);
+    // Writes into a file opened elsewhere (a scratch file that replaces
+    // another one), reporting fileName as its name.
+    CWriteFile(platform::UniqueFile file, const core::stringw& fileName);
 
     s32 write(const void* buffer, u32 sizeToWrite) override;
     bool seek(s32 finalPos, bool relativeMovement = false) override;

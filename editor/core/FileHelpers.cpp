@@ -1,10 +1,11 @@
 #include "core/FileHelpers.h"
 
-#include "core/CReadFile.h"
+#include "core/CWriteFile.h"
 #include "core/IReadFile.h"
 #include "core/IWriteFile.h"
 #include "core/kemArray.h"
 #include "core/kemFileSystem.h"
+#include "core/platform/kemReplacementFile.h"
 #include "core/platform/kemSystemFiles.h"
 
 #include <algorithm>
@@ -100,22 +101,22 @@ bool copyReadFileToWriteFile(io::IReadFile* source, io::IWriteFile* target)
 {
     if (!source || !target)
         return false;
-    const s32 size = source->getSize();
-    if (size <= 0)
+    const s32 size = std::max(source->getSize() - std::max(source->getPos(), 0), 0);
+    if (size == 0)
         return target->flush();
     const s32 blockSize = std::min(size, copyBlockSize);
     auto block = std::make_unique_for_overwrite<u8[]>(static_cast<size_t>(blockSize));
-    s64 total = 0;
-    while (total < size)
+    s32 left = size;
+    while (left > 0)
     {
-        const s32 got = source->read(block.get(), static_cast<u32>(blockSize));
-        if (got < 0)
+        const s32 got = source->read(block.get(), static_cast<u32>(std::min(left, blockSize)));
+        // A source that ends before its stated size (a file cut behind our
+        // back) gave only part of itself.
+        if (got <= 0)
             return false;
-        if (got == 0)
-            break;
         if (target->write(block.get(), static_cast<u32>(got)) != got)
             return false;
-        total += got;
+        left -= got;
     }
     // A buffered target may only now find out that the disk is full.
     return target->flush();
@@ -125,19 +126,22 @@ bool copyReadFileToPath(io::IReadFile* source, const stringw& path)
 {
     if (!source || path.empty())
         return false;
-    // Emptying the target would destroy the very bytes about to be copied.
-    const auto* diskSource = dynamic_cast<const io::CReadFile*>(source);
-    if (diskSource && platform::isSameFile(diskSource->getFileNameW(), path))
+    // Replacing a file with bytes read out of it (a window of it, or all of
+    // it) is a mixed-up path: an embedded file's target that names the project
+    // would replace the project. Refused, so the file stays whole.
+    if (source->readsFromFileAt(path))
         return false;
-    io::IWriteFile* target = io::createWriteFile(path, false);
-    if (!target)
+    // The new bytes take the target's place only once all of them are there,
+    // so a failed copy leaves the old target (or none) behind.
+    platform::ReplacementFile replacement(path);
+    if (!replacement.isOpen())
         return false;
-    const bool copied = copyReadFileToWriteFile(source, target);
-    target->drop();
-    // A cut-off copy must not pass for the real file later.
-    if (!copied)
-        platform::removeFile(path);
-    return copied;
+    bool copied = false;
+    {
+        auto target = RefPtr<io::IWriteFile>::adopt(new io::CWriteFile(replacement.takeStream(), path));
+        copied = copyReadFileToWriteFile(source, target.get());
+    }
+    return copied && replacement.commit();
 }
 
 bool copyFile(const stringw& source, const stringw& target)

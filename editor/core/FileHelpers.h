@@ -36,19 +36,22 @@ stringc getAbsolutePath(const stringc& path);
 stringw getExecutableFolder();
 
 // Copies from the source's position to its end into target. False when
-// either is null, a read fails, or target takes fewer bytes than it was
-// given, also at the final flush.
+// either is null, the source ends before its stated size or a read fails, or
+// target takes fewer bytes than it was given, also at the final flush.
 bool copyReadFileToWriteFile(io::IReadFile* source, io::IWriteFile* target);
 
-// Copies source into a new or emptied file at path. False for a null source,
-// an empty path, a target that cannot be opened, or a failed copy, in which
-// case the partial target is removed.
+// Copies source from its position to its end into the file at path, which
+// is created or replaced whole only once every byte is written (a link at
+// path is followed; the target keeps its permissions). False, with the
+// target as it was, for a null source, an empty path, a target that is not
+// a regular file or cannot be written, a source that reads from the very
+// file at path (through a window too), or a failed copy.
 bool copyReadFileToPath(io::IReadFile* source, const stringw& path);
 
-// Copies the bytes of one file into another, which is replaced. False when
-// the source cannot be read, the target cannot be written, both name the same
-// file (nothing is touched then), or the copy fails part way, in which case
-// the partial target is removed. Time stamps and permissions are not copied.
+// Copies the bytes of one file into another, as copyReadFileToPath does. False
+// when the source cannot be read, the target cannot be written, both name
+// the same file, or the copy fails part way; the target is then as it was.
+// Time stamps and permissions are not copied.
 bool copyFile(const stringw& source, const stringw& target);
 
 // Makes the last folder of path. True when it was made or a folder is

@@ -3,6 +3,12 @@
 #include "core/IReferenceCounted.h"
 #include "core/kemTypes.h"
 
+namespace kem::core
+{
+template <typename T> class string;
+using stringw = string<char16_t>;
+} // namespace kem::core
+
 namespace kem::io
 {
 // A readable byte stream: a disk file, a caller's memory block or a window of
@@ -27,5 +33,14 @@ public:
     // keeps the low byte of each unit of the wide one.
     virtual const char* getFileName() const = 0;
     virtual const char16_t* getFileNameW() const = 0;
+
+    // True when the bytes come from the file that path names (the same file
+    // on disk, whatever name or link reaches it), so writing there would
+    // change them. Streams over memory answer false.
+    virtual bool readsFromFileAt(const core::stringw& path) const
+    {
+        (void)path;
+        return false;
+    }
 };
 } // namespace kem::io

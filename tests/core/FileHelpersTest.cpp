@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,23 @@ unsigned permissions(const std::string& path)
     };
     ::lstat(path.c_str(), &info);
     return info.st_mode & 07777;
+}
+
+bool isLink(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// What a folder holds, so a test sees any scratch file a copy left behind.
+std::set<std::string> namesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 std::string bufferText(const char16_t* buffer)
@@ -219,6 +237,7 @@ TEST(FileHelpers, CopyFileFailsWithoutTouchingAnything)
 {
     TempFolder temp;
     writeText(temp.path("source"), "precious");
+    ASSERT_EQ(::mkfifo(temp.path("pipe").c_str(), 0600), 0);
     const struct
     {
         const char* what;
@@ -229,13 +248,19 @@ TEST(FileHelpers, CopyFileFailsWithoutTouchingAnything)
         {"folder as source", temp.wide(), temp.wide("target")},
         {"empty target path", temp.wide("source"), stringw()},
         {"target in a missing folder", temp.wide("source"), temp.wide("nowhere/target")},
+        {"folder as target", temp.wide("source"), temp.wide()},
+        {"pipe as target", temp.wide("source"), temp.wide("pipe")},
         {"target is the source", temp.wide("source"), temp.wide("source")},
         {"target is the source by another name", temp.wide("source"), temp.wide("./source")},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(kem::core::copyFile(c.source, c.target)) << c.what;
-    EXPECT_FALSE(exists(temp.path("target")));
+    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"pipe", "source"}));
     EXPECT_EQ(readText(temp.path("source")), "precious");
+    struct stat pipe
+    {
+    };
+    EXPECT_TRUE(::lstat(temp.path("pipe").c_str(), &pipe) == 0 && S_ISFIFO(pipe.st_mode));
 }
 
 TEST(FileHelpers, FailedCopiesRemoveThePartialTarget)
@@ -292,6 +317,122 @@ TEST(FileHelpers, CopyReadFileToPathWritesAWindowOfAnotherFile)
     ASSERT_TRUE(project->seek(0));
     EXPECT_FALSE(kem::core::copyReadFileToPath(project.get(), temp.wide("project")));
     EXPECT_EQ(readText(temp.path("project")), "headEMBEDDEDtail");
+}
+
+TEST(FileHelpers, CopyingAWindowOntoItsOwnFileLeavesTheFileWhole)
+{
+    // Replacing a file with a part of itself is never what an extraction
+    // means (an embedded file whose target names the project would replace
+    // the project), so the copy is refused and the file stays as it was.
+    TempFolder temp;
+    writeText(temp.path("file"), "HEADERpayload-bytes");
+    ASSERT_EQ(::symlink("file", temp.path("link").c_str()), 0);
+    auto file = RefPtr<IReadFile>::adopt(kem::io::createReadFile(temp.wide("file")));
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->seek(6));
+    auto window = RefPtr<IReadFile>::adopt(kem::io::createLimitReadFile(u"payload", file.get(), 13));
+    auto nested = RefPtr<IReadFile>::adopt(kem::io::createLimitReadFile(u"inner", window.get(), 7));
+    for (IReadFile* source : {window.get(), nested.get(), file.get()})
+        for (const char* name : {"file", "./file", "link"})
+        {
+            EXPECT_FALSE(kem::core::copyReadFileToPath(source, temp.wide(name))) << name;
+            EXPECT_EQ(readText(temp.path("file")), "HEADERpayload-bytes") << name;
+        }
+    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"file", "link"}));
+}
+
+TEST(FileHelpers, CopyingOutOfARenamedFileStillRecognisesIt)
+{
+    // The open file counts, not the name it was opened by.
+    TempFolder temp;
+    writeText(temp.path("old"), "HEADERpayload-bytes");
+    auto file = RefPtr<IReadFile>::adopt(kem::io::createReadFile(temp.wide("old")));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(::rename(temp.path("old").c_str(), temp.path("new").c_str()), 0);
+    EXPECT_FALSE(kem::core::copyReadFileToPath(file.get(), temp.wide("new")));
+    EXPECT_EQ(readText(temp.path("new")), "HEADERpayload-bytes");
+    // The name it was opened by is free now: copying there is a plain copy.
+    EXPECT_TRUE(kem::core::copyReadFileToPath(file.get(), temp.wide("old")));
+    EXPECT_EQ(readText(temp.path("old")), "HEADERpayload-bytes");
+}
+
+TEST(FileHelpers, ASourceThatEndsBeforeItsSizeIsAFailedCopy)
+{
+    TempFolder temp;
+    writeText(temp.path("source"), "twenty bytes of data");
+    writeText(temp.path("kept"), "previous");
+    auto source = RefPtr<IReadFile>::adopt(kem::io::createReadFile(temp.wide("source")));
+    ASSERT_TRUE(source);
+    ASSERT_EQ(source->getSize(), 20);
+    auto window = RefPtr<IReadFile>::adopt(kem::io::createLimitReadFile(u"window", source.get(), 15));
+    // Cut behind the stream's back: it still states 20 bytes.
+    std::filesystem::resize_file(temp.path("source"), 5);
+
+    auto memory = RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile);
+    EXPECT_FALSE(kem::core::copyReadFileToWriteFile(source.get(), memory.get()));
+    for (IReadFile* stream : {source.get(), window.get()})
+    {
+        ASSERT_TRUE(source->seek(0));
+        EXPECT_FALSE(kem::core::copyReadFileToPath(stream, temp.wide("target")));
+        EXPECT_FALSE(exists(temp.path("target")));
+        ASSERT_TRUE(source->seek(0));
+        EXPECT_FALSE(kem::core::copyReadFileToPath(stream, temp.wide("kept")));
+        EXPECT_EQ(readText(temp.path("kept")), "previous");
+    }
+    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"kept", "source"}));
+}
+
+TEST(FileHelpers, ACopyFromTheMiddleTakesTheRestOfTheSource)
+{
+    const char bytes[] = "some bytes to copy";
+    auto source = RefPtr<IReadFile>::adopt(kem::io::createMemoryReadFile(bytes, 18, "src", false));
+    ASSERT_TRUE(source->seek(5));
+    auto target = RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile);
+    EXPECT_TRUE(kem::core::copyReadFileToWriteFile(source.get(), target.get()));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(target->getData()), target->getSize()), "bytes to copy");
+}
+
+TEST(FileHelpers, AFailedCopyLeavesTheOldTargetAsItWas)
+{
+    TempFolder temp;
+    writeText(temp.path("source"), std::string(200000, 's'));
+    writeText(temp.path("target"), "previous");
+    bool copied = true;
+    bool streamCopied = true;
+    {
+        filetest::ScopedFileSizeLimit limit(50000);
+        copied = kem::core::copyFile(temp.wide("source"), temp.wide("target"));
+        auto source = RefPtr<IReadFile>::adopt(kem::io::createReadFile(temp.wide("source")));
+        streamCopied = kem::core::copyReadFileToPath(source.get(), temp.wide("target"));
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(streamCopied);
+    EXPECT_EQ(readText(temp.path("target")), "previous");
+    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"source", "target"}));
+}
+
+TEST(FileHelpers, ACopyReplacesOnlyTheBytesOfItsTarget)
+{
+    TempFolder temp;
+    writeText(temp.path("source"), "new bytes");
+    writeText(temp.path("restricted"), "old");
+    ASSERT_EQ(::chmod(temp.path("restricted").c_str(), 0640), 0);
+    writeText(temp.path("real"), "old");
+    ASSERT_EQ(::symlink("real", temp.path("link").c_str()), 0);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+
+    EXPECT_TRUE(kem::core::copyFile(temp.wide("source"), temp.wide("restricted")));
+    EXPECT_EQ(readText(temp.path("restricted")), "new bytes");
+    EXPECT_EQ(permissions(temp.path("restricted")), 0640u);
+    // A link stays a link; the file it names gets the bytes.
+    EXPECT_TRUE(kem::core::copyFile(temp.wide("source"), temp.wide("link")));
+    EXPECT_EQ(readText(temp.path("real")), "new bytes");
+    EXPECT_TRUE(isLink(temp.path("link")));
+    // A new file gets the permissions any created file gets.
+    EXPECT_TRUE(kem::core::copyFile(temp.wide("source"), temp.wide("fresh")));
+    EXPECT_EQ(permissions(temp.path("fresh")), 0666u & ~static_cast<unsigned>(mask));
+    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"fresh", "link", "real", "restricted", "source"}));
 }
 
 // --- per-user folders ---

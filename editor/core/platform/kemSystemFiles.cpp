@@ -13,20 +13,17 @@
 
 namespace kem::platform
 {
-namespace
+UniqueFd::~UniqueFd()
 {
+    if (Fd >= 0)
+        ::close(Fd);
+}
+
 const char* systemPathOrNull(const core::stringw& path, core::stringc& storage)
 {
     if (path.empty() || !toSystemPath(path, storage))
         return nullptr;
     return storage.c_str();
-}
-} // namespace
-
-UniqueFd::~UniqueFd()
-{
-    if (Fd >= 0)
-        ::close(Fd);
 }
 
 // Strict conversion both ways: a path needs an exact round trip, so text that
@@ -167,22 +164,20 @@ UniqueFile streamOver(UniqueFd fd, const char* mode)
     return file;
 }
 
-bool isSameFile(const core::stringw& first, const core::stringw& second)
+bool isFileAt(std::FILE* file, const core::stringw& path)
 {
-    core::stringc firstPath;
-    core::stringc secondPath;
-    const char* a = systemPathOrNull(first, firstPath);
-    const char* b = systemPathOrNull(second, secondPath);
-    if (!a || !b)
+    core::stringc systemPath;
+    const char* name = systemPathOrNull(path, systemPath);
+    if (!file || !name)
         return false;
-    struct stat infoA
+    struct stat open
     {
     };
-    struct stat infoB
+    struct stat named
     {
     };
-    return ::stat(a, &infoA) == 0 && ::stat(b, &infoB) == 0 && infoA.st_dev == infoB.st_dev &&
-           infoA.st_ino == infoB.st_ino;
+    return ::fstat(::fileno(file), &open) == 0 && ::stat(name, &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
 }
 
 bool currentFolder(core::stringc& out)

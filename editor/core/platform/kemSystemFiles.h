@@ -11,6 +11,10 @@
 // becomes a system path, and how files and folders are opened and made safely.
 namespace kem::platform
 {
+// The system form of a path in storage, or null for the empty path or one
+// toSystemPath refuses.
+const char* systemPathOrNull(const core::stringw& path, core::stringc& storage);
+
 // UTF-16 path to the UTF-8 bytes the system takes. False, with out empty, when
 // the path holds an unpaired surrogate or a zero unit: the first has no UTF-8
 // form and the second would cut the name, so either would open another file.
@@ -87,6 +91,7 @@ bool removeFile(const core::stringw& path);
 // cannot be had (removed, or longer than the system's path limit).
 bool currentFolder(core::stringc& out);
 
-// True when both paths name the same existing file (also through links).
-bool isSameFile(const core::stringw& first, const core::stringw& second);
+// True when the open file is the file that path names now (same device and
+// inode, links followed), whatever name it was opened by.
+bool isFileAt(std::FILE* file, const core::stringw& path);
 } // namespace kem::platform
