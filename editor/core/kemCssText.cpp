@@ -106,11 +106,11 @@ stringc colorToCSSString(u32 color, bool withHash, bool allowAlpha)
             trimTrailingZeros(alphaText, fixedSixDecimals(opacity, alphaText));
         }
         stringc text("rgba(");
-        text += red;
+        text.appendNumber(red);
         text += ", ";
-        text += green;
+        text.appendNumber(green);
         text += ", ";
-        text += blue;
+        text.appendNumber(blue);
         text += ", ";
         text += alphaText;
         text += ")";

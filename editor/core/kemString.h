@@ -9,6 +9,12 @@
 
 namespace kem::core
 {
+// The types that hold one character: a byte of narrow text or a UTF-16 unit.
+template <typename C>
+concept characterType = std::is_same_v<C, char> || std::is_same_v<C, signed char> ||
+                        std::is_same_v<C, unsigned char> || std::is_same_v<C, char8_t> ||
+                        std::is_same_v<C, char16_t>;
+
 // The engine's string: a zero-terminated buffer of units that never keeps
 // spare capacity. stringc holds bytes (attribute names, generated HTML/CSS,
 // UTF-8); stringw holds UTF-16 code units (everything a user sees or types).
@@ -194,9 +200,17 @@ public:
 
     string& operator+=(const string& other) { return append(other); }
     string& operator+=(const T* text) { return append(text); }
-    string& operator+=(T unit) { return append(unit); }
-    string& operator+=(s32 number) { return append(string(number)); }
-    string& operator+=(u32 number) { return append(string(number)); }
+    // A character appends itself, converted as the width conversions convert
+    // text; a number would win over it as an int, so numbers have their own
+    // call and `+=` refuses them at compile time.
+    template <characterType C> string& operator+=(C unit) { return append(unitOf(unit)); }
+    template <typename N>
+        requires(std::is_arithmetic_v<N> && !characterType<N>)
+    string& operator+=(N) = delete;
+
+    // Appends the decimal text of number, as the constructors write it.
+    string& appendNumber(s32 number) { return append(string(number)); }
+    string& appendNumber(u32 number) { return append(string(number)); }
 
     string operator+(const string& other) const
     {
@@ -392,6 +406,16 @@ public:
 
 private:
     template <typename> friend class string;
+
+    template <characterType C> static T unitOf(C c)
+    {
+        if constexpr (sizeof(C) == sizeof(T))
+            return static_cast<T>(c);
+        else if constexpr (std::is_same_v<T, char16_t>)
+            return static_cast<char16_t>(static_cast<s16>(static_cast<signed char>(c)));
+        else
+            return static_cast<char>(static_cast<unsigned char>(c & 0xFF));
+    }
 
     static s32 unitValue(T c)
     {

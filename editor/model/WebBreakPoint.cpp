@@ -181,7 +181,7 @@ WebBreakPointAttributeValue* WebBreakPoint::findValueByKind(s32 kind) const
 stringw WebBreakPoint::getDisplayLabel() const
 {
     stringw label(kem::texts::sBreakPointDisplayTextBegin);
-    label += ScreenWidth;
+    label.appendNumber(ScreenWidth);
     label += u"px";
     return label;
 }

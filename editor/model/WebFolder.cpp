@@ -110,7 +110,7 @@ void WebFolder::makeNameUnique()
     for (s32 n = 1; n <= uniqueNameTries; ++n)
     {
         stringw candidate(Name);
-        candidate += n;
+        candidate.appendNumber(n);
         if (isNameUnique(candidate, true))
         {
             Name = candidate;

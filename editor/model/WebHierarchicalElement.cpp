@@ -679,7 +679,7 @@ void WebHierarchicalElement::makeUniqueName(WebHierarchicalElement* element, Ele
     {
         stringw candidate(base);
         if (n > 1 || forceNumber)
-            candidate += n;
+            candidate.appendNumber(n);
         candidate += suffix;
         if (fileNameSafe)
             kem::core::makeFileNameFromText(candidate);

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using kem::s32;
 using kem::u32;
 using kem::core::stringc;
 using kem::core::stringw;
+
+template <typename Text, typename Value> constexpr bool appendsWithPlus = requires(Text text, Value value)
+{
+    text += value;
+};
 
 TEST(KemString, NullAssignmentEmptiesAndKeepsCapacity)
 {
@@ -57,9 +64,27 @@ TEST(KemString, NumberTexts)
     // Far longer than any fixed buffer of the old formatter.
     EXPECT_EQ(stringc(1e300).size(), 301u + 7u);
     stringc s("n=");
-    s += -7;
-    s += 8u;
+    s.appendNumber(-7);
+    s.appendNumber(8u);
     EXPECT_EQ(s, "n=-78");
+}
+
+TEST(KemString, AppendingACharacterAppendsItself)
+{
+    stringw wide(u"a");
+    wide += 'x';
+    wide += u'y';
+    wide += static_cast<char>(0xE9); // widened as every narrow byte is
+    EXPECT_EQ(std::u16string(wide.c_str()), u"axy\uFFE9");
+    stringc narrow("a");
+    narrow += static_cast<kem::u8>(65);
+    narrow += static_cast<signed char>('b');
+    narrow += 'c';
+    EXPECT_STREQ(narrow.c_str(), "aAbc");
+    // A number never slips in as a character either: it has its own call.
+    static_assert(!appendsWithPlus<stringc, s32>);
+    static_assert(!appendsWithPlus<stringw, u32>);
+    static_assert(!appendsWithPlus<stringw, double>);
 }
 
 TEST(KemString, AppendGrowsExactly)

@@ -60,7 +60,7 @@ struct MemoryOutput
 stringw idOfElement(const WebHierarchicalElement& element)
 {
     stringw id(u"e");
-    id += element.getId();
+    id.appendNumber(element.getId());
     return id;
 }
 
