@@ -18,6 +18,12 @@ public:
         const ValueType& getValue() const { return Value; }
         void setValue(const ValueType& v) { Value = v; }
 
+        // The tree's shape, for walking it and checking its balance.
+        const Node* getLeftChild() const { return LeftChild; }
+        const Node* getRightChild() const { return RightChild; }
+        const Node* getParent() const { return Parent; }
+        bool isRed() const { return IsRed; }
+
     private:
         friend class map;
         Node* LeftChild = nullptr;

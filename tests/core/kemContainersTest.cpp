@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace kem;
@@ -79,9 +80,16 @@ TEST(KemArray, SortAndBinarySearch)
         std::sort(values.begin(), values.end());
         for (int i = 0; i < n; ++i)
             EXPECT_EQ(a[i], values[i]);
+        // Values repeat, so any index holding the value is a right answer.
         for (int v : values)
-            EXPECT_GE(a.binary_search(v), 0);
-        EXPECT_EQ(a.binary_search(1), -1);
+        {
+            const s32 found = a.binary_search(v);
+            ASSERT_GE(found, 0) << v;
+            ASSERT_LT(found, n) << v;
+            EXPECT_EQ(a[static_cast<u32>(found)], v);
+        }
+        for (int absent : {-1, 1, values.back() + 1})
+            EXPECT_EQ(a.binary_search(absent), -1) << absent;
     }
 }
 
@@ -110,6 +118,78 @@ TEST(KemList, PushEraseContains)
     EXPECT_TRUE(l.empty());
 }
 
+namespace
+{
+using FontCounts = map<stringw, s32>;
+
+// Walks the subtree under node: parent links, key order within (low, high),
+// and the red-black rules when withColours (no red node has a red child, every
+// path down has the same number of black nodes). Answers that number (0 for
+// an empty subtree) and counts the nodes; -1 on any broken rule.
+s32 checkSubtree(const FontCounts::Node* node, const FontCounts::Node* parent, const stringw* low, const stringw* high,
+                 bool withColours, u32& count)
+{
+    if (!node)
+        return 0;
+    ++count;
+    if (node->getParent() != parent)
+        return -1;
+    if ((low && !(*low < node->getKey())) || (high && !(node->getKey() < *high)))
+        return -1;
+    if (withColours && node->isRed() && parent && parent->isRed())
+        return -1;
+    const s32 left = checkSubtree(node->getLeftChild(), node, low, &node->getKey(), withColours, count);
+    const s32 right = checkSubtree(node->getRightChild(), node, &node->getKey(), high, withColours, count);
+    if (left < 0 || right < 0 || (withColours && left != right))
+        return -1;
+    return left + (node->isRed() ? 0 : 1);
+}
+
+// A failure message naming the broken rule, or nothing for a sound tree.
+std::string treeFault(const FontCounts& counts, bool withColours)
+{
+    const FontCounts::Node* root = counts.getRoot();
+    if (withColours && root && root->isRed())
+        return "red root";
+    u32 nodes = 0;
+    if (checkSubtree(root, nullptr, nullptr, nullptr, withColours, nodes) < 0)
+        return withColours ? "broken link, order or red-black rule" : "broken link or order";
+    if (nodes != counts.size())
+        return "size " + std::to_string(counts.size()) + " for " + std::to_string(nodes) + " nodes";
+    return {};
+}
+
+stringw fontKey(u32 number)
+{
+    stringw key(u"font");
+    key.appendNumber(number);
+    return key;
+}
+} // namespace
+
+TEST(KemMap, InsertionKeepsTheRedBlackRules)
+{
+    // Ascending and descending runs are the orders that unbalance a plain
+    // search tree; every insertion case of the rebalancing meets them.
+    std::vector<u32> ascending(500);
+    for (u32 i = 0; i < ascending.size(); ++i)
+        ascending[i] = 100000 + i;
+    std::vector<u32> descending(ascending.rbegin(), ascending.rend());
+    std::vector<u32> shuffled = ascending;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+    for (const auto* order : {&ascending, &descending, &shuffled})
+    {
+        FontCounts counts;
+        for (u32 key : *order)
+        {
+            ASSERT_TRUE(counts.insert(fontKey(key), 1));
+            ASSERT_EQ(treeFault(counts, true), "") << "after inserting " << key;
+        }
+        EXPECT_FALSE(counts.insert(fontKey(order->front()), 2));
+        EXPECT_EQ(counts.find(fontKey(order->front()))->getValue(), 1);
+    }
+}
+
 TEST(KemMap, InsertFindRemoveInOrder)
 {
     map<stringw, s32> m;
@@ -126,6 +206,7 @@ TEST(KemMap, InsertFindRemoveInOrder)
         if (isNew)
             keys.push_back(k);
     }
+    EXPECT_EQ(treeFault(m, true), "");
     EXPECT_EQ(m.size(), keys.size());
     std::sort(keys.begin(), keys.end());
     size_t i = 0;
@@ -133,8 +214,12 @@ TEST(KemMap, InsertFindRemoveInOrder)
         EXPECT_EQ(it->getKey(), stringw(keys[i].c_str()));
     EXPECT_EQ(i, keys.size());
 
+    // Removal does not recolour: only links, order and size must hold.
     for (size_t k = 0; k < keys.size(); k += 2)
+    {
         EXPECT_TRUE(m.remove(stringw(keys[k].c_str())));
+        ASSERT_EQ(treeFault(m, false), "") << "after removing key " << k;
+    }
     EXPECT_FALSE(m.remove(stringw(u"missing")));
     for (size_t k = 0; k < keys.size(); ++k)
         EXPECT_EQ(m.find(stringw(keys[k].c_str())) != nullptr, k % 2 == 1);

@@ -183,7 +183,13 @@ TEST(KemString, Comparisons)
     EXPECT_TRUE(stringc("ab") < stringc("abc"));
     EXPECT_TRUE(stringc("abc") < stringc("abd"));
     EXPECT_FALSE(stringc("b") < stringc("abc"));
-    EXPECT_TRUE(stringc("\xE9") < stringc("\xFA")); // bytes compare unsigned
+    // Bytes compare unsigned, so UTF-8 text sorts by code point (U+007A
+    // before U+00E9, whose first byte is 0xC3) as the same text does in a wide
+    // string; signed bytes would put every non-ASCII letter before 'a'.
+    EXPECT_TRUE(stringc("z") < stringc("\xC3\xA9"));
+    EXPECT_FALSE(stringc("\xC3\xA9") < stringc("z"));
+    EXPECT_TRUE(stringc("ab\x7F") < stringc("ab\x80"));
+    EXPECT_TRUE(stringw(u"z") < stringw(u"\u00E9"));
     EXPECT_FALSE(stringc("abc") == static_cast<const char*>(nullptr));
     EXPECT_TRUE(stringc("AbC").equalsIgnoreCase(stringc("aBc")));
     EXPECT_NE(stringc("abc"), stringc("abd"));
