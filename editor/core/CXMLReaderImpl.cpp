@@ -218,10 +218,9 @@ bool CXMLReaderImpl::parseCurrentNode()
     }
 
     ++P; // the '<'
-    if (P >= end)
-        return false;
-
-    switch (*P)
+    // A '<' that ends the text opens a tag cut off before its name: an
+    // element with an empty name, as a longer cut-off name is reported.
+    switch (P < end ? *P : '\0')
     {
     case '/':
         parseClosingTag();
