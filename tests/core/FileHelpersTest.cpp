@@ -263,22 +263,28 @@ TEST(FileHelpers, CopyFileFailsWithoutTouchingAnything)
     EXPECT_TRUE(::lstat(temp.path("pipe").c_str(), &pipe) == 0 && S_ISFIFO(pipe.st_mode));
 }
 
-TEST(FileHelpers, FailedCopiesRemoveThePartialTarget)
+TEST(FileHelpers, FailedCopiesLeaveTheTargetAsItWas)
 {
+    // A new target is not made, an old one keeps its bytes, and no scratch
+    // file is left beside either.
     TempFolder temp;
     writeText(temp.path("source"), std::string(200000, 's'));
-    bool copied = true;
-    bool streamCopied = true;
+    writeText(temp.path("old"), "previous");
+    for (const char* target : {"new", "old"})
     {
-        filetest::ScopedFileSizeLimit limit(50000);
-        copied = kem::core::copyFile(temp.wide("source"), temp.wide("target"));
-        auto source = RefPtr<IReadFile>::adopt(kem::io::createReadFile(temp.wide("source")));
-        streamCopied = kem::core::copyReadFileToPath(source.get(), temp.wide("streamed"));
+        bool copied = true;
+        bool streamCopied = true;
+        {
+            filetest::ScopedFileSizeLimit limit(50000);
+            copied = kem::core::copyFile(temp.wide("source"), temp.wide(target));
+            auto source = RefPtr<IReadFile>::adopt(kem::io::createReadFile(temp.wide("source")));
+            streamCopied = kem::core::copyReadFileToPath(source.get(), temp.wide(target));
+        }
+        EXPECT_FALSE(copied) << target;
+        EXPECT_FALSE(streamCopied) << target;
     }
-    EXPECT_FALSE(copied);
-    EXPECT_FALSE(exists(temp.path("target")));
-    EXPECT_FALSE(streamCopied);
-    EXPECT_FALSE(exists(temp.path("streamed")));
+    EXPECT_EQ(readText(temp.path("old")), "previous");
+    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"old", "source"}));
 }
 
 TEST(FileHelpers, CopyReadFileToWriteFileReportsEveryFailure)
@@ -390,25 +396,6 @@ TEST(FileHelpers, ACopyFromTheMiddleTakesTheRestOfTheSource)
     auto target = RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile);
     EXPECT_TRUE(kem::core::copyReadFileToWriteFile(source.get(), target.get()));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(target->getData()), target->getSize()), "bytes to copy");
-}
-
-TEST(FileHelpers, AFailedCopyLeavesTheOldTargetAsItWas)
-{
-    TempFolder temp;
-    writeText(temp.path("source"), std::string(200000, 's'));
-    writeText(temp.path("target"), "previous");
-    bool copied = true;
-    bool streamCopied = true;
-    {
-        filetest::ScopedFileSizeLimit limit(50000);
-        copied = kem::core::copyFile(temp.wide("source"), temp.wide("target"));
-        auto source = RefPtr<IReadFile>::adopt(kem::io::createReadFile(temp.wide("source")));
-        streamCopied = kem::core::copyReadFileToPath(source.get(), temp.wide("target"));
-    }
-    EXPECT_FALSE(copied);
-    EXPECT_FALSE(streamCopied);
-    EXPECT_EQ(readText(temp.path("target")), "previous");
-    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"source", "target"}));
 }
 
 TEST(FileHelpers, ACopyReplacesOnlyTheBytesOfItsTarget)
