@@ -1,9 +1,11 @@
 #include "core/UiTexts.h"
 
 #include "core/kemArray.h"
+#include "core/kemUtf.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -128,35 +130,80 @@ TEST(UiTexts, DefaultColumnFollowsAVariableThatWasRepointed)
     EXPECT_EQ(std::u16string_view(table.defaultTexts[13]), u"Jawohl");
 }
 
-struct ExpectedText
+struct ReviewedRow
 {
-    const char16_t* const* variable;
-    const char* key;
-    std::u16string_view text;
+    std::string key;
+    std::string text; // UTF-8
 };
 
-TEST(UiTexts, BuiltInDefaultsAreTheProgramsEnglishTexts)
+// The reviewed list in tests/data, kept apart from the list the table is
+// built from, so that an accidental edit of a default shows up as a failure.
+// A line it cannot read is a test failure.
+std::vector<ReviewedRow> readReviewedDefaults()
 {
-    const ExpectedText cases[] = {
-        {&sImageTooBigQuestion, "sImageTooBigQuestion",
-         u"The image is very big. ({2}x{3})\nShould it be reduced a bit?"},
-        {&sImageTooBigCaption, "sImageTooBigCaption", u"Very big image"},
-        {&sImageTooBigDontAskAgain, "sImageTooBigDontAskAgain", u"Remember and don't ask again"},
-        {&sBreakPointDisplayTextBegin, "sBreakPointDisplayTextBegin", u"When view is smaller than: "},
-        {&sMenuFileNew, "sMenuFileNew", u"New\tCtrl+N"},
-        {&sMenuFile, "sMenuFile", u"&File"},
-        {&sAppRegistryPath, "sAppRegistryPath", u"Software\\Veltrane\\Quillfold"},
-        {&sPublishLocalSuccess, "sPublishLocalSuccess", u"Published the website sucessfully to: "},
-        {&sSceneFileLoadFailedPart2Reason0, "sSceneFileLoadFailedPart2Reason0", u"'."},
-        {&sPositionTypeNormal, "sPositionTypeNormal", u"Normal"},
-        {&sWebBorderModeNone, "sWebBorderModeNone", u"None"},
-        {&sMobileMenuModeNone, "sMobileMenuModeNone", u"None"},
-        {&sToolTipDatePicker, "sToolTipDatePicker", u"Date Picker  to be used in web forms"},
-        {&sSWFFileLoadDialogExtensions, "sSWFFileLoadDialogExtensions",
-         u"Flash files (*.swf)|*.swf;|All files (*.*)|*.*"},
-    };
-    for (const ExpectedText& expected : cases)
-        EXPECT_EQ(std::u16string_view(*expected.variable), expected.text) << expected.key;
+    const char* const path = QF_TEST_DATA_DIR "/texts/ui-texts-en.txt";
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot read " << path;
+    std::vector<ReviewedRow> rows;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos || line.size() < tab + 3 || line[tab + 1] != '"' || line.back() != '"')
+        {
+            ADD_FAILURE() << path << ":" << number << ": not a key, a tab and a quoted text";
+            continue;
+        }
+        ReviewedRow row{line.substr(0, tab), {}};
+        const std::string_view quoted(line.data() + tab + 2, line.size() - tab - 3);
+        for (std::size_t i = 0; i < quoted.size(); ++i)
+        {
+            if (quoted[i] != '\\')
+            {
+                row.text += quoted[i];
+                continue;
+            }
+            const char escaped = ++i < quoted.size() ? quoted[i] : '\0';
+            switch (escaped)
+            {
+            case 'n':
+                row.text += '\n';
+                break;
+            case 't':
+                row.text += '\t';
+                break;
+            case '\\':
+            case '"':
+                row.text += escaped;
+                break;
+            default:
+                ADD_FAILURE() << path << ":" << number << ": unknown escape";
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string utf8(const char16_t* text)
+{
+    return kem::core::wideToUtf8(kem::core::stringw(text)).c_str();
+}
+
+// Every row, in table order: the key and the default the table registers are
+// the reviewed ones. Rows added, dropped or moved fail here too.
+TEST(UiTexts, EveryDefaultIsTheReviewedEnglishText)
+{
+    const std::vector<ReviewedRow> reviewed = readReviewedDefaults();
+    const RegisteredTable table;
+    ASSERT_EQ(table.keys.size(), reviewed.size());
+    for (kem::u32 i = 0; i < table.keys.size(); ++i)
+    {
+        EXPECT_EQ(table.keys[i], reviewed[i].key) << "row " << i;
+        EXPECT_EQ(utf8(table.defaultTexts[i]), reviewed[i].text) << reviewed[i].key;
+    }
 }
 
 TEST(UiTexts, AboutTextIsThreeLinesStartingWithProductAndVersion)
