@@ -8,6 +8,7 @@
 #include "core/CStringAttribute.h"
 #include "core/CStringWArrayAttribute.h"
 #include "core/CUserPointerAttribute.h"
+#include "core/kemUtf16.h"
 
 #include <type_traits>
 
@@ -15,11 +16,6 @@ namespace kem::io
 {
 namespace
 {
-bool isHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
 // Copies as much of text as fits with its terminator; nothing when there is
 // no room even for that.
 template <typename T> void copyBounded(const core::string<T>& text, T* target, s32 capacity)
@@ -32,7 +28,7 @@ template <typename T> void copyBounded(const core::string<T>& text, T* target, s
         count = static_cast<u32>(capacity) - 1;
         if constexpr (std::is_same_v<T, char16_t>)
         {
-            if (count > 0 && isHighSurrogate(text[count - 1]))
+            if (count > 0 && core::isHighSurrogate(text[count - 1]))
                 --count;
         }
     }

@@ -5,6 +5,7 @@
 #include "core/PixelRounding.h"
 #include "core/kemParseFloat.h"
 #include "core/kemUtf.h"
+#include "core/kemUtf16.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,34 +74,6 @@ const ByteOrderMark* findByteOrderMark(const std::vector<char>& data)
     return nullptr;
 }
 
-void appendUtf8(std::vector<char>& out, u32 codePoint)
-{
-    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        codePoint = 0xFFFD;
-    if (codePoint < 0x80)
-    {
-        out.push_back(static_cast<char>(codePoint));
-    }
-    else if (codePoint < 0x800)
-    {
-        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
-    else if (codePoint < 0x10000)
-    {
-        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
-    else
-    {
-        out.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    }
-}
-
 // Units from `begin` up to the first 0 unit or the end of the data; an
 // incomplete unit at the end becomes U+FFFD.
 std::vector<char> utf16ToUtf8(const std::vector<char>& data, std::size_t begin, bool bigEndian)
@@ -118,7 +91,7 @@ std::vector<char> utf16ToUtf8(const std::vector<char>& data, std::size_t begin, 
         units.push_back(unit);
     }
     if (i + 1 == data.size())
-        units.push_back(0xFFFD);
+        units.push_back(static_cast<char16_t>(core::replacementCharacter));
     const core::stringc utf8 = core::wideToUtf8(core::stringw(units.data(), static_cast<u32>(units.size())));
     return std::vector<char>(utf8.c_str(), utf8.c_str() + utf8.size());
 }
@@ -137,10 +110,10 @@ std::vector<char> utf32ToUtf8(const std::vector<char>& data, std::size_t begin, 
                 : u32(bytes[i]) | (u32(bytes[i + 1]) << 8) | (u32(bytes[i + 2]) << 16) | (u32(bytes[i + 3]) << 24);
         if (unit == 0)
             break;
-        appendUtf8(out, unit);
+        core::appendUtf8(out, unit);
     }
     if (i < data.size() && i + 3 >= data.size())
-        appendUtf8(out, 0xFFFD);
+        core::appendUtf8(out, core::replacementCharacter);
     return out;
 }
 } // namespace

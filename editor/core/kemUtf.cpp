@@ -1,27 +1,13 @@
 #include "core/kemUtf.h"
 
+#include "core/kemUtf16.h"
+
 #include <cstring>
 
 namespace kem::core
 {
 namespace
 {
-constexpr u32 replacementCharacter = 0xFFFD;
-constexpr u32 highSurrogateFirst = 0xD800;
-constexpr u32 highSurrogateLast = 0xDBFF;
-constexpr u32 lowSurrogateFirst = 0xDC00;
-constexpr u32 lowSurrogateLast = 0xDFFF;
-constexpr u32 largestCodePoint = 0x10FFFF;
-
-bool isHighSurrogate(u32 unit)
-{
-    return unit >= highSurrogateFirst && unit <= highSurrogateLast;
-}
-bool isLowSurrogate(u32 unit)
-{
-    return unit >= lowSurrogateFirst && unit <= lowSurrogateLast;
-}
-
 // Trailing bytes a lead byte announces, as the reference routines count them:
 // 5- and 6-byte forms are announced and then rejected by isLegalUTF8.
 u32 trailingBytesOf(u8 lead)
@@ -37,31 +23,6 @@ u32 trailingBytesOf(u8 lead)
     if (lead < 0xFC)
         return 4;
     return 5;
-}
-
-constexpr u8 firstByteMark[5] = {0x00, 0x00, 0xC0, 0xE0, 0xF0};
-
-u32 utf8LengthOf(u32 codePoint)
-{
-    if (codePoint < 0x80)
-        return 1;
-    if (codePoint < 0x800)
-        return 2;
-    if (codePoint < 0x10000)
-        return 3;
-    return 4;
-}
-
-// Writes `length` bytes (utf8LengthOf(codePoint)) and answers the byte after them.
-template <typename Byte> Byte* writeUtf8(u32 codePoint, u32 length, Byte* target)
-{
-    for (u32 i = length - 1; i > 0; --i)
-    {
-        target[i] = static_cast<Byte>(0x80 | (codePoint & 0x3F));
-        codePoint >>= 6;
-    }
-    target[0] = static_cast<Byte>(codePoint | firstByteMark[length]);
-    return target + length;
 }
 
 // Decodes UTF-8 replacing each maximal ill-formed subpart by one U+FFFD (the
@@ -150,27 +111,15 @@ template <bool write> std::size_t decodeUtf8(const u8* source, const u8* sourceE
         }
         if (!complete)
             codePoint = replacementCharacter;
-        if (codePoint < 0x10000)
-        {
-            if constexpr (write)
-                target[count] = static_cast<char16_t>(codePoint);
-            ++count;
-        }
-        else
-        {
-            if constexpr (write)
-            {
-                codePoint -= 0x10000;
-                target[count] = static_cast<char16_t>(highSurrogateFirst + (codePoint >> 10));
-                target[count + 1] = static_cast<char16_t>(lowSurrogateFirst + (codePoint & 0x3FF));
-            }
-            count += 2;
-        }
+        if constexpr (write)
+            writeUtf16(codePoint, target + count);
+        count += utf16Length(codePoint);
     }
     return count;
 }
 
 // Exact UTF-8 size of UTF-16 text whose lone surrogates become U+FFFD.
+// Counted without decoding: this walk is a third of wideToUtf8's time.
 u64 utf8SizeOf(const char16_t* source, const char16_t* sourceEnd)
 {
     u64 size = 0;
@@ -194,19 +143,19 @@ u64 utf8SizeOf(const char16_t* source, const char16_t* sourceEnd)
 
 void encodeUtf8(const char16_t* source, const char16_t* sourceEnd, char* target)
 {
-    while (source < sourceEnd)
+    const u32 length = static_cast<u32>(sourceEnd - source);
+    for (u32 i = 0; i < length;)
     {
-        u32 unit = *source++;
+        const u32 unit = source[i];
         if (unit < 0x80)
         {
             *target++ = static_cast<char>(unit);
+            ++i;
             continue;
         }
-        if (isHighSurrogate(unit) && source < sourceEnd && isLowSurrogate(*source))
-            unit = ((unit - highSurrogateFirst) << 10) + (*source++ - lowSurrogateFirst) + 0x10000;
-        else if (isHighSurrogate(unit) || isLowSurrogate(unit))
-            unit = replacementCharacter;
-        target = writeUtf8(unit, utf8LengthOf(unit), target);
+        const CodePointAt character = codePointAt(source, length, i);
+        target = writeUtf8(character.codePoint, target);
+        i += character.units;
     }
 }
 } // namespace
@@ -232,7 +181,7 @@ ConversionResult ConvertUTF16toUTF8(const char16_t** sourceStart, const char16_t
                 break;
             }
             if (isLowSurrogate(*source))
-                codePoint = ((codePoint - highSurrogateFirst) << 10) + (*source++ - lowSurrogateFirst) + 0x10000;
+                codePoint = combineSurrogates(codePoint, *source++);
             else if (strict)
             {
                 source = characterStart;
@@ -247,14 +196,13 @@ ConversionResult ConvertUTF16toUTF8(const char16_t** sourceStart, const char16_t
             break;
         }
 
-        const u32 length = utf8LengthOf(codePoint);
-        if (targetEnd - target < static_cast<std::ptrdiff_t>(length))
+        if (targetEnd - target < static_cast<std::ptrdiff_t>(utf8Length(codePoint)))
         {
             source = characterStart;
             result = ConversionResult::targetExhausted;
             break;
         }
-        target = writeUtf8(codePoint, length, target);
+        target = writeUtf8(codePoint, target);
     }
     *sourceStart = source;
     *targetStart = target;
@@ -292,7 +240,7 @@ ConversionResult ConvertUTF8toUTF16(const u8** sourceStart, const u8* sourceEnd,
             result = ConversionResult::targetExhausted;
             break;
         }
-        if (codePoint > largestCodePoint || (codePoint >= highSurrogateFirst && codePoint <= lowSurrogateLast))
+        if (codePoint > largestCodePoint || isSurrogate(codePoint))
         {
             // Unreachable after isLegalUTF8; kept so the contract does not
             // depend on that check.
@@ -303,19 +251,13 @@ ConversionResult ConvertUTF8toUTF16(const u8** sourceStart, const u8* sourceEnd,
             }
             *target++ = static_cast<char16_t>(replacementCharacter);
         }
-        else if (codePoint < 0x10000)
-            *target++ = static_cast<char16_t>(codePoint);
-        else
+        else if (targetEnd - target < static_cast<std::ptrdiff_t>(utf16Length(codePoint)))
         {
-            if (targetEnd - target < 2)
-            {
-                result = ConversionResult::targetExhausted;
-                break;
-            }
-            codePoint -= 0x10000;
-            *target++ = static_cast<char16_t>(highSurrogateFirst + (codePoint >> 10));
-            *target++ = static_cast<char16_t>(lowSurrogateFirst + (codePoint & 0x3FF));
+            result = ConversionResult::targetExhausted;
+            break;
         }
+        else
+            target = writeUtf16(codePoint, target);
         source += trailing + 1;
     }
     *sourceStart = source;

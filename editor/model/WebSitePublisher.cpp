@@ -6,6 +6,7 @@
 #include "core/IWriteFile.h"
 #include "core/kemFileSystem.h"
 #include "core/kemUtf.h"
+#include "core/kemUtf16.h"
 #include "model/IAskUserForOverwriteFileCallback.h"
 
 #include <charconv>
@@ -40,27 +41,14 @@ std::string encodeUnicode(const stringw& text)
     std::string out;
     out.reserve(text.size());
     const u32 size = text.size();
-    for (u32 i = 0; i < size; ++i)
+    for (u32 i = 0; i < size;)
     {
-        const u32 unit = text[i];
-        if (unit <= 127)
-        {
-            out += static_cast<char>(unit);
-            continue;
-        }
-        u32 codePoint = unit;
-        if (unit >= 0xD800 && unit <= 0xDFFF)
-        {
-            const bool pairs = unit <= 0xDBFF && i + 1 < size && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-            if (pairs)
-            {
-                codePoint = ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00) + 0x10000;
-                ++i;
-            }
-            else
-                codePoint = 0xFFFD;
-        }
-        appendDecimalReference(out, codePoint);
+        const kem::core::CodePointAt character = kem::core::codePointAt(text.c_str(), size, i);
+        if (character.codePoint <= 127)
+            out += static_cast<char>(character.codePoint);
+        else
+            appendDecimalReference(out, character.codePoint);
+        i += character.units;
     }
     return out;
 }

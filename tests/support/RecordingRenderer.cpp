@@ -1,6 +1,7 @@
 #include "support/RecordingRenderer.h"
 
 #include "core/kemUtf.h"
+#include "core/kemUtf16.h"
 #include "render/TextStyle.h"
 #include "support/MemoryImage.h"
 
@@ -82,15 +83,6 @@ std::string imageName(const WebImage* image)
 s32 clampedMetric(s64 value)
 {
     return static_cast<s32>(std::clamp<s64>(value, 1, std::numeric_limits<s32>::max()));
-}
-
-bool isHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
 }
 } // namespace
 
@@ -328,7 +320,7 @@ void RecordingRenderer::getCharWidths(const stringw& text, const TextStyle& styl
     const s32 unit = charWidthFor(style);
     widths.set_used(text.size());
     for (u32 i = 0; i < text.size(); ++i)
-        widths[i] = (isLowSurrogate(text[i]) && i > 0 && isHighSurrogate(text[i - 1])) ? 0 : unit;
+        widths[i] = (kem::core::isLowSurrogate(text[i]) && i > 0 && kem::core::isHighSurrogate(text[i - 1])) ? 0 : unit;
     if (recordMeasuring)
         record("getCharWidths " + quoted(text) + " size=" + number(style.size));
 }
