@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/kemRegisteredSlot.h"
 #include "core/kemTypes.h"
 
 class WebHierarchicalElement;
@@ -38,5 +39,4 @@ public:
 
 // Not owned: the registered object must outlive its registration (register
 // null before destroying it). Null by default.
-void setMainFrameHooks(IMainFrameHooks* hooks);
-IMainFrameHooks* getMainFrameHooks();
+inline constinit kem::core::RegisteredSlot<IMainFrameHooks> mainFrameHooksSlot;

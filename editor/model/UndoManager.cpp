@@ -208,7 +208,7 @@ void UndoManager::openLevel(bool& opened)
 
     // The title is left alone here: an open step does not count as completed,
     // so the modified marker cannot have changed yet.
-    if (IMainFrameHooks* hooks = getMainFrameHooks())
+    if (IMainFrameHooks* hooks = mainFrameHooksSlot.get())
     {
         step->PageBeforeId = idOf(hooks->getCurrentPage());
         step->SelectionBeforeId = idOf(hooks->getSelectedElement());
@@ -239,7 +239,7 @@ void UndoManager::closeLevel()
             delete dropped;
         }
     }
-    if (IMainFrameHooks* hooks = getMainFrameHooks())
+    if (IMainFrameHooks* hooks = mainFrameHooksSlot.get())
     {
         step->PageAfterId = idOf(hooks->getCurrentPage());
         step->SelectionAfterId = idOf(hooks->getSelectedElement());
@@ -357,7 +357,7 @@ void UndoManager::undo()
     SUndoStep* step = *UndoSteps.getLast();
     for (u32 i = step->Records.size(); i > 0; --i)
         applyRecord(step->Records[i - 1], EDirection::Back);
-    IMainFrameHooks* hooks = getMainFrameHooks();
+    IMainFrameHooks* hooks = mainFrameHooksSlot.get();
     if (hooks)
     {
         hooks->showPageIfInDocument(step->PageBeforeId);
@@ -377,7 +377,7 @@ void UndoManager::redo()
     SUndoStep* step = *RedoSteps.getLast();
     for (const SUndoPartData& record : step->Records)
         applyRecord(record, EDirection::Forward);
-    IMainFrameHooks* hooks = getMainFrameHooks();
+    IMainFrameHooks* hooks = mainFrameHooksSlot.get();
     if (hooks)
     {
         hooks->showPageIfInDocument(step->PageAfterId);

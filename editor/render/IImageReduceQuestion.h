@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/kemRegisteredSlot.h"
 #include "core/kemString.h"
 
 namespace kem::render
@@ -29,6 +30,9 @@ public:
 // Not owned: the registered object must outlive its registration (register
 // null before destroying it). Null by default; without one the renderer never
 // reduces and never asks.
-void setImageReduceQuestion(IImageReduceQuestion* question);
-IImageReduceQuestion* getImageReduceQuestion();
+inline constinit kem::core::RegisteredSlot<IImageReduceQuestion> imageReduceQuestionSlot;
+inline IImageReduceQuestion* getImageReduceQuestion()
+{
+    return imageReduceQuestionSlot.get();
+}
 } // namespace kem::render

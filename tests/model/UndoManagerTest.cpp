@@ -2,6 +2,7 @@
 
 #include "TestElements.h"
 #include "support/FakeMainFrameHooks.h"
+#include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -283,7 +284,7 @@ TEST_F(UndoManagerTest, ANewStepAfterUndoEmptiesTheRedoList)
 TEST_F(UndoManagerTest, GuardAroundNoChangeLeavesNoStepAndNoTitleUpdate)
 {
     FakeMainFrameHooks hooks;
-    ScopedMainFrameHooks registration(hooks);
+    ScopedRegistration registration(mainFrameHooksSlot, &hooks);
     setWidth(page, 7);
     const int titleUpdates = hooks.TitleUpdates;
     {
@@ -435,7 +436,7 @@ TEST_F(UndoManagerTest, TypingMergeCanExtendAndRestampTheLastStep)
 TEST_F(UndoManagerTest, StepsRememberPageAndSelectionByIdAndRestoreThem)
 {
     FakeMainFrameHooks hooks;
-    ScopedMainFrameHooks registration(hooks);
+    ScopedRegistration registration(mainFrameHooksSlot, &hooks);
     TestElement* otherPage = addElement(root.get(), typePage);
     TestElement* element = addElement(page, typeNode);
     hooks.CurrentPage = page;

@@ -7,6 +7,7 @@
 #include "render/wx/WebImageWxWidgetsSVG.h"
 #include "support/FileTestSupport.h"
 #include "support/RecordingRenderer.h"
+#include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
@@ -351,12 +352,6 @@ public:
     }
     std::vector<std::string> asked;
 };
-
-struct ScopedPictures
-{
-    explicit ScopedPictures(INamedBitmapProvider* provider) { kem::render::setNamedBitmapProvider(provider); }
-    ~ScopedPictures() { kem::render::setNamedBitmapProvider(nullptr); }
-};
 } // namespace
 
 TEST(RendererPlaceholders, AreNullWithoutAProviderAndAskedOnceWithOne)
@@ -366,7 +361,7 @@ TEST(RendererPlaceholders, AreNullWithoutAProviderAndAskedOnceWithOne)
     EXPECT_EQ(renderer.getBuiltInImage(2), nullptr);
 
     FakePictures pictures;
-    ScopedPictures registered(&pictures);
+    ScopedRegistration registered(kem::render::namedBitmapProviderSlot, &pictures);
     WebImage* anchor = renderer.getBuiltInImage(2);
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(anchor->getWidth(), 16);

@@ -4,6 +4,7 @@
 #include "render/IImageReduceQuestion.h"
 #include "render/WebImage.h"
 #include "support/FileTestSupport.h"
+#include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,6 @@ public:
     std::vector<SImageReduceAnswer> script;
     size_t asked = 0;
     stringw lastCaption, lastMessage, lastCheckBox;
-};
-
-struct ScopedQuestion
-{
-    explicit ScopedQuestion(IImageReduceQuestion* question) { kem::render::setImageReduceQuestion(question); }
-    ~ScopedQuestion() { kem::render::setImageReduceQuestion(nullptr); }
 };
 
 class ReduceBigImage : private rendertest::StartGui, public ::testing::Test
@@ -107,7 +102,7 @@ TEST(ReducedSize, FitsTwelveHundredAndKeepsTheRatio)
 TEST_F(ReduceBigImage, AsksOnceSavesACopyAndReusesIt)
 {
     ScriptedQuestion question({{true, false}});
-    ScopedQuestion registered(&question);
+    ScopedRegistration registered(kem::render::imageReduceQuestionSlot, &question);
     const std::string path = picture("Shots/Photo.PNG", 1300, 1200);
 
     WebImage* reduced = renderer.getImage(wide(path), true, true);
@@ -134,7 +129,7 @@ TEST_F(ReduceBigImage, AsksOnceSavesACopyAndReusesIt)
 TEST_F(ReduceBigImage, EquallyNamedPicturesFromTwoFoldersGetTwoCopies)
 {
     ScriptedQuestion question({{true, false}});
-    ScopedQuestion registered(&question);
+    ScopedRegistration registered(kem::render::imageReduceQuestionSlot, &question);
     WebImage* first = renderer.getImage(wide(picture("one/photo.png", 1300, 1200)), true, true);
     WebImage* second = renderer.getImage(wide(picture("two/photo.png", 1300, 1200)), true, true);
     ASSERT_NE(first, nullptr);
@@ -148,7 +143,7 @@ TEST_F(ReduceBigImage, EquallyNamedPicturesFromTwoFoldersGetTwoCopies)
 TEST_F(ReduceBigImage, RememberedAnswerIsNotAskedAgain)
 {
     ScriptedQuestion question({{false, true}});
-    ScopedQuestion registered(&question);
+    ScopedRegistration registered(kem::render::imageReduceQuestionSlot, &question);
     const std::string first = picture("a.png", 1300, 1200);
     const std::string second = picture("b.png", 1000, 1500);
     WebImage* kept = renderer.getImage(wide(first), true, true);
@@ -167,7 +162,7 @@ TEST_F(ReduceBigImage, NotOfferedAtTheThresholdWithoutTheFlagOrWithoutAQuestion)
 {
     {
         ScriptedQuestion question({{true, false}});
-        ScopedQuestion registered(&question);
+        ScopedRegistration registered(kem::render::imageReduceQuestionSlot, &question);
         EXPECT_EQ(renderer.getImage(wide(picture("exact.png", 1200, 1200)), true, true)->getWidth(), 1200);
         EXPECT_EQ(renderer.getImage(wide(picture("noflag.png", 1300, 1200)), true, false)->getWidth(), 1300);
         EXPECT_EQ(question.asked, 0u);
@@ -179,7 +174,7 @@ TEST_F(ReduceBigImage, NotOfferedAtTheThresholdWithoutTheFlagOrWithoutAQuestion)
 TEST_F(ReduceBigImage, PlantedLinkIsNotFollowedWhenTheCopyIsSaved)
 {
     ScriptedQuestion question({{true, false}});
-    ScopedQuestion registered(&question);
+    ScopedRegistration registered(kem::render::imageReduceQuestionSlot, &question);
     const std::string path = picture("big.png", 1300, 1200);
     const stringw copyPath = WebRendererWxWidgets::makeReducedImagePath(wide(path), 1200, 1107);
     ASSERT_FALSE(copyPath.empty());

@@ -23,14 +23,3 @@ public:
     std::vector<kem::s32> ShownPageIds;
     std::vector<kem::s32> RestoredSelectionIds;
 };
-
-// Registers a fake for one scope. Inline so that the test-support library
-// needs nothing from the model library.
-class ScopedMainFrameHooks
-{
-public:
-    explicit ScopedMainFrameHooks(IMainFrameHooks& hooks) { setMainFrameHooks(&hooks); }
-    ~ScopedMainFrameHooks() { setMainFrameHooks(nullptr); }
-    ScopedMainFrameHooks(const ScopedMainFrameHooks&) = delete;
-    ScopedMainFrameHooks& operator=(const ScopedMainFrameHooks&) = delete;
-};

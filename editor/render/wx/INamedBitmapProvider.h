@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/kemRegisteredSlot.h"
 #include "core/kemTypes.h"
 
 class wxBitmap;
@@ -22,6 +23,9 @@ public:
 
 // Not owned: the registered provider must outlive its registration (register
 // null before destroying it). Null by default.
-void setNamedBitmapProvider(INamedBitmapProvider* provider);
-INamedBitmapProvider* getNamedBitmapProvider();
+inline constinit kem::core::RegisteredSlot<INamedBitmapProvider> namedBitmapProviderSlot;
+inline INamedBitmapProvider* getNamedBitmapProvider()
+{
+    return namedBitmapProviderSlot.get();
+}
 } // namespace kem::render
