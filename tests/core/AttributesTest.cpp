@@ -1,8 +1,8 @@
 #include "AttributeTestSupport.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -597,13 +597,9 @@ TEST(Attribute, NullNameBecomesTheEmptyName)
 
 TEST(Attribute, NumberTextsIgnoreADecimalCommaLocale)
 {
-    struct RestoreLocale
-    {
-        std::string previous = std::setlocale(LC_ALL, nullptr);
-        ~RestoreLocale() { std::setlocale(LC_ALL, previous.c_str()); }
-    } restore;
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    const ScopedLocale locale(ScopedLocale::decimalComma);
+    if (!locale.hasDecimalComma())
+        GTEST_SKIP() << ScopedLocale::decimalComma << " is not installed (scripts/install-deps generates it)";
     CFloatAttribute f("f", 2.5f);
     EXPECT_EQ(text(f.getString()), "2.500000");
     f.setString("1.25");

@@ -1,6 +1,7 @@
 #include "core/platform/SvgSize.h"
 
-#include <clocale>
+#include "support/ScopedLocale.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -96,14 +97,12 @@ TEST(SvgSize, ReadsOnlyTheGivenBytes)
 TEST(SvgSize, NumbersIgnoreTheProcessLocale)
 {
     // A decimal-comma locale must not change how "12.5" reads.
-    const std::string old = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    const ScopedLocale locale(ScopedLocale::decimalComma);
+    if (!locale.hasDecimalComma())
+        GTEST_SKIP() << ScopedLocale::decimalComma << " is not installed (scripts/install-deps generates it)";
     const std::string text = R"(<svg width="12.5" height="0.5in">)";
     f32 width = 0, height = 0;
-    const bool found = readSvgSize(text.data(), text.size(), width, height);
-    std::setlocale(LC_ALL, old.c_str());
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(readSvgSize(text.data(), text.size(), width, height));
     EXPECT_FLOAT_EQ(width, 12.5f);
     EXPECT_FLOAT_EQ(height, 48.0f);
 }

@@ -2,10 +2,10 @@
 #include "core/kemFileNameText.h"
 #include "core/kemHtmlText.h"
 #include "core/kemParseFloat.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -286,26 +286,11 @@ TEST(KemHtmlText, ReplaceTypographicQuotes)
     EXPECT_EQ(text, stringw(u"\"x\" \"y\" 'z' \u00AB\u00BB"));
 }
 
-namespace
-{
-// Puts the "C" locale back even when a check fails half-way.
-class DecimalCommaLocale
-{
-public:
-    DecimalCommaLocale() : active(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) {}
-    ~DecimalCommaLocale() { std::setlocale(LC_ALL, "C"); }
-    bool isActive() const { return active && std::strcmp(std::localeconv()->decimal_point, ",") == 0; }
-
-private:
-    bool active;
-};
-} // namespace
-
 TEST(KemTextLocale, NumberTextsIgnoreADecimalCommaLocale)
 {
-    DecimalCommaLocale locale;
-    if (!locale.isActive())
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/install-deps generates it)";
+    const ScopedLocale locale(ScopedLocale::decimalComma);
+    if (!locale.hasDecimalComma())
+        GTEST_SKIP() << ScopedLocale::decimalComma << " is not installed (scripts/install-deps generates it)";
 
     EXPECT_EQ(stringc(0.5), "0.500000");
     EXPECT_EQ(kem::core::floatToTrimmedText(2.5f), "2.5");

@@ -2,10 +2,10 @@
 
 #include "core/IAttributes.h"
 #include "core/kemCssText.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -134,9 +134,9 @@ TEST(TextStyleCssShadow, WritesOffsetsBlurAndTheColourWithAlpha)
 
 TEST(TextStyleCssLocale, NumbersIgnoreADecimalCommaLocale)
 {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    const ScopedLocale locale(ScopedLocale::decimalComma);
+    if (!locale.hasDecimalComma())
+        GTEST_SKIP() << ScopedLocale::decimalComma << " is not installed (scripts/install-deps generates it)";
     TextStyle style;
     style.lineHeight = 1.25f;
     style.shadowData = 1 | (2 << 8) | (3 << 16) | (4 << 24);
@@ -144,7 +144,6 @@ TEST(TextStyleCssLocale, NumbersIgnoreADecimalCommaLocale)
     const std::string css = narrow(style.toCss(true, false, true));
     TextStyle read;
     read.fromCss(stringw(u"font-size:14.9pt;color:255;"));
-    std::setlocale(LC_ALL, previous.c_str());
     EXPECT_EQ(css, DefaultCss + "line-height: 1.25; text-shadow: 2px 3px 4px rgba(255, 0, 0, 0.501961); ");
     EXPECT_EQ(read.size, 14);
     EXPECT_EQ(read.color, 0xff0000ffu);
