@@ -1,10 +1,10 @@
 #include "model/ChoiceLabelLists.h"
 
 #include "core/UiTexts.h"
+#include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -24,30 +24,6 @@ std::vector<const char16_t*> labelsOf(const char16_t* const* list)
         labels.push_back(*list++);
     return labels;
 }
-
-// Sets an environment variable for one scope and restores it afterwards.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const char* value) : Name(name)
-    {
-        if (const char* old = std::getenv(name))
-            Old = old;
-        set(value);
-    }
-    ~ScopedEnvironment() { set(Old ? Old->c_str() : nullptr); }
-
-private:
-    void set(const char* value)
-    {
-        if (value)
-            setenv(Name, value, 1);
-        else
-            unsetenv(Name);
-    }
-    const char* Name;
-    std::optional<std::string> Old;
-};
 } // namespace
 
 TEST(ChoiceLabelLists, LabelsAreTheUiTextsInValueOrder)
@@ -213,14 +189,14 @@ TEST(SystemLanguageCode, TwoLettersBeforeTheFirstUnderscore)
 
 TEST(SystemLanguageCode, ReadsTheMessagesLocaleOfTheEnvironment)
 {
-    ScopedEnvironment all("LC_ALL", "de_DE.UTF-8");
+    filetest::ScopedEnv all("LC_ALL", "de_DE.UTF-8");
     EXPECT_STREQ(getSystemLanguageCode(), "de");
     {
-        ScopedEnvironment noAll("LC_ALL", nullptr);
-        ScopedEnvironment messages("LC_MESSAGES", "fr_FR.UTF-8");
+        filetest::ScopedEnv noAll("LC_ALL", std::nullopt);
+        filetest::ScopedEnv messages("LC_MESSAGES", "fr_FR.UTF-8");
         EXPECT_STREQ(getSystemLanguageCode(), "fr");
     }
-    ScopedEnvironment plain("LC_ALL", "C");
+    filetest::ScopedEnv plain("LC_ALL", "C");
     EXPECT_STREQ(getSystemLanguageCode(), "en");
 }
 

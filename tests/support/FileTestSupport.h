@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,15 +22,22 @@
 
 namespace filetest
 {
-// A fresh folder, removed with everything in it when the test ends.
+// A fresh folder, removed with everything in it when the test ends. When it
+// cannot be made the test program stops with the reason: without its folder
+// a test would write beside unrelated files.
 class TempFolder
 {
 public:
     TempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qf-files-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            Path = pattern;
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error)
+            fail("no temporary folder", error.message());
+        std::string pattern = (base / "qf-files-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            fail("cannot make " + pattern, std::strerror(errno));
+        Path = pattern;
     }
     ~TempFolder()
     {
@@ -42,6 +52,14 @@ public:
     kem::core::stringw wide(const std::string& name = "") const { return kem::core::stringw(path(name).c_str()); }
 
 private:
+    [[noreturn]] static void fail(const std::string& problem, const std::string& reason)
+    {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string where = test ? std::string(test->test_suite_name()) + "." + test->name() + ": " : "";
+        std::fprintf(stderr, "%sTempFolder: %s: %s\n", where.c_str(), problem.c_str(), reason.c_str());
+        std::abort();
+    }
+
     std::string Path;
 };
 
