@@ -31,8 +31,4 @@ public:
 // null before destroying it). Null by default; without one the renderer never
 // reduces and never asks.
 inline constinit kem::core::RegisteredSlot<IImageReduceQuestion> imageReduceQuestionSlot;
-inline IImageReduceQuestion* getImageReduceQuestion()
-{
-    return imageReduceQuestionSlot.get();
-}
 } // namespace kem::render

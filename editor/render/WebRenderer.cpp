@@ -313,7 +313,7 @@ bool WebRenderer::decideReduce(const stringw& path, s32 width, s32 height)
 {
     if (reduceAnswer)
         return *reduceAnswer;
-    IImageReduceQuestion* question = getImageReduceQuestion();
+    IImageReduceQuestion* question = imageReduceQuestionSlot.get();
     if (!question)
         return false;
     const stringw values[3] = {path, stringw(width), stringw(height)};

@@ -24,8 +24,4 @@ public:
 // Not owned: the registered provider must outlive its registration (register
 // null before destroying it). Null by default.
 inline constinit kem::core::RegisteredSlot<INamedBitmapProvider> namedBitmapProviderSlot;
-inline INamedBitmapProvider* getNamedBitmapProvider()
-{
-    return namedBitmapProviderSlot.get();
-}
 } // namespace kem::render

@@ -153,7 +153,7 @@ WebImage* WebRendererWxWidgets::getBuiltInImage(s32 index)
     // after the renderer exists.
     if (!builtInImages[index] && !builtInImagesAsked[index])
     {
-        INamedBitmapProvider* provider = getNamedBitmapProvider();
+        INamedBitmapProvider* provider = namedBitmapProviderSlot.get();
         if (!provider)
             return nullptr;
         builtInImagesAsked[index] = true;

@@ -1,6 +1,7 @@
 #include "render/wx/WebRendererWxWidgets.h"
 
 #include "core/PixelRounding.h"
+#include "core/kemUtf16.h"
 #include "render/wx/WxText.h"
 
 #include <wx/dcmemory.h>
@@ -20,15 +21,6 @@ namespace
 // Font point sizes are kept in a range the text engine handles.
 constexpr s32 MinPointSize = 1;
 constexpr s32 MaxPointSize = 4096;
-
-bool isHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 } // namespace
 
 void WebRendererWxWidgets::setInstalledFaceNames(const array<stringw>& names)
@@ -166,10 +158,7 @@ void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& s
         const s32 prefix = character < extents.size() ? targetToDocument(extents[character]) : previous;
         widths[i] = prefix - previous;
         previous = prefix;
-        if (isHighSurrogate(text[i]) && i + 1 < length && isLowSurrogate(text[i + 1]))
-            i += 2;
-        else
-            ++i;
+        i += kem::core::codePointAt(text.c_str(), length, i).units;
     }
 }
 

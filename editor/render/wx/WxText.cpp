@@ -1,6 +1,10 @@
 #include "render/wx/WxText.h"
 
+#include "core/kemUtf16.h"
+
 #include <wx/string.h>
+
+#include <string>
 
 namespace kem::render
 {
@@ -9,19 +13,12 @@ wxString toWx(const char16_t* text)
     wxString result;
     if (!text)
         return result;
-    for (const char16_t* p = text; *p; ++p)
+    const u32 size = static_cast<u32>(std::char_traits<char16_t>::length(text));
+    for (u32 i = 0; i < size;)
     {
-        char32_t cp = *p;
-        if (cp >= 0xD800 && cp <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF)
-        {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
-        }
-        else if (cp >= 0xD800 && cp <= 0xDFFF)
-        {
-            cp = 0xFFFD;
-        }
-        result.append(wxUniChar(static_cast<wxUint32>(cp)));
+        const kem::core::CodePointAt character = kem::core::codePointAt(text, size, i);
+        result.append(wxUniChar(static_cast<wxUint32>(character.codePoint)));
+        i += character.units;
     }
     return result;
 }
@@ -37,18 +34,7 @@ kem::core::stringw fromWx(const wxString& text)
     std::u16string units;
     units.reserve(text.length());
     for (wxUniChar c : text)
-    {
-        const wxUint32 cp = c.GetValue();
-        if (cp >= 0x10000 && cp <= 0x10FFFF)
-        {
-            units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-        }
-        else if (cp > 0x10FFFF)
-            units.push_back(u'\uFFFD');
-        else
-            units.push_back(static_cast<char16_t>(cp));
-    }
+        kem::core::appendUtf16(units, c.GetValue());
     result = units.c_str();
     return result;
 }
