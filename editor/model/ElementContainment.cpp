@@ -4,14 +4,42 @@
 namespace
 {
 constexpr ElementTypeCode pageElementCodes[] = {
-    makeTypeCode("text"), makeTypeCode("imge"), makeTypeCode("shap"), makeTypeCode("fspe"), makeTypeCode("rlct"),
-    makeTypeCode("line"), makeTypeCode("mply"), makeTypeCode("mmrt"), makeTypeCode("docn"), makeTypeCode("form"),
-    makeTypeCode("butt"), makeTypeCode("ckbx"), makeTypeCode("comb"), makeTypeCode("datp"), makeTypeCode("hffd"),
-    makeTypeCode("rbtn"), makeTypeCode("edid"), makeTypeCode("html"), makeTypeCode("jscr"), makeTypeCode("phpc"),
-    makeTypeCode("cphd"), makeTypeCode("flas"), makeTypeCode("hta5"), makeTypeCode("htv5"), makeTypeCode("hed1"),
-    makeTypeCode("ifrm"), makeTypeCode("imgg"), makeTypeCode("java"), makeTypeCode("menu"), makeTypeCode("nanc"),
-    makeTypeCode("pdfd"), makeTypeCode("pwdp"), makeTypeCode("qckt"), makeTypeCode("slid"), makeTypeCode("tabl"),
-    makeTypeCode("yutb"),
+    ElementType::TextNode,
+    ElementType::Image,
+    ElementType::Shape,
+    ElementType::FlexibleShape,
+    ElementType::ResponsiveContainer,
+    ElementType::Line,
+    ElementType::MultiPoly,
+    ElementType::MindMapRoot,
+    ElementType::DocumentNode,
+    ElementType::Form,
+    ElementType::Button,
+    ElementType::CheckBox,
+    ElementType::ComboBox,
+    ElementType::DatePicker,
+    ElementType::HiddenFormField,
+    ElementType::RadioButton,
+    ElementType::TextEdit,
+    ElementType::CodeHTML,
+    ElementType::CodeJavaScript,
+    ElementType::CodePHP,
+    ElementType::ContentPlaceholder,
+    ElementType::Flash,
+    ElementType::HTML5Audio,
+    ElementType::HTML5Video,
+    ElementType::Heading,
+    ElementType::IFrame,
+    ElementType::ImageGallery,
+    ElementType::Java,
+    ElementType::Menu,
+    ElementType::NamedAnchor,
+    ElementType::PDF,
+    ElementType::PasswordProtection,
+    ElementType::Quicktime,
+    ElementType::SlideShow,
+    ElementType::Table,
+    ElementType::Youtube,
 };
 
 // A child of code `child` may go into a parent of type `parentA` or `parentB`
@@ -24,16 +52,16 @@ struct SContainmentRule
 };
 
 constexpr SContainmentRule containmentRules[] = {
-    {makeTypeCode("page"), makeTypeCode("docw"), makeTypeCode("fold")},
-    {makeTypeCode("prps"), makeTypeCode("docw"), makeTypeCode("fold")},
-    {makeTypeCode("psty"), makeTypeCode("docw"), makeTypeCode("fold")},
-    {makeTypeCode("midm"), makeTypeCode("docw"), makeTypeCode("fold")},
-    {makeTypeCode("fold"), makeTypeCode("docw"), makeTypeCode("fold")},
-    {makeTypeCode("lpnt"), makeTypeCode("line"), 0},
-    {makeTypeCode("span"), makeTypeCode("text"), 0},
-    {makeTypeCode("hype"), makeTypeCode("span"), makeTypeCode("docn")},
-    {makeTypeCode("tcll"), makeTypeCode("tabl"), 0},
-    {makeTypeCode("mmnd"), makeTypeCode("mmnd"), makeTypeCode("mmrt")},
+    {ElementType::Page, ElementType::Document, ElementType::Folder},
+    {ElementType::ResponsivePage, ElementType::Document, ElementType::Folder},
+    {ElementType::StylePage, ElementType::Document, ElementType::Folder},
+    {ElementType::MindMap, ElementType::Document, ElementType::Folder},
+    {ElementType::Folder, ElementType::Document, ElementType::Folder},
+    {ElementType::LinePoint, ElementType::Line, 0},
+    {ElementType::TextSpan, ElementType::TextNode, 0},
+    {ElementType::Hyperlink, ElementType::TextSpan, ElementType::DocumentNode},
+    {ElementType::TableCell, ElementType::Table, 0},
+    {ElementType::MindMapNode, ElementType::MindMapNode, ElementType::MindMapRoot},
 };
 } // namespace
 
@@ -55,6 +83,6 @@ bool WebHierarchicalElement::canContain(const WebHierarchicalElement* child) con
             return isOfType(rule.parentA) || (rule.parentB != 0 && isOfType(rule.parentB));
     // A page element that accepts dragged children answers the rest itself.
     if (isPageElementTypeCode(code))
-        return isOfType(makeTypeCode("page"));
+        return isOfType(ElementType::Page);
     return false;
 }

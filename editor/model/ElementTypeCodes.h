@@ -24,9 +24,10 @@ static_assert(makeTypeCode("docw") == 0x77636f64u);
 // dragged child.
 bool isPageElementTypeCode(ElementTypeCode code);
 
-// The code each element class answers through getType. Variant codes that
-// only select constructor presets ("hed3", "sha2", "rtxt"...) are not listed:
-// they live in the factory's table and never come back from getType.
+// The one table of type codes: every code an element class answers through
+// getType, then the variant codes that only select constructor presets and
+// never come back from getType. Everything else names these constants, so a
+// mistyped code does not compile.
 namespace ElementType
 {
 constexpr ElementTypeCode Unknown = makeTypeCode("unkn");
@@ -85,4 +86,37 @@ constexpr ElementTypeCode Quicktime = makeTypeCode("qckt");
 constexpr ElementTypeCode SlideShow = makeTypeCode("slid");
 constexpr ElementTypeCode Table = makeTypeCode("tabl");
 constexpr ElementTypeCode Youtube = makeTypeCode("yutb");
+
+// Variant codes of the factory and the tool palette.
+// A rich text element that accepts dragged children (a layout container).
+constexpr ElementTypeCode BorderedText = makeTypeCode("bord");
+constexpr ElementTypeCode ResponsiveText = makeTypeCode("rtxt");
+constexpr ElementTypeCode Heading2 = makeTypeCode("hed2");
+constexpr ElementTypeCode Heading3 = makeTypeCode("hed3");
+constexpr ElementTypeCode Heading4 = makeTypeCode("hed4");
+constexpr ElementTypeCode Heading5 = makeTypeCode("hed5");
+constexpr ElementTypeCode Shape1 = makeTypeCode("sha1");
+constexpr ElementTypeCode Shape2 = makeTypeCode("sha2");
+constexpr ElementTypeCode Shape3 = makeTypeCode("sha3");
+constexpr ElementTypeCode Shape4 = makeTypeCode("sha4");
+constexpr ElementTypeCode Shape5 = makeTypeCode("sha5");
+constexpr ElementTypeCode Shape6 = makeTypeCode("sha6");
+constexpr ElementTypeCode Shape7 = makeTypeCode("sha7");
+constexpr ElementTypeCode Shape8 = makeTypeCode("sha8");
+constexpr ElementTypeCode Shape9 = makeTypeCode("sha9");
+constexpr ElementTypeCode FlexibleShape1 = makeTypeCode("fsp1");
+constexpr ElementTypeCode FlexibleShape2 = makeTypeCode("fsp2");
+constexpr ElementTypeCode StyledButton = makeTypeCode("fspf");
+// A container holding column containers.
+constexpr ElementTypeCode ColumnsContainer = makeTypeCode("rlcl");
+// Styled containers: a gradient box with a 1 px and a 2 px border.
+constexpr ElementTypeCode GradientContainer = makeTypeCode("fspg");
+constexpr ElementTypeCode TransparentContainer = makeTypeCode("fspt");
+constexpr ElementTypeCode Line2 = makeTypeCode("lin2");
+constexpr ElementTypeCode Line3 = makeTypeCode("lin3");
+constexpr ElementTypeCode Line4 = makeTypeCode("lin4");
+constexpr ElementTypeCode Line5 = makeTypeCode("lin5");
+constexpr ElementTypeCode Line6 = makeTypeCode("lin6");
+constexpr ElementTypeCode ImageFile = makeTypeCode("rimf");
+constexpr ElementTypeCode ResponsiveImage = makeTypeCode("rimg");
 } // namespace ElementType

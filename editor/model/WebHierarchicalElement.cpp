@@ -11,14 +11,6 @@ using kem::core::stringw;
 
 namespace
 {
-constexpr ElementTypeCode unknownType = makeTypeCode("unkn");
-constexpr ElementTypeCode pageType = makeTypeCode("page");
-constexpr ElementTypeCode pageElementType = makeTypeCode("docn");
-constexpr ElementTypeCode lineType = makeTypeCode("line");
-constexpr ElementTypeCode breakPointDataType = makeTypeCode("brkd");
-constexpr ElementTypeCode bulletListDataType = makeTypeCode("bldt");
-constexpr ElementTypeCode hyperlinkType = makeTypeCode("hype");
-
 constexpr s32 idSearchTries = 10000;
 constexpr s32 idReseedInterval = 1000;
 constexpr s32 smallestFreeId = 101;
@@ -108,7 +100,7 @@ void WebHierarchicalElement::collectAllOfType(ElementTypeCode code, WebElementLi
 
 void WebHierarchicalElement::collectLinesAttachedTo(s32 id, WebElementList& out, bool includeSelf)
 {
-    if (includeSelf && isOfType(lineType))
+    if (includeSelf && isOfType(ElementType::Line))
     {
         // The line's ends are ordinary attributes, so any line class is read
         // the same way without the base knowing it.
@@ -223,7 +215,7 @@ void WebHierarchicalElement::writeCSS(kem::io::IWriteFile* file, WebSitePublishe
 
 void WebHierarchicalElement::writeBreakPointCSS(s32 screenWidth, kem::io::IWriteFile* file, WebSitePublisher* publisher)
 {
-    if (isOfType(pageElementType))
+    if (isOfType(ElementType::DocumentNode))
         if (WebHierarchicalElement* breakPoints = getBreakPointData())
             breakPoints->writeBreakPointRulesOf(*this, screenWidth, file, publisher);
     writeChildrenBreakPointCSS(screenWidth, file, publisher);
@@ -231,7 +223,7 @@ void WebHierarchicalElement::writeBreakPointCSS(s32 screenWidth, kem::io::IWrite
 
 bool WebHierarchicalElement::allowsHTMLIndentation(WebSitePublisher* publisher)
 {
-    if (!publisher || publisher->isIndentAlways() || !Parent || !Parent->isOfType(pageElementType))
+    if (!publisher || publisher->isIndentAlways() || !Parent || !Parent->isOfType(ElementType::DocumentNode))
         return true;
     // White space between in-flow children with percentage sizes changes
     // their layout.
@@ -255,12 +247,12 @@ bool WebHierarchicalElement::hasAncestor(const WebHierarchicalElement* element) 
 
 ElementTypeCode WebHierarchicalElement::getType() const
 {
-    return unknownType;
+    return ElementType::Unknown;
 }
 
 bool WebHierarchicalElement::isOfType(ElementTypeCode code) const
 {
-    return code == unknownType;
+    return code == ElementType::Unknown;
 }
 
 void WebHierarchicalElement::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
@@ -476,17 +468,17 @@ s32 WebHierarchicalElement::getChildIndex(const WebHierarchicalElement* child) c
 
 WebHierarchicalElement* WebHierarchicalElement::getBreakPointData() const
 {
-    return findChildOfTypeExact(breakPointDataType);
+    return findChildOfTypeExact(ElementType::BreakPointData);
 }
 
 WebHierarchicalElement* WebHierarchicalElement::getBulletListData() const
 {
-    return findChildOfTypeExact(bulletListDataType);
+    return findChildOfTypeExact(ElementType::BulletListData);
 }
 
 WebHierarchicalElement* WebHierarchicalElement::getHyperlink() const
 {
-    return findChildOfTypeExact(hyperlinkType);
+    return findChildOfTypeExact(ElementType::Hyperlink);
 }
 
 namespace
@@ -521,12 +513,12 @@ void WebHierarchicalElement::setBreakPointData(WebHierarchicalElement* container
 
 void WebHierarchicalElement::setBulletListData(WebHierarchicalElement* data, UndoManager* undo)
 {
-    replaceClonedSpecialChild(*this, bulletListDataType, data, undo);
+    replaceClonedSpecialChild(*this, ElementType::BulletListData, data, undo);
 }
 
 void WebHierarchicalElement::setHyperlink(WebHierarchicalElement* link, UndoManager* undo)
 {
-    replaceClonedSpecialChild(*this, hyperlinkType, link, undo);
+    replaceClonedSpecialChild(*this, ElementType::Hyperlink, link, undo);
 }
 
 WebHierarchicalElement* WebHierarchicalElement::getRoot() const
@@ -599,9 +591,9 @@ WebHierarchicalElement* WebHierarchicalElement::findAncestorOfType(ElementTypeCo
 
 WebHierarchicalElement* WebHierarchicalElement::getPage(bool includeSelf) const
 {
-    if (includeSelf && isOfType(pageType))
+    if (includeSelf && isOfType(ElementType::Page))
         return const_cast<WebHierarchicalElement*>(this);
-    return findAncestorOfType(pageType);
+    return findAncestorOfType(ElementType::Page);
 }
 
 bool WebHierarchicalElement::isAncestorOf(const WebHierarchicalElement* element, bool includeSelf) const

@@ -20,7 +20,7 @@ using kem::core::stringw;
 
 namespace
 {
-constexpr ElementTypeCode typeImageGallery = makeTypeCode("imgg");
+constexpr ElementTypeCode typeImageGallery = ElementType::ImageGallery;
 
 std::string bytesOf(const CMemoryWriteFile& file)
 {

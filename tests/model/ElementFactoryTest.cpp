@@ -75,8 +75,8 @@ protected:
 TEST_F(ElementFactoryTest, KnowsTheEightyCodesOfTheClassTable)
 {
     EXPECT_EQ(getKnownElementTypeCount(), 80u);
-    EXPECT_EQ(getKnownElementTypeCode(0), makeTypeCode("docw"));
-    EXPECT_EQ(getKnownElementTypeCode(79), makeTypeCode("yutb"));
+    EXPECT_EQ(getKnownElementTypeCode(0), ElementType::Document);
+    EXPECT_EQ(getKnownElementTypeCode(79), ElementType::Youtube);
     EXPECT_EQ(getKnownElementTypeCode(80), 0u);
 }
 
@@ -94,7 +94,7 @@ TEST_F(ElementFactoryTest, VariantCodesBuildTheClassOfTheirFamily)
 
 TEST_F(ElementFactoryTest, EveryRegisteredCodeBuildsItsClassUnderTheParent)
 {
-    TestElement root(makeTypeCode("docw"));
+    TestElement root(ElementType::Document);
     u32 registered = 0;
     for (u32 i = 0; i < getKnownElementTypeCount(); ++i)
     {
@@ -106,7 +106,7 @@ TEST_F(ElementFactoryTest, EveryRegisteredCodeBuildsItsClassUnderTheParent)
         ASSERT_NE(element, nullptr) << textOf(code);
         EXPECT_EQ(textOf(element->getType()), textOf(getCreatedElementType(code)));
         EXPECT_TRUE(element->isOfType(element->getType())) << textOf(code);
-        EXPECT_TRUE(element->isOfType(makeTypeCode("unkn"))) << textOf(code);
+        EXPECT_TRUE(element->isOfType(ElementType::Unknown)) << textOf(code);
         EXPECT_GT(element->getId(), 100) << textOf(code);
         EXPECT_EQ(element->getParent(), &root) << textOf(code);
         EXPECT_EQ(*root.getChildren().getLast(), element) << textOf(code);
@@ -132,7 +132,7 @@ TEST_F(ElementFactoryTest, ModelLayerRegistersItsClasses)
 
 TEST_F(ElementFactoryTest, FolderAnswersOnlyItsOwnCodeAndUnknown)
 {
-    WebHierarchicalElement* folder = createElementByType(makeTypeCode("fold"), nullptr, nullptr);
+    WebHierarchicalElement* folder = createElementByType(ElementType::Folder, nullptr, nullptr);
     ASSERT_NE(folder, nullptr);
     EXPECT_NE(dynamic_cast<WebFolder*>(folder), nullptr);
     const std::vector<std::pair<std::string, bool>> cases = {
@@ -145,12 +145,12 @@ TEST_F(ElementFactoryTest, FolderAnswersOnlyItsOwnCodeAndUnknown)
 
 TEST_F(ElementFactoryTest, CreatedElementIsRecordedAsOneUndoStepEntry)
 {
-    TestElement root(makeTypeCode("docw"));
+    TestElement root(ElementType::Document);
     UndoManager* undo = UndoManager::get(true);
     WebHierarchicalElement* folder = nullptr;
     {
         UndoManager::ScopedUndoStep step;
-        folder = createElementByType(makeTypeCode("fold"), &root, undo);
+        folder = createElementByType(ElementType::Folder, &root, undo);
     }
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->getReferenceCount(), 3); // caller, parent, undo record
@@ -167,7 +167,7 @@ TEST_F(ElementFactoryTest, CreatedElementIsRecordedAsOneUndoStepEntry)
 
 TEST_F(ElementFactoryTest, UnknownAndUnregisteredCodesBuildNothing)
 {
-    TestElement root(makeTypeCode("docw"));
+    TestElement root(ElementType::Document);
     // Never built, outside the table, or (image) built only by the page
     // elements' layer, which this test executable does not register.
     for (const char* code : {"unkn", "docn", "wbfe", "wcde", "zzzz", "FOLD", "imge", "hed4"})
@@ -187,12 +187,12 @@ TEST_F(ElementFactoryTest, RegistrationRefusesCodesOutsideTheTable)
 
 TEST_F(ElementFactoryTest, DocumentIsBuiltDetachedWhateverParentIsGiven)
 {
-    ConstructorOverride fakeDocument(makeTypeCode("docw"), &recordingConstructor);
-    TestElement page(makeTypeCode("page"));
+    ConstructorOverride fakeDocument(ElementType::Document, &recordingConstructor);
+    TestElement page(ElementType::Page);
     UndoManager* undo = UndoManager::get(true);
     UndoManager::ScopedUndoStep step;
 
-    WebHierarchicalElement* document = createElementByType(makeTypeCode("docw"), &page, undo);
+    WebHierarchicalElement* document = createElementByType(ElementType::Document, &page, undo);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(lastCall.parent, nullptr);
     EXPECT_EQ(lastCall.undo, nullptr);
@@ -203,9 +203,9 @@ TEST_F(ElementFactoryTest, DocumentIsBuiltDetachedWhateverParentIsGiven)
 
 TEST_F(ElementFactoryTest, ConstructorReceivesTheRequestedVariantCode)
 {
-    ConstructorOverride fakeHeading(makeTypeCode("hed4"), &recordingConstructor);
-    TestElement page(makeTypeCode("page"));
-    WebHierarchicalElement* heading = createElementByType(makeTypeCode("hed4"), &page, nullptr);
+    ConstructorOverride fakeHeading(ElementType::Heading4, &recordingConstructor);
+    TestElement page(ElementType::Page);
+    WebHierarchicalElement* heading = createElementByType(ElementType::Heading4, &page, nullptr);
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(textOf(lastCall.code), "hed4");
     EXPECT_EQ(lastCall.parent, &page);

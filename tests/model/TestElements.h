@@ -41,7 +41,7 @@ public:
         attributes->addStringW("Name", Name.c_str());
         attributes->addInt("Color", static_cast<kem::s32>(Color));
         attributes->addInt("Width", Width);
-        if (isOfType(makeTypeCode("line")))
+        if (isOfType(ElementType::Line))
         {
             attributes->addInt("FromID", FromId);
             attributes->addInt("ToID", ToId);
@@ -111,19 +111,19 @@ public:
     std::vector<SRulesRequest> RulesAskedFor;
 };
 
-inline constexpr ElementTypeCode typeDocument = makeTypeCode("docw");
-inline constexpr ElementTypeCode typeFolder = makeTypeCode("fold");
-inline constexpr ElementTypeCode typePage = makeTypeCode("page");
-inline constexpr ElementTypeCode typeResponsivePage = makeTypeCode("prps");
-inline constexpr ElementTypeCode typeNode = makeTypeCode("docn");
-inline constexpr ElementTypeCode typeText = makeTypeCode("text");
-inline constexpr ElementTypeCode typeLine = makeTypeCode("line");
-inline constexpr ElementTypeCode typeTable = makeTypeCode("tabl");
-inline constexpr ElementTypeCode typeCell = makeTypeCode("tcll");
-inline constexpr ElementTypeCode typeImage = makeTypeCode("imge");
-inline constexpr ElementTypeCode typeHyperlink = makeTypeCode("hype");
-inline constexpr ElementTypeCode typeBulletData = makeTypeCode("bldt");
-inline constexpr ElementTypeCode typeBreakPointData = makeTypeCode("brkd");
+inline constexpr ElementTypeCode typeDocument = ElementType::Document;
+inline constexpr ElementTypeCode typeFolder = ElementType::Folder;
+inline constexpr ElementTypeCode typePage = ElementType::Page;
+inline constexpr ElementTypeCode typeResponsivePage = ElementType::ResponsivePage;
+inline constexpr ElementTypeCode typeNode = ElementType::DocumentNode;
+inline constexpr ElementTypeCode typeText = ElementType::TextNode;
+inline constexpr ElementTypeCode typeLine = ElementType::Line;
+inline constexpr ElementTypeCode typeTable = ElementType::Table;
+inline constexpr ElementTypeCode typeCell = ElementType::TableCell;
+inline constexpr ElementTypeCode typeImage = ElementType::Image;
+inline constexpr ElementTypeCode typeHyperlink = ElementType::Hyperlink;
+inline constexpr ElementTypeCode typeBulletData = ElementType::BulletListData;
+inline constexpr ElementTypeCode typeBreakPointData = ElementType::BreakPointData;
 
 // Makes an element under `parent` and leaves the parent as its only owner.
 inline TestElement* addElement(WebHierarchicalElement* parent, ElementTypeCode type, UndoManager* undo = nullptr,

@@ -173,7 +173,7 @@ TEST(BulletListData, ElementFactoryBuildsIt)
 {
     const ElementConstructor before = getElementTypeConstructor(ElementType::BulletListData);
     ASSERT_TRUE(registerElementType(ElementType::BulletListData, &WebBulletListData::construct));
-    auto span = kem::RefPtr<TestElement>::adopt(new TestElement(makeTypeCode("span")));
+    auto span = kem::RefPtr<TestElement>::adopt(new TestElement(ElementType::TextSpan));
     auto element = kem::RefPtr<WebHierarchicalElement>::adopt(
         createElementByType(ElementType::BulletListData, span.get(), nullptr));
     ASSERT_TRUE(element);

@@ -36,7 +36,7 @@ protected:
 std::vector<s32> collectIds(WebHierarchicalElement& root)
 {
     WebElementList all;
-    root.collectAllOfType(makeTypeCode("unkn"), all, true);
+    root.collectAllOfType(ElementType::Unknown, all, true);
     std::vector<s32> ids;
     for (WebHierarchicalElement* e : all)
         ids.push_back(e->getId());
@@ -305,7 +305,7 @@ TestElement* buildSubtree(WebHierarchicalElement* parent)
 {
     TestElement* page = addElement(parent, typePage);
     TestElement* text = addElement(page, typeText, nullptr, {typeNode});
-    TestElement* span = addElement(text, makeTypeCode("span"));
+    TestElement* span = addElement(text, ElementType::TextSpan);
     addElement(span, typeHyperlink);
     addElement(page, typeImage, nullptr, {typeNode});
     return page;
@@ -335,7 +335,7 @@ TEST_F(ElementTreeTest, CloneChildrenIntoWithNewIdsMakesEveryCopiedIdUniqueInThe
 
     source->cloneChildrenInto(target, nullptr, true);
 
-    EXPECT_EQ(target->countOfTypeRecursive(makeTypeCode("unkn"), false), 4);
+    EXPECT_EQ(target->countOfTypeRecursive(ElementType::Unknown, false), 4);
     EXPECT_TRUE(allDistinct(collectIds(*root)));
     for (s32 id : collectIds(*target))
         EXPECT_EQ(std::count(sourceIds.begin(), sourceIds.end(), id), 0);
@@ -475,7 +475,7 @@ TEST_F(ElementTreeTest, TreePositionQueries)
     TestElement* responsive = addElement(root.get(), typeResponsivePage, nullptr, {typePage, typeNode});
     TestElement* page2 = addElement(root.get(), typePage, nullptr, {typeNode});
     TestElement* text = addElement(page2, typeText, nullptr, {typeNode});
-    TestElement* span = addElement(text, makeTypeCode("span"));
+    TestElement* span = addElement(text, ElementType::TextSpan);
 
     EXPECT_EQ(page2->getIndexAmongSameType(), 1) << "the responsive page is not counted";
     EXPECT_EQ(responsive->getIndexAmongSameType(), 0);
@@ -576,7 +576,7 @@ TEST_F(ElementTreeTest, BreakPointCSSAsksOnlyPageElementsWithDataAndVisitsAllChi
     TestElement* without = addElement(root.get(), typeText, nullptr, {typeNode});
     TestElement* nested = addElement(without, typeImage, nullptr, {typeNode});
     TestElement* nestedData = addElement(nested, typeBreakPointData);
-    TestElement* notAPageElement = addElement(root.get(), makeTypeCode("span"));
+    TestElement* notAPageElement = addElement(root.get(), ElementType::TextSpan);
     TestElement* ignoredData = addElement(notAPageElement, typeBreakPointData);
 
     root->writeBreakPointCSS(480, nullptr, nullptr);
@@ -592,7 +592,7 @@ TEST_F(ElementTreeTest, BreakPointCSSAsksOnlyPageElementsWithDataAndVisitsAllChi
 TEST_F(ElementTreeTest, IndentationDependsOnTheParentsPercentageChildren)
 {
     Root root = makeRoot(typePage);
-    TestElement* container = addElement(root.get(), makeTypeCode("rlct"), nullptr, {typeNode});
+    TestElement* container = addElement(root.get(), ElementType::ResponsiveContainer, nullptr, {typeNode});
     TestElement* child = addElement(container, typeText, nullptr, {typeNode});
     TestElement* folderChild = addElement(addElement(root.get(), typeFolder), typePage);
     auto owned =

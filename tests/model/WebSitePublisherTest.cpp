@@ -65,8 +65,8 @@ struct StyledElements
         named.setId(7);
         unnamed.setId(8);
     }
-    TestElement named{makeTypeCode("docn")};
-    TestElement unnamed{makeTypeCode("docn")};
+    TestElement named{ElementType::DocumentNode};
+    TestElement unnamed{ElementType::DocumentNode};
 };
 
 // Registers the fake id provider for one test and removes it afterwards.
