@@ -74,26 +74,9 @@ void fillFromGridAttribute(WebBreakPointAttributeValue& value, const kem::io::IA
 }
 } // namespace
 
-WebBreakPoint::WebBreakPoint(WebHierarchicalElement* parent, UndoManager* undo) : WebHierarchicalElement(parent, undo)
-{
-}
+WebBreakPoint::WebBreakPoint(WebHierarchicalElement* parent, UndoManager* undo) : ElementClass(parent, undo) {}
 
 WebBreakPoint::~WebBreakPoint() = default;
-
-WebHierarchicalElement* WebBreakPoint::construct(ElementTypeCode, WebHierarchicalElement* parent, UndoManager* undo)
-{
-    return new WebBreakPoint(parent, undo);
-}
-
-ElementTypeCode WebBreakPoint::getType() const
-{
-    return TypeCode;
-}
-
-bool WebBreakPoint::isOfType(ElementTypeCode code) const
-{
-    return code == TypeCode || code == ElementType::Unknown;
-}
 
 void WebBreakPoint::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
 {

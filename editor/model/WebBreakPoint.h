@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/kemArray.h"
+#include "model/ElementClass.h"
 #include "model/WebHierarchicalElement.h"
 
 class WebBreakPointAttributeValue;
@@ -8,19 +9,14 @@ class WebBreakPointAttributeValue;
 // One breakpoint ("brkp") of a page element: the values below it (its
 // WebBreakPointAttributeValue children) apply while the view is narrower than
 // ScreenWidth pixels. A child of the element's WebBreakPointDataContainer.
-class WebBreakPoint : public WebHierarchicalElement
+class WebBreakPoint : public ElementClass<WebBreakPoint, WebHierarchicalElement, ElementType::BreakPoint>
 {
 public:
-    static constexpr ElementTypeCode TypeCode = ElementType::BreakPoint;
     static constexpr kem::s32 DefaultScreenWidth = 240;
 
     explicit WebBreakPoint(WebHierarchicalElement* parent = nullptr, UndoManager* undo = nullptr);
     ~WebBreakPoint() override;
-    // The element factory's constructor for this class (the code is not used).
-    static WebHierarchicalElement* construct(ElementTypeCode code, WebHierarchicalElement* parent, UndoManager* undo);
 
-    ElementTypeCode getType() const override;
-    bool isOfType(ElementTypeCode code) const override;
     // File form (and snapshots): "ScreenWidth" and the base attributes.
     // Property-grid form: one attribute per value child, named by its kind
     // ("Visible" a bool, the others their value text); reading that form

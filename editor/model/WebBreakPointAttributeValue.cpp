@@ -39,27 +39,11 @@ const char* breakPointValueKindName(s32 kind)
 }
 
 WebBreakPointAttributeValue::WebBreakPointAttributeValue(WebHierarchicalElement* parent, UndoManager* undo)
-    : WebHierarchicalElement(parent, undo)
+    : ElementClass(parent, undo)
 {
 }
 
 WebBreakPointAttributeValue::~WebBreakPointAttributeValue() = default;
-
-WebHierarchicalElement* WebBreakPointAttributeValue::construct(ElementTypeCode, WebHierarchicalElement* parent,
-                                                               UndoManager* undo)
-{
-    return new WebBreakPointAttributeValue(parent, undo);
-}
-
-ElementTypeCode WebBreakPointAttributeValue::getType() const
-{
-    return TypeCode;
-}
-
-bool WebBreakPointAttributeValue::isOfType(ElementTypeCode code) const
-{
-    return code == TypeCode || code == ElementType::Unknown;
-}
 
 void WebBreakPointAttributeValue::serializeAttributes(kem::io::IAttributes* attributes,
                                                       const SAttributeOptions* options)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ElementClass.h"
 #include "model/WebHierarchicalElement.h"
 
 // Which box setting a breakpoint value overrides. The names of the kinds
@@ -31,18 +32,13 @@ const char* breakPointValueKindName(kem::s32 kind);
 // One overridden value of a breakpoint ("brka"), a child of a WebBreakPoint.
 // Which fields count depends on the kind. The setters record no undo: the
 // breakpoint editor works on copies and replaces the whole container.
-class WebBreakPointAttributeValue : public WebHierarchicalElement
+class WebBreakPointAttributeValue
+    : public ElementClass<WebBreakPointAttributeValue, WebHierarchicalElement, ElementType::BreakPointAttributeValue>
 {
 public:
-    static constexpr ElementTypeCode TypeCode = ElementType::BreakPointAttributeValue;
-
     explicit WebBreakPointAttributeValue(WebHierarchicalElement* parent = nullptr, UndoManager* undo = nullptr);
     ~WebBreakPointAttributeValue() override;
-    // The element factory's constructor for this class (the code is not used).
-    static WebHierarchicalElement* construct(ElementTypeCode code, WebHierarchicalElement* parent, UndoManager* undo);
 
-    ElementTypeCode getType() const override;
-    bool isOfType(ElementTypeCode code) const override;
     // Both forms write "t", "i", "i2", "b", "b2", "s", then the base
     // attributes; missing keys read as 0, false and the empty text.
     void serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;

@@ -54,27 +54,11 @@ template <class Visit> void visitApplyingValues(const WebBreakPointDataContainer
 } // namespace
 
 WebBreakPointDataContainer::WebBreakPointDataContainer(WebHierarchicalElement* parent, UndoManager* undo)
-    : WebHierarchicalElement(parent, undo)
+    : ElementClass(parent, undo)
 {
 }
 
 WebBreakPointDataContainer::~WebBreakPointDataContainer() = default;
-
-WebHierarchicalElement* WebBreakPointDataContainer::construct(ElementTypeCode, WebHierarchicalElement* parent,
-                                                              UndoManager* undo)
-{
-    return new WebBreakPointDataContainer(parent, undo);
-}
-
-ElementTypeCode WebBreakPointDataContainer::getType() const
-{
-    return TypeCode;
-}
-
-bool WebBreakPointDataContainer::isOfType(ElementTypeCode code) const
-{
-    return code == TypeCode || code == ElementType::Unknown;
-}
 
 WebHierarchicalElement* WebBreakPointDataContainer::clone()
 {

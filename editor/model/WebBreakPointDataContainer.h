@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/kemArray.h"
+#include "model/ElementClass.h"
 #include "model/WebHierarchicalElement.h"
 
 class WebBreakPoint;
@@ -14,18 +15,13 @@ class WebBreakPoint;
 // of the asked kind overwrites the result, so with sorted breakpoints the
 // smallest width above w wins. Outputs that no value touches keep what the
 // caller put there.
-class WebBreakPointDataContainer : public WebHierarchicalElement
+class WebBreakPointDataContainer
+    : public ElementClass<WebBreakPointDataContainer, WebHierarchicalElement, ElementType::BreakPointData>
 {
 public:
-    static constexpr ElementTypeCode TypeCode = ElementType::BreakPointData;
-
     explicit WebBreakPointDataContainer(WebHierarchicalElement* parent = nullptr, UndoManager* undo = nullptr);
     ~WebBreakPointDataContainer() override;
-    // The element factory's constructor for this class (the code is not used).
-    static WebHierarchicalElement* construct(ElementTypeCode code, WebHierarchicalElement* parent, UndoManager* undo);
 
-    ElementTypeCode getType() const override;
-    bool isOfType(ElementTypeCode code) const override;
     WebHierarchicalElement* clone() override;
 
     // Breakpoint children only, in child order; null outside the range.

@@ -11,27 +11,9 @@ using kem::s32;
 using kem::u32;
 using kem::core::stringc;
 
-WebBulletListData::WebBulletListData(WebHierarchicalElement* parent, UndoManager* undo)
-    : WebHierarchicalElement(parent, undo)
-{
-}
+WebBulletListData::WebBulletListData(WebHierarchicalElement* parent, UndoManager* undo) : ElementClass(parent, undo) {}
 
 WebBulletListData::~WebBulletListData() = default;
-
-WebHierarchicalElement* WebBulletListData::construct(ElementTypeCode, WebHierarchicalElement* parent, UndoManager* undo)
-{
-    return new WebBulletListData(parent, undo);
-}
-
-ElementTypeCode WebBulletListData::getType() const
-{
-    return TypeCode;
-}
-
-bool WebBulletListData::isOfType(ElementTypeCode code) const
-{
-    return code == TypeCode || code == ElementType::Unknown;
-}
 
 void WebBulletListData::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
 {

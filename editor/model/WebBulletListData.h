@@ -1,14 +1,14 @@
 #pragma once
 
+#include "model/ElementClass.h"
 #include "model/WebHierarchicalElement.h"
 
 // Marks the text spans of one list item ("bldt", a child of each span): the
 // list kind, the nesting level, the bullet character and the item it belongs
 // to. All spans of one item carry data with the same item id.
-class WebBulletListData : public WebHierarchicalElement
+class WebBulletListData : public ElementClass<WebBulletListData, WebHierarchicalElement, ElementType::BulletListData>
 {
 public:
-    static constexpr ElementTypeCode TypeCode = ElementType::BulletListData;
     // A black circle.
     static constexpr char16_t DefaultBulletCharacterSymbol = 0x25CF;
     // Pixels of indent per level.
@@ -16,11 +16,7 @@ public:
 
     explicit WebBulletListData(WebHierarchicalElement* parent = nullptr, UndoManager* undo = nullptr);
     ~WebBulletListData() override;
-    // The element factory's constructor for this class (the code is not used).
-    static WebHierarchicalElement* construct(ElementTypeCode code, WebHierarchicalElement* parent, UndoManager* undo);
 
-    ElementTypeCode getType() const override;
-    bool isOfType(ElementTypeCode code) const override;
     // "BulletCharacterSymbol", "BulletLevel", "BulletListItemId",
     // "BulletListUnordered", then the base attributes. Reading takes the four
     // keys without presence test (missing: 0 and false).

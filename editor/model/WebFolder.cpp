@@ -30,12 +30,7 @@ stringw publishedNameOfSibling(const WebHierarchicalElement& sibling)
 }
 } // namespace
 
-WebFolder::WebFolder(WebHierarchicalElement* parent, UndoManager* undo) : WebHierarchicalElement(parent, undo) {}
-
-WebHierarchicalElement* WebFolder::construct(ElementTypeCode, WebHierarchicalElement* parent, UndoManager* undo)
-{
-    return new WebFolder(parent, undo);
-}
+WebFolder::WebFolder(WebHierarchicalElement* parent, UndoManager* undo) : ElementClass(parent, undo) {}
 
 const stringw& WebFolder::getName() const
 {
@@ -60,16 +55,6 @@ bool WebFolder::renameWithUndo(const stringw& name, UndoManager* undo, bool with
         undo->addStringChange(UndoManager::EUK_STRING, this, Name, newName, &Name);
     Name = newName;
     return true;
-}
-
-ElementTypeCode WebFolder::getType() const
-{
-    return ElementType::Folder;
-}
-
-bool WebFolder::isOfType(ElementTypeCode code) const
-{
-    return code == ElementType::Folder || code == ElementType::Unknown;
 }
 
 void WebFolder::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)

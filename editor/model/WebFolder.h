@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ElementClass.h"
 #include "model/WebHierarchicalElement.h"
 
 // A folder of the site: groups pages and further folders under the project
@@ -10,13 +11,11 @@
 // file-name safe, so it is never empty, only dots, or starting with a dot.
 // Names are unique among the siblings in that published form ("News" and
 // "news" would share one directory, so they cannot be siblings).
-class WebFolder : public WebHierarchicalElement
+class WebFolder : public ElementClass<WebFolder, WebHierarchicalElement, ElementType::Folder>
 {
 public:
     // Appended to `parent` (recorded in `undo` when given), expanded, unnamed.
     explicit WebFolder(WebHierarchicalElement* parent = nullptr, UndoManager* undo = nullptr);
-    // The element factory's constructor for this class (the code is not used).
-    static WebHierarchicalElement* construct(ElementTypeCode code, WebHierarchicalElement* parent, UndoManager* undo);
 
     const kem::core::stringw& getName() const override;
     // Sets the name exactly: no check, no undo.
@@ -26,9 +25,6 @@ public:
     // name; without it the text is taken unchanged. Records a string change
     // when `undo` is given.
     bool renameWithUndo(const kem::core::stringw& name, UndoManager* undo, bool withCheck) override;
-
-    ElementTypeCode getType() const override;
-    bool isOfType(ElementTypeCode code) const override;
 
     // "Name" always; "IsExpanded" except in the property window's form.
     // Reading in the property window's form refuses (silently keeps the old

@@ -1,6 +1,7 @@
 #include "model/ElementFactory.h"
 
 #include "TestElements.h"
+#include "model/ElementClass.h"
 #include "model/UndoManager.h"
 #include "model/WebFolder.h"
 
@@ -57,6 +58,24 @@ struct SConstructorCall
     UndoManager* undo = nullptr;
 };
 SConstructorCall lastCall;
+
+// Two levels of element classes built with the class template, the second
+// one taking the factory's code for its presets.
+class TwoLevelBase : public ElementClass<TwoLevelBase, WebHierarchicalElement, ElementType::DocumentNode>
+{
+public:
+    using ElementClass::ElementClass;
+};
+
+class TwoLevelHeading : public ElementClass<TwoLevelHeading, TwoLevelBase, ElementType::Heading>
+{
+public:
+    TwoLevelHeading(WebHierarchicalElement* parent, UndoManager* undo, ElementTypeCode code)
+        : ElementClass(parent, undo), Preset(code)
+    {
+    }
+    ElementTypeCode Preset;
+};
 
 WebHierarchicalElement* recordingConstructor(ElementTypeCode code, WebHierarchicalElement* parent, UndoManager* undo)
 {
@@ -211,6 +230,30 @@ TEST_F(ElementFactoryTest, ConstructorReceivesTheRequestedVariantCode)
     EXPECT_EQ(lastCall.parent, &page);
     EXPECT_EQ(textOf(heading->getType()), "hed1");
     heading->drop();
+}
+
+TEST_F(ElementFactoryTest, ClassTemplateChainsTypesAndPassesTheVariantCode)
+{
+    ConstructorOverride heading(ElementType::Heading3, &TwoLevelHeading::construct);
+    ConstructorOverride node(ElementType::TextNode, &TwoLevelBase::construct);
+    TestElement page(ElementType::Page);
+
+    WebHierarchicalElement* built = createElementByType(ElementType::Heading3, &page, nullptr);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(textOf(static_cast<TwoLevelHeading*>(built)->Preset), "hed3");
+    EXPECT_EQ(textOf(built->getType()), "hed1");
+    EXPECT_EQ(built->getParent(), &page);
+    for (ElementTypeCode code : {ElementType::Heading, ElementType::DocumentNode, ElementType::Unknown})
+        EXPECT_TRUE(built->isOfType(code)) << textOf(code);
+    for (ElementTypeCode code : {ElementType::Heading3, ElementType::TextNode, ElementType::Page})
+        EXPECT_FALSE(built->isOfType(code)) << textOf(code);
+
+    WebHierarchicalElement* plain = createElementByType(ElementType::TextNode, &page, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(textOf(plain->getType()), "docn");
+    EXPECT_FALSE(plain->isOfType(ElementType::Heading));
+    built->drop();
+    plain->drop();
 }
 
 TEST_F(ElementFactoryTest, DisplayNamesFollowTheTableAndFirstRowWins)
