@@ -2,6 +2,7 @@
 
 #include "core/IAttributes.h"
 #include "core/kemFileNameText.h"
+#include "model/ScopedAttributeChange.h"
 #include "model/UndoManager.h"
 
 using kem::s32;
@@ -124,10 +125,8 @@ void WebFolder::setExpanded(bool expanded, UndoManager* undo)
 {
     if (expanded == IsExpanded)
         return;
-    kem::io::IAttributes* before = nullptr;
-    beginAttributeChange(before, undo);
+    ScopedAttributeChange change(*this, undo);
     IsExpanded = expanded;
-    endAttributeChange(before, undo);
 }
 
 stringw WebFolder::publishedFormOf(const stringw& name) const

@@ -1,6 +1,7 @@
 #include "model/UndoManager.h"
 
 #include "TestElements.h"
+#include "model/ScopedAttributeChange.h"
 #include "support/FakeMainFrameHooks.h"
 #include "support/ScopedRegistration.h"
 
@@ -46,10 +47,10 @@ protected:
     void setColor(TestElement* element, u32 color, bool merge)
     {
         UndoManager::ScopedUndoStep step;
-        kem::io::IAttributes* before = nullptr;
-        element->beginAttributeChange(before, undo);
-        element->Color = color;
-        element->endAttributeChange(before, undo);
+        {
+            ScopedAttributeChange change(*element, undo);
+            element->Color = color;
+        }
         if (merge)
             undo->mergeRepeatedAttributeChange("Color", 1000);
     }
@@ -187,9 +188,9 @@ TEST_F(UndoManagerTest, UnchangedFieldsRecordNothingButSnapshotsAlwaysRecord)
         undo->addBoolChange(UndoManager::EUK_BOOL, element, true, true, &element->Visible);
         EXPECT_EQ(undo->getNewestStep()->getRecordCount(), 0u);
 
-        kem::io::IAttributes* before = nullptr;
-        element->beginAttributeChange(before, undo);
-        element->endAttributeChange(before, undo);
+        {
+            ScopedAttributeChange change(*element, undo);
+        }
         EXPECT_EQ(undo->getNewestStep()->getRecordCount(), 1u);
     }
     EXPECT_EQ(undo->getUndoSteps().size(), 1u);
@@ -387,21 +388,21 @@ TEST_F(UndoManagerTest, MergingStopsAfterTheIntervalOrAnotherChange)
 
     {
         UndoManager::ScopedUndoStep step;
-        kem::io::IAttributes* before = nullptr;
-        element->beginAttributeChange(before, undo);
-        element->Color = 0xFF000005;
-        element->Width = 51;
-        element->endAttributeChange(before, undo);
+        {
+            ScopedAttributeChange change(*element, undo);
+            element->Color = 0xFF000005;
+            element->Width = 51;
+        }
         undo->mergeRepeatedAttributeChange("Color", 1000);
     }
     EXPECT_EQ(undo->getUndoSteps().size(), 5u) << "another attribute changed too";
 
     {
         UndoManager::ScopedUndoStep step;
-        kem::io::IAttributes* before = nullptr;
-        element->beginAttributeChange(before, undo);
-        element->Color = 0xFF000006;
-        element->endAttributeChange(before, undo);
+        {
+            ScopedAttributeChange change(*element, undo);
+            element->Color = 0xFF000006;
+        }
         undo->addStructureChange(UndoManager::EUK_CHANGE_MARKER, nullptr, nullptr, 0);
         undo->mergeRepeatedAttributeChange("Color", 1000);
     }
