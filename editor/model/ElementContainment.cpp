@@ -81,8 +81,7 @@ bool WebHierarchicalElement::canContain(const WebHierarchicalElement* child) con
     for (const SContainmentRule& rule : containmentRules)
         if (rule.child == code)
             return isOfType(rule.parentA) || (rule.parentB != 0 && isOfType(rule.parentB));
-    // A page element that accepts dragged children answers the rest itself.
     if (isPageElementTypeCode(code))
-        return isOfType(ElementType::Page);
+        return isOfType(ElementType::Page) || (isOfType(ElementType::DocumentNode) && acceptsDraggedChild(code));
     return false;
 }

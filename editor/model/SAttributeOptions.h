@@ -2,6 +2,8 @@
 
 #include "core/kemTypes.h"
 
+class UndoManager;
+
 // Options of the attribute hooks (serializeAttributes / deserializeAttributes).
 // A null options pointer means a plain snapshot, neither mode: undo snapshots
 // and copyAttributesTo use it.
@@ -21,9 +23,12 @@ struct SAttributeOptions
     };
 
     kem::s32 flags = 0;
-    // Always 0; kept so the record keeps its three-field shape.
-    kem::s32 reserved1 = 0;
-    kem::s32 reserved2 = 0;
+    // Always 0.
+    kem::s32 reserved = 0;
+    // The undo manager with which an element may record side changes while it
+    // reads attributes (the property window passes it when it records undo);
+    // null otherwise. Not owned.
+    UndoManager* undo = nullptr;
 
     bool has(kem::s32 flag) const { return (flags & flag) != 0; }
 };

@@ -1,7 +1,5 @@
 #include "model/WebBreakPointDataContainer.h"
 
-#include "model/ElementHtmlId.h"
-
 #include "model/WebBreakPoint.h"
 #include "model/WebBreakPointAttributeValue.h"
 #include "model/WebSitePublisher.h"
@@ -207,7 +205,7 @@ void WebBreakPointDataContainer::writeBreakPointRulesOf(WebHierarchicalElement& 
         }
     if (subSelectors.empty())
         return;
-    const stringw id = getElementHtmlId(&owner);
+    const stringw id = owner.getHTMLId();
     if (id.empty())
         return;
 

@@ -227,7 +227,7 @@ bool WebHierarchicalElement::allowsHTMLIndentation(WebSitePublisher* publisher)
         return true;
     // White space between in-flow children with percentage sizes changes
     // their layout.
-    return !Parent->hasInFlowChildWithPercentageSize();
+    return !Parent->hasFlowChildWithPercentSize();
 }
 
 WebHierarchicalElement* WebHierarchicalElement::getParent() const
@@ -353,9 +353,19 @@ void WebHierarchicalElement::writeChildrenBreakPointCSS(s32 screenWidth, kem::io
         child->writeBreakPointCSS(screenWidth, file, publisher);
 }
 
-bool WebHierarchicalElement::hasInFlowChildWithPercentageSize() const
+bool WebHierarchicalElement::hasFlowChildWithPercentSize() const
 {
     return false;
+}
+
+bool WebHierarchicalElement::acceptsDraggedChild(ElementTypeCode) const
+{
+    return false;
+}
+
+stringw WebHierarchicalElement::getHTMLId() const
+{
+    return stringw();
 }
 
 void WebHierarchicalElement::writeBreakPointRulesOf(WebHierarchicalElement&, s32, kem::io::IWriteFile*,

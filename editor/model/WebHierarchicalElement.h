@@ -89,7 +89,7 @@ public:
     // page elements with breakpoint data write any), then the children's.
     virtual void writeBreakPointCSS(kem::s32 screenWidth, kem::io::IWriteFile* file, WebSitePublisher* publisher);
     // False when white space before the element's opening line would change
-    // its parent's layout (see hasInFlowChildWithPercentageSize); always true
+    // its parent's layout (see hasFlowChildWithPercentSize); always true
     // when the publisher indents always.
     virtual bool allowsHTMLIndentation(WebSitePublisher* publisher);
 
@@ -117,8 +117,8 @@ public:
     virtual void collectEmbeddedFiles(WebSerializer& serializer, kem::s32 optionFlags);
     virtual void onChildrenPasted(const WebElementList& pasted, UndoManager* undo);
     virtual void onChildDropped(WebHierarchicalElement* child, UndoManager* undo);
-    // The containment rule of the type codes. Page elements that accept
-    // dragged children override it for the page-element codes.
+    // The containment rule of the type codes (one table); for page-element
+    // children a page element other than a page asks acceptsDraggedChild.
     virtual bool canContain(const WebHierarchicalElement* child) const;
     virtual void offsetForPaste();
     // Serializes this element under null options into `target` ("Id" too).
@@ -139,7 +139,13 @@ public:
     // Asked of a parent page element by allowsHTMLIndentation: does it hold
     // an in-flow child with a percentage size? The page elements answer it;
     // false in the base.
-    virtual bool hasInFlowChildWithPercentageSize() const;
+    virtual bool hasFlowChildWithPercentSize() const;
+    // Asked by canContain of a page element (not a page) about a page-element
+    // child of that code: may it be dropped in here? False in the base.
+    virtual bool acceptsDraggedChild(ElementTypeCode code) const;
+    // The id of the element's HTML and the selector of its CSS rules; empty
+    // (no rules are written) for everything but page elements.
+    virtual kem::core::stringw getHTMLId() const;
     // Asked of an element's breakpoint data ("brkd" child) by
     // writeBreakPointCSS: write owner's rules for the breakpoint whose screen
     // width equals screenWidth exactly; nothing when there is none. The

@@ -1,6 +1,6 @@
 #include "model/WebSitePublisher.h"
 
-#include "model/ElementHtmlId.h"
+#include "model/WebHierarchicalElement.h"
 
 #include "core/FileHelpers.h"
 #include "core/IWriteFile.h"
@@ -188,7 +188,7 @@ bool WebSitePublisher::beginStyle(bool emit, const WebHierarchicalElement* eleme
         if (idText && *idText)
             id = idText;
         else
-            id = getElementHtmlId(element);
+            id = element ? element->getHTMLId() : stringw();
         // Without an id there is no selector, and a bare " { ... }" would
         // break the rules after it.
         if (id.empty())

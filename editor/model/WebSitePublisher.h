@@ -103,8 +103,8 @@ public:
 
     // Opens an element's style. With an external stylesheet the following
     // writes go to the CSS file, and with emit set "#<id> { " is written
-    // there: id is idText when given and not empty, else the registered
-    // provider's answer for element; with no id nothing is written. Without an
+    // there: id is idText when given and not empty, else element's
+    // getHTMLId (element may be null); with no id nothing is written. Without an
     // external stylesheet, emit writes ` style="` into the page. Answers
     // whether an external stylesheet is in use.
     virtual bool beginStyle(bool emit, const WebHierarchicalElement* element, const char16_t* idText);

@@ -1,4 +1,3 @@
-#include "model/ElementHtmlId.h"
 #include "model/WebBreakPoint.h"
 #include "model/WebBreakPointAttributeValue.h"
 #include "model/WebBreakPointDataContainer.h"
@@ -55,21 +54,6 @@ struct MemoryOutput
     kem::RefPtr<CMemoryWriteFile> css = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile);
 };
 
-// The page element's HTML id comes from its class; the tests name elements
-// by their Id.
-stringw idOfElement(const WebHierarchicalElement& element)
-{
-    stringw id(u"e");
-    id.appendNumber(element.getId());
-    return id;
-}
-
-struct ScopedHtmlIdFunction
-{
-    ScopedHtmlIdFunction() { setHtmlIdProvider(&idOfElement); }
-    ~ScopedHtmlIdFunction() { setHtmlIdProvider(nullptr); }
-};
-
 struct SValue
 {
     s32 Kind;
@@ -113,6 +97,9 @@ struct ElementWithBreakPoints
           container(new WebBreakPointDataContainer(element))
     {
         container->drop();
+        // The tests name the rules' elements by their Id.
+        element->HtmlId = u"e";
+        element->HtmlId.appendNumber(element->getId());
     }
     TestElement* element;
     WebBreakPointDataContainer* container;
@@ -250,7 +237,6 @@ TEST(BreakPointCss, DeclarationsInBothSeparatorModes)
 
 TEST(BreakPointCss, RulePerSubSelectorIndentedForStylesheetOrStyleBlock)
 {
-    ScopedHtmlIdFunction ids;
     auto page = kem::RefPtr<TestElement>::adopt(new TestElement(typePage));
     ElementWithBreakPoints text(page.get());
     addBreakPoint(*text.container, 480, {{EBPVK_SIZE, -1, 200}, {EBPVK_FONT_SIZE, 10}, {EBPVK_VISIBLE, 0, 0, true}});
@@ -271,7 +257,6 @@ TEST(BreakPointCss, RulePerSubSelectorIndentedForStylesheetOrStyleBlock)
 
 TEST(BreakPointCss, FontSizeOnImageGalleryTargetsItsImageContainers)
 {
-    ScopedHtmlIdFunction ids;
     auto page = kem::RefPtr<TestElement>::adopt(new TestElement(typePage));
     ElementWithBreakPoints gallery(page.get(), typeImageGallery, {typeNode});
     addBreakPoint(*gallery.container, 600, {{EBPVK_FONT_SIZE, 9}});
@@ -284,7 +269,6 @@ TEST(BreakPointCss, FontSizeOnImageGalleryTargetsItsImageContainers)
 
 TEST(BreakPointCss, EqualWidthsAreAllPublished)
 {
-    ScopedHtmlIdFunction ids;
     auto page = kem::RefPtr<TestElement>::adopt(new TestElement(typePage));
     ElementWithBreakPoints text(page.get());
     addBreakPoint(*text.container, 480, {{EBPVK_VISIBLE, 0, 0, false}});
@@ -309,7 +293,6 @@ TEST(BreakPointCss, EqualWidthsAreAllPublished)
 
 TEST(BreakPointCss, NonAsciiTextArrivesAsUtf8EvenWithCharacterReferencesOn)
 {
-    ScopedHtmlIdFunction ids;
     auto page = kem::RefPtr<TestElement>::adopt(new TestElement(typePage));
     ElementWithBreakPoints text(page.get());
     addBreakPoint(*text.container, 480, {{EBPVK_USER_CSS, 0, 0, false, false, u"content:\"\u00e9\u2192\U0001F600\";"}});
@@ -326,7 +309,6 @@ TEST(BreakPointCss, NonAsciiTextArrivesAsUtf8EvenWithCharacterReferencesOn)
 
 TEST(BreakPointCss, OnlyBreakPointsOfExactlyTheWidthWriteButChildrenAreVisited)
 {
-    ScopedHtmlIdFunction ids;
     auto page = kem::RefPtr<TestElement>::adopt(new TestElement(typePage));
     ElementWithBreakPoints outer(page.get());
     addBreakPoint(*outer.container, 800, {{EBPVK_MIN_HEIGHT, 10}});
@@ -347,6 +329,7 @@ TEST(BreakPointCss, NoRuleWithoutAnHtmlId)
 {
     auto page = kem::RefPtr<TestElement>::adopt(new TestElement(typePage));
     ElementWithBreakPoints text(page.get());
+    text.element->HtmlId = stringw();
     addBreakPoint(*text.container, 480, {{EBPVK_MIN_HEIGHT, 20}});
 
     MemoryOutput out(true);

@@ -36,72 +36,91 @@ bool contains(const std::vector<std::string>& list, const std::string& word)
 }
 
 // Prospective parents: each answers its code and counts as the codes its
-// class derives from. None of the page elements here accepts dragged
-// children, so only pages take page elements.
+// class derives from. The ones named "+drag" accept dragged children: among
+// them only page elements take page elements; the other page elements here
+// do not accept any, so only pages take them.
 struct SParent
 {
-    std::string code;
+    std::string name;
     std::string alsoOfType;
+    bool acceptsDragged = false;
+
+    std::string code() const { return name.substr(0, 4); }
 };
 
 const std::vector<SParent> parents = {
-    {"docw", ""},     {"fold", ""},          {"page", "text docn"},      {"prps", "page text docn"},
-    {"docn", ""},     {"text", "docn"},      {"line", "docn"},           {"span", ""},
-    {"tabl", "docn"}, {"tcll", "text docn"}, {"mmnd", "shap text docn"}, {"mmrt", "shap text docn"},
-    {"brkd", ""},     {"mene", "text docn"},
+    {"docw", ""},
+    {"fold", ""},
+    {"page", "text docn"},
+    {"prps", "page text docn"},
+    {"docn", ""},
+    {"text", "docn"},
+    {"line", "docn"},
+    {"span", ""},
+    {"tabl", "docn"},
+    {"tcll", "text docn"},
+    {"mmnd", "shap text docn"},
+    {"mmrt", "shap text docn"},
+    {"brkd", ""},
+    {"mene", "text docn"},
+    {"docn+drag", "", true},
+    {"rlct+drag", "text docn", true},
+    {"fold+drag", "", true},
 };
 
-const std::string allPageElementParents = "page prps docn text line tabl tcll mmnd mmrt mene";
+const std::string allPageElementParents = "page prps docn text line tabl tcll mmnd mmrt mene docn+drag rlct+drag";
+const std::string pageElementParents = "page prps docn+drag rlct+drag";
+const std::string pageParents = "docw fold fold+drag";
 
 // For each child code, the parents above that may hold it.
 const std::vector<std::pair<std::string, std::string>> containmentTable = {
-    {"page", "docw fold"},
-    {"prps", "docw fold"},
-    {"psty", "docw fold"},
-    {"midm", "docw fold"},
-    {"fold", "docw fold"},
+    {"page", pageParents},
+    {"prps", pageParents},
+    {"psty", pageParents},
+    {"midm", pageParents},
+    {"fold", pageParents},
     {"lpnt", "line"},
-    {"span", "page prps text tcll mmnd mmrt mene"},
+    {"span", "page prps text tcll mmnd mmrt mene rlct+drag"},
     {"hype", "span " + allPageElementParents},
     {"tcll", "tabl"},
     {"mmnd", "mmnd mmrt"},
     // The page elements.
-    {"text", "page prps"},
-    {"imge", "page prps"},
-    {"shap", "page prps"},
-    {"fspe", "page prps"},
-    {"rlct", "page prps"},
-    {"line", "page prps"},
-    {"mply", "page prps"},
-    {"mmrt", "page prps"},
-    {"docn", "page prps"},
-    {"form", "page prps"},
-    {"butt", "page prps"},
-    {"ckbx", "page prps"},
-    {"comb", "page prps"},
-    {"datp", "page prps"},
-    {"hffd", "page prps"},
-    {"rbtn", "page prps"},
-    {"edid", "page prps"},
-    {"html", "page prps"},
-    {"jscr", "page prps"},
-    {"phpc", "page prps"},
-    {"cphd", "page prps"},
-    {"flas", "page prps"},
-    {"hta5", "page prps"},
-    {"htv5", "page prps"},
-    {"hed1", "page prps"},
-    {"ifrm", "page prps"},
-    {"imgg", "page prps"},
-    {"java", "page prps"},
-    {"menu", "page prps"},
-    {"nanc", "page prps"},
-    {"pdfd", "page prps"},
-    {"pwdp", "page prps"},
-    {"qckt", "page prps"},
-    {"slid", "page prps"},
-    {"tabl", "page prps"},
-    {"yutb", "page prps"},
+    {"text", pageElementParents},
+    {"imge", pageElementParents},
+    {"shap", pageElementParents},
+    {"fspe", pageElementParents},
+    {"rlct", pageElementParents},
+    {"line", pageElementParents},
+    {"mply", pageElementParents},
+    {"mmrt", pageElementParents},
+    {"docn", pageElementParents},
+    {"form", pageElementParents},
+    {"butt", pageElementParents},
+    {"ckbx", pageElementParents},
+    {"comb", pageElementParents},
+    {"datp", pageElementParents},
+    {"hffd", pageElementParents},
+    {"rbtn", pageElementParents},
+    {"edid", pageElementParents},
+    {"html", pageElementParents},
+    {"jscr", pageElementParents},
+    {"phpc", pageElementParents},
+    {"cphd", pageElementParents},
+    {"flas", pageElementParents},
+    {"hta5", pageElementParents},
+    {"htv5", pageElementParents},
+    {"hed1", pageElementParents},
+    {"ifrm", pageElementParents},
+    {"imgg", pageElementParents},
+    {"java", pageElementParents},
+    {"menu", pageElementParents},
+    {"nanc", pageElementParents},
+    {"pdfd", pageElementParents},
+    {"pwdp", pageElementParents},
+    {"qckt", pageElementParents},
+    {"slid", pageElementParents},
+    {"tabl", pageElementParents},
+    {"yutb", pageElementParents},
     // Never accepted: they enter the tree through addChild and the setters.
     {"docw", ""},
     {"mene", ""},
@@ -122,14 +141,20 @@ std::vector<ElementTypeCode> codesOf(const std::string& list)
         out.push_back(codeOf(w));
     return out;
 }
+
+std::unique_ptr<TestElement> makeParent(const SParent& p)
+{
+    auto parent = std::make_unique<TestElement>(codeOf(p.code()), nullptr, nullptr, codesOf(p.alsoOfType));
+    parent->AcceptsDragged = p.acceptsDragged;
+    return parent;
+}
 } // namespace
 
 TEST(ElementContainmentTest, ChildCodeDecidesWhichParentsMayHoldIt)
 {
     std::vector<std::unique_ptr<TestElement>> parentElements;
     for (const SParent& p : parents)
-        parentElements.push_back(
-            std::make_unique<TestElement>(codeOf(p.code), nullptr, nullptr, codesOf(p.alsoOfType)));
+        parentElements.push_back(makeParent(p));
 
     for (const auto& [childCode, accepted] : containmentTable)
     {
@@ -137,8 +162,8 @@ TEST(ElementContainmentTest, ChildCodeDecidesWhichParentsMayHoldIt)
         const std::vector<std::string> acceptedBy = words(accepted);
         for (size_t i = 0; i < parents.size(); ++i)
         {
-            EXPECT_EQ(parentElements[i]->canContain(&child), contains(acceptedBy, parents[i].code))
-                << parents[i].code << " holding " << childCode;
+            EXPECT_EQ(parentElements[i]->canContain(&child), contains(acceptedBy, parents[i].name))
+                << parents[i].name << " holding " << childCode;
         }
     }
 }
@@ -147,8 +172,7 @@ TEST(ElementContainmentTest, NothingContainsNull)
 {
     for (const SParent& p : parents)
     {
-        TestElement parent(codeOf(p.code), nullptr, nullptr, codesOf(p.alsoOfType));
-        EXPECT_FALSE(parent.canContain(nullptr)) << p.code;
+        EXPECT_FALSE(makeParent(p)->canContain(nullptr)) << p.name;
     }
 }
 

@@ -80,7 +80,9 @@ public:
             ToId = node->getValue()->getId();
     }
 
-    bool hasInFlowChildWithPercentageSize() const override { return PercentageChild; }
+    bool hasFlowChildWithPercentSize() const override { return PercentageChild; }
+    bool acceptsDraggedChild(ElementTypeCode) const override { return AcceptsDragged; }
+    kem::core::stringw getHTMLId() const override { return HtmlId; }
 
     // Answers as a breakpoint container would, recording what it was asked.
     void writeBreakPointRulesOf(WebHierarchicalElement& owner, kem::s32 screenWidth, kem::io::IWriteFile*,
@@ -108,6 +110,8 @@ public:
     kem::s32 FromId = 0;
     kem::s32 ToId = 0;
     bool PercentageChild = false;
+    bool AcceptsDragged = false;
+    kem::core::stringw HtmlId;
     std::vector<SRulesRequest> RulesAskedFor;
 };
 

@@ -3,7 +3,6 @@
 #include "TestElements.h"
 #include "core/CMemoryWriteFile.h"
 #include "core/IWriteFile.h"
-#include "model/ElementHtmlId.h"
 #include "model/IAskUserForOverwriteFileCallback.h"
 #include "support/FileTestSupport.h"
 
@@ -51,29 +50,17 @@ template <class T> T* fakeObject(int& storage)
     return reinterpret_cast<T*>(&storage);
 }
 
-// Only the element with Id 7 has an HTML id.
-stringw fakeHtmlId(const WebHierarchicalElement& element)
-{
-    return element.getId() == 7 ? stringw(u"n7") : stringw();
-}
-
 // A page element with the HTML id "n7", and one without an id.
 struct StyledElements
 {
     StyledElements()
     {
         named.setId(7);
+        named.HtmlId = u"n7";
         unnamed.setId(8);
     }
     TestElement named{ElementType::DocumentNode};
     TestElement unnamed{ElementType::DocumentNode};
-};
-
-// Registers the fake id provider for one test and removes it afterwards.
-struct ScopedHtmlIdProvider
-{
-    ScopedHtmlIdProvider() { setHtmlIdProvider(&fakeHtmlId); }
-    ~ScopedHtmlIdProvider() { setHtmlIdProvider(nullptr); }
 };
 
 // Takes only half of every write, like a disk that fills up, and can refuse
@@ -294,7 +281,6 @@ TEST(WebSitePublisher, InlineStyleWithoutEmitWritesNoAttribute)
 TEST(WebSitePublisher, ExternalStyleIsARuleInTheCssFile)
 {
     MemoryOutput out(true);
-    ScopedHtmlIdProvider ids;
     StyledElements elements;
     out.publisher->write("<div");
     EXPECT_TRUE(out.publisher->beginStyle(true, &elements.named, nullptr));
@@ -308,7 +294,6 @@ TEST(WebSitePublisher, ExternalStyleIsARuleInTheCssFile)
 TEST(WebSitePublisher, ExternalStyleIdTextWinsOverTheElementsId)
 {
     MemoryOutput out(true);
-    ScopedHtmlIdProvider ids;
     StyledElements elements;
     out.publisher->beginStyle(true, &elements.named, u"menu1");
     out.publisher->endStyle(true);
@@ -318,28 +303,18 @@ TEST(WebSitePublisher, ExternalStyleIdTextWinsOverTheElementsId)
 TEST(WebSitePublisher, ExternalStyleWithoutIdWritesNoRuleHeadAndNoCloser)
 {
     StyledElements elements;
-    const struct
-    {
-        bool registerProvider;
-        const WebHierarchicalElement* element;
-    } cases[] = {
-        {true, nullptr},           // neither element nor id text
-        {true, &elements.unnamed}, // element whose id is empty
-        {false, &elements.named},  // no provider registered
-    };
-    for (const auto& c : cases)
+    // Neither element nor id text, and an element whose id is empty.
+    const WebHierarchicalElement* cases[] = {nullptr, &elements.unnamed};
+    for (const WebHierarchicalElement* element : cases)
     {
         MemoryOutput out(true);
-        if (c.registerProvider)
-            setHtmlIdProvider(&fakeHtmlId);
-        out.publisher->beginStyle(true, c.element, nullptr);
+        out.publisher->beginStyle(true, element, nullptr);
         out.publisher->write("color:red;");
         out.publisher->endStyle(true);
         out.publisher->write("<p>");
-        setHtmlIdProvider(nullptr);
         // The declarations still go to the CSS file until endStyle.
-        EXPECT_EQ(out.cssText(), "color:red;") << (&c - cases);
-        EXPECT_EQ(out.pageText(), "<p>") << (&c - cases);
+        EXPECT_EQ(out.cssText(), "color:red;") << (element ? "unnamed" : "null");
+        EXPECT_EQ(out.pageText(), "<p>") << (element ? "unnamed" : "null");
     }
 }
 
