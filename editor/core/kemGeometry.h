@@ -28,6 +28,20 @@ template <typename T> struct position2d
 using position2di = position2d<s32>;
 using position2df = position2d<f32>;
 
+template <typename T> struct dimension2d
+{
+    T Width = 0;
+    T Height = 0;
+
+    dimension2d() = default;
+    dimension2d(T width, T height) : Width(width), Height(height) {}
+
+    bool operator==(const dimension2d& o) const { return Width == o.Width && Height == o.Height; }
+    bool operator!=(const dimension2d& o) const { return !(*this == o); }
+};
+
+using dimension2di = dimension2d<s32>;
+
 // Upper-left (x1, y1) and lower-right (x2, y2) corners; borders belong to it.
 template <typename T> struct rect
 {

@@ -31,6 +31,10 @@ const char16_t* const* buildOnce(LabelList& list, std::span<const TextVariable> 
     return list.const_pointer();
 }
 
+constexpr TextVariable positionTypeLabels[] = {&sPositionTypeFree,      &sPositionTypeCenterH, &sPositionTypeCenterV,
+                                               &sPositionTypeCenterAll, &sPositionTypeFillAll, &sPositionTypeFillLeft,
+                                               &sPositionTypeFillRight, &sPositionTypeFillTop, &sPositionTypeFillBottom,
+                                               &sPositionTypeNormal};
 constexpr TextVariable borderModeLabels[] = {&sWebBorderModeNone, &sWebBorderModeSolid, &sWebBorderModeDotted,
                                              &sWebBorderModeDashed, &sWebBorderMode4Sides};
 constexpr TextVariable gradientLabels[] = {&sWebBackgroundGradientModeVertical, &sWebBackgroundGradientModeHorizontal,
@@ -67,12 +71,20 @@ constexpr SSpecialCharacter specialCharacters[] = {
 
 const char16_t* const* getPositionTypeChoices()
 {
-    static constexpr TextVariable labels[] = {&sPositionTypeFree,      &sPositionTypeCenterH, &sPositionTypeCenterV,
-                                              &sPositionTypeCenterAll, &sPositionTypeFillAll, &sPositionTypeFillLeft,
-                                              &sPositionTypeFillRight, &sPositionTypeFillTop, &sPositionTypeFillBottom,
-                                              &sPositionTypeNormal};
     static LabelList list;
-    return buildOnce(list, labels);
+    return buildOnce(list, positionTypeLabels);
+}
+
+const char16_t* const* getPositionTypeChoicesWithoutFlow()
+{
+    static LabelList list;
+    return buildOnce(list, std::span(positionTypeLabels).first(9));
+}
+
+const char16_t* const* getFreeAndCenteredPositionTypeChoices()
+{
+    static LabelList list;
+    return buildOnce(list, std::span(positionTypeLabels).first(4));
 }
 
 const char16_t* const* getBorderModeChoices()

@@ -10,6 +10,11 @@
 // variables hold then (the language chosen at start-up) and the same list is
 // answered afterwards; it lives until the program exits.
 const char16_t* const* getPositionTypeChoices();
+// What the property window offers: every position type but "Normal" (the
+// text flow is entered by other means), and only the free and centred ones
+// for kinds that cannot fill their parent.
+const char16_t* const* getPositionTypeChoicesWithoutFlow();
+const char16_t* const* getFreeAndCenteredPositionTypeChoices();
 const char16_t* const* getBorderModeChoices();
 // The first four border modes (no "Define for all 4 sides").
 const char16_t* const* getSideBorderModeChoices();

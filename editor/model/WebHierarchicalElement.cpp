@@ -368,6 +368,11 @@ stringw WebHierarchicalElement::getHTMLId() const
     return stringw();
 }
 
+IWebPage* WebHierarchicalElement::asWebPage()
+{
+    return nullptr;
+}
+
 void WebHierarchicalElement::writeBreakPointRulesOf(WebHierarchicalElement&, s32, kem::io::IWriteFile*,
                                                     WebSitePublisher*)
 {

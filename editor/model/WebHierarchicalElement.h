@@ -13,6 +13,7 @@ class IAttributes;
 class IWriteFile;
 } // namespace kem::io
 
+class IWebPage;
 class UndoManager;
 class WebSerializer;
 class WebSitePublisher;
@@ -146,6 +147,8 @@ public:
     // The id of the element's HTML and the selector of its CSS rules; empty
     // (no rules are written) for everything but page elements.
     virtual kem::core::stringw getHTMLId() const;
+    // The page interface of a page; null for everything else.
+    virtual IWebPage* asWebPage();
     // Asked of an element's breakpoint data ("brkd" child) by
     // writeBreakPointCSS: write owner's rules for the breakpoint whose screen
     // width equals screenWidth exactly; nothing when there is none. The

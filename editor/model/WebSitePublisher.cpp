@@ -1,13 +1,14 @@
 #include "model/WebSitePublisher.h"
 
-#include "model/WebHierarchicalElement.h"
-
 #include "core/FileHelpers.h"
 #include "core/IWriteFile.h"
+#include "core/kemFileNameText.h"
 #include "core/kemFileSystem.h"
 #include "core/kemUtf.h"
 #include "core/kemUtf16.h"
 #include "model/IAskUserForOverwriteFileCallback.h"
+#include "model/WebHierarchicalElement.h"
+#include "render/WebImage.h"
 
 #include <charconv>
 #include <string>
@@ -429,4 +430,57 @@ void WebSitePublisher::noteWriteFailure(const stringw& fullPath)
             PublishedFileLog.erase(i);
             return;
         }
+}
+
+stringw WebSitePublisher::addFileToBePublished(const stringw& sourcePath, kem::render::WebImage* owner, bool builtIn)
+{
+    for (const SFileToBePublished& file : FilesToBePublished)
+        if (file.sourcePath == sourcePath && file.owner == owner && file.builtIn == builtIn)
+            return file.relativePath;
+
+    stringw extension;
+    stringw base = kem::core::getFileBasename(sourcePath, false, &extension);
+    base.make_lower();
+    extension.make_lower();
+    kem::core::makeFileNameFromText(base);
+    kem::core::sanitizeFileName(extension);
+    const auto taken = [this](const stringw& relativePath)
+    {
+        for (const SFileToBePublished& file : FilesToBePublished)
+            if (file.relativePath.equalsIgnoreCase(relativePath))
+                return true;
+        return false;
+    };
+    stringw relativePath;
+    for (kem::u32 n = 1;; ++n)
+    {
+        relativePath = ImagesFolderName;
+        relativePath.append(u'/');
+        relativePath.append(base);
+        if (n > 1)
+            relativePath.append(stringw(n));
+        if (!extension.empty())
+        {
+            relativePath.append(u'.');
+            relativePath.append(extension);
+        }
+        if (!taken(relativePath))
+            break;
+    }
+    SFileToBePublished file;
+    file.sourcePath = sourcePath;
+    file.owner = owner;
+    file.builtIn = builtIn;
+    file.relativePath = relativePath;
+    file.fullPath = TargetFolder;
+    file.fullPath.append(relativePath);
+    FilesToBePublished.push_back(file);
+    return relativePath;
+}
+
+stringw WebSitePublisher::publishImage(kem::render::WebImage* image)
+{
+    if (!image)
+        return stringw();
+    return addFileToBePublished(image->fileName, image, false);
 }

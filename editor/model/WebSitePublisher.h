@@ -185,6 +185,18 @@ public:
     // "..") or the file cannot be created (remembered as a write error).
     kem::io::IWriteFile* openOutputFile(const kem::core::stringw& relativePath);
 
+    // Registers sourcePath to be copied into the site when the run ends and
+    // answers its path below the target folder: the same source, owner and
+    // flag answer the same path again; otherwise the image folder and the
+    // file's lower-case, file-name safe name, numbered when it is taken.
+    // owner (not counted, may be null) can write the file itself when copying
+    // fails; builtIn marks one of the runtime scripts.
+    kem::core::stringw addFileToBePublished(const kem::core::stringw& sourcePath, kem::render::WebImage* owner,
+                                            bool builtIn);
+    // addFileToBePublished for the image's file; empty for null.
+    virtual kem::core::stringw publishImage(kem::render::WebImage* image);
+    kem::s32 getFileToBePublishedCount() const { return static_cast<kem::s32>(FilesToBePublished.size()); }
+
     // Every file written or copied in the run, without repeats; a file whose
     // writing failed is taken out again. An index outside gives empty text.
     kem::s32 getPublishedFileCount() const;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/kemArray.h"
+#include "core/kemGeometry.h"
+#include "core/kemString.h"
+#include "core/kemTypes.h"
+
+class WebSitePublisher;
+
+// What a page element needs of the page it lies on, and nothing more: the
+// page class implements it (and answers it through
+// WebHierarchicalElement::asWebPage); until then a test page does.
+class IWebPage
+{
+public:
+    // The least size of the page's content (0 = automatic on that axis): a
+    // page laid out as the root of a pass takes at least this much room.
+    virtual void getMinimumPageSize(kem::s32& width, kem::s32& height) const = 0;
+    // The rectangle the page's content covers after its last relayout; page
+    // backgrounds fill it rather than the page's own rectangle.
+    virtual kem::core::recti getContentBounds() const = 0;
+    // The draw layers elements registered during the last layout, in paint
+    // order (at least layer 0).
+    virtual const kem::core::array<kem::s32>& getDrawLayers() const = 0;
+    // "../" once for every folder around the page: the prefix that turns a
+    // site-relative path into one relative to the page's file.
+    virtual kem::core::stringw getRelativePathToRoot() const = 0;
+    // The page whose folder counts for links written through `publisher`:
+    // the page being written when this page is the template written on its
+    // behalf, else this page. Never null.
+    virtual IWebPage* resolveForPublisher(const WebSitePublisher& publisher) = 0;
+
+protected:
+    ~IWebPage() = default;
+};
