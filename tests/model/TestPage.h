@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/IWebPage.h"
+#include "model/SLayoutOptions.h"
+#include "model/WebDocumentNode.h"
+#include "model/WebSitePublisher.h"
+#include "render/ScopedRenderTarget.h"
+#include "support/RecordingRenderer.h"
+
+#include <utility>
+
+// Until the page class arrives, a page element that answers "page" and the
+// page interface with values a test sets.
+class TestPage : public ElementClass<TestPage, WebDocumentNode, ElementType::Page>, public IWebPage
+{
+public:
+    using ElementClass::ElementClass;
+
+    bool hasUserPositionAndSize() const override { return false; }
+    bool canHaveBoxShadow() const override { return false; }
+    IWebPage* asWebPage() override { return this; }
+
+    void getMinimumPageSize(kem::s32& width, kem::s32& height) const override
+    {
+        width = MinimumWidth;
+        height = MinimumHeight;
+    }
+    kem::core::recti getContentBounds() const override { return ContentBounds; }
+    const kem::core::array<kem::s32>& getDrawLayers() const override { return DrawLayers; }
+    kem::core::stringw getRelativePathToRoot() const override { return RelativePathToRoot; }
+    IWebPage* resolveForPublisher(const WebSitePublisher&) override
+    {
+        return WrittenFor ? static_cast<IWebPage*>(WrittenFor) : this;
+    }
+
+    kem::s32 MinimumWidth = 0;
+    kem::s32 MinimumHeight = 0;
+    kem::core::recti ContentBounds;
+    kem::core::array<kem::s32> DrawLayers;
+    kem::core::stringw RelativePathToRoot;
+    // The page being written while this one stands as its template.
+    TestPage* WrittenFor = nullptr;
+};
+
+// A page element made under parent (which holds it), configured by the
+// caller; the pointer is not counted.
+inline WebDocumentNode* addNode(WebHierarchicalElement* parent)
+{
+    auto* node = new WebDocumentNode(parent);
+    node->drop();
+    return node;
+}
+
+// Lays the tree out the way the page does: inside a render target of the
+// view's size, one pass (and the final one when asked).
+inline void layOut(kem::test::RecordingRenderer& renderer, WebDocumentNode& root, kem::s32 viewWidth,
+                   kem::s32 viewHeight, bool ignoreBreakpoints = false)
+{
+    auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, viewWidth, viewHeight);
+    SLayoutOptions options;
+    options.ignoreBreakpoints = ignoreBreakpoints;
+    root.resetLayout();
+    root.layout(&renderer, options, nullptr);
+}
