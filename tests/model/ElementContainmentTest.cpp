@@ -1,4 +1,5 @@
 #include "TestElements.h"
+#include "model/WebDocumentNode.h"
 #include "model/WebFolder.h"
 
 #include <gtest/gtest.h>
@@ -189,4 +190,15 @@ TEST(ElementContainmentTest, FolderHoldsPagesAndFoldersButNoPageElements)
     // A folder is not a page element: a hyperlink cannot go into it.
     TestElement link(codeOf("hype"));
     EXPECT_FALSE(folder.canContain(&link));
+}
+
+TEST(ElementContainmentTest, PageElementTakesPageElementsOnlyWhenItAcceptsDraggedChildren)
+{
+    WebDocumentNode container;
+    WebDocumentNode child;
+    TestElement span(codeOf("span"));
+    EXPECT_FALSE(container.canContain(&child));
+    container.setAcceptsDraggedLayoutChildren(true);
+    EXPECT_TRUE(container.canContain(&child));
+    EXPECT_FALSE(container.canContain(&span)) << "a text run needs a text element";
 }

@@ -14,7 +14,16 @@
 class TestPage : public ElementClass<TestPage, WebDocumentNode, ElementType::Page>, public IWebPage
 {
 public:
-    using ElementClass::ElementClass;
+    // The page's own defaults: it fills the view, shows a colour and takes
+    // dragged elements.
+    explicit TestPage(WebHierarchicalElement* parent = nullptr, UndoManager* undo = nullptr)
+        : ElementClass(parent, undo)
+    {
+        PositionType = EPT_FILL;
+        BackgroundMode = EBM_COLOR;
+        BorderWidth = 0;
+        AcceptsDraggedLayoutChildren = true;
+    }
 
     bool hasUserPositionAndSize() const override { return false; }
     bool canHaveBoxShadow() const override { return false; }

@@ -1,0 +1,296 @@
+#include "model/WebDocumentNode.h"
+
+#include "TestPage.h"
+#include "model/SDrawOptions.h"
+#include "model/WebBreakPoint.h"
+#include "model/WebBreakPointAttributeValue.h"
+#include "model/WebBreakPointDataContainer.h"
+#include "support/RecordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using kem::s32;
+using kem::core::recti;
+
+namespace
+{
+using Root = kem::RefPtr<WebDocumentNode>;
+
+std::string text(const recti& r)
+{
+    return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
+           std::to_string(r.y2) + ")";
+}
+
+// A child of `parent` with that position type, position and size.
+WebDocumentNode* place(WebDocumentNode* parent, s32 type, s32 x, s32 y, s32 w, s32 h)
+{
+    WebDocumentNode* node = addNode(parent);
+    node->setPositionType(type, nullptr);
+    node->setPositionAxes(x, y, true, true, nullptr);
+    node->setSizeWithUndo(w, h, nullptr);
+    return node;
+}
+
+void giveBorder(WebDocumentNode* node, s32 width)
+{
+    node->setBorderMode(WebDocumentNode::EBRD_SOLID, nullptr);
+    node->setBorderWidth(width, nullptr);
+}
+
+using Expectations = std::vector<std::pair<WebDocumentNode*, recti>>;
+
+struct SLayoutCase
+{
+    const char* name;
+    // Builds the children of a 400 x 300 container at (0, 0), laid out as the
+    // root of a pass in an 800 x 600 view, and names what to expect.
+    std::function<void(WebDocumentNode& container, Expectations& expect)> build;
+};
+
+const SLayoutCase layoutCases[] = {
+    {"fill left then fill: the left strip, the rest to its right",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         WebDocumentNode* left = place(&c, WebDocumentNode::EPT_FILL_LEFT, 0, 0, 100, 20);
+         WebDocumentNode* rest = place(&c, WebDocumentNode::EPT_FILL, 0, 0, 20, 20);
+         e = {{left, recti(0, 0, 100, 300)}, {rest, recti(100, 0, 400, 300)}};
+     }},
+    {"fill first in the child list: the same",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         WebDocumentNode* rest = place(&c, WebDocumentNode::EPT_FILL, 0, 0, 20, 20);
+         WebDocumentNode* left = place(&c, WebDocumentNode::EPT_FILL_LEFT, 0, 0, 100, 20);
+         e = {{left, recti(0, 0, 100, 300)}, {rest, recti(100, 0, 400, 300)}};
+     }},
+    {"fill right and fill bottom share what is left",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         WebDocumentNode* right = place(&c, WebDocumentNode::EPT_FILL_RIGHT, 0, 0, 60, 20);
+         WebDocumentNode* bottom = place(&c, WebDocumentNode::EPT_FILL_BOTTOM, 0, 0, 20, 40);
+         WebDocumentNode* rest = place(&c, WebDocumentNode::EPT_FILL, 0, 0, 20, 20);
+         e = {{right, recti(340, 0, 400, 300)}, {bottom, recti(0, 260, 340, 300)}, {rest, recti(0, 0, 340, 260)}};
+     }},
+    {"two fill-top children stack in child order",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         WebDocumentNode* first = place(&c, WebDocumentNode::EPT_FILL_TOP, 0, 0, 20, 50);
+         WebDocumentNode* second = place(&c, WebDocumentNode::EPT_FILL_TOP, 0, 0, 20, 70);
+         e = {{first, recti(0, 0, 400, 50)}, {second, recti(0, 50, 400, 120)}};
+     }},
+    {"fill bottom taller than what is left is cut and starts at the free top",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         WebDocumentNode* top = place(&c, WebDocumentNode::EPT_FILL_TOP, 0, 0, 20, 250);
+         WebDocumentNode* bottom = place(&c, WebDocumentNode::EPT_FILL_BOTTOM, 0, 0, 20, 100);
+         e = {{top, recti(0, 0, 400, 250)}, {bottom, recti(0, 250, 400, 300)}};
+     }},
+    {"free child beyond the right edge is cut to it",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         WebDocumentNode* child = place(&c, WebDocumentNode::EPT_FREE, 380, 10, 50, 20);
+         e = {{child, recti(380, 10, 400, 30)}};
+     }},
+    {"percent width of an inner width of 333 truncates",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         c.setSizeWithUndo(333, 300, nullptr);
+         WebDocumentNode* child = place(&c, WebDocumentNode::EPT_FREE, 0, 0, 50, 10);
+         child->setSizeXInPercent(true, nullptr);
+         e = {{child, recti(0, 0, 166, 10)}};
+     }},
+    {"percent position is taken of the parent's inner size",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         WebDocumentNode* child = place(&c, WebDocumentNode::EPT_FREE, 25, 10, 10, 10);
+         child->setPositionXInPercent(true);
+         child->setPositionYInPercent(true);
+         e = {{child, recti(100, 30, 110, 40)}};
+     }},
+    {"automatic width without flow content takes the default 50",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         WebDocumentNode* child = place(&c, WebDocumentNode::EPT_FREE, 10, 10, -1, 30);
+         e = {{child, recti(10, 10, 60, 40)}};
+     }},
+    {"centred horizontally with an odd remainder rounds down",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         c.setSizeWithUndo(301, 300, nullptr);
+         WebDocumentNode* child = place(&c, WebDocumentNode::EPT_CENTER_HORIZONTALLY, 0, 7, 200, 10);
+         e = {{child, recti(50, 7, 250, 17)}};
+     }},
+    {"centred horizontally ignores the percent flag of y",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         WebDocumentNode* child = place(&c, WebDocumentNode::EPT_CENTER_HORIZONTALLY, 0, 20, 100, 10);
+         child->setPositionYInPercent(true);
+         e = {{child, recti(150, 20, 250, 30)}};
+     }},
+    {"centred both ways",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         WebDocumentNode* child = place(&c, WebDocumentNode::EPT_CENTER, 0, 0, 100, 50);
+         e = {{child, recti(150, 125, 250, 175)}};
+     }},
+    {"minimum above maximum: the maximum wins",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         WebDocumentNode* child = place(&c, WebDocumentNode::EPT_FREE, 0, 0, 100, 10);
+         child->setMinWidth(300, nullptr);
+         child->setMaxWidth(200, false);
+         e = {{child, recti(0, 0, 200, 10)}};
+     }},
+    {"children of a bordered container are placed inside the border",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         giveBorder(&c, 5);
+         WebDocumentNode* free = place(&c, WebDocumentNode::EPT_FREE, 10, 10, 30, 30);
+         WebDocumentNode* fill = place(&c, WebDocumentNode::EPT_FILL, 0, 0, 20, 20);
+         e = {{free, recti(15, 15, 45, 45)}, {fill, recti(5, 5, 395, 295)}};
+     }},
+    {"with border-box sizing the border is inside the size",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         WebDocumentNode* child = place(&c, WebDocumentNode::EPT_FREE, 0, 0, 100, 50);
+         giveBorder(child, 3);
+         e = {{child, recti(0, 0, 100, 50)}};
+     }},
+};
+
+class LayoutTable : public ::testing::TestWithParam<SLayoutCase>
+{
+};
+
+void PrintTo(const SLayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+} // namespace
+
+TEST_P(LayoutTable, PlacesTheChildren)
+{
+    kem::test::RecordingRenderer renderer;
+    Root container = Root::adopt(new WebDocumentNode);
+    container->setSizeWithUndo(400, 300, nullptr);
+    Expectations expect;
+    GetParam().build(*container, expect);
+    layOut(renderer, *container, 800, 600);
+    for (const auto& [node, rect] : expect)
+        EXPECT_EQ(text(node->getLayoutRect()), text(rect)) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Node, LayoutTable, ::testing::ValuesIn(layoutCases));
+
+TEST(Layout, ChildrenOfAPageAreNotCut)
+{
+    kem::test::RecordingRenderer renderer;
+    auto page = kem::RefPtr<TestPage>::adopt(new TestPage);
+    WebDocumentNode* child = place(page.get(), WebDocumentNode::EPT_FREE, 380, 10, 50, 20);
+    layOut(renderer, *page, 400, 300);
+    EXPECT_EQ(text(page->getLayoutRect()), text(recti(0, 0, 400, 300)));
+    EXPECT_EQ(text(child->getLayoutRect()), text(recti(380, 10, 430, 30)));
+}
+
+TEST(Layout, PageRootTakesAtLeastItsMinimumSize)
+{
+    kem::test::RecordingRenderer renderer;
+    auto page = kem::RefPtr<TestPage>::adopt(new TestPage);
+    page->MinimumWidth = 1000;
+    layOut(renderer, *page, 400, 300);
+    EXPECT_EQ(text(page->getLayoutRect()), text(recti(0, 0, 1000, 300)));
+}
+
+TEST(Layout, ContentBoxSizingAddsTheBorderOutside)
+{
+    struct ContentBox : public WebDocumentNode
+    {
+        kem::s32 boxSizingMode() const override { return 0; }
+    };
+    kem::test::RecordingRenderer renderer;
+    auto node = kem::RefPtr<WebDocumentNode>::adopt(new ContentBox);
+    node->setSizeWithUndo(100, 50, nullptr);
+    giveBorder(node.get(), 3);
+    layOut(renderer, *node, 800, 600);
+    EXPECT_EQ(text(node->getLayoutRect()), text(recti(0, 0, 106, 56)));
+}
+
+TEST(Layout, AutomaticSizeFollowsTheFlowChildrenOnTheNextPass)
+{
+    kem::test::RecordingRenderer renderer;
+    Root container = Root::adopt(new WebDocumentNode);
+    container->setSizeWithUndo(-1, -1, nullptr);
+    // The text layout would place an in-flow child; here it stays at the
+    // container's corner.
+    place(container.get(), WebDocumentNode::EPT_IN_TEXT_FLOW, 0, 0, 40, 30);
+    layOut(renderer, *container, 800, 600);
+    // First the parent's width (it has flow content) and the default height,
+    // then, once its children are known, their bounds.
+    EXPECT_EQ(text(container->getLayoutRect()), text(recti(0, 0, 40, 30)));
+}
+
+TEST(Layout, FillSideWithAutomaticSizeTakesItsStripOnce)
+{
+    kem::test::RecordingRenderer renderer;
+    Root container = Root::adopt(new WebDocumentNode);
+    container->setSizeWithUndo(400, 300, nullptr);
+    WebDocumentNode* left = place(container.get(), WebDocumentNode::EPT_FILL_LEFT, 0, 0, -1, 20);
+    WebDocumentNode* rest = place(container.get(), WebDocumentNode::EPT_FILL, 0, 0, 20, 20);
+    layOut(renderer, *container, 800, 600);
+    EXPECT_EQ(text(left->getLayoutRect()), text(recti(0, 0, 50, 300)));
+    EXPECT_EQ(text(rest->getLayoutRect()), text(recti(50, 0, 400, 300)));
+}
+
+TEST(Layout, BreakpointHidesTheElementAndItsChildrenOnlyInEditorViews)
+{
+    kem::test::RecordingRenderer renderer;
+    Root container = Root::adopt(new WebDocumentNode);
+    container->setSizeWithUndo(400, 300, nullptr);
+    WebDocumentNode* hidden = place(container.get(), WebDocumentNode::EPT_FREE, 10, 10, 100, 100);
+    WebDocumentNode* grandChild = place(hidden, WebDocumentNode::EPT_FREE, 5, 5, 10, 10);
+    auto* breakPoints = new WebBreakPointDataContainer(hidden);
+    auto* breakPoint = new WebBreakPoint(breakPoints);
+    breakPoint->setScreenWidth(480);
+    auto* invisible = new WebBreakPointAttributeValue(breakPoint);
+    invisible->setKind(EBPVK_VISIBLE);
+    invisible->setBoolValue(false);
+    invisible->drop();
+    breakPoint->drop();
+    breakPoints->drop();
+
+    layOut(renderer, *container, 400, 300);
+    EXPECT_FALSE(hidden->isVisible());
+    EXPECT_EQ(hidden->getLayoutSize(), kem::core::dimension2di(0, 0));
+    EXPECT_FALSE(grandChild->isVisible());
+
+    layOut(renderer, *container, 400, 300, true);
+    EXPECT_TRUE(hidden->isVisible());
+    EXPECT_EQ(text(hidden->getLayoutRect()), text(recti(10, 10, 110, 110)));
+    EXPECT_TRUE(grandChild->isVisible());
+
+    // Wider than the breakpoint: shown.
+    layOut(renderer, *container, 600, 300);
+    EXPECT_TRUE(hidden->isVisible());
+}
+
+TEST(Layout, HiddenElementIsNotDrawn)
+{
+    kem::test::RecordingRenderer renderer;
+    Root container = Root::adopt(new WebDocumentNode);
+    container->setSizeWithUndo(400, 300, nullptr);
+    WebDocumentNode* child = place(container.get(), WebDocumentNode::EPT_FREE, 10, 10, 100, 100);
+    child->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+    child->setVisible(false);
+    layOut(renderer, *container, 800, 600);
+    renderer.clearCalls();
+    {
+        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 800, 600);
+        SDrawOptions options;
+        container->draw(&renderer, options);
+    }
+    EXPECT_EQ(renderer.callsText().find("fillRect"), std::string::npos) << renderer.callsText();
+}
