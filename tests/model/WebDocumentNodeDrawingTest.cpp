@@ -337,8 +337,7 @@ TEST(Drawing, ShadowPictureFadesTowardsItsEdges)
     shadow.blur = 10;
     node->setBoxShadow(shadow, nullptr);
     drawn(renderer, *node);
-    kem::render::WebImage* image =
-        renderer.getImage(node->getBoxShadowImageName(node->getBoxShadow(), 50, 50), false);
+    kem::render::WebImage* image = renderer.getImage(node->getBoxShadowImageName(node->getBoxShadow(), 50, 50), false);
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->getWidth(), 50);
     u32 centre = 0;
