@@ -458,3 +458,31 @@ TEST(HtmlId, PublisherRuleHeadsUseTheElementsId)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(css->getData()), static_cast<size_t>(css->getSize())),
               "#hero { position:absolute; left:20px; top:10px; width:200px; height:50px;  }\n");
 }
+
+TEST(Css, NoIndentationBeforeChildrenOfAnElementWithPercentSizedFlowChildren)
+{
+    auto publisher =
+        kem::RefPtr<WebSitePublisher>::adopt(new WebSitePublisher(nullptr, nullptr, nullptr, false, true, nullptr));
+    const struct
+    {
+        const char* name;
+        s32 positionType;
+        bool percentWidth;
+        bool indents;
+    } cases[] = {
+        {"fixed-size flow child", 9, false, true},
+        {"percent-sized flow child", 9, true, false},
+        {"percent-sized free child", 0, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SPlacedElement placed(
+            [&c](IAttributes& a)
+            {
+                a.addInt("PositionType", c.positionType);
+                a.addBool("SizeAbsoluteXIsInPercent", c.percentWidth);
+            });
+        EXPECT_EQ(placed.element->allowsHTMLIndentation(publisher.get()), c.indents) << c.name;
+        EXPECT_TRUE(placed.container->allowsHTMLIndentation(publisher.get())) << c.name;
+    }
+}
