@@ -424,6 +424,9 @@ protected:
     // The attribute the background image is read from was present: loads
     // the picture for name (keeping the name even when it does not load).
     void resolveBackgroundImage(const kem::core::stringw& name, const SAttributeOptions* options);
+    // Size with the breakpoint overrides of the view width applied (no
+    // override without a context).
+    kem::core::dimension2di breakPointSizeOf(kem::render::WebRenderer* context) const;
     // The width after MinWidth and MaxWidth (a percent limit of parentWidth).
     kem::s32 limitWidth(kem::s32 width, kem::s32 parentWidth) const;
     // The three shades of the styled-button background of `color`, lighter

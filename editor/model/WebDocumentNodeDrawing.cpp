@@ -13,8 +13,8 @@
 
 using kem::f32;
 using kem::f64;
-using kem::s64;
 using kem::s32;
+using kem::s64;
 using kem::u32;
 using kem::core::array;
 using kem::core::position2df;

@@ -401,34 +401,28 @@ recti WebDocumentNode::getInnerRect() const
     return recti(topLeft.X, topLeft.Y, topLeft.X + size.Width, topLeft.Y + size.Height);
 }
 
+// A breakpoint can make a fixed size automatic for these tests, never the
+// reverse.
 bool WebDocumentNode::isWidthAuto(WebRenderer* context) const
 {
-    if (const WebBreakPointDataContainer* breakPoints = breakPointsFor(*this, context))
-    {
-        s32 width = Size.Width;
-        s32 height = Size.Height;
-        bool widthPercent = SizeAbsoluteXIsInPercent;
-        bool heightPercent = SizeAbsoluteYIsInPercent;
-        breakPoints->getSizeFor(viewWidthOf(*context), width, height, widthPercent, heightPercent);
-        if (width == -1)
-            return true;
-    }
-    return Size.Width == -1;
+    return Size.Width == -1 || breakPointSizeOf(context).Width == -1;
 }
 
 bool WebDocumentNode::isHeightAuto(WebRenderer* context) const
 {
+    return Size.Height == -1 || breakPointSizeOf(context).Height == -1;
+}
+
+dimension2di WebDocumentNode::breakPointSizeOf(WebRenderer* context) const
+{
+    dimension2di size = Size;
     if (const WebBreakPointDataContainer* breakPoints = breakPointsFor(*this, context))
     {
-        s32 width = Size.Width;
-        s32 height = Size.Height;
         bool widthPercent = SizeAbsoluteXIsInPercent;
         bool heightPercent = SizeAbsoluteYIsInPercent;
-        breakPoints->getSizeFor(viewWidthOf(*context), width, height, widthPercent, heightPercent);
-        if (height == -1)
-            return true;
+        breakPoints->getSizeFor(viewWidthOf(*context), size.Width, size.Height, widthPercent, heightPercent);
     }
-    return Size.Height == -1;
+    return size;
 }
 
 s32 WebDocumentNode::getMinHeight(WebRenderer* context) const

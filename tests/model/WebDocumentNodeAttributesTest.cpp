@@ -1,6 +1,6 @@
 #include "model/WebDocumentNode.h"
 
-#include "TestPage.h"
+#include "PageElementTestSupport.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
 #include "model/SAttributeOptions.h"
@@ -67,15 +67,6 @@ Attributes written(WebDocumentNode& node, const SAttributeOptions* options)
     Attributes attributes = newAttributes();
     node.serializeAttributes(attributes.get(), options);
     return attributes;
-}
-
-// Reads a file-form attribute set built by `fill` into the node: the way
-// the project reader configures an element.
-template <class Fill> void readFileForm(WebDocumentNode& node, Fill fill)
-{
-    Attributes attributes = newAttributes();
-    fill(*attributes);
-    node.deserializeAttributes(attributes.get(), &fileMode);
 }
 
 // A node with a value off its default in every field that travels.

@@ -1,6 +1,6 @@
 #include "model/WebDocumentNode.h"
 
-#include "TestPage.h"
+#include "PageElementTestSupport.h"
 #include "core/CMemoryWriteFile.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
@@ -29,14 +29,6 @@ std::string text(const kem::core::stringc& css)
 std::string utf8(const stringw& value)
 {
     return kem::core::wideToUtf8(value).c_str();
-}
-
-void readFileForm(WebDocumentNode& node, const std::function<void(IAttributes&)>& fill)
-{
-    auto attributes = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
-    fill(*attributes);
-    const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
-    node.deserializeAttributes(attributes.get(), &file);
 }
 
 // Readers take the first attribute of a name: defaults go after the case's own.

@@ -1,6 +1,6 @@
 #include "model/WebDocumentNode.h"
 
-#include "TestPage.h"
+#include "PageElementTestSupport.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
 #include "model/SAttributeOptions.h"
@@ -26,11 +26,12 @@ using Node = kem::RefPtr<WebDocumentNode>;
 Node box(const std::function<void(IAttributes&)>& fill, s32 width = 100, s32 height = 50)
 {
     Node node = Node::adopt(new WebDocumentNode);
-    auto attributes = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
-    attributes->addPosition("Size", {width, height});
-    fill(*attributes);
-    const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
-    node->deserializeAttributes(attributes.get(), &file);
+    readFileForm(*node,
+                 [&fill, width, height](IAttributes& a)
+                 {
+                     fill(a);
+                     a.addPosition("Size", {width, height});
+                 });
     return node;
 }
 

@@ -1,6 +1,6 @@
 #include "model/WebDocumentNode.h"
 
-#include "TestPage.h"
+#include "PageElementTestSupport.h"
 #include "model/SDrawOptions.h"
 #include "model/WebBreakPoint.h"
 #include "model/WebBreakPointAttributeValue.h"

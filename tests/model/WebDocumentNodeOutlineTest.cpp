@@ -1,6 +1,6 @@
 #include "model/OutlineGeometry.h"
 
-#include "TestPage.h"
+#include "PageElementTestSupport.h"
 #include "core/IAttributes.h"
 #include "model/SAttributeOptions.h"
 #include "model/WebDocumentNode.h"
@@ -38,13 +38,14 @@ std::string pointsText(const array<position2df>& polygon)
 Node styledNode(s32 corners, s32 radius, s32 borderMode = 0, s32 borderWidth = 1)
 {
     Node node = Node::adopt(new WebDocumentNode);
-    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
-    attributes->addInt("BorderMode", borderMode);
-    attributes->addInt("BorderWidth", borderWidth);
-    attributes->addInt("Corners", corners);
-    attributes->addInt("BorderRadius", radius);
-    const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
-    node->deserializeAttributes(attributes.get(), &file);
+    readFileForm(*node,
+                 [=](kem::io::IAttributes& a)
+                 {
+                     a.addInt("BorderMode", borderMode);
+                     a.addInt("BorderWidth", borderWidth);
+                     a.addInt("Corners", corners);
+                     a.addInt("BorderRadius", radius);
+                 });
     return node;
 }
 

@@ -2,7 +2,7 @@
 // written from the elements' CSS, and every element must lie where the
 // canvas layout put it.
 
-#include "TestPage.h"
+#include "PageElementTestSupport.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
 #include "model/SAttributeOptions.h"
@@ -32,14 +32,6 @@ using kem::io::IAttributes;
 namespace
 {
 const char* const chromiumPath = "/usr/bin/chromium";
-
-void readFileForm(WebDocumentNode& node, const std::function<void(IAttributes&)>& fill)
-{
-    auto attributes = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
-    fill(*attributes);
-    const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
-    node.deserializeAttributes(attributes.get(), &file);
-}
 
 WebDocumentNode* element(WebDocumentNode* parent, const std::function<void(IAttributes&)>& fill)
 {

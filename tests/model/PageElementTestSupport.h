@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/IAttributes.h"
 #include "model/IWebPage.h"
+#include "model/SAttributeOptions.h"
 #include "model/SLayoutOptions.h"
 #include "model/WebDocumentNode.h"
 #include "model/WebSitePublisher.h"
 #include "render/ScopedRenderTarget.h"
 #include "support/RecordingRenderer.h"
 
+#include <functional>
 #include <utility>
 
 // Until the page class arrives, a page element that answers "page" and the
@@ -50,6 +53,17 @@ public:
     // The page being written while this one stands as its template.
     TestPage* WrittenFor = nullptr;
 };
+
+// Reads a project-file form attribute set built by `fill` into the node: the
+// way the project reader configures an element. Readers take the first
+// attribute of a name.
+inline void readFileForm(WebDocumentNode& node, const std::function<void(kem::io::IAttributes&)>& fill)
+{
+    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+    fill(*attributes);
+    const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
+    node.deserializeAttributes(attributes.get(), &file);
+}
 
 // A page element made under parent (which holds it), configured by the
 // caller; the pointer is not counted.
