@@ -74,7 +74,7 @@ public:
     // unknown kind or a null publisher. The user's CSS text is written as
     // UTF-8 even when the page encodes characters as references: inside a
     // style block references are not decoded.
-    void writeCSS(kem::io::IWriteFile* file, WebSitePublisher* publisher);
+    void writeCSS(kem::io::IWriteFile* file, WebSitePublisher* publisher) override;
 
 private:
     kem::s32 Kind = EBPVK_UNKNOWN;

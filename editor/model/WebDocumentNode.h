@@ -470,7 +470,6 @@ protected:
     kem::s32 MaxWidth = 0;
     bool MaxWidthIsInPercent = false;
     kem::s32 MinHeight = 0;
-    bool MinHeightFlag = false;
     kem::s32 VerticalAlignment = 1;
     SBoxShadow BoxShadow;
     kem::core::stringw AdditionalHTMLAttributes;
