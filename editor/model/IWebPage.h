@@ -7,9 +7,9 @@
 
 class WebSitePublisher;
 
-// What a page element needs of the page it lies on, and nothing more: the
-// page class implements it (and answers it through
-// WebHierarchicalElement::asWebPage); until then a test page does.
+// What a page element needs of the page it lies on, and nothing more. The
+// page class implements it and hands it out through
+// WebHierarchicalElement::asWebPage; the model tests use a small test page.
 class IWebPage
 {
 public:
