@@ -294,3 +294,95 @@ TEST(Layout, HiddenElementIsNotDrawn)
     }
     EXPECT_EQ(renderer.callsText().find("fillRect"), std::string::npos) << renderer.callsText();
 }
+
+namespace
+{
+// A picture-like element: 200 x 100 on its own.
+struct WithNaturalSize : public WebDocumentNode
+{
+    bool getNaturalSize(kem::f32& width, kem::f32& height) const override
+    {
+        width = 200;
+        height = 100;
+        return true;
+    }
+};
+
+// An element that keeps height = width x Ratio.
+struct WithFixedRatio : public WebDocumentNode
+{
+    bool getFixedAspectRatio(kem::f32& ratio) const override
+    {
+        ratio = Ratio;
+        return true;
+    }
+    void setAspectRatio(kem::f32 ratio, UndoManager*) override { Ratio = ratio; }
+    kem::f32 Ratio = 0.5f;
+};
+} // namespace
+
+TEST(Layout, NaturalSizeGivesTheAutomaticDimension)
+{
+    const struct
+    {
+        s32 width;
+        s32 height;
+        recti rect;
+    } cases[] = {{100, -1, recti(0, 0, 100, 50)}, {-1, 40, recti(0, 0, 80, 40)}, {-1, -1, recti(0, 0, 50, 50)}};
+    for (const auto& c : cases)
+    {
+        kem::test::RecordingRenderer renderer;
+        auto node = kem::RefPtr<WebDocumentNode>::adopt(new WithNaturalSize);
+        node->setSizeWithUndo(c.width, c.height, nullptr);
+        layOut(renderer, *node, 800, 600);
+        EXPECT_EQ(text(node->getLayoutRect()), text(c.rect)) << c.width << " x " << c.height;
+    }
+}
+
+TEST(Layout, FixedRatioSetsTheHeight)
+{
+    kem::test::RecordingRenderer renderer;
+    auto node = kem::RefPtr<WebDocumentNode>::adopt(new WithFixedRatio);
+    node->setSizeWithUndo(120, 10, nullptr);
+    layOut(renderer, *node, 800, 600);
+    EXPECT_EQ(text(node->getLayoutRect()), text(recti(0, 0, 120, 60)));
+    EXPECT_EQ(std::string(node->writeCSSPositionAndSize(false).c_str()),
+              "position:absolute; left:0px; top:0px; width:120px; height:0; padding-top:50%; ");
+}
+
+TEST(Layout, ResizingKeepsAnAutomaticDimensionOrTheRatio)
+{
+    auto picture = kem::RefPtr<WebDocumentNode>::adopt(new WithNaturalSize);
+    picture->setSizeWithUndo(100, -1, nullptr);
+    picture->setSize(150, 75, nullptr);
+    EXPECT_EQ(picture->getSize(), kem::core::dimension2di(150, -1));
+    // Only the height dragged: the width follows the picture's ratio.
+    picture->setSize(150, 80, nullptr);
+    EXPECT_EQ(picture->getSize(), kem::core::dimension2di(160, -1));
+
+    auto ratio = kem::RefPtr<WithFixedRatio>::adopt(new WithFixedRatio);
+    ratio->setSizeWithUndo(100, 50, nullptr);
+    ratio->setSize(200, 50, nullptr);
+    EXPECT_EQ(ratio->getSize(), kem::core::dimension2di(100, 50)) << "the size itself is left alone";
+    EXPECT_FLOAT_EQ(ratio->Ratio, 0.25f);
+}
+
+TEST(Layout, InsertionToolsThatGoIntoTheTextFlow)
+{
+    const struct
+    {
+        ElementTypeCode tool;
+        bool onPlainPage;
+        bool onResponsivePage;
+    } cases[] = {
+        {ElementType::ResponsiveText, true, true}, {ElementType::ResponsiveContainer, true, true},
+        {ElementType::FlexibleShape, true, true},  {ElementType::Button, false, true},
+        {ElementType::Heading5, false, true},      {ElementType::TextNode, false, false},
+        {ElementType::StyledButton, false, false}, {ElementType::Image, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(WebDocumentNode::shouldInsertInTextFlow(c.tool, false), c.onPlainPage) << c.tool;
+        EXPECT_EQ(WebDocumentNode::shouldInsertInTextFlow(c.tool, true), c.onResponsivePage) << c.tool;
+    }
+}
