@@ -229,7 +229,9 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
         top();
         break;
     case EPT_CENTER_HORIZONTALLY:
-        top();
+        // The layout places this kind at Position y in pixels whatever its
+        // percent flag says, so the page must too.
+        css << "top:" << y - py << "px; ";
         css << "left:0px; right:0px; margin-left:auto; margin-right:auto; ";
         break;
     case EPT_CENTER_VERTICALLY:

@@ -46,6 +46,14 @@ s32 percentOf(s32 value, s32 whole)
     return static_cast<s32>(static_cast<f32>(value) / 100.0f * static_cast<f32>(whole));
 }
 
+// Positions are a share of the parent in whole pixels, exactly as the browser
+// places a percentage offset: trunc(value x whole / 100), in 64 bits so that
+// large coordinates from a file cannot overflow.
+s32 percentPositionOf(s32 value, s32 whole)
+{
+    return static_cast<s32>(static_cast<kem::s64>(value) * whole / 100);
+}
+
 bool isFillSide(s32 type)
 {
     return type >= WebDocumentNode::EPT_FILL_LEFT && type <= WebDocumentNode::EPT_FILL_BOTTOM;
@@ -205,8 +213,8 @@ void WebDocumentNode::layoutSelf(WebRenderer* renderer, SLayoutOptions& options,
         bool yPercent = PositionYIsInPercent;
         if (breakPoints)
             breakPoints->getPositionFor(viewWidth, pos.X, pos.Y, xPercent, yPercent);
-        x = px + (xPercent ? percentOf(pos.X, pw) : pos.X);
-        y = py + (yPercent ? percentOf(pos.Y, ph) : pos.Y);
+        x = px + (xPercent ? percentPositionOf(pos.X, pw) : pos.X);
+        y = py + (yPercent ? percentPositionOf(pos.Y, ph) : pos.Y);
         if (!parentIsPage)
         {
             x = std::min(x, right);

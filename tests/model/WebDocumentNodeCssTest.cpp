@@ -107,6 +107,14 @@ const SCssCase positionCases[] = {
     {"centred horizontally", [](IAttributes& a) { a.addInt("PositionType", 1); },
      "position:absolute; top:10px; left:0px; right:0px; margin-left:auto; margin-right:auto; width:200px; "
      "height:50px; "},
+    {"centred horizontally keeps y in pixels, where the canvas puts it",
+     [](IAttributes& a)
+     {
+         a.addInt("PositionType", 1);
+         a.addBool("PositionYIsInPercent", true);
+     },
+     "position:absolute; top:10px; left:0px; right:0px; margin-left:auto; margin-right:auto; width:200px; "
+     "height:50px; "},
     {"centred vertically", [](IAttributes& a) { a.addInt("PositionType", 2); },
      "position:absolute; left:20px; top:0px; bottom:0px; margin-top:auto; margin-bottom:auto; width:200px; "
      "height:50px; "},

@@ -111,6 +111,14 @@ const SLayoutCase layoutCases[] = {
          child->setPositionYInPercent(true);
          e = {{child, recti(100, 30, 110, 40)}};
      }},
+    {"percent position truncates the whole share, as the browser does",
+     [](WebDocumentNode& c, Expectations& e)
+     {
+         c.setSizeWithUndo(300, 300, nullptr);
+         WebDocumentNode* child = place(&c, WebDocumentNode::EPT_FREE, 21, 0, 10, 10);
+         child->setPositionXInPercent(true);
+         e = {{child, recti(63, 0, 73, 10)}};
+     }},
     {"automatic width without flow content takes the default 50",
      [](WebDocumentNode& c, Expectations& e)
      {
