@@ -148,7 +148,12 @@ bool CurlUploadTransfer::begin()
     curl_easy_setopt(Easy, CURLOPT_REDIR_PROTOCOLS_STR, allowedProtocols);
     curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(Easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    // TLS 1.2 exactly: vsftpd 3.0.x, a very common FTPS server, loses the end
+    // of many uploads over TLS 1.3 ("426 Failure reading network stream"):
+    // its session tickets stay unread on the data connection, so closing it
+    // becomes a reset. TLS 1.2 has no such tickets after the handshake.
+    curl_easy_setopt(Easy, CURLOPT_SSLVERSION,
+                     static_cast<long>(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
     if (!options.caBundlePath.empty())
         curl_easy_setopt(Easy, CURLOPT_CAINFO, options.caBundlePath.c_str());
     // ftp:// asks for TLS and, until the user accepted otherwise, stops
@@ -272,7 +277,7 @@ int CurlUploadTransfer::debugCallback(CURL*, curl_infotype type, char* data, siz
 {
     auto* self = static_cast<CurlUploadTransfer*>(userData);
     if (type == CURLINFO_HEADER_IN)
-        readServerErrorReply(data, size, self->ServerReply);
+        readServerReply(data, size, self->ServerReply);
     return 0;
 }
 
@@ -303,18 +308,23 @@ int CurlUploadTransfer::keyCallback(CURL*, const curl_khkey*, const curl_khkey* 
 }
 } // namespace
 
-bool readServerErrorReply(const char* data, std::size_t size, stringc& reply)
+bool readServerReply(const char* data, std::size_t size, stringc& errorReply)
 {
     if (!data || size <= 4)
         return false;
     if (!isDigit(data[0]) || !isDigit(data[1]) || !isDigit(data[2]) || data[3] != ' ')
         return false;
-    if (data[0] < '4' || data[0] > '6')
+    if (data[0] < '1' || data[0] > '6')
         return false;
+    if (data[0] < '4')
+    {
+        errorReply = stringc();
+        return true;
+    }
     std::size_t end = 4;
     while (end < size && data[end] != '\n')
         ++end;
-    reply = stringc(data + 4, static_cast<u32>(std::min(end - 4, maxServerReplyLength)));
+    errorReply = stringc(data + 4, static_cast<u32>(std::min(end - 4, maxServerReplyLength)));
     return true;
 }
 

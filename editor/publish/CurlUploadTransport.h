@@ -55,10 +55,13 @@ private:
 };
 
 // Reads one line the server sent (libcurl's debug data, size bytes, not
-// terminated). An error reply, "4xx ", "5xx " or "6xx " followed by text,
-// gives the text up to the first line feed (a carriage return before it
-// stays), at most 512 bytes; anything else answers false.
-bool readServerErrorReply(const char* data, std::size_t size, kem::core::stringc& reply);
+// terminated). A final reply ("ddd " and text) answers true: an error reply
+// (4xx, 5xx, 6xx) puts its text, up to the first line feed (a carriage return
+// before it stays) and at most 512 bytes, into errorReply; any other reply
+// empties it, so an error the transfer recovered from (a folder that had to
+// be made first) is not shown for a later failure. Other lines answer false
+// and leave errorReply alone.
+bool readServerReply(const char* data, std::size_t size, kem::core::stringc& errorReply);
 
 // "known_hosts" in the per-user data folder, UTF-8; empty when that folder
 // cannot be had.

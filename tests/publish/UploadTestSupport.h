@@ -145,7 +145,7 @@ public:
             OnQuestion(question);
         auto& answers = Answers[question];
         if (answers.empty())
-            return false;
+            return DefaultAnswers.count(question) ? DefaultAnswers[question] : false;
         const bool answer = answers.front();
         answers.pop_front();
         return answer;
@@ -180,6 +180,8 @@ public:
 
     std::deque<std::function<void(kem::publish::SUploadOptions&)>> OptionsAnswers;
     std::map<kem::publish::EUploadQuestion, std::deque<bool>> Answers;
+    // Given once the queued answers are used up (else No).
+    std::map<kem::publish::EUploadQuestion, bool> DefaultAnswers;
     std::function<bool(kem::s32 value, const std::string& message)> SkipWhen;
     std::function<void(kem::publish::EUploadQuestion)> OnQuestion;
     bool AcceptWarning = true;
