@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/kemRegisteredSlot.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 
@@ -62,9 +63,7 @@ public:
     virtual void showMessage(const kem::core::stringw& message) = 0;
 };
 
-// Not owned: the registered object must outlive its registration (register
-// null before destroying it). Null by default; without one the upload asks
-// nothing and does nothing.
-void setUploadUi(IUploadUi* ui);
-IUploadUi* getUploadUi();
+// Without a registered user interface the upload asks nothing and does
+// nothing.
+inline constinit kem::core::RegisteredSlot<IUploadUi> uploadUiSlot;
 } // namespace kem::publish

@@ -115,9 +115,9 @@ stringw progressMessage(s32 index, s32 count)
 {
     stringw message(texts::sPublishInternetUploading);
     message += u" ";
-    message += index + 1;
+    message += stringw(index + 1);
     message += u"/";
-    message += count;
+    message += stringw(count);
     return message;
 }
 
@@ -137,7 +137,7 @@ UploadEngine::UploadEngine(WebSitePublisher* publisher, IUploadSettingsStore* st
 
 UploadEngine::~UploadEngine()
 {
-    if (IUploadUi* ui = getUploadUi())
+    if (IUploadUi* ui = uploadUiSlot.get())
         ui->endProgress();
 }
 
@@ -153,7 +153,7 @@ bool UploadEngine::getShowWarning()
 
 bool UploadEngine::askUploadOptions()
 {
-    IUploadUi* ui = getUploadUi();
+    IUploadUi* ui = uploadUiSlot.get();
     if (!Store || !ui)
         return false;
     ui->endProgress();
@@ -183,7 +183,7 @@ bool UploadEngine::askUploadOptions()
 
 bool UploadEngine::run()
 {
-    IUploadUi* ui = getUploadUi();
+    IUploadUi* ui = uploadUiSlot.get();
     if (!ui || !Store)
         return false;
     if (!Publisher || Publisher->getPublishedFileCount() == 0)
@@ -203,7 +203,7 @@ bool UploadEngine::confirmUploadWarning()
 {
     if (!showWarning)
         return true;
-    IUploadUi* ui = getUploadUi();
+    IUploadUi* ui = uploadUiSlot.get();
     if (!ui)
         return false;
     bool dontShowAgain = false;
@@ -217,7 +217,7 @@ bool UploadEngine::confirmUploadWarning()
 
 bool UploadEngine::uploadFiles()
 {
-    IUploadUi* ui = getUploadUi();
+    IUploadUi* ui = uploadUiSlot.get();
     if (!Publisher || !Store || !ui)
         return false;
     const s32 count = Publisher->getPublishedFileCount();
@@ -315,7 +315,7 @@ UploadEngine::EFileResult UploadEngine::transferFile(IUploadTransport& transport
                                                      const stringw& relativePath, const stringc& url,
                                                      io::IReadFile* file, s64 size)
 {
-    IUploadUi* ui = getUploadUi();
+    IUploadUi* ui = uploadUiSlot.get();
     const stringw message = progressMessage(index, count);
     const stringw location = uploadLocation(Address, UserName);
 
@@ -385,7 +385,7 @@ UploadEngine::EFileResult UploadEngine::transferFile(IUploadTransport& transport
 
 bool UploadEngine::trustNewHostKey(const stringc& host, const stringc& keyType, const stringc& fingerprint)
 {
-    IUploadUi* ui = getUploadUi();
+    IUploadUi* ui = uploadUiSlot.get();
     if (!ui)
         return false;
     return ui->ask(
@@ -428,7 +428,7 @@ stringw UploadEngine::retryQuestion() const
             {
                 message += u"\n";
                 message += row.label;
-                message += Summary.*row.count;
+                message += stringw(Summary.*row.count);
             }
     }
     message += u"\n\n";
@@ -444,7 +444,7 @@ stringw UploadEngine::summaryText() const
     {
         message += u"\n";
         message += row.label;
-        message += Summary.*row.count;
+        message += stringw(Summary.*row.count);
     }
     return message;
 }

@@ -12,6 +12,7 @@
 #include "publish/IUploadUi.h"
 #include "publish/UploadEngine.h"
 #include "support/FileTestSupport.h"
+#include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +87,7 @@ public:
 class ScriptedUploadUi : public kem::publish::IUploadUi
 {
 public:
-    ScriptedUploadUi() { kem::publish::setUploadUi(this); }
-    ~ScriptedUploadUi() override { kem::publish::setUploadUi(nullptr); }
+    ScriptedUploadUi() : Registration(kem::publish::uploadUiSlot, this) {}
 
     bool askUploadOptions(const kem::core::stringw& title, const kem::core::stringw& prompt,
                           kem::publish::SUploadOptions& options) override
@@ -178,6 +178,7 @@ public:
         return count;
     }
 
+    ScopedRegistration<kem::publish::IUploadUi> Registration;
     std::deque<std::function<void(kem::publish::SUploadOptions&)>> OptionsAnswers;
     std::map<kem::publish::EUploadQuestion, std::deque<bool>> Answers;
     // Given once the queued answers are used up (else No).
