@@ -61,8 +61,8 @@ bool isPlainFtpUrl(const stringc& url)
 class CurlUploadTransfer final : public IUploadTransfer
 {
 public:
-    CurlUploadTransfer(CurlUploadTransport& transport, CURLM* multi, const SUploadRequest& request)
-        : Transport(transport), Multi(multi), Request(request)
+    CurlUploadTransfer(CurlUploadTransport& transport, CURLM* multi, CURLSH* share, const SUploadRequest& request)
+        : Transport(transport), Multi(multi), Share(share), Request(request)
     {
     }
 
@@ -102,6 +102,7 @@ private:
 
     CurlUploadTransport& Transport;
     CURLM* Multi = nullptr;
+    CURLSH* Share = nullptr;
     CURL* Easy = nullptr;
     bool Added = false;
     SUploadRequest Request;
@@ -131,6 +132,8 @@ bool CurlUploadTransfer::begin()
     const bool plainFtp = isPlainFtpUrl(Request.url);
 
     curl_easy_setopt(Easy, CURLOPT_URL, Request.url.c_str());
+    if (Share)
+        curl_easy_setopt(Easy, CURLOPT_SHARE, Share);
     if (!Request.userName.empty())
         curl_easy_setopt(Easy, CURLOPT_USERNAME, Request.userName.c_str());
     if (!Request.password.empty())
@@ -337,23 +340,38 @@ stringc defaultKnownHostsPath()
 }
 
 CurlUploadTransport::CurlUploadTransport(const SUploadTransportOptions& options, IHostKeyTrust* trust)
-    : Options(options), Trust(trust), Multi(curl_multi_init())
+    : Options(options), Trust(trust), Multi(curl_multi_init()), Share(curl_share_init())
 {
+    // Each file's handle would otherwise start with an empty TLS session
+    // cache: the reused control connection's session is unknown to it, its
+    // data connection makes a new session, and a server that requires
+    // session reuse on data connections (vsftpd's default) refuses the
+    // transfer with 522. One pass is one thread, so no locks are needed.
+    if (Share)
+    {
+        curl_share_setopt(static_cast<CURLSH*>(Share), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        curl_share_setopt(static_cast<CURLSH*>(Share), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    }
     if (Options.knownHostsPath.empty())
         Options.knownHostsPath = defaultKnownHostsPath();
 }
 
 CurlUploadTransport::~CurlUploadTransport()
 {
+    // The easy handles are gone by now; the multi handle closes the
+    // connections, then the share handle may go.
     if (Multi)
         curl_multi_cleanup(static_cast<CURLM*>(Multi));
+    if (Share)
+        curl_share_cleanup(static_cast<CURLSH*>(Share));
 }
 
 std::unique_ptr<IUploadTransfer> CurlUploadTransport::start(const SUploadRequest& request)
 {
     if (!Multi)
         return nullptr;
-    auto transfer = std::make_unique<CurlUploadTransfer>(*this, static_cast<CURLM*>(Multi), request);
+    auto transfer =
+        std::make_unique<CurlUploadTransfer>(*this, static_cast<CURLM*>(Multi), static_cast<CURLSH*>(Share), request);
     transfer->begin();
     return transfer;
 }

@@ -24,7 +24,9 @@ struct SUploadTransportOptions
 };
 
 // Uploads through libcurl: one multi handle for the pass, one easy handle per
-// file, FTP, FTPS and SFTP only. Certificates and host names are checked;
+// file, FTP, FTPS and SFTP only. The files of a pass share the connection and
+// its TLS session, so FTPS data connections resume the control connection's
+// session as servers demand. Certificates and host names are checked;
 // ftp:// insists on TLS unless the request allows an unencrypted login;
 // SFTP host keys are checked against the known-hosts file, a changed key is
 // refused and a new one is recorded only when trust says so.
@@ -48,9 +50,10 @@ public:
 private:
     SUploadTransportOptions Options;
     IHostKeyTrust* Trust = nullptr;
-    // libcurl's multi handle (CURLM*), kept opaque so this header needs no
-    // curl header.
+    // libcurl's multi handle (CURLM*) and share handle (CURLSH*), kept
+    // opaque so this header needs no curl header.
     void* Multi = nullptr;
+    void* Share = nullptr;
     kem::core::array<kem::core::stringc> TrustedKeys;
 };
 
