@@ -11,10 +11,8 @@ using dialogtest::showModalAnd;
 
 namespace
 {
-class CustomButtonMsgBox : public dialogtest::StartGui, public ::testing::Test
+class CustomButtonMsgBox : public dialogtest::GuiTest
 {
-protected:
-    void SetUp() override { ASSERT_TRUE(wxtest::ensureGui()); }
 };
 
 TEST_F(CustomButtonMsgBox, FlagsThreeAShowYesYesToAllNoAndCancelRightAlignedUnderALine)
@@ -59,13 +57,12 @@ struct SButtonCase
     int answer;
 };
 
-class CustomButtonMsgBoxButton : public dialogtest::StartGui, public ::testing::TestWithParam<SButtonCase>
+class CustomButtonMsgBoxButton : public dialogtest::GuiTestWithParam<SButtonCase>
 {
 };
 
 TEST_P(CustomButtonMsgBoxButton, EndsTheBoxWithItsId)
 {
-    ASSERT_TRUE(wxtest::ensureGui());
     CustomButtonMsgBoxDialog box(nullptr, u"Question", u"Title", GetParam().flags, nullptr, nullptr);
     EXPECT_EQ(showModalAnd(box, [&] { dialogtest::click(box, GetParam().clicked); }), GetParam().answer);
 }
@@ -83,13 +80,12 @@ struct SCloseCase
     int answer;
 };
 
-class CustomButtonMsgBoxClose : public dialogtest::StartGui, public ::testing::TestWithParam<SCloseCase>
+class CustomButtonMsgBoxClose : public dialogtest::GuiTestWithParam<SCloseCase>
 {
 };
 
 TEST_P(CustomButtonMsgBoxClose, ActsAsCancelElseAsOk)
 {
-    ASSERT_TRUE(wxtest::ensureGui());
     CustomButtonMsgBoxDialog box(nullptr, u"Question", u"Title", GetParam().flags, nullptr, nullptr);
     const int answer = showModalAnd(box,
                                     [&]

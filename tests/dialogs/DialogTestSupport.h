@@ -27,6 +27,20 @@ struct StartGui
     StartGui() { wxtest::ensureGui(); }
 };
 
+// Fixtures of the dialog tests: the toolkit runs before the test's members
+// are made, and a test fails at once when it could not start.
+class GuiTest : public StartGui, public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(wxtest::ensureGui()); }
+};
+
+template <class Param> class GuiTestWithParam : public StartGui, public ::testing::TestWithParam<Param>
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(wxtest::ensureGui()); }
+};
+
 constexpr int notEnded = -12345;
 
 // Shows the dialog modally and runs whileShown once its modal loop runs;

@@ -12,11 +12,9 @@ using kem::publish::SUploadOptions;
 
 namespace
 {
-class UploadDialogs : public dialogtest::StartGui, public ::testing::Test
+class UploadDialogs : public dialogtest::GuiTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(wxtest::ensureGui()); }
-
     UploadDialogsUi ui{nullptr};
 };
 

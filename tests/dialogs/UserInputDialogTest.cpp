@@ -8,10 +8,8 @@ using dialogtest::showModalAnd;
 
 namespace
 {
-class UserInput : public dialogtest::StartGui, public ::testing::Test
+class UserInput : public dialogtest::GuiTest
 {
-protected:
-    void SetUp() override { ASSERT_TRUE(wxtest::ensureGui()); }
 };
 
 TEST_F(UserInput, TwoFieldsFollowThePromptAndTheFirstIsSelected)
@@ -99,18 +97,13 @@ TEST_F(UserInput, ASeparatorComesBeforeTheCheckBoxesWhenThereAreFields)
     EXPECT_FALSE(dialog.getCheckBox(2)->GetValue());
 }
 
-struct SNoCancelCase
-{
-    bool escape;
-};
-
-class UserInputWithoutCancel : public dialogtest::StartGui, public ::testing::TestWithParam<bool>
+// true: Escape; false: the close box.
+class UserInputWithoutCancel : public dialogtest::GuiTestWithParam<bool>
 {
 };
 
 TEST_P(UserInputWithoutCancel, EscapeAndTheCloseBoxActAsOk)
 {
-    ASSERT_TRUE(wxtest::ensureGui());
     UserInputDialog dialog(0x05, nullptr, "Width", "Breakpoint width:", "640");
     EXPECT_EQ(dialog.FindWindow(5101), nullptr);
 

@@ -11,10 +11,8 @@ using dialogtest::showModalAnd;
 
 namespace
 {
-class SelectDialogs : public dialogtest::StartGui, public ::testing::Test
+class SelectDialogs : public dialogtest::GuiTest
 {
-protected:
-    void SetUp() override { ASSERT_TRUE(wxtest::ensureGui()); }
 };
 
 TEST_F(SelectDialogs, AFolderDialogWithoutFolderEnablesOkOnlyForAChosenFolder)

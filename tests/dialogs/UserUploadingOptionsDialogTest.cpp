@@ -6,11 +6,9 @@ using dialogtest::showModalAnd;
 
 namespace
 {
-class UploadOptionsDialog : public dialogtest::StartGui, public ::testing::Test
+class UploadOptionsDialog : public dialogtest::GuiTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(wxtest::ensureGui()); }
-
     wxTextCtrl* field(wxDialog& dialog, int id) { return dynamic_cast<wxTextCtrl*>(dialog.FindWindow(id)); }
     wxCheckBox* box(wxDialog& dialog, int id) { return dynamic_cast<wxCheckBox*>(dialog.FindWindow(id)); }
 };
@@ -84,13 +82,12 @@ TEST_F(UploadOptionsDialog, ShowsThePresetsAndOkReadsBackWhatWasEntered)
     EXPECT_FALSE(dialog.getSkipOldFiles());
 }
 
-class UploadOptionsDialogClosing : public dialogtest::StartGui, public ::testing::TestWithParam<int>
+class UploadOptionsDialogClosing : public dialogtest::GuiTestWithParam<int>
 {
 };
 
 TEST_P(UploadOptionsDialogClosing, CancelEscapeAndTheCloseBoxCopyNothing)
 {
-    ASSERT_TRUE(wxtest::ensureGui());
     UserUploadingOptionsDialog dialog(nullptr, "Publish to the Internet", "Address:", "ftp://kept/");
     dialog.setUserName("kept");
 

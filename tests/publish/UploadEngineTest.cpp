@@ -212,36 +212,15 @@ TEST_F(UploadEngineTest, AFailedFileEndsThePassAndTheRetryQuestionShowsTheServer
     EXPECT_FALSE(ui.ProgressOpen);
 }
 
-TEST_F(UploadEngineTest, YesToRetryAsksTheOptionsAgainAndStartsAgainFromTheFirstFile)
+// Whether the retry skips what the failed pass sent ("Only upload updated or
+// new files").
+class UploadEngineRetry : public UploadEngineTest, public ::testing::WithParamInterface<bool>
 {
-    writeFiles(3);
-    int attempts = 0;
-    server.script = [&](const FakeServer::SRequestSeen& request)
-    {
-        FakeServer::SOutcome outcome;
-        if (request.url == url("page2.html") && attempts++ == 0)
-            outcome = {EUploadFailure::Transfer, "Failure when receiving data from the peer", ""};
-        return outcome;
-    };
-    ui.Answers[EUploadQuestion::Retry] = {true};
-    ui.answerOptions(address, "anna", "secret", false, false);
-    ui.answerOptions(address, "anna", "secret", false, false);
+};
 
-    EXPECT_TRUE(uploadCommand());
-
-    EXPECT_EQ(ui.OptionsShown, 2);
-    // The password typed for the failed pass is offered again although it
-    // was not saved.
-    EXPECT_EQ(uploadtest::narrow(ui.OptionsSeen[1].password), "secret");
-    EXPECT_EQ(uploadtest::narrow(store.Password), "");
-    const std::vector<std::string> expected = {url("page1.html"), url("page2.html"), url("page1.html"),
-                                               url("page2.html"), url("page3.html")};
-    EXPECT_EQ(server.urls(), expected);
-    EXPECT_EQ(server.transportsMade, 2);
-}
-
-TEST_F(UploadEngineTest, ARetryWithOnlyUpdatedFilesSkipsWhatTheFailedPassSent)
+TEST_P(UploadEngineRetry, YesAsksTheOptionsAgainAndStartsAgainFromTheFirstFile)
 {
+    const bool skipOld = GetParam();
     writeFiles(3);
     int attempts = 0;
     server.script = [&](const FakeServer::SRequestSeen& request)
@@ -252,15 +231,26 @@ TEST_F(UploadEngineTest, ARetryWithOnlyUpdatedFilesSkipsWhatTheFailedPassSent)
         return outcome;
     };
     ui.Answers[EUploadQuestion::Retry] = {true};
-    ui.answerOptions(address, "anna", "secret");
-    ui.answerOptions(address, "anna", "secret");
+    ui.answerOptions(address, "anna", "secret", false, skipOld);
+    ui.answerOptions(address, "anna", "secret", false, skipOld);
 
-    uploadCommand();
+    EXPECT_TRUE(uploadCommand());
 
-    const std::vector<std::string> expected = {url("page1.html"), url("page2.html"), url("page2.html"),
-                                               url("page3.html")};
+    EXPECT_EQ(ui.OptionsShown, 2);
+    // The password typed for the failed pass is offered again although it
+    // was not saved.
+    EXPECT_EQ(uploadtest::narrow(ui.OptionsSeen[1].password), "secret");
+    EXPECT_EQ(uploadtest::narrow(store.Password), "");
+    std::vector<std::string> expected = {url("page1.html"), url("page2.html")};
+    if (!skipOld)
+        expected.push_back(url("page1.html"));
+    expected.push_back(url("page2.html"));
+    expected.push_back(url("page3.html"));
     EXPECT_EQ(server.urls(), expected);
+    EXPECT_EQ(server.transportsMade, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(OnlyUpdatedFiles, UploadEngineRetry, ::testing::Bool());
 
 TEST_F(UploadEngineTest, CancelInTheOptionsAfterYesToRetryEndsTheCommand)
 {
