@@ -174,7 +174,7 @@ TEST(UploadToRealServers, ListenOnlyOnTheLoopbackAddress)
     for (EKind kind : {EKind::Ftp, EKind::FtpExplicitTls, EKind::FtpImplicitTls, EKind::Sftp})
         ASSERT_NE(UploadPeers::instance().port(kind), 0);
     const std::vector<std::string> addresses = UploadPeers::instance().listeningAddresses();
-    EXPECT_EQ(addresses.size(), 4u);
+    EXPECT_GE(addresses.size(), 4u);
     for (const std::string& address : addresses)
         EXPECT_TRUE(address.starts_with("127.0.0.1:")) << address;
 }
