@@ -1,0 +1,83 @@
+#include "dialogs/UserSelectDirectoryDialog.h"
+
+#include "core/UiTexts.h"
+#include "dialogs/DialogIds.h"
+#include "dialogs/DialogLayout.h"
+#include "render/wx/WxText.h"
+
+#include <wx/button.h>
+#include <wx/dirdlg.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/valtext.h>
+
+namespace
+{
+constexpr int border = 10;
+} // namespace
+
+wxIMPLEMENT_CLASS(UserSelectDirectoryDialog, wxDialog);
+
+wxBEGIN_EVENT_TABLE(UserSelectDirectoryDialog, wxDialog) EVT_INIT_DIALOG(UserSelectDirectoryDialog::onInitDialog)
+    EVT_BUTTON(dialogid::ok, UserSelectDirectoryDialog::onOk)
+        EVT_BUTTON(UserSelectDirectoryDialog::BrowseId, UserSelectDirectoryDialog::onBrowse) wxEND_EVENT_TABLE()
+
+            UserSelectDirectoryDialog::UserSelectDirectoryDialog(wxWindow* parent, const wxString& title,
+                                                                 const wxString& prompt, const wxString& path)
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE), Path(path)
+{
+    wxBusyCursor busy;
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(CreateTextSizer(prompt), 0, wxALL, border);
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    Field = new wxTextCtrl(this, dialogid::textField, path, wxDefaultPosition, wxSize(FromDIP(300), -1), 0,
+                           wxTextValidator(wxFILTER_NONE, &Path));
+    row->Add(Field, 0);
+    row->Add(new wxButton(this, BrowseId, "..."), 0, wxLEFT, 5);
+    top->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 15);
+    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+             wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
+
+    auto* buttons = new wxStdDialogButtonSizer();
+    OkButton = new wxButton(this, dialogid::ok, kem::render::toWx(kem::texts::sOK));
+    OkButton->SetDefault();
+    buttons->AddButton(OkButton);
+    buttons->AddButton(new wxButton(this, dialogid::cancel, kem::render::toWx(kem::texts::sCancel)));
+    buttons->Realize();
+    top->Add(buttons, 0, wxEXPAND | wxALL, border);
+    OkButton->Enable(!path.empty());
+    SetAffirmativeId(dialogid::ok);
+    SetEscapeId(dialogid::cancel);
+
+    finishDialogLayout(*this, top);
+}
+
+void UserSelectDirectoryDialog::onInitDialog(wxInitDialogEvent& event)
+{
+    wxDialog::OnInitDialog(event);
+    Field->SelectAll();
+    Field->SetFocus();
+}
+
+void UserSelectDirectoryDialog::onOk(wxCommandEvent&)
+{
+    Path = Field->GetValue();
+    EndModal(dialogid::ok);
+}
+
+void UserSelectDirectoryDialog::onBrowse(wxCommandEvent&)
+{
+    takeChosenFolder(wxDirSelector(wxString(), Field->GetValue(), wxDD_DEFAULT_STYLE, wxDefaultPosition, nullptr));
+}
+
+void UserSelectDirectoryDialog::takeChosenFolder(const wxString& folder)
+{
+    if (folder.empty())
+        return;
+    Path = folder;
+    Field->ChangeValue(folder);
+    OkButton->Enable(true);
+}

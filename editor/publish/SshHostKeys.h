@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/kemString.h"
+#include "core/kemTypes.h"
+
+#include <cstddef>
+
+// The SFTP server's host key as the user sees it and as the known-hosts file
+// keeps it (OpenSSH's formats, so the file can be read and edited with the
+// usual tools).
+namespace kem::publish
+{
+// The algorithm name that opens an SSH public key blob ("ssh-ed25519",
+// "ecdsa-sha2-nistp256", ...); empty when the blob does not start with a
+// plausible name.
+kem::core::stringc sshKeyTypeName(const u8* blob, std::size_t size);
+
+// "SHA256:" and the unpadded base64 of the blob's SHA-256, as ssh-keygen -l
+// shows it.
+kem::core::stringc sshKeyFingerprint(const u8* blob, std::size_t size);
+
+// The name a known-hosts line gives a server: the host alone on port 22,
+// else "[host]:port".
+kem::core::stringc knownHostsName(const kem::core::stringc& host, long port);
+
+// Appends "name type base64" as a line of its own to the file at path (UTF-8),
+// making the file when it is missing. False when the blob has no type name or
+// the file cannot be written.
+bool appendKnownHost(const kem::core::stringc& path, const kem::core::stringc& name, const u8* blob, std::size_t size);
+
+// Standard base64 with padding, as known-hosts lines carry keys; false for
+// anything else.
+bool decodeBase64(const char* text, std::size_t length, kem::core::stringc& bytes);
+} // namespace kem::publish

@@ -1,0 +1,531 @@
+#include "publish/UploadEngine.h"
+
+#include "core/IReadFile.h"
+#include "core/MD5.h"
+#include "core/UiTexts.h"
+#include "core/kemFileSystem.h"
+#include "core/kemUtf.h"
+#include "core/platform/kemSystemFiles.h"
+#include "model/IUploadSettingsStore.h"
+#include "model/WebSitePublisher.h"
+#include "publish/CurlGlobal.h"
+#include "publish/CurlUploadTransport.h"
+#include "publish/IUploadUi.h"
+
+#include <curl/curl.h>
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+using kem::core::stringc;
+using kem::core::stringw;
+
+namespace kem::publish
+{
+namespace
+{
+constexpr u32 digestBlockSize = 102400;
+
+// Messages new to the upload; fixed English like "Could not open file for
+// upload: ", outside the translated text table.
+constexpr char16_t textCouldNotOpen[] = u"Could not open file for upload: ";
+constexpr char16_t textCouldNotRead[] = u"Could not read file for upload: ";
+constexpr char16_t textPathRefused[] = u"This file path cannot be uploaded: ";
+constexpr char16_t textNothingToUpload[] =
+    u"Publishing wrote no files, so there is nothing to upload.\n\nPlease check that the website has pages and "
+    u"that publishing succeeded.";
+constexpr char16_t textUnencryptedLogin[] =
+    u"The server does not offer an encrypted connection:\n{1}\n\nYour user name and password would travel over the "
+    u"network unencrypted, readable on the way.\n\nUpload anyway?";
+constexpr char16_t textUnknownHostKey[] =
+    u"This server has not been used before:\n{1}\n\nIts host key fingerprint is:\n{2} {3}\n\nOnly continue if this "
+    u"is the fingerprint of your server. Trust this server and upload?";
+constexpr char16_t textHostKeyChanged[] =
+    u"The host key of the server has changed since it was last used:\n{1}\n\nThis can mean that someone is "
+    u"intercepting the connection, so nothing was sent to it. If the server's key was changed on purpose, remove "
+    u"the server's line from the file\n{2}\nand upload again.";
+constexpr char16_t textNoTransport[] = u"The upload could not be started.";
+constexpr char16_t textSummaryTitle[] = u"The upload has finished.";
+constexpr char16_t textSummaryPartial[] = u"Before the error:";
+
+struct SSummaryRow
+{
+    const char16_t* label;
+    s32 SUploadPassSummary::*count;
+};
+
+constexpr SSummaryRow summaryRows[] = {
+    {u"Uploaded: ", &SUploadPassSummary::uploaded},  {u"Skipped as unchanged: ", &SUploadPassSummary::unchanged},
+    {u"Skipped as big: ", &SUploadPassSummary::big}, {u"Skipped by you: ", &SUploadPassSummary::skipped},
+    {u"Failed: ", &SUploadPassSummary::failed},
+};
+
+bool showWarning = true;
+
+stringw fillIn(const char16_t* text, std::initializer_list<stringw> values)
+{
+    stringw result(text);
+    char16_t placeholder[] = u"{1}";
+    for (const stringw& value : values)
+    {
+        result.replaceAll(stringw(placeholder), value);
+        ++placeholder[1];
+    }
+    return result;
+}
+
+// The server's name for messages: the host part of the address, without any
+// user name or password typed into it.
+stringw hostOfAddress(const stringw& address)
+{
+    stringw host = address;
+    CURLU* parsed = curl_url();
+    char* part = nullptr;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, core::wideToUtf8(address).c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK)
+        host = core::utf8ToWide(stringc(part));
+    curl_free(part);
+    curl_url_cleanup(parsed);
+    return host;
+}
+
+// Whether a file that cannot be opened as a stream (the streams stop at
+// 2 GiB) is big enough to be skipped anyway.
+bool isBigOnDisk(const stringw& path)
+{
+    stringc systemPath;
+    if (!platform::toSystemPath(path, systemPath))
+        return false;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(systemPath.c_str(), error);
+    return !error && size > static_cast<std::uintmax_t>(UploadEngine::bigFileLimit);
+}
+
+s32 progressValue(s32 index, s64 sent, s64 size)
+{
+    s32 percent = 0;
+    if (size > 0)
+        percent = static_cast<s32>(static_cast<float>(sent) * 100.0f / static_cast<float>(size));
+    const s32 value = index * 100 + percent;
+    return value < 1 ? 1 : value;
+}
+
+stringw progressMessage(s32 index, s32 count)
+{
+    stringw message(texts::sPublishInternetUploading);
+    message += u" ";
+    message += stringw(index + 1);
+    message += u"/";
+    message += stringw(count);
+    return message;
+}
+
+// A path segment the server would take as a step out of the target folder,
+// or no name at all.
+bool isRefusedSegment(const stringw& segment)
+{
+    return segment.empty() || segment == u"." || segment == u"..";
+}
+} // namespace
+
+UploadEngine::UploadEngine(WebSitePublisher* publisher, IUploadSettingsStore* store,
+                           UploadTransportFactory transportFactory)
+    : Publisher(publisher), Store(store), TransportFactory(std::move(transportFactory))
+{
+}
+
+UploadEngine::~UploadEngine()
+{
+    if (IUploadUi* ui = uploadUiSlot.get())
+        ui->endProgress();
+}
+
+void UploadEngine::setShowWarning(bool show)
+{
+    showWarning = show;
+}
+
+bool UploadEngine::getShowWarning()
+{
+    return showWarning;
+}
+
+bool UploadEngine::askUploadOptions()
+{
+    IUploadUi* ui = uploadUiSlot.get();
+    if (!Store || !ui)
+        return false;
+    ui->endProgress();
+    SUploadOptions options;
+    options.address = Store->getUploadAddress();
+    options.userName = Store->getUploadUserName();
+    // After a failed pass the password typed for it is offered again, saved
+    // or not.
+    options.password = Password.empty() ? Store->getUploadPassword() : Password;
+    options.savePassword = Store->getSaveUploadPassword();
+    options.skipBigFiles = Store->getSkipBigFileUpload();
+    options.skipOldFiles = Store->getSkipOldFileUpload();
+    if (!ui->askUploadOptions(stringw(texts::sMenuPublishInternet), stringw(texts::sPublishInternetDescription),
+                              options))
+        return false;
+    Address = options.address;
+    UserName = options.userName;
+    Password = options.password;
+    Store->setUploadAddress(options.address);
+    Store->setUploadUserName(options.userName);
+    Store->setSaveUploadPassword(options.savePassword);
+    Store->setSkipBigFileUpload(options.skipBigFiles);
+    Store->setSkipOldFileUpload(options.skipOldFiles);
+    Store->setUploadPassword(options.savePassword ? options.password : stringw());
+    return true;
+}
+
+bool UploadEngine::run()
+{
+    IUploadUi* ui = uploadUiSlot.get();
+    if (!ui || !Store)
+        return false;
+    if (!Publisher || Publisher->getPublishedFileCount() == 0)
+    {
+        ui->showMessage(stringw(textNothingToUpload));
+        return false;
+    }
+    if (!confirmUploadWarning())
+        return false;
+    while (uploadFiles())
+        if (!askUploadOptions())
+            break;
+    return DigestsChanged;
+}
+
+bool UploadEngine::confirmUploadWarning()
+{
+    if (!showWarning)
+        return true;
+    IUploadUi* ui = uploadUiSlot.get();
+    if (!ui)
+        return false;
+    bool dontShowAgain = false;
+    if (!ui->confirmWarning(stringw(texts::sMenuPublish), stringw(texts::sPublishInternetOverwriteWarning),
+                            stringw(texts::sDoNotDisplayThisAgainCheckbox), dontShowAgain))
+        return false;
+    if (dontShowAgain)
+        showWarning = false;
+    return true;
+}
+
+bool UploadEngine::uploadFiles()
+{
+    IUploadUi* ui = uploadUiSlot.get();
+    if (!Publisher || !Store || !ui)
+        return false;
+    const s32 count = Publisher->getPublishedFileCount();
+    ui->endProgress();
+    ui->beginProgress(stringw(texts::sMenuPublishInternet), stringw(texts::sPublishInternetConnecting), count * 100);
+
+    ensureCurlGlobalInit();
+    std::unique_ptr<IUploadTransport> transport = makeTransport();
+    ServerReply = stringc();
+    ErrorText = stringw();
+    Summary = SUploadPassSummary();
+    const bool skipBig = Store->getSkipBigFileUpload();
+    const bool skipOld = Store->getSkipOldFileUpload();
+    const stringw location = uploadLocation(Address, UserName);
+    bool declined = false;
+
+    for (s32 i = 0; i < count && ErrorText.empty() && !declined; ++i)
+    {
+        const stringw relativePath = Publisher->getPublishedFileRelativePath(i);
+        const stringw fullPath = Publisher->getPublishedFileFullPath(i);
+        stringc url;
+        if (!buildFileUrl(Address, relativePath, url))
+        {
+            ErrorText = textPathRefused + relativePath;
+            ++Summary.failed;
+            break;
+        }
+        RefPtr<io::IReadFile> file = RefPtr<io::IReadFile>::adopt(io::createReadFile(fullPath));
+        if (!file)
+        {
+            if (skipBig && isBigOnDisk(fullPath))
+            {
+                ++Summary.big;
+                continue;
+            }
+            ErrorText = textCouldNotOpen + relativePath;
+            ++Summary.failed;
+            break;
+        }
+        const s64 size = file->getSize();
+        if (skipBig && size > bigFileLimit)
+        {
+            ++Summary.big;
+            continue;
+        }
+        stringw digest;
+        if (!computeFileMd5(file.get(), digest))
+        {
+            ErrorText = textCouldNotRead + relativePath;
+            ++Summary.failed;
+            break;
+        }
+        if (skipOld && digest == Store->getUploadedFileHash(location, relativePath))
+        {
+            ++Summary.unchanged;
+            continue;
+        }
+        if (!transport)
+        {
+            ErrorText = stringw(textNoTransport);
+            ++Summary.failed;
+            break;
+        }
+        switch (transferFile(*transport, i, count, relativePath, url, file.get(), size))
+        {
+        case EFileResult::Uploaded:
+            Store->setUploadedFileHash(location, relativePath, digest);
+            DigestsChanged = true;
+            ++Summary.uploaded;
+            break;
+        case EFileResult::Skipped:
+            ++Summary.skipped;
+            break;
+        case EFileResult::Failed:
+            ++Summary.failed;
+            break;
+        case EFileResult::Declined:
+            declined = true;
+            break;
+        }
+    }
+    // Closing the connections may still talk to the server (QUIT), so it
+    // happens before the user is asked anything.
+    transport.reset();
+    ui->endProgress();
+
+    if (!ErrorText.empty())
+        return ui->ask(EUploadQuestion::Retry, retryQuestion());
+    if (!declined)
+        ui->showMessage(summaryText());
+    return false;
+}
+
+UploadEngine::EFileResult UploadEngine::transferFile(IUploadTransport& transport, s32 index, s32 count,
+                                                     const stringw& relativePath, const stringc& url,
+                                                     io::IReadFile* file, s64 size)
+{
+    IUploadUi* ui = uploadUiSlot.get();
+    const stringw message = progressMessage(index, count);
+    const stringw location = uploadLocation(Address, UserName);
+
+    SUploadRequest request;
+    request.url = url;
+    request.userName = core::wideToUtf8(UserName);
+    request.password = core::wideToUtf8(Password);
+    request.file = file;
+    request.size = size;
+    request.allowUnencryptedLogin = acceptedUnencryptedLogin(location);
+
+    for (;;)
+    {
+        if (!file->seek(0))
+        {
+            ErrorText = textCouldNotRead + relativePath;
+            return EFileResult::Failed;
+        }
+        std::unique_ptr<IUploadTransfer> transfer = transport.start(request);
+        if (!transfer)
+        {
+            ErrorText = stringw(textNoTransport);
+            return EFileResult::Failed;
+        }
+        if (ui->updateProgress(progressValue(index, 0, size), message))
+            return EFileResult::Skipped;
+
+        ETransferState state;
+        while ((state = transfer->poll()) == ETransferState::Running)
+        {
+            if (ui->updateProgress(progressValue(index, transfer->bytesSent(), size), message))
+                return EFileResult::Skipped;
+            transfer->waitForActivity(pollIntervalMs);
+        }
+        if (state == ETransferState::Done)
+            return EFileResult::Uploaded;
+
+        const SUploadFailure& failure = transfer->failure();
+        switch (failure.kind)
+        {
+        case EUploadFailure::TlsUnavailable:
+            if (request.allowUnencryptedLogin)
+                break;
+            // Asked before the login was sent; the file starts again with
+            // the user's leave or not at all.
+            if (!ui->ask(EUploadQuestion::UnencryptedLogin, fillIn(textUnencryptedLogin, {hostOfAddress(Address)})))
+                return EFileResult::Declined;
+            UnencryptedLoginAccepted.push_back(location);
+            request.allowUnencryptedLogin = true;
+            continue;
+        case EUploadFailure::HostKeyNotTrusted:
+            return EFileResult::Declined;
+        case EUploadFailure::HostKeyChanged:
+            ErrorText = fillIn(textHostKeyChanged, {hostOfAddress(Address), core::utf8ToWide(failure.knownHostsFile)});
+            return EFileResult::Failed;
+        case EUploadFailure::ReadError:
+            ErrorText = textCouldNotRead + relativePath;
+            return EFileResult::Failed;
+        default:
+            break;
+        }
+        ErrorText = core::utf8ToWide(failure.text);
+        ServerReply = failure.serverReply;
+        return EFileResult::Failed;
+    }
+}
+
+bool UploadEngine::trustNewHostKey(const stringc& host, const stringc& keyType, const stringc& fingerprint)
+{
+    IUploadUi* ui = uploadUiSlot.get();
+    if (!ui)
+        return false;
+    return ui->ask(
+        EUploadQuestion::UnknownHostKey,
+        fillIn(textUnknownHostKey, {core::utf8ToWide(host), core::utf8ToWide(keyType), core::utf8ToWide(fingerprint)}));
+}
+
+std::unique_ptr<IUploadTransport> UploadEngine::makeTransport()
+{
+    if (TransportFactory)
+        return TransportFactory(*this);
+    IHostKeyTrust* trust = this;
+    return std::make_unique<CurlUploadTransport>(SUploadTransportOptions(), trust);
+}
+
+bool UploadEngine::acceptedUnencryptedLogin(const stringw& location) const
+{
+    for (const stringw& accepted : UnencryptedLoginAccepted)
+        if (accepted == location)
+            return true;
+    return false;
+}
+
+stringw UploadEngine::retryQuestion() const
+{
+    stringw message(texts::sPublishInternetErrorMessage);
+    message += u"\n";
+    message += ErrorText;
+    if (!ServerReply.empty())
+    {
+        message += u"\n";
+        message += core::utf8ToWide(ServerReply);
+    }
+    if (Summary.uploaded + Summary.unchanged + Summary.big + Summary.skipped > 0)
+    {
+        message += u"\n\n";
+        message += textSummaryPartial;
+        for (const SSummaryRow& row : summaryRows)
+            if (row.count != &SUploadPassSummary::failed)
+            {
+                message += u"\n";
+                message += row.label;
+                message += stringw(Summary.*row.count);
+            }
+    }
+    message += u"\n\n";
+    message += texts::sPublishInternetErrorMessageRetry;
+    return message;
+}
+
+stringw UploadEngine::summaryText() const
+{
+    stringw message(textSummaryTitle);
+    message += u"\n";
+    for (const SSummaryRow& row : summaryRows)
+    {
+        message += u"\n";
+        message += row.label;
+        message += stringw(Summary.*row.count);
+    }
+    return message;
+}
+
+bool UploadEngine::buildFileUrl(const stringw& address, const stringw& relativePath, stringc& url)
+{
+    url = stringc();
+    if (relativePath.empty())
+        return false;
+    std::vector<stringw> segments;
+    s32 start = 0;
+    for (u32 i = 0; i <= relativePath.size(); ++i)
+    {
+        if (i < relativePath.size() && relativePath[i] == u'\\')
+            return false;
+        if (i == relativePath.size() || relativePath[i] == u'/')
+        {
+            segments.push_back(relativePath.subString(start, static_cast<s32>(i) - start));
+            if (isRefusedSegment(segments.back()))
+                return false;
+            start = static_cast<s32>(i) + 1;
+        }
+    }
+    if (address.empty())
+        return true;
+
+    stringc result = core::wideToUtf8(address);
+    const char last = result.lastChar();
+    if (last != '/' && last != '\\')
+        result.append('/');
+    for (std::size_t i = 0; i < segments.size(); ++i)
+    {
+        if (i > 0)
+            result.append('/');
+        const stringc segment = core::wideToUtf8(segments[i]);
+        char* escaped = curl_easy_escape(nullptr, segment.c_str(), static_cast<int>(segment.size()));
+        if (!escaped)
+            return false;
+        result.append(escaped);
+        curl_free(escaped);
+    }
+    url = result;
+    return true;
+}
+
+bool UploadEngine::computeFileMd5(io::IReadFile* file, stringw& digest)
+{
+    digest = stringw();
+    if (!file || !file->seek(0))
+        return false;
+    const s64 size = file->getSize();
+    std::vector<u8> block(digestBlockSize);
+    core::MD5 md5;
+    s64 total = 0;
+    for (;;)
+    {
+        const s32 got = file->read(block.data(), digestBlockSize);
+        if (got <= 0)
+            break;
+        md5.update(block.data(), static_cast<u32>(got));
+        total += got;
+    }
+    const bool complete = total == size;
+    file->seek(0);
+    if (!complete)
+        return false;
+    md5.finalize();
+    digest = stringw(md5.hexDigest());
+    return true;
+}
+
+stringw UploadEngine::uploadLocation(const stringw& address, const stringw& userName)
+{
+    stringw location = address;
+    while (!location.empty() && (location.lastChar() == u'/' || location.lastChar() == u'\\'))
+        location = location.subString(0, static_cast<s32>(location.size()) - 1);
+    if (!userName.empty())
+    {
+        location += u"\n";
+        location += userName;
+    }
+    return location;
+}
+} // namespace kem::publish
