@@ -4,7 +4,9 @@
 #include "model/WebBreakPointAttributeValue.h"
 #include "model/WebBreakPointDataContainer.h"
 #include "model/WebBulletListData.h"
+#include "model/WebDocumentTextNode.h"
 #include "model/WebFolder.h"
+#include "model/WebTextSpan.h"
 
 #include <iterator>
 
@@ -238,6 +240,12 @@ constexpr SRegistration modelTypes[] = {
     {ElementType::BreakPointData, &WebBreakPointDataContainer::construct},
     {ElementType::BreakPoint, &WebBreakPoint::construct},
     {ElementType::BreakPointAttributeValue, &WebBreakPointAttributeValue::construct},
+    // The palette's layout container and responsive text are plain text
+    // elements; the editor adjusts them after creating them.
+    {ElementType::TextNode, &WebDocumentTextNode::construct},
+    {ElementType::BorderedText, &WebDocumentTextNode::construct},
+    {ElementType::ResponsiveText, &WebDocumentTextNode::construct},
+    {ElementType::TextSpan, &WebTextSpan::construct},
 };
 } // namespace
 

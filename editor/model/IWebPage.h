@@ -29,6 +29,10 @@ public:
     // the page being written when this page is the template written on its
     // behalf, else this page. Never null.
     virtual IWebPage* resolveForPublisher(const WebSitePublisher& publisher) = 0;
+    // The look of linked text on this page that no link style colours: the
+    // page's link colour (ARGB) and the text style flags added to it.
+    virtual kem::u32 getLinkColor() const = 0;
+    virtual kem::s32 getLinkTextFlags() const = 0;
 
 protected:
     ~IWebPage() = default;

@@ -162,6 +162,8 @@ public:
     // means the real-time clock. Lets tests drive merging without waiting.
     using ClockFunction = kem::u32 (*)();
     void setClock(ClockFunction clock) { Clock = clock; }
+    // Milliseconds of that clock: what step time stamps are compared with.
+    kem::u32 now() const;
 
 private:
     UndoManager() = default;
@@ -173,7 +175,6 @@ private:
     void closeLevel();
     bool isRecording() const;
     void append(SUndoPartData&& record);
-    kem::u32 now() const;
     static void destroySteps(kem::core::list<SUndoStep*>& steps);
 
     kem::s32 Nesting = 0;

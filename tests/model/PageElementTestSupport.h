@@ -45,11 +45,16 @@ public:
         return WrittenFor ? static_cast<IWebPage*>(WrittenFor) : this;
     }
 
+    kem::u32 getLinkColor() const override { return LinkColor; }
+    kem::s32 getLinkTextFlags() const override { return LinkTextFlags; }
+
     kem::s32 MinimumWidth = 0;
     kem::s32 MinimumHeight = 0;
     kem::core::recti ContentBounds;
     kem::core::array<kem::s32> DrawLayers;
     kem::core::stringw RelativePathToRoot;
+    kem::u32 LinkColor = 0xffa01fcb;
+    kem::s32 LinkTextFlags = 0x4;
     // The page being written while this one stands as its template.
     TestPage* WrittenFor = nullptr;
 };

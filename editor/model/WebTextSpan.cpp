@@ -1,0 +1,204 @@
+#include "model/WebTextSpan.h"
+
+#include "core/IAttributes.h"
+#include "core/kemHtmlText.h"
+#include "model/IWebPage.h"
+#include "model/UndoManager.h"
+#include "model/WebBulletListData.h"
+#include "model/WebSitePublisher.h"
+#include "model/WebTextSpanLinks.h"
+
+using kem::s32;
+using kem::u32;
+using kem::core::stringw;
+using kem::render::TextStyle;
+
+namespace
+{
+const stringw& stylePrefix()
+{
+    static const stringw prefix(u"fnt_");
+    return prefix;
+}
+
+bool startsWithSpace(const stringw& text)
+{
+    return !text.empty() && text[0] == u' ';
+}
+
+bool endsWithSpace(const stringw& text)
+{
+    return !text.empty() && text.lastChar() == u' ';
+}
+} // namespace
+
+bool sameLook(const TextStyle& a, const TextStyle& b)
+{
+    const kem::f64 lineHeightDifference = static_cast<kem::f64>(a.lineHeight) - static_cast<kem::f64>(b.lineHeight);
+    return a.flags == b.flags && a.size == b.size && a.color == b.color && a.fontFamily == b.fontFamily &&
+           a.shadowColor == b.shadowColor && a.shadowData == b.shadowData && lineHeightDifference <= 1e-6 &&
+           lineHeightDifference >= -1e-6;
+}
+
+WebTextSpan* asTextSpan(WebHierarchicalElement* child)
+{
+    return child && child->getType() == ElementType::TextSpan ? static_cast<WebTextSpan*>(child) : nullptr;
+}
+
+const WebTextSpan* asTextSpan(const WebHierarchicalElement* child)
+{
+    return child && child->getType() == ElementType::TextSpan ? static_cast<const WebTextSpan*>(child) : nullptr;
+}
+
+WebTextSpan::WebTextSpan(WebHierarchicalElement* parent, UndoManager* undo) : ElementClass(parent, undo) {}
+
+WebTextSpan::~WebTextSpan() = default;
+
+stringw WebTextSpan::writeHTML(kem::io::IWriteFile*, WebSitePublisher* publisher)
+{
+    stringw out;
+    writeSpanHTML(out, true, publisher, false);
+    return out;
+}
+
+void WebTextSpan::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
+{
+    if (!attributes)
+        return;
+    Style.serializeAttributes(stylePrefix(), attributes, options ? options->flags : 0);
+    attributes->addStringW("text", Text.c_str());
+    WebHierarchicalElement::serializeAttributes(attributes, options);
+}
+
+void WebTextSpan::deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
+{
+    if (!attributes)
+        return;
+    Style.deserializeAttributes(stylePrefix(), attributes);
+    if (attributes->existsAttribute("text"))
+        Text = attributes->getStringW("text");
+    WebHierarchicalElement::deserializeAttributes(attributes, options);
+}
+
+WebHierarchicalElement* WebTextSpan::clone()
+{
+    auto* copy = new WebTextSpan();
+    copyAttributesTo(copy);
+    return copy;
+}
+
+void WebTextSpan::setText(const stringw& text, UndoManager* undo)
+{
+    if (undo)
+        undo->addStringChange(UndoManager::EUK_STRING, this, Text, text, &Text);
+    Text = text;
+}
+
+const TextStyle& WebTextSpan::getTextStyle(bool effective)
+{
+    WebHierarchicalElement* link = effective ? getHyperlink() : nullptr;
+    if (!link)
+        return Style;
+    u32 color = 0;
+    s32 flags = 0;
+    if (linkStyleLook(link, color, flags))
+    {
+        EffectiveStyle = Style;
+        EffectiveStyle.color = color;
+        EffectiveStyle.flags |= flags;
+        return EffectiveStyle;
+    }
+    WebHierarchicalElement* page = getPage(false);
+    IWebPage* pageInterface = page ? page->asWebPage() : nullptr;
+    if (!pageInterface)
+        return Style;
+    EffectiveStyle = Style;
+    EffectiveStyle.color = pageInterface->getLinkColor();
+    EffectiveStyle.flags |= pageInterface->getLinkTextFlags();
+    return EffectiveStyle;
+}
+
+void WebTextSpan::setTextStyle(const TextStyle& style, UndoManager* undo)
+{
+    if (sameLook(style, Style))
+        return;
+    kem::io::IAttributes* before = nullptr;
+    beginAttributeChange(before, undo);
+    Style = style;
+    endAttributeChange(before, undo);
+}
+
+WebBulletListData* WebTextSpan::getListData() const
+{
+    return static_cast<WebBulletListData*>(getBulletListData());
+}
+
+s32 WebTextSpan::getListItemId() const
+{
+    const WebBulletListData* data = getListData();
+    return data ? data->getBulletListItemId() : -1;
+}
+
+void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publisher, bool noTag)
+{
+    out = stringw();
+    if (!write || !publisher)
+        return;
+
+    // A line break between two runs that touch without a blank would put a
+    // blank between them in the browser.
+    const WebTextSpan* previous = asTextSpan(getPreviousSibling());
+    const WebTextSpan* next = asTextSpan(getNextSibling());
+    const bool touchesPrevious = previous && !previous->Text.empty() && !endsWithSpace(previous->Text) &&
+                                 !Text.empty() && !startsWithSpace(Text);
+    const bool touchesNext =
+        next && !next->Text.empty() && !startsWithSpace(next->Text) && !Text.empty() && !endsWithSpace(Text);
+    const bool ownLine = allowsHTMLIndentation(publisher) && !noTag && !touchesPrevious && !touchesNext;
+    if (ownLine)
+        publisher->indent();
+
+    if (!noTag)
+    {
+        publisher->write("<span");
+        stringw css = Style.toCss(true, false, true);
+        const WebHierarchicalElement* parent = getParent();
+        if (parent && parent->getType() == ElementType::MenuEntry)
+            css += u" white-space: nowrap;";
+        publisher->writeStyle(css, nullptr);
+        publisher->write(">");
+    }
+    WebHierarchicalElement* link = getHyperlink();
+    if (link)
+    {
+        publisher->write("<a ");
+        publisher->write(hyperlinkAttributeText(link, publisher), false);
+        publisher->write(">");
+    }
+
+    // The author's text is content, never server code: "<?php" typed into a
+    // text box stays escaped even on PHP pages (code elements carry code).
+    stringw text = Text;
+    if (getListData())
+    {
+        stringw withoutMarks;
+        for (u32 i = 0; i < text.size(); ++i)
+            if (text[i] != 0x2029)
+                withoutMarks += text[i];
+        text = withoutMarks;
+    }
+    stringw escaped;
+    kem::core::escapeHtmlInto(text, escaped);
+    const WebHierarchicalElement* previousSibling = getPreviousSibling();
+    if (!getListData() && escaped == u" " && previousSibling && previousSibling->getBulletListData())
+        escaped = u"&nbsp;";
+    publisher->write(escaped, false);
+
+    if (link)
+        publisher->write("</a>");
+    if (ownLine)
+        publisher->unindent(false);
+    if (!noTag)
+        publisher->write("</span>");
+    if (ownLine)
+        publisher->write("\n");
+}
