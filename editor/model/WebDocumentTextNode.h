@@ -64,6 +64,9 @@ public:
         bool startsWrappedLine = false;
         // 0 in the flow, 1 floated left, 2 floated right.
         kem::s32 floatSide = 0;
+        // Holds the run or element until the next layout: an edit or an undo
+        // may remove it from the element before the blocks are rebuilt.
+        kem::RefPtr<WebHierarchicalElement> keepAlive;
 
         // Characters the block covers: its text's length, 1 for an element.
         kem::s32 length() const { return element ? 1 : static_cast<kem::s32>(text.size()); }
@@ -281,7 +284,8 @@ public:
     kem::u32 getCaretColor() const { return CaretColor; }
     // The caret rectangle in element coordinates, as stored.
     const kem::core::recti& getCaretRectRaw() const { return CaretRect; }
-    // The distinct runs and elements of the blocks in the attribute range.
+    // The distinct runs and anchored elements that overlap the range
+    // getTextAttributes reads, in order.
     void collectSelectedChildren(kem::core::array<WebHierarchicalElement*>& out) const;
 
     // --- layout (WebDocumentTextNodeLayout.cpp) ---

@@ -242,6 +242,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
 
             Block block;
             block.element = element;
+            block.keepAlive = kem::RefPtr<WebHierarchicalElement>::share(element);
             block.startIndex = state.characterIndex;
             if (element->isFloating())
             {
@@ -347,6 +348,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
 
         Block first;
         first.span = span;
+        first.keepAlive = kem::RefPtr<WebHierarchicalElement>::share(span);
         first.hasHyperlink = span->getHyperlink() != nullptr;
         first.fontSizeOverride = fontSizeOverride;
         if (newItem)
@@ -447,6 +449,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             else
             {
                 block.span = span;
+                block.keepAlive = first.keepAlive;
                 block.hasHyperlink = first.hasHyperlink;
                 block.fontSizeOverride = fontSizeOverride;
             }
