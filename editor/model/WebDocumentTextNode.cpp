@@ -176,8 +176,9 @@ void WebDocumentTextNode::readTextAttribute(kem::io::IAttributes* attributes, co
     const stringw inserted = newText.subString(static_cast<s32>(prefix), static_cast<s32>(newSize - prefix - suffix));
     if (!inserted.empty())
     {
-        // Right behind the common beginning, so the text joins its run.
-        const s32 at = prefix > 0 ? characterIndex(prefix - 1) + 1 : 0;
+        // In place of what was cut; a pure insertion goes right behind the
+        // common beginning, so the text joins its run.
+        const s32 at = deletedUnits > 0 ? start : prefix > 0 ? characterIndex(prefix - 1) + 1 : 0;
         insertText(inserted, std::min(at, TextLength), undo);
     }
     CaretPosition = std::clamp(CaretPosition, 0, TextLength);

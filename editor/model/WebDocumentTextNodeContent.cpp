@@ -188,6 +188,10 @@ s32 WebDocumentTextNode::insertChildAtWorker(WebHierarchicalElement* child, s32 
             const s32 offset = index - piece.start;
             const stringw left = run->getText().subString(0, offset);
             const stringw right = run->getText().subString(offset, piece.length - offset);
+            // One of ours that already stands at the index stays where it is.
+            if (child->getParent() == this && ((left.empty() && run->getPreviousSibling() == child) ||
+                                               (right.empty() && run->getNextSibling() == child)))
+                return 0;
             detachIfOurs();
             if (left.empty())
             {

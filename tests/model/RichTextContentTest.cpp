@@ -1,0 +1,436 @@
+// The rich text element's content: runs, anchored elements, paragraph marks,
+// merging, the typing merge in undo, the "Text" attribute of the property
+// window, and the single-font attribute access.
+
+#include "RichTextTestSupport.h"
+#include "TestElements.h"
+#include "core/IAttributes.h"
+#include "model/ElementFactory.h"
+#include "model/WebTextAttributesChangeAccessSimpleFontImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using kem::s32;
+using kem::u32;
+using kem::core::stringw;
+using kem::render::TextStyle;
+
+namespace
+{
+using Build = std::function<void(RichText&)>;
+
+WebHierarchicalElement* linkTo(const char16_t* url)
+{
+    auto* link = new TestElement(ElementType::Hyperlink);
+    link->Name = url;
+    return link;
+}
+
+struct SInsertCase
+{
+    const char* name;
+    Build build;
+    s32 index;
+    const char* text;
+    const char* runs;
+};
+
+TEST(RichTextContent, InsertTextGoesIntoTheRunThatHoldsTheIndex)
+{
+    const std::vector<SInsertCase> cases = {
+        {"empty element", [](RichText&) {}, 0, "ab", "ab"},
+        {"end of a run", [](RichText& t) { t.run("hello"); }, 5, " world", "hello world"},
+        {"middle of a run", [](RichText& t) { t.run("held"); }, 2, "l", "helld"},
+        {"before an anchored element", [](RichText& t) { t.element(10, 10); }, 0, "x", "x|[E]"},
+        {"end of a list item goes to the next item",
+         [](RichText& t)
+         {
+             RichText::listItem(t.run("ab¶"), 1);
+             RichText::listItem(t.run("cd¶"), 2);
+         },
+         3, "X", "u1#0:ab¶|u1#1:Xcd¶"},
+        {"beyond the end makes a new run", [](RichText& t) { t.run("ab", TextStyle::Bold); }, 5, "x", "B:ab|x"},
+    };
+    for (const SInsertCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RichText text;
+        c.build(text);
+        text->insertText(wide(c.text), c.index, nullptr);
+        EXPECT_EQ(text.runs(), c.runs);
+        const s32 elements = text.runs().find("[E]") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(text->getTextLength(), static_cast<s32>(text->getText().size()) + elements);
+    }
+}
+
+TEST(RichTextContent, LineFeedAtTheEndOfALinkStaysOutsideTheLink)
+{
+    RichText text;
+    WebTextSpan* linked = text.run("ab");
+    auto link = kem::RefPtr<WebHierarchicalElement>::adopt(linkTo(u"https://example.org"));
+    linked->setHyperlink(link.get(), nullptr);
+    text->insertText(wide("⏎"), 2, nullptr);
+    EXPECT_EQ(text.runs(), "L:ab|⏎");
+}
+
+TEST(RichTextContent, TheFirstRunTakesTheDefaultAlignmentAndLaterOnesTheDefaultStyle)
+{
+    RichText text;
+    kem::render::TextStyle style;
+    style.setAlignment(TextStyle::AlignRight);
+    text->setDefaultTextStyle(style);
+    text->insertText(wide("a"), 0, nullptr);
+    WebTextSpan* first = asTextSpan(childrenOf(*text).front());
+    EXPECT_EQ(first->getOwnTextStyle().flags & TextStyle::AlignmentMask, TextStyle::AlignLeft);
+    auto element = kem::RefPtr<WebDocumentNode>::adopt(new WebDocumentNode());
+    element->setPositionType(WebDocumentNode::EPT_IN_TEXT_FLOW, nullptr);
+    text->insertChildAt(element.get(), 1, nullptr);
+    text->insertText(wide("b"), 2, nullptr);
+    WebTextSpan* second = asTextSpan(childrenOf(*text).back());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getOwnTextStyle().flags & TextStyle::AlignmentMask, TextStyle::AlignRight);
+}
+
+struct SDeleteCase
+{
+    const char* name;
+    Build build;
+    s32 index;
+    s32 count;
+    const char* runs;
+    bool complete;
+};
+
+TEST(RichTextContent, DeleteTextCutsRunsRemovesElementsAndMerges)
+{
+    const std::vector<SDeleteCase> cases = {
+        {"inside one run", [](RichText& t) { t.run("abcde"); }, 1, 3, "ae", true},
+        {"the character between two equal runs",
+         [](RichText& t)
+         {
+             t.run("ab");
+             t.run("X", TextStyle::Bold);
+             t.run("cd");
+         },
+         2, 1, "abcd", true},
+        {"across runs and an element",
+         [](RichText& t)
+         {
+             t.run("ab");
+             t.element(5, 5);
+             t.run("cd", TextStyle::Bold);
+         },
+         1, 3, "a|B:d", true},
+        {"beyond the end", [](RichText& t) { t.run("ab"); }, 1, 5, "a", false},
+        {"an item's terminator comes back after a cut", [](RichText& t) { RichText::listItem(t.run("ab¶"), 1); }, 2, 1,
+         "u1#0:ab¶", true},
+    };
+    for (const SDeleteCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RichText text;
+        c.build(text);
+        EXPECT_EQ(text->deleteText(c.index, c.count, nullptr), c.complete);
+        EXPECT_EQ(text.runs(), c.runs);
+    }
+}
+
+TEST(RichTextContent, DeletingAWholeRunKeepsItsLookForNewText)
+{
+    RichText text;
+    text.run("ab", TextStyle::Bold | TextStyle::Italic, 20);
+    text->deleteAllText(nullptr);
+    EXPECT_EQ(text.runs(), "");
+    text->insertText(wide("c"), 0, nullptr);
+    const TextStyle& style = asTextSpan(childrenOf(*text).front())->getOwnTextStyle();
+    EXPECT_EQ(style.size, 20);
+    EXPECT_TRUE(style.flags & TextStyle::Italic);
+}
+
+TEST(RichTextContent, InsertingChildrenSplitsRunsAndPlacesBeforeElements)
+{
+    RichText text;
+    WebTextSpan* run = text.run("abcd");
+    auto link = kem::RefPtr<WebHierarchicalElement>::adopt(linkTo(u"https://example.org"));
+    run->setHyperlink(link.get(), nullptr);
+    WebDocumentNode* element = text.element(10, 10);
+    element->removeFromParent(nullptr);
+    ASSERT_EQ(text.runs(), "L:abcd");
+    auto moved = kem::RefPtr<WebDocumentNode>::adopt(new WebDocumentNode());
+    moved->setPositionType(WebDocumentNode::EPT_IN_TEXT_FLOW, nullptr);
+    EXPECT_EQ(text->insertChildAtWorker(moved.get(), 2, nullptr), 1);
+    // The right part is a copy of the run with its own Id and its link.
+    EXPECT_EQ(text.runs(), "L:ab|[E]|L:cd");
+    const std::vector<WebHierarchicalElement*> children = childrenOf(*text);
+    EXPECT_NE(children.front()->getId(), children.back()->getId());
+
+    auto second = kem::RefPtr<WebDocumentNode>::adopt(new WebDocumentNode());
+    second->setPositionType(WebDocumentNode::EPT_IN_TEXT_FLOW, nullptr);
+    text->insertChildAt(second.get(), 2, nullptr);
+    EXPECT_EQ(childrenOf(*text)[1], second.get()) << "before the element at that index";
+    EXPECT_FALSE(text->insertChildAt(second.get(), 2, nullptr)) << "onto its own index: nothing";
+    EXPECT_EQ(text->getTextLength(), 6);
+}
+
+TEST(RichTextContent, LengthAndRangesCountAnElementAsOneCharacter)
+{
+    RichText text;
+    text.run("ab");
+    text.element(4, 4);
+    text.run("c", TextStyle::Bold);
+    EXPECT_EQ(text->getTextLength(), 4);
+    EXPECT_EQ(narrow(text->getTextRange(0, 4, u'*')), "ab*c");
+    EXPECT_EQ(narrow(text->getTextRange(1, 3, 0)), "b");
+    EXPECT_EQ(narrow(text->getText()), "abc");
+}
+
+TEST(RichTextContent, ParagraphAndListQueries)
+{
+    RichText text;
+    text.run("one⏎two ");
+    RichText::listItem(text.run("three¶"), 7);
+    text.run("four");
+    EXPECT_EQ(text->findParagraphStart(5, true, false), 4);
+    EXPECT_EQ(text->findParagraphEnd(5, true, true), 8) << "the list item starts there";
+    EXPECT_EQ(text->findParagraphEnd(5, true, false), 18) << "without line feed to the end";
+    s32 offset = -1;
+    WebBulletListData* data = text->getBulletListDataAt(10, false, &offset);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->getBulletListItemId(), 7);
+    EXPECT_EQ(offset, 2);
+    EXPECT_EQ(text->getBulletListDataAt(1, false, nullptr), nullptr);
+    const s32 fresh = text->generateBulletListItemId();
+    EXPECT_NE(fresh, 7);
+}
+
+// --- undo ---
+
+TEST(RichTextUndo, KeystrokesWithinASecondFormOneStep)
+{
+    ScopedTestClocks clocks;
+    UndoManager* undo = UndoManager::get(true);
+    RichText text;
+    text.run("x");
+    text->setCaretPosition(1);
+    text->typeCharacter(u'a', false);
+    ScopedTestClocks::advance(300);
+    text->typeCharacter(u'b', false);
+    ScopedTestClocks::advance(999);
+    text->typeCharacter(u'c', false);
+    ScopedTestClocks::advance(1000);
+    text->typeCharacter(u'd', false);
+    EXPECT_EQ(text.runs(), "xabcd");
+    EXPECT_EQ(undo->getUndoSteps().size(), 2u);
+
+    const UndoStepSerial before = undo->getLastCompletedStep();
+    ScopedTestClocks::advance(10);
+    text->typeCharacter(u'e', false);
+    EXPECT_NE(undo->getLastCompletedStep(), before) << "a merge is a new state for the modified check";
+
+    undo->undo();
+    EXPECT_EQ(text.runs(), "xabc");
+    undo->undo();
+    EXPECT_EQ(text.runs(), "x");
+}
+
+TEST(RichTextUndo, ContentOperationsUndoToTheStart)
+{
+    ScopedTestClocks clocks;
+    UndoManager* undo = UndoManager::get(true);
+    RichText text;
+    text.run("hello ");
+    text.run("world", TextStyle::Bold);
+    const std::string start = text.runs();
+    {
+        UndoManager::ScopedUndoStep step;
+        text->deleteText(3, 5, UndoManager::get(true));
+    }
+    EXPECT_EQ(text.runs(), "hel|B:rld");
+    {
+        UndoManager::ScopedUndoStep step;
+        STextAttributeChange change;
+        change.bold = true;
+        change.changeBold = true;
+        text->setSelection(0, 2);
+        text->changeTextAttributes(UndoManager::get(true), false, change);
+    }
+    EXPECT_EQ(text.runs(), "B:he|l|B:rld");
+    undo->undo();
+    undo->undo();
+    EXPECT_EQ(text.runs(), start);
+}
+
+// --- typing ---
+
+TEST(RichTextTyping, ControlCharactersAreNeverInserted)
+{
+    ScopedTestClocks clocks;
+    RichText text;
+    for (char16_t c = 0; c < 0x20; ++c)
+    {
+        const bool allowed = c == u'\t' || c == u'\n';
+        SCOPED_TRACE(static_cast<int>(c));
+        if (c == WebDocumentTextNode::CtrlSelectAll || c == WebDocumentTextNode::CtrlBold)
+        {
+            EXPECT_FALSE(text->typeCharacter(c, false)) << "only with Ctrl a shortcut";
+            continue;
+        }
+        EXPECT_EQ(text->typeCharacter(c, false), allowed);
+    }
+    EXPECT_EQ(narrow(text->getText()), "\t⏎");
+    EXPECT_TRUE(text->typeCharacter(u'x', false));
+}
+
+TEST(RichTextTyping, CtrlShortcutsSelectAllAndToggleBold)
+{
+    ScopedTestClocks clocks;
+    RichText text;
+    text.run("abc");
+    EXPECT_TRUE(text->typeCharacter(WebDocumentTextNode::CtrlSelectAll, true));
+    EXPECT_EQ(text->getSelectionStart(), 0);
+    EXPECT_EQ(text->getSelectionEnd(), 3);
+    EXPECT_TRUE(text->typeCharacter(WebDocumentTextNode::CtrlBold, true));
+    EXPECT_EQ(text.runs(), "B:abc");
+    EXPECT_TRUE(text->typeCharacter(WebDocumentTextNode::CtrlBold, true));
+    EXPECT_EQ(text.runs(), "abc");
+}
+
+// --- the property window's "Text" ---
+
+struct STextAttributeCase
+{
+    const char* name;
+    const char* newText;
+    const char* runs;
+};
+
+TEST(RichTextAttributes, TextChangesOnlyTheDifferingMiddle)
+{
+    const std::vector<STextAttributeCase> cases = {
+        {"appended word keeps the run's look", "hello there world", "B:hello there |[E]|L:world"},
+        {"middle change keeps the element and the link", "hellO world", "B:hellO |[E]|L:world"},
+        {"replaced end keeps the beginning and the element", "hello planet", "B:hello |[E]|planet"},
+        {"everything new", "xyz", "xyz"},
+        {"same text changes nothing", "hello world", "B:hello |[E]|L:world"},
+    };
+    for (const STextAttributeCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RichText text;
+        text.run("hello ", TextStyle::Bold);
+        text.element(8, 8);
+        WebTextSpan* linked = text.run("world");
+        auto link = kem::RefPtr<WebHierarchicalElement>::adopt(linkTo(u"https://example.org"));
+        linked->setHyperlink(link.get(), nullptr);
+        auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+        attributes->addStringW("Text", wide(c.newText).c_str());
+        text->readTextAttribute(attributes.get(), nullptr);
+        EXPECT_EQ(text.runs(), c.runs);
+    }
+}
+
+TEST(RichTextAttributes, PaddingTravelsInCssOrderAndTheCloneKeepsCaretButNoRuns)
+{
+    RichText text;
+    text.run("abc");
+    text->setPadding(1, 2, 3, 4, nullptr);
+    text->setCaretPosition(2);
+    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+    text->serializeAttributes(attributes.get(), nullptr);
+    const kem::core::recti padding = attributes->getRect("Padding");
+    EXPECT_EQ(padding, kem::core::recti(2, 3, 4, 1));
+    EXPECT_FALSE(attributes->existsAttribute("CenterTextVertically"));
+
+    auto copy = kem::RefPtr<WebHierarchicalElement>::adopt(text->clone());
+    auto* copied = static_cast<WebDocumentTextNode*>(copy.get());
+    EXPECT_EQ(copied->getCaretPosition(), 2);
+    EXPECT_TRUE(copied->getChildren().empty());
+    EXPECT_EQ(copied->getPadding()[3], 4);
+}
+
+TEST(RichTextAttributes, FactoryBuildsTheTextElementForItsPaletteCodes)
+{
+    registerModelElementTypes();
+    for (ElementTypeCode code : {ElementType::TextNode, ElementType::BorderedText, ElementType::ResponsiveText})
+    {
+        auto element = kem::RefPtr<WebHierarchicalElement>::adopt(createElementByType(code, nullptr, nullptr));
+        ASSERT_TRUE(element);
+        EXPECT_EQ(element->getType(), ElementType::TextNode);
+        EXPECT_TRUE(element->isOfType(ElementType::DocumentNode));
+    }
+}
+
+// --- single-font access ---
+
+class SingleFontElement : public WebTextAttributesChangeAccessSimpleFontImpl
+{
+public:
+    SingleFontElement() : owner(new TestElement(ElementType::Button)) {}
+    ~SingleFontElement() { owner->drop(); }
+    TextStyle& getTextStyle() override { return style; }
+    WebHierarchicalElement* getOwnerElement() override { return owner; }
+
+    TextStyle style;
+    TestElement* owner;
+};
+
+TEST(SingleFontAccess, FlagsKeepDecorationsAndAlignment)
+{
+    SingleFontElement element;
+    element.style.flags = TextStyle::LineThrough | TextStyle::Underline | TextStyle::Blink;
+    STextAttributeChange change;
+    change.bold = true;
+    change.changeBold = true;
+    element.changeTextAttributes(nullptr, false, change);
+    EXPECT_EQ(element.style.flags, TextStyle::Bold | TextStyle::Underline | TextStyle::LineThrough | TextStyle::Blink |
+                                       TextStyle::AlignLeft);
+
+    element.style.flags = TextStyle::AlignRight;
+    STextAttributeChange centre;
+    centre.alignment = TextStyle::AlignCenter;
+    centre.changeAlignment = true;
+    element.changeTextAttributes(nullptr, false, centre);
+    EXPECT_EQ(element.style.flags, TextStyle::AlignRight) << "buttons keep their own alignment";
+}
+
+TEST(SingleFontAccess, FamilyStaysWideAndSizeZeroIsIgnored)
+{
+    SingleFontElement element;
+    STextAttributeChange change;
+    change.fontFamily = u"Noto Sans \u4E2D\u6587";
+    change.changeFontFamily = true;
+    change.fontSize = 0;
+    change.changeFontSize = true;
+    element.changeTextAttributes(nullptr, false, change);
+    EXPECT_EQ(element.style.fontFamily, stringw(u"Noto Sans \u4E2D\u6587"));
+    EXPECT_EQ(element.style.size, 12);
+}
+
+TEST(SingleFontAccess, ColourAndShadowAreThreeRecordsUndoneTogether)
+{
+    ScopedTestClocks clocks;
+    UndoManager* undo = UndoManager::get(true);
+    SingleFontElement element;
+    const u32 shadow[2] = {0x80102030, 0x04030201};
+    {
+        UndoManager::ScopedUndoStep step;
+        STextAttributeChange change;
+        change.color = 0xff112233;
+        change.changeColor = true;
+        change.shadow = shadow;
+        change.changeShadow = true;
+        change.fontSize = 12;
+        change.changeFontSize = true;
+        element.changeTextAttributes(undo, false, change);
+    }
+    ASSERT_EQ(undo->getUndoSteps().size(), 1u);
+    EXPECT_EQ((*undo->getUndoSteps().begin())->getRecordCount(), 3u) << "the unchanged size records nothing";
+    undo->undo();
+    EXPECT_EQ(element.style.color, 0xff000000u);
+    EXPECT_EQ(element.style.shadowColor, 0u);
+    EXPECT_EQ(element.style.shadowData, 0);
+}
+} // namespace
