@@ -31,9 +31,14 @@ function(qf_add_layer name)
   target_link_libraries(qf_${name} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
 endfunction()
 
-# One GoogleTest executable per layer, labelled with the layer's name.
+# One GoogleTest executable per layer, run whole as one CTest test labelled
+# with the layer's name. A process per case would cost far more than the
+# cases themselves (the sanitizers and the toolkit start in every process);
+# shuffling keeps the cases independent of each other's order, and the seed
+# it prints replays an order that failed. NEEDS_DISPLAY: the cases open the
+# toolkit, so without a display they get a private virtual one.
 function(qf_add_layer_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -43,7 +48,11 @@ function(qf_add_layer_tests name)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(test_${name} PRIVATE QF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(test_${name}
-    PROPERTIES LABELS ${name}
-    DISCOVERY_TIMEOUT 60)
+  set(command $<TARGET_FILE:test_${name}> --gtest_shuffle
+    --gtest_output=xml:${QF_TEST_RESULTS_DIR}/${name}.xml)
+  if(ARG_NEEDS_DISPLAY)
+    list(PREPEND command ${PROJECT_SOURCE_DIR}/scripts/run-with-display)
+  endif()
+  add_test(NAME ${name} COMMAND ${command})
+  set_tests_properties(${name} PROPERTIES LABELS ${name})
 endfunction()
