@@ -33,25 +33,20 @@ set(layer_rank_support 2)
 set(layers core render model publish elements ui app dialogs)
 set(toolkit_areas render/wx ui app dialogs tests/render tests/ui tests/app tests/dialogs support)
 
-# Until the toolkit half has its own folder, the drawing layer holds both
-# halves and may use the toolkit everywhere.
-if(NOT IS_DIRECTORY "${ROOT}/editor/render/wx")
-  list(APPEND toolkit_areas render)
-endif()
-
 # The area a file belongs to: a layer name, "render/wx", "tests/<layer>",
 # "support", or empty for files outside the rules.
 function(area_of path out)
+  file(RELATIVE_PATH path "${ROOT}" "${path}")
   set(area "")
-  if(path MATCHES "^${ROOT}/editor/render/wx/")
+  if(path MATCHES "^editor/render/wx/")
     set(area render/wx)
-  elseif(path MATCHES "^${ROOT}/editor/([^/]+)/")
+  elseif(path MATCHES "^editor/([^/]+)/")
     if(CMAKE_MATCH_1 IN_LIST layers)
       set(area ${CMAKE_MATCH_1})
     endif()
-  elseif(path MATCHES "^${ROOT}/tests/support/")
+  elseif(path MATCHES "^tests/support/")
     set(area support)
-  elseif(path MATCHES "^${ROOT}/tests/([^/]+)/")
+  elseif(path MATCHES "^tests/([^/]+)/")
     if(CMAKE_MATCH_1 IN_LIST layers)
       set(area tests/${CMAKE_MATCH_1})
     endif()
