@@ -1,3 +1,17 @@
+# The build's own layer check; every library waits for it, so a wrong-direction
+# include fails the build before anything compiles.
+file(GLOB_RECURSE qf_layer_checked_files CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/editor/*.h ${PROJECT_SOURCE_DIR}/editor/*.cpp
+  ${PROJECT_SOURCE_DIR}/tests/*.h ${PROJECT_SOURCE_DIR}/tests/*.cpp)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/layer-check.stamp
+  COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/layer-check.stamp
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake ${qf_layer_checked_files}
+  COMMENT "Checking includes against the layers"
+  VERBATIM)
+add_custom_target(qf_check_layers DEPENDS ${CMAKE_BINARY_DIR}/layer-check.stamp)
+
 # One static library per layer folder (a subfolder such as render/wx may hold
 # a library of its own). Sources are picked up from the folder and its
 # platform/ subfolder, so adding a class needs no list edits.
@@ -12,22 +26,33 @@ function(qf_add_layer name)
     file(WRITE ${sources} "")
   endif()
   add_library(qf_${name} STATIC ${sources})
+  add_dependencies(qf_${name} qf_check_layers)
   target_include_directories(qf_${name} PUBLIC ${PROJECT_SOURCE_DIR}/editor)
   target_link_libraries(qf_${name} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
 endfunction()
 
-# One GoogleTest executable per layer, labelled with the layer's name.
+# One GoogleTest executable per layer, run whole as one CTest test labelled
+# with the layer's name. A process per case would cost far more than the
+# cases themselves (the sanitizers and the toolkit start in every process);
+# shuffling keeps the cases independent of each other's order, and the seed
+# it prints replays an order that failed. NEEDS_DISPLAY: the cases open the
+# toolkit, so without a display they get a private virtual one.
 function(qf_add_layer_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(test_${name} ${sources})
+  add_dependencies(test_${name} qf_check_layers)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(test_${name} PRIVATE QF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(test_${name}
-    PROPERTIES LABELS ${name}
-    DISCOVERY_TIMEOUT 60)
+  set(command $<TARGET_FILE:test_${name}> --gtest_shuffle
+    --gtest_output=xml:${QF_TEST_RESULTS_DIR}/${name}.xml)
+  if(ARG_NEEDS_DISPLAY)
+    list(PREPEND command ${PROJECT_SOURCE_DIR}/scripts/run-with-display)
+  endif()
+  add_test(NAME ${name} COMMAND ${command})
+  set_tests_properties(${name} PROPERTIES LABELS ${name})
 endfunction()

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reader->read())
         __builtin_trap();
     sink += static_cast<std::size_t>(reader->getSourceFormat());
-    static volatile std::size_t keep;
-    keep = sink;
+    // Stored and read as volatile, so the reads above are not optimised away.
+    volatile std::size_t keep = sink;
+    (void)keep;
     return 0;
 }

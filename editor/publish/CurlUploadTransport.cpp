@@ -156,7 +156,7 @@ bool CurlUploadTransfer::begin()
     // its session tickets stay unread on the data connection, so closing it
     // becomes a reset. TLS 1.2 has no such tickets after the handshake.
     curl_easy_setopt(Easy, CURLOPT_SSLVERSION,
-                     static_cast<long>(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
+                     static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
     if (!options.caBundlePath.empty())
         curl_easy_setopt(Easy, CURLOPT_CAINFO, options.caBundlePath.c_str());
     // ftp:// asks for TLS and, until the user accepted otherwise, stops

@@ -159,7 +159,9 @@ TEST_P(UploadToRealServer, SendsTheSiteByteForByteThenNothingThenOnlyTheChangedP
     EXPECT_EQ(upload.ui.countQuestions(EUploadQuestion::Retry), 0u) << upload.lastQuestion();
     // Encrypted servers never raise the unencrypted-login question.
     if (GetParam().kind != EKind::Ftp)
+    {
         EXPECT_EQ(upload.ui.countQuestions(EUploadQuestion::UnencryptedLogin), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, UploadToRealServer,
@@ -425,6 +427,8 @@ TEST(UploadToRealServers, AReadErrorAbortsTheTransferInsteadOfEndingTheFile)
     EXPECT_EQ(transfer->failure().kind, kem::publish::EUploadFailure::ReadError);
     const auto files = folder.files();
     if (files.count("cut.bin"))
+    {
         EXPECT_LT(files.at("cut.bin").size(), 200000u);
+    }
 }
 } // namespace
