@@ -365,7 +365,7 @@ TEST(RichTextAttributes, FactoryBuildsTheTextElementForItsPaletteCodes)
 
 // --- single-font access ---
 
-class SingleFontElement : public WebTextAttributesChangeAccessSimpleFontImpl
+class SingleFontElement final : public WebTextAttributesChangeAccessSimpleFontImpl
 {
 public:
     SingleFontElement() : owner(new TestElement(ElementType::Button)) {}
