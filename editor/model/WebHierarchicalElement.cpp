@@ -378,6 +378,11 @@ void WebHierarchicalElement::writeBreakPointRulesOf(WebHierarchicalElement&, s32
 {
 }
 
+bool WebHierarchicalElement::getUsedFontFamily(stringw&) const
+{
+    return false;
+}
+
 void WebHierarchicalElement::beginAttributeChange(kem::io::IAttributes*& before, UndoManager* undo)
 {
     before = nullptr;

@@ -155,6 +155,11 @@ public:
     // breakpoint container answers it; the base writes nothing.
     virtual void writeBreakPointRulesOf(WebHierarchicalElement& owner, kem::s32 screenWidth, kem::io::IWriteFile* file,
                                         WebSitePublisher* publisher);
+    // Asked of every element when the project root lists the fonts in use
+    // (WebDocument::getFontFamiliesUsed): a text span that holds text
+    // answers true and its style's font family ("" for the default one). The
+    // rich text classes answer it; false in the base.
+    virtual bool getUsedFontFamily(kem::core::stringw& family) const;
 
     // --- non-virtual operations ---
 
