@@ -70,22 +70,6 @@ bool isBcryptHash(const stringw& text)
     return true;
 }
 
-// The form in which names are compared when they must not publish to one
-// file: lower-cased and made file-name safe, as paths are derived.
-stringw publishedForm(stringw name)
-{
-    name.make_lower();
-    kem::core::makeFileNameFromText(name);
-    return name;
-}
-
-stringw publishedNameOf(const WebHierarchicalElement& element)
-{
-    if (element.isOfType(ElementType::Folder))
-        return static_cast<const WebFolder&>(element).getPublishedName();
-    return publishedForm(element.getName());
-}
-
 struct SSortByAmountUsed
 {
     stringw family;
@@ -111,6 +95,13 @@ void countFontFamilies(const WebHierarchicalElement& element, kem::core::map<str
 } // namespace
 
 WebDocument::WebDocument() : ImageSubDirectory(defaultImageSubDirectory) {}
+
+stringw WebDocument::publishedForm(stringw name)
+{
+    name.make_lower();
+    kem::core::makeFileNameFromText(name);
+    return name;
+}
 
 WebHierarchicalElement* WebDocument::construct(ElementTypeCode, WebHierarchicalElement*, UndoManager*)
 {
@@ -263,7 +254,7 @@ bool WebDocument::isPageNameFree(const WebHierarchicalElement& page, const strin
     // A folder beside the page publishes a directory of that name.
     if (const WebHierarchicalElement* parent = page.getParent())
         for (const WebHierarchicalElement* sibling : parent->getChildren())
-            if (sibling != &page && sibling->isOfType(ElementType::Folder) && publishedNameOf(*sibling) == published)
+            if (sibling != &page && sibling->isOfType(ElementType::Folder) && publishedForm(sibling->getName()) == published)
                 return false;
     return true;
 }

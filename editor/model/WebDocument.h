@@ -176,11 +176,15 @@ public:
     void remapIds(const WebElementIdMap& idMap) override;
 
 private:
+    // A folder's or page's name as paths are derived from it (lower-cased,
+    // file-name safe): two names of one form would publish to one place.
+    static kem::core::stringw publishedForm(kem::core::stringw name);
     bool writeProjectFile(const kem::core::stringw& path, kem::s32 flags);
     // After a load: Ids that several elements carry, then names that would
     // publish to one file or folder.
     void renewDuplicateIds();
     void settleNames();
+    void settleNamesUnder(WebHierarchicalElement& parent);
     bool isPageNameFree(const WebHierarchicalElement& page, const kem::core::stringw& candidate) const;
     void nameNewPage(WebHierarchicalElement& page, const char16_t* base, const char16_t* suffix, bool forceNumber);
 

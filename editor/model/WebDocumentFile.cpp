@@ -14,6 +14,8 @@
 #include "render/WebRenderer.h"
 
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 using kem::s32;
@@ -23,6 +25,7 @@ using kem::core::stringw;
 namespace
 {
 constexpr s32 smallestFreeId = 101;
+constexpr s32 nameSearchTries = 20000;
 constexpr s32 idSearchTries = 10000;
 constexpr s32 idReseedInterval = 1000;
 
@@ -54,6 +57,14 @@ s32 freshId(s32 old, const std::unordered_set<s32>& inUse)
             kem::core::randomReset();
     }
     return old;
+}
+
+// Folders and pages publish a directory or a file named after them (an
+// unnamed one publishes under its Id, which is unique anyway).
+bool publishesUnderItsName(const WebHierarchicalElement& element)
+{
+    return (element.isOfType(ElementType::Folder) || element.isOfType(ElementType::Page)) &&
+           !element.getName().empty();
 }
 
 void collectPreOrder(WebHierarchicalElement* element, WebElementList& out)
@@ -147,13 +158,52 @@ void WebDocument::renewDuplicateIds()
 
 void WebDocument::settleNames()
 {
-    // Pre-order: of two names that would publish to one file or folder, the
-    // first one keeps its name.
-    WebElementList elements;
-    collectPreOrder(this, elements);
-    for (WebHierarchicalElement* element : elements)
-        if (element != this && (element->isOfType(ElementType::Folder) || element->isOfType(ElementType::Page)))
-            element->makeNameUnique();
+    settleNamesUnder(*this);
+}
+
+void WebDocument::settleNamesUnder(WebHierarchicalElement& parent)
+{
+    // Of two folders or pages that would publish to one directory or file,
+    // the first keeps its name and the later one gets the smallest number
+    // that is free among all of them. Sets keep this linear: a file may hold
+    // many pages of one name.
+    std::unordered_set<std::u16string> taken;
+    for (const WebHierarchicalElement* child : parent.getChildren())
+        if (publishesUnderItsName(*child))
+            taken.insert(publishedForm(child->getName()).c_str());
+    std::unordered_set<std::u16string> seen;
+    std::unordered_map<std::u16string, s32> nextNumber;
+    for (WebHierarchicalElement* child : parent.getChildren())
+    {
+        if (!publishesUnderItsName(*child))
+            continue;
+        const stringw published = publishedForm(child->getName());
+        if (seen.insert(published.c_str()).second)
+            continue;
+        // A folder numbers its whole name, a page the part before its
+        // extension ("index1.html").
+        const stringw& name = child->getName();
+        const s32 dot = child->isOfType(ElementType::Folder) ? -1 : name.findLast(u'.');
+        const stringw base = dot < 0 ? name : name.subString(0, dot);
+        const stringw extension = dot < 0 ? stringw() : name.subString(dot, static_cast<s32>(name.size()) - dot);
+        s32& n = nextNumber.try_emplace(published.c_str(), 1).first->second;
+        for (; n <= nameSearchTries; ++n)
+        {
+            stringw candidate = base;
+            candidate.appendNumber(n);
+            candidate += extension;
+            const stringw renamed = publishedForm(candidate);
+            if (taken.insert(renamed.c_str()).second)
+            {
+                child->setName(candidate);
+                seen.insert(renamed.c_str());
+                break;
+            }
+        }
+    }
+    for (WebHierarchicalElement* child : parent.getChildren())
+        if (child->isOfType(ElementType::Folder))
+            settleNamesUnder(*child);
 }
 
 bool WebDocument::save(kem::io::IWriteFile* file, s32 flags)
