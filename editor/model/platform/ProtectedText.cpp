@@ -149,7 +149,7 @@ bool unprotect(const stringw& value, stringw& out)
                                          static_cast<kem::s32>(value.size() - prefixLength)));
     std::vector<u8> sealed(base64.size());
     size_t sealedLength = 0;
-    if (sodium_init() < 0 ||
+    if (base64.empty() || sodium_init() < 0 ||
         sodium_base642bin(sealed.data(), sealed.size(), base64.c_str(), base64.size(), nullptr, &sealedLength,
                           nullptr, sodium_base64_VARIANT_ORIGINAL) != 0 ||
         sealedLength < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
