@@ -353,9 +353,11 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
             return;
         target = created.get();
     }
-    ++Depth;
+    // A document chunk read into the document opens no level of its own.
+    const bool nested = created.get() != nullptr;
+    Depth += nested ? 1 : 0;
     readElements(target);
-    --Depth;
+    Depth -= nested ? 1 : 0;
 }
 
 void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder)

@@ -80,7 +80,7 @@ public:
         Stored->clear();
         copyAttributes(*attributes, *Stored);
         Name = Stored->getStringW(nameKey());
-        if (isPageKind(Type))
+        if (isPageKind(Type) && Stored->existsAttribute(nameKey()))
         {
             // Pages keep file-name safe names.
             kem::core::makeFileNameFromText(Name);
