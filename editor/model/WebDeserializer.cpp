@@ -13,6 +13,7 @@
 #include "render/WebRenderer.h"
 
 #include <bit>
+#include <cstring>
 #include <vector>
 
 using kem::f32;
@@ -25,6 +26,8 @@ using kem::core::stringw;
 
 namespace
 {
+constexpr u32 readBufferSize = 64 * 1024;
+
 u32 getU32(const u8* in)
 {
     return static_cast<u32>(in[0]) | static_cast<u32>(in[1]) << 8 | static_cast<u32>(in[2]) << 16 |
@@ -47,6 +50,7 @@ WebDeserializer::WebDeserializer(kem::io::IReadFile* file) : File(file)
     File->grab();
     FileSize = File->getSize();
     Limit = FileSize;
+    Buffer.resize(readBufferSize);
 }
 
 WebDeserializer::~WebDeserializer()
@@ -56,12 +60,12 @@ WebDeserializer::~WebDeserializer()
 
 s32 WebDeserializer::position() const
 {
-    return File->getPos();
+    return Pos;
 }
 
 s32 WebDeserializer::bytesLeft() const
 {
-    const s32 left = Limit - position();
+    const s32 left = Limit - Pos;
     return left > 0 ? left : 0;
 }
 
@@ -73,8 +77,10 @@ void WebDeserializer::stop()
 
 void WebDeserializer::seekTo(s32 target)
 {
-    if (!File->seek(target))
+    if (target < 0 || target > FileSize)
         stop();
+    else
+        Pos = target;
 }
 
 bool WebDeserializer::readBytes(void* buffer, u32 count)
@@ -84,12 +90,45 @@ bool WebDeserializer::readBytes(void* buffer, u32 count)
         stop();
         return false;
     }
-    if (count == 0)
-        return true;
-    if (File->read(buffer, count) != static_cast<s32>(count))
+    // Fields are a few bytes each: they come out of a buffer filled in large
+    // reads, not one stream call apiece.
+    u8* out = static_cast<u8*>(buffer);
+    while (count > 0)
     {
-        stop();
-        return false;
+        if (Pos >= BufferStart && Pos < BufferEnd)
+        {
+            const u32 available = static_cast<u32>(BufferEnd - Pos);
+            const u32 taken = count < available ? count : available;
+            std::memcpy(out, Buffer.data() + (Pos - BufferStart), taken);
+            out += taken;
+            count -= taken;
+            Pos += static_cast<s32>(taken);
+            continue;
+        }
+        if (!File->seek(Pos))
+        {
+            stop();
+            return false;
+        }
+        if (count >= Buffer.size())
+        {
+            // Large values go straight into their place.
+            if (File->read(out, count) != static_cast<s32>(count))
+            {
+                stop();
+                return false;
+            }
+            Pos += static_cast<s32>(count);
+            return true;
+        }
+        const s32 got = File->read(Buffer.data(), static_cast<u32>(Buffer.size()));
+        if (got <= 0)
+        {
+            stop();
+            return false;
+        }
+        BufferStart = Pos;
+        BufferEnd = Pos + got;
     }
     return true;
 }
@@ -409,6 +448,9 @@ void WebDeserializer::readEmbeddedFile(const stringw& targetFolder)
 
     const stringw path = extractionPathFor(targetFolder, storedName);
     if (path.empty())
+        return;
+    // The window starts where the stream stands, not where the buffer does.
+    if (!File->seek(Pos))
         return;
     auto window = kem::RefPtr<kem::io::IReadFile>::adopt(kem::io::createLimitReadFile(path, File, size));
     if (!window || !kem::core::copyReadFileToPath(window.get(), path))

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kem::io
 {
@@ -84,6 +85,13 @@ private:
 
     kem::io::IReadFile* File = nullptr;
     kem::s32 FileSize = 0;
+    // Where the next field is read; the stream itself stands wherever the
+    // last buffer fill left it.
+    kem::s32 Pos = 0;
+    std::vector<kem::u8> Buffer;
+    // The file's bytes [BufferStart, BufferEnd) are in Buffer.
+    kem::s32 BufferStart = 0;
+    kem::s32 BufferEnd = 0;
     // The end of the innermost chunk being read: no read passes it.
     kem::s32 Limit = 0;
     kem::s32 Depth = 0;

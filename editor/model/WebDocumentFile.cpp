@@ -99,9 +99,14 @@ s32 WebDocument::load(kem::io::IReadFile* file)
         if (!folder.empty())
             reader->readEmbeddedFiles(folder);
     }
-    reader->rewind();
-    reader->readHeader(version);
-    reader->readElements(this);
+    {
+        // Elements take Ids unchecked while the tree grows; the duplicates
+        // (from the file or by chance) are renewed once it is complete.
+        WebHierarchicalElement::ScopedDeferredIdCheck deferIdChecks;
+        reader->rewind();
+        reader->readHeader(version);
+        reader->readElements(this);
+    }
     LastLoadDamaged = reader->isDamaged();
     reader.reset();
 

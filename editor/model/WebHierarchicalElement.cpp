@@ -16,6 +16,9 @@ constexpr s32 idReseedInterval = 1000;
 constexpr s32 smallestFreeId = 101;
 constexpr s32 nameSearchTries = 19999;
 
+// Open ScopedDeferredIdCheck guards; GUI thread only, like the whole tree.
+s32 deferredIdChecks = 0;
+
 const stringw& emptyName()
 {
     static const stringw empty;
@@ -644,6 +647,16 @@ WebHierarchicalElement* WebHierarchicalElement::findByTypeAndName(ElementTypeCod
     return nullptr;
 }
 
+WebHierarchicalElement::ScopedDeferredIdCheck::ScopedDeferredIdCheck()
+{
+    ++deferredIdChecks;
+}
+
+WebHierarchicalElement::ScopedDeferredIdCheck::~ScopedDeferredIdCheck()
+{
+    --deferredIdChecks;
+}
+
 void WebHierarchicalElement::generateUniqueId(WebHierarchicalElement* element)
 {
     if (!element)
@@ -653,7 +666,7 @@ void WebHierarchicalElement::generateUniqueId(WebHierarchicalElement* element)
     for (s32 tries = 1; tries <= idSearchTries; ++tries)
     {
         const s32 candidate = kem::core::randomNext();
-        if (candidate >= smallestFreeId && !root->findById(candidate, true))
+        if (candidate >= smallestFreeId && (deferredIdChecks > 0 || !root->findById(candidate, true)))
         {
             element->setId(candidate);
             return;

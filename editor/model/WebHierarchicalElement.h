@@ -215,6 +215,18 @@ public:
     // Gives `element` a random Id above 100 that no element of its tree
     // carries now; keeps the old Id when none is found. Nothing for null.
     static void generateUniqueId(WebHierarchicalElement* element);
+    // While one lives, generateUniqueId takes a random Id above 100 without
+    // searching the tree for it (a walk of the whole tree per new element).
+    // For a reader that builds a large tree and renews duplicate Ids once
+    // it is complete (WebDocument::load).
+    class ScopedDeferredIdCheck
+    {
+    public:
+        ScopedDeferredIdCheck();
+        ~ScopedDeferredIdCheck();
+        ScopedDeferredIdCheck(const ScopedDeferredIdCheck&) = delete;
+        ScopedDeferredIdCheck& operator=(const ScopedDeferredIdCheck&) = delete;
+    };
     // New Ids for the subtree; `idMap` (may be null) receives old Id ->
     // element for each renewed element.
     void assignNewIdsRecursive(bool includeSelf, WebElementIdMap* idMap);
