@@ -267,5 +267,5 @@ bool WebDocument::saveElements(kem::io::IWriteFile* file, s32 flags, const WebEl
         serializer->writeElement(element, skipSelf);
     serializer->writeEmbeddedFiles((flags & ProjectFile::ESF_EMBED_FILES) != 0);
     serializer->writeEndChunk();
-    return !serializer->hasFailed();
+    return serializer->finish();
 }

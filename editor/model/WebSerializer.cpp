@@ -12,6 +12,7 @@
 #include "render/WebImage.h"
 
 #include <bit>
+#include <cstring>
 #include <vector>
 
 using kem::f32;
@@ -25,6 +26,10 @@ namespace
 {
 // Embedded files are copied through a buffer of this size.
 constexpr u32 copyPieceSize = 1024 * 1024;
+// Output collects up to this many bytes before it goes to the stream, so
+// fields are not one stream call apiece and most chunk lengths are patched
+// in memory.
+constexpr std::size_t pendingLimit = 256 * 1024;
 // Wide text is encoded in pieces of this many units.
 constexpr u32 textPieceUnits = 4096;
 
@@ -64,19 +69,83 @@ stringw saveOwnerImageCopy(kem::render::WebImage& image)
 WebSerializer::WebSerializer(kem::io::IWriteFile* file) : File(file)
 {
     File->grab();
+    PendingStart = File->getPos();
+    Pending.reserve(pendingLimit);
 }
 
 WebSerializer::~WebSerializer()
 {
+    flushPending();
     File->drop();
 }
 
 void WebSerializer::writeBytes(const void* data, u32 count)
 {
-    if (count == 0)
+    const u8* bytes = static_cast<const u8*>(data);
+    if (count >= pendingLimit)
+    {
+        // File contents go straight to the stream.
+        flushPending();
+        if (File->write(bytes, count) != static_cast<s32>(count))
+            Failed = true;
+        PendingStart += static_cast<s32>(count);
         return;
-    if (File->write(data, count) != static_cast<s32>(count))
+    }
+    Pending.insert(Pending.end(), bytes, bytes + count);
+    if (Pending.size() >= pendingLimit)
+        flushPending();
+}
+
+void WebSerializer::flushPending()
+{
+    if (Pending.empty())
+        return;
+    if (File->write(Pending.data(), static_cast<u32>(Pending.size())) != static_cast<s32>(Pending.size()))
         Failed = true;
+    PendingStart += static_cast<s32>(Pending.size());
+    Pending.clear();
+}
+
+s32 WebSerializer::position() const
+{
+    return PendingStart + static_cast<s32>(Pending.size());
+}
+
+void WebSerializer::patchInt32(s32 at, s32 value)
+{
+    u8 bytes[4];
+    putU32(bytes, static_cast<u32>(value));
+    if (at >= PendingStart && at + 4 <= position())
+    {
+        // The usual case: the chunk is small and still in the buffer.
+        std::memcpy(Pending.data() + (at - PendingStart), bytes, 4);
+        return;
+    }
+    flushPending();
+    const s32 end = PendingStart;
+    if (!File->seek(at) || File->write(bytes, 4) != 4 || !File->seek(end))
+        Failed = true;
+}
+
+void WebSerializer::rewindTo(s32 at)
+{
+    if (at >= PendingStart)
+    {
+        Pending.resize(static_cast<std::size_t>(at - PendingStart));
+        return;
+    }
+    // Bytes already in the file past this point are overwritten by the
+    // writes that follow (the end chunk always does).
+    flushPending();
+    if (!File->seek(at))
+        Failed = true;
+    PendingStart = at;
+}
+
+bool WebSerializer::finish()
+{
+    flushPending();
+    return !Failed;
 }
 
 void WebSerializer::writeInt32(s32 value)
@@ -105,17 +174,11 @@ void WebSerializer::writeHeader()
     writeInt32(0);
 }
 
-void WebSerializer::seekTo(s32 position)
-{
-    if (!File->seek(position))
-        Failed = true;
-}
-
 void WebSerializer::beginChunk(u16 id)
 {
     writeUInt16(id);
     writeInt32(0);
-    OpenChunks.push_back({id, File->getPos()});
+    OpenChunks.push_back({id, position()});
 }
 
 void WebSerializer::endChunk()
@@ -124,10 +187,7 @@ void WebSerializer::endChunk()
         return;
     const SOpenChunk chunk = OpenChunks.getLast();
     OpenChunks.erase(OpenChunks.size() - 1);
-    const s32 end = File->getPos();
-    seekTo(chunk.contentStart - 4);
-    writeInt32(end - chunk.contentStart);
-    seekTo(end);
+    patchInt32(chunk.contentStart - 4, position() - chunk.contentStart);
 }
 
 void WebSerializer::writeWideString(const char16_t* text)
@@ -287,7 +347,7 @@ void WebSerializer::writeEmbeddedFile(const SEmbeddedFileName& entry)
     beginChunk(ProjectFile::ECI_EMBEDDED_FILE);
     // The flags come first but depend on whether bytes follow, so they are
     // written as "no data" and patched once the bytes are there.
-    const s32 flagsPosition = File->getPos();
+    const s32 flagsPosition = position();
     writeInt32(entry.flags & ~ProjectFile::EmbeddedFileHasData);
     writeWideString(entry.storedName);
 
@@ -302,12 +362,7 @@ void WebSerializer::writeEmbeddedFile(const SEmbeddedFileName& entry)
         }
     }
     if (written)
-    {
-        const s32 end = File->getPos();
-        seekTo(flagsPosition);
-        writeInt32(entry.flags | ProjectFile::EmbeddedFileHasData);
-        seekTo(end);
-    }
+        patchInt32(flagsPosition, entry.flags | ProjectFile::EmbeddedFileHasData);
     endChunk();
 }
 
@@ -322,7 +377,7 @@ bool WebSerializer::writeFileData(const stringw& path)
     if (size < 1 || size > ProjectFile::MaxEmbeddedFileSize)
         return false;
 
-    const s32 sizePosition = File->getPos();
+    const s32 sizePosition = position();
     writeInt32(size);
     std::vector<u8> buffer(static_cast<u32>(size) < copyPieceSize ? static_cast<u32>(size) : copyPieceSize);
     s32 copied = 0;
@@ -341,14 +396,11 @@ bool WebSerializer::writeFileData(const stringw& path)
     if (copied == 0)
     {
         // Nothing came: the next writes take the size field's place.
-        seekTo(sizePosition);
+        rewindTo(sizePosition);
         return false;
     }
     // The file shrank while it was read: the size must state what is there.
-    const s32 end = File->getPos();
-    seekTo(sizePosition);
-    writeInt32(copied);
-    seekTo(end);
+    patchInt32(sizePosition, copied);
     return true;
 }
 

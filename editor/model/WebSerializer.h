@@ -5,6 +5,8 @@
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 
+#include <vector>
+
 namespace kem::io
 {
 class IAttributes;
@@ -39,8 +41,11 @@ struct SEmbeddedFileName
 };
 
 // Writes the chunked project file (see ProjectFileFormat.h) into a write
-// stream, disk or memory alike: chunk lengths are patched by seeking back, so
-// nobody else may move the stream's position while a chunk is open.
+// stream, disk or memory alike. Output is collected and handed to the stream
+// in large pieces; chunk lengths are patched in that buffer or, for a chunk
+// that began before it, by seeking back in the stream. Nobody else may write
+// to or move the stream while the serializer lives; finish() (or the
+// destructor) hands over the last bytes.
 //
 // Every write is checked: a stream that takes fewer bytes than given, or a
 // seek that fails, makes hasFailed() true for good; the writer goes on so the
@@ -89,6 +94,8 @@ public:
     // Chunk 7.
     void writeEndChunk();
 
+    // Hands the collected bytes to the stream; false when any write failed.
+    bool finish();
     bool hasFailed() const { return Failed; }
 
 private:
@@ -100,13 +107,22 @@ private:
     };
 
     void writeEmbeddedFile(const SEmbeddedFileName& entry);
+    void flushPending();
+    // The stream position the next byte lands at.
+    kem::s32 position() const;
+    // Overwrites 4 bytes written earlier.
+    void patchInt32(kem::s32 at, kem::s32 value);
+    // The next writes land at `at` (earlier than the current position).
+    void rewindTo(kem::s32 at);
     // The int32 size and the bytes of the file at path; false, having written
     // nothing, when it cannot be read or a reader would refuse its size.
     bool writeFileData(const kem::core::stringw& path);
-    void seekTo(kem::s32 position);
 
     kem::io::IWriteFile* File = nullptr;
     kem::core::array<SOpenChunk> OpenChunks;
     kem::core::array<SEmbeddedFileName> EmbeddedFiles;
+    std::vector<kem::u8> Pending;
+    // The stream position of Pending's first byte.
+    kem::s32 PendingStart = 0;
     bool Failed = false;
 };

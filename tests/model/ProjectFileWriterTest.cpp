@@ -155,6 +155,7 @@ TEST_F(ProjectFileWriterTest, AttributeEntriesAreWrittenByType)
         auto file = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
         auto serializer = kem::RefPtr<WebSerializer>::adopt(new WebSerializer(file.get()));
         serializer->writeAttributes(attributes.get());
+        ASSERT_TRUE(serializer->finish());
         EXPECT_EQ(bytesOf(*file), ByteWriter().i32(1).bytes(c.entry).data()) << c.name;
     }
 }
@@ -166,6 +167,7 @@ TEST_F(ProjectFileWriterTest, NullAttributeSetWritesCountZeroAndWideTextStopsAtN
     serializer->writeAttributes(nullptr);
     serializer->writeWideString(static_cast<const char16_t*>(nullptr));
     serializer->writeWideString(u"ab\0cd");
+    ASSERT_TRUE(serializer->finish());
     EXPECT_EQ(bytesOf(*file), ByteWriter().i32(0).i32(0).wstr(u"ab").data());
 }
 
@@ -275,7 +277,7 @@ TEST_F(ProjectFileWriterTest, ImageWhoseFileIsGoneIsEmbeddedFromAFreshCopy)
         serializer->addEmbeddedImage(image.get());
         serializer->addEmbeddedImage(nullptr);
         serializer->writeEmbeddedFiles(true);
-        EXPECT_FALSE(serializer->hasFailed());
+        EXPECT_TRUE(serializer->finish());
     }
     const Bytes expected =
         ByteWriter()
