@@ -94,18 +94,13 @@ void countFontFamilies(const WebHierarchicalElement& element, kem::core::map<str
 }
 } // namespace
 
-WebDocument::WebDocument() : ImageSubDirectory(defaultImageSubDirectory) {}
+WebDocument::WebDocument(WebHierarchicalElement*, UndoManager*) : ImageSubDirectory(defaultImageSubDirectory) {}
 
 stringw WebDocument::publishedForm(stringw name)
 {
     name.make_lower();
     kem::core::makeFileNameFromText(name);
     return name;
-}
-
-WebHierarchicalElement* WebDocument::construct(ElementTypeCode, WebHierarchicalElement*, UndoManager*)
-{
-    return new WebDocument();
 }
 
 void WebDocument::setFileName(const char16_t* fileName)
@@ -291,16 +286,6 @@ void WebDocument::startFromTemplate()
 const stringw& WebDocument::getName() const
 {
     return FileName;
-}
-
-ElementTypeCode WebDocument::getType() const
-{
-    return ElementType::Document;
-}
-
-bool WebDocument::isOfType(ElementTypeCode code) const
-{
-    return code == ElementType::Document || code == ElementType::Unknown;
 }
 
 void WebDocument::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)

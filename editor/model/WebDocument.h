@@ -2,6 +2,7 @@
 
 #include "core/kemArray.h"
 #include "core/kemString.h"
+#include "model/ElementClass.h"
 #include "model/WebHierarchicalElement.h"
 
 namespace kem::io
@@ -48,13 +49,13 @@ struct SPasswordProtectionData
 // Secrets at rest: the upload password goes into the file only when the user
 // chose to save it, and then only in the per-user protected form
 // (ProtectedText); page passwords are kept as bcrypt hashes only.
-class WebDocument : public WebHierarchicalElement
+class WebDocument : public ElementClass<WebDocument, WebHierarchicalElement, ElementType::Document>
 {
 public:
-    // A detached document with the defaults, its Id unique in itself.
-    WebDocument();
-    // The element factory's constructor: always detached.
-    static WebHierarchicalElement* construct(ElementTypeCode code, WebHierarchicalElement* parent, UndoManager* undo);
+    // A document with the defaults, its Id unique in itself. It is always
+    // the root of its tree: parent and undo are not used (the factory's
+    // signature has them).
+    explicit WebDocument(WebHierarchicalElement* parent = nullptr, UndoManager* undo = nullptr);
 
     // --- settings; the setters record nothing unless they take undo ---
 
@@ -168,8 +169,6 @@ public:
 
     // The file name.
     const kem::core::stringw& getName() const override;
-    ElementTypeCode getType() const override;
-    bool isOfType(ElementTypeCode code) const override;
     void serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     void deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     // The active page and the login page follow renewed Ids.
