@@ -4,7 +4,6 @@
 #include "core/CWriteFile.h"
 #include "core/FileHelpers.h"
 #include "core/IReadFile.h"
-#include "core/kemClock.h"
 #include "core/kemFileNameText.h"
 #include "core/kemFileSystem.h"
 #include "core/platform/kemReplacementFile.h"
@@ -24,10 +23,7 @@ using kem::core::stringw;
 
 namespace
 {
-constexpr s32 smallestFreeId = 101;
 constexpr s32 nameSearchTries = 20000;
-constexpr s32 idSearchTries = 10000;
-constexpr s32 idReseedInterval = 1000;
 
 // The folder embedded files of the project file are extracted into:
 // templatedata/<file's base name>/ in the per-user data folder. Empty when
@@ -43,20 +39,6 @@ stringw extractionFolderFor(const kem::io::IReadFile& file)
     stringw project = kem::core::getFileBasename(stringw(file.getFileNameW()), false);
     kem::core::makeFileNameFromText(project);
     return templates + project + u"/";
-}
-
-// A random Id above 100 that is not in use; the old one when none is found.
-s32 freshId(s32 old, const std::unordered_set<s32>& inUse)
-{
-    for (s32 tries = 1; tries <= idSearchTries; ++tries)
-    {
-        const s32 candidate = kem::core::randomNext();
-        if (candidate >= smallestFreeId && !inUse.count(candidate))
-            return candidate;
-        if (tries % idReseedInterval == 0)
-            kem::core::randomReset();
-    }
-    return old;
 }
 
 // Folders and pages publish a directory or a file named after them (an
@@ -147,7 +129,8 @@ void WebDocument::renewDuplicateIds()
         const auto [it, first] = keeper.emplace(id, element);
         if (first)
             continue;
-        const s32 renewed = freshId(id, inUse);
+        const s32 renewed =
+            WebHierarchicalElement::pickRandomId(id, [&inUse](s32 candidate) { return inUse.count(candidate) != 0; });
         if (renewed == id)
             continue;
         element->setId(renewed);

@@ -663,17 +663,22 @@ void WebHierarchicalElement::generateUniqueId(WebHierarchicalElement* element)
         return;
     // Already added to its parent by now, so this is the tree it joins.
     WebHierarchicalElement* root = element->getRoot();
+    element->setId(pickRandomId(element->getId(), [root](s32 candidate) {
+        return deferredIdChecks == 0 && root->findById(candidate, true) != nullptr;
+    }));
+}
+
+s32 WebHierarchicalElement::pickRandomId(s32 fallback, const std::function<bool(s32)>& inUse)
+{
     for (s32 tries = 1; tries <= idSearchTries; ++tries)
     {
         const s32 candidate = kem::core::randomNext();
-        if (candidate >= smallestFreeId && (deferredIdChecks > 0 || !root->findById(candidate, true)))
-        {
-            element->setId(candidate);
-            return;
-        }
+        if (candidate >= smallestFreeId && !inUse(candidate))
+            return candidate;
         if (tries % idReseedInterval == 0)
             kem::core::randomReset();
     }
+    return fallback;
 }
 
 void WebHierarchicalElement::assignNewIdsRecursive(bool includeSelf, WebElementIdMap* idMap)

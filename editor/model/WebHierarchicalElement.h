@@ -7,6 +7,8 @@
 #include "model/ElementTypeCodes.h"
 #include "model/SAttributeOptions.h"
 
+#include <functional>
+
 namespace kem::io
 {
 class IAttributes;
@@ -215,6 +217,9 @@ public:
     // Gives `element` a random Id above 100 that no element of its tree
     // carries now; keeps the old Id when none is found. Nothing for null.
     static void generateUniqueId(WebHierarchicalElement* element);
+    // A random Id above 100 for which inUse answers false; fallback when
+    // 10000 tries find none.
+    static kem::s32 pickRandomId(kem::s32 fallback, const std::function<bool(kem::s32)>& inUse);
     // While one lives, generateUniqueId takes a random Id above 100 without
     // searching the tree for it (a walk of the whole tree per new element).
     // For a reader that builds a large tree and renews duplicate Ids once

@@ -21,9 +21,6 @@ using kem::core::stringw;
 
 namespace
 {
-constexpr std::uint16_t elementChunk = ProjectFile::ECI_ELEMENT;
-constexpr std::uint16_t attributeChunk = ProjectFile::ECI_ATTRIBUTES;
-
 // The tree below `element` as "code#id(children)", children in order.
 std::string describe(const WebHierarchicalElement& element)
 {

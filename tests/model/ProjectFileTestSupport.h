@@ -19,6 +19,11 @@ namespace projectfile
 {
 using Bytes = std::vector<std::uint8_t>;
 
+inline constexpr std::uint16_t elementChunk = ProjectFile::ECI_ELEMENT;
+inline constexpr std::uint16_t attributeChunk = ProjectFile::ECI_ATTRIBUTES;
+inline constexpr std::uint16_t filesChunk = ProjectFile::ECI_EMBEDDED_FILES;
+inline constexpr std::uint16_t fileChunk = ProjectFile::ECI_EMBEDDED_FILE;
+
 // Little-endian fields appended in order; chunk() wraps content in a chunk
 // header with its true length.
 class ByteWriter

@@ -17,11 +17,6 @@ using kem::core::stringw;
 
 namespace
 {
-constexpr std::uint16_t elementChunk = ProjectFile::ECI_ELEMENT;
-constexpr std::uint16_t attributeChunk = ProjectFile::ECI_ATTRIBUTES;
-constexpr std::uint16_t filesChunk = ProjectFile::ECI_EMBEDDED_FILES;
-constexpr std::uint16_t fileChunk = ProjectFile::ECI_EMBEDDED_FILE;
-
 // An element of type `code` holding exactly the given int attributes after
 // its "Id", owned by `parent` when one is given.
 StoredAttributesElement* makeElement(const char* code, s32 id,
