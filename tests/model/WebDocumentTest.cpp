@@ -4,6 +4,7 @@
 #include "core/IAttributes.h"
 #include "model/UndoManager.h"
 #include "model/WebFolder.h"
+#include "model/WebTextSpan.h"
 #include "model/platform/ProtectedText.h"
 #include "support/FileTestSupport.h"
 #include "support/StoredAttributesElement.h"
@@ -358,6 +359,26 @@ TEST_F(WebDocumentTest, FontFamiliesAreListedMostUsedFirst)
     families.clear();
     Document->getFontFamiliesUsed(families, 10);
     EXPECT_EQ(families.size(), 4u);
+}
+
+TEST_F(WebDocumentTest, TextRunsReportTheFamilyOfTheirStyle)
+{
+    WebHierarchicalElement* page = Document->addPage(nullptr, nullptr, false);
+    for (const char16_t* family : {u"Georgia", u"Georgia", u"Impact"})
+    {
+        auto* run = new WebTextSpan(page, nullptr);
+        kem::render::TextStyle style;
+        style.fontFamily = family;
+        run->setTextStyle(style, nullptr);
+        run->setTextNoUndo(u"x");
+        run->drop();
+    }
+    auto* empty = new WebTextSpan(page, nullptr);
+    empty->drop();
+    kem::core::array<stringw> families;
+    Document->getFontFamiliesUsed(families, 1);
+    ASSERT_EQ(families.size(), 1u);
+    EXPECT_EQ(u8(families[0]), "Georgia");
 }
 
 TEST_F(WebDocumentTest, SaveWithoutAFileNameWritesNothing)
