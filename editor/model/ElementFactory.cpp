@@ -4,6 +4,7 @@
 #include "model/WebBreakPointAttributeValue.h"
 #include "model/WebBreakPointDataContainer.h"
 #include "model/WebBulletListData.h"
+#include "model/WebDocument.h"
 #include "model/WebDocumentTextNode.h"
 #include "model/WebFolder.h"
 #include "model/WebTextSpan.h"
@@ -235,6 +236,7 @@ struct SRegistration
 
 // The classes of this layer; the later layers register their own.
 constexpr SRegistration modelTypes[] = {
+    {ElementType::Document, &WebDocument::construct},
     {ElementType::Folder, &WebFolder::construct},
     {ElementType::BulletListData, &WebBulletListData::construct},
     {ElementType::BreakPointData, &WebBreakPointDataContainer::construct},

@@ -18,8 +18,9 @@ using ElementConstructor = WebHierarchicalElement* (*)(ElementTypeCode code, Web
 // the tests call them): a self-registering static object in a static library
 // would be dropped by the linker when nothing else refers to its file.
 
-// Registers the classes of the model layer that exist so far (folders, bullet
-// data, breakpoint records, the rich text element and its runs). Idempotent.
+// Registers the classes of the model layer that exist so far (the project
+// root, folders, bullet data, breakpoint records, the rich text element and
+// its runs). Idempotent.
 void registerModelElementTypes();
 
 // Sets the constructor for `code`; null removes it. False, and nothing

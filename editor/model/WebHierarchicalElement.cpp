@@ -16,6 +16,9 @@ constexpr s32 idReseedInterval = 1000;
 constexpr s32 smallestFreeId = 101;
 constexpr s32 nameSearchTries = 19999;
 
+// Open ScopedDeferredIdCheck guards; GUI thread only, like the whole tree.
+s32 deferredIdChecks = 0;
+
 const stringw& emptyName()
 {
     static const stringw empty;
@@ -378,6 +381,11 @@ void WebHierarchicalElement::writeBreakPointRulesOf(WebHierarchicalElement&, s32
 {
 }
 
+bool WebHierarchicalElement::getUsedFontFamily(stringw&) const
+{
+    return false;
+}
+
 void WebHierarchicalElement::beginAttributeChange(kem::io::IAttributes*& before, UndoManager* undo)
 {
     before = nullptr;
@@ -639,23 +647,38 @@ WebHierarchicalElement* WebHierarchicalElement::findByTypeAndName(ElementTypeCod
     return nullptr;
 }
 
+WebHierarchicalElement::ScopedDeferredIdCheck::ScopedDeferredIdCheck()
+{
+    ++deferredIdChecks;
+}
+
+WebHierarchicalElement::ScopedDeferredIdCheck::~ScopedDeferredIdCheck()
+{
+    --deferredIdChecks;
+}
+
 void WebHierarchicalElement::generateUniqueId(WebHierarchicalElement* element)
 {
     if (!element)
         return;
     // Already added to its parent by now, so this is the tree it joins.
     WebHierarchicalElement* root = element->getRoot();
+    element->setId(pickRandomId(element->getId(), [root](s32 candidate) {
+        return deferredIdChecks == 0 && root->findById(candidate, true) != nullptr;
+    }));
+}
+
+s32 WebHierarchicalElement::pickRandomId(s32 fallback, const std::function<bool(s32)>& inUse)
+{
     for (s32 tries = 1; tries <= idSearchTries; ++tries)
     {
         const s32 candidate = kem::core::randomNext();
-        if (candidate >= smallestFreeId && !root->findById(candidate, true))
-        {
-            element->setId(candidate);
-            return;
-        }
+        if (candidate >= smallestFreeId && !inUse(candidate))
+            return candidate;
         if (tries % idReseedInterval == 0)
             kem::core::randomReset();
     }
+    return fallback;
 }
 
 void WebHierarchicalElement::assignNewIdsRecursive(bool includeSelf, WebElementIdMap* idMap)

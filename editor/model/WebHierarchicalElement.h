@@ -7,6 +7,8 @@
 #include "model/ElementTypeCodes.h"
 #include "model/SAttributeOptions.h"
 
+#include <functional>
+
 namespace kem::io
 {
 class IAttributes;
@@ -155,6 +157,11 @@ public:
     // breakpoint container answers it; the base writes nothing.
     virtual void writeBreakPointRulesOf(WebHierarchicalElement& owner, kem::s32 screenWidth, kem::io::IWriteFile* file,
                                         WebSitePublisher* publisher);
+    // Asked of every element when the project root lists the fonts in use
+    // (WebDocument::getFontFamiliesUsed): a text span that holds text
+    // answers true and its style's font family ("" for the default one). The
+    // rich text classes answer it; false in the base.
+    virtual bool getUsedFontFamily(kem::core::stringw& family) const;
 
     // --- non-virtual operations ---
 
@@ -210,6 +217,21 @@ public:
     // Gives `element` a random Id above 100 that no element of its tree
     // carries now; keeps the old Id when none is found. Nothing for null.
     static void generateUniqueId(WebHierarchicalElement* element);
+    // A random Id above 100 for which inUse answers false; fallback when
+    // 10000 tries find none.
+    static kem::s32 pickRandomId(kem::s32 fallback, const std::function<bool(kem::s32)>& inUse);
+    // While one lives, generateUniqueId takes a random Id above 100 without
+    // searching the tree for it (a walk of the whole tree per new element).
+    // For a reader that builds a large tree and renews duplicate Ids once
+    // it is complete (WebDocument::load).
+    class ScopedDeferredIdCheck
+    {
+    public:
+        ScopedDeferredIdCheck();
+        ~ScopedDeferredIdCheck();
+        ScopedDeferredIdCheck(const ScopedDeferredIdCheck&) = delete;
+        ScopedDeferredIdCheck& operator=(const ScopedDeferredIdCheck&) = delete;
+    };
     // New Ids for the subtree; `idMap` (may be null) receives old Id ->
     // element for each renewed element.
     void assignNewIdsRecursive(bool includeSelf, WebElementIdMap* idMap);

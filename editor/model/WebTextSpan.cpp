@@ -87,6 +87,14 @@ WebHierarchicalElement* WebTextSpan::clone()
     return copy;
 }
 
+bool WebTextSpan::getUsedFontFamily(stringw& family) const
+{
+    if (Text.empty())
+        return false;
+    family = Style.fontFamily;
+    return true;
+}
+
 void WebTextSpan::setText(const stringw& text, UndoManager* undo)
 {
     if (undo)

@@ -31,6 +31,8 @@ public:
     // Text and style, without children (the link and list data come with the
     // subtree copy).
     WebHierarchicalElement* clone() override;
+    // A run with text counts its own style's family ("" for the default).
+    bool getUsedFontFamily(kem::core::stringw& family) const override;
 
     const kem::core::stringw& getText() const { return Text; }
     // Records a string change in undo (may be null), then assigns.

@@ -127,18 +127,27 @@ TEST_F(ElementFactoryTest, EveryRegisteredCodeBuildsItsClassUnderTheParent)
         EXPECT_TRUE(element->isOfType(element->getType())) << textOf(code);
         EXPECT_TRUE(element->isOfType(ElementType::Unknown)) << textOf(code);
         EXPECT_GT(element->getId(), 100) << textOf(code);
-        EXPECT_EQ(element->getParent(), &root) << textOf(code);
-        EXPECT_EQ(*root.getChildren().getLast(), element) << textOf(code);
+        if (code == makeTypeCode("docw"))
+        {
+            // A project root is never built inside another tree.
+            EXPECT_EQ(element->getParent(), nullptr);
+            EXPECT_EQ(root.getChildren().size(), registered - 1);
+        }
+        else
+        {
+            EXPECT_EQ(element->getParent(), &root) << textOf(code);
+            EXPECT_EQ(*root.getChildren().getLast(), element) << textOf(code);
+        }
         element->drop();
     }
     // The model layer's own classes so far.
-    EXPECT_GE(registered, 5u);
+    EXPECT_GE(registered, 6u);
 }
 
 TEST_F(ElementFactoryTest, ModelLayerRegistersItsClasses)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"fold", "fold"}, {"bldt", "bldt"}, {"brkd", "brkd"}, {"brkp", "brkp"}, {"brka", "brka"},
+        {"docw", "docw"}, {"fold", "fold"}, {"bldt", "bldt"}, {"brkd", "brkd"}, {"brkp", "brkp"}, {"brka", "brka"},
     };
     for (const auto& [code, answers] : cases)
     {

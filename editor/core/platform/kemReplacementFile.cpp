@@ -52,6 +52,14 @@ bool resolveTarget(const char* name, core::stringc& resolved, struct stat& info,
     resolved = name;
     return true;
 }
+
+// Hands the file's (or folder's) written bytes to the disk. The stream that
+// wrote them is closed already, so the file is opened again for it.
+bool syncPath(const char* path, int flags)
+{
+    UniqueFd fd(::open(path, flags | O_CLOEXEC));
+    return fd && ::fsync(fd.get()) == 0;
+}
 } // namespace
 
 ReplacementFile::ReplacementFile(const core::stringw& target)
@@ -97,14 +105,23 @@ ReplacementFile::~ReplacementFile()
         ::unlink(ScratchPath.c_str());
 }
 
-bool ReplacementFile::commit()
+bool ReplacementFile::commit(bool synced)
 {
     if (!isOpen() || Committed)
         return false;
     // A stream never handed over still holds buffered bytes.
     if (Stream && std::fclose(Stream.release()) != 0)
         return false;
+    if (synced && !syncPath(ScratchPath.c_str(), O_RDONLY | O_NOFOLLOW))
+        return false;
     Committed = ::rename(ScratchPath.c_str(), TargetPath.c_str()) == 0;
+    if (Committed && synced)
+    {
+        // The rename is done; a folder that cannot be synced does not undo it.
+        const s32 slash = TargetPath.findLast('/');
+        const core::stringc folder = slash < 0 ? core::stringc(".") : TargetPath.subString(0, slash + 1);
+        syncPath(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    }
     return Committed;
 }
 } // namespace kem::platform

@@ -32,7 +32,10 @@ public:
     // Puts the scratch file in the target's place. False, with the target
     // untouched and the scratch file left for the destructor, when the file
     // is not open, was committed already, or the system refuses the rename.
-    bool commit();
+    // With synced, the new bytes reach the disk before the rename and the
+    // rename itself after it (a project survives a power cut as old or new),
+    // and a refused sync fails the commit.
+    bool commit(bool synced = false);
 
 private:
     core::stringc TargetPath;  // system form, a link resolved

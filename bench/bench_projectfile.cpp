@@ -1,0 +1,204 @@
+#include "core/kemString.h"
+#include "model/ElementFactory.h"
+#include "model/ProjectFileFormat.h"
+#include "model/WebDocument.h"
+#include "support/RecordingRenderer.h"
+#include "support/StoredAttributesElement.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using kem::s32;
+using kem::u32;
+using kem::core::stringw;
+
+// Saving and loading a project of about 100 MB (1,000 pages with 20
+// elements each, 100 embedded pictures of 900 KB) against reading and
+// writing the same bytes raw. Run from a Release build.
+namespace
+{
+constexpr int pageCount = 1000;
+constexpr int elementsPerPage = 20;
+constexpr int imageCount = 100;
+constexpr int imageSize = 900 * 1000;
+
+stringw wide(const std::string& text)
+{
+    return stringw(text.c_str());
+}
+
+class Project
+{
+public:
+    Project()
+    {
+        char pattern[] = "/tmp/qf-bench-XXXXXX";
+        Folder = ::mkdtemp(pattern);
+        ::setenv("XDG_DATA_HOME", (Folder + "/data").c_str(), 1);
+        std::filesystem::create_directories(Folder + "/images");
+        u32 x = 1;
+        std::vector<char> bytes(imageSize);
+        for (int i = 0; i < imageCount; ++i)
+        {
+            for (char& b : bytes)
+            {
+                x = x * 1664525u + 1013904223u;
+                b = static_cast<char>(x >> 24);
+            }
+            std::ofstream(imagePath(i), std::ios::binary).write(bytes.data(), imageSize);
+        }
+
+        Document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        for (int p = 0; p < pageCount; ++p)
+        {
+            WebHierarchicalElement* folder = p % 100 == 0 ? Document->addFolder(nullptr, nullptr) : LastFolder;
+            LastFolder = folder;
+            // Made directly: the unique names of addPage are not what is measured.
+            WebHierarchicalElement* page = createElementByType(
+                p % 2 == 0 ? ElementType::ResponsivePage : ElementType::Page, folder, nullptr);
+            page->setName(wide("page" + std::to_string(p) + ".html"));
+            page->drop();
+            for (int e = 0; e < elementsPerPage; ++e)
+            {
+                auto* element = new StoredAttributesElement(e == 0 ? ElementType::Image : ElementType::TextNode,
+                                                            page, nullptr);
+                kem::io::IAttributes& a = element->stored();
+                a.addRect("Rect", {e * 10, e * 20, e * 10 + 200, e * 20 + 40});
+                a.addColor("BackgroundColor", 0xFF336699u);
+                a.addFloat("Opacity", 0.75f);
+                a.addBool("Visible", true);
+                a.addEnum("PositionType", u"Absolute", static_cast<const char16_t* const*>(nullptr));
+                a.addStringW("Text", u"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod "
+                                     u"tempor incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, "
+                                     u"quis nostrud exercitation ullamco laboris nisi ut aliquip ex ea commodo.");
+                if (e == 0)
+                    a.addStringW("ImageFile", wide(imagePath(p % imageCount)).c_str());
+                element->drop();
+            }
+        }
+        Path = Folder + "/site.qfdd";
+        Document->saveAs(wide(Path), ProjectFile::ESF_EMBED_FILES);
+        FileSize = static_cast<s32>(std::filesystem::file_size(Path));
+    }
+    ~Project() { std::filesystem::remove_all(Folder); }
+
+    std::string imagePath(int i) const { return Folder + "/images/picture" + std::to_string(i) + ".png"; }
+    // Pictures that are gone are extracted from the project on loading, as
+    // on a machine other than the author's.
+    void hidePictures() { std::filesystem::rename(Folder + "/images", Folder + "/images-away"); }
+    void showPictures() { std::filesystem::rename(Folder + "/images-away", Folder + "/images"); }
+
+    std::string Folder;
+    std::string Path;
+    s32 FileSize = 0;
+    kem::RefPtr<WebDocument> Document;
+    WebHierarchicalElement* LastFolder = nullptr;
+    ScopedStoredElementTypes Types;
+};
+
+Project& project()
+{
+    static Project instance;
+    return instance;
+}
+
+void setBytes(benchmark::State& state)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * project().FileSize);
+    state.counters["MB"] = project().FileSize / 1e6;
+}
+
+void BM_ProjectFile_Save(benchmark::State& state)
+{
+    Project& p = project();
+    const stringw path = wide(p.Folder + "/saved.qfdd");
+    for (auto _ : state)
+        if (!p.Document->saveAs(path, ProjectFile::ESF_EMBED_FILES))
+            state.SkipWithError("save failed");
+    setBytes(state);
+}
+BENCHMARK(BM_ProjectFile_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same bytes written with one call and synced, as the save syncs.
+void BM_Raw_Write(benchmark::State& state)
+{
+    Project& p = project();
+    std::vector<char> bytes(static_cast<std::size_t>(p.FileSize));
+    std::ifstream(p.Path, std::ios::binary).read(bytes.data(), p.FileSize);
+    const std::string path = p.Folder + "/raw.bin";
+    for (auto _ : state)
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fflush(file);
+        ::fsync(::fileno(file));
+        std::fclose(file);
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_Raw_Write)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void loadProject(benchmark::State& state, bool extract)
+{
+    Project& p = project();
+    kem::test::RecordingRenderer renderer;
+    if (extract)
+    {
+        kem::render::setGlobalRenderer(&renderer);
+        p.hidePictures();
+    }
+    for (auto _ : state)
+    {
+        auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        if (document->loadFromFile(wide(p.Path)) != ProjectFile::ELR_LOADED)
+            state.SkipWithError("load failed");
+    }
+    if (extract)
+    {
+        p.showPictures();
+        kem::render::setGlobalRenderer(nullptr);
+    }
+    setBytes(state);
+}
+
+// The elements only (no renderer: the pictures stay in the file).
+void BM_ProjectFile_Load(benchmark::State& state)
+{
+    loadProject(state, false);
+}
+BENCHMARK(BM_ProjectFile_Load)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The elements and every picture copied out into the per-user data folder.
+void BM_ProjectFile_LoadExtractingPictures(benchmark::State& state)
+{
+    loadProject(state, true);
+}
+BENCHMARK(BM_ProjectFile_LoadExtractingPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The file read into memory in 1 MiB pieces.
+void BM_Raw_Read(benchmark::State& state)
+{
+    Project& p = project();
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state)
+    {
+        std::FILE* file = std::fopen(p.Path.c_str(), "rb");
+        std::size_t total = 0;
+        while (const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file))
+            total += got;
+        std::fclose(file);
+        benchmark::DoNotOptimize(total);
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_Raw_Read)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
+
+BENCHMARK_MAIN();

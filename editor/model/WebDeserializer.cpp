@@ -1,0 +1,489 @@
+#include "model/WebDeserializer.h"
+
+#include "core/FileHelpers.h"
+#include "core/IAttributes.h"
+#include "core/IReadFile.h"
+#include "core/MD5.h"
+#include "core/kemFileNameText.h"
+#include "core/kemFileSystem.h"
+#include "model/ElementFactory.h"
+#include "model/ProjectFileFormat.h"
+#include "model/SAttributeOptions.h"
+#include "model/WebHierarchicalElement.h"
+#include "render/WebRenderer.h"
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+using kem::f32;
+using kem::s32;
+using kem::u16;
+using kem::u32;
+using kem::u8;
+using kem::core::stringc;
+using kem::core::stringw;
+
+namespace
+{
+constexpr u32 readBufferSize = 64 * 1024;
+
+u32 getU32(const u8* in)
+{
+    return static_cast<u32>(in[0]) | static_cast<u32>(in[1]) << 8 | static_cast<u32>(in[2]) << 16 |
+           static_cast<u32>(in[3]) << 24;
+}
+
+// Hex digits of the first four bytes of the name's MD5: tells apart two
+// files of one name from different folders, the same way on every load.
+stringw shortDigestOf(const stringw& text)
+{
+    kem::core::MD5 md5;
+    md5.update(text.c_str(), text.size() * sizeof(char16_t));
+    md5.finalize();
+    return stringw(md5.hexDigest().subString(0, 8));
+}
+} // namespace
+
+WebDeserializer::WebDeserializer(kem::io::IReadFile* file) : File(file)
+{
+    File->grab();
+    FileSize = File->getSize();
+    Limit = FileSize;
+    Buffer.resize(readBufferSize);
+}
+
+WebDeserializer::~WebDeserializer()
+{
+    File->drop();
+}
+
+s32 WebDeserializer::position() const
+{
+    return Pos;
+}
+
+s32 WebDeserializer::bytesLeft() const
+{
+    const s32 left = Limit - Pos;
+    return left > 0 ? left : 0;
+}
+
+void WebDeserializer::stop()
+{
+    Stopped = true;
+    Damaged = true;
+}
+
+void WebDeserializer::seekTo(s32 target)
+{
+    if (target < 0 || target > FileSize)
+        stop();
+    else
+        Pos = target;
+}
+
+bool WebDeserializer::readBytes(void* buffer, u32 count)
+{
+    if (Stopped || count > static_cast<u32>(bytesLeft()))
+    {
+        stop();
+        return false;
+    }
+    // Fields are a few bytes each: they come out of a buffer filled in large
+    // reads, not one stream call apiece.
+    u8* out = static_cast<u8*>(buffer);
+    while (count > 0)
+    {
+        if (Pos >= BufferStart && Pos < BufferEnd)
+        {
+            const u32 available = static_cast<u32>(BufferEnd - Pos);
+            const u32 taken = count < available ? count : available;
+            std::memcpy(out, Buffer.data() + (Pos - BufferStart), taken);
+            out += taken;
+            count -= taken;
+            Pos += static_cast<s32>(taken);
+            continue;
+        }
+        if (!File->seek(Pos))
+        {
+            stop();
+            return false;
+        }
+        if (count >= Buffer.size())
+        {
+            // Large values go straight into their place.
+            if (File->read(out, count) != static_cast<s32>(count))
+            {
+                stop();
+                return false;
+            }
+            Pos += static_cast<s32>(count);
+            return true;
+        }
+        const s32 got = File->read(Buffer.data(), static_cast<u32>(Buffer.size()));
+        if (got <= 0)
+        {
+            stop();
+            return false;
+        }
+        BufferStart = Pos;
+        BufferEnd = Pos + got;
+    }
+    return true;
+}
+
+s32 WebDeserializer::readInt32()
+{
+    u8 bytes[4];
+    return readBytes(bytes, 4) ? static_cast<s32>(getU32(bytes)) : 0;
+}
+
+void WebDeserializer::readWideString(stringw& out)
+{
+    const u32 count = static_cast<u32>(readInt32());
+    if (Stopped)
+        return;
+    // Counted against the bytes that are really there before anything is
+    // allocated.
+    if (count > ProjectFile::MaxStringUnits || count > static_cast<u32>(bytesLeft()) / 2)
+    {
+        stop();
+        return;
+    }
+    std::vector<u8> bytes(count * 2);
+    if (!readBytes(bytes.data(), count * 2))
+        return;
+    u32 length = 0;
+    while (length < count && (bytes[2 * length] | bytes[2 * length + 1]) != 0)
+        ++length;
+    out = stringw::filledBy(length, [&](char16_t* units) {
+        for (u32 i = 0; i < length; ++i)
+            units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    });
+}
+
+void WebDeserializer::readNarrowString(stringc& out)
+{
+    stringw wide;
+    readWideString(wide);
+    out = stringc(wide);
+}
+
+bool WebDeserializer::readHeader(u8 (&version)[4])
+{
+    const s32 magic = readInt32();
+    if (Stopped || (magic != ProjectFile::Magic && magic != ProjectFile::MagicLowerCaseT))
+        return false;
+    if (!readBytes(version, 4))
+        return false;
+    readInt32();
+    return !Stopped;
+}
+
+void WebDeserializer::rewind()
+{
+    Stopped = false;
+    Limit = FileSize;
+    seekTo(0);
+}
+
+bool WebDeserializer::isAtEnd() const
+{
+    return position() >= FileSize;
+}
+
+bool WebDeserializer::readChunkHeader(u16& id, s32& chunkEnd)
+{
+    if (Stopped || position() >= Limit)
+        return false;
+    u8 bytes[ProjectFile::ChunkHeaderSize];
+    if (!readBytes(bytes, sizeof(bytes)))
+        return false;
+    id = static_cast<u16>(bytes[0] | bytes[1] << 8);
+    const s32 length = static_cast<s32>(getU32(bytes + 2));
+    if (length < 0)
+    {
+        stop();
+        return false;
+    }
+    if (length > bytesLeft())
+    {
+        // A chunk running past its parent (a truncated file): read what is
+        // there.
+        Damaged = true;
+        chunkEnd = Limit;
+    }
+    else
+    {
+        chunkEnd = position() + length;
+    }
+    return true;
+}
+
+kem::io::IAttributes* WebDeserializer::readAttributes()
+{
+    using namespace kem::io;
+    const s32 count = readInt32();
+    if (Stopped || count == 0)
+        return nullptr;
+    IAttributes* attributes = createAttributes();
+    // Each entry takes at least 8 bytes, so a stopped read ends the loop
+    // long before a huge count could.
+    for (s32 i = 0; i < count && !Stopped; ++i)
+    {
+        const s32 type = readInt32();
+        stringc name;
+        readNarrowString(name);
+        if (Stopped)
+            break;
+        switch (type)
+        {
+        case EAT_INT:
+        {
+            const s32 value = readInt32();
+            if (!Stopped)
+                attributes->addInt(name.c_str(), value);
+            break;
+        }
+        case EAT_FLOAT:
+        {
+            const f32 value = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            if (!Stopped)
+                attributes->addFloat(name.c_str(), value);
+            break;
+        }
+        case EAT_STRING:
+        {
+            stringw value;
+            readWideString(value);
+            if (!Stopped)
+                attributes->addStringW(name.c_str(), value.c_str());
+            break;
+        }
+        case EAT_BOOL:
+        {
+            u8 value = 0;
+            if (readBytes(&value, 1))
+                attributes->addBool(name.c_str(), value != 0);
+            break;
+        }
+        case EAT_ENUM:
+        {
+            stringc value;
+            readNarrowString(value);
+            if (!Stopped)
+                attributes->addEnum(name.c_str(), value.c_str(), static_cast<const char* const*>(nullptr));
+            break;
+        }
+        case EAT_COLOR:
+        {
+            const u32 value = static_cast<u32>(readInt32());
+            if (!Stopped)
+                attributes->addColor(name.c_str(), value);
+            break;
+        }
+        case EAT_COLORF:
+        {
+            kem::core::colorf value;
+            value.r = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            value.g = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            value.b = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            value.a = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            if (!Stopped)
+                attributes->addColorf(name.c_str(), value);
+            break;
+        }
+        case EAT_VECTOR3D:
+        {
+            kem::core::vector3df value;
+            value.X = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            value.Y = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            value.Z = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            if (!Stopped)
+                attributes->addVector3d(name.c_str(), value);
+            break;
+        }
+        case EAT_POSITION2D:
+        {
+            kem::core::position2di value;
+            value.X = readInt32();
+            value.Y = readInt32();
+            if (!Stopped)
+                attributes->addPosition(name.c_str(), value);
+            break;
+        }
+        case EAT_RECT:
+        {
+            kem::core::recti value;
+            value.x1 = readInt32();
+            value.y1 = readInt32();
+            value.x2 = readInt32();
+            value.y2 = readInt32();
+            if (!Stopped)
+                attributes->addRect(name.c_str(), value);
+            break;
+        }
+        case EAT_BINARY:
+        {
+            // Comes back as a string holding the value's text form.
+            stringc value;
+            readNarrowString(value);
+            if (!Stopped)
+                attributes->addString(name.c_str(), value.c_str());
+            break;
+        }
+        default:
+            // No value encoding: the attribute is dropped.
+            break;
+        }
+    }
+    return attributes;
+}
+
+void WebDeserializer::readElements(WebHierarchicalElement* parent)
+{
+    const s32 levelEnd = Limit;
+    u16 id = 0;
+    s32 chunkEnd = 0;
+    while (readChunkHeader(id, chunkEnd))
+    {
+        Limit = chunkEnd;
+        if (id == ProjectFile::ECI_ELEMENT)
+        {
+            readElementChunk(parent);
+        }
+        else if (id == ProjectFile::ECI_ATTRIBUTES)
+        {
+            auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(readAttributes());
+            if (attributes)
+            {
+                SAttributeOptions options;
+                options.flags = SAttributeOptions::EAOF_PROJECT_FILE;
+                parent->deserializeAttributes(attributes.get(), &options);
+            }
+        }
+        Limit = levelEnd;
+        // Whatever the chunk held (an attribute count short of its bytes, an
+        // unknown id), the next chunk starts at its end.
+        if (!Stopped)
+            seekTo(chunkEnd);
+    }
+}
+
+void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
+{
+    const ElementTypeCode type = static_cast<ElementTypeCode>(readInt32());
+    readInt32(); // the Id: the element's "Id" attribute sets it
+    if (Stopped)
+        return;
+    if (Depth >= ProjectFile::MaxElementDepth)
+    {
+        Damaged = true;
+        return;
+    }
+    WebHierarchicalElement* target = parent;
+    kem::RefPtr<WebHierarchicalElement> created;
+    if (type != ElementType::Document || parent->getType() != ElementType::Document)
+    {
+        created = kem::RefPtr<WebHierarchicalElement>::adopt(createElementByType(type, parent, nullptr));
+        // An unknown code: the subtree is skipped with the chunk.
+        if (!created)
+            return;
+        target = created.get();
+    }
+    // A document chunk read into the document opens no level of its own.
+    const bool nested = created.get() != nullptr;
+    Depth += nested ? 1 : 0;
+    readElements(target);
+    Depth -= nested ? 1 : 0;
+}
+
+void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder)
+{
+    if (!kem::render::getGlobalRenderer())
+        return;
+    u16 id = 0;
+    s32 chunkEnd = 0;
+    while (readChunkHeader(id, chunkEnd))
+    {
+        if (id == ProjectFile::ECI_EMBEDDED_FILES)
+        {
+            Limit = chunkEnd;
+            u16 fileId = 0;
+            s32 fileEnd = 0;
+            while (readChunkHeader(fileId, fileEnd))
+            {
+                Limit = fileEnd;
+                if (fileId == ProjectFile::ECI_EMBEDDED_FILE)
+                    readEmbeddedFile(targetFolder);
+                Limit = chunkEnd;
+                if (!Stopped)
+                    seekTo(fileEnd);
+            }
+            Limit = FileSize;
+        }
+        if (!Stopped)
+            seekTo(chunkEnd);
+    }
+}
+
+void WebDeserializer::readEmbeddedFile(const stringw& targetFolder)
+{
+    const s32 flags = readInt32();
+    stringw storedName;
+    readWideString(storedName);
+    // A chunk without data ends after the name.
+    if (Stopped || bytesLeft() < 4)
+        return;
+    const s32 size = readInt32();
+    if (!(flags & ProjectFile::EmbeddedFileHasData) || size < 1 || size > ProjectFile::MaxEmbeddedFileSize ||
+        size > bytesLeft() || storedName.empty())
+        return;
+
+    kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer();
+    // A file that this machine has (or an image already known) is used as it is.
+    if (renderer->getImage(storedName, true))
+        return;
+
+    const stringw path = extractionPathFor(targetFolder, storedName);
+    if (path.empty())
+        return;
+    // The window starts where the stream stands, not where the buffer does.
+    if (!File->seek(Pos))
+        return;
+    auto window = kem::RefPtr<kem::io::IReadFile>::adopt(kem::io::createLimitReadFile(path, File, size));
+    if (!window || !kem::core::copyReadFileToPath(window.get(), path))
+        return;
+    if (kem::render::WebImage* image = renderer->getImage(path, true))
+        renderer->addAlternativeImage(image, storedName);
+}
+
+stringw WebDeserializer::extractionPathFor(const stringw& targetFolder, const stringw& storedName)
+{
+    if (!kem::core::createDirectory(targetFolder))
+        return stringw();
+    // Only the last component of the stored path is used, made safe as a
+    // file name, so no stored name reaches outside the folder.
+    stringw extension;
+    stringw base = kem::core::getFileBasename(storedName, false, &extension);
+    kem::core::makeFileNameFromText(base);
+    kem::core::sanitizeFileName(extension);
+    auto nameWith = [&](const stringw& suffix) {
+        stringw name = base + suffix;
+        if (!extension.empty())
+            name += stringw(u".") + extension;
+        return name;
+    };
+    stringw name = nameWith(stringw());
+    if (ExtractedNames.count(name.c_str()))
+    {
+        // Two files of one name from different folders both survive.
+        const stringw digest = stringw(u"_") + shortDigestOf(storedName);
+        name = nameWith(digest);
+        for (s32 n = 2; ExtractedNames.count(name.c_str()); ++n)
+            name = nameWith(digest + u"_" + stringw(n));
+    }
+    ExtractedNames.insert(name.c_str());
+    return targetFolder + name;
+}

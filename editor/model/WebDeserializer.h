@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/IReferenceCounted.h"
+#include "core/kemString.h"
+#include "core/kemTypes.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kem::io
+{
+class IAttributes;
+class IReadFile;
+} // namespace kem::io
+
+class WebHierarchicalElement;
+
+// Reads the chunked project file (see ProjectFileFormat.h) and rebuilds
+// elements through the element factory.
+//
+// The file is outside input. Every read is bounded by the innermost chunk
+// being read (a chunk's end is clamped to its enclosing chunk's, the file's
+// end at the top), so no count or length read from the file makes the reader
+// read outside the data or allocate more than the data holds. A value that
+// runs past its bounds, a negative chunk length or a truncated file stops the
+// read where it is: what was read stays, and isDamaged() tells. Element chunks
+// nested deeper than ProjectFile::MaxElementDepth are skipped whole.
+class WebDeserializer : public kem::IReferenceCounted
+{
+public:
+    // Grabs the stream (not null) for the reader's lifetime.
+    explicit WebDeserializer(kem::io::IReadFile* file);
+    ~WebDeserializer() override;
+
+    // Reads the magic; false (nothing more read) unless it is "qfdT" or
+    // "qfdt". Then the version's four bytes in file order and the reserved
+    // field.
+    bool readHeader(kem::u8 (&version)[4]);
+    // Back to the start of the file; a stopped read may go on from there.
+    void rewind();
+    bool isAtEnd() const;
+
+    // The chunks up to the end of the current level into parent: element
+    // chunks become new children of parent (a document chunk read into a
+    // document fills that document), attribute chunks are read into parent
+    // in project-file mode, other chunks are skipped.
+    void readElements(WebHierarchicalElement* parent);
+
+    // Pass 1 over the top level: the embedded files are extracted into
+    // targetFolder (which ends with '/'; it is made when a file is extracted,
+    // its parent must exist) and
+    // registered with the application renderer under their stored names.
+    // Nothing without a renderer.
+    void readEmbeddedFiles(const kem::core::stringw& targetFolder);
+
+    // Set when the file was not as this program writes it: a value or chunk
+    // past its bounds, a negative length, a truncated file, too deep nesting.
+    bool isDamaged() const { return Damaged; }
+
+    // --- field reads; each answers false (or 0), reading nothing, when the
+    // value does not fit in the current bounds, and stops the read ---
+
+    bool readBytes(void* buffer, kem::u32 count);
+    kem::s32 readInt32();
+    // Count and units, the text ending at the first NUL unit.
+    void readWideString(kem::core::stringw& out);
+    // The wide text's low bytes.
+    void readNarrowString(kem::core::stringc& out);
+    // The content of an attribute chunk: a new set (owned by the caller), or
+    // null for a count of 0.
+    kem::io::IAttributes* readAttributes();
+
+private:
+    // Reads a chunk header inside the current bounds; false at their end or
+    // when the read has stopped. chunkEnd is clamped to the bounds.
+    bool readChunkHeader(kem::u16& id, kem::s32& chunkEnd);
+    void readElementChunk(WebHierarchicalElement* parent);
+    void readEmbeddedFile(const kem::core::stringw& targetFolder);
+    kem::core::stringw extractionPathFor(const kem::core::stringw& targetFolder, const kem::core::stringw& storedName);
+    kem::s32 position() const;
+    void seekTo(kem::s32 position);
+    kem::s32 bytesLeft() const;
+    void stop();
+
+    kem::io::IReadFile* File = nullptr;
+    kem::s32 FileSize = 0;
+    // Where the next field is read; the stream itself stands wherever the
+    // last buffer fill left it.
+    kem::s32 Pos = 0;
+    std::vector<kem::u8> Buffer;
+    // The file's bytes [BufferStart, BufferEnd) are in Buffer.
+    kem::s32 BufferStart = 0;
+    kem::s32 BufferEnd = 0;
+    // The end of the innermost chunk being read: no read passes it.
+    kem::s32 Limit = 0;
+    kem::s32 Depth = 0;
+    bool Stopped = false;
+    bool Damaged = false;
+    // Names taken by files extracted during this read.
+    std::set<std::u16string> ExtractedNames;
+};

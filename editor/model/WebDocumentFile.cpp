@@ -1,0 +1,254 @@
+// WebDocument: loading and saving the project file.
+#include "model/WebDocument.h"
+
+#include "core/CWriteFile.h"
+#include "core/FileHelpers.h"
+#include "core/IReadFile.h"
+#include "core/kemFileNameText.h"
+#include "core/kemFileSystem.h"
+#include "core/platform/kemReplacementFile.h"
+#include "model/ProjectFileFormat.h"
+#include "model/WebDeserializer.h"
+#include "model/WebSerializer.h"
+#include "render/WebRenderer.h"
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+using kem::s32;
+using kem::u8;
+using kem::core::stringw;
+
+namespace
+{
+constexpr s32 nameSearchTries = 20000;
+
+// The folder embedded files of the project file are extracted into:
+// templatedata/<file's base name>/ in the per-user data folder. Empty when
+// there is no such folder.
+stringw extractionFolderFor(const kem::io::IReadFile& file)
+{
+    char16_t dataFolder[kem::core::appDataFolderBufferSize] = {};
+    if (!kem::core::getAppDataFolder(dataFolder, false))
+        return stringw();
+    const stringw templates = stringw(dataFolder) + u"templatedata/";
+    if (!kem::core::createDirectory(templates))
+        return stringw();
+    stringw project = kem::core::getFileBasename(stringw(file.getFileNameW()), false);
+    kem::core::makeFileNameFromText(project);
+    return templates + project + u"/";
+}
+
+// Folders and pages publish a directory or a file named after them (an
+// unnamed one publishes under its Id, which is unique anyway).
+bool publishesUnderItsName(const WebHierarchicalElement& element)
+{
+    return (element.isOfType(ElementType::Folder) || element.isOfType(ElementType::Page)) &&
+           !element.getName().empty();
+}
+
+void collectPreOrder(WebHierarchicalElement* element, WebElementList& out)
+{
+    out.push_back(element);
+    for (WebHierarchicalElement* child : element->getChildren())
+        collectPreOrder(child, out);
+}
+} // namespace
+
+s32 WebDocument::load(kem::io::IReadFile* file)
+{
+    if (!file)
+        return ProjectFile::ELR_NO_FILE;
+    auto reader = kem::RefPtr<WebDeserializer>::adopt(new WebDeserializer(file));
+    u8 version[4] = {};
+    if (!reader->readHeader(version))
+        return ProjectFile::ELR_NOT_A_PROJECT;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (version[i] == ProjectFile::Version[i])
+            continue;
+        if (version[i] > ProjectFile::Version[i])
+            return ProjectFile::ELR_NEWER_VERSION;
+        break;
+    }
+
+    kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer();
+    if (renderer)
+    {
+        const stringw folder = extractionFolderFor(*file);
+        if (!folder.empty())
+            reader->readEmbeddedFiles(folder);
+    }
+    {
+        // Elements take Ids unchecked while the tree grows; the duplicates
+        // (from the file or by chance) are renewed once it is complete.
+        WebHierarchicalElement::ScopedDeferredIdCheck deferIdChecks;
+        reader->rewind();
+        reader->readHeader(version);
+        reader->readElements(this);
+    }
+    LastLoadDamaged = reader->isDamaged();
+    reader.reset();
+
+    renewDuplicateIds();
+    settleNames();
+    setFileName(file->getFileNameW());
+    if (renderer)
+        renderer->clearAlternativeImages();
+    return ProjectFile::ELR_LOADED;
+}
+
+s32 WebDocument::loadFromFile(const stringw& path)
+{
+    if (path.empty())
+        return ProjectFile::ELR_NO_FILE;
+    auto file = kem::RefPtr<kem::io::IReadFile>::adopt(kem::io::createReadFile(path));
+    if (!file)
+        return ProjectFile::ELR_NO_FILE;
+    return load(file.get());
+}
+
+void WebDocument::renewDuplicateIds()
+{
+    WebElementList elements;
+    collectPreOrder(this, elements);
+    std::unordered_set<s32> inUse;
+    for (WebHierarchicalElement* element : elements)
+        inUse.insert(element->getId());
+
+    // The first element of an Id keeps it; every later one gets a new Id.
+    // References inside the page of a renewed element follow it, unless the
+    // element that kept the Id is in that page too (then they stay with it).
+    std::map<s32, WebHierarchicalElement*> keeper;
+    std::map<WebHierarchicalElement*, WebElementIdMap> renewedPerScope;
+    for (WebHierarchicalElement* element : elements)
+    {
+        const s32 id = element->getId();
+        const auto [it, first] = keeper.emplace(id, element);
+        if (first)
+            continue;
+        const s32 renewed =
+            WebHierarchicalElement::pickRandomId(id, [&inUse](s32 candidate) { return inUse.count(candidate) != 0; });
+        if (renewed == id)
+            continue;
+        element->setId(renewed);
+        inUse.insert(renewed);
+        WebHierarchicalElement* page = element->getPage(true);
+        WebHierarchicalElement* scope = page ? page : this;
+        if (!scope->isAncestorOf(it->second, true))
+            renewedPerScope[scope].insert(id, element);
+    }
+    for (auto& [scope, idMap] : renewedPerScope)
+        scope->remapIdsRecursive(idMap);
+}
+
+void WebDocument::settleNames()
+{
+    settleNamesUnder(*this);
+}
+
+void WebDocument::settleNamesUnder(WebHierarchicalElement& parent)
+{
+    // Of two folders or pages that would publish to one directory or file,
+    // the first keeps its name and the later one gets the smallest number
+    // that is free among all of them. Sets keep this linear: a file may hold
+    // many pages of one name.
+    std::unordered_set<std::u16string> taken;
+    for (const WebHierarchicalElement* child : parent.getChildren())
+        if (publishesUnderItsName(*child))
+            taken.insert(publishedForm(child->getName()).c_str());
+    std::unordered_set<std::u16string> seen;
+    std::unordered_map<std::u16string, s32> nextNumber;
+    for (WebHierarchicalElement* child : parent.getChildren())
+    {
+        if (!publishesUnderItsName(*child))
+            continue;
+        const stringw published = publishedForm(child->getName());
+        if (seen.insert(published.c_str()).second)
+            continue;
+        // A folder numbers its whole name, a page the part before its
+        // extension ("index1.html").
+        const stringw& name = child->getName();
+        const s32 dot = child->isOfType(ElementType::Folder) ? -1 : name.findLast(u'.');
+        const stringw base = dot < 0 ? name : name.subString(0, dot);
+        const stringw extension = dot < 0 ? stringw() : name.subString(dot, static_cast<s32>(name.size()) - dot);
+        s32& n = nextNumber.try_emplace(published.c_str(), 1).first->second;
+        for (; n <= nameSearchTries; ++n)
+        {
+            stringw candidate = base;
+            candidate.appendNumber(n);
+            candidate += extension;
+            const stringw renamed = publishedForm(candidate);
+            if (taken.insert(renamed.c_str()).second)
+            {
+                child->setName(candidate);
+                seen.insert(renamed.c_str());
+                break;
+            }
+        }
+    }
+    for (WebHierarchicalElement* child : parent.getChildren())
+        if (child->isOfType(ElementType::Folder))
+            settleNamesUnder(*child);
+}
+
+bool WebDocument::save(kem::io::IWriteFile* file, s32 flags)
+{
+    if (!file)
+        return !FileName.empty() && writeProjectFile(FileName, flags);
+    WebElementList elements;
+    elements.push_back(this);
+    if (!saveElements(file, flags, elements, false) || !file->flush())
+        return false;
+    if (flags & ProjectFile::ESF_TAKE_FILE_NAME)
+        setFileName(file->getFileNameW());
+    return true;
+}
+
+bool WebDocument::saveAs(const stringw& path, s32 flags)
+{
+    return !path.empty() && writeProjectFile(path, flags);
+}
+
+bool WebDocument::writeProjectFile(const stringw& path, s32 flags)
+{
+    // The new bytes replace the file only once all of them are on disk: a
+    // failed or interrupted save leaves the old project as it was.
+    kem::platform::ReplacementFile replacement(path);
+    if (!replacement.isOpen())
+        return false;
+    bool written = false;
+    {
+        auto file = kem::RefPtr<kem::io::IWriteFile>::adopt(new kem::io::CWriteFile(replacement.takeStream(), path));
+        WebElementList elements;
+        elements.push_back(this);
+        written = saveElements(file.get(), flags, elements, false) && file->flush();
+    }
+    if (!written || !replacement.commit(true))
+        return false;
+    if (flags & ProjectFile::ESF_TAKE_FILE_NAME)
+        FileName = path;
+    return true;
+}
+
+bool WebDocument::saveElement(kem::io::IWriteFile* file, s32 flags, WebHierarchicalElement* element, bool skipSelf)
+{
+    WebElementList elements;
+    elements.push_back(element);
+    return saveElements(file, flags, elements, skipSelf);
+}
+
+bool WebDocument::saveElements(kem::io::IWriteFile* file, s32 flags, const WebElementList& elements, bool skipSelf)
+{
+    if (!file)
+        return false;
+    auto serializer = kem::RefPtr<WebSerializer>::adopt(new WebSerializer(file));
+    serializer->writeHeader();
+    for (WebHierarchicalElement* element : elements)
+        serializer->writeElement(element, skipSelf);
+    serializer->writeEmbeddedFiles((flags & ProjectFile::ESF_EMBED_FILES) != 0);
+    serializer->writeEndChunk();
+    return serializer->finish();
+}

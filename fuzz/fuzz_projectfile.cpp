@@ -1,0 +1,81 @@
+#include "core/CMemoryWriteFile.h"
+#include "core/IReadFile.h"
+#include "core/kemFileSystem.h"
+#include "model/ElementFactory.h"
+#include "model/WebDocument.h"
+#include "support/StoredAttributesElement.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Every code of the factory's table builds an element: the model's own
+// classes where they exist, a keeper of attributes elsewhere.
+void registerEveryElementType()
+{
+    registerModelElementTypes();
+    for (kem::u32 i = 0; i < getKnownElementTypeCount(); ++i)
+    {
+        const ElementTypeCode code = getKnownElementTypeCode(i);
+        if (!getElementTypeConstructor(code))
+            registerElementType(code, &StoredAttributesElement::construct);
+    }
+}
+
+std::vector<std::uint8_t> loadAndSave(const std::uint8_t* data, std::size_t size)
+{
+    auto file = kem::RefPtr<kem::io::IReadFile>::adopt(
+        kem::io::createMemoryReadFile(data, static_cast<kem::s32>(size), "fuzz.qfdd", false));
+    auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    if (document->load(file.get()) != 3)
+        return {};
+    auto out = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+    if (!document->save(out.get(), 0))
+        __builtin_trap();
+    return std::vector<std::uint8_t>(out->getData(), out->getData() + out->getSize());
+}
+} // namespace
+
+// Loads arbitrary bytes as a project (from memory, as the clipboard does) and
+// saves what was read: the reader must never crash, hang or read outside the
+// data, and a file written by the program must come back exactly: saving
+// what was loaded from it gives the same bytes.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool ready = [] {
+        // A secret that a file holds is looked up in a private folder, never
+        // in the real user's.
+        char folder[] = "/tmp/qf-fuzz-data-XXXXXX";
+        if (::mkdtemp(folder))
+            ::setenv("XDG_DATA_HOME", folder, 1);
+        registerEveryElementType();
+        return true;
+    }();
+    (void)ready;
+    if (size > static_cast<std::size_t>(0x7FFFFFFF))
+        return 0;
+    const std::vector<std::uint8_t> first = loadAndSave(data, size);
+    if (first.empty())
+        return 0;
+    const std::vector<std::uint8_t> second = loadAndSave(first.data(), first.size());
+    if (second != first)
+    {
+        if (const char* dump = std::getenv("QF_FUZZ_DUMP"))
+        {
+            FILE* f = std::fopen((std::string(dump) + ".1").c_str(), "wb");
+            std::fwrite(first.data(), 1, first.size(), f);
+            std::fclose(f);
+            f = std::fopen((std::string(dump) + ".2").c_str(), "wb");
+            std::fwrite(second.data(), 1, second.size(), f);
+            std::fclose(f);
+        }
+        __builtin_trap();
+    }
+    return 0;
+}

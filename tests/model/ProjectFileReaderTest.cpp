@@ -1,0 +1,632 @@
+#include "model/WebDeserializer.h"
+
+#include "ProjectFileTestSupport.h"
+#include "core/FileHelpers.h"
+#include "core/IAttributes.h"
+#include "model/WebBreakPoint.h"
+#include "model/WebFolder.h"
+#include "support/FileTestSupport.h"
+#include "support/MemoryImage.h"
+#include "support/RecordingRenderer.h"
+#include "support/StoredAttributesElement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace projectfile;
+using kem::s32;
+using kem::core::stringw;
+
+namespace
+{
+// The tree below `element` as "code#id(children)", children in order.
+std::string describe(const WebHierarchicalElement& element)
+{
+    const ElementTypeCode type = element.getType();
+    std::string text(reinterpret_cast<const char*>(&type), 4);
+    text += "#" + std::to_string(element.getId());
+    if (!element.getChildren().empty())
+    {
+        text += "(";
+        bool first = true;
+        for (const WebHierarchicalElement* child : element.getChildren())
+        {
+            text += (first ? "" : ",") + describe(*child);
+            first = false;
+        }
+        text += ")";
+    }
+    return text;
+}
+
+std::string childrenOf(const WebHierarchicalElement& element)
+{
+    const std::string all = describe(element);
+    const auto open = all.find('(');
+    return open == std::string::npos ? std::string() : all.substr(open + 1, all.size() - open - 2);
+}
+
+Bytes element(const char* code, s32 id, const Bytes& rest = {})
+{
+    return ByteWriter().chunk(elementChunk, elementContent(code, id, rest)).data();
+}
+
+Bytes fileOf(const Bytes& chunks)
+{
+    return ByteWriter().header().bytes(chunks).emptyEmbeddedFiles().endChunk().data();
+}
+
+std::string u8(const stringw& text)
+{
+    return filetest::narrow(text);
+}
+
+// A renderer that loads any file that is on disk, as a 1 x 1 picture.
+class DiskImageRenderer : public kem::test::RecordingRenderer
+{
+public:
+    kem::render::WebImage* loadImageFile(const stringw& path, bool) override
+    {
+        if (!kem::core::fileExists(path))
+            return nullptr;
+        auto* image = new kem::test::MemoryImage(1, 1, false, false);
+        image->fileName = path;
+        return image;
+    }
+};
+
+class ProjectFileReaderTest : public ::testing::Test
+{
+protected:
+    ScopedStoredElementTypes Types;
+};
+
+class EmbeddedFilesTest : public ProjectFileReaderTest
+{
+protected:
+    void SetUp() override { kem::render::setGlobalRenderer(&Renderer); }
+    void TearDown() override { kem::render::setGlobalRenderer(nullptr); }
+
+    std::string extracted(const std::string& project, const std::string& name = "") const
+    {
+        return Data.path("Loomtrace/templatedata/" + project + (name.empty() ? "" : "/" + name));
+    }
+    std::vector<std::string> filesUnder(const std::string& folder) const
+    {
+        std::vector<std::string> names;
+        if (std::filesystem::exists(folder))
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+                if (entry.is_regular_file())
+                    names.push_back(std::filesystem::relative(entry.path(), folder).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    filetest::TempFolder Data;
+    filetest::ScopedEnv DataHome{"XDG_DATA_HOME", Data.path()};
+    DiskImageRenderer Renderer;
+};
+
+Bytes embeddedFile(const std::u16string& name, const std::string& bytes, s32 flags = 1)
+{
+    ByteWriter content;
+    content.i32(flags).wstr(name).i32(static_cast<std::int32_t>(bytes.size())).text(bytes.c_str());
+    return ByteWriter().chunk(ProjectFile::ECI_EMBEDDED_FILE, content.data()).data();
+}
+
+Bytes projectWithFiles(const Bytes& elements, const Bytes& files)
+{
+    return ByteWriter()
+        .header()
+        .bytes(elements)
+        .chunk(ProjectFile::ECI_EMBEDDED_FILES, files)
+        .endChunk()
+        .data();
+}
+
+Bytes imageElement(s32 id, const std::u16string& file)
+{
+    const Bytes attributes = ByteWriter()
+                                 .chunk(attributeChunk, ByteWriter()
+                                                            .i32(2)
+                                                            .i32(0)
+                                                            .wstr(u"Id")
+                                                            .i32(id)
+                                                            .i32(2)
+                                                            .wstr(u"ImageFile")
+                                                            .wstr(file)
+                                                            .data())
+                                 .data();
+    return element("imge", id, attributes);
+}
+} // namespace
+
+TEST_F(ProjectFileReaderTest, MagicAndVersionDecideWhetherTheFileIsRead)
+{
+    struct SCase
+    {
+        const char* magic;
+        const char* version;
+        s32 result;
+    };
+    const SCase cases[] = {
+        {"qfdT", "0510", ProjectFile::ELR_LOADED},        {"qfdt", "0510", ProjectFile::ELR_LOADED},
+        {"qfdT", "0509", ProjectFile::ELR_LOADED},        {"qfdT", "0500", ProjectFile::ELR_LOADED},
+        {"qfdT", "0511", ProjectFile::ELR_NEWER_VERSION}, {"qfdT", "0600", ProjectFile::ELR_NEWER_VERSION},
+        {"qfdT", "1510", ProjectFile::ELR_NEWER_VERSION}, {"QFDT", "0510", ProjectFile::ELR_NOT_A_PROJECT},
+        {"PK\x03\x04", "0510", ProjectFile::ELR_NOT_A_PROJECT},
+    };
+    for (const SCase& c : cases)
+    {
+        const Bytes bytes = ByteWriter()
+                                .text(c.magic)
+                                .text(c.version)
+                                .i32(0)
+                                .bytes(element("fold", 300, intAttributes({{u"Id", 300}})))
+                                .emptyEmbeddedFiles()
+                                .endChunk()
+                                .data();
+        s32 result = -1;
+        auto document = loadDocument(bytes, &result);
+        EXPECT_EQ(result, c.result) << c.magic << c.version;
+        // A refused file gives the document nothing.
+        EXPECT_EQ(document->getChildren().size(), c.result == ProjectFile::ELR_LOADED ? 1u : 0u)
+            << c.magic << c.version;
+    }
+}
+
+TEST_F(ProjectFileReaderTest, MissingFileIsResultZero)
+{
+    filetest::TempFolder folder;
+    auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    EXPECT_EQ(document->load(nullptr), ProjectFile::ELR_NO_FILE);
+    EXPECT_EQ(document->loadFromFile(stringw()), ProjectFile::ELR_NO_FILE);
+    EXPECT_EQ(document->loadFromFile(folder.wide("missing.qfdd")), ProjectFile::ELR_NO_FILE);
+    EXPECT_EQ(document->loadFromFile(folder.wide()), ProjectFile::ELR_NO_FILE);
+}
+
+TEST_F(ProjectFileReaderTest, ChunksTheReaderDoesNotKnowAreSkippedWithTheirContent)
+{
+    const Bytes bytes = fileOf(ByteWriter()
+                                   .bytes(element("text", 301, intAttributes({{u"Id", 301}})))
+                                   .chunk(9, ByteWriter().i32(1).i32(2).data())
+                                   .bytes(element("zzzz", 302, element("text", 303)))
+                                   .bytes(element("imge", 304, intAttributes({{u"Id", 304}})))
+                                   .data());
+    auto document = loadDocument(bytes);
+    EXPECT_EQ(childrenOf(*document), "text#301,imge#304");
+    EXPECT_FALSE(document->wasLastLoadDamaged());
+}
+
+TEST_F(ProjectFileReaderTest, AttributeChunkWithCountZeroChangesNothing)
+{
+    const Bytes bytes = fileOf(
+        element("text", 301,
+                ByteWriter().bytes(intAttributes({{u"Id", 301}, {u"W", 5}})).chunk(attributeChunk, ByteWriter().i32(0).data()).data()));
+    auto document = loadDocument(bytes);
+    ASSERT_EQ(document->getChildren().size(), 1u);
+    auto* text = static_cast<StoredAttributesElement*>(*document->getChildren().begin());
+    EXPECT_EQ(text->stored().getInt("W"), 5);
+}
+
+TEST_F(ProjectFileReaderTest, DocumentChunkFillsADocumentButBuildsNothingInAPage)
+{
+    auto source = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    source->setId(4000);
+    source->setLocalPublishTarget(u"/srv/site", nullptr);
+    auto* folder = new WebFolder(source.get());
+    folder->setName(u"News");
+    folder->drop();
+    const Bytes bytes = savedBytes(source.get());
+
+    auto document = loadDocument(bytes);
+    EXPECT_EQ(document->getId(), 4000);
+    EXPECT_EQ(u8(document->getLocalPublishTarget()), "/srv/site");
+    ASSERT_EQ(document->getChildren().size(), 1u);
+    EXPECT_EQ(u8((*document->getChildren().begin())->getName()), "News");
+
+    // Pasting a whole project into a page.
+    auto page = kem::RefPtr<StoredAttributesElement>::adopt(new StoredAttributesElement(ElementType::Page, nullptr, nullptr));
+    auto reader = kem::RefPtr<WebDeserializer>::adopt(new WebDeserializer(readFileOver(bytes).get()));
+    kem::u8 version[4];
+    ASSERT_TRUE(reader->readHeader(version));
+    reader->readElements(page.get());
+    EXPECT_TRUE(page->getChildren().empty());
+}
+
+TEST_F(ProjectFileReaderTest, WrittenProjectReadsBackAsAnEqualTree)
+{
+    auto source = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    source->setImageSubDirectory(u"pics", nullptr);
+    source->setUploadedFileHash(u"index.html", u"0123456789abcdef0123456789abcdef");
+    auto* folder = static_cast<WebFolder*>(source->addFolder(nullptr, nullptr));
+    WebHierarchicalElement* page = source->addPage(nullptr, folder, false);
+    source->addPageTemplate(nullptr);
+    auto* text = new StoredAttributesElement(ElementType::TextNode, page, nullptr);
+    kem::io::IAttributes& a = text->stored();
+    a.addInt("Int", -7);
+    a.addFloat("Float", 0.1f);
+    a.addStringW("Text", u"caf\u00e9 \U0001F600");
+    a.addBool("Bool", true);
+    a.addEnum("Enum", u"Middle", static_cast<const char16_t* const*>(nullptr));
+    a.addColor("Color", 0x80123456u);
+    a.addColorf("Colorf", {0.1f, 0.2f, 0.3f, 0.4f});
+    a.addVector3d("Vector", {1.5f, -2.5f, 3.5f});
+    a.addPosition("Position", {-3, 4});
+    a.addRect("Rect", {1, 2, 300, 400});
+    a.addBinary("Binary", "\x00\xff", 2);
+    a.addMatrix("Matrix", kem::core::matrix());
+    auto* breakPoints = createElementByType(ElementType::BreakPointData, text, nullptr);
+    auto* breakPoint = static_cast<WebBreakPoint*>(createElementByType(ElementType::BreakPoint, breakPoints, nullptr));
+    breakPoint->setScreenWidth(480);
+    breakPoint->drop();
+    breakPoints->drop();
+    text->drop();
+
+    const Bytes first = savedBytes(source.get(), ProjectFile::ESF_EMBED_FILES);
+    s32 result = 0;
+    auto loaded = loadDocument(first, &result);
+    ASSERT_EQ(result, ProjectFile::ELR_LOADED);
+    EXPECT_FALSE(loaded->wasLastLoadDamaged());
+    EXPECT_EQ(describe(*loaded), describe(*source));
+    EXPECT_EQ(u8(loaded->getImageSubDirectory()), "pics");
+    EXPECT_EQ(u8(loaded->getUploadedFileHash(u"index.html")), "0123456789abcdef0123456789abcdef");
+
+    WebElementList texts;
+    loaded->collectAllOfType(ElementType::TextNode, texts, false);
+    WebHierarchicalElement* loadedText = nullptr;
+    for (WebHierarchicalElement* e : texts)
+        if (e->getType() == ElementType::TextNode)
+            loadedText = e;
+    ASSERT_NE(loadedText, nullptr);
+    kem::io::IAttributes& b = static_cast<StoredAttributesElement*>(loadedText)->stored();
+    EXPECT_EQ(b.getInt("Int"), -7);
+    EXPECT_EQ(b.getFloat("Float"), 0.1f);
+    EXPECT_EQ(b.getStringW("Text"), stringw(u"caf\u00e9 \U0001F600"));
+    EXPECT_TRUE(b.getBool("Bool"));
+    EXPECT_EQ(b.getAttributeType("Enum"), kem::io::EAT_ENUM);
+    EXPECT_EQ(b.getStringW("Enum"), stringw(u"Middle"));
+    EXPECT_EQ(b.getColor("Color"), 0x80123456u);
+    EXPECT_EQ(b.getColorf("Colorf").b, 0.3f);
+    EXPECT_EQ(b.getVector3d("Vector").Y, -2.5f);
+    EXPECT_EQ(b.getPosition("Position"), kem::core::position2di(-3, 4));
+    EXPECT_EQ(b.getRect("Rect"), kem::core::recti(1, 2, 300, 400));
+    // A binary value comes back as the string of its text; kinds without a
+    // value encoding do not come back.
+    EXPECT_EQ(b.getAttributeType("Binary"), kem::io::EAT_STRING);
+    EXPECT_EQ(b.getString("Binary"), kem::core::stringc("00ff"));
+    EXPECT_FALSE(b.existsAttribute("Matrix"));
+    auto* loadedBreakPoint = static_cast<WebBreakPoint*>(loaded->findFirstOfType(ElementType::BreakPoint, false));
+    ASSERT_NE(loadedBreakPoint, nullptr);
+    EXPECT_EQ(loadedBreakPoint->getScreenWidth(), 480);
+
+    // From here on the file is stable: what was read is written again as is.
+    const Bytes second = savedBytes(loaded.get(), ProjectFile::ESF_EMBED_FILES);
+    EXPECT_EQ(savedBytes(loadDocument(second).get(), ProjectFile::ESF_EMBED_FILES), second);
+}
+
+TEST_F(ProjectFileReaderTest, SavedFileLoadsUnderItsNameAndSaveTakesTheNameOnRequest)
+{
+    filetest::TempFolder folder;
+    auto source = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    source->addPage(nullptr, nullptr, true);
+    ASSERT_TRUE(source->saveAs(folder.wide("site.qfdd"), ProjectFile::ESF_EMBED_FILES));
+    EXPECT_TRUE(source->getFileName().empty());
+    ASSERT_TRUE(source->saveAs(folder.wide("named.qfdd"), ProjectFile::ESF_TAKE_FILE_NAME | ProjectFile::ESF_EMBED_FILES));
+    EXPECT_EQ(u8(source->getFileName()), folder.path("named.qfdd"));
+
+    auto loaded = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    ASSERT_EQ(loaded->loadFromFile(folder.wide("site.qfdd")), ProjectFile::ELR_LOADED);
+    EXPECT_EQ(u8(loaded->getFileName()), folder.path("site.qfdd"));
+    EXPECT_EQ(u8(loaded->getName()), folder.path("site.qfdd"));
+    EXPECT_EQ(describe(*loaded), describe(*source));
+}
+
+TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheData)
+{
+    const Bytes good = element("text", 301, intAttributes({{u"Id", 301}, {u"W", 5}}));
+    const Bytes attributesHead = ByteWriter().i32(0).wstr(u"Id").i32(302).data();
+    struct SCase
+    {
+        const char* name;
+        Bytes bytes;
+        s32 result;
+        std::string children;
+        bool damaged;
+    };
+    std::vector<SCase> cases = {
+        {"truncated header", ByteWriter().text("qfdT0510").data(), ProjectFile::ELR_NOT_A_PROJECT, "", false},
+        {"only a magic", ByteWriter().text("qfdT").data(), ProjectFile::ELR_NOT_A_PROJECT, "", false},
+        {"empty", Bytes(), ProjectFile::ELR_NOT_A_PROJECT, "", false},
+        {"header only", ByteWriter().header().data(), ProjectFile::ELR_LOADED, "", false},
+        {"negative length", ByteWriter().header().bytes(good).u16(2).i32(-6).bytes(good).data(), ProjectFile::ELR_LOADED,
+         "text#301", true},
+        {"length past the end", ByteWriter().header().bytes(good).u16(2).i32(100000).text("imge").i32(302).bytes(intAttributes({{u"Id", 302}})).data(),
+         ProjectFile::ELR_LOADED, "text#301,imge#302", true},
+        {"nested length past its parent",
+         ByteWriter()
+             .header()
+             .chunk(elementChunk, ByteWriter()
+                                      .bytes(elementContent("text", 301, intAttributes({{u"Id", 301}})))
+                                      .u16(2)
+                                      .i32(5000)
+                                      .text("imge")
+                                      .i32(302)
+                                      .data())
+             .bytes(good)
+             .data(),
+         ProjectFile::ELR_LOADED, "text#301(imge),text", true},
+        {"huge string count",
+         ByteWriter()
+             .header()
+             .bytes(good)
+             .chunk(elementChunk, ByteWriter()
+                                      .text("imge")
+                                      .i32(302)
+                                      .chunk(attributeChunk, ByteWriter().i32(2).bytes(attributesHead).i32(2).i32(0x7FFFFFF0).data())
+                                      .data())
+             .data(),
+         ProjectFile::ELR_LOADED, "text#301,imge#302", true},
+        {"string count past the chunk",
+         ByteWriter()
+             .header()
+             .chunk(elementChunk, ByteWriter()
+                                      .text("imge")
+                                      .i32(302)
+                                      .chunk(attributeChunk, ByteWriter().i32(2).bytes(attributesHead).i32(2).i32(20).u16('x').data())
+                                      .data())
+             .bytes(good)
+             .data(),
+         ProjectFile::ELR_LOADED, "imge#302", true},
+        {"huge attribute count",
+         ByteWriter()
+             .header()
+             .chunk(elementChunk, ByteWriter()
+                                      .text("imge")
+                                      .i32(302)
+                                      .chunk(attributeChunk, ByteWriter().i32(0x7FFFFFFF).bytes(attributesHead).data())
+                                      .data())
+             .data(),
+         ProjectFile::ELR_LOADED, "imge#302", true},
+        {"negative attribute count",
+         ByteWriter().header().bytes(element("imge", 302, ByteWriter().chunk(attributeChunk, ByteWriter().i32(-5).data()).data())).bytes(good).data(),
+         ProjectFile::ELR_LOADED, "imge,text#301", false},
+        {"attribute block shorter than its chunk",
+         ByteWriter()
+             .header()
+             .bytes(element("imge", 302, ByteWriter().chunk(attributeChunk, ByteWriter().i32(1).bytes(attributesHead).i32(77).i32(78).data()).data()))
+             .bytes(good)
+             .data(),
+         ProjectFile::ELR_LOADED, "imge#302,text#301", false},
+        {"cut in an element header", ByteWriter().header().bytes(good).u16(2).i32(8).text("im").data(),
+         ProjectFile::ELR_LOADED, "text#301", true},
+        {"cut in a chunk header", ByteWriter().header().bytes(good).u16(2).u8(1).data(), ProjectFile::ELR_LOADED,
+         "text#301", true},
+    };
+    // Nesting far deeper than any project: the deep part is skipped whole.
+    Bytes deep = element("text", 999, intAttributes({{u"Id", 999}}));
+    for (int i = 0; i < 1000; ++i)
+        deep = element("text", 1000 + i, deep);
+    cases.push_back({"deep nesting", ByteWriter().header().bytes(deep).bytes(good).data(), ProjectFile::ELR_LOADED, "", true});
+
+    for (const SCase& c : cases)
+    {
+        // An exact-size copy, so that reading past the data would be seen by
+        // the address sanitizer.
+        auto* copy = new kem::u8[c.bytes.size() + 1];
+        std::copy(c.bytes.begin(), c.bytes.end(), copy);
+        auto file = kem::RefPtr<kem::io::IReadFile>::adopt(
+            kem::io::createMemoryReadFile(copy, static_cast<s32>(c.bytes.size()), "broken.qfdd", true));
+        auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        EXPECT_EQ(document->load(file.get()), c.result) << c.name;
+        if (std::string(c.name) == "deep nesting")
+        {
+            const WebHierarchicalElement* e = document.get();
+            s32 depth = 0;
+            while (!e->getChildren().empty())
+            {
+                e = *e->getChildren().begin();
+                ++depth;
+            }
+            EXPECT_EQ(depth, ProjectFile::MaxElementDepth) << c.name;
+            EXPECT_EQ(describe(**document->getChildren().getLast()), "text#301") << c.name;
+        }
+        else
+        {
+            std::string children = childrenOf(*document);
+            // Elements whose "Id" was not read keep a fresh random Id.
+            for (const char* code : {"imge", "text"})
+            {
+                const std::string prefix = std::string(code) + "#";
+                for (auto at = children.find(prefix); at != std::string::npos; at = children.find(prefix, at + 1))
+                {
+                    auto end = children.find_first_of(",()", at);
+                    const std::string id = children.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5);
+                    if (id != "301" && id != "302")
+                        children.erase(at + 4, id.size() + 1);
+                }
+            }
+            EXPECT_EQ(children, c.children) << c.name;
+        }
+        EXPECT_EQ(document->wasLastLoadDamaged(), c.damaged) << c.name;
+    }
+}
+
+TEST_F(ProjectFileReaderTest, DuplicateIdsAreRenewedAndReferencesInTheirPageFollow)
+{
+    auto lineTo = [](s32 id, s32 to) {
+        return element("line", id, intAttributes({{u"Id", id}, {u"FromID", to}}));
+    };
+    const Bytes bytes = fileOf(ByteWriter()
+                                   .bytes(element("page", 500, ByteWriter()
+                                                                  .bytes(intAttributes({{u"Id", 500}}))
+                                                                  .bytes(element("shap", 600, intAttributes({{u"Id", 600}})))
+                                                                  .bytes(lineTo(601, 600))
+                                                                  .data()))
+                                   .bytes(element("page", 700, ByteWriter()
+                                                                  .bytes(intAttributes({{u"Id", 700}}))
+                                                                  .bytes(element("shap", 600, intAttributes({{u"Id", 600}})))
+                                                                  .bytes(lineTo(601, 600))
+                                                                  .bytes(element("shap", 600, intAttributes({{u"Id", 600}})))
+                                                                  .data()))
+                                   .data());
+    auto document = loadDocument(bytes);
+    WebElementList all;
+    document->collectAllOfType(ElementType::Unknown, all, true);
+    std::vector<s32> ids;
+    for (WebHierarchicalElement* e : all)
+        ids.push_back(e->getId());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << describe(*document);
+
+    auto nth = [&](s32 page, s32 child) {
+        auto it = document->getChildren().begin();
+        for (s32 i = 0; i < page; ++i)
+            ++it;
+        auto c = (*it)->getChildren().begin();
+        for (s32 i = 0; i < child; ++i)
+            ++c;
+        return static_cast<StoredAttributesElement*>(*c);
+    };
+    EXPECT_EQ(nth(0, 0)->getId(), 600);
+    EXPECT_EQ(nth(0, 1)->stored().getInt("FromID"), 600);
+    const s32 renewed = nth(1, 0)->getId();
+    EXPECT_GT(renewed, 100);
+    EXPECT_NE(renewed, 600);
+    EXPECT_EQ(nth(1, 1)->stored().getInt("FromID"), renewed);
+    EXPECT_NE(nth(1, 2)->getId(), 600);
+    EXPECT_NE(nth(1, 2)->getId(), renewed);
+}
+
+TEST_F(ProjectFileReaderTest, NamesThatWouldPublishToOneFileOrFolderAreMadeUnique)
+{
+    auto page = [](s32 id, const std::u16string& name) {
+        const Bytes attributes = ByteWriter()
+                                     .chunk(attributeChunk, ByteWriter().i32(2).i32(0).wstr(u"Id").i32(id).i32(2).wstr(u"FileName").wstr(name).data())
+                                     .data();
+        return element("page", id, attributes);
+    };
+    auto folder = [](s32 id, const std::u16string& name, const Bytes& content) {
+        const Bytes attributes = ByteWriter()
+                                     .chunk(attributeChunk, ByteWriter().i32(2).i32(0).wstr(u"Id").i32(id).i32(2).wstr(u"Name").wstr(name).data())
+                                     .data();
+        return element("fold", id, ByteWriter().bytes(attributes).bytes(content).data());
+    };
+    const Bytes bytes = fileOf(ByteWriter()
+                                   .bytes(folder(400, u"News", page(401, u"index.html")))
+                                   .bytes(folder(402, u"news", page(403, u"index.html")))
+                                   .bytes(page(404, u"Index.html"))
+                                   .bytes(page(405, u"index.html"))
+                                   .bytes(element("prps", 406, ByteWriter()
+                                                                  .chunk(attributeChunk, ByteWriter().i32(1).i32(2).wstr(u"FileName").wstr(u"INDEX.html").data())
+                                                                  .data()))
+                                   .data());
+    auto document = loadDocument(bytes);
+    std::vector<std::string> names;
+    for (const WebHierarchicalElement* child : document->getChildren())
+    {
+        names.push_back(u8(child->getName()));
+        for (const WebHierarchicalElement* grandChild : child->getChildren())
+            names.push_back(u8(child->getName()) + "/" + u8(grandChild->getName()));
+    }
+    // The responsive page clashes with both pages before it.
+    const std::vector<std::string> expected = {"News",       "News/index.html", "news1",      "news1/index.html",
+                                               "Index.html", "index1.html",     "INDEX2.html"};
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(EmbeddedFilesTest, EmbeddedImagesAreExtractedAndFoundByTheirStoredNames)
+{
+    const Bytes bytes = projectWithFiles(
+        ByteWriter().bytes(imageElement(301, u"/home/author/site/logo.png")).data(),
+        ByteWriter()
+            .bytes(embeddedFile(u"/home/author/site/logo.png", "PNG-ONE"))
+            .bytes(embeddedFile(u"C:\\old\\pics\\logo.png", "PNG-TWO"))
+            .bytes(embeddedFile(u"/x/../../../escape.png", "PNG-UP"))
+            .bytes(embeddedFile(u"/pics/..", "DOTS"))
+            .bytes(embeddedFile(u"", "NO-NAME"))
+            .bytes(embeddedFile(u"/pics/noflag.png", "NOFLAG", 0))
+            .data());
+    s32 result = 0;
+    auto document = loadDocument(bytes, &result, "ignored.qfdd");
+    ASSERT_EQ(result, ProjectFile::ELR_LOADED);
+
+    // Memory files have no name of their own.
+    const std::string folder = extracted("unnamed");
+    const std::vector<std::string> files = filesUnder(Data.path());
+    ASSERT_EQ(files.size(), 4u) << ::testing::PrintToString(files);
+    for (const std::string& file : files)
+        EXPECT_EQ(file.rfind("Loomtrace/templatedata/unnamed/", 0), 0u) << file;
+    EXPECT_EQ(filetest::readText(folder + "/logo.png"), "PNG-ONE");
+    EXPECT_EQ(filetest::readText(folder + "/escape.png"), "PNG-UP");
+    EXPECT_EQ(filetest::readText(folder + "/unnamed"), "DOTS");
+    // The second logo.png is kept beside the first.
+    const auto second = std::find_if(files.begin(), files.end(), [](const std::string& f) {
+        return f.find("/logo_") != std::string::npos && f.size() > 4 && f.substr(f.size() - 4) == ".png";
+    });
+    ASSERT_NE(second, files.end());
+    EXPECT_EQ(filetest::readText(Data.path(*second)), "PNG-TWO");
+
+    // The element found its picture under the stored name during the load;
+    // the names are gone afterwards.
+    auto* image = static_cast<StoredAttributesElement*>(document->findFirstOfType(ElementType::Image, false));
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->image(), nullptr);
+    EXPECT_EQ(u8(image->image()->fileName), folder + "/logo.png");
+    EXPECT_EQ(Renderer.getImage(u"/home/author/site/logo.png", false), nullptr);
+}
+
+TEST_F(EmbeddedFilesTest, FileThatThisMachineHasIsNotExtracted)
+{
+    filetest::TempFolder site;
+    filetest::writeText(site.path("logo.png"), "LOCAL");
+    const Bytes bytes = projectWithFiles(imageElement(301, std::u16string(site.wide("logo.png").c_str())),
+                                         embeddedFile(std::u16string(site.wide("logo.png").c_str()), "EMBEDDED"));
+    auto document = loadDocument(bytes);
+    EXPECT_TRUE(filesUnder(Data.path("Loomtrace/templatedata")).empty());
+    EXPECT_EQ(filetest::readText(site.path("logo.png")), "LOCAL");
+    auto* image = static_cast<StoredAttributesElement*>(document->findFirstOfType(ElementType::Image, false));
+    ASSERT_NE(image->image(), nullptr);
+    EXPECT_EQ(u8(image->image()->fileName), site.path("logo.png"));
+}
+
+TEST_F(EmbeddedFilesTest, FilesGoIntoAFolderNamedAfterTheProjectFile)
+{
+    filetest::TempFolder site;
+    const Bytes bytes =
+        projectWithFiles(imageElement(301, u"/gone/a.png"), ByteWriter().bytes(embeddedFile(u"/gone/a.png", "A")).data());
+    filetest::writeText(site.path("My Site.qfdd"), std::string(bytes.begin(), bytes.end()));
+    auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    ASSERT_EQ(document->loadFromFile(site.wide("My Site.qfdd")), ProjectFile::ELR_LOADED);
+    EXPECT_EQ(filetest::readText(extracted("My_Site", "a.png")), "A");
+}
+
+TEST_F(EmbeddedFilesTest, EntriesWithoutDataOrOfImpossibleSizeAreNotExtracted)
+{
+    ByteWriter files;
+    // Flags and name only, as the writer leaves a file it could not read.
+    files.chunk(ProjectFile::ECI_EMBEDDED_FILE, ByteWriter().i32(1).wstr(u"/a/missing.png").data());
+    // A size field cut to two bytes.
+    files.chunk(ProjectFile::ECI_EMBEDDED_FILE, ByteWriter().i32(1).wstr(u"/a/cut.png").u16(5).data());
+    // A size larger than the chunk, and a negative one.
+    files.chunk(ProjectFile::ECI_EMBEDDED_FILE, ByteWriter().i32(1).wstr(u"/a/big.png").i32(1000).text("xx").data());
+    files.chunk(ProjectFile::ECI_EMBEDDED_FILE, ByteWriter().i32(1).wstr(u"/a/neg.png").i32(-1).text("xx").data());
+    files.chunk(ProjectFile::ECI_EMBEDDED_FILE, ByteWriter().i32(1).wstr(u"/a/zero.png").i32(0).data());
+    s32 result = 0;
+    auto document = loadDocument(projectWithFiles(imageElement(301, u"/a/missing.png"), files.data()), &result);
+    EXPECT_EQ(result, ProjectFile::ELR_LOADED);
+    EXPECT_TRUE(filesUnder(Data.path("Loomtrace/templatedata")).empty());
+    EXPECT_EQ(document->getChildren().size(), 1u);
+}
+
+TEST_F(EmbeddedFilesTest, WithoutARendererNothingIsExtracted)
+{
+    kem::render::setGlobalRenderer(nullptr);
+    const Bytes bytes = projectWithFiles(imageElement(301, u"/gone/a.png"), embeddedFile(u"/gone/a.png", "A"));
+    s32 result = 0;
+    auto document = loadDocument(bytes, &result);
+    EXPECT_EQ(result, ProjectFile::ELR_LOADED);
+    EXPECT_TRUE(filesUnder(Data.path("Loomtrace")).empty());
+}

@@ -1,0 +1,253 @@
+#pragma once
+
+// Header only: the test-support library links no model code, and the project
+// file's fuzz target and benchmark use this class too.
+
+#include "core/IAttributes.h"
+#include "core/kemFileNameText.h"
+#include "model/ElementFactory.h"
+#include "model/WebHierarchicalElement.h"
+#include "model/WebSerializer.h"
+#include "render/WebImage.h"
+#include "render/WebRenderer.h"
+
+#include <utility>
+#include <vector>
+
+// Stands in for element classes that do not exist yet (pages, page elements,
+// text spans) wherever whole projects are written and read: it keeps every
+// attribute it reads and writes them back in the same order, so a project
+// file passes through it unchanged.
+//
+// Page kinds ("page", "prps", "psty", "midm") answer "page", are named by
+// "FileName" and make their names unique among their siblings with letter
+// case ignored, as pages do. A string "ImageFile" is registered as an
+// embedded file and looked up through the application renderer when read;
+// a span ("span") with a "Text" reports its "FontFamily" as used; "FromID"
+// and "ToID" follow renewed Ids.
+class StoredAttributesElement : public WebHierarchicalElement
+{
+public:
+    StoredAttributesElement(ElementTypeCode type, WebHierarchicalElement* parent, UndoManager* undo)
+        : WebHierarchicalElement(parent, undo), Type(type), Stored(kem::io::createAttributes())
+    {
+    }
+    ~StoredAttributesElement() override
+    {
+        if (Image)
+            Image->drop();
+        Stored->drop();
+    }
+
+    static WebHierarchicalElement* construct(ElementTypeCode code, WebHierarchicalElement* parent, UndoManager* undo)
+    {
+        return new StoredAttributesElement(getCreatedElementType(code), parent, undo);
+    }
+
+    static bool isPageKind(ElementTypeCode code)
+    {
+        return code == ElementType::Page || code == ElementType::ResponsivePage || code == ElementType::StylePage ||
+               code == ElementType::MindMap;
+    }
+
+    const kem::core::stringw& getName() const override { return Name; }
+    void setName(const kem::core::stringw& name) override
+    {
+        Name = name;
+        Stored->setStringW(nameKey(), name.c_str());
+    }
+    ElementTypeCode getType() const override { return Type; }
+    bool isOfType(ElementTypeCode code) const override
+    {
+        if (code == Type || code == ElementType::Unknown)
+            return true;
+        if (isPageKind(Type))
+            return code == ElementType::Page || code == ElementType::TextNode || code == ElementType::DocumentNode;
+        return code == ElementType::DocumentNode && isPageElementTypeCode(Type);
+    }
+
+    void serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override
+    {
+        WebHierarchicalElement::serializeAttributes(attributes, options);
+        if (attributes)
+            copyAttributes(*Stored, *attributes);
+    }
+    void deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override
+    {
+        WebHierarchicalElement::deserializeAttributes(attributes, options);
+        if (!attributes)
+            return;
+        Stored->clear();
+        copyAttributes(*attributes, *Stored);
+        Name = Stored->getStringW(nameKey());
+        if (isPageKind(Type) && Stored->existsAttribute(nameKey()))
+        {
+            // Pages keep file-name safe names.
+            kem::core::makeFileNameFromText(Name);
+            Stored->setStringW(nameKey(), Name.c_str());
+        }
+        resolveImage();
+    }
+
+    void makeNameUnique() override
+    {
+        if (!isPageKind(Type) || isNameUniqueAmongSiblings(Name))
+            return;
+        const kem::s32 dot = Name.findLast(u'.');
+        const kem::core::stringw base = dot < 0 ? Name : Name.subString(0, dot);
+        const kem::core::stringw extension = dot < 0 ? kem::core::stringw() : Name.subString(dot, Name.size() - dot);
+        for (kem::s32 n = 1; n <= 20000; ++n)
+        {
+            kem::core::stringw candidate = base;
+            candidate.appendNumber(n);
+            candidate += extension;
+            if (isNameUniqueAmongSiblings(candidate))
+            {
+                setName(candidate);
+                return;
+            }
+        }
+    }
+
+    void collectEmbeddedFiles(WebSerializer& serializer, kem::s32) override
+    {
+        const kem::core::stringw file = Stored->getStringW("ImageFile");
+        if (!file.empty())
+            serializer.addEmbeddedFile(file, file, SEmbeddedFileName::EEF_OWNER_CAN_SUPPLY, Image);
+    }
+
+    bool getUsedFontFamily(kem::core::stringw& family) const override
+    {
+        if (Type != ElementType::TextSpan || Stored->getStringW("Text").empty())
+            return false;
+        family = Stored->getStringW("FontFamily");
+        return true;
+    }
+
+    void remapIds(const WebElementIdMap& idMap) override
+    {
+        for (const char* key : {"FromID", "ToID"})
+            if (Stored->existsAttribute(key))
+                if (const auto* node = idMap.find(Stored->getInt(key)))
+                    Stored->setInt(key, node->getValue()->getId());
+    }
+
+    kem::io::IAttributes& stored() { return *Stored; }
+    // The picture "ImageFile" named when the element was read; not counted.
+    kem::render::WebImage* image() const { return Image; }
+
+    // Copies the attributes of the kinds the project file carries, in order.
+    static void copyAttributes(const kem::io::IAttributes& from, kem::io::IAttributes& to)
+    {
+        using namespace kem::io;
+        for (kem::s32 i = 0; i < static_cast<kem::s32>(from.getAttributeCount()); ++i)
+        {
+            const char* name = from.getAttributeName(i);
+            if (kem::core::stringc(name) == "Id")
+                continue;
+            switch (from.getAttributeType(i))
+            {
+            case EAT_INT:
+                to.addInt(name, from.getInt(i));
+                break;
+            case EAT_FLOAT:
+                to.addFloat(name, from.getFloat(i));
+                break;
+            case EAT_STRING:
+                to.addStringW(name, from.getStringW(i).c_str());
+                break;
+            case EAT_BOOL:
+                to.addBool(name, from.getBool(i));
+                break;
+            case EAT_ENUM:
+                to.addEnum(name, from.getStringW(i).c_str(), static_cast<const char16_t* const*>(nullptr));
+                break;
+            case EAT_COLOR:
+                to.addColor(name, from.getColor(i));
+                break;
+            case EAT_COLORF:
+                to.addColorf(name, from.getColorf(i));
+                break;
+            case EAT_VECTOR3D:
+                to.addVector3d(name, from.getVector3d(i));
+                break;
+            case EAT_POSITION2D:
+                to.addPosition(name, from.getPosition(i));
+                break;
+            case EAT_RECT:
+                to.addRect(name, from.getRect(i));
+                break;
+            case EAT_BINARY:
+                // As the project file gives it back: a string of its text.
+                to.addString(name, from.getString(i).c_str());
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+private:
+    const char* nameKey() const { return isPageKind(Type) ? "FileName" : "Name"; }
+
+    bool isNameUniqueAmongSiblings(const kem::core::stringw& name) const
+    {
+        if (!getParent())
+            return true;
+        for (const WebHierarchicalElement* sibling : getParent()->getChildren())
+            if (sibling != this && sibling->getName().equalsIgnoreCase(name))
+                return false;
+        return true;
+    }
+
+    void resolveImage()
+    {
+        kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer();
+        const kem::core::stringw file = Stored->getStringW("ImageFile");
+        kem::render::WebImage* image = renderer && !file.empty() ? renderer->getImage(file, true) : nullptr;
+        if (image)
+            image->grab();
+        if (Image)
+            Image->drop();
+        Image = image;
+    }
+
+    ElementTypeCode Type;
+    kem::io::IAttributes* Stored;
+    kem::core::stringw Name;
+    kem::render::WebImage* Image = nullptr;
+};
+
+// Registers StoredAttributesElement for the codes given (the page kinds and
+// a few page elements by default) for one scope, and puts back what was
+// registered before.
+class ScopedStoredElementTypes
+{
+public:
+    explicit ScopedStoredElementTypes(const std::vector<ElementTypeCode>& codes = defaultCodes())
+    {
+        registerModelElementTypes();
+        for (ElementTypeCode code : codes)
+        {
+            Previous.emplace_back(code, getElementTypeConstructor(code));
+            registerElementType(code, &StoredAttributesElement::construct);
+        }
+    }
+    ~ScopedStoredElementTypes()
+    {
+        for (const auto& [code, constructor] : Previous)
+            registerElementType(code, constructor);
+    }
+    ScopedStoredElementTypes(const ScopedStoredElementTypes&) = delete;
+    ScopedStoredElementTypes& operator=(const ScopedStoredElementTypes&) = delete;
+
+    static std::vector<ElementTypeCode> defaultCodes()
+    {
+        return {ElementType::Page,     ElementType::ResponsivePage, ElementType::StylePage, ElementType::MindMap,
+                ElementType::TextNode, ElementType::TextSpan,       ElementType::Image,     ElementType::Line,
+                ElementType::Shape,    ElementType::Hyperlink};
+    }
+
+private:
+    std::vector<std::pair<ElementTypeCode, ElementConstructor>> Previous;
+};
