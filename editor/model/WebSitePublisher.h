@@ -224,15 +224,16 @@ private:
 
     kem::core::stringw TargetFolder;
     kem::core::stringw ImagesFolderName;
-    WebDocument* Site = nullptr;
-    Diagram* CurrentPage = nullptr;
+    // The publishing run sets these; until it arrives nothing reads them.
+    [[maybe_unused]] WebDocument* Site = nullptr;
+    [[maybe_unused]] Diagram* CurrentPage = nullptr;
     bool UseExternalCss = false;
     bool WritingCss = false;
     // beginStyle wrote an opener that endStyle has yet to close.
     bool StyleOpenerWritten = false;
     bool EncodeUnicode = false;
     bool IndentAlways = false;
-    bool ImagesFolderMade = false;
+    [[maybe_unused]] bool ImagesFolderMade = false;
     bool PreviewMode = false;
     bool NoFileOutput = false;
     bool PhpPagesEnabled = false;
