@@ -155,6 +155,23 @@ void WebDocumentTextNode::layout(WebRenderer* renderer, SLayoutOptions& options,
     if (options.finalPass)
         return;
 
+    // The lines were broken with the anchored elements' sizes of the last
+    // pass: when one has changed since, the lines are wrong until another.
+    for (const SUnbreakableTextBlock& block : Blocks)
+    {
+        if (!block.element)
+            continue;
+        dimension2di size = block.element->getLayoutSize();
+        if (block.isFloating() && block.element->isVisible())
+        {
+            const s32* margin = block.element->getMargin();
+            size.Width += margin[0] + margin[2];
+            size.Height += margin[1] + margin[3];
+        }
+        if (size.Width != block.width || size.Height != block.height)
+            options.anotherPassNeeded = true;
+    }
+
     // An automatic size grows around the text too (computeFlowChildrenBounds);
     // when that changes the bounds, the page lays out once more.
     const recti remembered = FlowChildrenBounds;

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 // Text in tests is written as UTF-8 with two stand-ins: "¶" for the list item
 // end U+2029 and "⏎" for a line feed. Runs read back the same way.
@@ -144,12 +145,20 @@ public:
 };
 
 // Lays the element out alone at (0, 0) in a view of 640 x 480 with the fake
-// metrics (size 12: 8 pixels a character, 14 a line).
-inline void layOutText(kem::test::RecordingRenderer& renderer, WebDocumentTextNode& text)
+// metrics (size 12: 8 pixels a character, 14 a line), in passes as the page
+// does; answers the number of passes.
+inline int layOutText(kem::test::RecordingRenderer& renderer, WebDocumentTextNode& text)
 {
     auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 640, 480);
     SLayoutOptions options;
-    text.layout(&renderer, options, nullptr);
+    int passes = 0;
+    do
+    {
+        options.anotherPassNeeded = false;
+        text.layout(&renderer, options, nullptr);
+        ++passes;
+    } while (options.anotherPassNeeded && passes < 7);
+    return passes;
 }
 
 // The blocks as "text@x,y" (elements "[E]@x,y"), one line number change
@@ -204,15 +213,28 @@ inline wxDC* testContext()
 }
 
 // Draws the element as the editor does when it is the one being edited (or
-// not), with the fake's calls cleared first.
-inline void drawText(kem::test::RecordingRenderer& renderer, WebDocumentTextNode& text, bool edited,
-                     bool whitespaceMarks = false)
+// not) and answers the drawing calls, one per line.
+inline std::vector<std::string> drawText(kem::test::RecordingRenderer& renderer, WebDocumentTextNode& text, bool edited,
+                                         bool whitespaceMarks = false)
 {
-    renderer.clearCalls();
-    kem::render::ScopedRenderTarget target(&renderer, testContext(), 1.0f, 1.0f, 640, 480, 0, 0,
-                                           edited ? &text : nullptr);
-    renderer.clearCalls();
-    SDrawOptions options;
-    options.showWhitespaceMarks = whitespaceMarks;
-    text.draw(&renderer, options);
+    {
+        kem::render::ScopedRenderTarget target(&renderer, testContext(), 1.0f, 1.0f, 640, 480, 0, 0,
+                                               edited ? &text : nullptr);
+        renderer.clearCalls();
+        SDrawOptions options;
+        options.showWhitespaceMarks = whitespaceMarks;
+        text.draw(&renderer, options);
+    }
+    std::vector<std::string> calls = renderer.calls();
+    if (!calls.empty() && calls.back().rfind("setTarget", 0) == 0)
+        calls.pop_back();
+    return calls;
+}
+
+inline std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
 }

@@ -1,0 +1,341 @@
+// Line layout of the rich text element with the fake's fixed metrics (size
+// 12: 8 pixels a character and 14 a line; size 17: 12 and 20), and what its
+// drawing leaves in the fake's log.
+
+#include "RichTextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using kem::s32;
+using kem::render::TextStyle;
+
+namespace
+{
+using Build = std::function<void(RichText&)>;
+
+struct SLayoutCase
+{
+    const char* name;
+    s32 width;
+    Build build;
+    const char* blocks;
+};
+
+TEST(RichTextLayout, LinesBreakAlignAndJustify)
+{
+    const s32 justify = TextStyle::Justify;
+    const std::vector<SLayoutCase> cases = {
+        {"wrap after the space", 32, [](RichText& t) { t.run("ab cd"); }, "ab @0,0 / cd@0,14"},
+        {"a line feed ends its piece", 200, [](RichText& t) { t.run("a⏎b"); }, "a⏎@0,0 / b@0,14"},
+        {"a run after a line feed starts a line", 200,
+         [](RichText& t)
+         {
+             t.run("a⏎");
+             t.run("b", TextStyle::Bold);
+         },
+         "a⏎@0,0 / b@0,14"},
+        {"CJK characters break anywhere", 16, [](RichText& t) { t.run("一二三"); }, "一@0,0 二@8,0 / 三@0,14"},
+        {"a piece wider than the box overflows", 16, [](RichText& t) { t.run("abcdef"); }, "abcdef@0,0"},
+        {"centre: 7 free pixels move by 3", 31, [](RichText& t) { t.run("abc", TextStyle::AlignCenter); }, "abc@3,0"},
+        {"right", 40, [](RichText& t) { t.run("abc", TextStyle::AlignRight); }, "abc@16,0"},
+        {"justify: 10 free over 2 gaps", 82, [=](RichText& t) { t.run("aa bb cc dd", justify); },
+         "aa @0,0 bb @29,0 cc @58,0 / dd@0,14"},
+        {"justify: the remainder goes to the first gap", 83, [=](RichText& t) { t.run("aa bb cc dd", justify); },
+         "aa @0,0 bb @30,0 cc @59,0 / dd@0,14"},
+        {"a new alignment starts a line", 200,
+         [](RichText& t)
+         {
+             t.run("ab");
+             t.run("cd", TextStyle::AlignRight);
+         },
+         "ab@0,0 / cd@184,14"},
+        {"line height 1.5 over 20 pixels adds 7", 200,
+         [](RichText& t)
+         {
+             WebTextSpan* span = t.run("a⏎b", 0, 17);
+             TextStyle style = span->getOwnTextStyle();
+             style.lineHeight = 1.5f;
+             span->setTextStyle(style, nullptr);
+         },
+         "a⏎@0,0 / b@0,27"},
+        {"line height within a millionth adds nothing", 200,
+         [](RichText& t)
+         {
+             WebTextSpan* span = t.run("a⏎b", 0, 17);
+             TextStyle style = span->getOwnTextStyle();
+             style.lineHeight = 1.0000005f;
+             span->setTextStyle(style, nullptr);
+         },
+         "a⏎@0,0 / b@0,20"},
+        {"a left float that fits pushes the line right", 200,
+         [](RichText& t)
+         {
+             t.run("ab");
+             t.element(20, 10)->setFloat(1, nullptr);
+             t.run("cd", TextStyle::Bold);
+         },
+         "ab@20,0 [E]@0,0 cd@36,0"},
+        {"two left floats fill the line exactly", 40,
+         [](RichText& t)
+         {
+             t.element(20, 10)->setFloat(1, nullptr);
+             t.element(20, 10)->setFloat(1, nullptr);
+         },
+         "[E]@0,0 [E]@20,0"},
+        {"a left float that does not fit goes below the line", 40,
+         [](RichText& t)
+         {
+             t.run("abcd");
+             t.element(20, 10)->setFloat(1, nullptr);
+         },
+         "abcd@0,0 [E]@0,14"},
+        {"a line feed inside a list item indents the next line once", 200,
+         [](RichText& t)
+         {
+             RichText::listItem(t.run("a⏎"), 1);
+             RichText::listItem(t.run("b¶", TextStyle::Bold), 1);
+         },
+         "a⏎@30,0 / b¶@30,14"},
+    };
+    for (const SLayoutCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kem::test::RecordingRenderer renderer;
+        RichText text;
+        text->setSizeWithUndo(c.width, 100, nullptr);
+        c.build(text);
+        layOutText(renderer, *text);
+        EXPECT_EQ(blocksOf(*text), c.blocks);
+    }
+}
+
+TEST(RichTextLayout, WrappedLinesAreMarkedAndLineFeedsAreNot)
+{
+    kem::test::RecordingRenderer renderer;
+    RichText text;
+    text->setSizeWithUndo(32, 100, nullptr);
+    text.run("ab cd⏎ef");
+    layOutText(renderer, *text);
+    ASSERT_EQ(blocksOf(*text), "ab @0,0 / cd⏎@0,14 / ef@0,28");
+    const auto& blocks = text->getBlocks();
+    EXPECT_TRUE(blocks[1].startsWrappedLine);
+    EXPECT_FALSE(blocks[2].startsWrappedLine);
+}
+
+struct SListCase
+{
+    const char* name;
+    std::vector<std::tuple<s32, bool>> items; // level, unordered
+    std::vector<std::string> bullets;
+};
+
+TEST(RichTextLayout, ListsAreNumberedAndBulletedByLevel)
+{
+    const std::vector<SListCase> cases = {
+        {"ordered items count, a deeper level restarts, the outer level continues",
+         {{1, false}, {1, false}, {1, false}, {2, false}, {1, false}},
+         {"1.", "2.", "3.", "1.", "4."}},
+        {"an unordered item restarts the numbering of its level",
+         {{1, false}, {1, true}, {1, false}},
+         {"1.", "●", "1."}},
+        {"bullets by level", {{1, true}, {2, true}, {3, true}, {4, true}}, {"●", "◦", "▪", "▪"}},
+    };
+    for (const SListCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kem::test::RecordingRenderer renderer;
+        RichText text;
+        text->setSizeWithUndo(300, 200, nullptr);
+        s32 item = 1;
+        for (const auto& [level, unordered] : c.items)
+        {
+            RichText::listItem(text.run("x¶"), item, level, unordered);
+            ++item;
+        }
+        layOutText(renderer, *text);
+        std::vector<std::string> bullets;
+        for (const auto& block : text->getBlocks())
+            if (!block.bulletText.empty())
+                bullets.push_back(narrow(block.bulletText));
+        EXPECT_EQ(bullets, c.bullets);
+        // Two spaces of the item's size and 7 pixels; the text indented by
+        // 30 pixels a level.
+        EXPECT_EQ(text->getBlocks()[0].bulletWidth, 23);
+        EXPECT_EQ(text->getBlocks()[0].x, 30);
+    }
+}
+
+TEST(RichTextLayout, AutomaticWidthWithABorderKeepsTheTextOnOneLine)
+{
+    kem::test::RecordingRenderer renderer;
+    RichText text;
+    text->setSizeWithUndo(-1, -1, nullptr);
+    text->setBorderMode(WebDocumentNode::EBRD_SOLID, nullptr);
+    text->setBorderWidth(3, nullptr);
+    text->setPadding(2, 1, 4, 1, nullptr);
+    text.run("two words");
+    const int passes = layOutText(renderer, *text);
+    EXPECT_LT(passes, 7);
+    EXPECT_EQ(blocksOf(*text), "two words@5,4");
+    EXPECT_EQ(text->getLayoutSize().Width, 5 + 72 + 7) << "both borders and both paddings";
+    EXPECT_EQ(text->getLayoutSize().Height, 4 + 14 + 4);
+}
+
+TEST(RichTextLayout, EmptyElementKeepsRoomForTheCaret)
+{
+    kem::test::RecordingRenderer renderer;
+    for (const s32 alignment : {TextStyle::AlignLeft, TextStyle::AlignCenter})
+    {
+        RichText text;
+        TextStyle style;
+        style.setAlignment(alignment);
+        text->setDefaultTextStyle(style);
+        layOutText(renderer, *text);
+        s32 size[2];
+        text->getTextContentSize(size, false);
+        EXPECT_EQ(size[0], 0);
+        EXPECT_EQ(size[1], 0);
+        const kem::core::recti bounds = text->getTextBoundingRect();
+        if (alignment == TextStyle::AlignLeft)
+            EXPECT_EQ(bounds, kem::core::recti(0, 0, 11, 15));
+        else
+            EXPECT_EQ(bounds, kem::core::recti(-5, 0, 6, 15));
+    }
+}
+
+// --- caret and hit tests ---
+
+TEST(RichTextCaret, CaretAndHitTestsStepOverSurrogatePairs)
+{
+    ScopedTestClocks clocks;
+    kem::test::RecordingRenderer renderer;
+    RichText text;
+    text.run("a😀b");
+    layOutText(renderer, *text);
+    struct SStep
+    {
+        s32 key;
+        s32 expected;
+    };
+    text->setCaretPosition(1);
+    const std::vector<SStep> steps = {{WebDocumentTextNode::EK_RIGHT, 3},
+                                      {WebDocumentTextNode::EK_LEFT, 1},
+                                      {WebDocumentTextNode::EK_RIGHT, 3},
+                                      {WebDocumentTextNode::EK_RIGHT, 4}};
+    for (const SStep& step : steps)
+    {
+        text->handleEditKey(step.key, false, false);
+        EXPECT_EQ(text->getCaretPosition(), step.expected);
+    }
+    // The pair is 8 pixels wide in its first unit, 0 in its second: no point
+    // lands between them.
+    for (s32 x = 0; x < 24; ++x)
+    {
+        s32 index = -1;
+        ASSERT_TRUE(text->hitTestCharacter(x, 5, index));
+        EXPECT_NE(index, 2) << "at x " << x;
+    }
+    text->setCaretPosition(3);
+    text->handleEditKey(WebDocumentTextNode::EK_BACKSPACE, false, false);
+    EXPECT_EQ(narrow(text->getText()), "ab");
+    EXPECT_EQ(text->getCaretPosition(), 1);
+    text->insertText(wide("😀"), 1, nullptr);
+    text->handleEditKey(WebDocumentTextNode::EK_DELETE, false, false);
+    EXPECT_EQ(narrow(text->getText()), "ab");
+}
+
+TEST(RichTextCaret, HitTestsLandOnCharactersLineStartsAndTheEnd)
+{
+    kem::test::RecordingRenderer renderer;
+    RichText text;
+    text->setSizeWithUndo(32, 100, nullptr);
+    text.run("ab cd");
+    layOutText(renderer, *text);
+    struct SHit
+    {
+        s32 x, y, index;
+    };
+    const std::vector<SHit> hits = {
+        {0, 2, 0}, {9, 2, 1}, {30, 2, 2}, {1, 16, 3}, {100, 16, 5}, {5, 60, 5},
+    };
+    for (const SHit& hit : hits)
+    {
+        s32 index = -1;
+        ASSERT_TRUE(text->hitTestCharacter(hit.x, hit.y, index));
+        EXPECT_EQ(index, hit.index) << hit.x << "," << hit.y;
+    }
+}
+
+// --- drawing ---
+
+TEST(RichTextDrawing, TextSelectionBulletsAndCaret)
+{
+    ScopedTestClocks clocks;
+    kem::test::RecordingRenderer renderer;
+    RichText text;
+    text->setSizeWithUndo(200, 100, nullptr);
+    RichText::listItem(text.run("ab¶"), 1);
+    text.run("cd");
+    layOutText(renderer, *text);
+    text->setSelection(1, 4);
+    text->setCaretPosition(4);
+    text->updateCaretRect();
+    text->restartCaretBlink();
+    EXPECT_EQ(joined(drawText(renderer, *text, true)),
+              "fillRect 38,0,54,14 fill=ff6e6e6e line=0 00000000\n"
+              "fillRect 0,14,8,28 fill=ff6e6e6e line=0 00000000\n"
+              "drawText 30,0 'ab' size=12 flags=0 color=ff000000 family=''\n"
+              "drawText 0,14 'cd' size=12 flags=0 color=ff000000 family=''\n"
+              "drawText 7,1 '\xE2\x97\x8F' size=9 flags=0 color=ff000000 family='Times New Roman'\n"
+              "drawLine 8,14 8,28 line=1 ff000000");
+
+    ScopedTestClocks::advance(500);
+    EXPECT_EQ(drawText(renderer, *text, true).back().rfind("drawText", 0), 0u) << "the caret blinks off for 500 ms";
+    EXPECT_EQ(drawText(renderer, *text, false).front(), "drawText 30,0 'ab' size=12 flags=0 color=ff000000 family=''")
+        << "no selection or caret unless edited";
+}
+
+TEST(RichTextDrawing, WhitespaceMarks)
+{
+    kem::test::RecordingRenderer renderer;
+    RichText text;
+    text->setSizeWithUndo(200, 100, nullptr);
+    text.run("a b\t⏎");
+    layOutText(renderer, *text);
+    std::vector<std::string> marks;
+    for (const std::string& call : drawText(renderer, *text, false, true))
+        if (call.find("'\xC2\xB7'") != std::string::npos || call.find("'\xE2\x86\x92'") != std::string::npos ||
+            call.find("'\xC2\xB6'") != std::string::npos)
+            marks.push_back(call);
+    EXPECT_EQ(marks, (std::vector<std::string>{
+                         "drawText 8,0 '\xC2\xB7' size=12 flags=0 color=ff000000 family=''",
+                         "drawText 24,0 '\xE2\x86\x92' size=12 flags=0 color=ff000000 family=''",
+                         "drawText 32,0 '\xC2\xB6' size=12 flags=0 color=ff000000 family=''",
+                     }));
+}
+
+TEST(RichTextDrawing, BlurredShadowIsPaddedOnEverySide)
+{
+    kem::test::RecordingRenderer renderer;
+    RichText text;
+    WebTextSpan* span = text.run("ab");
+    TextStyle style = span->getOwnTextStyle();
+    style.shadowColor = 0xff000000;
+    // Enabled, offsets 2 and 3, blur 4.
+    style.shadowData = 1 | (2 << 8) | (3 << 16) | (4 << 24);
+    span->setTextStyle(style, nullptr);
+    layOutText(renderer, *text);
+    const std::vector<std::string> calls = drawText(renderer, *text, false);
+    // Blur 4 is sigma 2, whose kernel reaches 6 pixels each way.
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].rfind("createImage", 0), 0u);
+    EXPECT_NE(calls[0].find(" 28x26 "), std::string::npos) << calls[0];
+    bool drawnAtPad = false;
+    for (const std::string& call : calls)
+        drawnAtPad = drawnAtPad || call.rfind("drawImage -4,-3 ", 0) == 0;
+    EXPECT_TRUE(drawnAtPad) << joined(calls);
+}
+} // namespace
