@@ -600,20 +600,14 @@ bool WebDocumentTextNode::leaveList()
     WebHierarchicalElement* last = itemChildren.empty() ? nullptr : itemChildren.getLast();
     if (WebTextSpan* lastRun = asTextSpan(last))
     {
-        const WebHierarchicalElement* next = nullptr;
-        for (u32 k = 0; k + 1 < content.size(); ++k)
-            if (content[k].child == last)
-                next = content[k + 1].child;
-        if (!next || !next->getBulletListData())
-        {
-            // The item's terminator becomes the paragraph's line feed (rather
-            // than a blank left before an appended one).
-            stringw text = lastRun->getText();
-            if (!text.empty() && text.lastChar() == ListItemEnd)
-                text = text.subString(0, static_cast<s32>(text.size()) - 1);
-            text += LineFeed;
-            lastRun->setText(text, undo);
-        }
+        // The item becomes a paragraph that ends with a line feed, also when
+        // another list follows: its terminator turns into the line feed
+        // rather than a blank.
+        stringw text = lastRun->getText();
+        if (!text.empty() && text.lastChar() == ListItemEnd)
+            text = text.subString(0, static_cast<s32>(text.size()) - 1);
+        text += LineFeed;
+        lastRun->setText(text, undo);
     }
     normalizeParagraphMarks(undo);
     mergeSpans(undo);
