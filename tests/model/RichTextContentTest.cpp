@@ -434,3 +434,25 @@ TEST(SingleFontAccess, ColourAndShadowAreThreeRecordsUndoneTogether)
     EXPECT_EQ(element.style.shadowData, 0);
 }
 } // namespace
+
+namespace
+{
+TEST(RichTextContent, LinkedTextWithoutALinkStyleTakesThePagesLinkLook)
+{
+    auto page = kem::RefPtr<TestPage>::adopt(new TestPage());
+    page->LinkColor = 0xff123456;
+    RichText text(page.get());
+    WebTextSpan* linked = text.run("link", TextStyle::Italic);
+    auto link = kem::RefPtr<WebHierarchicalElement>::adopt(new TestElement(ElementType::Hyperlink));
+    linked->setHyperlink(link.get(), nullptr);
+    const TextStyle& effective = linked->getTextStyle(true);
+    EXPECT_EQ(effective.color, 0xff123456u);
+    EXPECT_EQ(effective.flags, TextStyle::Italic | TextStyle::Underline);
+    EXPECT_EQ(linked->getTextStyle(false).color, 0xff000000u);
+
+    RichText detached;
+    WebTextSpan* alone = detached.run("link");
+    alone->setHyperlink(link.get(), nullptr);
+    EXPECT_EQ(alone->getTextStyle(true).color, 0xff000000u) << "no page: the own style";
+}
+} // namespace

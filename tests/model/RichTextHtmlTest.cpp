@@ -19,3 +19,33 @@ TEST(RichTextHtml, ParagraphAndListCombinationsMatchTheirGoldenHtml)
     }
 }
 } // namespace
+
+namespace
+{
+TEST(RichTextHtml, AuthorTextOnAPhpPageStaysEscaped)
+{
+    RichText text;
+    text.run("<?php echo 'x'; ?> & more");
+    auto publisher =
+        kem::RefPtr<WebSitePublisher>::adopt(new WebSitePublisher(nullptr, nullptr, nullptr, false, true, nullptr));
+    publisher->setPhpPagesEnabled(true);
+    auto page = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile);
+    page->setFileName("shop.php");
+    publisher->setPageOutputFile(page.get());
+    ASSERT_TRUE(publisher->isWritingPhpPage());
+    text->writeHTML(page.get(), publisher.get());
+    publisher->setPageOutputFile(nullptr);
+    const std::string html(reinterpret_cast<const char*>(page->getData()), page->getSize());
+    EXPECT_NE(html.find("&lt;?php echo 'x'; ?&gt; &amp; more"), std::string::npos) << html;
+    EXPECT_EQ(html.find("<?php"), std::string::npos);
+}
+
+TEST(RichTextHtml, NothingWithoutAnOutputFile)
+{
+    RichText text;
+    text.run("a");
+    auto publisher =
+        kem::RefPtr<WebSitePublisher>::adopt(new WebSitePublisher(nullptr, nullptr, nullptr, false, true, nullptr));
+    EXPECT_TRUE(text->writeHTML(nullptr, publisher.get()).empty());
+}
+} // namespace
