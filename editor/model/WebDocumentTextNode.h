@@ -317,6 +317,9 @@ public:
     kem::core::stringc getTagForParagraphs() const;
     // A run's alignment flag, an anchored element's, else 0x40.
     static kem::s32 getAlignmentFlags(WebHierarchicalElement* child);
+    // The one alignment flag style flags select: right, then centre, then
+    // justify, else left.
+    static kem::s32 alignmentOfFlags(kem::s32 flags);
 
     // Time source of the caret blink (milliseconds); null means the real
     // clock. Lets tests draw the caret deterministically.
@@ -343,11 +346,16 @@ protected:
     void collectContent(kem::core::array<SContentPiece>& out) const;
     // The character count of the children.
     kem::s32 countCharacters() const;
+    // The run or element holding index (the last character when index is
+    // the length); false when none does.
+    bool findContentAt(kem::s32 index, SContentPiece& out) const;
     // A new run with the default style (the default alignment while no run
     // was made yet), inserted at child position (appended for -1).
     WebTextSpan* createSpanAt(kem::s32 childPosition, UndoManager* undo);
 
     // Editing helpers.
+    // Puts the caret on the character under a page point, without selection.
+    bool placeCaretAt(kem::s32 x, kem::s32 y);
     void extendSelection(kem::s32 oldCaret, kem::s32 newCaret);
     void moveCaretLines(kem::s32 delta);
     bool newListItem(bool shift);

@@ -317,7 +317,7 @@ WebBulletListData* WebDocumentTextNode::getListAtCursor() const
     return getBulletListDataAt(CaretPosition, true, nullptr);
 }
 
-WebBulletListData* WebDocumentTextNode::getBulletListDataAt(s32 index, bool orSelectionStart, s32* offset) const
+bool WebDocumentTextNode::findContentAt(s32 index, SContentPiece& out) const
 {
     array<SContentPiece> content;
     collectContent(content);
@@ -325,8 +325,20 @@ WebBulletListData* WebDocumentTextNode::getBulletListDataAt(s32 index, bool orSe
     const s32 at = index == length && index > 0 ? index - 1 : index;
     for (const SContentPiece& piece : content)
     {
-        if (at < piece.start || at >= piece.start + piece.length)
-            continue;
+        if (at >= piece.start && at < piece.start + piece.length)
+        {
+            out = piece;
+            return true;
+        }
+    }
+    return false;
+}
+
+WebBulletListData* WebDocumentTextNode::getBulletListDataAt(s32 index, bool orSelectionStart, s32* offset) const
+{
+    SContentPiece piece;
+    if (findContentAt(index, piece))
+    {
         if (piece.element)
             return nullptr;
         if (WebBulletListData* data = piece.span->getListData())
@@ -335,7 +347,6 @@ WebBulletListData* WebDocumentTextNode::getBulletListDataAt(s32 index, bool orSe
                 *offset = index - piece.start;
             return data;
         }
-        break;
     }
     if (orSelectionStart && hasSelection())
         return getBulletListDataAt(SelectionStart, false, offset);

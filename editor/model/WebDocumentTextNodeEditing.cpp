@@ -375,9 +375,8 @@ bool WebDocumentTextNode::replaceSelection(const stringw& text)
 
 // --- mouse ---
 
-bool WebDocumentTextNode::beginTextEditingAt(s32 x, s32 y)
+bool WebDocumentTextNode::placeCaretAt(s32 x, s32 y)
 {
-    MouseSelecting = true;
     s32 index = 0;
     if (!hitTestCharacter(x, y, index))
         return false;
@@ -387,6 +386,12 @@ bool WebDocumentTextNode::beginTextEditingAt(s32 x, s32 y)
     updateCaretRect();
     restartCaretBlink();
     return true;
+}
+
+bool WebDocumentTextNode::beginTextEditingAt(s32 x, s32 y)
+{
+    MouseSelecting = true;
+    return placeCaretAt(x, y);
 }
 
 bool WebDocumentTextNode::extendSelectionTo(s32 x, s32 y, bool buttonDown)
@@ -478,17 +483,7 @@ bool WebDocumentTextNode::hitTestSelection(s32 x, s32 y) const
 
 bool WebDocumentTextNode::hitTestText(s32 x, s32 y)
 {
-    if (hitTestSelection(x, y))
-        return true;
-    s32 index = 0;
-    if (!hitTestCharacter(x, y, index))
-        return false;
-    CaretPosition = index;
-    SelectionStart = index;
-    SelectionEnd = index;
-    updateCaretRect();
-    restartCaretBlink();
-    return true;
+    return hitTestSelection(x, y) || placeCaretAt(x, y);
 }
 
 // --- lists ---
@@ -848,18 +843,7 @@ void WebDocumentTextNode::changeTextAttributes(UndoManager* undo, bool wholeText
     s32 start = 0;
     s32 end = TextLength;
     if (!wholeText)
-    {
-        if (hasSelection())
-        {
-            start = std::min(SelectionStart, SelectionEnd);
-            end = std::max(SelectionStart, SelectionEnd);
-        }
-        else
-        {
-            start = CaretPosition;
-            end = CaretPosition + 1;
-        }
-    }
+        getSelectionRange(start, end, false);
     applyChange(start, end, undo, change);
     if (!wholeText)
         return;
@@ -939,19 +923,13 @@ void WebDocumentTextNode::applyChange(s32 start, s32 end, UndoManager* undo, con
 
 WebHierarchicalElement* WebDocumentTextNode::getHyperlinkAt(s32 index) const
 {
-    array<SContentPiece> content;
-    collectContent(content);
-    const s32 length = content.empty() ? 0 : content.getLast().start + content.getLast().length;
-    const s32 at = index == length && index > 0 ? index - 1 : index;
-    for (const SContentPiece& piece : content)
+    SContentPiece piece;
+    if (findContentAt(index, piece))
     {
-        if (at < piece.start || at >= piece.start + piece.length)
-            continue;
         if (piece.element)
             return nullptr;
         if (WebHierarchicalElement* link = piece.span->getHyperlink())
             return link;
-        break;
     }
     if (hasSelection() && index != SelectionStart)
         return getHyperlinkAt(SelectionStart);

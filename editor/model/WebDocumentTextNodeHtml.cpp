@@ -214,16 +214,7 @@ private:
 s32 WebDocumentTextNode::getAlignmentFlags(WebHierarchicalElement* child)
 {
     if (WebTextSpan* span = asTextSpan(child))
-    {
-        const s32 flags = span->getOwnTextStyle().flags;
-        if (flags & TextStyle::AlignRight)
-            return TextStyle::AlignRight;
-        if (flags & TextStyle::AlignCenter)
-            return TextStyle::AlignCenter;
-        if (flags & TextStyle::Justify)
-            return TextStyle::Justify;
-        return TextStyle::AlignLeft;
-    }
+        return alignmentOfFlags(span->getOwnTextStyle().flags);
     if (child && child->isOfType(ElementType::DocumentNode))
         return static_cast<WebDocumentNode*>(child)->getAlignmentWhenAnchoredInText();
     return TextStyle::AlignLeft;

@@ -29,17 +29,9 @@ constexpr char16_t largeBullet = 0x25CF;
 constexpr char16_t whiteBullet = 0x25E6;
 constexpr char16_t squareBullet = 0x25AA;
 
-// The alignment flag a style's flags select: right, then centre, then
-// justify, else left.
 s32 alignmentOf(s32 flags)
 {
-    if (flags & TextStyle::AlignRight)
-        return TextStyle::AlignRight;
-    if (flags & TextStyle::AlignCenter)
-        return TextStyle::AlignCenter;
-    if (flags & TextStyle::Justify)
-        return TextStyle::Justify;
-    return TextStyle::AlignLeft;
+    return WebDocumentTextNode::alignmentOfFlags(flags);
 }
 
 bool isBreakCharacter(char16_t c)
@@ -128,6 +120,17 @@ struct WebDocumentTextNode::SLineState
         indentApplied = indent;
     }
 };
+
+s32 WebDocumentTextNode::alignmentOfFlags(s32 flags)
+{
+    if (flags & TextStyle::AlignRight)
+        return TextStyle::AlignRight;
+    if (flags & TextStyle::AlignCenter)
+        return TextStyle::AlignCenter;
+    if (flags & TextStyle::Justify)
+        return TextStyle::Justify;
+    return TextStyle::AlignLeft;
+}
 
 void WebDocumentTextNode::getContentInsets(s32 (&insets)[4]) const
 {
