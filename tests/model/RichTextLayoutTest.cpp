@@ -339,3 +339,30 @@ TEST(RichTextDrawing, BlurredShadowIsPaddedOnEverySide)
     EXPECT_TRUE(drawnAtPad) << joined(calls);
 }
 } // namespace
+
+namespace
+{
+TEST(RichTextCaret, MouseSelectsWordsAndDragsTheSelectionEnd)
+{
+    ScopedTestClocks clocks;
+    kem::test::RecordingRenderer renderer;
+    RichText text;
+    text.run("a,word. b");
+    layOutText(renderer, *text);
+    // Double click inside "word" (characters 2 to 5, x 16 to 48).
+    ASSERT_TRUE(text->selectWordAt(30, 5));
+    EXPECT_EQ(text->getSelectionStart(), 2);
+    EXPECT_EQ(text->getSelectionEnd(), 6);
+    EXPECT_EQ(text->getCaretPosition(), 6);
+    EXPECT_TRUE(text->hitTestSelection(17, 5));
+    EXPECT_FALSE(text->hitTestSelection(60, 5));
+
+    ASSERT_TRUE(text->beginTextEditingAt(9, 5));
+    EXPECT_TRUE(text->isMouseSelecting());
+    EXPECT_TRUE(text->extendSelectionTo(48, 5, true));
+    EXPECT_FALSE(text->extendSelectionTo(49, 5, true)) << "no change";
+    text->endMouseSelection();
+    EXPECT_FALSE(text->extendSelectionTo(60, 5, true));
+    EXPECT_EQ(narrow(text->getSelectedText()), ",word");
+}
+} // namespace
