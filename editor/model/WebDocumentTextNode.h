@@ -356,6 +356,10 @@ protected:
     // Editing helpers.
     // Puts the caret on the character under a page point, without selection.
     bool placeCaretAt(kem::s32 x, kem::s32 y);
+    // Delete (forward) or Backspace in one undo step: the selection, else the
+    // character after or before the caret (a surrogate pair as one); text is
+    // the element's text with elements as letters.
+    void deleteCharacter(bool forward, const kem::core::stringw& text);
     void extendSelection(kem::s32 oldCaret, kem::s32 newCaret);
     void moveCaretLines(kem::s32 delta);
     bool newListItem(bool shift);

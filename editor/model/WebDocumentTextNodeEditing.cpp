@@ -259,56 +259,12 @@ bool WebDocumentTextNode::handleEditKey(s32 key, bool ctrl, bool shift)
         break;
     case EK_DELETE:
         if (CaretPosition < length || hasSelection())
-        {
-            UndoManager::ScopedUndoStep step;
-            UndoManager* undo = UndoManager::get(true);
-            bool deleted = false;
-            if (hasSelection())
-            {
-                deleteSelection(undo);
-                deleted = true;
-            }
-            else if (!joinListItemForward())
-            {
-                // A surrogate pair is one character.
-                const s32 count = insidePair(text, CaretPosition + 1) ? 2 : 1;
-                deleted = deleteText(CaretPosition, count, undo);
-            }
-            SelectionStart = -1;
-            SelectionEnd = -1;
-            if (deleted)
-                restartCaretBlink();
-        }
+            deleteCharacter(true, text);
         updateCaretRect();
         return true;
     case EK_BACKSPACE:
-        if (leaveList())
-        {
-            updateCaretRect();
-            return true;
-        }
-        if ((CaretPosition > 0 && length > 0) || hasSelection())
-        {
-            UndoManager::ScopedUndoStep step;
-            UndoManager* undo = UndoManager::get(true);
-            bool deleted = false;
-            if (hasSelection())
-            {
-                deleteSelection(undo);
-                deleted = true;
-            }
-            else
-            {
-                const s32 count = insidePair(text, CaretPosition - 1) ? 2 : 1;
-                deleted = deleteText(CaretPosition - count, count, undo);
-                if (deleted)
-                    CaretPosition -= count;
-            }
-            SelectionStart = -1;
-            SelectionEnd = -1;
-            if (deleted)
-                restartCaretBlink();
-        }
+        if (!leaveList() && ((CaretPosition > 0 && length > 0) || hasSelection()))
+            deleteCharacter(false, text);
         updateCaretRect();
         return true;
     case EK_ENTER:
@@ -332,6 +288,35 @@ bool WebDocumentTextNode::handleEditKey(s32 key, bool ctrl, bool shift)
     updateCaretRect();
     restartCaretBlink();
     return true;
+}
+
+void WebDocumentTextNode::deleteCharacter(bool forward, const stringw& text)
+{
+    UndoManager::ScopedUndoStep step;
+    UndoManager* undo = UndoManager::get(true);
+    bool deleted = false;
+    if (hasSelection())
+    {
+        deleteSelection(undo);
+        deleted = true;
+    }
+    else if (forward)
+    {
+        // A surrogate pair is one character.
+        if (!joinListItemForward())
+            deleted = deleteText(CaretPosition, insidePair(text, CaretPosition + 1) ? 2 : 1, undo);
+    }
+    else
+    {
+        const s32 count = insidePair(text, CaretPosition - 1) ? 2 : 1;
+        deleted = deleteText(CaretPosition - count, count, undo);
+        if (deleted)
+            CaretPosition -= count;
+    }
+    SelectionStart = -1;
+    SelectionEnd = -1;
+    if (deleted)
+        restartCaretBlink();
 }
 
 void WebDocumentTextNode::extendSelection(s32 oldCaret, s32 newCaret)
