@@ -8,7 +8,7 @@ namespace
 {
 // Escapes units [begin, end) onto the end of `out`; one pass gives the same
 // text as replacing each character in turn, '&' first.
-void appendEscaped(const char16_t* begin, const char16_t* end, std::u16string& out)
+void appendEscaped(const char16_t* begin, const char16_t* end, std::u16string& out, bool breakLines = true)
 {
     for (const char16_t* p = begin; p < end; ++p)
     {
@@ -27,7 +27,10 @@ void appendEscaped(const char16_t* begin, const char16_t* end, std::u16string& o
             out += u"&quot;";
             break;
         case u'\n':
-            out += u"<br/>";
+            if (breakLines)
+                out += u"<br/>";
+            else
+                out += *p;
             break;
         default:
             out += *p;
@@ -46,6 +49,14 @@ stringw escapeHtml(const stringw& source)
     std::u16string out;
     out.reserve(source.size());
     appendEscaped(source.c_str(), source.c_str() + source.size(), out);
+    return toString(out);
+}
+
+stringw escapeHtmlAttribute(const stringw& source)
+{
+    std::u16string out;
+    out.reserve(source.size());
+    appendEscaped(source.c_str(), source.c_str() + source.size(), out, false);
     return toString(out);
 }
 

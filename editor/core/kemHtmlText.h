@@ -16,6 +16,10 @@ void escapeHtmlInto(const stringw& source, stringw& target);
 // rest. Target is replaced by the result.
 void escapeHtmlKeepPhp(const stringw& source, stringw& target);
 
+// User text for the inside of a double-quoted attribute value: "&", "<",
+// ">" and '"' become entities; everything else (line breaks included) stays.
+stringw escapeHtmlAttribute(const stringw& source);
+
 // In place: the curly and low double quotation marks become '"', the curly
 // single ones the apostrophe.
 void replaceTypographicQuotes(stringw& text);

@@ -7,6 +7,8 @@
 #include "model/WebDocument.h"
 #include "model/WebDocumentTextNode.h"
 #include "model/WebFolder.h"
+#include "model/WebHyperlinkData.h"
+#include "model/WebLinkStyle.h"
 #include "model/WebTextSpan.h"
 
 #include <iterator>
@@ -238,6 +240,8 @@ struct SRegistration
 constexpr SRegistration modelTypes[] = {
     {ElementType::Document, &WebDocument::construct},
     {ElementType::Folder, &WebFolder::construct},
+    {ElementType::Hyperlink, &WebHyperlinkData::construct},
+    {ElementType::LinkStyle, &WebLinkStyle::construct},
     {ElementType::BulletListData, &WebBulletListData::construct},
     {ElementType::BreakPointData, &WebBreakPointDataContainer::construct},
     {ElementType::BreakPoint, &WebBreakPoint::construct},

@@ -19,8 +19,8 @@ using ElementConstructor = WebHierarchicalElement* (*)(ElementTypeCode code, Web
 // would be dropped by the linker when nothing else refers to its file.
 
 // Registers the classes of the model layer that exist so far (the project
-// root, folders, bullet data, breakpoint records, the rich text element and
-// its runs). Idempotent.
+// root, folders, hyperlinks, link styles, bullet data, breakpoint records, the
+// rich text element and its runs). Idempotent.
 void registerModelElementTypes();
 
 // Sets the constructor for `code`; null removes it. False, and nothing

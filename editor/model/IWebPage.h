@@ -5,6 +5,7 @@
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 
+class WebHierarchicalElement;
 class WebSitePublisher;
 
 // What a page element needs of the page it lies on, and nothing more. The
@@ -33,6 +34,15 @@ public:
     // page's link colour (ARGB) and the text style flags added to it.
     virtual kem::u32 getLinkColor() const = 0;
     virtual kem::s32 getLinkTextFlags() const = 0;
+    // The element that is this page. Never null.
+    virtual WebHierarchicalElement* getPageElement() = 0;
+    // The page's path in the published site ('/' separators, folders
+    // included); addHtml appends ".html" unless the name ends in it.
+    virtual kem::core::stringw getOutputPath(bool addHtml) const = 0;
+    // The link to this page from the page fromPage: its file name when
+    // fromPage is null or lies beside it, else "../" per folder around
+    // fromPage and the output path.
+    virtual kem::core::stringw getRelativePathFrom(const WebHierarchicalElement* fromPage, bool addHtml) const = 0;
 
 protected:
     ~IWebPage() = default;

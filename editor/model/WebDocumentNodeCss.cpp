@@ -125,6 +125,11 @@ stringw WebDocumentNode::getHTMLId() const
     return id;
 }
 
+stringw WebDocumentNode::getJavaScriptVariableName() const
+{
+    return stringw(u"js_") + getHTMLId();
+}
+
 bool WebDocumentNode::isValidHTMLIdText(const stringw& text)
 {
     if (text.empty())

@@ -11,7 +11,9 @@
 #include "render/WebImage.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 using kem::s32;
 using kem::u32;
@@ -75,6 +77,23 @@ bool staysInsideFolder(const stringw& relativePath)
             partIsDotsOnly = false;
     }
     return true;
+}
+
+// The path with ".", ".." and symbolic links resolved as far as it exists;
+// empty for a relative path or one that cannot be resolved.
+stringw resolvedPath(const stringw& path)
+{
+    const std::filesystem::path given(kem::core::wideToUtf8(path).c_str());
+    if (path.empty() || !given.is_absolute())
+        return stringw();
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(given, error);
+    if (error)
+        return stringw();
+    stringw text = kem::core::utf8ToWide(stringc(resolved.string().c_str()));
+    while (text.size() > 1 && text.lastChar() == u'/')
+        text = text.subString(0, static_cast<kem::s32>(text.size()) - 1);
+    return text;
 }
 
 stringw makeTargetFolder(const char16_t* targetFolder, bool noFileOutput)
@@ -476,6 +495,43 @@ stringw WebSitePublisher::addFileToBePublished(const stringw& sourcePath, kem::r
     file.fullPath.append(relativePath);
     FilesToBePublished.push_back(file);
     return relativePath;
+}
+
+stringw WebSitePublisher::addLinkedFileToBePublished(const stringw& sourcePath)
+{
+    const stringw relativePath = addFileToBePublished(sourcePath, nullptr, false);
+    if (!isInsideTrustedFolder(sourcePath))
+        for (SFileToBePublished& file : FilesToBePublished)
+            if (file.sourcePath == sourcePath && !file.owner && !file.builtIn)
+                file.askBeforeCopying = true;
+    return relativePath;
+}
+
+void WebSitePublisher::setTrustedSourceFolders(const kem::core::array<stringw>& folders)
+{
+    TrustedSourceFolders.clear();
+    for (const stringw& folder : folders)
+    {
+        const stringw resolved = resolvedPath(folder);
+        if (!resolved.empty())
+            TrustedSourceFolders.push_back(resolved);
+    }
+}
+
+bool WebSitePublisher::isInsideTrustedFolder(const stringw& path) const
+{
+    const stringw resolved = resolvedPath(path);
+    if (resolved.empty())
+        return false;
+    for (const stringw& folder : TrustedSourceFolders)
+    {
+        // "/home/a/site" holds "/home/a/site/x" but not "/home/a/site2/x".
+        if (folder == u"/")
+            return true;
+        if (resolved.startsWith(folder.c_str()) && resolved.size() > folder.size() && resolved[folder.size()] == u'/')
+            return true;
+    }
+    return false;
 }
 
 stringw WebSitePublisher::publishImage(kem::render::WebImage* image)

@@ -36,6 +36,9 @@ struct SFileToBePublished
     kem::core::stringw relativePath;
     // One of the runtime scripts carried in the program's resources.
     bool builtIn = false;
+    // A file a link names from outside the folders the run trusts: the run
+    // asks the user before copying it.
+    bool askBeforeCopying = false;
 };
 
 // A picture generated during the run, written once per key.
@@ -193,6 +196,16 @@ public:
     // fails; builtIn marks one of the runtime scripts.
     kem::core::stringw addFileToBePublished(const kem::core::stringw& sourcePath, kem::render::WebImage* owner,
                                             bool builtIn);
+    // addFileToBePublished for a file a hyperlink names. A file outside the
+    // trusted folders is marked askBeforeCopying: a project from elsewhere
+    // must not publish the user's private files unasked.
+    kem::core::stringw addLinkedFileToBePublished(const kem::core::stringw& sourcePath);
+    // The project's folder and the folders the user chose; links to files
+    // inside them (after "..", "." and symbolic links are resolved) are
+    // copied without asking. Empty at first.
+    void setTrustedSourceFolders(const kem::core::array<kem::core::stringw>& folders);
+    bool isInsideTrustedFolder(const kem::core::stringw& path) const;
+    const kem::core::array<SFileToBePublished>& getFilesToBePublished() const { return FilesToBePublished; }
     // addFileToBePublished for the image's file; empty for null.
     virtual kem::core::stringw publishImage(kem::render::WebImage* image);
     kem::s32 getFileToBePublishedCount() const { return static_cast<kem::s32>(FilesToBePublished.size()); }
@@ -249,6 +262,8 @@ private:
     kem::s32 IndentLevel = 0;
     kem::render::WebRenderer* Renderer = nullptr;
     kem::core::array<SFileToBePublished> FilesToBePublished;
+    // Absolute, resolved, without a final '/'.
+    kem::core::array<kem::core::stringw> TrustedSourceFolders;
     kem::core::array<STemporaryGeneratedImagePublished> GeneratedImages;
     kem::core::array<SLoggedPublishedFile> PublishedFileLog;
     kem::core::array<SWrittenMergeableCSSStyle> WrittenMergeableStyles;

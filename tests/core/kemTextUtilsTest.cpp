@@ -258,6 +258,22 @@ TEST(KemHtmlText, EscapeHtml)
     EXPECT_EQ(same, stringw(u"&lt;&amp;&gt;"));
 }
 
+TEST(KemHtmlText, EscapeHtmlAttributeKeepsLineBreaks)
+{
+    struct Case
+    {
+        const char16_t* source;
+        const char16_t* value;
+    } cases[] = {
+        {u"a\" onclick=\"x", u"a&quot; onclick=&quot;x"},
+        {u"<b>&amp;", u"&lt;b&gt;&amp;amp;"},
+        {u"one\ntwo 'x'", u"one\ntwo 'x'"},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kem::core::escapeHtmlAttribute(stringw(c.source)), stringw(c.value));
+}
+
 TEST(KemHtmlText, EscapeHtmlKeepsPhpBlocks)
 {
     struct Case

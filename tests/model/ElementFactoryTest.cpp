@@ -141,13 +141,14 @@ TEST_F(ElementFactoryTest, EveryRegisteredCodeBuildsItsClassUnderTheParent)
         element->drop();
     }
     // The model layer's own classes so far.
-    EXPECT_GE(registered, 6u);
+    EXPECT_GE(registered, 8u);
 }
 
 TEST_F(ElementFactoryTest, ModelLayerRegistersItsClasses)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"docw", "docw"}, {"fold", "fold"}, {"bldt", "bldt"}, {"brkd", "brkd"}, {"brkp", "brkp"}, {"brka", "brka"},
+        {"docw", "docw"}, {"fold", "fold"}, {"hype", "hype"}, {"lsty", "lsty"},
+        {"bldt", "bldt"}, {"brkd", "brkd"}, {"brkp", "brkp"}, {"brka", "brka"},
     };
     for (const auto& [code, answers] : cases)
     {

@@ -44,6 +44,15 @@ public:
     {
         return WrittenFor ? static_cast<IWebPage*>(WrittenFor) : this;
     }
+    WebHierarchicalElement* getPageElement() override { return this; }
+    kem::core::stringw getOutputPath(bool) const override { return OutputPath; }
+    kem::core::stringw getRelativePathFrom(const WebHierarchicalElement* fromPage, bool) const override
+    {
+        if (!fromPage || fromPage->getParent() == getParent())
+            return OutputPath;
+        const IWebPage* from = const_cast<WebHierarchicalElement*>(fromPage)->asWebPage();
+        return (from ? from->getRelativePathToRoot() : kem::core::stringw()) + OutputPath;
+    }
 
     kem::u32 getLinkColor() const override { return LinkColor; }
     kem::s32 getLinkTextFlags() const override { return LinkTextFlags; }
@@ -55,6 +64,7 @@ public:
     kem::core::stringw RelativePathToRoot;
     kem::u32 LinkColor = 0xffa01fcb;
     kem::s32 LinkTextFlags = 0x4;
+    kem::core::stringw OutputPath;
     // The page being written while this one stands as its template.
     TestPage* WrittenFor = nullptr;
 };
