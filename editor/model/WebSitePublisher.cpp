@@ -198,7 +198,7 @@ void WebSitePublisher::write(const char* text)
 
 bool WebSitePublisher::beginStyle(bool emit, const WebHierarchicalElement* element, const char16_t* idText)
 {
-    StyleOpenerWritten = false;
+    StyleCloserWithheld = false;
     if (UseExternalCss)
     {
         WritingCss = true;
@@ -212,26 +212,25 @@ bool WebSitePublisher::beginStyle(bool emit, const WebHierarchicalElement* eleme
         // Without an id there is no selector, and a bare " { ... }" would
         // break the rules after it.
         if (id.empty())
+        {
+            StyleCloserWithheld = true;
             return true;
+        }
         write("#");
         write(id, false);
         write(" { ");
-        StyleOpenerWritten = true;
         return true;
     }
     if (emit)
-    {
         write(" style=\"");
-        StyleOpenerWritten = true;
-    }
     return false;
 }
 
 void WebSitePublisher::endStyle(bool emit)
 {
-    if (emit && StyleOpenerWritten)
+    if (emit && !StyleCloserWithheld)
         write(UseExternalCss ? " }\n" : "\"");
-    StyleOpenerWritten = false;
+    StyleCloserWithheld = false;
     WritingCss = false;
 }
 
@@ -355,7 +354,7 @@ void WebSitePublisher::setCssOutputFile(IWriteFile* file)
 void WebSitePublisher::resetPageState()
 {
     WritingCss = false;
-    StyleOpenerWritten = false;
+    StyleCloserWithheld = false;
     forgetSharedStyles();
     IndentLevel = 0;
 }

@@ -110,9 +110,13 @@ public:
     // getHTMLId (element may be null); with no id nothing is written. Without an
     // external stylesheet, emit writes ` style="` into the page. Answers
     // whether an external stylesheet is in use.
+    //
+    // Without emit the caller writes its own opener (the page writes
+    // "body { " or ` style="`) or none at all (rules routed into the CSS
+    // file), and says which by the emit flag of endStyle.
     virtual bool beginStyle(bool emit, const WebHierarchicalElement* element, const char16_t* idText);
     // Closes the style: with emit set, writes " }\n" (external) or '"'
-    // (inline), but only when beginStyle wrote the matching opener; then
+    // (inline), unless beginStyle had no id to open a rule with; then
     // writing returns to the page file.
     virtual void endStyle(bool emit);
 
@@ -242,8 +246,9 @@ private:
     [[maybe_unused]] Diagram* CurrentPage = nullptr;
     bool UseExternalCss = false;
     bool WritingCss = false;
-    // beginStyle wrote an opener that endStyle has yet to close.
-    bool StyleOpenerWritten = false;
+    // beginStyle was asked for a rule but had no id to name it: endStyle
+    // then has nothing to close.
+    bool StyleCloserWithheld = false;
     bool EncodeUnicode = false;
     bool IndentAlways = false;
     [[maybe_unused]] bool ImagesFolderMade = false;

@@ -269,13 +269,52 @@ TEST(WebSitePublisher, InlineStyleIsAStyleAttributeInThePage)
     EXPECT_EQ(out.css->getSize(), 0);
 }
 
-TEST(WebSitePublisher, InlineStyleWithoutEmitWritesNoAttribute)
+TEST(WebSitePublisher, StyleSequencesOfElementsAndPageAlwaysClose)
 {
-    MemoryOutput out;
-    out.publisher->beginStyle(false, nullptr, nullptr);
-    out.publisher->write("x");
-    out.publisher->endStyle(true); // no opener was written, so no closer either
-    EXPECT_EQ(out.pageText(), "x");
+    // The element writers let the publisher open and close; the page's body
+    // and centring container write their own opener between a silent
+    // beginStyle and an emitting endStyle.
+    struct SSequence
+    {
+        const char* name;
+        const char* tagStart;
+        bool emitOnBegin;
+        const char* openerInline;
+        const char* openerExternal;
+        const char* expectedPage[2];
+        const char* expectedCss[2];
+    };
+    const SSequence sequences[] = {
+        {"element", "<div", true, "", "", {"<div style=\"margin: 0;\">", "<div>"}, {"", "#n7 { margin: 0; }\n"}},
+        {"body",
+         "<body",
+         false,
+         " style=\"",
+         "body { ",
+         {"<body style=\"margin: 0;\">", "<body>"},
+         {"", "body { margin: 0; }\n"}},
+        {"centring container",
+         "<div id=\"centerContentContainer\" ",
+         false,
+         "style=\"",
+         "#centerContentContainer { ",
+         {"<div id=\"centerContentContainer\" style=\"margin: 0;\">", "<div id=\"centerContentContainer\" >"},
+         {"", "#centerContentContainer { margin: 0; }\n"}},
+    };
+    StyledElements elements;
+    for (const SSequence& sequence : sequences)
+        for (const bool external : {false, true})
+        {
+            MemoryOutput out(external);
+            out.publisher->write(sequence.tagStart);
+            out.publisher->beginStyle(sequence.emitOnBegin, &elements.named, nullptr);
+            out.publisher->write(external ? sequence.openerExternal : sequence.openerInline);
+            out.publisher->write("margin: 0;");
+            out.publisher->endStyle(true);
+            out.publisher->write(">");
+            EXPECT_EQ(out.pageText(), sequence.expectedPage[external]) << sequence.name << " external " << external;
+            EXPECT_EQ(out.cssText(), sequence.expectedCss[external]) << sequence.name << " external " << external;
+        }
 }
 
 TEST(WebSitePublisher, ExternalStyleIsARuleInTheCssFile)
