@@ -14,6 +14,16 @@ class WebSitePublisher;
 class IWebPage
 {
 public:
+    // The element that is this page. Never null.
+    virtual WebHierarchicalElement* getPageElement() = 0;
+    // The page's path in the published site ('/' separators, folders
+    // included); addHtml appends ".html" unless the name ends in it.
+    virtual kem::core::stringw getOutputPath(bool addHtml) const = 0;
+    // The link to this page from the page fromPage: its file name when
+    // fromPage is null or lies beside it, else "../" per folder around
+    // fromPage and the output path.
+    virtual kem::core::stringw getRelativePathFrom(const WebHierarchicalElement* fromPage, bool addHtml) const = 0;
+
     // The least size of the page's content (0 = automatic on that axis): a
     // page laid out as the root of a pass takes at least this much room.
     virtual void getMinimumPageSize(kem::s32& width, kem::s32& height) const = 0;
@@ -34,15 +44,6 @@ public:
     // page's link colour (ARGB) and the text style flags added to it.
     virtual kem::u32 getLinkColor() const = 0;
     virtual kem::s32 getLinkTextFlags() const = 0;
-    // The element that is this page. Never null.
-    virtual WebHierarchicalElement* getPageElement() = 0;
-    // The page's path in the published site ('/' separators, folders
-    // included); addHtml appends ".html" unless the name ends in it.
-    virtual kem::core::stringw getOutputPath(bool addHtml) const = 0;
-    // The link to this page from the page fromPage: its file name when
-    // fromPage is null or lies beside it, else "../" per folder around
-    // fromPage and the output path.
-    virtual kem::core::stringw getRelativePathFrom(const WebHierarchicalElement* fromPage, bool addHtml) const = 0;
 
 protected:
     ~IWebPage() = default;

@@ -32,6 +32,16 @@ public:
     bool canHaveBoxShadow() const override { return false; }
     IWebPage* asWebPage() override { return this; }
 
+    WebHierarchicalElement* getPageElement() override { return this; }
+    kem::core::stringw getOutputPath(bool) const override { return OutputPath; }
+    kem::core::stringw getRelativePathFrom(const WebHierarchicalElement* fromPage, bool) const override
+    {
+        if (!fromPage || fromPage->getParent() == getParent())
+            return OutputPath;
+        const IWebPage* from = const_cast<WebHierarchicalElement*>(fromPage)->asWebPage();
+        return (from ? from->getRelativePathToRoot() : kem::core::stringw()) + OutputPath;
+    }
+
     void getMinimumPageSize(kem::s32& width, kem::s32& height) const override
     {
         width = MinimumWidth;
@@ -44,19 +54,12 @@ public:
     {
         return WrittenFor ? static_cast<IWebPage*>(WrittenFor) : this;
     }
-    WebHierarchicalElement* getPageElement() override { return this; }
-    kem::core::stringw getOutputPath(bool) const override { return OutputPath; }
-    kem::core::stringw getRelativePathFrom(const WebHierarchicalElement* fromPage, bool) const override
-    {
-        if (!fromPage || fromPage->getParent() == getParent())
-            return OutputPath;
-        const IWebPage* from = const_cast<WebHierarchicalElement*>(fromPage)->asWebPage();
-        return (from ? from->getRelativePathToRoot() : kem::core::stringw()) + OutputPath;
-    }
 
     kem::u32 getLinkColor() const override { return LinkColor; }
     kem::s32 getLinkTextFlags() const override { return LinkTextFlags; }
 
+    // What getOutputPath answers: the page's path in the site.
+    kem::core::stringw OutputPath;
     kem::s32 MinimumWidth = 0;
     kem::s32 MinimumHeight = 0;
     kem::core::recti ContentBounds;
@@ -64,7 +67,6 @@ public:
     kem::core::stringw RelativePathToRoot;
     kem::u32 LinkColor = 0xffa01fcb;
     kem::s32 LinkTextFlags = 0x4;
-    kem::core::stringw OutputPath;
     // The page being written while this one stands as its template.
     TestPage* WrittenFor = nullptr;
 };
