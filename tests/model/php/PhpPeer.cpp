@@ -1,0 +1,232 @@
+#include "PhpPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace phppeer
+{
+namespace
+{
+const char* const phpPath = "/usr/bin/php";
+const char* const curlPath = "/usr/bin/curl";
+
+std::vector<char*> argvOf(std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// A port the system hands out now; the server takes it a moment later.
+int freePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(s);
+    return port;
+}
+
+bool accepts(int port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool connected = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(s);
+    return connected;
+}
+} // namespace
+
+SRun runProgram(const std::vector<std::string>& given)
+{
+    SRun run;
+    std::vector<std::string> arguments = given;
+    std::vector<char*> argv = argvOf(arguments);
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return run;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+    {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        return run;
+    }
+    if (pid == 0)
+    {
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        ::close(pipeEnds[0]);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool finished = false;
+    char buffer[4096];
+    for (;;)
+    {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd readable{pipeEnds[0], POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        const ssize_t count = ::read(pipeEnds[0], buffer, sizeof(buffer));
+        if (count <= 0)
+        {
+            finished = true;
+            break;
+        }
+        run.out.append(buffer, static_cast<size_t>(count));
+    }
+    ::close(pipeEnds[0]);
+    if (!finished)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = finished ? status : -1;
+    return run;
+}
+
+PhpServer::PhpServer(const std::string& root, const std::string& sessionFolder, const std::string& logFile)
+{
+    if (::access(phpPath, X_OK) != 0)
+    {
+        ADD_FAILURE() << phpPath << " is missing: scripts/install-deps installs php-cli";
+        return;
+    }
+    Port = freePort();
+    std::vector<std::string> arguments = {phpPath,
+                                          "-S",
+                                          "127.0.0.1:" + std::to_string(Port),
+                                          "-t",
+                                          root,
+                                          "-d",
+                                          "session.save_path=" + sessionFolder,
+                                          "-d",
+                                          "display_errors=stderr"};
+    std::vector<char*> argv = argvOf(arguments);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+    {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return;
+    }
+    if (pid == 0)
+    {
+        const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (log >= 0)
+        {
+            ::dup2(log, STDOUT_FILENO);
+            ::dup2(log, STDERR_FILENO);
+        }
+        ::execv(phpPath, argv.data());
+        ::_exit(127);
+    }
+    Pid = pid;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        int status = 0;
+        if (::waitpid(Pid, &status, WNOHANG) == Pid)
+        {
+            Pid = -1;
+            std::ifstream in(logFile);
+            ADD_FAILURE() << "php -S ended at once: "
+                          << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return;
+        }
+        if (accepts(Port))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "php -S is not listening on port " << Port << " after 10 s";
+}
+
+PhpServer::~PhpServer()
+{
+    if (Pid <= 0)
+        return;
+    ::kill(Pid, SIGTERM);
+    int status = 0;
+    ::waitpid(Pid, &status, 0);
+}
+
+std::string PhpServer::url(const std::string& path) const
+{
+    return "http://127.0.0.1:" + std::to_string(Port) + path;
+}
+
+Visitor::SAnswer Visitor::request(std::vector<std::string> arguments) const
+{
+    // The body, then a line with the status code and the redirect address.
+    std::vector<std::string> command = {curlPath, "-s",      "-c", CookieJar,
+                                        "-b",     CookieJar, "-w", "\n%{http_code} %{redirect_url}"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const SRun run = runProgram(command);
+    SAnswer answer;
+    const size_t lastLine = run.out.rfind('\n');
+    if (run.status != 0 || lastLine == std::string::npos)
+    {
+        ADD_FAILURE() << "curl failed (" << run.status << "): " << run.out;
+        return answer;
+    }
+    answer.body = run.out.substr(0, lastLine);
+    const std::string tail = run.out.substr(lastLine + 1);
+    const size_t blank = tail.find(' ');
+    answer.status = std::atoi(tail.substr(0, blank).c_str());
+    if (blank != std::string::npos)
+        answer.location = tail.substr(blank + 1);
+    return answer;
+}
+
+Visitor::SAnswer Visitor::get(const std::string& url) const
+{
+    return request({url});
+}
+
+Visitor::SAnswer Visitor::getRaw(const std::string& url) const
+{
+    return request({"--path-as-is", url});
+}
+
+Visitor::SAnswer Visitor::post(const std::string& url, const std::vector<std::string>& fields) const
+{
+    std::vector<std::string> arguments;
+    for (const std::string& field : fields)
+    {
+        arguments.push_back("--data-urlencode");
+        arguments.push_back(field);
+    }
+    arguments.push_back(url);
+    return request(arguments);
+}
+} // namespace phppeer

@@ -1,0 +1,65 @@
+#pragma once
+
+// PHP's built-in web server on 127.0.0.1 serving one folder, and curl with a
+// cookie jar as its visitor: the published login code runs for real. The
+// server is started on a free port and stopped by its process id.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace phppeer
+{
+// Runs a program (no shell) and collects its standard output; status is
+// the wait status, -1 when it could not be started or ran longer than 30 s.
+struct SRun
+{
+    int status = -1;
+    std::string out;
+};
+SRun runProgram(const std::vector<std::string>& arguments);
+
+class PhpServer
+{
+public:
+    // Serves `root`; sessions live in `sessionFolder`. Fails the test with
+    // the reason when php is missing or does not start listening within 10 s.
+    PhpServer(const std::string& root, const std::string& sessionFolder, const std::string& logFile);
+    ~PhpServer();
+    PhpServer(const PhpServer&) = delete;
+    PhpServer& operator=(const PhpServer&) = delete;
+
+    bool running() const { return Pid > 0; }
+    std::string url(const std::string& path) const;
+
+private:
+    pid_t Pid = -1;
+    int Port = 0;
+};
+
+// One visitor with its own cookie jar: every request answers the status
+// code, the redirect address (empty when none) and the body.
+class Visitor
+{
+public:
+    explicit Visitor(std::string cookieJar) : CookieJar(std::move(cookieJar)) {}
+
+    struct SAnswer
+    {
+        int status = 0;
+        std::string location;
+        std::string body;
+    };
+    SAnswer get(const std::string& url) const;
+    // Posts the fields form-encoded (name=value pairs as given to curl's
+    // --data-urlencode).
+    SAnswer post(const std::string& url, const std::vector<std::string>& fields) const;
+    // A request whose path is sent exactly as given (curl --path-as-is).
+    SAnswer getRaw(const std::string& url) const;
+
+private:
+    SAnswer request(std::vector<std::string> arguments) const;
+
+    std::string CookieJar;
+};
+} // namespace phppeer
