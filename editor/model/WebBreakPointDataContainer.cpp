@@ -66,6 +66,8 @@ WebHierarchicalElement* WebBreakPointDataContainer::clone()
     return copy;
 }
 
+void WebBreakPointDataContainer::writeCSS(kem::io::IWriteFile*, WebSitePublisher*) {}
+
 s32 WebBreakPointDataContainer::getBreakPointCount() const
 {
     return countChildrenOfTypeExact(WebBreakPoint::TypeCode);

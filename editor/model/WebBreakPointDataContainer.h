@@ -23,6 +23,10 @@ public:
     ~WebBreakPointDataContainer() override;
 
     WebHierarchicalElement* clone() override;
+    // Nothing: the values are declarations of media blocks and are written
+    // only there (writeBreakPointRulesOf); among the page's rules they would
+    // stand without a selector.
+    void writeCSS(kem::io::IWriteFile* file, WebSitePublisher* publisher) override;
 
     // Breakpoint children only, in child order; null outside the range.
     kem::s32 getBreakPointCount() const;

@@ -506,3 +506,17 @@ TEST(BreakPoint, ElementFactoryBuildsTheClasses)
     }
     EXPECT_NE(parent->getBreakPointData(), nullptr);
 }
+
+TEST(BreakPointCss, ValuesStayOutOfThePagesOwnRules)
+{
+    // Among the page's rules the declarations would stand without selector.
+    auto page = kem::RefPtr<TestElement>::adopt(new TestElement(typePage));
+    ElementWithBreakPoints text(page.get());
+    addBreakPoint(*text.container, 480, {{EBPVK_WIDTH, 50, 0, true}});
+    for (bool external : {false, true})
+    {
+        MemoryOutput out(external);
+        page->writeChildrenCSS(nullptr, out.publisher.get());
+        EXPECT_EQ(out.written(), "") << external;
+    }
+}
