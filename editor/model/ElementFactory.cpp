@@ -3,12 +3,14 @@
 #include "model/WebBreakPoint.h"
 #include "model/WebBreakPointAttributeValue.h"
 #include "model/WebBreakPointDataContainer.h"
+#include "model/Diagram.h"
 #include "model/WebBulletListData.h"
 #include "model/WebDocument.h"
 #include "model/WebDocumentTextNode.h"
 #include "model/WebFolder.h"
 #include "model/WebHyperlinkData.h"
 #include "model/WebLinkStyle.h"
+#include "model/WebPageKinds.h"
 #include "model/WebTextSpan.h"
 
 #include <iterator>
@@ -240,6 +242,10 @@ struct SRegistration
 constexpr SRegistration modelTypes[] = {
     {ElementType::Document, &WebDocument::construct},
     {ElementType::Folder, &WebFolder::construct},
+    {ElementType::Page, &Diagram::construct},
+    {ElementType::ResponsivePage, &WebResponsivePage::construct},
+    {ElementType::StylePage, &WebStylePage::construct},
+    {ElementType::MindMap, &WebMindMap::construct},
     {ElementType::Hyperlink, &WebHyperlinkData::construct},
     {ElementType::LinkStyle, &WebLinkStyle::construct},
     {ElementType::BulletListData, &WebBulletListData::construct},

@@ -220,6 +220,11 @@ public:
     kem::core::stringw getPublishedFileRelativePath(kem::s32 index) const;
     kem::core::stringw getPublishedFileFullPath(kem::s32 index) const;
 
+    // Logins the login page could not offer because they have no usable
+    // password; the run warns about them.
+    void addLoginLeftOut(const kem::core::stringw& userName) { LoginsLeftOut.push_back(userName); }
+    const kem::core::array<kem::core::stringw>& getLoginsLeftOut() const { return LoginsLeftOut; }
+
     // Whether a file could not be created, took fewer bytes than it was
     // given, or failed its flush; the run reports the first one.
     bool hadWriteError() const { return WriteError; }
@@ -277,4 +282,5 @@ private:
     kem::core::map<kem::core::stringw, kem::u32> WrittenMergeableStyleIndex;
     bool WriteError = false;
     kem::core::stringw FirstFailedFile;
+    kem::core::array<kem::core::stringw> LoginsLeftOut;
 };
