@@ -396,7 +396,11 @@ void Diagram::readFileName(kem::io::IAttributes* attributes, const SAttributeOpt
         if (!isPropertyWindow(options) || isFileNameUnique(name, true))
             FileName = name;
     }
-    kem::core::makeFileNameFromText(FileName);
+    // A page that never had a name keeps none (it is published under its
+    // Id): "unnamed" here would make a saved project load differently from
+    // how it was saved.
+    if (!FileName.empty())
+        kem::core::makeFileNameFromText(FileName);
 }
 
 void Diagram::deserializeMasterPage(kem::io::IAttributes* attributes, bool propertyWindow)

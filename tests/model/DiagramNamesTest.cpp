@@ -166,6 +166,13 @@ TEST(DiagramNames, NamesAreReadFileNameSafe)
         page->deserializeAttributes(attributes.get(), &file);
         EXPECT_EQ(utf8(page->getName()), c.name) << utf8(stringw(c.read));
     }
+    // A page that never had a name keeps none: it loads as it was saved.
+    Diagram* unnamed = site.addPage(nullptr, u"");
+    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+    attributes->addStringW("FileName", u"");
+    const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
+    unnamed->deserializeAttributes(attributes.get(), &file);
+    EXPECT_EQ(utf8(unnamed->getName()), "");
 }
 
 TEST(DiagramNames, PropertyWindowKeepsTheOldNameWhenASiblingHasTheNew)
