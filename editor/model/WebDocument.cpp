@@ -6,6 +6,7 @@
 #include "model/ElementFactory.h"
 #include "model/WebFolder.h"
 #include "model/platform/ProtectedText.h"
+#include "model/platform/PasswordHash.h"
 
 #include <string>
 #include <unordered_map>
@@ -48,27 +49,6 @@ public:
 private:
     std::unordered_map<std::string, s32> Positions;
 };
-
-// "$2y$10$" and 53 characters of bcrypt's alphabet: the only form in which a
-// page password is kept.
-bool isBcryptHash(const stringw& text)
-{
-    if (text.size() != 60 || text[0] != u'$' || text[1] != u'2' || text[3] != u'$' || text[6] != u'$')
-        return false;
-    if (text[2] != u'y' && text[2] != u'b' && text[2] != u'a')
-        return false;
-    if (text[4] < u'0' || text[4] > u'9' || text[5] < u'0' || text[5] > u'9')
-        return false;
-    for (u32 i = 7; i < text.size(); ++i)
-    {
-        const char16_t c = text[i];
-        const bool alphabet =
-            (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' || c == u'/';
-        if (!alphabet)
-            return false;
-    }
-    return true;
-}
 
 struct SSortByAmountUsed
 {
@@ -333,7 +313,7 @@ void WebDocument::serializeAttributes(kem::io::IAttributes* attributes, const SA
         const s32 n = static_cast<s32>(i) + 1;
         const SUserAndPasswordData& user = PasswordProtection.users[i];
         attributes->addStringW(numberedKey("PwdProtDataName", n).c_str(), user.userName.c_str());
-        const stringw hash = isBcryptHash(user.password) ? user.password : stringw();
+        const stringw hash = isPasswordHash(user.password) ? user.password : stringw();
         attributes->addStringW(numberedKey("PwdProtDataPwd", n).c_str(), hash.c_str());
     }
 }
@@ -420,7 +400,7 @@ void WebDocument::deserializeAttributes(kem::io::IAttributes* attributes, const 
         // Only a hash is a password; anything else leaves the user without
         // one, and the login code leaves such a user out.
         const stringw stored = attributes->getStringW(keys.find("PwdProtDataPwd", n));
-        if (isBcryptHash(stored))
+        if (isPasswordHash(stored))
             user.password = stored;
         PasswordProtection.users.push_back(user);
     }

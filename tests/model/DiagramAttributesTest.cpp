@@ -137,8 +137,7 @@ TEST(DiagramAttributes, FileFormRoundTripKeepsEverySetting)
     page->setLinkColors(0xff010101, 0xff020202, 0xff030303, 0x00040404);
     page->setPageSize(1000, 700);
     page->setAdditionalHTMLCodeBeforeHeader(u"<?php /* x */ ?>");
-    page->setMasterPageId(s.first->getId());
-    page->setUseMasterPage(true);
+    useMaster(page, s.first);
     page->setPadding(1, 2, 3, 4, nullptr);
 
     Diagram copy;

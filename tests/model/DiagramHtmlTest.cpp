@@ -173,8 +173,7 @@ TEST(DiagramHtml, LanguageComesFromThePageOrItsTemplateAndOnlyInHtml5)
         Diagram* master = site.addPage<WebStylePage>(nullptr, u"Template");
         page->setLanguage(c.pageLanguage);
         master->setLanguage(c.masterLanguage);
-        page->setMasterPageId(master->getId());
-        page->setUseMasterPage(true);
+        useMaster(page, master);
         SRunSettings settings;
         settings.htmlVersion = c.version;
         const SPublished out = publish(site, *page, folder, settings);
@@ -197,8 +196,7 @@ TEST(DiagramHtml, GeneratorSwitchIsCutFromTheLayoutPagesHeadCodeOnly)
     Diagram* master = site.addPage<WebStylePage>(nullptr, u"Template");
     master->setHeadCode(u"<meta name=\"m\"> disableBriskletGeneratorTag");
     page->setHeadCode(u"<meta name=\"p\"> disableBriskletGeneratorTag");
-    page->setMasterPageId(master->getId());
-    page->setUseMasterPage(true);
+    useMaster(page, master);
     head = before(publish(site, *page, folder).html, "<title>");
     EXPECT_FALSE(contains(head, "content=\"Quillfold\""));
     EXPECT_TRUE(contains(head, "<meta name=\"m\"> <meta name=\"p\"> disableBriskletGeneratorTag"));
@@ -217,8 +215,7 @@ TEST(DiagramHtml, CodeBeforeTheHeaderComesFirstTemplateFirst)
     Diagram* master = site.addPage<WebStylePage>(nullptr, u"Template");
     master->setAdditionalHTMLCodeBeforeHeader(u"<?php $a = 1; ?>");
     page->setAdditionalHTMLCodeBeforeHeader(u"<?php $b = 2; ?>");
-    page->setMasterPageId(master->getId());
-    page->setUseMasterPage(true);
+    useMaster(page, master);
     EXPECT_EQ(publish(site, *page, folder).html.rfind("<?php $a = 1; ?><?php $b = 2; ?><!DOCTYPE html>", 0), 0u);
 }
 
@@ -379,8 +376,7 @@ TEST(DiagramHtml, CentredContentSitsInAContainerOfTheContentSize)
     Diagram* page = site.addPage(nullptr, u"index.html");
     Diagram* master = site.addPage<WebStylePage>(nullptr, u"Template");
     master->setCenterContent(true);
-    page->setMasterPageId(master->getId());
-    page->setUseMasterPage(true);
+    useMaster(page, master);
     addBox(page, 0, 0, 900, 700);
     layOutForPublishing(*page, 800, 600);
     for (const bool external : {false, true})
@@ -422,8 +418,7 @@ TEST(DiagramHtml, TemplateGivesLookAndFrameThePageItsContent)
     addBox(master, 0, 0, 50, 50)->setId(0xa1);
     add<TestPlaceholder>(master);
     addBox(page, 5, 5, 20, 20)->setId(0xb2);
-    page->setUseMasterPage(true);
-    page->setMasterPageId(master->getId());
+    useMaster(page, master);
     layOutForPublishing(*page);
     const SPublished out = publish(site, *page, folder);
 
@@ -450,11 +445,9 @@ TEST(DiagramHtml, ChainedTemplateIsIgnoredAndTheHtmlCodeDialogWritesThePageItsel
     Diagram* page = site.addPage(nullptr, u"index.html");
     auto* first = site.addPage<WebStylePage>(nullptr, u"First");
     auto* second = site.addPage<WebStylePage>(nullptr, u"Second");
-    second->setUseMasterPage(true);
-    second->setMasterPageId(first->getId());
+    useMaster(second, first);
     second->setLinkColors(0xff111111, 0xff222222, 0xff333333, 0xff444444);
-    page->setUseMasterPage(true);
-    page->setMasterPageId(second->getId());
+    useMaster(page, second);
     EXPECT_TRUE(contains(publish(site, *page, folder).html, "a { color:#A01FCB; }"));
 
     page->setMasterPageId(first->getId());
@@ -470,8 +463,7 @@ TEST(DiagramHtml, DeclinedPageWritesNothingAndLeavesNoSubstitution)
     filetest::TempFolder folder;
     Diagram* page = site.addPage(nullptr, u"index.html");
     auto* master = site.addPage<WebStylePage>(nullptr, u"Template");
-    page->setUseMasterPage(true);
-    page->setMasterPageId(master->getId());
+    useMaster(page, master);
     std::filesystem::create_directories(folder.path("site"));
     std::ofstream(folder.path("site/index.html")) << "old";
     DecliningOverwrite declining;
@@ -514,8 +506,7 @@ TEST(DiagramHtml, LoginAndGuardCodeGoWhereTheProtectionSays)
         WebFolder* members = s.addFolder(nullptr, u"members");
         Diagram* page = s.addPage(members, u"secret.php");
         auto* master = s.addPage<WebStylePage>(nullptr, u"Template");
-        page->setUseMasterPage(true);
-        page->setMasterPageId(master->getId());
+        useMaster(page, master);
         if (protectPage)
             add<TestProtection>(page);
         if (protectTemplate)
@@ -562,7 +553,9 @@ TEST(DiagramHtml, LoginAndGuardCodeGoWhereTheProtectionSays)
         const SPublished out = publish(site, *page, folder, settings);
         EXPECT_EQ(out.html.rfind(c.start, 0), 0u) << c.name << ":\n" << out.html.substr(0, 200);
         if (std::string(c.name) == "protected page")
+        {
             EXPECT_TRUE(contains(out.html, "header('Location: ../login.php');"));
+        }
     }
 }
 
@@ -682,10 +675,7 @@ TEST(DiagramHtml, GoldenPages)
         SGoldenSite golden;
         Diagram* page = golden.page(u"index.html", c.inFolder ? golden.news : nullptr, c.responsive);
         if (c.useTemplate)
-        {
-            page->setUseMasterPage(true);
-            page->setMasterPageId(golden.master->getId());
-        }
+            useMaster(page, golden.master);
         page->setCenterContent(c.centre);
         if (c.breakPoints)
             addBoxWithBreakPoints(page, {480, 800, 480})->setId(0x103);

@@ -47,18 +47,6 @@ public:
     bool excludedFromPageBounds() const override { return true; }
 };
 
-template <class T> T* placed(WebHierarchicalElement* parent, s32 x, s32 y, s32 w, s32 h)
-{
-    auto* box = add<T>(parent);
-    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
-    attributes->addInt("PositionType", WebDocumentNode::EPT_FREE);
-    attributes->addPosition("Position", {x, y});
-    attributes->addPosition("Size", {w, h});
-    const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
-    box->deserializeAttributes(attributes.get(), &file);
-    return box;
-}
-
 std::string text(const recti& r)
 {
     return std::to_string(r.x1) + " " + std::to_string(r.y1) + " " + std::to_string(r.x2) + " " + std::to_string(r.y2);
@@ -84,7 +72,7 @@ TEST(DiagramLayout, PassCountsFollowTheRepeatRule)
         SSite site;
         Diagram* page =
             c.responsive ? site.addPage<WebResponsivePage>(nullptr, u"r.html") : site.addPage(nullptr, u"p.html");
-        auto* box = placed<CountingBox>(page, 10, 10, 20, 20);
+        auto* box = addBox<CountingBox>(page, 10, 10, 20, 20);
         box->AsksAgain = c.asksAgain;
         layOutForPublishing(*page);
         EXPECT_EQ(box->Passes, c.passes) << c.name;
@@ -104,14 +92,14 @@ TEST(DiagramLayout, ContentBoundsCoverWhatIsShown)
     };
     const SCase cases[] = {
         {"the view", [](Diagram&) {}, 800, 600, "0 0 800 600"},
-        {"a box beyond the view", [](Diagram& p) { placed<TestBox>(&p, 700, 500, 300, 250); }, 800, 600,
+        {"a box beyond the view", [](Diagram& p) { addBox<TestBox>(&p, 700, 500, 300, 250); }, 800, 600,
          "0 0 1000 750"},
-        {"a hidden box", [](Diagram& p) { placed<TestBox>(&p, 700, 500, 300, 250)->setVisible(false); }, 800, 600,
+        {"a hidden box", [](Diagram& p) { addBox<TestBox>(&p, 700, 500, 300, 250)->setVisible(false); }, 800, 600,
          "0 0 800 600"},
-        {"a box kept out of the bounds", [](Diagram& p) { placed<ExcludedBox>(&p, 700, 500, 300, 250); }, 800, 600,
+        {"a box kept out of the bounds", [](Diagram& p) { addBox<ExcludedBox>(&p, 700, 500, 300, 250); }, 800, 600,
          "0 0 800 600"},
         {"a hidden menu entry takes its height only",
-         [](Diagram& p) { placed<TestMenuEntry>(&p, 900, 500, 300, 250)->setVisible(false); }, 800, 600, "0 0 800 750"},
+         [](Diagram& p) { addBox<TestMenuEntry>(&p, 900, 500, 300, 250)->setVisible(false); }, 800, 600, "0 0 800 750"},
         {"a minimum content size", [](Diagram& p) { p.setPageSize(1200, 900); }, 800, 600, "0 0 1200 900"},
     };
     for (const SCase& c : cases)
@@ -186,8 +174,12 @@ TEST(DiagramLayout, PageClearsWithItsColourAndResponsivePageShowsItsContentOnGre
         const std::string calls = renderer.callsText();
         EXPECT_EQ(calls.substr(0, calls.find('\n')).rfind(c.firstCall, 0), 0u) << c.name << ": " << calls;
         if (c.layer != 0)
+        {
             EXPECT_EQ(calls.find("clear"), std::string::npos) << c.name;
+        }
         if (c.responsive)
+        {
             EXPECT_NE(calls.find("fillRect 0,0,400,300 fill=ff102030"), std::string::npos) << calls;
+        }
     }
 }

@@ -326,8 +326,7 @@ TEST(DiagramNames, MasterPageLookup)
     Diagram* page = site.addPage(nullptr, u"page.html");
     auto* plainTemplate = site.addPage<WebStylePage>(nullptr, u"Template1");
     auto* chained = site.addPage<WebStylePage>(nullptr, u"Template2");
-    chained->setMasterPageId(plainTemplate->getId());
-    chained->setUseMasterPage(true);
+    useMaster(chained, plainTemplate);
     auto* mindMap = site.addPage<WebMindMap>(nullptr, u"map");
     WebFolder* folder = site.addFolder(nullptr, u"folder");
 

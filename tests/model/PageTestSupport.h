@@ -87,10 +87,10 @@ template <class T> T* add(WebHierarchicalElement* parent)
     return element;
 }
 
-// A free-positioned box at (x, y) of w x h.
-inline TestBox* addBox(WebHierarchicalElement* parent, kem::s32 x, kem::s32 y, kem::s32 w, kem::s32 h)
+// A free-positioned element at (x, y) of w x h (a box unless said).
+template <class T = TestBox> T* addBox(WebHierarchicalElement* parent, kem::s32 x, kem::s32 y, kem::s32 w, kem::s32 h)
 {
-    auto* box = add<TestBox>(parent);
+    auto* box = add<T>(parent);
     auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
     attributes->addInt("PositionType", WebDocumentNode::EPT_FREE);
     attributes->addPosition("Position", {x, y});
@@ -98,6 +98,13 @@ inline TestBox* addBox(WebHierarchicalElement* parent, kem::s32 x, kem::s32 y, k
     const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
     box->deserializeAttributes(attributes.get(), &file);
     return box;
+}
+
+// The page uses master as its page template.
+inline void useMaster(Diagram* page, const Diagram* master)
+{
+    page->setUseMasterPage(true);
+    page->setMasterPageId(master->getId());
 }
 
 // A project root holding what the test adds.

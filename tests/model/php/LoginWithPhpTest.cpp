@@ -1,117 +1,196 @@
-// The login code under PHP's own web server: a visitor with a cookie jar is
-// sent from a protected page to the login page, turned away with a wrong
-// password, let in with the right one and sent back, and never sent to a
-// foreign site.
+// Published password-protected pages under PHP's own web server: a visitor
+// with a cookie jar is sent from a protected page to the login page, turned
+// away with a wrong password, let in with the right one and sent back, and
+// never sent to a foreign site.
 
+#include "PageTestSupport.h"
 #include "PhpPeer.h"
-#include "model/PageLoginCode.h"
+#include "model/platform/PasswordHash.h"
 #include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
-using kem::core::array;
-using kem::core::stringc;
 using kem::core::stringw;
+using namespace pagetest;
 
 namespace
 {
-// "secret" as PHP's password_hash gives it.
-constexpr char16_t secretHash[] = u"$2y$10$tbFe523xq5zq3QC2L/UHGu2JxtOlacXpPwm2UQO7l1HGzdemTuI8G";
+constexpr char password[] = "Tr0ub4dor&3";
 
-void writeFile(const std::string& path, const std::string& bytes)
+// The login form as the editor builds it: it posts to its own page, so it
+// names no action.
+class TestLoginForm : public ElementClass<TestLoginForm, WebDocumentNode, ElementType::Form>
 {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-std::string text(const stringc& code)
-{
-    return std::string(code.c_str(), code.size());
-}
-
-// A login page, a protected page beside it and one in a folder.
-struct SProtectedSite
-{
-    SProtectedSite()
+public:
+    using ElementClass::ElementClass;
+    stringw writeHTML(kem::io::IWriteFile*, WebSitePublisher* publisher) override
     {
-        array<stringw> names;
-        array<stringw> hashes;
-        names.push_back(u"anna");
-        hashes.push_back(secretHash);
-        names.push_back(u"o'brien");
-        hashes.push_back(secretHash);
-        writeFile(folder.path("site/login.php"),
-                  text(makeLoginCode(names, hashes, nullptr)) +
-                      "<!DOCTYPE html>\n<html><body><form method=\"post\"></form></body></html>");
-        writeFile(folder.path("site/secret.php"),
-                  text(makeLoginGuardCode(u"login.php")) + "<!DOCTYPE html>\n<p>secret content</p>");
-        writeFile(folder.path("site/members/deep.php"),
-                  text(makeLoginGuardCode(u"../login.php")) + "<!DOCTYPE html>\n<p>deep content</p>");
+        if (publisher)
+            publisher->write("<form method=\"post\"><input name=\"name\"><input name=\"password\" type=\"password\">"
+                             "<input type=\"submit\" value=\"OK\"></form>\n");
+        return {};
+    }
+};
+
+class TestText : public ElementClass<TestText, WebDocumentNode, ElementType::CodeHTML>
+{
+public:
+    TestText(WebHierarchicalElement* parent, const char* text) : ElementClass(parent), Text(text) {}
+    stringw writeHTML(kem::io::IWriteFile*, WebSitePublisher* publisher) override
+    {
+        if (publisher)
+            publisher->write(Text.c_str());
+        return {};
+    }
+    std::string Text;
+};
+
+void addText(WebHierarchicalElement* parent, const char* text)
+{
+    (new TestText(parent, text))->drop();
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A site published into a temporary folder: the login page, a protected
+// page beside it, one in a folder and one protected through its template,
+// and an open page.
+struct SPublishedSite
+{
+    SPublishedSite()
+    {
+        Diagram* login = site.addPage(nullptr, u"login.html");
+        add<TestLoginForm>(login);
+        Diagram* secret = site.addPage(nullptr, u"secret.php");
+        add<TestProtection>(secret);
+        addText(secret, "<p>secret content</p>\n");
+        WebFolder* members = site.addFolder(nullptr, u"members");
+        Diagram* deep = site.addPage(members, u"deep.php");
+        add<TestProtection>(deep);
+        addText(deep, "<p>deep content</p>\n");
+        auto* master = site.addPage<WebStylePage>(nullptr, u"Guarded");
+        add<TestProtection>(master);
+        add<TestPlaceholder>(master);
+        Diagram* templated = site.addPage(nullptr, u"templated.html");
+        useMaster(templated, master);
+        addText(templated, "<p>templated content</p>\n");
+        Diagram* open = site.addPage(nullptr, u"open.html");
+        addText(open, "<p>open content</p>\n");
+
+        const stringw hash = makePasswordHash(stringw(password));
+        site.protect(login, {{u"anna", hash.c_str()}, {u"o'brien", hash.c_str()}, {u"nopassword", u""}});
+
+        std::filesystem::create_directories(folder.path("site/members"));
         std::filesystem::create_directories(folder.path("sessions"));
+        auto publisher = kem::RefPtr<WebSitePublisher>::adopt(
+            new WebSitePublisher(site.root.get(), folder.wide("site").c_str(), nullptr, false, false, nullptr));
+        publisher->setPhpPagesEnabled(true);
+        for (Diagram* page : {login, secret, deep, templated, open})
+        {
+            layOutForPublishing(*page);
+            written.push_back(utf8(page->writeHTML(nullptr, publisher.get())));
+        }
+        loginsLeftOut = publisher->getLoginsLeftOut().size();
     }
 
+    SSite site;
     filetest::TempFolder folder;
+    std::vector<std::string> written;
+    size_t loginsLeftOut = 0;
+};
+
+struct SServedSite : SPublishedSite
+{
+    SServedSite() : server(folder.path("site"), folder.path("sessions"), folder.path("php.log")) {}
+    phppeer::PhpServer server;
+    phppeer::Visitor visitor{folder.path("jar")};
 };
 } // namespace
 
+TEST(LoginWithPhp, GuardedPagesAndTheLoginPageArePublishedAsPhpWithoutThePassword)
+{
+    SPublishedSite s;
+    const std::vector<std::string> expected = {"login.php", "secret.php", "members/deep.php", "templated.php",
+                                               "open.html"};
+    ASSERT_EQ(s.written.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(s.written[i], s.folder.path("site/" + expected[i]));
+    EXPECT_EQ(s.loginsLeftOut, 1u);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(s.folder.path("site")))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        EXPECT_EQ(readFile(entry.path().string()).find(password), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(readFile(s.folder.path("site/login.php")).rfind("<?php\n", 0), 0u);
+    EXPECT_EQ(readFile(s.folder.path("site/open.html")).rfind("<!DOCTYPE html>", 0), 0u);
+}
+
 TEST(LoginWithPhp, ProtectedPageSendsToTheLoginPageUntilTheRightPasswordIsGiven)
 {
-    SProtectedSite site;
-    phppeer::PhpServer server(site.folder.path("site"), site.folder.path("sessions"), site.folder.path("php.log"));
-    ASSERT_TRUE(server.running());
-    const phppeer::Visitor visitor(site.folder.path("jar"));
-
-    auto answer = visitor.get(server.url("/secret.php"));
+    SServedSite s;
+    ASSERT_TRUE(s.server.running());
+    auto answer = s.visitor.get(s.server.url("/secret.php"));
     EXPECT_EQ(answer.status, 302);
-    EXPECT_EQ(answer.location, server.url("/login.php"));
+    EXPECT_EQ(answer.location, s.server.url("/login.php"));
     EXPECT_EQ(answer.body.find("secret content"), std::string::npos);
 
-    answer = visitor.post(server.url("/login.php"), {"name=anna", "password=wrong"});
+    answer = s.visitor.post(s.server.url("/login.php"), {"name=anna", "password=wrong"});
     EXPECT_EQ(answer.status, 302);
-    EXPECT_EQ(answer.location, server.url("/login.php?msg=wrongpassword"));
+    EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword"));
+    answer = s.visitor.post(s.server.url("/login.php"), {"name=nobody", std::string("password=") + password});
+    EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword"));
+    // A login without a usable password is not in the list at all.
+    answer = s.visitor.post(s.server.url("/login.php"), {"name=nopassword", "password="});
+    EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword"));
 
-    answer = visitor.post(server.url("/login.php"), {"name=nobody", "password=secret"});
-    EXPECT_EQ(answer.location, server.url("/login.php?msg=wrongpassword"));
-
-    answer = visitor.post(server.url("/login.php"), {"name=anna", "password=secret"});
+    answer = s.visitor.post(s.server.url("/login.php"), {"name=anna", std::string("password=") + password});
     EXPECT_EQ(answer.status, 302);
-    EXPECT_EQ(answer.location, server.url("/secret.php"));
-
-    answer = visitor.get(server.url("/secret.php"));
+    EXPECT_EQ(answer.location, s.server.url("/secret.php"));
+    answer = s.visitor.get(s.server.url("/secret.php"));
     EXPECT_EQ(answer.status, 200);
     EXPECT_NE(answer.body.find("secret content"), std::string::npos);
-    answer = visitor.get(server.url("/members/deep.php"));
+    answer = s.visitor.get(s.server.url("/members/deep.php"));
     EXPECT_EQ(answer.status, 200);
     EXPECT_NE(answer.body.find("deep content"), std::string::npos);
 }
 
-TEST(LoginWithPhp, PageInAFolderSendsToTheLoginPageAboveIt)
+TEST(LoginWithPhp, PageProtectedThroughItsTemplateAndPageInAFolderAreGuardedToo)
 {
-    SProtectedSite site;
-    phppeer::PhpServer server(site.folder.path("site"), site.folder.path("sessions"), site.folder.path("php.log"));
-    ASSERT_TRUE(server.running());
-    const phppeer::Visitor visitor(site.folder.path("jar"));
-    auto answer = visitor.get(server.url("/members/deep.php"));
-    EXPECT_EQ(answer.location, server.url("/login.php"));
-    answer = visitor.post(server.url("/login.php"), {"name=o'brien", "password=secret"});
-    EXPECT_EQ(answer.location, server.url("/members/deep.php"));
+    SServedSite s;
+    ASSERT_TRUE(s.server.running());
+    auto answer = s.visitor.get(s.server.url("/templated.php"));
+    EXPECT_EQ(answer.status, 302);
+    EXPECT_EQ(answer.location, s.server.url("/login.php"));
+    answer = s.visitor.get(s.server.url("/members/deep.php"));
+    EXPECT_EQ(answer.location, s.server.url("/login.php"));
+    // The login takes the visitor back to the page last asked for.
+    answer = s.visitor.post(s.server.url("/login.php"), {"name=o'brien", std::string("password=") + password});
+    EXPECT_EQ(answer.location, s.server.url("/members/deep.php"));
+    answer = s.visitor.get(s.server.url("/templated.php"));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_NE(answer.body.find("templated content"), std::string::npos);
+    EXPECT_EQ(s.visitor.get(s.server.url("/open.html")).status, 200);
 }
 
 TEST(LoginWithPhp, LoginPageWithoutPostShowsItsFormAndLoginWithoutTargetSaysSo)
 {
-    SProtectedSite site;
-    phppeer::PhpServer server(site.folder.path("site"), site.folder.path("sessions"), site.folder.path("php.log"));
-    ASSERT_TRUE(server.running());
-    const phppeer::Visitor visitor(site.folder.path("jar"));
-    auto answer = visitor.get(server.url("/login.php"));
+    SServedSite s;
+    ASSERT_TRUE(s.server.running());
+    auto answer = s.visitor.get(s.server.url("/login.php"));
     EXPECT_EQ(answer.status, 200);
-    EXPECT_EQ(answer.body, "<!DOCTYPE html>\n<html><body><form method=\"post\"></form></body></html>");
-    answer = visitor.post(server.url("/login.php"), {"name=anna", "password=secret"});
+    EXPECT_EQ(answer.body.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(answer.body.find("<form method=\"post\">"), std::string::npos);
+    answer = s.visitor.post(s.server.url("/login.php"), {"name=anna", std::string("password=") + password});
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body, "logged in.");
 }
@@ -123,13 +202,11 @@ TEST(LoginWithPhp, ForeignTargetIsNeverFollowed)
     // another site.
     for (const char* path : {"//evil.example/../secret.php", "/\\evil.example/../secret.php"})
     {
-        SProtectedSite site;
-        phppeer::PhpServer server(site.folder.path("site"), site.folder.path("sessions"), site.folder.path("php.log"));
-        ASSERT_TRUE(server.running());
-        const phppeer::Visitor visitor(site.folder.path("jar"));
-        auto answer = visitor.getRaw(server.url(path));
+        SServedSite s;
+        ASSERT_TRUE(s.server.running());
+        auto answer = s.visitor.getRaw(s.server.url(path));
         EXPECT_EQ(answer.status, 302) << path;
-        answer = visitor.post(server.url("/login.php"), {"name=anna", "password=secret"});
+        answer = s.visitor.post(s.server.url("/login.php"), {"name=anna", std::string("password=") + password});
         EXPECT_EQ(answer.status, 200) << path;
         EXPECT_EQ(answer.location, "") << path;
         EXPECT_EQ(answer.body, "logged in.") << path;
@@ -138,14 +215,12 @@ TEST(LoginWithPhp, ForeignTargetIsNeverFollowed)
 
 TEST(LoginWithPhp, FieldsThatAreNotStringsAreTurnedAway)
 {
-    SProtectedSite site;
-    phppeer::PhpServer server(site.folder.path("site"), site.folder.path("sessions"), site.folder.path("php.log"));
-    ASSERT_TRUE(server.running());
-    const phppeer::Visitor visitor(site.folder.path("jar"));
+    SServedSite s;
+    ASSERT_TRUE(s.server.running());
     // An array where a name is expected is no name: the form is shown.
-    auto answer = visitor.post(server.url("/login.php"), {"name[]=anna", "password=secret"});
+    auto answer = s.visitor.post(s.server.url("/login.php"), {"name[]=anna", std::string("password=") + password});
     EXPECT_EQ(answer.status, 200);
     EXPECT_NE(answer.body.find("<form"), std::string::npos);
-    answer = visitor.post(server.url("/login.php"), {"name=anna", "password[]=secret"});
-    EXPECT_EQ(answer.location, server.url("/login.php?msg=wrongpassword"));
+    answer = s.visitor.post(s.server.url("/login.php"), {"name=anna", std::string("password[]=") + password});
+    EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword"));
 }
