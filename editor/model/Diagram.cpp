@@ -117,7 +117,7 @@ stringw Diagram::getFileName(bool lowerCase, bool addHtml) const
     return name;
 }
 
-stringw Diagram::publishedFileName(bool lowerCase, bool addHtml) const
+stringw Diagram::publishedFileName(bool lowerCase, bool addHtml, bool asPhp) const
 {
     // A page without a name still needs a file of its own (".html" alone
     // would be hidden); a name that reached the page unchecked never leaves
@@ -126,10 +126,7 @@ stringw Diagram::publishedFileName(bool lowerCase, bool addHtml) const
         return stringw(Id) + u".html";
     stringw name = lowerCase ? lowered(FileName) : FileName;
     kem::core::makeFileNameFromText(name);
-    // A guarded page or the login page without PHP would show its content
-    // to everyone (or never log anyone in): it is published as PHP whatever
-    // its name says. The preview runs no PHP.
-    if (!addHtml && !lowered(name).endsWith(stringw(u".php")) && (isProtected() || isLoginPage()))
+    if (asPhp && !lowered(name).endsWith(stringw(u".php")))
     {
         const s32 dot = name.findLast(u'.');
         name = (dot > 0 ? name.subString(0, dot) : name) + u".php";
@@ -139,7 +136,15 @@ stringw Diagram::publishedFileName(bool lowerCase, bool addHtml) const
     return name;
 }
 
-stringw Diagram::getOutputPath(bool addHtml) const
+bool Diagram::publishesAsPhp(bool addHtml) const
+{
+    // A guarded page or the login page without PHP would show its content
+    // to everyone (or never log anyone in): it is published as PHP whatever
+    // its name says. The preview runs no PHP.
+    return !addHtml && (isProtected() || isLoginPage());
+}
+
+stringw Diagram::outputPathOf(bool addHtml, bool asPhp) const
 {
     stringw path;
     if (const WebHierarchicalElement* parent = getParent(); parent && parent->isOfType(ElementType::Folder))
@@ -148,14 +153,19 @@ stringw Diagram::getOutputPath(bool addHtml) const
         if (!folder.empty())
             path = folder + u"/";
     }
-    path += publishedFileName(true, addHtml);
+    path += publishedFileName(true, addHtml, asPhp);
     return path;
+}
+
+stringw Diagram::getOutputPath(bool addHtml) const
+{
+    return outputPathOf(addHtml, publishesAsPhp(addHtml));
 }
 
 stringw Diagram::getRelativePathFrom(const WebHierarchicalElement* fromPage, bool addHtml) const
 {
     if (!fromPage || fromPage->getParent() == getParent())
-        return publishedFileName(true, addHtml);
+        return publishedFileName(true, addHtml, publishesAsPhp(addHtml));
     return pathToRootFrom(*fromPage) + getOutputPath(addHtml);
 }
 
@@ -195,10 +205,13 @@ stringw cssFileNameByRule(const stringw& outputPath)
 
 stringw Diagram::getCssFileName() const
 {
-    const stringw byRule = cssFileNameByRule(getOutputPath(false));
+    const stringw outputPath = getOutputPath(false);
+    const stringw byRule = cssFileNameByRule(outputPath);
     // "about.html" and "about_html" would share one CSS file, and a page
     // may itself be named like another page's CSS file: such a page keeps
-    // its own by its Id.
+    // its own by its Id. The siblings are taken by their names alone (PHP
+    // makes a page's name end in ".php", never in ".css"): one of two
+    // clashing pages always sees the clash, and that is enough.
     bool clash = false;
     if (const WebHierarchicalElement* parent = getParent())
         for (const WebHierarchicalElement* sibling : parent->getChildren())
@@ -206,14 +219,14 @@ stringw Diagram::getCssFileName() const
             if (sibling == this || !sibling->isOfType(ElementType::Page))
                 continue;
             const auto* page = static_cast<const Diagram*>(sibling);
-            if (cssFileNameByRule(page->getOutputPath(false)).equalsIgnoreCase(byRule) ||
-                page->getOutputPath(false).equalsIgnoreCase(byRule) ||
-                page->getOutputPath(true).equalsIgnoreCase(byRule))
+            const stringw siblingPath = page->outputPathOf(false, false);
+            if (cssFileNameByRule(siblingPath).equalsIgnoreCase(byRule) || siblingPath.equalsIgnoreCase(byRule) ||
+                page->outputPathOf(true, false).equalsIgnoreCase(byRule))
                 clash = true;
         }
     if (!clash)
         return byRule;
-    stringw path = getOutputPath(false);
+    stringw path = outputPath;
     const s32 nameStart = path.findLast(u'/') + 1;
     for (u32 i = static_cast<u32>(nameStart); i < path.size(); ++i)
         if (path[i] == u'.')

@@ -192,8 +192,12 @@ protected:
     void deserializeMasterPage(kem::io::IAttributes* attributes, bool propertyWindow);
     // The name part of the published file: the name lower-cased with
     // lowerCase and made file-name safe (the decimal Id when it is empty),
-    // ".html" added with addHtml unless it ends in it.
-    kem::core::stringw publishedFileName(bool lowerCase, bool addHtml) const;
+    // its extension ".php" with asPhp, ".html" added with addHtml unless it
+    // ends in it.
+    kem::core::stringw publishedFileName(bool lowerCase, bool addHtml, bool asPhp) const;
+    kem::core::stringw outputPathOf(bool addHtml, bool asPhp) const;
+    // Protected pages and the login page, except in the preview.
+    bool publishesAsPhp(bool addHtml) const;
     void computeContentBounds();
     void accumulateContentBounds(WebHierarchicalElement* element);
     // The login page of the site, when the site names one that exists.
