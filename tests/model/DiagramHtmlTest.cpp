@@ -25,12 +25,6 @@ namespace
 // "secret" as PHP's password_hash gives it.
 constexpr char16_t secretHash[] = u"$2y$10$tbFe523xq5zq3QC2L/UHGu2JxtOlacXpPwm2UQO7l1HGzdemTuI8G";
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string before(const std::string& text, const std::string& end)
 {
     return text.substr(0, text.find(end));
@@ -53,7 +47,7 @@ void expectGolden(const std::string& name, const std::string& actual)
         std::ofstream(path, std::ios::binary) << actual;
         return;
     }
-    EXPECT_EQ(actual, readFile(path)) << "golden file " << path;
+    EXPECT_EQ(actual, filetest::readText(path)) << "golden file " << path;
 }
 
 class DecliningOverwrite : public IAskUserForOverwriteFileCallback
@@ -93,9 +87,9 @@ SPublished publish(SSite& site, Diagram& page, const filetest::TempFolder& folde
     std::filesystem::create_directories(
         std::filesystem::path(target + "/" + utf8(page.getOutputPath(settings.preview))).parent_path());
     out.result = page.writeHTML(nullptr, out.publisher.get());
-    out.html = readFile(target + "/" + utf8(page.getOutputPath(settings.preview)));
+    out.html = filetest::readText(target + "/" + utf8(page.getOutputPath(settings.preview)));
     if (settings.externalCss)
-        out.css = readFile(target + "/" + utf8(page.getCssFileName()));
+        out.css = filetest::readText(target + "/" + utf8(page.getCssFileName()));
     return out;
 }
 

@@ -60,6 +60,21 @@ public:
     using ElementClass::ElementClass;
 };
 
+// The login form as the editor builds it: it posts to its own page, so it
+// names no action (an empty action is invalid).
+class TestLoginForm : public ElementClass<TestLoginForm, WebDocumentNode, ElementType::Form>
+{
+public:
+    using ElementClass::ElementClass;
+    kem::core::stringw writeHTML(kem::io::IWriteFile*, WebSitePublisher* publisher) override
+    {
+        if (publisher)
+            publisher->write("<form method=\"post\"><input name=\"name\"><input name=\"password\" type=\"password\">"
+                             "<input type=\"submit\" value=\"OK\"></form>\n");
+        return {};
+    }
+};
+
 // A content placeholder: while its template is written for a page, the
 // page's own content goes inside it.
 class TestPlaceholder : public ElementClass<TestPlaceholder, WebDocumentNode, ElementType::ContentPlaceholder>

@@ -26,12 +26,6 @@ std::string checkerPath()
     return QF_VNU_JAR;
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // What PHP sends: everything after the first block (and the one line feed
 // PHP drops after "?>").
 std::string servedHtml(const std::string& page)
@@ -46,21 +40,6 @@ std::string servedHtml(const std::string& page)
         ++end;
     return page.substr(end);
 }
-
-// The login form as the editor builds it: it posts to its own page, so it
-// names no action (an empty action is invalid).
-class TestLoginForm : public ElementClass<TestLoginForm, WebDocumentNode, ElementType::Form>
-{
-public:
-    using ElementClass::ElementClass;
-    kem::core::stringw writeHTML(kem::io::IWriteFile*, WebSitePublisher* publisher) override
-    {
-        if (publisher)
-            publisher->write("<form method=\"post\"><input name=\"name\"><input name=\"password\" type=\"password\">"
-                             "<input type=\"submit\" value=\"OK\"></form>\n");
-        return {};
-    }
-};
 
 std::string runChecker(const std::string& checker, const std::vector<std::string>& files)
 {
@@ -114,7 +93,7 @@ TEST(PublishedPageValidity, GoldenPagesLoginPageAndProtectedPagePassTheNuChecker
         const std::string path = utf8(page->writeHTML(nullptr, publisher.get()));
         ASSERT_FALSE(path.empty());
         const std::string served = folder.path(utf8(page->getName()) + ".served.html");
-        std::ofstream(served, std::ios::binary) << servedHtml(readFile(path));
+        std::ofstream(served, std::ios::binary) << servedHtml(filetest::readText(path));
         files.push_back(served);
     }
     // One run for all files: the checker's start-up is the slow part.

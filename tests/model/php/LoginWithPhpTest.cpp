@@ -22,21 +22,6 @@ namespace
 {
 constexpr char password[] = "Tr0ub4dor&3";
 
-// The login form as the editor builds it: it posts to its own page, so it
-// names no action.
-class TestLoginForm : public ElementClass<TestLoginForm, WebDocumentNode, ElementType::Form>
-{
-public:
-    using ElementClass::ElementClass;
-    stringw writeHTML(kem::io::IWriteFile*, WebSitePublisher* publisher) override
-    {
-        if (publisher)
-            publisher->write("<form method=\"post\"><input name=\"name\"><input name=\"password\" type=\"password\">"
-                             "<input type=\"submit\" value=\"OK\"></form>\n");
-        return {};
-    }
-};
-
 class TestText : public ElementClass<TestText, WebDocumentNode, ElementType::CodeHTML>
 {
 public:
@@ -53,12 +38,6 @@ public:
 void addText(WebHierarchicalElement* parent, const char* text)
 {
     (new TestText(parent, text))->drop();
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A site published into a temporary folder: the login page, a protected
@@ -129,10 +108,10 @@ TEST(LoginWithPhp, GuardedPagesAndTheLoginPageArePublishedAsPhpWithoutThePasswor
     {
         if (!entry.is_regular_file())
             continue;
-        EXPECT_EQ(readFile(entry.path().string()).find(password), std::string::npos) << entry.path();
+        EXPECT_EQ(filetest::readText(entry.path().string()).find(password), std::string::npos) << entry.path();
     }
-    EXPECT_EQ(readFile(s.folder.path("site/login.php")).rfind("<?php\n", 0), 0u);
-    EXPECT_EQ(readFile(s.folder.path("site/open.html")).rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_EQ(filetest::readText(s.folder.path("site/login.php")).rfind("<?php\n", 0), 0u);
+    EXPECT_EQ(filetest::readText(s.folder.path("site/open.html")).rfind("<!DOCTYPE html>", 0), 0u);
 }
 
 TEST(LoginWithPhp, ProtectedPageSendsToTheLoginPageUntilTheRightPasswordIsGiven)
