@@ -8,7 +8,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -25,25 +24,6 @@ constexpr char allowedProtocols[] = "ftp,ftps,sftp";
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-// Host and port as the known-hosts file names the server of url.
-stringc knownHostsNameOf(const stringc& url)
-{
-    CURLU* parsed = curl_url();
-    if (!parsed)
-        return stringc();
-    stringc name;
-    char* host = nullptr;
-    char* port = nullptr;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
-        name = knownHostsName(stringc(host), std::strtol(port, nullptr, 10));
-    curl_free(host);
-    curl_free(port);
-    curl_url_cleanup(parsed);
-    return name;
 }
 
 bool hasScheme(const stringc& url, const char* scheme)
@@ -128,7 +108,7 @@ bool CurlUploadTransfer::begin()
         return false;
     }
     const SUploadTransportOptions& options = Transport.getOptions();
-    KnownHostsName = knownHostsNameOf(Request.url);
+    KnownHostsName = knownHostsNameOfUrl(Request.url);
     const bool plainFtp = isPlainFtpUrl(Request.url);
 
     curl_easy_setopt(Easy, CURLOPT_URL, Request.url.c_str());
