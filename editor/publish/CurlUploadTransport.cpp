@@ -72,8 +72,8 @@ public:
     }
 
 private:
-    static size_t readCallback(char* buffer, size_t size, size_t count, void* userData);
-    static int debugCallback(CURL* easy, curl_infotype type, char* data, size_t size, void* userData);
+    static size_t uploadReadCallback(char* buffer, size_t size, size_t count, void* userData);
+    static int uploadDebugCallback(CURL* easy, curl_infotype type, char* data, size_t size, void* userData);
     static int keyCallback(CURL* easy, const curl_khkey* knownKey, const curl_khkey* foundKey, curl_khmatch match,
                            void* userData);
 
@@ -122,8 +122,8 @@ bool CurlUploadTransfer::begin()
     // keeps libcurl's verbose text off stderr.
     curl_easy_setopt(Easy, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(Easy, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(Easy, CURLOPT_DEBUGFUNCTION, &CurlUploadTransfer::debugCallback);
-    curl_easy_setopt(Easy, CURLOPT_READFUNCTION, &CurlUploadTransfer::readCallback);
+    curl_easy_setopt(Easy, CURLOPT_DEBUGFUNCTION, &CurlUploadTransfer::uploadDebugCallback);
+    curl_easy_setopt(Easy, CURLOPT_READFUNCTION, &CurlUploadTransfer::uploadReadCallback);
     curl_easy_setopt(Easy, CURLOPT_READDATA, this);
     curl_easy_setopt(Easy, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(Easy, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR));
@@ -233,7 +233,7 @@ void CurlUploadTransfer::fail(EUploadFailure kind, const stringc& text)
         Failure.knownHostsFile = Transport.knownHostsPath();
 }
 
-size_t CurlUploadTransfer::readCallback(char* buffer, size_t size, size_t count, void* userData)
+size_t CurlUploadTransfer::uploadReadCallback(char* buffer, size_t size, size_t count, void* userData)
 {
     auto* self = static_cast<CurlUploadTransfer*>(userData);
     if (!self->Request.file)
@@ -256,7 +256,7 @@ size_t CurlUploadTransfer::readCallback(char* buffer, size_t size, size_t count,
     return static_cast<size_t>(got);
 }
 
-int CurlUploadTransfer::debugCallback(CURL*, curl_infotype type, char* data, size_t size, void* userData)
+int CurlUploadTransfer::uploadDebugCallback(CURL*, curl_infotype type, char* data, size_t size, void* userData)
 {
     auto* self = static_cast<CurlUploadTransfer*>(userData);
     if (type == CURLINFO_HEADER_IN)
