@@ -172,12 +172,19 @@ bool UploadEngine::askUploadOptions()
     Address = options.address;
     UserName = options.userName;
     Password = options.password;
+    const stringw storedPassword = options.savePassword ? options.password : stringw();
+    // The project is written to only where the user changed something: the
+    // caller marks it modified by what run answers.
+    if (options.address != Store->getUploadAddress() || options.userName != Store->getUploadUserName() ||
+        storedPassword != Store->getUploadPassword() || options.savePassword != Store->getSaveUploadPassword() ||
+        options.skipBigFiles != Store->getSkipBigFileUpload() || options.skipOldFiles != Store->getSkipOldFileUpload())
+        ProjectChanged = true;
     Store->setUploadAddress(options.address);
     Store->setUploadUserName(options.userName);
     Store->setSaveUploadPassword(options.savePassword);
     Store->setSkipBigFileUpload(options.skipBigFiles);
     Store->setSkipOldFileUpload(options.skipOldFiles);
-    Store->setUploadPassword(options.savePassword ? options.password : stringw());
+    Store->setUploadPassword(storedPassword);
     return true;
 }
 
@@ -185,18 +192,18 @@ bool UploadEngine::run()
 {
     IUploadUi* ui = uploadUiSlot.get();
     if (!ui || !Store)
-        return false;
+        return ProjectChanged;
     if (!Publisher || Publisher->getPublishedFileCount() == 0)
     {
         ui->showMessage(stringw(textNothingToUpload));
-        return false;
+        return ProjectChanged;
     }
     if (!confirmUploadWarning())
-        return false;
+        return ProjectChanged;
     while (uploadFiles())
         if (!askUploadOptions())
             break;
-    return DigestsChanged;
+    return ProjectChanged;
 }
 
 bool UploadEngine::confirmUploadWarning()
@@ -232,6 +239,9 @@ bool UploadEngine::uploadFiles()
     const bool skipBig = Store->getSkipBigFileUpload();
     const bool skipOld = Store->getSkipOldFileUpload();
     const stringw location = uploadLocation(Address, UserName);
+    // Digests under the empty location belong to no server (see
+    // uploadLocation); an empty address fails at its first file anyway.
+    const bool keepsDigests = !location.empty();
     bool declined = false;
 
     for (s32 i = 0; i < count && ErrorText.empty() && !declined; ++i)
@@ -270,7 +280,8 @@ bool UploadEngine::uploadFiles()
             ++Summary.failed;
             break;
         }
-        if (skipOld && digest == Store->getUploadedFileHash(location, relativePath))
+        const stringw recorded = keepsDigests ? Store->getUploadedFileHash(location, relativePath) : stringw();
+        if (skipOld && keepsDigests && digest == recorded)
         {
             ++Summary.unchanged;
             continue;
@@ -284,8 +295,11 @@ bool UploadEngine::uploadFiles()
         switch (transferFile(*transport, i, count, relativePath, url, file.get(), size))
         {
         case EFileResult::Uploaded:
-            Store->setUploadedFileHash(location, relativePath, digest);
-            DigestsChanged = true;
+            if (keepsDigests && digest != recorded)
+            {
+                Store->setUploadedFileHash(location, relativePath, digest);
+                ProjectChanged = true;
+            }
             ++Summary.uploaded;
             break;
         case EFileResult::Skipped:

@@ -71,6 +71,10 @@ public:
     explicit RealUpload(EKind kind) : Kind(kind)
     {
         UploadEngine::setShowWarning(true);
+        // The project knows the server already: a command changes it only by
+        // the digests it records.
+        store.Address = uploadtest::wide(folder.address(kind));
+        store.UserName = uploadtest::wide(UploadPeers::instance().user());
         CaBundle = UploadPeers::instance().caBundle();
         // The plain FTP server offers no TLS and the SFTP server is new: the
         // user says yes to both unless a test says otherwise.
