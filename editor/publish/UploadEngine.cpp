@@ -27,38 +27,24 @@ namespace
 {
 constexpr u32 digestBlockSize = 102400;
 
-// Messages new to the upload; fixed English like "Could not open file for
-// upload: ", outside the translated text table.
+// Fixed English, as the program has always said it; the upload's other
+// messages come from the UI text table.
 constexpr char16_t textCouldNotOpen[] = u"Could not open file for upload: ";
-constexpr char16_t textCouldNotRead[] = u"Could not read file for upload: ";
-constexpr char16_t textPathRefused[] = u"This file path cannot be uploaded: ";
-constexpr char16_t textNothingToUpload[] =
-    u"Publishing wrote no files, so there is nothing to upload.\n\nPlease check that the website has pages and "
-    u"that publishing succeeded.";
-constexpr char16_t textUnencryptedLogin[] =
-    u"The server does not offer an encrypted connection:\n{1}\n\nYour user name and password would travel over the "
-    u"network unencrypted, readable on the way.\n\nUpload anyway?";
-constexpr char16_t textUnknownHostKey[] =
-    u"This server has not been used before:\n{1}\n\nIts host key fingerprint is:\n{2} {3}\n\nOnly continue if this "
-    u"is the fingerprint of your server. Trust this server and upload?";
-constexpr char16_t textHostKeyChanged[] =
-    u"The host key of the server has changed since it was last used:\n{1}\n\nThis can mean that someone is "
-    u"intercepting the connection, so nothing was sent to it. If the server's key was changed on purpose, remove "
-    u"the server's line from the file\n{2}\nand upload again.";
-constexpr char16_t textNoTransport[] = u"The upload could not be started.";
-constexpr char16_t textSummaryTitle[] = u"The upload has finished.";
-constexpr char16_t textSummaryPartial[] = u"Before the error:";
 
 struct SSummaryRow
 {
-    const char16_t* label;
+    // The text's variable, read when the summary is written (a language file
+    // may have replaced the text).
+    const char16_t* const* label;
     s32 SUploadPassSummary::*count;
 };
 
 constexpr SSummaryRow summaryRows[] = {
-    {u"Uploaded: ", &SUploadPassSummary::uploaded},  {u"Skipped as unchanged: ", &SUploadPassSummary::unchanged},
-    {u"Skipped as big: ", &SUploadPassSummary::big}, {u"Skipped by you: ", &SUploadPassSummary::skipped},
-    {u"Failed: ", &SUploadPassSummary::failed},
+    {&texts::sPublishInternetSummaryUploaded, &SUploadPassSummary::uploaded},
+    {&texts::sPublishInternetSummaryUnchanged, &SUploadPassSummary::unchanged},
+    {&texts::sPublishInternetSummaryBig, &SUploadPassSummary::big},
+    {&texts::sPublishInternetSummarySkipped, &SUploadPassSummary::skipped},
+    {&texts::sPublishInternetSummaryFailed, &SUploadPassSummary::failed},
 };
 
 bool showWarning = true;
@@ -195,7 +181,7 @@ bool UploadEngine::run()
         return ProjectChanged;
     if (!Publisher || Publisher->getPublishedFileCount() == 0)
     {
-        ui->showMessage(stringw(textNothingToUpload));
+        ui->showMessage(stringw(texts::sPublishInternetNothingToUpload));
         return ProjectChanged;
     }
     if (!confirmUploadWarning())
@@ -251,7 +237,7 @@ bool UploadEngine::uploadFiles()
         stringc url;
         if (!buildFileUrl(Address, relativePath, url))
         {
-            ErrorText = textPathRefused + relativePath;
+            ErrorText = stringw(texts::sPublishInternetPathRefused) + relativePath;
             ++Summary.failed;
             break;
         }
@@ -276,7 +262,7 @@ bool UploadEngine::uploadFiles()
         stringw digest;
         if (!computeFileMd5(file.get(), digest))
         {
-            ErrorText = textCouldNotRead + relativePath;
+            ErrorText = stringw(texts::sPublishInternetCouldNotRead) + relativePath;
             ++Summary.failed;
             break;
         }
@@ -288,7 +274,7 @@ bool UploadEngine::uploadFiles()
         }
         if (!transport)
         {
-            ErrorText = stringw(textNoTransport);
+            ErrorText = stringw(texts::sPublishInternetNotStarted);
             ++Summary.failed;
             break;
         }
@@ -345,13 +331,13 @@ UploadEngine::EFileResult UploadEngine::transferFile(IUploadTransport& transport
     {
         if (!file->seek(0))
         {
-            ErrorText = textCouldNotRead + relativePath;
+            ErrorText = stringw(texts::sPublishInternetCouldNotRead) + relativePath;
             return EFileResult::Failed;
         }
         std::unique_ptr<IUploadTransfer> transfer = transport.start(request);
         if (!transfer)
         {
-            ErrorText = stringw(textNoTransport);
+            ErrorText = stringw(texts::sPublishInternetNotStarted);
             return EFileResult::Failed;
         }
         if (ui->updateProgress(progressValue(index, 0, size), message))
@@ -375,7 +361,8 @@ UploadEngine::EFileResult UploadEngine::transferFile(IUploadTransport& transport
                 break;
             // Asked before the login was sent; the file starts again with
             // the user's leave or not at all.
-            if (!ui->ask(EUploadQuestion::UnencryptedLogin, fillIn(textUnencryptedLogin, {hostOfAddress(Address)})))
+            if (!ui->ask(EUploadQuestion::UnencryptedLogin,
+                         fillIn(texts::sPublishInternetUnencryptedLogin, {hostOfAddress(Address)})))
                 return EFileResult::Declined;
             UnencryptedLoginAccepted.push_back(location);
             request.allowUnencryptedLogin = true;
@@ -383,10 +370,11 @@ UploadEngine::EFileResult UploadEngine::transferFile(IUploadTransport& transport
         case EUploadFailure::HostKeyNotTrusted:
             return EFileResult::Declined;
         case EUploadFailure::HostKeyChanged:
-            ErrorText = fillIn(textHostKeyChanged, {hostOfAddress(Address), core::utf8ToWide(failure.knownHostsFile)});
+            ErrorText = fillIn(texts::sPublishInternetHostKeyChanged,
+                               {hostOfAddress(Address), core::utf8ToWide(failure.knownHostsFile)});
             return EFileResult::Failed;
         case EUploadFailure::ReadError:
-            ErrorText = textCouldNotRead + relativePath;
+            ErrorText = stringw(texts::sPublishInternetCouldNotRead) + relativePath;
             return EFileResult::Failed;
         default:
             break;
@@ -402,9 +390,9 @@ bool UploadEngine::trustNewHostKey(const stringc& host, const stringc& keyType, 
     IUploadUi* ui = uploadUiSlot.get();
     if (!ui)
         return false;
-    return ui->ask(
-        EUploadQuestion::UnknownHostKey,
-        fillIn(textUnknownHostKey, {core::utf8ToWide(host), core::utf8ToWide(keyType), core::utf8ToWide(fingerprint)}));
+    return ui->ask(EUploadQuestion::UnknownHostKey,
+                   fillIn(texts::sPublishInternetUnknownHostKey,
+                          {core::utf8ToWide(host), core::utf8ToWide(keyType), core::utf8ToWide(fingerprint)}));
 }
 
 std::unique_ptr<IUploadTransport> UploadEngine::makeTransport()
@@ -436,12 +424,12 @@ stringw UploadEngine::retryQuestion() const
     if (Summary.uploaded + Summary.unchanged + Summary.big + Summary.skipped > 0)
     {
         message += u"\n\n";
-        message += textSummaryPartial;
+        message += texts::sPublishInternetSummaryBeforeError;
         for (const SSummaryRow& row : summaryRows)
             if (row.count != &SUploadPassSummary::failed)
             {
                 message += u"\n";
-                message += row.label;
+                message += *row.label;
                 message += stringw(Summary.*row.count);
             }
     }
@@ -452,12 +440,12 @@ stringw UploadEngine::retryQuestion() const
 
 stringw UploadEngine::summaryText() const
 {
-    stringw message(textSummaryTitle);
+    stringw message(texts::sPublishInternetSummary);
     message += u"\n";
     for (const SSummaryRow& row : summaryRows)
     {
         message += u"\n";
-        message += row.label;
+        message += *row.label;
         message += stringw(Summary.*row.count);
     }
     return message;

@@ -1,6 +1,7 @@
 #include "publish/UploadEngine.h"
 
 #include "UploadTestSupport.h"
+#include "core/UiTexts.h"
 #include "core/kemFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -559,6 +560,51 @@ TEST_F(UploadEngineTest, AFileThatCannotBeOpenedEndsThePassWithItsName)
     EXPECT_TRUE(contains(ui.Questions[0].second, "Could not open file for upload: page2.html"))
         << ui.Questions[0].second;
     EXPECT_NE(store.digestOf("page1.html"), "");
+}
+
+// A text of the table as a language file replaced it, until the end of the
+// scope.
+class ScopedText
+{
+public:
+    ScopedText(const char16_t*& variable, const char16_t* text) : Variable(variable), Old(variable) { variable = text; }
+    ~ScopedText() { Variable = Old; }
+    ScopedText(const ScopedText&) = delete;
+    ScopedText& operator=(const ScopedText&) = delete;
+
+private:
+    const char16_t*& Variable;
+    const char16_t* Old;
+};
+
+TEST_F(UploadEngineTest, ItsMessagesAreThoseOfTheUiTextTable)
+{
+    const ScopedText nothing(kem::texts::sPublishInternetNothingToUpload, u"Nichts hochzuladen.");
+    const ScopedText summary(kem::texts::sPublishInternetSummary, u"Fertig.");
+    const ScopedText uploaded(kem::texts::sPublishInternetSummaryUploaded, u"Hochgeladen: ");
+    const ScopedText plain(kem::texts::sPublishInternetUnencryptedLogin, u"Unverschl\u00fcsselt: {1}?");
+    const ScopedText changed(kem::texts::sPublishInternetHostKeyChanged, u"Neuer Schl\u00fcssel: {1} ({2})");
+
+    uploadWith();
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0], "Nichts hochzuladen.");
+
+    writeFiles(1);
+    server.plainOnly = true;
+    ui.Answers[EUploadQuestion::UnencryptedLogin] = {true};
+    uploadWith();
+    ASSERT_EQ(ui.Questions.size(), 1u);
+    EXPECT_EQ(ui.Questions[0].second, "Unverschl\xc3\xbcsselt: example.test?");
+    EXPECT_TRUE(ui.Messages.back().starts_with("Fertig.\n\nHochgeladen: 1\n")) << ui.Messages.back();
+
+    server.plainOnly = false;
+    server.script = [](const FakeServer::SRequestSeen&) {
+        return FakeServer::SOutcome{EUploadFailure::HostKeyChanged, "", "", 1};
+    };
+    uploadWith("sftp://example.test/~/www");
+    EXPECT_TRUE(contains(ui.Questions.back().second,
+                         "Neuer Schl\xc3\xbcssel: example.test (/home/someone/.local/share/Loomtrace/known_hosts)"))
+        << ui.Questions.back().second;
 }
 
 struct SUrlCase
