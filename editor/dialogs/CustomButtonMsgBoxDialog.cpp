@@ -47,17 +47,20 @@ wxString textOrEmpty(const char16_t* text)
 
 wxIMPLEMENT_CLASS(CustomButtonMsgBoxDialog, wxDialog);
 
-wxBEGIN_EVENT_TABLE(CustomButtonMsgBoxDialog, wxDialog) EVT_BUTTON(dialogid::ok, CustomButtonMsgBoxDialog::onOk)
+// clang-format off
+wxBEGIN_EVENT_TABLE(CustomButtonMsgBoxDialog, wxDialog)
+    EVT_BUTTON(dialogid::ok, CustomButtonMsgBoxDialog::onOk)
     EVT_BUTTON(dialogid::yesToAll, CustomButtonMsgBoxDialog::onButton)
-        EVT_BUTTON(dialogid::noToAll, CustomButtonMsgBoxDialog::onButton)
-            EVT_BUTTON(dialogid::yes, CustomButtonMsgBoxDialog::onButton) EVT_BUTTON(dialogid::no,
-                                                                                     CustomButtonMsgBoxDialog::onButton)
-                EVT_BUTTON(dialogid::ignore, CustomButtonMsgBoxDialog::onButton)
-                    EVT_BUTTON(dialogid::customLabel, CustomButtonMsgBoxDialog::onLinkButton) wxEND_EVENT_TABLE()
+    EVT_BUTTON(dialogid::noToAll, CustomButtonMsgBoxDialog::onButton)
+    EVT_BUTTON(dialogid::yes, CustomButtonMsgBoxDialog::onButton)
+    EVT_BUTTON(dialogid::no, CustomButtonMsgBoxDialog::onButton)
+    EVT_BUTTON(dialogid::ignore, CustomButtonMsgBoxDialog::onButton)
+    EVT_BUTTON(dialogid::customLabel, CustomButtonMsgBoxDialog::onLinkButton)
+wxEND_EVENT_TABLE()
+// clang-format on
 
-                        CustomButtonMsgBoxDialog::CustomButtonMsgBoxDialog(wxWindow* parent, const char16_t* message,
-                                                                           const char16_t* title, int flags,
-                                                                           const char16_t* label, const char16_t* link)
+CustomButtonMsgBoxDialog::CustomButtonMsgBoxDialog(wxWindow* parent, const char16_t* message, const char16_t* title,
+                                                   int flags, const char16_t* label, const char16_t* link)
     : wxDialog(parent, wxID_ANY, textOrEmpty(title), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
       Link(textOrEmpty(link))
 {

@@ -27,15 +27,19 @@ wxStaticLine* separator(wxWindow* parent)
 
 wxIMPLEMENT_CLASS(UserInputDialog, wxDialog);
 
-wxBEGIN_EVENT_TABLE(UserInputDialog, wxDialog) EVT_INIT_DIALOG(UserInputDialog::onInitDialog)
-    EVT_BUTTON(dialogid::ok, UserInputDialog::onOk) EVT_BUTTON(dialogid::cancel, UserInputDialog::onCancel)
-        wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(UserInputDialog, wxDialog)
+    EVT_INIT_DIALOG(UserInputDialog::onInitDialog)
+    EVT_BUTTON(dialogid::ok, UserInputDialog::onOk)
+    EVT_BUTTON(dialogid::cancel, UserInputDialog::onCancel)
+wxEND_EVENT_TABLE()
+// clang-format on
 
-            UserInputDialog::UserInputDialog(int flags, wxWindow* parent, const wxString& title, const wxString& prompt,
-                                             const wxString& value1, const wxString& label2, const wxString& value2,
-                                             const wxString& label3, const wxString& value3, const wxString& label4,
-                                             const wxString& value4, const wxString& checkLabel1, bool checkState1,
-                                             const wxString& checkLabel2, bool checkState2)
+UserInputDialog::UserInputDialog(int flags, wxWindow* parent, const wxString& title, const wxString& prompt,
+                                 const wxString& value1, const wxString& label2, const wxString& value2,
+                                 const wxString& label3, const wxString& value3, const wxString& label4,
+                                 const wxString& value4, const wxString& checkLabel1, bool checkState1,
+                                 const wxString& checkLabel2, bool checkState2)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE), Value1(value1),
       Value2(value2), Value3(value3), Value4(value4), CheckState1(checkState1), CheckState2(checkState2)
 {

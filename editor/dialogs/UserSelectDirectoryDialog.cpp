@@ -20,12 +20,16 @@ constexpr int border = 10;
 
 wxIMPLEMENT_CLASS(UserSelectDirectoryDialog, wxDialog);
 
-wxBEGIN_EVENT_TABLE(UserSelectDirectoryDialog, wxDialog) EVT_INIT_DIALOG(UserSelectDirectoryDialog::onInitDialog)
+// clang-format off
+wxBEGIN_EVENT_TABLE(UserSelectDirectoryDialog, wxDialog)
+    EVT_INIT_DIALOG(UserSelectDirectoryDialog::onInitDialog)
     EVT_BUTTON(dialogid::ok, UserSelectDirectoryDialog::onOk)
-        EVT_BUTTON(UserSelectDirectoryDialog::BrowseId, UserSelectDirectoryDialog::onBrowse) wxEND_EVENT_TABLE()
+    EVT_BUTTON(UserSelectDirectoryDialog::BrowseId, UserSelectDirectoryDialog::onBrowse)
+wxEND_EVENT_TABLE()
+// clang-format on
 
-            UserSelectDirectoryDialog::UserSelectDirectoryDialog(wxWindow* parent, const wxString& title,
-                                                                 const wxString& prompt, const wxString& path)
+UserSelectDirectoryDialog::UserSelectDirectoryDialog(wxWindow* parent, const wxString& title, const wxString& prompt,
+                                                     const wxString& path)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE), Path(path)
 {
     wxBusyCursor busy;

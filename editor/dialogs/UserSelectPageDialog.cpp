@@ -20,11 +20,15 @@ constexpr int border = 10;
 
 wxIMPLEMENT_CLASS(UserSelectPageDialog, wxDialog);
 
-wxBEGIN_EVENT_TABLE(UserSelectPageDialog, wxDialog) EVT_BUTTON(dialogid::ok, UserSelectPageDialog::onOk)
+// clang-format off
+wxBEGIN_EVENT_TABLE(UserSelectPageDialog, wxDialog)
+    EVT_BUTTON(dialogid::ok, UserSelectPageDialog::onOk)
     EVT_RADIOBUTTON(UserSelectPageDialog::EmptyPageId, UserSelectPageDialog::onRadio)
-        EVT_RADIOBUTTON(UserSelectPageDialog::CopyPageId, UserSelectPageDialog::onRadio) wxEND_EVENT_TABLE()
+    EVT_RADIOBUTTON(UserSelectPageDialog::CopyPageId, UserSelectPageDialog::onRadio)
+wxEND_EVENT_TABLE()
+// clang-format on
 
-            UserSelectPageDialog::UserSelectPageDialog(wxWindow* parent, WebHierarchicalElement* siteRoot)
+UserSelectPageDialog::UserSelectPageDialog(wxWindow* parent, WebHierarchicalElement* siteRoot)
     : wxDialog(parent, wxID_ANY, kem::render::toWx(kem::texts::sMenuEditAddPage), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE)
 {

@@ -26,11 +26,15 @@ wxString text(const char16_t* uiText)
 
 wxIMPLEMENT_CLASS(UserUploadingOptionsDialog, wxDialog);
 
-wxBEGIN_EVENT_TABLE(UserUploadingOptionsDialog, wxDialog) EVT_INIT_DIALOG(UserUploadingOptionsDialog::onInitDialog)
-    EVT_BUTTON(dialogid::ok, UserUploadingOptionsDialog::onOk) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(UserUploadingOptionsDialog, wxDialog)
+    EVT_INIT_DIALOG(UserUploadingOptionsDialog::onInitDialog)
+    EVT_BUTTON(dialogid::ok, UserUploadingOptionsDialog::onOk)
+wxEND_EVENT_TABLE()
+// clang-format on
 
-        UserUploadingOptionsDialog::UserUploadingOptionsDialog(wxWindow* parent, const wxString& title,
-                                                               const wxString& prompt, const wxString& address)
+UserUploadingOptionsDialog::UserUploadingOptionsDialog(wxWindow* parent, const wxString& title, const wxString& prompt,
+                                                       const wxString& address)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
       Address(address.empty() ? wxString("ftp://") : address)
 {

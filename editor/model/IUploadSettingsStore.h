@@ -33,8 +33,10 @@ public:
 
     // Digests are kept per upload location, an opaque text the engine makes
     // from the server address and the user name, so a changed address uploads
-    // everything again. The digest is 32 lower-case hexadecimal digits; an
-    // unknown file answers the empty text. Setting replaces or appends.
+    // everything again. The engine never uses the empty location: the project
+    // root keeps digests of earlier files, which name no place, under it. The
+    // digest is 32 lower-case hexadecimal digits; an unknown file answers the
+    // empty text. Setting replaces or appends.
     virtual kem::core::stringw getUploadedFileHash(const kem::core::stringw& location,
                                                    const kem::core::stringw& relativePath) const = 0;
     virtual void setUploadedFileHash(const kem::core::stringw& location, const kem::core::stringw& relativePath,

@@ -3,6 +3,7 @@
 #include "core/kemArray.h"
 #include "core/kemString.h"
 #include "model/ElementClass.h"
+#include "model/IUploadSettingsStore.h"
 #include "model/WebHierarchicalElement.h"
 
 namespace kem::io
@@ -49,7 +50,11 @@ struct SPasswordProtectionData
 // Secrets at rest: the upload password goes into the file only when the user
 // chose to save it, and then only in the per-user protected form
 // (ProtectedText); page passwords are kept as bcrypt hashes only.
-class WebDocument : public ElementClass<WebDocument, WebHierarchicalElement, ElementType::Document>
+//
+// The upload reads and writes its settings and digests through
+// IUploadSettingsStore; its locations are the digests' locations here.
+class WebDocument : public ElementClass<WebDocument, WebHierarchicalElement, ElementType::Document>,
+                    public IUploadSettingsStore
 {
 public:
     // A document with the defaults, its Id unique in itself. It is always
@@ -59,19 +64,19 @@ public:
 
     // --- settings; the setters record nothing unless they take undo ---
 
-    const kem::core::stringw& getUploadAddress() const { return UploadAddress; }
-    void setUploadAddress(const kem::core::stringw& address) { UploadAddress = address; }
-    const kem::core::stringw& getUploadUserName() const { return UploadUserName; }
-    void setUploadUserName(const kem::core::stringw& name) { UploadUserName = name; }
+    kem::core::stringw getUploadAddress() const override { return UploadAddress; }
+    void setUploadAddress(const kem::core::stringw& address) override { UploadAddress = address; }
+    kem::core::stringw getUploadUserName() const override { return UploadUserName; }
+    void setUploadUserName(const kem::core::stringw& name) override { UploadUserName = name; }
     // The password as entered, held in memory for the upload.
-    const kem::core::stringw& getUploadPassword() const { return UploadPassword; }
-    void setUploadPassword(const kem::core::stringw& password) { UploadPassword = password; }
-    bool getSaveUploadPassword() const { return SaveUploadPassword; }
-    void setSaveUploadPassword(bool save) { SaveUploadPassword = save; }
-    bool getSkipBigFileUpload() const { return SkipBigFileUpload; }
-    void setSkipBigFileUpload(bool skip) { SkipBigFileUpload = skip; }
-    bool getSkipOldFileUpload() const { return SkipOldFileUpload; }
-    void setSkipOldFileUpload(bool skip) { SkipOldFileUpload = skip; }
+    kem::core::stringw getUploadPassword() const override { return UploadPassword; }
+    void setUploadPassword(const kem::core::stringw& password) override { UploadPassword = password; }
+    bool getSaveUploadPassword() const override { return SaveUploadPassword; }
+    void setSaveUploadPassword(bool save) override { SaveUploadPassword = save; }
+    bool getSkipBigFileUpload() const override { return SkipBigFileUpload; }
+    void setSkipBigFileUpload(bool skip) override { SkipBigFileUpload = skip; }
+    bool getSkipOldFileUpload() const override { return SkipOldFileUpload; }
+    void setSkipOldFileUpload(bool skip) override { SkipOldFileUpload = skip; }
     const kem::core::stringw& getFileName() const { return FileName; }
     // Nothing for null.
     void setFileName(const char16_t* fileName);
@@ -102,11 +107,11 @@ public:
     // kept without one); empty when none.
     kem::core::stringw getUploadedFileHash(const kem::core::stringw& relativePath) const;
     kem::core::stringw getUploadedFileHash(const kem::core::stringw& location,
-                                           const kem::core::stringw& relativePath) const;
+                                           const kem::core::stringw& relativePath) const override;
     // Replaces that entry's digest, else appends an entry.
     void setUploadedFileHash(const kem::core::stringw& relativePath, const kem::core::stringw& hash);
     void setUploadedFileHash(const kem::core::stringw& location, const kem::core::stringw& relativePath,
-                             const kem::core::stringw& hash);
+                             const kem::core::stringw& hash) override;
     const kem::core::array<SWebUploadedFileData>& getUploadedFiles() const { return UploadedFiles; }
 
     // Read and changed in place by the password-protection element.

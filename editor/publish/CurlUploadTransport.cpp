@@ -8,7 +8,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -25,25 +24,6 @@ constexpr char allowedProtocols[] = "ftp,ftps,sftp";
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-// Host and port as the known-hosts file names the server of url.
-stringc knownHostsNameOf(const stringc& url)
-{
-    CURLU* parsed = curl_url();
-    if (!parsed)
-        return stringc();
-    stringc name;
-    char* host = nullptr;
-    char* port = nullptr;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
-        name = knownHostsName(stringc(host), std::strtol(port, nullptr, 10));
-    curl_free(host);
-    curl_free(port);
-    curl_url_cleanup(parsed);
-    return name;
 }
 
 bool hasScheme(const stringc& url, const char* scheme)
@@ -92,8 +72,8 @@ public:
     }
 
 private:
-    static size_t readCallback(char* buffer, size_t size, size_t count, void* userData);
-    static int debugCallback(CURL* easy, curl_infotype type, char* data, size_t size, void* userData);
+    static size_t uploadReadCallback(char* buffer, size_t size, size_t count, void* userData);
+    static int uploadDebugCallback(CURL* easy, curl_infotype type, char* data, size_t size, void* userData);
     static int keyCallback(CURL* easy, const curl_khkey* knownKey, const curl_khkey* foundKey, curl_khmatch match,
                            void* userData);
 
@@ -128,7 +108,7 @@ bool CurlUploadTransfer::begin()
         return false;
     }
     const SUploadTransportOptions& options = Transport.getOptions();
-    KnownHostsName = knownHostsNameOf(Request.url);
+    KnownHostsName = knownHostsNameOfUrl(Request.url);
     const bool plainFtp = isPlainFtpUrl(Request.url);
 
     curl_easy_setopt(Easy, CURLOPT_URL, Request.url.c_str());
@@ -142,8 +122,8 @@ bool CurlUploadTransfer::begin()
     // keeps libcurl's verbose text off stderr.
     curl_easy_setopt(Easy, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(Easy, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(Easy, CURLOPT_DEBUGFUNCTION, &CurlUploadTransfer::debugCallback);
-    curl_easy_setopt(Easy, CURLOPT_READFUNCTION, &CurlUploadTransfer::readCallback);
+    curl_easy_setopt(Easy, CURLOPT_DEBUGFUNCTION, &CurlUploadTransfer::uploadDebugCallback);
+    curl_easy_setopt(Easy, CURLOPT_READFUNCTION, &CurlUploadTransfer::uploadReadCallback);
     curl_easy_setopt(Easy, CURLOPT_READDATA, this);
     curl_easy_setopt(Easy, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(Easy, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR));
@@ -253,7 +233,7 @@ void CurlUploadTransfer::fail(EUploadFailure kind, const stringc& text)
         Failure.knownHostsFile = Transport.knownHostsPath();
 }
 
-size_t CurlUploadTransfer::readCallback(char* buffer, size_t size, size_t count, void* userData)
+size_t CurlUploadTransfer::uploadReadCallback(char* buffer, size_t size, size_t count, void* userData)
 {
     auto* self = static_cast<CurlUploadTransfer*>(userData);
     if (!self->Request.file)
@@ -276,7 +256,7 @@ size_t CurlUploadTransfer::readCallback(char* buffer, size_t size, size_t count,
     return static_cast<size_t>(got);
 }
 
-int CurlUploadTransfer::debugCallback(CURL*, curl_infotype type, char* data, size_t size, void* userData)
+int CurlUploadTransfer::uploadDebugCallback(CURL*, curl_infotype type, char* data, size_t size, void* userData)
 {
     auto* self = static_cast<CurlUploadTransfer*>(userData);
     if (type == CURLINFO_HEADER_IN)

@@ -5,8 +5,10 @@
 #include "core/kemFileSystem.h"
 #include "core/kemUtf.h"
 
+#include <curl/curl.h>
 #include <sodium.h>
 
+#include <cstdlib>
 #include <string>
 
 using kem::core::stringc;
@@ -67,12 +69,36 @@ stringc sshKeyFingerprint(const u8* blob, std::size_t size)
 
 stringc knownHostsName(const stringc& host, long port)
 {
+    // A URL writes an IPv6 address in brackets; libcurl checks the address
+    // alone, so a bracketed name would never match and a changed key would
+    // be asked about as a new one.
+    stringc bare = host;
+    if (bare.size() >= 2 && bare[0] == '[' && bare.lastChar() == ']')
+        bare = bare.subString(1, static_cast<s32>(bare.size()) - 2);
     if (port == 22)
-        return host;
+        return bare;
     stringc name("[");
-    name.append(host);
+    name.append(bare);
     name.append("]:");
     name.append(stringc(static_cast<s32>(port)));
+    return name;
+}
+
+stringc knownHostsNameOfUrl(const stringc& url)
+{
+    CURLU* parsed = curl_url();
+    if (!parsed)
+        return stringc();
+    stringc name;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+        name = knownHostsName(stringc(host), std::strtol(port, nullptr, 10));
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(parsed);
     return name;
 }
 

@@ -20,8 +20,13 @@ kem::core::stringc sshKeyTypeName(const u8* blob, std::size_t size);
 kem::core::stringc sshKeyFingerprint(const u8* blob, std::size_t size);
 
 // The name a known-hosts line gives a server: the host alone on port 22,
-// else "[host]:port".
+// else "[host]:port". An IPv6 address stands bare ("::1", "[::1]:2222"),
+// as libcurl looks it up, also when host keeps the URL's brackets.
 kem::core::stringc knownHostsName(const kem::core::stringc& host, long port);
+
+// knownHostsName of the server url names (port 22 when it gives none); empty
+// when url cannot be read.
+kem::core::stringc knownHostsNameOfUrl(const kem::core::stringc& url);
 
 // Appends "name type base64" as a line of its own to the file at path (UTF-8),
 // making the file when it is missing. False when the blob has no type name or

@@ -27,38 +27,24 @@ namespace
 {
 constexpr u32 digestBlockSize = 102400;
 
-// Messages new to the upload; fixed English like "Could not open file for
-// upload: ", outside the translated text table.
+// Fixed English, as the program has always said it; the upload's other
+// messages come from the UI text table.
 constexpr char16_t textCouldNotOpen[] = u"Could not open file for upload: ";
-constexpr char16_t textCouldNotRead[] = u"Could not read file for upload: ";
-constexpr char16_t textPathRefused[] = u"This file path cannot be uploaded: ";
-constexpr char16_t textNothingToUpload[] =
-    u"Publishing wrote no files, so there is nothing to upload.\n\nPlease check that the website has pages and "
-    u"that publishing succeeded.";
-constexpr char16_t textUnencryptedLogin[] =
-    u"The server does not offer an encrypted connection:\n{1}\n\nYour user name and password would travel over the "
-    u"network unencrypted, readable on the way.\n\nUpload anyway?";
-constexpr char16_t textUnknownHostKey[] =
-    u"This server has not been used before:\n{1}\n\nIts host key fingerprint is:\n{2} {3}\n\nOnly continue if this "
-    u"is the fingerprint of your server. Trust this server and upload?";
-constexpr char16_t textHostKeyChanged[] =
-    u"The host key of the server has changed since it was last used:\n{1}\n\nThis can mean that someone is "
-    u"intercepting the connection, so nothing was sent to it. If the server's key was changed on purpose, remove "
-    u"the server's line from the file\n{2}\nand upload again.";
-constexpr char16_t textNoTransport[] = u"The upload could not be started.";
-constexpr char16_t textSummaryTitle[] = u"The upload has finished.";
-constexpr char16_t textSummaryPartial[] = u"Before the error:";
 
 struct SSummaryRow
 {
-    const char16_t* label;
+    // The text's variable, read when the summary is written (a language file
+    // may have replaced the text).
+    const char16_t* const* label;
     s32 SUploadPassSummary::*count;
 };
 
 constexpr SSummaryRow summaryRows[] = {
-    {u"Uploaded: ", &SUploadPassSummary::uploaded},  {u"Skipped as unchanged: ", &SUploadPassSummary::unchanged},
-    {u"Skipped as big: ", &SUploadPassSummary::big}, {u"Skipped by you: ", &SUploadPassSummary::skipped},
-    {u"Failed: ", &SUploadPassSummary::failed},
+    {&texts::sPublishInternetSummaryUploaded, &SUploadPassSummary::uploaded},
+    {&texts::sPublishInternetSummaryUnchanged, &SUploadPassSummary::unchanged},
+    {&texts::sPublishInternetSummaryBig, &SUploadPassSummary::big},
+    {&texts::sPublishInternetSummarySkipped, &SUploadPassSummary::skipped},
+    {&texts::sPublishInternetSummaryFailed, &SUploadPassSummary::failed},
 };
 
 bool showWarning = true;
@@ -172,12 +158,19 @@ bool UploadEngine::askUploadOptions()
     Address = options.address;
     UserName = options.userName;
     Password = options.password;
+    const stringw storedPassword = options.savePassword ? options.password : stringw();
+    // The project is written to only where the user changed something: the
+    // caller marks it modified by what run answers.
+    if (options.address != Store->getUploadAddress() || options.userName != Store->getUploadUserName() ||
+        storedPassword != Store->getUploadPassword() || options.savePassword != Store->getSaveUploadPassword() ||
+        options.skipBigFiles != Store->getSkipBigFileUpload() || options.skipOldFiles != Store->getSkipOldFileUpload())
+        ProjectChanged = true;
     Store->setUploadAddress(options.address);
     Store->setUploadUserName(options.userName);
     Store->setSaveUploadPassword(options.savePassword);
     Store->setSkipBigFileUpload(options.skipBigFiles);
     Store->setSkipOldFileUpload(options.skipOldFiles);
-    Store->setUploadPassword(options.savePassword ? options.password : stringw());
+    Store->setUploadPassword(storedPassword);
     return true;
 }
 
@@ -185,18 +178,18 @@ bool UploadEngine::run()
 {
     IUploadUi* ui = uploadUiSlot.get();
     if (!ui || !Store)
-        return false;
+        return ProjectChanged;
     if (!Publisher || Publisher->getPublishedFileCount() == 0)
     {
-        ui->showMessage(stringw(textNothingToUpload));
-        return false;
+        ui->showMessage(stringw(texts::sPublishInternetNothingToUpload));
+        return ProjectChanged;
     }
     if (!confirmUploadWarning())
-        return false;
+        return ProjectChanged;
     while (uploadFiles())
         if (!askUploadOptions())
             break;
-    return DigestsChanged;
+    return ProjectChanged;
 }
 
 bool UploadEngine::confirmUploadWarning()
@@ -232,6 +225,9 @@ bool UploadEngine::uploadFiles()
     const bool skipBig = Store->getSkipBigFileUpload();
     const bool skipOld = Store->getSkipOldFileUpload();
     const stringw location = uploadLocation(Address, UserName);
+    // Digests under the empty location belong to no server (see
+    // uploadLocation); an empty address fails at its first file anyway.
+    const bool keepsDigests = !location.empty();
     bool declined = false;
 
     for (s32 i = 0; i < count && ErrorText.empty() && !declined; ++i)
@@ -241,7 +237,7 @@ bool UploadEngine::uploadFiles()
         stringc url;
         if (!buildFileUrl(Address, relativePath, url))
         {
-            ErrorText = textPathRefused + relativePath;
+            ErrorText = stringw(texts::sPublishInternetPathRefused) + relativePath;
             ++Summary.failed;
             break;
         }
@@ -266,26 +262,30 @@ bool UploadEngine::uploadFiles()
         stringw digest;
         if (!computeFileMd5(file.get(), digest))
         {
-            ErrorText = textCouldNotRead + relativePath;
+            ErrorText = stringw(texts::sPublishInternetCouldNotRead) + relativePath;
             ++Summary.failed;
             break;
         }
-        if (skipOld && digest == Store->getUploadedFileHash(location, relativePath))
+        const stringw recorded = keepsDigests ? Store->getUploadedFileHash(location, relativePath) : stringw();
+        if (skipOld && keepsDigests && digest == recorded)
         {
             ++Summary.unchanged;
             continue;
         }
         if (!transport)
         {
-            ErrorText = stringw(textNoTransport);
+            ErrorText = stringw(texts::sPublishInternetNotStarted);
             ++Summary.failed;
             break;
         }
         switch (transferFile(*transport, i, count, relativePath, url, file.get(), size))
         {
         case EFileResult::Uploaded:
-            Store->setUploadedFileHash(location, relativePath, digest);
-            DigestsChanged = true;
+            if (keepsDigests && digest != recorded)
+            {
+                Store->setUploadedFileHash(location, relativePath, digest);
+                ProjectChanged = true;
+            }
             ++Summary.uploaded;
             break;
         case EFileResult::Skipped:
@@ -331,13 +331,13 @@ UploadEngine::EFileResult UploadEngine::transferFile(IUploadTransport& transport
     {
         if (!file->seek(0))
         {
-            ErrorText = textCouldNotRead + relativePath;
+            ErrorText = stringw(texts::sPublishInternetCouldNotRead) + relativePath;
             return EFileResult::Failed;
         }
         std::unique_ptr<IUploadTransfer> transfer = transport.start(request);
         if (!transfer)
         {
-            ErrorText = stringw(textNoTransport);
+            ErrorText = stringw(texts::sPublishInternetNotStarted);
             return EFileResult::Failed;
         }
         if (ui->updateProgress(progressValue(index, 0, size), message))
@@ -361,7 +361,8 @@ UploadEngine::EFileResult UploadEngine::transferFile(IUploadTransport& transport
                 break;
             // Asked before the login was sent; the file starts again with
             // the user's leave or not at all.
-            if (!ui->ask(EUploadQuestion::UnencryptedLogin, fillIn(textUnencryptedLogin, {hostOfAddress(Address)})))
+            if (!ui->ask(EUploadQuestion::UnencryptedLogin,
+                         fillIn(texts::sPublishInternetUnencryptedLogin, {hostOfAddress(Address)})))
                 return EFileResult::Declined;
             UnencryptedLoginAccepted.push_back(location);
             request.allowUnencryptedLogin = true;
@@ -369,10 +370,11 @@ UploadEngine::EFileResult UploadEngine::transferFile(IUploadTransport& transport
         case EUploadFailure::HostKeyNotTrusted:
             return EFileResult::Declined;
         case EUploadFailure::HostKeyChanged:
-            ErrorText = fillIn(textHostKeyChanged, {hostOfAddress(Address), core::utf8ToWide(failure.knownHostsFile)});
+            ErrorText = fillIn(texts::sPublishInternetHostKeyChanged,
+                               {hostOfAddress(Address), core::utf8ToWide(failure.knownHostsFile)});
             return EFileResult::Failed;
         case EUploadFailure::ReadError:
-            ErrorText = textCouldNotRead + relativePath;
+            ErrorText = stringw(texts::sPublishInternetCouldNotRead) + relativePath;
             return EFileResult::Failed;
         default:
             break;
@@ -388,9 +390,9 @@ bool UploadEngine::trustNewHostKey(const stringc& host, const stringc& keyType, 
     IUploadUi* ui = uploadUiSlot.get();
     if (!ui)
         return false;
-    return ui->ask(
-        EUploadQuestion::UnknownHostKey,
-        fillIn(textUnknownHostKey, {core::utf8ToWide(host), core::utf8ToWide(keyType), core::utf8ToWide(fingerprint)}));
+    return ui->ask(EUploadQuestion::UnknownHostKey,
+                   fillIn(texts::sPublishInternetUnknownHostKey,
+                          {core::utf8ToWide(host), core::utf8ToWide(keyType), core::utf8ToWide(fingerprint)}));
 }
 
 std::unique_ptr<IUploadTransport> UploadEngine::makeTransport()
@@ -422,12 +424,12 @@ stringw UploadEngine::retryQuestion() const
     if (Summary.uploaded + Summary.unchanged + Summary.big + Summary.skipped > 0)
     {
         message += u"\n\n";
-        message += textSummaryPartial;
+        message += texts::sPublishInternetSummaryBeforeError;
         for (const SSummaryRow& row : summaryRows)
             if (row.count != &SUploadPassSummary::failed)
             {
                 message += u"\n";
-                message += row.label;
+                message += *row.label;
                 message += stringw(Summary.*row.count);
             }
     }
@@ -438,12 +440,12 @@ stringw UploadEngine::retryQuestion() const
 
 stringw UploadEngine::summaryText() const
 {
-    stringw message(textSummaryTitle);
+    stringw message(texts::sPublishInternetSummary);
     message += u"\n";
     for (const SSummaryRow& row : summaryRows)
     {
         message += u"\n";
-        message += row.label;
+        message += *row.label;
         message += stringw(Summary.*row.count);
     }
     return message;

@@ -74,9 +74,11 @@ public:
     // The whole upload: refuses an empty publisher log, shows the overwrite
     // warning (until "Don't display this again" was ticked once in the
     // program run), then passes until one succeeds or the user gives up.
-    // True when a digest in the project changed, so the caller marks the
-    // project modified; false when nothing was recorded (also after a
-    // cancelled warning).
+    // True when this command changed the project, so the caller marks it
+    // modified: an option confirmed in the dialog that differs from what the
+    // project held (also when the upload then ends early), or a digest
+    // recorded anew. False when the project is as it was, as after a
+    // cancelled warning with the options unchanged.
     bool run();
 
     // The warning; true at once once it was turned off.
@@ -103,7 +105,10 @@ public:
     static bool computeFileMd5(kem::io::IReadFile* file, kem::core::stringw& digest);
 
     // The key under which the project keeps digests: the address without
-    // trailing separators and the user name.
+    // trailing separators and the user name. Empty only for an address of
+    // nothing but separators and no user name; no upload reads or records
+    // digests under the empty key, which a project gives the digests of
+    // earlier files that do not say where they went.
     static kem::core::stringw uploadLocation(const kem::core::stringw& address, const kem::core::stringw& userName);
 
     // The program-wide warning flag; set at start, cleared for the rest of
@@ -143,6 +148,6 @@ private:
     // Upload locations whose unencrypted login the user accepted during this
     // command; asked once each.
     kem::core::array<kem::core::stringw> UnencryptedLoginAccepted;
-    bool DigestsChanged = false;
+    bool ProjectChanged = false;
 };
 } // namespace kem::publish

@@ -64,8 +64,38 @@ TEST(SshHostKeys, ABlobWithoutAPlausibleTypeNameHasNoType)
         EXPECT_TRUE(kem::publish::sshKeyTypeName(reinterpret_cast<const kem::u8*>(blob.data()), blob.size()).empty());
 }
 
-TEST(SshHostKeys, KnownHostsNamesCarryAPortOtherThan22)
+// As OpenSSH writes them and libcurl looks them up: the bare host on port
+// 22, "[host]:port" on any other, an IPv6 address without the URL's brackets.
+struct SNameCase
 {
+    const char* url;
+    const char* name;
+};
+
+constexpr SNameCase nameCases[] = {
+    {"sftp://127.0.0.1/www", "127.0.0.1"},
+    {"sftp://127.0.0.1:22/www", "127.0.0.1"},
+    {"sftp://127.0.0.1:2222/www", "[127.0.0.1]:2222"},
+    {"sftp://[::1]/www", "::1"},
+    {"sftp://[::1]:22/~/www", "::1"},
+    {"sftp://[::1]:2222/~/www", "[::1]:2222"},
+    {"sftp://[2001:db8::7]:2222/", "[2001:db8::7]:2222"},
+    {"sftp://[fe80::1%25eth0]:2222/", "[fe80::1]:2222"},
+    {"sftp://example.test/www", "example.test"},
+    {"sftp://anna:secret@example.test:22/www", "example.test"},
+    {"sftp://example.test:2222/www", "[example.test]:2222"},
+    {"not a url", ""},
+};
+
+TEST(SshHostKeys, KnownHostsNamesAreTheBareHostOnPort22AndBracketedWithAnyOtherPort)
+{
+    for (const SNameCase& c : nameCases)
+        EXPECT_STREQ(kem::publish::knownHostsNameOfUrl(c.url).c_str(), c.name) << c.url;
+
+    // A host given with or without the brackets of a URL.
+    EXPECT_STREQ(kem::publish::knownHostsName("[::1]", 22).c_str(), "::1");
+    EXPECT_STREQ(kem::publish::knownHostsName("[::1]", 2222).c_str(), "[::1]:2222");
+    EXPECT_STREQ(kem::publish::knownHostsName("::1", 2222).c_str(), "[::1]:2222");
     EXPECT_STREQ(kem::publish::knownHostsName("example.test", 22).c_str(), "example.test");
     EXPECT_STREQ(kem::publish::knownHostsName("127.0.0.1", 2222).c_str(), "[127.0.0.1]:2222");
 }

@@ -1,6 +1,7 @@
 #include "publish/UploadEngine.h"
 
 #include "UploadTestSupport.h"
+#include "core/UiTexts.h"
 #include "core/kemFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,14 @@ bool contains(const std::string& text, const std::string& part)
 class UploadEngineTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { UploadEngine::setShowWarning(true); }
+    void SetUp() override
+    {
+        UploadEngine::setShowWarning(true);
+        // The project holds the options uploadWith confirms unless a test
+        // changes them: only what a pass records changes it.
+        store.Address = uploadtest::wide(address);
+        store.UserName = u"anna";
+    }
     void TearDown() override { UploadEngine::setShowWarning(true); }
 
     // One Upload command as the main window drives it: the options, then the
@@ -127,9 +135,12 @@ TEST_F(UploadEngineTest, WithoutOnlyUpdatedFilesEverythingIsSentAgain)
     ASSERT_TRUE(uploadWith());
     server.requests.clear();
 
-    uploadWith(address, false, false);
-
+    // A changed option changes the project; sending the same bytes again
+    // records nothing new.
+    EXPECT_TRUE(uploadWith(address, false, false));
     EXPECT_EQ(server.requests.size(), 2u);
+    EXPECT_FALSE(uploadWith(address, false, false));
+    EXPECT_EQ(server.requests.size(), 4u);
 }
 
 TEST_F(UploadEngineTest, SkippingBigFilesKeepsAFileOfExactlyTenMebibytes)
@@ -288,7 +299,7 @@ TEST_F(UploadEngineTest, TheWarningIsShownBeforeEveryUploadUntilItIsTurnedOff)
     EXPECT_EQ(ui.WarningsShown, 2);
 }
 
-TEST_F(UploadEngineTest, ACancelledWarningSendsNothingAndChangesNothing)
+TEST_F(UploadEngineTest, ACancelledWarningWithUnchangedOptionsSendsNothingAndChangesNothing)
 {
     writeFiles(2);
     ui.AcceptWarning = false;
@@ -300,6 +311,77 @@ TEST_F(UploadEngineTest, ACancelledWarningSendsNothingAndChangesNothing)
     EXPECT_TRUE(store.Digests.empty());
     EXPECT_EQ(ui.ProgressWindows, 0);
     EXPECT_TRUE(UploadEngine::getShowWarning());
+}
+
+// Options confirmed in the dialog are in the project before the upload
+// starts: the answer of run tells the caller so whenever one of them differs,
+// however the upload then ends.
+struct SOptionsCase
+{
+    const char* name;
+    const char* address;
+    const char* user;
+    const char* password;
+    bool skipBig;
+    bool skipOld;
+    bool savePassword;
+    bool changed;
+};
+
+class ConfirmedOptions : public UploadEngineTest, public ::testing::WithParamInterface<SOptionsCase>
+{
+protected:
+    void SetUp() override
+    {
+        UploadEngineTest::SetUp();
+        store.Password = u"secret";
+        store.SavePassword = true;
+    }
+};
+
+TEST_P(ConfirmedOptions, ChangeTheProjectWhenTheyDifferAlsoAfterACancelledWarning)
+{
+    const SOptionsCase& c = GetParam();
+    writeFiles(1);
+    ui.AcceptWarning = false;
+    ui.answerOptions(c.address, c.user, c.password, c.skipBig, c.skipOld, c.savePassword);
+
+    EXPECT_EQ(uploadCommand(), c.changed);
+
+    EXPECT_EQ(uploadtest::narrow(store.Address), c.address);
+    EXPECT_EQ(uploadtest::narrow(store.UserName), c.user);
+    EXPECT_TRUE(server.requests.empty());
+    EXPECT_TRUE(store.Digests.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfirmedOptions,
+    ::testing::Values(SOptionsCase{"Unchanged", address, "anna", "secret", false, true, true, false},
+                      SOptionsCase{"Address", "ftp://example.test/new", "anna", "secret", false, true, true, true},
+                      SOptionsCase{"UserName", address, "bob", "secret", false, true, true, true},
+                      SOptionsCase{"SavedPassword", address, "anna", "other", false, true, true, true},
+                      SOptionsCase{"PasswordNoLongerSaved", address, "anna", "secret", false, true, false, true},
+                      SOptionsCase{"SkipBig", address, "anna", "secret", true, true, true, true},
+                      SOptionsCase{"SkipOld", address, "anna", "secret", false, false, true, true}),
+    [](const ::testing::TestParamInfo<SOptionsCase>& info) { return info.param.name; });
+
+TEST_F(UploadEngineTest, NewOptionsChangeTheProjectAlsoWhenTheFirstFileFails)
+{
+    writeFiles(2);
+    server.script = [](const FakeServer::SRequestSeen&) {
+        return FakeServer::SOutcome{EUploadFailure::Transfer, "Login denied", "Login incorrect.\r"};
+    };
+    ui.Answers[EUploadQuestion::Retry] = {false};
+
+    EXPECT_TRUE(uploadWith("ftp://example.test/elsewhere"));
+
+    EXPECT_EQ(ui.countQuestions(EUploadQuestion::Retry), 1u);
+    EXPECT_EQ(uploadtest::narrow(store.Address), "ftp://example.test/elsewhere");
+    EXPECT_TRUE(store.Digests.empty());
+
+    // The same options again, failing again: nothing changed.
+    ui.Answers[EUploadQuestion::Retry] = {false};
+    EXPECT_FALSE(uploadWith("ftp://example.test/elsewhere"));
 }
 
 TEST_F(UploadEngineTest, AnEmptyPublisherLogIsRefusedWithAMessage)
@@ -427,6 +509,7 @@ TEST_F(UploadEngineTest, AnUntrustedNewHostKeyEndsThePassQuietly)
         return FakeServer::SOutcome{EUploadFailure::HostKeyNotTrusted, "", "", 1};
     };
 
+    store.Address = u"sftp://example.test/~/www";
     EXPECT_FALSE(uploadWith("sftp://example.test/~/www"));
 
     EXPECT_TRUE(ui.Questions.empty());
@@ -446,6 +529,26 @@ TEST_F(UploadEngineTest, DigestsAreKeptPerServerAddress)
     EXPECT_TRUE(server.requests.empty());
 }
 
+TEST_F(UploadEngineTest, DigestsOfNoServerAreNeitherReadNorRecorded)
+{
+    // A project keeps digests that do not say where they went under the
+    // empty location; an upload without an address must not take them as
+    // its own.
+    writeFiles(1);
+    const std::string& bytes = site.contents().at("page1.html");
+    kem::RefPtr<kem::io::IReadFile> file = kem::RefPtr<kem::io::IReadFile>::adopt(
+        kem::io::createMemoryReadFile(bytes.data(), static_cast<kem::s32>(bytes.size()), "page1.html", false));
+    kem::core::stringw digest;
+    ASSERT_TRUE(UploadEngine::computeFileMd5(file.get(), digest));
+    store.setUploadedFileHash(u"", u"page1.html", digest);
+    ui.answerOptions("", "", "");
+
+    uploadCommand();
+
+    EXPECT_EQ(server.requests.size(), 1u);
+    EXPECT_EQ(store.Digests.size(), 1u);
+}
+
 TEST_F(UploadEngineTest, AFileThatCannotBeOpenedEndsThePassWithItsName)
 {
     writeFiles(2);
@@ -457,6 +560,51 @@ TEST_F(UploadEngineTest, AFileThatCannotBeOpenedEndsThePassWithItsName)
     EXPECT_TRUE(contains(ui.Questions[0].second, "Could not open file for upload: page2.html"))
         << ui.Questions[0].second;
     EXPECT_NE(store.digestOf("page1.html"), "");
+}
+
+// A text of the table as a language file replaced it, until the end of the
+// scope.
+class ScopedText
+{
+public:
+    ScopedText(const char16_t*& variable, const char16_t* text) : Variable(variable), Old(variable) { variable = text; }
+    ~ScopedText() { Variable = Old; }
+    ScopedText(const ScopedText&) = delete;
+    ScopedText& operator=(const ScopedText&) = delete;
+
+private:
+    const char16_t*& Variable;
+    const char16_t* Old;
+};
+
+TEST_F(UploadEngineTest, ItsMessagesAreThoseOfTheUiTextTable)
+{
+    const ScopedText nothing(kem::texts::sPublishInternetNothingToUpload, u"Nichts hochzuladen.");
+    const ScopedText summary(kem::texts::sPublishInternetSummary, u"Fertig.");
+    const ScopedText uploaded(kem::texts::sPublishInternetSummaryUploaded, u"Hochgeladen: ");
+    const ScopedText plain(kem::texts::sPublishInternetUnencryptedLogin, u"Unverschl\u00fcsselt: {1}?");
+    const ScopedText changed(kem::texts::sPublishInternetHostKeyChanged, u"Neuer Schl\u00fcssel: {1} ({2})");
+
+    uploadWith();
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0], "Nichts hochzuladen.");
+
+    writeFiles(1);
+    server.plainOnly = true;
+    ui.Answers[EUploadQuestion::UnencryptedLogin] = {true};
+    uploadWith();
+    ASSERT_EQ(ui.Questions.size(), 1u);
+    EXPECT_EQ(ui.Questions[0].second, "Unverschl\xc3\xbcsselt: example.test?");
+    EXPECT_TRUE(ui.Messages.back().starts_with("Fertig.\n\nHochgeladen: 1\n")) << ui.Messages.back();
+
+    server.plainOnly = false;
+    server.script = [](const FakeServer::SRequestSeen&) {
+        return FakeServer::SOutcome{EUploadFailure::HostKeyChanged, "", "", 1};
+    };
+    uploadWith("sftp://example.test/~/www");
+    EXPECT_TRUE(contains(ui.Questions.back().second,
+                         "Neuer Schl\xc3\xbcssel: example.test (/home/someone/.local/share/Loomtrace/known_hosts)"))
+        << ui.Questions.back().second;
 }
 
 struct SUrlCase

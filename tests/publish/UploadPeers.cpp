@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <netinet/in.h>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +32,8 @@ const char* kindName(EKind kind)
         return "ftps";
     case EKind::Sftp:
         return "sftp";
+    case EKind::SftpIpv6:
+        return "sftp6";
     }
     return "";
 }
@@ -107,10 +111,23 @@ int UploadPeers::port(EKind kind)
     return port;
 }
 
-std::string UploadPeers::sftpFingerprint()
+bool UploadPeers::hasIpv6Loopback()
+{
+    const int fd = ::socket(AF_INET6, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in6 address = {};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
+}
+
+std::string UploadPeers::sftpFingerprint(EKind kind)
 {
     std::string output;
-    script("fingerprint " + Dir, output);
+    script("fingerprint " + Dir + " " + kindName(kind), output);
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
         output.pop_back();
     return output;
@@ -169,6 +186,8 @@ std::string ServerFolder::address(EKind kind) const
         return "ftps://127.0.0.1:" + port + "/" + Name;
     case EKind::Sftp:
         return "sftp://127.0.0.1:" + port + "/~/" + Name;
+    case EKind::SftpIpv6:
+        return "sftp://[::1]:" + port + "/~/" + Name;
     }
     return "";
 }

@@ -17,6 +17,7 @@ enum class EKind
     FtpExplicitTls, // ftp:// with AUTH TLS required by the server
     FtpImplicitTls, // ftps://
     Sftp,
+    SftpIpv6, // SFTP on ::1
 };
 
 class UploadPeers
@@ -28,6 +29,8 @@ public:
     // Starts the server on first use; 0 (with a test failure saying why)
     // when it cannot be started.
     int port(EKind kind);
+    // Whether this machine has the IPv6 loopback address (SftpIpv6 needs it).
+    static bool hasIpv6Loopback();
 
     const std::string& user() const { return User; }
     const std::string& password() const { return Password; }
@@ -36,8 +39,8 @@ public:
     // The test certificate authority that signed the FTPS servers'
     // certificate.
     std::string caBundle() const { return Dir + "/tls/ca.pem"; }
-    // The SFTP server's host key as ssh-keygen -l shows its fingerprint.
-    std::string sftpFingerprint();
+    // An SFTP server's host key as ssh-keygen -l shows its fingerprint.
+    std::string sftpFingerprint(EKind kind = EKind::Sftp);
     // Local addresses of every listening socket of the started servers.
     std::vector<std::string> listeningAddresses();
     // Kills the connections of a server, as a crash in the middle of a

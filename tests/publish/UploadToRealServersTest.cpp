@@ -71,6 +71,10 @@ public:
     explicit RealUpload(EKind kind) : Kind(kind)
     {
         UploadEngine::setShowWarning(true);
+        // The project knows the server already: a command changes it only by
+        // the digests it records.
+        store.Address = uploadtest::wide(folder.address(kind));
+        store.UserName = uploadtest::wide(UploadPeers::instance().user());
         CaBundle = UploadPeers::instance().caBundle();
         // The plain FTP server offers no TLS and the SFTP server is new: the
         // user says yes to both unless a test says otherwise.
@@ -175,10 +179,15 @@ TEST(UploadToRealServers, ListenOnlyOnTheLoopbackAddress)
 {
     for (EKind kind : {EKind::Ftp, EKind::FtpExplicitTls, EKind::FtpImplicitTls, EKind::Sftp})
         ASSERT_NE(UploadPeers::instance().port(kind), 0);
+    const bool ipv6 = UploadPeers::hasIpv6Loopback();
+    if (ipv6)
+    {
+        ASSERT_NE(UploadPeers::instance().port(EKind::SftpIpv6), 0);
+    }
     const std::vector<std::string> addresses = UploadPeers::instance().listeningAddresses();
-    EXPECT_GE(addresses.size(), 4u);
+    EXPECT_GE(addresses.size(), ipv6 ? 5u : 4u);
     for (const std::string& address : addresses)
-        EXPECT_TRUE(address.starts_with("127.0.0.1:")) << address;
+        EXPECT_TRUE(address.starts_with("127.0.0.1:") || address.starts_with("[::1]:")) << address;
 }
 
 TEST(UploadToRealServers, SkippingBigFilesSendsTenMebibytesAndKeepsOneByteMore)
@@ -372,6 +381,43 @@ TEST(UploadToRealServers, AChangedSftpHostKeyIsRefused)
     EXPECT_TRUE(contains(question, "The host key of the server has changed")) << question;
     EXPECT_TRUE(contains(question, upload.knownHostsPath())) << question;
     EXPECT_TRUE(upload.folder.files().empty());
+}
+
+// libcurl looks an IPv6 server up under its bare address: the line written at
+// first contact is found again, and a changed key is refused instead of being
+// asked about as a new server.
+TEST(UploadToRealServers, AnSftpServerOnIpv6IsRecognisedAndItsChangedKeyRefused)
+{
+    if (!UploadPeers::hasIpv6Loopback())
+        GTEST_SKIP() << "this machine has no IPv6 loopback address";
+    RealUpload upload(EKind::SftpIpv6);
+    upload.site.write("index.html", "<p>home</p>");
+
+    EXPECT_TRUE(upload.command());
+    ASSERT_EQ(upload.ui.countQuestions(EUploadQuestion::UnknownHostKey), 1u);
+    const std::string port = std::to_string(UploadPeers::instance().port(EKind::SftpIpv6));
+    const std::string fingerprint = UploadPeers::instance().sftpFingerprint(EKind::SftpIpv6);
+    EXPECT_TRUE(contains(upload.lastQuestion(), "[::1]:" + port + "\n")) << upload.lastQuestion();
+    EXPECT_TRUE(contains(upload.lastQuestion(), "ssh-ed25519 " + fingerprint)) << upload.lastQuestion();
+    EXPECT_TRUE(filetest::readText(upload.knownHostsPath()).starts_with("[::1]:" + port + " ssh-ed25519 "))
+        << filetest::readText(upload.knownHostsPath());
+    EXPECT_TRUE(sameFiles(upload.folder.files(), upload.site.contents()));
+
+    upload.site.rewrite("index.html", "<p>home, changed</p>");
+    EXPECT_TRUE(upload.command());
+    EXPECT_EQ(upload.ui.countQuestions(EUploadQuestion::UnknownHostKey), 1u);
+    EXPECT_TRUE(sameFiles(upload.folder.files(), upload.site.contents()));
+
+    // The server is now known with another key.
+    filetest::writeText(upload.knownHostsPath(),
+                        "[::1]:" + port +
+                            " ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIHFypX7MKGbafC7OkIxnmcwFsnwlGUIz0G9g1Mx9YCOD\n");
+    upload.site.rewrite("index.html", "<p>home, changed again</p>");
+    upload.ui.Answers[EUploadQuestion::Retry] = {false};
+    upload.command();
+    EXPECT_EQ(upload.ui.countQuestions(EUploadQuestion::UnknownHostKey), 1u);
+    EXPECT_TRUE(contains(upload.lastQuestion(), "The host key of the server has changed")) << upload.lastQuestion();
+    EXPECT_EQ(upload.folder.files().at("index.html"), "<p>home, changed</p>");
 }
 
 // A file that fails to read part way: the transfer is aborted, never ended
