@@ -3,6 +3,7 @@
 // Shared by the renderer tests: both real renderers by name, an offscreen
 // canvas the test owns, and pixel reading.
 
+#include "render/ScopedRenderTarget.h"
 #include "render/TextStyle.h"
 #include "render/wx/WebRendererWxWidgets.h"
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
@@ -123,6 +124,20 @@ protected:
     {
         ASSERT_TRUE(wxtest::ensureGui());
         renderer = makeRenderer(GetParam());
+    }
+
+    // Draws with `draw` on a white w x h canvas attached at the given zoom
+    // and scroll for one paint, and answers the pixels.
+    template <typename Draw> wxImage paint(int w, int h, Draw draw, float zoom = 1.0f, int scrollX = 0, int scrollY = 0)
+    {
+        Canvas canvas(w, h);
+        {
+            kem::render::ScopedRenderTarget target(renderer.get(), canvas.context(), zoom, 1.0f, w, h, scrollX,
+                                                   scrollY);
+            EXPECT_TRUE(target.isAttached());
+            draw(*renderer);
+        }
+        return canvas.finish();
     }
 
     std::unique_ptr<kem::render::WebRendererWxWidgets> renderer;

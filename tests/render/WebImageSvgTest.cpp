@@ -102,17 +102,46 @@ TEST_F(WebImageSvgTest, DrawsSharpAtTheTopLeftAtEverySize)
     }
 }
 
-TEST_F(WebImageSvgTest, HalfTransparentRedStaysRed)
+TEST_F(WebImageSvgTest, HalfTransparentColoursStayWhenTheSizeIsRasterisedAgain)
 {
-    auto image = loadSvg("half-red.svg");
-    ASSERT_TRUE(image);
-    wxBitmap* bitmap = image->getBitmapForSize(40, 40, 1);
-    ASSERT_NE(bitmap, nullptr);
-    const SPixel pixel = pixelAt(bitmap->ConvertToImage(), 20, 20);
-    EXPECT_EQ(pixel.red, 255);
-    EXPECT_EQ(pixel.green, 0);
-    EXPECT_EQ(pixel.blue, 0);
-    EXPECT_NEAR(pixel.alpha, 128, 1);
+    // Straight colours with alpha 128. Red at full strength would hide a
+    // second correction (it clamps), the grey does not; the toolkit's own
+    // premultiplied 8-bit pixels lose a few levels of the grey on the way.
+    struct
+    {
+        const char* file;
+        int red, green, blue;
+    } const cases[] = {{"half-red.svg", 255, 0, 0}, {"grey-half.svg", 100, 100, 100}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        auto image = loadSvg(c.file);
+        ASSERT_TRUE(image);
+        SPixel first{};
+        for (int round = 0; round < 3; ++round)
+        {
+            SCOPED_TRACE(round);
+            // Both drawings are 20 x 20; at its own size the toolkit hands out
+            // the pixels it keeps itself.
+            wxBitmap* bitmap = image->getBitmapForSize(20, 20, 1);
+            ASSERT_NE(bitmap, nullptr);
+            const SPixel pixel = pixelAt(bitmap->ConvertToImage(), 10, 10);
+            if (round == 0)
+            {
+                first = pixel;
+                EXPECT_NEAR(pixel.red, c.red, 5);
+                EXPECT_NEAR(pixel.green, c.green, 5);
+                EXPECT_NEAR(pixel.blue, c.blue, 5);
+                EXPECT_NEAR(pixel.alpha, 128, 1);
+            }
+            EXPECT_EQ(pixel.red, first.red);
+            EXPECT_EQ(pixel.green, first.green);
+            EXPECT_EQ(pixel.blue, first.blue);
+            EXPECT_EQ(pixel.alpha, first.alpha);
+            // Aged out: the next request rasterises again.
+            image->dropStaleSizedBitmaps(1, true);
+        }
+    }
 }
 
 TEST_F(WebImageSvgTest, SameSizeTwiceRasterisesOnceAndRefreshesTheFrame)

@@ -29,19 +29,6 @@ namespace
 class RendererDrawing : public RendererTest
 {
 protected:
-    // Draws with `draw` on a white w x h canvas attached at the given zoom
-    // and scroll, and answers the pixels.
-    template <typename Draw> wxImage paint(int w, int h, Draw draw, float zoom = 1.0f, int scrollX = 0, int scrollY = 0)
-    {
-        Canvas canvas(w, h);
-        {
-            ScopedRenderTarget target(renderer.get(), canvas.context(), zoom, 1.0f, w, h, scrollX, scrollY);
-            EXPECT_TRUE(target.isAttached());
-            draw(*renderer);
-        }
-        return canvas.finish();
-    }
-
     // A cached-out solid image of w x h in one colour (display bitmap built).
     RefPtr<WebImage> solidImage(int w, int h, u32 argb)
     {

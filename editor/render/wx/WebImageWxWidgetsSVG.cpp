@@ -32,31 +32,52 @@ bool toolkitPremultipliesSvgPixels()
     }();
     return premultiplies;
 }
-
-void unpremultiply(wxBitmap& bitmap)
-{
-    wxAlphaPixelData data(bitmap);
-    if (!data)
-        return;
-    wxAlphaPixelData::Iterator row(data);
-    for (int y = 0; y < bitmap.GetHeight(); ++y)
-    {
-        wxAlphaPixelData::Iterator pixel = row;
-        for (int x = 0; x < bitmap.GetWidth(); ++x, ++pixel)
-        {
-            const unsigned alpha = pixel.Alpha();
-            if (alpha == 0 || alpha == 255)
-                continue;
-            const auto restore = [alpha](unsigned channel)
-            { return static_cast<unsigned char>(std::min(255u, (channel * 255u + alpha / 2) / alpha)); };
-            pixel.Red() = restore(pixel.Red());
-            pixel.Green() = restore(pixel.Green());
-            pixel.Blue() = restore(pixel.Blue());
-        }
-        row.OffsetY(data, 1);
-    }
-}
 #endif
+
+// The rasteriser's pixels in a bitmap of our own. The bundle's bitmap shares
+// its pixels with the bundle's cached copy (so correcting it in place would
+// correct the cache again at the next request of that size), and it carries a
+// scale factor of size / default size, with which the toolkit would draw it
+// at the drawing's own size instead of the size asked for.
+wxBitmap copyRasterised(wxBitmap drawn)
+{
+    const int width = drawn.GetWidth();
+    const int height = drawn.GetHeight();
+    wxBitmap copy(width, height, 32);
+    wxAlphaPixelData from(drawn);
+    wxAlphaPixelData to(copy);
+    if (!copy.IsOk() || !from || !to)
+        return wxBitmap();
+#ifdef wxHAS_PREMULTIPLIED_ALPHA
+    const bool restore = false;
+#else
+    const bool restore = toolkitPremultipliesSvgPixels();
+#endif
+    wxAlphaPixelData::Iterator fromRow(from);
+    wxAlphaPixelData::Iterator toRow(to);
+    for (int y = 0; y < height; ++y)
+    {
+        wxAlphaPixelData::Iterator source = fromRow;
+        wxAlphaPixelData::Iterator target = toRow;
+        for (int x = 0; x < width; ++x, ++source, ++target)
+        {
+            const unsigned alpha = source.Alpha();
+            const auto channel = [restore, alpha](unsigned value)
+            {
+                if (!restore || alpha == 0 || alpha == 255)
+                    return static_cast<unsigned char>(value);
+                return static_cast<unsigned char>(std::min(255u, (value * 255u + alpha / 2) / alpha));
+            };
+            target.Red() = channel(source.Red());
+            target.Green() = channel(source.Green());
+            target.Blue() = channel(source.Blue());
+            target.Alpha() = static_cast<unsigned char>(alpha);
+        }
+        fromRow.OffsetY(from, 1);
+        toRow.OffsetY(to, 1);
+    }
+    return copy;
+}
 } // namespace
 
 std::unique_ptr<SvgDrawing> SvgDrawing::loadFile(const kem::core::stringw& path)
@@ -94,16 +115,10 @@ wxBitmap SvgDrawing::rasterize(s32 w, s32 h) const
 {
     if (!isImageSizeAllowed(w, h))
         return wxBitmap();
-    wxBitmap drawn = bundle.GetBitmap(wxSize(w, h));
+    const wxBitmap drawn = bundle.GetBitmap(wxSize(w, h));
     if (!drawn.IsOk() || drawn.GetWidth() != w || drawn.GetHeight() != h)
         return wxBitmap();
-        // Premultiplied pixels belong only where wxHAS_PREMULTIPLIED_ALPHA is
-        // defined; there the toolkit's output is already right.
-#ifndef wxHAS_PREMULTIPLIED_ALPHA
-    if (toolkitPremultipliesSvgPixels())
-        unpremultiply(drawn);
-#endif
-    return drawn;
+    return copyRasterised(drawn);
 }
 
 WebImageWxWidgetsSVG::WebImageWxWidgetsSVG(const wxImage& source, const kem::core::stringw& name, bool withoutBitmap,

@@ -1,0 +1,98 @@
+#include "render/wx/WebImageWxWidgetsSVG.h"
+
+#include "RendererTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using kem::u32;
+using kem::core::recti;
+using kem::core::stringw;
+using kem::render::WebImageWxWidgetsSVG;
+using kem::render::WebRendererWxWidgets;
+using namespace rendertest;
+
+namespace
+{
+stringw dataFile(const char* name)
+{
+    return stringw((std::string(QF_TEST_DATA_DIR) + "/images/" + name).c_str());
+}
+
+class RendererSvg : public RendererTest
+{
+protected:
+    // Loaded through the renderer's cache, so that frames age its bitmaps.
+    WebImageWxWidgetsSVG* load(const char* name)
+    {
+        return dynamic_cast<WebImageWxWidgetsSVG*>(renderer->getImage(dataFile(name), true));
+    }
+
+    // Paints that leave the picture out, as when it is scrolled out of view.
+    void idleFrames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            paint(4, 4, [](WebRendererWxWidgets&) {});
+    }
+};
+
+// two-boxes.svg is 100 x 50: a blue square on the left, a green one on the right.
+const u32 Blue = 0x0000ff;
+const u32 Green = 0x00ff00;
+} // namespace
+
+TEST_P(RendererSvg, DrawnAtZoomTwoCoversTwiceItsSize)
+{
+    WebImageWxWidgetsSVG* svg = load("two-boxes.svg");
+    ASSERT_NE(svg, nullptr);
+    // Document (10,10)-(110,60) is target (20,20)-(220,120).
+    const wxImage image = paint(
+        240, 140, [&](auto& r) { r.drawImage(10, 10, svg); }, 2.0f);
+    EXPECT_TRUE(isNear(image, 22, 22, Blue)) << std::hex << rgb(image, 22, 22);
+    EXPECT_TRUE(isNear(image, 117, 117, Blue)) << std::hex << rgb(image, 117, 117);
+    EXPECT_TRUE(isNear(image, 123, 22, Green)) << std::hex << rgb(image, 123, 22);
+    EXPECT_TRUE(isNear(image, 217, 117, Green)) << std::hex << rgb(image, 217, 117);
+    EXPECT_TRUE(isWhite(image, 18, 60));
+    EXPECT_TRUE(isWhite(image, 222, 60));
+    EXPECT_TRUE(isWhite(image, 60, 122));
+}
+
+TEST_P(RendererSvg, ScaledIntoARectangleFillsIt)
+{
+    WebImageWxWidgetsSVG* svg = load("two-boxes.svg");
+    ASSERT_NE(svg, nullptr);
+    const wxImage image = paint(320, 170, [&](auto& r) { r.drawImageScaled(recti(0, 0, 300, 150), svg); });
+    EXPECT_TRUE(isNear(image, 2, 2, Blue)) << std::hex << rgb(image, 2, 2);
+    EXPECT_TRUE(isNear(image, 147, 147, Blue)) << std::hex << rgb(image, 147, 147);
+    EXPECT_TRUE(isNear(image, 153, 2, Green)) << std::hex << rgb(image, 153, 2);
+    EXPECT_TRUE(isNear(image, 297, 147, Green)) << std::hex << rgb(image, 297, 147);
+    EXPECT_TRUE(isWhite(image, 302, 75));
+    EXPECT_TRUE(isWhite(image, 150, 152));
+}
+
+TEST_P(RendererSvg, TranslucentColoursStayWhenASizeIsRasterisedAgain)
+{
+    struct
+    {
+        const char* file;
+        u32 overWhite;
+    } const cases[] = {{"half-red.svg", 0xff7f7f}, {"grey-half.svg", 0xb1b1b1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        WebImageWxWidgetsSVG* svg = load(c.file);
+        ASSERT_NE(svg, nullptr);
+        // Both pictures are 20 x 20.
+        const auto draw = [&](auto& r) { r.drawImageScaled(recti(0, 0, 20, 20), svg); };
+        const wxImage first = paint(20, 20, draw);
+        idleFrames(11);
+        ASSERT_EQ(svg->getSizedBitmapCount(), 0u) << "the bitmap of that size aged out";
+        const wxImage second = paint(20, 20, draw);
+        EXPECT_TRUE(isNear(first, 10, 10, c.overWhite, 3)) << std::hex << rgb(first, 10, 10);
+        EXPECT_EQ(rgb(second, 10, 10), rgb(first, 10, 10)) << std::hex << rgb(second, 10, 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRenderers, RendererSvg, ::testing::Values(Kind::DeviceContext, Kind::GraphicsContext),
+                         kindName);
