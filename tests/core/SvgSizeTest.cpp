@@ -106,3 +106,55 @@ TEST(SvgSize, NumbersIgnoreTheProcessLocale)
     EXPECT_FLOAT_EQ(width, 12.5f);
     EXPECT_FLOAT_EQ(height, 48.0f);
 }
+
+TEST(SvgSize, RootTellsWhatARewriterNeeds)
+{
+    struct
+    {
+        const char* text;
+        bool viewBoxPresent, viewBoxUsable;
+        double viewBox[4];
+        const char* preserve;
+        const char* name;
+        const char* afterStartTag; // the text from startTagEnd on
+        bool selfClosing;
+    } const cases[] = {
+        {R"(<svg width="10" height="5" viewBox="-1 2 30 40" preserveAspectRatio="xMidYMid slice"><g/></svg>)",
+         true,
+         true,
+         {-1, 2, 30, 40},
+         "xMidYMid slice",
+         "svg",
+         "><g/></svg>",
+         false},
+        // The last of a repeated attribute counts.
+        {R"(<svg:svg width='10' height='5' viewBox='0 0 1 1' viewBox='1 1 2 3' preserveAspectRatio='none'
+              preserveAspectRatio='xMaxYMax' />)",
+         true,
+         true,
+         {1, 1, 2, 3},
+         "xMaxYMax",
+         "svg:svg",
+         "/>",
+         true},
+        {R"(<svg width="10" height="5" viewBox="0 0 -1 1">)", true, false, {}, "", "svg", ">", false},
+        {R"(<svg width="10" height="5">)", false, false, {}, "", "svg", ">", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        kem::core::SSvgRoot root;
+        ASSERT_TRUE(kem::core::readSvgRoot(text.data(), text.size(), root));
+        EXPECT_FLOAT_EQ(root.width, 10.0f);
+        EXPECT_FLOAT_EQ(root.height, 5.0f);
+        EXPECT_EQ(root.viewBoxPresent, c.viewBoxPresent);
+        EXPECT_EQ(root.viewBoxUsable, c.viewBoxUsable);
+        for (int i = 0; c.viewBoxUsable && i < 4; ++i)
+            EXPECT_EQ(root.viewBox[i], c.viewBox[i]) << i;
+        EXPECT_EQ(root.preserveAspectRatio, c.preserve);
+        EXPECT_EQ(root.name, c.name);
+        EXPECT_EQ(text.substr(root.startTagEnd), c.afterStartTag);
+        EXPECT_EQ(root.selfClosing, c.selfClosing);
+    }
+}

@@ -14,9 +14,17 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's own count (its allocator replaces malloc's).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace rendertest
 {
@@ -96,6 +104,17 @@ inline int countInked(const wxImage& image, int x1, int y1, int x2, int y2)
             if (!isWhite(image, x, y))
                 ++count;
     return count;
+}
+
+// Bytes the process holds from the allocator (the toolkit's pixels included).
+inline std::size_t heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
 }
 
 inline kem::render::TextStyle dejaVu(kem::s32 size, kem::u32 color = 0xff000000)

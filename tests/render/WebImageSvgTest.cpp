@@ -3,6 +3,8 @@
 #include "support/FileTestSupport.h"
 #include "support/wx/WxTestGui.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <wx/bitmap.h>
@@ -235,4 +237,99 @@ TEST_F(WebImageSvgTest, BlitScaledRasterisesAnSvgSource)
     target->getPixel(17, 5, right);
     EXPECT_EQ(left, 0xFF0000FFu);
     EXPECT_EQ(right, 0xFF00FF00u);
+}
+
+namespace
+{
+// Drawings whose view the rasteriser maps in every way it knows.
+const char* const PartDrawings[] = {
+    // Stretched by default, with a view that starts off the origin.
+    "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='40' viewBox='-10 5 30 30'>"
+    "<rect x='-10' y='5' width='15' height='30' fill='#0000ff'/><circle cx='10' cy='20' r='8' fill='#ff8800'/></svg>",
+    "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='40' viewBox='-10 5 30 30' "
+    "preserveAspectRatio='xMidYMid meet'><rect x='-10' y='5' width='30' height='30' fill='#0000ff'/>"
+    "<circle cx='10' cy='20' r='8' fill='#ff8800'/></svg>",
+    "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='40' viewBox='0 0 30 30' "
+    "preserveAspectRatio='xMaxYMax slice'><rect width='30' height='30' fill='#00aa00'/>"
+    "<circle cx='15' cy='25' r='6' fill='#aa0000'/></svg>",
+    "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='40' viewBox='0 0 30 30' preserveAspectRatio='xMax'>"
+    "<rect width='30' height='30' fill='#00aa00'/></svg>",
+    // No view: user units are pixels. Strokes, a path, a rotated group.
+    "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='40'>"
+    "<circle cx='30' cy='20' r='15' fill='#cc0033' stroke='#003366' stroke-width='3'/>"
+    "<path d='M0 0 L60 40' stroke='#00aa00' stroke-width='2'/>"
+    "<g transform='rotate(20 30 20)'><rect x='10' y='10' width='40' height='20' fill='#008800' opacity='0.5'/></g>"
+    "</svg>",
+    // Units and a gradient.
+    "<?xml version='1.0'?><!-- a comment --><svg xmlns='http://www.w3.org/2000/svg' width='20mm' height='10mm' "
+    "viewBox='0 0 20 10'><defs><linearGradient id='g' x1='0' x2='1'><stop offset='0' stop-color='#ff0000'/>"
+    "<stop offset='1' stop-color='#0000ff'/></linearGradient></defs><rect width='20' height='10' fill='url(#g)'/>"
+    "</svg >",
+};
+} // namespace
+
+TEST_F(WebImageSvgTest, APartLooksLikeTheSameAreaOfTheWhole)
+{
+    // A full size of another aspect than the drawings', parts inside and at the edge.
+    const int fullWidth = 230, fullHeight = 170;
+    const wxRect parts[] = {wxRect(37, 21, 120, 90), wxRect(150, 100, 80, 70)};
+    for (const char* text : PartDrawings)
+    {
+        SCOPED_TRACE(text);
+        const std::unique_ptr<SvgDrawing> drawing = SvgDrawing::parse(text, std::strlen(text));
+        ASSERT_TRUE(drawing);
+        ASSERT_TRUE(drawing->canRasterizeParts());
+        const wxImage whole = drawing->rasterize(fullWidth, fullHeight).ConvertToImage();
+        ASSERT_TRUE(whole.IsOk());
+        for (const wxRect& area : parts)
+        {
+            const wxBitmap partBitmap =
+                drawing->rasterizePart(fullWidth, fullHeight, area.x, area.y, area.width, area.height);
+            ASSERT_TRUE(partBitmap.IsOk());
+            const wxImage part = partBitmap.ConvertToImage();
+            // The rasteriser steps along every edge in fixed point from the
+            // row where the edge starts, and a part starts its edges at its
+            // own top: a slanted edge may be covered up to a fifth of a pixel
+            // differently. A part in the wrong place or at the wrong scale
+            // differs by whole pixels. Colours are compared premultiplied, as
+            // they are imprecise at a low alpha.
+            const int tolerance = 51;
+            int differing = 0;
+            for (int y = 0; y < area.height; ++y)
+                for (int x = 0; x < area.width; ++x)
+                {
+                    const SPixel a = pixelAt(whole, area.x + x, area.y + y);
+                    const SPixel b = pixelAt(part, x, y);
+                    const auto near = [&a, &b](int first, int second)
+                    { return std::abs(first * a.alpha - second * b.alpha) <= tolerance * 255; };
+                    if (std::abs(a.alpha - b.alpha) > tolerance || !near(a.red, b.red) || !near(a.green, b.green) ||
+                        !near(a.blue, b.blue))
+                        ++differing;
+                }
+            EXPECT_EQ(differing, 0) << "part at " << area.x << "," << area.y;
+        }
+    }
+}
+
+TEST_F(WebImageSvgTest, DrawingsThatDependOnTheirViewAreNotRasterisedInParts)
+{
+    const char* const texts[] = {
+        "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='40'><rect width='50%' height='10'/></svg>",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='40'><svg width='10' height='10'/></svg>",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='40' transform='scale(2)'><rect width='5' "
+        "height='5'/></svg>",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='40'/>",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='40' viewBox='0 0 0 10'><rect width='5' "
+        "height='5'/></svg>",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='60' height='40'><rect width='5' height='5'/>",
+    };
+    for (const char* text : texts)
+    {
+        SCOPED_TRACE(text);
+        const std::unique_ptr<SvgDrawing> drawing = SvgDrawing::parse(text, std::strlen(text));
+        ASSERT_TRUE(drawing);
+        EXPECT_FALSE(drawing->canRasterizeParts());
+        EXPECT_FALSE(drawing->rasterizePart(600, 400, 10, 10, 20, 20).IsOk());
+        EXPECT_TRUE(drawing->rasterize(60, 40).IsOk()) << "whole pictures are still made";
+    }
 }

@@ -188,6 +188,78 @@ TEST_P(RendererDrawing, ImageScaledIntoARectangleWithScroll)
     EXPECT_TRUE(isWhite(picture, 20, 42));
 }
 
+TEST_P(RendererDrawing, CoordinatesNearTheIntLimitsNeitherWrapNorGetLost)
+{
+    // Coordinates come from project files; a position plus a size, or minus
+    // the scroll, passes the int limits.
+    const s32 most = std::numeric_limits<s32>::max();
+    const s32 least = std::numeric_limits<s32>::min();
+    RefPtr<WebImage> image = solidImage(10, 10, Red);
+    wxBitmap bitmap(4, 4, 24);
+
+    // Far off the target: nothing is drawn, nothing wraps onto it.
+    const wxImage right = paint(60, 60,
+                                [&](auto& r)
+                                {
+                                    r.drawImage(most - 7, 0, image.get());
+                                    r.drawImageScaled(recti(most - 20, 0, most, 20), image.get());
+                                    r.fillRect(recti(most - 5, 0, most, 5), Blue, 3, Black, false, false);
+                                    r.drawBitmap(most - 2, 0, &bitmap, false);
+                                });
+    EXPECT_EQ(countInked(right, 0, 0, 60, 60), 0);
+    const wxImage left = paint(
+        60, 60,
+        [&](auto& r)
+        {
+            r.drawImage(-2147483600, 0, image.get());
+            r.drawImageScaled(recti(-2147483600, 0, least + 200, 50), image.get());
+            r.drawRectOutline(recti(least, 0, least + 10, 10), Black, 1, false, false);
+        },
+        1.0f, 100, 0);
+    EXPECT_EQ(countInked(left, 0, 0, 60, 60), 0);
+
+    // Scrolled out to the limit: a picture there lands where it belongs.
+    // Document x most - 7 is 20 pixels into the view, 40 target pixels.
+    const wxImage scrolled = paint(
+        60, 60, [&](auto& r) { r.drawImage(most - 7, 10, image.get()); }, 2.0f, most - 27, 0);
+    EXPECT_TRUE(isNear(scrolled, 45, 30, 0xff0000)) << std::hex << rgb(scrolled, 45, 30);
+    EXPECT_TRUE(isNear(scrolled, 58, 38, 0xff0000)) << std::hex << rgb(scrolled, 58, 38);
+    EXPECT_TRUE(isWhite(scrolled, 37, 30));
+    EXPECT_TRUE(isWhite(scrolled, 45, 17));
+
+    // Rectangles across the whole range cover the target.
+    const wxImage across = paint(
+        60, 60,
+        [&](auto& r)
+        {
+            r.fillRect(recti(least, 10, most, 20), Blue, 1, Black, false, false);
+            r.drawImageScaled(recti(-2147483600, 30, 150, 40), image.get());
+            r.setClipRect(recti(least, 45, most, 50));
+            r.fillRect(recti(100, 40, 160, 60), Blue, 0, Black, false, false);
+        },
+        1.0f, 100, 0);
+    for (int x : {0, 30, 59})
+    {
+        EXPECT_TRUE(isNear(across, x, 15, 0x0000ff)) << x << ": " << std::hex << rgb(across, x, 15);
+        EXPECT_TRUE(isNear(across, x, 47, 0x0000ff)) << x << ": " << std::hex << rgb(across, x, 47);
+        EXPECT_TRUE(isWhite(across, x, 42)) << x << ": " << std::hex << rgb(across, x, 42) << " outside the clip";
+    }
+    // The picture's right edge lies at document 150, target 50.
+    EXPECT_TRUE(isNear(across, 10, 35, 0xff0000)) << std::hex << rgb(across, 10, 35);
+    EXPECT_TRUE(isNear(across, 48, 35, 0xff0000)) << std::hex << rgb(across, 48, 35);
+    EXPECT_TRUE(isWhite(across, 53, 35)) << std::hex << rgb(across, 53, 35);
+
+    // Shapes whose size leaves int are not drawn, and nothing overflows.
+    paint(60, 60,
+          [&](auto& r)
+          {
+              r.drawEllipse(recti(-2000000000, -2000000000, 2000000000, 2000000000), true, Red, 1, Black, false, false,
+                            nullptr, false);
+              r.drawGradientRect(recti(least, 0, most, 10), Red, Blue, false);
+              r.drawNativeControl(recti(least, 0, most, 10), 0);
+          });
+}
+
 TEST_P(RendererDrawing, DrawingAnImageMarksTheFrame)
 {
     RefPtr<WebImage> image = solidImage(4, 4, Blue);

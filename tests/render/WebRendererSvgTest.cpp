@@ -94,5 +94,55 @@ TEST_P(RendererSvg, TranslucentColoursStayWhenASizeIsRasterisedAgain)
     }
 }
 
+TEST_P(RendererSvg, ASizeThatAgedOutLeavesNoCopyBehind)
+{
+    WebImageWxWidgetsSVG* svg = load("two-boxes.svg");
+    ASSERT_NE(svg, nullptr);
+    const auto draw = [&](auto& r) { r.drawImageScaled(recti(0, 0, 1600, 800), svg); };
+    // Once, so that whatever the toolkit sets up on first use is there.
+    paint(16, 16, [&](auto& r) { r.drawImageScaled(recti(0, 0, 16, 8), svg); });
+    idleFrames(11);
+    const std::size_t before = heapInUse();
+    {
+        const wxImage image = paint(1600, 800, draw);
+        EXPECT_TRUE(isNear(image, 1590, 790, Green));
+    }
+    idleFrames(11);
+    ASSERT_EQ(svg->getSizedBitmapCount(), 0u);
+    // The picture was 5 MB.
+    EXPECT_LT(heapInUse(), before + (1u << 20)) << "bytes still held: " << heapInUse() - before;
+}
+
+TEST_P(RendererSvg, DrawnFarLargerThanAnyBitmapShowsItsVisiblePart)
+{
+    WebImageWxWidgetsSVG* svg = load("two-boxes.svg");
+    ASSERT_NE(svg, nullptr);
+    // 40000 x 20000 is beyond any bitmap the program makes; the boxes meet at
+    // x = 20000, which the scroll puts at x = 100 of the target.
+    const wxImage image = paint(
+        200, 100, [&](auto& r) { r.drawImageScaled(recti(0, 0, 40000, 20000), svg); }, 1.0f, 19900, 9000);
+    EXPECT_TRUE(isNear(image, 1, 1, Blue)) << std::hex << rgb(image, 1, 1);
+    EXPECT_TRUE(isNear(image, 98, 98, Blue)) << std::hex << rgb(image, 98, 98);
+    EXPECT_TRUE(isNear(image, 102, 1, Green)) << std::hex << rgb(image, 102, 1);
+    EXPECT_TRUE(isNear(image, 198, 98, Green)) << std::hex << rgb(image, 198, 98);
+}
+
+TEST_P(RendererSvg, DrawnLargeKeepsAboutTheVisiblePartOnly)
+{
+    WebImageWxWidgetsSVG* svg = load("two-boxes.svg");
+    ASSERT_NE(svg, nullptr);
+    paint(16, 16, [&](auto& r) { r.drawImageScaled(recti(0, 0, 16, 8), svg); });
+    idleFrames(11);
+    const std::size_t before = heapInUse();
+    // The whole picture would be 16000 x 8000 (512 MB); 200 x 100 of it show,
+    // the boxes meeting in the middle.
+    const wxImage image = paint(
+        200, 100, [&](auto& r) { r.drawImageScaled(recti(0, 0, 16000, 8000), svg); }, 1.0f, 7900, 3950);
+    EXPECT_TRUE(isNear(image, 98, 50, Blue)) << std::hex << rgb(image, 98, 50);
+    EXPECT_TRUE(isNear(image, 102, 50, Green)) << std::hex << rgb(image, 102, 50);
+    EXPECT_EQ(svg->getSizedBitmapCount(), 1u);
+    EXPECT_LT(heapInUse(), before + (8u << 20)) << "bytes held: " << heapInUse() - before;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothRenderers, RendererSvg, ::testing::Values(Kind::DeviceContext, Kind::GraphicsContext),
                          kindName);

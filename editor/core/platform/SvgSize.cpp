@@ -72,11 +72,10 @@ bool parseLength(std::string_view text, f64& pixels)
 }
 
 // "min-x min-y width height", separated by spaces and/or one comma.
-bool parseViewBox(std::string_view text, f64& width, f64& height)
+bool parseViewBox(std::string_view text, f64 (&numbers)[4])
 {
     const char* cursor = text.data();
     const char* const last = text.data() + text.size();
-    f64 numbers[4];
     for (f64& number : numbers)
     {
         // One comma may separate two numbers; none may come before the first.
@@ -93,9 +92,7 @@ bool parseViewBox(std::string_view text, f64& width, f64& height)
     }
     if (trim(std::string_view(cursor, size_t(last - cursor))).size() != 0)
         return false;
-    width = numbers[2];
-    height = numbers[3];
-    return width > 0 && height > 0 && width <= MaxSvgSide && height <= MaxSvgSide;
+    return numbers[2] > 0 && numbers[3] > 0 && numbers[2] <= MaxSvgSide && numbers[3] <= MaxSvgSide;
 }
 
 // Moves past `terminator`; false when the text ends first.
@@ -185,7 +182,7 @@ bool isNameChar(char c)
 }
 } // namespace
 
-bool readSvgSize(const char* data, std::size_t length, f32& width, f32& height)
+bool readSvgRoot(const char* data, std::size_t length, SSvgRoot& root)
 {
     if (!data)
         return false;
@@ -197,15 +194,18 @@ bool readSvgSize(const char* data, std::size_t length, f32& width, f32& height)
     const char* nameStart = cursor;
     while (cursor < last && isNameChar(*cursor))
         ++cursor;
-    std::string_view elementName(nameStart, size_t(cursor - nameStart));
+    const std::string_view qualifiedName(nameStart, size_t(cursor - nameStart));
+    std::string_view elementName = qualifiedName;
     // A namespace prefix ("svg:svg") names the same element.
     if (const size_t colon = elementName.rfind(':'); colon != std::string_view::npos)
         elementName.remove_prefix(colon + 1);
     if (elementName != "svg")
         return false;
 
+    SSvgRoot found;
+    found.name = qualifiedName;
     std::string_view widthText, heightText, viewBoxText;
-    bool haveWidth = false, haveHeight = false, haveViewBox = false;
+    bool haveWidth = false, haveHeight = false;
     while (true)
     {
         while (cursor < last && isSpace(*cursor))
@@ -242,21 +242,35 @@ bool readSvgSize(const char* data, std::size_t length, f32& width, f32& height)
         else if (attribute == "height")
             heightText = value, haveHeight = true;
         else if (attribute == "viewBox")
-            viewBoxText = value, haveViewBox = true;
+            viewBoxText = value, found.viewBoxPresent = true;
+        else if (attribute == "preserveAspectRatio")
+            found.preserveAspectRatio = value;
     }
+    found.startTagEnd = size_t(cursor - data);
+    found.selfClosing = *cursor == '/';
 
-    f64 viewWidth = 0, viewHeight = 0;
-    const bool viewBoxUsable = haveViewBox && parseViewBox(viewBoxText, viewWidth, viewHeight);
+    found.viewBoxUsable = found.viewBoxPresent && parseViewBox(viewBoxText, found.viewBox);
     f64 w = 0, h = 0;
     // Each side falls back on its own, the way the rasteriser sizes it.
     if (!(haveWidth && parseLength(widthText, w)))
-        w = viewBoxUsable ? viewWidth : 0;
+        w = found.viewBoxUsable ? found.viewBox[2] : 0;
     if (!(haveHeight && parseLength(heightText, h)))
-        h = viewBoxUsable ? viewHeight : 0;
+        h = found.viewBoxUsable ? found.viewBox[3] : 0;
     if (!(w > 0 && h > 0))
         return false;
-    width = static_cast<f32>(w);
-    height = static_cast<f32>(h);
+    found.width = static_cast<f32>(w);
+    found.height = static_cast<f32>(h);
+    root = found;
+    return true;
+}
+
+bool readSvgSize(const char* data, std::size_t length, f32& width, f32& height)
+{
+    SSvgRoot root;
+    if (!readSvgRoot(data, length, root))
+        return false;
+    width = root.width;
+    height = root.height;
     return true;
 }
 } // namespace kem::core

@@ -203,7 +203,7 @@ wxBitmap* WebImageWxWidgets::findSizedBitmap(s32 width, s32 height, s32 frame)
 {
     for (SChangedBitmap& entry : sizedBitmaps)
     {
-        if (entry.width == width && entry.height == height)
+        if (!entry.part && entry.width == width && entry.height == height)
         {
             entry.lastUsedFrame = frame;
             return entry.bitmap.get();

@@ -22,8 +22,14 @@ class WebImageWxWidgets : public WebImage
 public:
     struct SChangedBitmap
     {
-        s32 width = 0;
-        s32 height = 0;
+        // The size the picture is drawn at.
+        s64 width = 0;
+        s64 height = 0;
+        // Where the bitmap lies in that picture: the whole of it, or (part
+        // set) a part at (x, y) of the bitmap's own size.
+        s64 x = 0;
+        s64 y = 0;
+        bool part = false;
         std::unique_ptr<wxBitmap> bitmap;
         s32 lastUsedFrame = 0;
     };

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "core/kemGeometry.h"
 #include "render/wx/WebImageWxWidgets.h"
 
 #include <cstddef>
 #include <memory>
-#include <wx/bmpbndl.h>
+#include <string>
+
+class wxBitmap;
 
 namespace kem::render
 {
-// A parsed SVG drawing: the toolkit's rasteriser for the pixels and the
-// drawing's own size (from the root <svg> width/height or its viewBox).
+// A parsed SVG drawing: the file's text, rasterised by the toolkit's
+// rasteriser on request, and the drawing's own size (from the root <svg>
+// width/height or its viewBox). Nothing rasterised is kept here: the caller
+// owns every bitmap it is handed.
 class SvgDrawing
 {
 public:
@@ -32,12 +37,34 @@ public:
     // or over-large size.
     wxBitmap rasterize(s32 w, s32 h) const;
 
-private:
-    SvgDrawing(const wxBitmapBundle& bundle, f32 width, f32 height) : bundle(bundle), width(width), height(height) {}
+    // Whether rasterizePart can work on this drawing: its root is a plain
+    // <svg> whose view the rewriting understands, and nothing in it depends
+    // on the size of the view (no percentages, no nested <svg>).
+    bool canRasterizeParts() const { return partsAllowed; }
+    // The w x h pixels at (x, y) of what rasterize(fullWidth, fullHeight)
+    // would draw, without making the whole: a full size far beyond any
+    // bitmap works. Invalid bitmap when the drawing cannot be rasterised in
+    // parts or for an empty or over-large part.
+    wxBitmap rasterizePart(f64 fullWidth, f64 fullHeight, s64 x, s64 y, s32 w, s32 h) const;
 
-    wxBitmapBundle bundle;
+private:
+    SvgDrawing(std::string text, f32 width, f32 height) : text(std::move(text)), width(width), height(height) {}
+    // The toolkit's rasterisation of `svg` at w x h in a bitmap of our own.
+    static wxBitmap rasterizeText(const std::string& svg, s32 w, s32 h);
+
+    std::string text;
     f32 width = 0;
     f32 height = 0;
+    // For parts: where the root's start tag ends ('>') and its end tag
+    // begins, and the rasteriser's view mapping (drawing pixels = user units
+    // x viewScale + viewOffset).
+    bool partsAllowed = false;
+    std::size_t startTagEnd = 0;
+    std::size_t endTagStart = 0;
+    f64 viewScaleX = 1;
+    f64 viewScaleY = 1;
+    f64 viewOffsetX = 0;
+    f64 viewOffsetY = 0;
 };
 
 // An SVG picture: it has no display bitmap of its own and makes bitmaps of any
@@ -60,6 +87,16 @@ public:
     wxBitmap* getBitmap() override;
     wxBitmap* getBitmapForSize(s32 width, s32 height, s32 frame) override;
     bool isSVG() const override { return true; }
+
+    // The drawing at fullWidth x fullHeight, or as much of it as covers
+    // `visible` (in the pixels of that full picture, inside it): the whole
+    // picture while it is small (a sized bitmap), else, where the drawing can
+    // be rasterised in parts, a part somewhat larger than visible, kept and
+    // aged like a sized bitmap; a later request that it still covers reuses
+    // it. `part` receives where the answered bitmap lies in the full picture.
+    // Null when nothing can be made.
+    wxBitmap* getBitmapCovering(s64 fullWidth, s64 fullHeight, const kem::core::rect<s64>& visible, s32 frame,
+                                kem::core::rect<s64>& part);
 
     void setRequestedSize(s32 width, s32 height, s32 frame);
     // Takes a newly loaded drawing (not null) and forgets every sized bitmap.

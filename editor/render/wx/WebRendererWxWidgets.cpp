@@ -9,6 +9,9 @@
 #include <wx/renderer.h>
 #include <wx/wx.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 // The device-context renderer is spread over files by concern: targets,
@@ -17,6 +20,7 @@
 namespace kem::render
 {
 using kem::core::array;
+using kem::core::position2d;
 using kem::core::position2df;
 using kem::core::position2di;
 using kem::core::rectf;
@@ -26,6 +30,16 @@ using kem::core::stringw;
 
 namespace
 {
+// Mapped coordinates stay within this: far inside s64 and exact in a double.
+constexpr f64 MaxMapped = 4503599627370496.0; // 2^52
+
+s64 roundToMapped(f64 v)
+{
+    if (std::isnan(v))
+        return 0;
+    return static_cast<s64>(std::clamp(std::floor(v + 0.5), -MaxMapped, MaxMapped));
+}
+
 wxBrush makeBrush(bool fill, u32 color)
 {
     if (!fill)
@@ -33,6 +47,29 @@ wxBrush makeBrush(bool fill, u32 color)
     return wxBrush(WebRendererWxWidgets::colourFromARGB(color));
 }
 } // namespace
+
+s32 WebRendererWxWidgets::saturateToInt(s64 v)
+{
+    return static_cast<s32>(std::clamp<s64>(v, std::numeric_limits<s32>::min(), std::numeric_limits<s32>::max()));
+}
+
+bool WebRendererWxWidgets::fitsToolkit(const rect64& r)
+{
+    // Room is left for the toolkit's own sums of position and size.
+    constexpr s64 Limit = s64(1) << 29;
+    const auto fits = [](s64 v) { return v >= -Limit && v <= Limit; };
+    return fits(r.x1) && fits(r.y1) && fits(r.x2) && fits(r.y2);
+}
+
+wxRect WebRendererWxWidgets::toWxRect(const rect64& r)
+{
+    return wxRect(saturateToInt(r.x1), saturateToInt(r.y1), saturateToInt(r.x2 - r.x1), saturateToInt(r.y2 - r.y1));
+}
+
+s64 WebRendererWxWidgets::outlineMargin(s32 lineWidth)
+{
+    return 16 + std::clamp<s64>(lineWidth, 0, s64(1) << 20);
+}
 
 WebRendererWxWidgets::WebRendererWxWidgets() : WebRenderer(nullptr, 0)
 {
@@ -165,14 +202,27 @@ rectf WebRendererWxWidgets::docToDeviceRectF(const rectf& rect) const
     return rectf(r.x1 * scale, r.y1 * scale, r.x2 * scale, r.y2 * scale);
 }
 
-recti WebRendererWxWidgets::docToDeviceRect(const recti& rect) const
+position2d<s64> WebRendererWxWidgets::docToDevicePoint64(s64 x, s64 y) const
 {
-    recti r(rect.x1 - scrollX, rect.y1 - scrollY, rect.x2 - scrollX, rect.y2 - scrollY);
+    const s64 dx = x - scrollX;
+    const s64 dy = y - scrollY;
     const f64 scale = getEffectiveScale();
     if (isUnitScale(getEffectiveScale()))
-        return r;
-    return recti(roundToInt(r.x1 * scale), roundToInt(r.y1 * scale), roundToInt(r.x2 * scale),
-                 roundToInt(r.y2 * scale));
+        return position2d<s64>(dx, dy);
+    return position2d<s64>(roundToMapped(static_cast<f64>(dx) * scale), roundToMapped(static_cast<f64>(dy) * scale));
+}
+
+WebRendererWxWidgets::rect64 WebRendererWxWidgets::docToDeviceRect64(const rect64& rect) const
+{
+    const position2d<s64> first = docToDevicePoint64(rect.x1, rect.y1);
+    const position2d<s64> second = docToDevicePoint64(rect.x2, rect.y2);
+    return rect64(first.X, first.Y, second.X, second.Y);
+}
+
+recti WebRendererWxWidgets::docToDeviceRect(const recti& rect) const
+{
+    const rect64 r = docToDeviceRect64(widen(rect));
+    return recti(saturateToInt(r.x1), saturateToInt(r.y1), saturateToInt(r.x2), saturateToInt(r.y2));
 }
 
 position2df WebRendererWxWidgets::docToDevicePointF(f32 x, f32 y) const
@@ -183,20 +233,35 @@ position2df WebRendererWxWidgets::docToDevicePointF(f32 x, f32 y) const
 
 position2di WebRendererWxWidgets::docToDevicePoint(s32 x, s32 y) const
 {
-    const f64 scale = getEffectiveScale();
-    if (isUnitScale(getEffectiveScale()))
-        return position2di(x - scrollX, y - scrollY);
-    return position2di(roundToInt((x - scrollX) * scale), roundToInt((y - scrollY) * scale));
+    const position2d<s64> p = docToDevicePoint64(x, y);
+    return position2di(saturateToInt(p.X), saturateToInt(p.Y));
 }
 
-bool WebRendererWxWidgets::isOutsideTarget(const recti& mapped) const
+bool WebRendererWxWidgets::isOutsideTarget(const rect64& mapped) const
 {
     return mapped.x2 < 0 || targetWidth < mapped.x1 || mapped.y2 < 0 || targetHeight < mapped.y1;
 }
 
 bool WebRendererWxWidgets::isRectVisible(const recti& rect) const
 {
-    return !isOutsideTarget(docToDeviceRect(rect));
+    return !isOutsideTarget(docToDeviceRect64(widen(rect)));
+}
+
+bool WebRendererWxWidgets::clipToArea(const rect64& r, s64 width, s64 height, s64 margin, wxRect& clipped)
+{
+    const s64 x1 = std::max(std::min(r.x1, r.x2), -margin);
+    const s64 y1 = std::max(std::min(r.y1, r.y2), -margin);
+    const s64 x2 = std::min(std::max(r.x1, r.x2), width + margin);
+    const s64 y2 = std::min(std::max(r.y1, r.y2), height + margin);
+    if (x2 < x1 || y2 < y1)
+        return false;
+    clipped = wxRect(saturateToInt(x1), saturateToInt(y1), saturateToInt(x2 - x1), saturateToInt(y2 - y1));
+    return true;
+}
+
+bool WebRendererWxWidgets::clipToTarget(const rect64& mapped, s64 margin, wxRect& clipped) const
+{
+    return clipToArea(mapped, targetWidth, targetHeight, margin, clipped);
 }
 
 // --- clipping ---
@@ -205,8 +270,10 @@ void WebRendererWxWidgets::setClipRect(const recti& rect)
 {
     if (!dc)
         return;
-    const recti r = docToDeviceRect(rect);
-    dc->SetClippingRegion(r.x1, r.y1, r.getWidth(), r.getHeight());
+    // Clipping to a rectangle that misses the target clips everything away.
+    wxRect r(-1, -1, 0, 0);
+    clipToTarget(docToDeviceRect64(widen(rect)), 1, r);
+    dc->SetClippingRegion(r);
 }
 
 wxRegion WebRendererWxWidgets::makePolygonRegion(const array<position2df>& points) const
@@ -304,36 +371,42 @@ void WebRendererWxWidgets::fillRect(const recti& rect, u32 fillColor, s32 lineWi
         wxBitmap* bitmap = targetBitmap(target);
         if (!bitmap)
             return;
+        // Image pixels, clipped to the image.
+        wxRect r;
+        if (!clipToArea(widen(rect), bitmap->GetWidth(), bitmap->GetHeight(), outlineMargin(lineWidth), r))
+            return;
         wxMemoryDC imageDC(*bitmap);
         imageDC.SetPen(pen);
         imageDC.SetBrush(brush);
-        imageDC.DrawRectangle(rect.x1, rect.y1, rect.getWidth(), rect.getHeight());
+        imageDC.DrawRectangle(r);
         return;
     }
-    if (!dc)
+    wxRect r;
+    if (!dc || !clipToTarget(docToDeviceRect64(widen(rect)), outlineMargin(lineWidth), r))
         return;
-    const recti r = docToDeviceRect(rect);
     dc->SetPen(pen);
     dc->SetBrush(brush);
-    dc->DrawRectangle(r.x1, r.y1, r.getWidth(), r.getHeight());
+    dc->DrawRectangle(r);
 }
 
 void WebRendererWxWidgets::drawRectOutline(const recti& rect, u32 color, s32 width, bool dotted, bool dashed)
 {
-    if (!dc || width <= 0)
+    wxRect r;
+    if (!dc || width <= 0 || !clipToTarget(docToDeviceRect64(widen(rect)), outlineMargin(width), r))
         return;
-    const recti r = docToDeviceRect(rect);
     dc->SetPen(makePen(color, width, dotted, dashed));
     dc->SetBrush(*wxTRANSPARENT_BRUSH);
-    dc->DrawRectangle(r.x1, r.y1, r.getWidth(), r.getHeight());
+    dc->DrawRectangle(r);
 }
 
 void WebRendererWxWidgets::drawBitmap(s32 x, s32 y, const wxBitmap* bitmap, bool useMask)
 {
     if (!dc || !bitmap || !bitmap->IsOk())
         return;
-    const position2di p = docToDevicePoint(x, y);
-    dc->DrawBitmap(*bitmap, p.X, p.Y, useMask);
+    const position2d<s64> p = docToDevicePoint64(x, y);
+    if (isOutsideTarget(rect64(p.X, p.Y, p.X + bitmap->GetWidth(), p.Y + bitmap->GetHeight())))
+        return;
+    dc->DrawBitmap(*bitmap, static_cast<int>(p.X), static_cast<int>(p.Y), useMask);
 }
 
 void WebRendererWxWidgets::drawLine(s32 x1, s32 y1, s32 x2, s32 y2, u32 color, s32 width, bool dotted, bool dashed)
@@ -349,27 +422,29 @@ void WebRendererWxWidgets::drawLine(s32 x1, s32 y1, s32 x2, s32 y2, u32 color, s
 
 void WebRendererWxWidgets::drawGradientRect(const recti& rect, u32 firstColor, u32 secondColor, bool vertical)
 {
-    if (!dc || rect.getWidth() <= 0 || rect.getHeight() <= 0)
+    if (!dc || s64(rect.x2) - rect.x1 <= 0 || s64(rect.y2) - rect.y1 <= 0)
         return;
-    const recti r = docToDeviceRect(rect);
-    if (isOutsideTarget(r))
+    // The colours run over the whole rectangle, so it is not clipped; one
+    // the toolkit cannot take is not drawn.
+    const rect64 r = docToDeviceRect64(widen(rect));
+    if (isOutsideTarget(r) || !fitsToolkit(r))
         return;
-    dc->GradientFillLinear(wxRect(r.x1, r.y1, r.getWidth(), r.getHeight()), colourFromARGB(firstColor),
-                           colourFromARGB(secondColor), vertical ? wxDOWN : wxRIGHT);
+    dc->GradientFillLinear(toWxRect(r), colourFromARGB(firstColor), colourFromARGB(secondColor),
+                           vertical ? wxDOWN : wxRIGHT);
 }
 
 void WebRendererWxWidgets::drawNativeControl(const recti& rect, s32 kind)
 {
     if (!dc)
         return;
-    const recti r = docToDeviceRect(rect);
-    if (isOutsideTarget(r))
+    const rect64 r = docToDeviceRect64(widen(rect));
+    if (isOutsideTarget(r) || !fitsToolkit(r))
         return;
     // The application's top window is its main frame; GTK 3 draws the
     // controls from its theme and needs no particular window.
     wxWindow* window = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     wxRendererNative& native = wxRendererNative::Get();
-    const wxRect area(r.x1, r.y1, r.getWidth(), r.getHeight());
+    const wxRect area = toWxRect(r);
     switch (kind)
     {
     case 0:
@@ -437,9 +512,13 @@ void WebRendererWxWidgets::drawEllipse(const recti& rect, bool fill, u32 fillCol
 {
     if (!dc)
         return;
-    const recti r = docToDeviceRect(rect);
+    // An ellipse cannot be clipped like a rectangle; one the toolkit cannot
+    // take is not drawn.
+    const rect64 r = docToDeviceRect64(widen(rect));
+    if (!fitsToolkit(r))
+        return;
     dc->SetPen(makePen(lineColor, lineWidth, dotted, dashed));
     dc->SetBrush(makeBrush(fill, fillColor));
-    dc->DrawEllipse(r.x1, r.y1, r.getWidth(), r.getHeight());
+    dc->DrawEllipse(toWxRect(r));
 }
 } // namespace kem::render

@@ -13,6 +13,7 @@ class wxFont;
 class wxImage;
 class wxMemoryDC;
 class wxPen;
+class wxRect;
 class wxRegion;
 class wxString;
 
@@ -34,6 +35,7 @@ class WebRendererWxWidgets : public WebRenderer
 {
 public:
     static constexpr s32 BuiltInImageCount = 9;
+    using rect64 = kem::core::rect<s64>;
 
     WebRendererWxWidgets();
     ~WebRendererWxWidgets() override;
@@ -92,10 +94,17 @@ public:
     WebImage* loadImageFile(const kem::core::stringw& path, bool offerReduce) override;
 
     // --- mapping from document to target pixels ---
+    // The integer forms saturate at the int limits; the 64-bit forms below
+    // are what they saturate.
     virtual kem::core::rectf docToDeviceRectF(const kem::core::rectf& rect) const;
     virtual kem::core::recti docToDeviceRect(const kem::core::recti& rect) const;
     virtual kem::core::position2df docToDevicePointF(f32 x, f32 y) const;
     virtual kem::core::position2di docToDevicePoint(s32 x, s32 y) const;
+    // In 64 bits, so that coordinates from project files near the int limits
+    // (or a coordinate plus a picture's size) neither wrap nor lose their
+    // place. Results stay within +-2^52.
+    rect64 docToDeviceRect64(const rect64& rect) const;
+    kem::core::position2d<s64> docToDevicePoint64(s64 x, s64 y) const;
     // Makes the style's font current on the target context.
     virtual void selectFont(const TextStyle& style);
 
@@ -124,8 +133,29 @@ public:
     void setInstalledFaceNames(const kem::core::array<kem::core::stringw>& names);
 
 protected:
-    // True when a mapped rectangle lies wholly outside the target.
-    bool isOutsideTarget(const kem::core::recti& mapped) const;
+    // True when a mapped rectangle lies wholly outside the target (touching
+    // counts as inside).
+    bool isOutsideTarget(const rect64& mapped) const;
+    // A mapped rectangle as the toolkit takes it: normalised and clipped to
+    // the target grown by `margin` on every side (what lies beyond is not
+    // seen), so that it fits int and the toolkit's own sums. False when
+    // nothing of it comes that near. clipToArea does the same for an area
+    // of width x height at (0, 0), an image's pixels for instance.
+    bool clipToTarget(const rect64& mapped, s64 margin, wxRect& clipped) const;
+    static bool clipToArea(const rect64& r, s64 width, s64 height, s64 margin, wxRect& clipped);
+    // For what cannot be clipped (the colours of a gradient, the shape of an
+    // ellipse): true when the rectangle lies within +-2^29.
+    static bool fitsToolkit(const rect64& r);
+    static wxRect toWxRect(const rect64& r);
+    static rect64 widen(const kem::core::recti& r) { return rect64(r.x1, r.y1, r.x2, r.y2); }
+    static s32 saturateToInt(s64 v);
+    // How far beyond the target an edge drawn with a pen of that width may
+    // be clipped without the clipping being seen.
+    static s64 outlineMargin(s32 lineWidth);
+    // Draws a picture stretched into a document rectangle on the target
+    // context. SVG drawings are rasterised at the mapped size, or only around
+    // the part that is seen when that size is large.
+    virtual void drawPictureScaled(const rect64& rect, WebImageWxWidgets& picture);
     wxPen makePen(u32 color, s32 width, bool dotted, bool dashed) const;
     // The display bitmap of a target image, or null (not a toolkit image,
     // an SVG, or no display bitmap).
@@ -137,8 +167,12 @@ protected:
     // the target rectangle less that polygon.
     wxRegion makePolygonRegion(const kem::core::array<kem::core::position2df>& points) const;
     wxRegion makeOutsideRegion(const kem::core::array<kem::core::position2df>& points) const;
-    // The user-scale method of scaled drawing on any context.
-    void drawBitmapScaledOn(wxDC& target, const wxBitmap& bitmap, const kem::core::recti& rect);
+    // The user-scale method of scaled drawing on a context whose drawing
+    // area is areaWidth x areaHeight. A rectangle beyond what the toolkit
+    // takes is clipped to the area: the pixels landing there are picked
+    // (nearest, as each is thousands wide then) and drawn 1:1.
+    static void drawBitmapScaledOn(wxDC& target, const wxBitmap& bitmap, const rect64& rect, s64 areaWidth,
+                                   s64 areaHeight);
 
     // What the current target is. A begun target (measuring, offscreen, a
     // caller's context) refuses setTarget until end.

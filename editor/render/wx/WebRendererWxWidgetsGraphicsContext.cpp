@@ -136,8 +136,9 @@ void WebRendererWxWidgetsGraphicsContext::setClipRect(const recti& rect)
     WebRendererWxWidgets::setClipRect(rect);
     if (!gc)
         return;
-    const recti r = docToDeviceRect(rect);
-    gc->Clip(r.x1, r.y1, r.getWidth(), r.getHeight());
+    wxRect r(-1, -1, 0, 0);
+    clipToTarget(docToDeviceRect64(widen(rect)), 1, r);
+    gc->Clip(r.x, r.y, r.width, r.height);
 }
 
 void WebRendererWxWidgetsGraphicsContext::setClipPolygon(const array<position2df>& points)
@@ -237,7 +238,10 @@ void WebRendererWxWidgetsGraphicsContext::drawEllipse(const recti& rect, bool fi
                                                       u32 lineColor, bool dotted, bool dashed, const u32* gradientColor,
                                                       bool gradientVertical)
 {
-    if (static_cast<s64>(rect.getWidth()) * rect.getHeight() <= 0)
+    // (x2 - x1) x (y2 - y1) > 0, without a product that could leave s64.
+    const s64 width = s64(rect.x2) - rect.x1;
+    const s64 height = s64(rect.y2) - rect.y1;
+    if (width == 0 || height == 0 || (width < 0) != (height < 0))
         return;
     if (!isGraphicsContextInUse())
     {
@@ -353,50 +357,54 @@ void WebRendererWxWidgetsGraphicsContext::fillRect(const recti& rect, u32 fillCo
 void WebRendererWxWidgetsGraphicsContext::drawImageScaled(const recti& rect, WebImage* image, WebImage* target,
                                                           bool smooth)
 {
-    auto* picture = dynamic_cast<WebImageWxWidgets*>(image);
-    if (!picture || rect.getWidth() <= 0 || rect.getHeight() <= 0)
-        return;
-    picture->setLastUsedFrame(frameCounter);
-    // SVG drawings are rasterised per size; target images are drawn on a
-    // memory context; without a graphics context the device context serves.
-    if (!gc || picture->isSVG() || target)
+    if (image && s64(rect.x2) - rect.x1 > 0 && s64(rect.y2) - rect.y1 > 0)
+        image->setLastUsedFrame(frameCounter);
+    WebRendererWxWidgets::drawImageScaled(rect, image, target, smooth);
+}
+
+void WebRendererWxWidgetsGraphicsContext::drawPictureScaled(const rect64& rect, WebImageWxWidgets& picture)
+{
+    // SVG drawings are rasterised per size; without a graphics context the
+    // device context serves.
+    if (!gc || picture.isSVG())
     {
-        WebRendererWxWidgets::drawImageScaled(rect, image, target, smooth);
+        WebRendererWxWidgets::drawPictureScaled(rect, picture);
         return;
     }
-    const recti r = docToDeviceRect(rect);
-    if (isOutsideTarget(r) || r.getWidth() <= 0 || r.getHeight() <= 0)
+    const rect64 r = docToDeviceRect64(rect);
+    const s64 width = r.x2 - r.x1;
+    const s64 height = r.y2 - r.y1;
+    if (isOutsideTarget(r) || width <= 0 || height <= 0)
         return;
     // Scaling through the graphics context filters the picture at every paint
     // (cairo's good filter costs tens of nanoseconds per target pixel); a copy
     // resampled once per size and kept by the image is drawn 1:1 instead.
-    const s32 width = r.getWidth();
-    const s32 height = r.getHeight();
-    if (width != picture->getWidth() || height != picture->getHeight())
+    if (width != picture.getWidth() || height != picture.getHeight())
     {
         wxBitmap* sized = nullptr;
-        if (dc && static_cast<s64>(width) * height <= MaxSizedCopyPixels)
-            sized = picture->getBitmapForSize(width, height, frameCounter);
+        if (dc && width * height <= MaxSizedCopyPixels)
+            sized = picture.getBitmapForSize(static_cast<s32>(width), static_cast<s32>(height), frameCounter);
         if (sized && sized->IsOk())
-            dc->DrawBitmap(*sized, r.x1, r.y1, true);
+            dc->DrawBitmap(*sized, static_cast<int>(r.x1), static_cast<int>(r.y1), true);
         else
         {
             // Too large to copy: the context's own scaling, which keeps the
             // edges sharp where a filtered stretch would fade them out.
-            WebRendererWxWidgets::drawImageScaled(rect, image, target, smooth);
+            WebRendererWxWidgets::drawPictureScaled(rect, picture);
         }
         return;
     }
-    if (!picture->getGraphicsBitmap())
+    if (!picture.getGraphicsBitmap())
     {
-        if (!picture->getWxImage().IsOk())
+        if (!picture.getWxImage().IsOk())
             return;
-        picture->setGraphicsBitmap(gc->CreateBitmapFromImage(picture->getWxImage()));
+        picture.setGraphicsBitmap(gc->CreateBitmapFromImage(picture.getWxImage()));
     }
-    const wxGraphicsBitmap* bitmap = picture->getGraphicsBitmap();
+    const wxGraphicsBitmap* bitmap = picture.getGraphicsBitmap();
     if (!bitmap || bitmap->IsNull())
         return;
-    gc->DrawBitmap(*bitmap, r.x1, r.y1, width, height);
+    gc->DrawBitmap(*bitmap, static_cast<f64>(r.x1), static_cast<f64>(r.y1), static_cast<f64>(width),
+                   static_cast<f64>(height));
 }
 
 void WebRendererWxWidgetsGraphicsContext::drawText(s32 x, s32 y, const TextStyle& style, const stringw& text, s32 flag,

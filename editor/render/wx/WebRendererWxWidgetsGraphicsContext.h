@@ -56,6 +56,9 @@ public:
     // True while the graphics context is in use.
     bool hasGraphicsContext() const override;
 
+protected:
+    void drawPictureScaled(const rect64& rect, WebImageWxWidgets& picture) override;
+
 private:
     bool isGraphicsContextInUse() const;
     void releaseGraphicsContext();

@@ -7,9 +7,12 @@
 #include <wx/dcmemory.h>
 #include <wx/wx.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace kem::render
 {
-using kem::core::position2di;
 using kem::core::recti;
 using kem::core::stringw;
 
@@ -28,13 +31,77 @@ const SBuiltInPicture builtInPictures[WebRendererWxWidgets::BuiltInImageCount] =
 };
 } // namespace
 
-void WebRendererWxWidgets::drawBitmapScaledOn(wxDC& surface, const wxBitmap& bitmap, const recti& rect)
+namespace
 {
-    const s32 width = rect.getWidth();
-    const s32 height = rect.getHeight();
+// The part of `bitmap` stretched into `rect` that lands on the area, as a
+// bitmap of its own to draw 1:1 at the part's corner; nearest-neighbour.
+bool pickVisiblePixels(const wxBitmap& bitmap, const kem::core::rect<s64>& rect, s64 areaWidth, s64 areaHeight,
+                       wxBitmap& shown, kem::core::rect<s64>& visible)
+{
+    visible = kem::core::rect<s64>(std::max<s64>(rect.x1, 0), std::max<s64>(rect.y1, 0), std::min(rect.x2, areaWidth),
+                                   std::min(rect.y2, areaHeight));
+    if (visible.x2 <= visible.x1 || visible.y2 <= visible.y1 ||
+        !isImageSizeAllowed(visible.x2 - visible.x1, visible.y2 - visible.y1))
+        return false;
+    const int width = bitmap.GetWidth();
+    const int height = bitmap.GetHeight();
+    const f64 scaleX = static_cast<f64>(rect.x2 - rect.x1) / width;
+    const f64 scaleY = static_cast<f64>(rect.y2 - rect.y1) / height;
+    // The source pixel under the centre of target pixel t.
+    const auto source = [](s64 t, s64 origin, f64 scale, int size)
+    { return static_cast<int>(std::clamp(std::floor((static_cast<f64>(t - origin) + 0.5) / scale), 0.0, size - 1.0)); };
+    const int firstX = source(visible.x1, rect.x1, scaleX, width);
+    const int lastX = source(visible.x2 - 1, rect.x1, scaleX, width);
+    const int firstY = source(visible.y1, rect.y1, scaleY, height);
+    const int lastY = source(visible.y2 - 1, rect.y1, scaleY, height);
+    const wxImage piece =
+        bitmap.GetSubBitmap(wxRect(firstX, firstY, lastX - firstX + 1, lastY - firstY + 1)).ConvertToImage();
+    if (!piece.IsOk())
+        return false;
+    const int shownWidth = static_cast<int>(visible.x2 - visible.x1);
+    const int shownHeight = static_cast<int>(visible.y2 - visible.y1);
+    wxImage picked(shownWidth, shownHeight, false);
+    if (piece.HasAlpha())
+        picked.SetAlpha();
+    if (piece.HasMask())
+        picked.SetMaskColour(piece.GetMaskRed(), piece.GetMaskGreen(), piece.GetMaskBlue());
+    std::vector<int> columns(static_cast<size_t>(shownWidth));
+    for (int x = 0; x < shownWidth; ++x)
+        columns[static_cast<size_t>(x)] = source(visible.x1 + x, rect.x1, scaleX, width) - firstX;
+    for (int y = 0; y < shownHeight; ++y)
+    {
+        const int row = source(visible.y1 + y, rect.y1, scaleY, height) - firstY;
+        for (int x = 0; x < shownWidth; ++x)
+        {
+            const int column = columns[static_cast<size_t>(x)];
+            picked.SetRGB(x, y, piece.GetRed(column, row), piece.GetGreen(column, row), piece.GetBlue(column, row));
+            if (piece.HasAlpha())
+                picked.SetAlpha(x, y, piece.GetAlpha(column, row));
+        }
+    }
+    shown = wxBitmap(picked);
+    return shown.IsOk();
+}
+} // namespace
+
+void WebRendererWxWidgets::drawBitmapScaledOn(wxDC& surface, const wxBitmap& bitmap, const rect64& rect, s64 areaWidth,
+                                              s64 areaHeight)
+{
+    const s64 width = rect.x2 - rect.x1;
+    const s64 height = rect.y2 - rect.y1;
+    if (width <= 0 || height <= 0 || bitmap.GetWidth() <= 0 || bitmap.GetHeight() <= 0)
+        return;
+    if (!fitsToolkit(rect))
+    {
+        wxBitmap shown;
+        rect64 visible;
+        if (pickVisiblePixels(bitmap, rect, areaWidth, areaHeight, shown, visible))
+            surface.DrawBitmap(shown, static_cast<int>(visible.x1), static_cast<int>(visible.y1), true);
+        return;
+    }
     if (width == bitmap.GetWidth() && height == bitmap.GetHeight())
     {
-        surface.DrawBitmap(bitmap, rect.x1, rect.y1, true);
+        surface.DrawBitmap(bitmap, static_cast<int>(rect.x1), static_cast<int>(rect.y1), true);
         return;
     }
     // The context scales the bitmap while drawing: nothing is resampled or
@@ -45,7 +112,7 @@ void WebRendererWxWidgets::drawBitmapScaledOn(wxDC& surface, const wxBitmap& bit
     f64 oldScaleX = 1, oldScaleY = 1;
     surface.GetUserScale(&oldScaleX, &oldScaleY);
     const wxPoint oldOrigin = surface.GetDeviceOrigin();
-    surface.SetDeviceOrigin(oldOrigin.x + rect.x1, oldOrigin.y + rect.y1);
+    surface.SetDeviceOrigin(oldOrigin.x + static_cast<int>(rect.x1), oldOrigin.y + static_cast<int>(rect.y1));
     surface.SetUserScale(sx, sy);
     surface.DrawBitmap(bitmap, 0, 0, true);
     surface.SetUserScale(oldScaleX, oldScaleY);
@@ -57,69 +124,96 @@ void WebRendererWxWidgets::drawImage(s32 x, s32 y, WebImage* image)
     auto* picture = dynamic_cast<WebImageWxWidgets*>(image);
     if (!dc || !picture)
         return;
-    if (auto* svg = dynamic_cast<WebImageWxWidgetsSVG*>(picture))
-        svg->setRequestedSize(svg->getWidth(), svg->getHeight(), frameCounter);
-    wxBitmap* bitmap = picture->getBitmap();
     picture->setLastUsedFrame(frameCounter);
-    if (!bitmap || !bitmap->IsOk())
-        return;
-    if (isUnitScale(getEffectiveScale()))
+    // An SVG drawing is rasterised for the size it is drawn at, its own at
+    // scale 1; a position plus a size may pass the int limits.
+    if (picture->isSVG())
     {
-        const position2di p = docToDevicePoint(x, y);
-        if (p.X + bitmap->GetWidth() < 0 || targetWidth < p.X || p.Y + bitmap->GetHeight() < 0 || targetHeight < p.Y)
-            return;
-        dc->DrawBitmap(*bitmap, p.X, p.Y, true);
+        drawPictureScaled(rect64(x, y, s64(x) + picture->getWidth(), s64(y) + picture->getHeight()), *picture);
         return;
     }
-    drawImageScaled(recti(x, y, x + bitmap->GetWidth(), y + bitmap->GetHeight()), image, nullptr, false);
+    wxBitmap* bitmap = picture->getBitmap();
+    if (!bitmap || !bitmap->IsOk())
+        return;
+    const rect64 area(x, y, s64(x) + bitmap->GetWidth(), s64(y) + bitmap->GetHeight());
+    if (!isUnitScale(getEffectiveScale()))
+    {
+        drawPictureScaled(area, *picture);
+        return;
+    }
+    const rect64 r = docToDeviceRect64(area);
+    if (isOutsideTarget(r))
+        return;
+    dc->DrawBitmap(*bitmap, static_cast<int>(r.x1), static_cast<int>(r.y1), true);
+}
+
+void WebRendererWxWidgets::drawPictureScaled(const rect64& rect, WebImageWxWidgets& picture)
+{
+    if (!dc)
+        return;
+    const rect64 r = docToDeviceRect64(rect);
+    if (isOutsideTarget(r) || r.x2 <= r.x1 || r.y2 <= r.y1)
+        return;
+    auto* svg = dynamic_cast<WebImageWxWidgetsSVG*>(&picture);
+    if (!svg)
+    {
+        wxBitmap* bitmap = picture.getBitmap();
+        if (bitmap && bitmap->IsOk())
+            drawBitmapScaledOn(*dc, *bitmap, r, targetWidth, targetHeight);
+        return;
+    }
+    // What of the picture lies on the target, in the picture's own pixels.
+    const s64 fullWidth = r.x2 - r.x1;
+    const s64 fullHeight = r.y2 - r.y1;
+    const rect64 visible(std::max<s64>(0, -r.x1), std::max<s64>(0, -r.y1), std::min(fullWidth, targetWidth - r.x1),
+                         std::min(fullHeight, targetHeight - r.y1));
+    if (visible.x2 <= visible.x1 || visible.y2 <= visible.y1)
+        return;
+    rect64 part;
+    wxBitmap* bitmap = svg->getBitmapCovering(fullWidth, fullHeight, visible, frameCounter, part);
+    if (!bitmap || !bitmap->IsOk())
+        return;
+    // The part overlaps the target, so its corner is near it.
+    dc->DrawBitmap(*bitmap, static_cast<int>(r.x1 + part.x1), static_cast<int>(r.y1 + part.y1), true);
 }
 
 void WebRendererWxWidgets::drawImageScaled(const recti& rect, WebImage* image, WebImage* target, bool smooth)
 {
     auto* picture = dynamic_cast<WebImageWxWidgets*>(image);
-    if (!picture || rect.getWidth() <= 0 || rect.getHeight() <= 0)
+    const rect64 area = widen(rect);
+    const s64 width = area.x2 - area.x1;
+    const s64 height = area.y2 - area.y1;
+    if (!picture || width <= 0 || height <= 0)
         return;
-    auto* svg = dynamic_cast<WebImageWxWidgetsSVG*>(picture);
-
     if (!target)
     {
-        if (!dc)
-            return;
-        const recti r = docToDeviceRect(rect);
-        if (isOutsideTarget(r) || r.getWidth() <= 0 || r.getHeight() <= 0)
-            return;
-        if (svg)
-            svg->setRequestedSize(r.getWidth(), r.getHeight(), frameCounter);
-        wxBitmap* bitmap = picture->getBitmap();
-        if (!bitmap || !bitmap->IsOk())
-            return;
-        drawBitmapScaledOn(*dc, *bitmap, r);
+        drawPictureScaled(area, *picture);
         return;
     }
 
+    // Image pixels: the rectangle is the size the picture is drawn at.
     wxBitmap* surfaceBitmap = targetBitmap(target);
-    if (!surfaceBitmap)
+    if (!surfaceBitmap || !isImageSizeAllowed(width, height))
         return;
+    auto* svg = dynamic_cast<WebImageWxWidgetsSVG*>(picture);
     if (smooth && !svg)
     {
-        const s32 width = rect.getWidth();
-        const s32 height = rect.getHeight();
-        if (!isImageSizeAllowed(width, height) || !picture->getWxImage().IsOk())
+        if (!picture->getWxImage().IsOk())
             return;
         const wxImageResizeQuality quality =
             width > picture->getWidth() / 2 ? wxIMAGE_QUALITY_BICUBIC : wxIMAGE_QUALITY_HIGH;
-        const wxBitmap scaled(picture->getWxImage().Scale(width, height, quality));
+        const wxBitmap scaled(picture->getWxImage().Scale(static_cast<int>(width), static_cast<int>(height), quality));
         wxMemoryDC imageDC(*surfaceBitmap);
         imageDC.DrawBitmap(scaled, rect.x1, rect.y1, true);
         return;
     }
     if (svg)
-        svg->setRequestedSize(rect.getWidth(), rect.getHeight(), frameCounter);
+        svg->setRequestedSize(static_cast<s32>(width), static_cast<s32>(height), frameCounter);
     wxBitmap* bitmap = picture->getBitmap();
     if (!bitmap || !bitmap->IsOk())
         return;
     wxMemoryDC imageDC(*surfaceBitmap);
-    drawBitmapScaledOn(imageDC, *bitmap, rect);
+    drawBitmapScaledOn(imageDC, *bitmap, area, surfaceBitmap->GetWidth(), surfaceBitmap->GetHeight());
 }
 
 WebImage* WebRendererWxWidgets::createImage(const stringw& name, s32 width, s32 height, bool withoutBitmap,
