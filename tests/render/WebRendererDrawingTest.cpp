@@ -553,6 +553,32 @@ TEST_F(GraphicsContextDrawing, HugeScaledImageIsDrawnSharpWithoutACopy)
     EXPECT_TRUE(isNear(drawn, 19, 19, 0xff0000)) << std::hex << rgb(drawn, 19, 19);
 }
 
+TEST_F(GraphicsContextDrawing, ImageWithoutADisplayBitmapShowsItsNewPixels)
+{
+    auto image = RefPtr<WebImage>::adopt(renderer.createImage(stringw(), 4, 4, true, true, false, false));
+    const auto fill = [&](u32 argb)
+    {
+        image->beginPixelWrite();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                image->setPixel(x, y, argb);
+        image->endPixelWrite();
+    };
+    // At its own size and at another one (a resampled copy).
+    const auto draw = [&](auto& r)
+    {
+        r.drawImageScaled(recti(0, 0, 4, 4), image.get());
+        r.drawImageScaled(recti(10, 10, 26, 26), image.get());
+    };
+    for (const u32 colour : {Red, Blue})
+    {
+        fill(colour);
+        const wxImage drawn = paint(30, 30, draw);
+        EXPECT_TRUE(isNear(drawn, 2, 2, colour & 0xffffff)) << std::hex << rgb(drawn, 2, 2);
+        EXPECT_TRUE(isNear(drawn, 18, 18, colour & 0xffffff)) << std::hex << rgb(drawn, 18, 18);
+    }
+}
+
 TEST_F(GraphicsContextDrawing, ImageAtItsOwnSizeKeepsItsGraphicsBitmap)
 {
     auto image = RefPtr<WebImage>::adopt(renderer.createImage(stringw(), 4, 4, false, true, false, false));

@@ -83,11 +83,13 @@ bool WebImageWxWidgets::saveToFile(const kem::core::stringw& path)
 
 void WebImageWxWidgets::endPixelWrite()
 {
-    if (withoutBitmap)
-        return;
+    // Every bitmap made from the old pixels goes, whether or not the image
+    // has a display bitmap: the graphics-context renderer draws images
+    // without one from their graphics and sized bitmaps.
     clearSizedBitmaps();
     deleteDisplayBitmaps();
-    buildDisplayBitmap();
+    if (!withoutBitmap)
+        buildDisplayBitmap();
 }
 
 void WebImageWxWidgets::setPixel(s32 x, s32 y, u32 argb)
