@@ -1,5 +1,6 @@
 #include "support/RecordingRenderer.h"
 
+#include "render/ScopedRenderTarget.h"
 #include "render/TextStyle.h"
 #include "render/WebImage.h"
 
@@ -29,6 +30,7 @@ TextStyle sized(s32 size)
 TEST(RecordingRenderer, MeasuresWithItsDocumentedMetrics)
 {
     RecordingRenderer renderer;
+    const kem::render::ScopedRenderBegin measuring = kem::render::ScopedRenderBegin::measuring(&renderer);
     struct Case
     {
         s32 size, charWidth, fontHeight;
@@ -64,6 +66,8 @@ TEST(RecordingRenderer, MeasuresWithItsDocumentedMetrics)
 TEST(RecordingRenderer, BaseLineRoundingSaturatesAndTurnsNanIntoZero)
 {
     RecordingRenderer renderer;
+    const kem::render::ScopedRenderTarget target(&renderer, RecordingRenderer::fakeContext(), 1.0f, 1.0f, 10, 10);
+    renderer.clearCalls();
     renderer.drawLineF(3e9f, -3e9f, std::nanf(""), 2.5f, 0xff000000, 1, false, false);
     renderer.drawLineF(-0.5f, 0.49f, 1.5f, -1.5f, 0xff000000, 1, false, false);
     EXPECT_EQ(renderer.callsText(), "drawLine 2147483647,-2147483648 0,3 line=1 ff000000\n"
@@ -81,7 +85,7 @@ TEST(RecordingRenderer, RecordsDrawingCallsAsLines)
     triangle.push_back(position2df(10, 0));
     triangle.push_back(position2df(0, 10.5f));
 
-    renderer.setTarget(nullptr, 1.0f, 1.0f, 800, 600, 0, 20, nullptr, nullptr, 8);
+    renderer.setTarget(RecordingRenderer::fakeContext(), 1.0f, 1.0f, 800, 600, 0, 20, nullptr, nullptr, 8);
     renderer.fillRect(recti(1, 2, 3, 4), 0xffff0000, 1, 0xff000000, false, true);
     renderer.drawLineF(0.4f, 0.6f, 10, 10, 0xff0000ff, 2, false, false);
     renderer.drawPolygon(triangle, true, 0xffffffff, 0, 0xff000000, false, false, 5, 5, &gradient, true);
@@ -92,7 +96,7 @@ TEST(RecordingRenderer, RecordsDrawingCallsAsLines)
     renderer.getTextSize(stringw(u"not recorded"), style, w, h);
 
     EXPECT_EQ(renderer.callsText(),
-              "setTarget dc=0 zoom=1 scale=1 size=800x600 scroll=0,20 mode=8\n"
+              "setTarget dc=1 zoom=1 scale=1 size=800x600 scroll=0,20 mode=8\n"
               "fillRect 1,2,3,4 fill=ffff0000 line=1 ff000000 dashed\n"
               "drawLine 0,1 10,10 line=2 ff0000ff\n"
               "drawPolygon 5,5 15,5 5,15.5 fill=ffffffff line=0 ff000000 gradient=ff00ff00 vertical\n"
@@ -191,4 +195,49 @@ TEST(RecordingRenderer, MadeImagesBlitOnlyWhatFallsInside)
                 EXPECT_EQ(argb, 0xFF000000u) << x << "," << y;
         }
     EXPECT_EQ(written, 25);
+}
+
+TEST(RecordingRenderer, WithoutATargetItMeasuresZeroAndDrawsNothingLikeTheRealRenderers)
+{
+    // The real renderers lose their target after every paint; layout done
+    // outside one must fail here as it fails in the program.
+    RecordingRenderer renderer;
+    auto picture =
+        kem::RefPtr<kem::render::WebImage>::adopt(renderer.createImage(stringw(u"p"), 4, 4, false, true, false, false));
+    const auto expectTarget = [&](bool attached, const char* when)
+    {
+        SCOPED_TRACE(when);
+        s32 w = -1, h = -1;
+        renderer.getTextSize(stringw(u"ab"), sized(10), w, h);
+        EXPECT_EQ(w, attached ? 14 : 0);
+        EXPECT_EQ(h, attached ? 12 : 0);
+        EXPECT_EQ(renderer.getFontHeight(sized(10)), attached ? 12 : 0);
+        array<s32> widths;
+        renderer.getCharWidths(stringw(u"ab"), sized(10), widths);
+        ASSERT_EQ(widths.size(), 2u);
+        EXPECT_EQ(widths[0] + widths[1], attached ? 14 : 0);
+        array<kem::render::SWrappedTextLine> lines;
+        renderer.wrapText(stringw(u"ab cd"), sized(10), 25, true, lines);
+        ASSERT_EQ(lines.size(), attached ? 2u : 1u) << "nothing is wider than 0";
+
+        renderer.clearCalls();
+        renderer.fillRect(recti(0, 0, 2, 2), 0xffff0000, 0, 0, false, false);
+        renderer.drawLineF(0, 0, 5, 5, 0xff000000, 1, false, false);
+        renderer.drawText(0, 0, sized(10), stringw(u"x"));
+        renderer.drawImage(0, 0, picture.get());
+        renderer.setClipRect(recti(0, 0, 1, 1));
+        EXPECT_EQ(renderer.calls().size(), attached ? 5u : 0u) << renderer.callsText();
+        // An image is a target of its own: drawing into it needs no context.
+        renderer.clearCalls();
+        renderer.fillRect(recti(0, 0, 2, 2), 0xffff0000, 0, 0, false, false, false, picture.get());
+        EXPECT_EQ(renderer.callsText(), "fillRect 0,0,2,2 fill=ffff0000 line=0 00000000 target='p'");
+    };
+    expectTarget(false, "before any target");
+    {
+        kem::render::ScopedRenderBegin measuring = kem::render::ScopedRenderBegin::measuring(&renderer);
+        expectTarget(true, "measuring");
+    }
+    expectTarget(false, "after end");
+    renderer.setTarget(nullptr, 1.0f, 1.0f, 100, 100, 0, 0, nullptr, nullptr, 0);
+    expectTarget(false, "attached without a context");
 }

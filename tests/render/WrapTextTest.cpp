@@ -1,5 +1,6 @@
 #include "render/WebRenderer.h"
 
+#include "render/ScopedRenderTarget.h"
 #include "render/TextStyle.h"
 #include "support/RecordingRenderer.h"
 
@@ -12,6 +13,7 @@
 using kem::s32;
 using kem::core::array;
 using kem::core::stringw;
+using kem::render::ScopedRenderBegin;
 using kem::render::SWrappedTextLine;
 using kem::render::TextStyle;
 using kem::test::RecordingRenderer;
@@ -69,6 +71,7 @@ class WrapText : public ::testing::TestWithParam<WrapCase>
 TEST_P(WrapText, BreaksIntoTheExpectedLines)
 {
     RecordingRenderer renderer;
+    const ScopedRenderBegin measuring = ScopedRenderBegin::measuring(&renderer);
     array<SWrappedTextLine> lines;
     renderer.wrapText(stringw(GetParam().text), size10(), GetParam().maxWidth, GetParam().wrap, lines);
     expectLines(lines, GetParam().lines);
@@ -112,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WrapTextLines, AppendsWithoutContinuingTheCallersLastLine)
 {
     RecordingRenderer renderer;
+    const ScopedRenderBegin measuring = ScopedRenderBegin::measuring(&renderer);
     array<SWrappedTextLine> lines;
     SWrappedTextLine earlier;
     earlier.text = u"earlier";
@@ -124,6 +128,7 @@ TEST(WrapTextLines, AppendsWithoutContinuingTheCallersLastLine)
 TEST(WrapTextLines, HugeWidthsAndTopsSaturateInsteadOfOverflowing)
 {
     RecordingRenderer renderer;
+    const ScopedRenderBegin measuring = ScopedRenderBegin::measuring(&renderer);
     TextStyle huge;
     huge.size = std::numeric_limits<s32>::max(); // 1503238553 per unit, lines s32 max high
     const s32 most = std::numeric_limits<s32>::max();

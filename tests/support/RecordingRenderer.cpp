@@ -117,6 +117,19 @@ void RecordingRenderer::record(std::string call)
     recorded.push_back(std::move(call));
 }
 
+void RecordingRenderer::recordDrawing(std::string call, const WebImage* target)
+{
+    if (target || hasTarget())
+        recorded.push_back(std::move(call));
+}
+
+wxDC* RecordingRenderer::fakeContext()
+{
+    // Never dereferenced: the fake only tells a context from none.
+    static char stand;
+    return reinterpret_cast<wxDC*>(&stand);
+}
+
 void RecordingRenderer::addFakeImageFile(const stringw& path, s32 width, s32 height)
 {
     fakeFiles.push_back(SFakeFile{path, width, height});
@@ -146,6 +159,7 @@ bool RecordingRenderer::setTarget(wxDC* dc, f32 newZoom, f32 newDeviceScale, s32
     record("setTarget dc=" + std::string(dc ? "1" : "0") + " zoom=" + number(static_cast<f64>(newZoom)) +
            " scale=" + number(static_cast<f64>(newDeviceScale)) + " size=" + number(width) + "x" + number(height) +
            " scroll=" + number(newScrollX) + "," + number(newScrollY) + " mode=" + number(newMode));
+    attached = dc != nullptr;
     setTargetFields(edited, selected, newMode);
     setZoom(newZoom);
     setDeviceScale(newDeviceScale);
@@ -203,91 +217,95 @@ void RecordingRenderer::end()
 {
     record("end");
     begun = false;
+    attached = false;
 }
 
 void RecordingRenderer::clear(u32 argb, WebImage* target)
 {
-    record("clear " + color(argb) + (target ? " target=" + imageName(target) : std::string()));
+    recordDrawing("clear " + color(argb) + (target ? " target=" + imageName(target) : std::string()), target);
 }
 
 void RecordingRenderer::setClipRect(const recti& r)
 {
-    record("setClipRect " + rect(r));
+    recordDrawing("setClipRect " + rect(r));
 }
 
 void RecordingRenderer::setClipPolygon(const array<position2df>& list)
 {
-    record("setClipPolygon " + points(list));
+    recordDrawing("setClipPolygon " + points(list));
 }
 
 void RecordingRenderer::setClipOutsidePolygon(const array<position2df>& list)
 {
-    record("setClipOutsidePolygon " + points(list));
+    recordDrawing("setClipOutsidePolygon " + points(list));
 }
 
 void RecordingRenderer::resetClip()
 {
-    record("resetClip");
+    recordDrawing("resetClip");
 }
 
 void RecordingRenderer::fillRect(const recti& r, u32 fillColor, s32 lineWidth, u32 lineColor, bool dotted, bool dashed,
                                  bool antiAliased, WebImage* target)
 {
-    record("fillRect " + rect(r) + " fill=" + color(fillColor) + " " + line(lineWidth, lineColor, dotted, dashed) +
-           (antiAliased ? " aa" : "") + (target ? " target=" + imageName(target) : std::string()));
+    recordDrawing("fillRect " + rect(r) + " fill=" + color(fillColor) + " " +
+                      line(lineWidth, lineColor, dotted, dashed) + (antiAliased ? " aa" : "") +
+                      (target ? " target=" + imageName(target) : std::string()),
+                  target);
 }
 
 void RecordingRenderer::drawRectOutline(const recti& r, u32 argb, s32 width, bool dotted, bool dashed)
 {
-    record("drawRectOutline " + rect(r) + " " + line(width, argb, dotted, dashed));
+    recordDrawing("drawRectOutline " + rect(r) + " " + line(width, argb, dotted, dashed));
 }
 
 void RecordingRenderer::drawBitmap(s32 x, s32 y, const wxBitmap* bitmap, bool useMask)
 {
     // The bitmap is the toolkit's; the fake only tells whether there was one.
-    record("drawBitmap " + number(x) + "," + number(y) + " " + std::string(bitmap ? "bitmap" : "null") +
-           (useMask ? " mask" : ""));
+    recordDrawing("drawBitmap " + number(x) + "," + number(y) + " " + std::string(bitmap ? "bitmap" : "null") +
+                  (useMask ? " mask" : ""));
 }
 
 void RecordingRenderer::drawLine(s32 x1, s32 y1, s32 x2, s32 y2, u32 argb, s32 width, bool dotted, bool dashed)
 {
-    record("drawLine " + number(x1) + "," + number(y1) + " " + number(x2) + "," + number(y2) + " " +
-           line(width, argb, dotted, dashed));
+    recordDrawing("drawLine " + number(x1) + "," + number(y1) + " " + number(x2) + "," + number(y2) + " " +
+                  line(width, argb, dotted, dashed));
 }
 
 void RecordingRenderer::drawCurve(f32 startX, f32 startY, f32 endX, f32 endY, f32 controlX, f32 controlY, u32 argb,
                                   s32 width, bool dotted, bool dashed)
 {
-    record("drawCurve " + number(static_cast<f64>(startX)) + "," + number(static_cast<f64>(startY)) + " " +
-           number(static_cast<f64>(endX)) + "," + number(static_cast<f64>(endY)) +
-           " control=" + number(static_cast<f64>(controlX)) + "," + number(static_cast<f64>(controlY)) + " " +
-           line(width, argb, dotted, dashed));
+    recordDrawing("drawCurve " + number(static_cast<f64>(startX)) + "," + number(static_cast<f64>(startY)) + " " +
+                  number(static_cast<f64>(endX)) + "," + number(static_cast<f64>(endY)) +
+                  " control=" + number(static_cast<f64>(controlX)) + "," + number(static_cast<f64>(controlY)) + " " +
+                  line(width, argb, dotted, dashed));
 }
 
 void RecordingRenderer::drawImageScaled(const recti& r, WebImage* image, WebImage* target, bool smooth)
 {
-    if (image)
+    if (image && hasTarget())
         image->setLastUsedFrame(frameCounter);
-    record("drawImageScaled " + rect(r) + " " + imageName(image) +
-           (target ? " target=" + imageName(target) : std::string()) + (smooth ? " smooth" : ""));
+    recordDrawing("drawImageScaled " + rect(r) + " " + imageName(image) +
+                      (target ? " target=" + imageName(target) : std::string()) + (smooth ? " smooth" : ""),
+                  target);
 }
 
 void RecordingRenderer::drawImage(s32 x, s32 y, WebImage* image)
 {
-    if (image)
+    if (image && hasTarget())
         image->setLastUsedFrame(frameCounter);
-    record("drawImage " + number(x) + "," + number(y) + " " + imageName(image));
+    recordDrawing("drawImage " + number(x) + "," + number(y) + " " + imageName(image));
 }
 
 void RecordingRenderer::drawGradientRect(const recti& r, u32 firstColor, u32 secondColor, bool vertical)
 {
-    record("drawGradientRect " + rect(r) + " " + color(firstColor) + " " + color(secondColor) +
-           (vertical ? " vertical" : " horizontal"));
+    recordDrawing("drawGradientRect " + rect(r) + " " + color(firstColor) + " " + color(secondColor) +
+                  (vertical ? " vertical" : " horizontal"));
 }
 
 void RecordingRenderer::drawNativeControl(const recti& r, s32 kind)
 {
-    record("drawNativeControl " + rect(r) + " kind=" + number(kind));
+    recordDrawing("drawNativeControl " + rect(r) + " kind=" + number(kind));
 }
 
 void RecordingRenderer::drawPolygon(const array<position2df>& list, bool fill, u32 fillColor, s32 lineWidth,
@@ -301,7 +319,7 @@ void RecordingRenderer::drawPolygon(const array<position2df>& list, bool fill, u
         call += " gradient=" + color(*gradientColor) + (gradientVertical ? " vertical" : " horizontal");
     if (target)
         call += " target=" + imageName(target);
-    record(call);
+    recordDrawing(call, target);
 }
 
 void RecordingRenderer::drawEllipse(const recti& r, bool fill, u32 fillColor, s32 lineWidth, u32 lineColor, bool dotted,
@@ -312,12 +330,12 @@ void RecordingRenderer::drawEllipse(const recti& r, bool fill, u32 fillColor, s3
     call += " " + line(lineWidth, lineColor, dotted, dashed);
     if (gradientColor)
         call += " gradient=" + color(*gradientColor) + (gradientVertical ? " vertical" : " horizontal");
-    record(call);
+    recordDrawing(call);
 }
 
 void RecordingRenderer::getCharWidths(const stringw& text, const TextStyle& style, array<s32>& widths)
 {
-    const s32 unit = charWidthFor(style);
+    const s32 unit = hasTarget() ? charWidthFor(style) : 0;
     widths.set_used(text.size());
     for (u32 i = 0; i < text.size(); ++i)
         widths[i] = (kem::core::isLowSurrogate(text[i]) && i > 0 && kem::core::isHighSurrogate(text[i - 1])) ? 0 : unit;
@@ -336,7 +354,7 @@ void RecordingRenderer::getTextSize(const stringw& text, const TextStyle& style,
     for (s32 w : widths)
         total += w;
     width = static_cast<s32>(std::min<s64>(total, std::numeric_limits<s32>::max()));
-    height = fontHeightFor(style);
+    height = hasTarget() ? fontHeightFor(style) : 0;
     if (recordMeasuring)
         record("getTextSize " + quoted(text) + " size=" + number(style.size));
 }
@@ -345,14 +363,15 @@ s32 RecordingRenderer::getFontHeight(const TextStyle& style)
 {
     if (recordMeasuring)
         record("getFontHeight size=" + number(style.size));
-    return fontHeightFor(style);
+    return hasTarget() ? fontHeightFor(style) : 0;
 }
 
 void RecordingRenderer::drawText(s32 x, s32 y, const TextStyle& style, const stringw& text, s32, WebImage* target)
 {
-    record("drawText " + number(x) + "," + number(y) + " " + quoted(text) + " size=" + number(style.size) +
-           " flags=" + number(style.flags) + " color=" + color(style.color) + " family=" + quoted(style.fontFamily) +
-           (target ? " target=" + imageName(target) : std::string()));
+    recordDrawing("drawText " + number(x) + "," + number(y) + " " + quoted(text) + " size=" + number(style.size) +
+                      " flags=" + number(style.flags) + " color=" + color(style.color) +
+                      " family=" + quoted(style.fontFamily) + (target ? " target=" + imageName(target) : std::string()),
+                  target);
 }
 
 WebImage* RecordingRenderer::createImage(const stringw& name, s32 width, s32 height, bool withoutBitmap,

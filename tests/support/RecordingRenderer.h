@@ -21,12 +21,20 @@ namespace kem::test
 // Numbers in the lines are decimal, colours 8 hex digits (aarrggbb), texts
 // UTF-8 in single quotes. Measuring is not recorded unless asked for.
 //
+// Like the real renderers it needs a target: a context attached with
+// setTarget (any non-null pointer; fakeContext() gives one, as the fake
+// never touches it) until the next setTarget or end, or a begin until end.
+// Without one every measurement is 0 and no drawing call is recorded, except
+// one into a target image, which needs no context. Layout done outside a
+// paint so fails here as it fails in the program.
+//
 // Images: createImage makes plain in-memory images (MemoryImage: no toolkit,
 // no display) and follows the interface's cache rule; loadImageFile answers
 // only the fake files registered with addFakeImageFile, as opaque black
 // pictures; there are no placeholder pictures (getBuiltInImage answers null).
-// drawBitmap records "bitmap" or "null" in place of the toolkit bitmap. A target attached with a non-null
-// context, and every begin, counts a frame, like the real renderers.
+// drawBitmap records "bitmap" or "null" in place of the toolkit bitmap. A
+// target attached with a non-null context, and every begin, counts a frame,
+// like the real renderers.
 class RecordingRenderer : public kem::render::WebRenderer
 {
 public:
@@ -45,6 +53,10 @@ public:
     void addFakeImageFile(const kem::core::stringw& path, s32 width, s32 height);
     // Attaches nothing but counts one frame, as attaching a context does.
     void countFrame();
+    // A stand-in for a device context, for setTarget and ScopedRenderTarget.
+    static wxDC* fakeContext();
+    // True while a context is attached or a begin is in force.
+    bool hasTarget() const { return begun || attached; }
 
     bool setTarget(wxDC* dc, f32 zoom, f32 deviceScale, s32 width, s32 height, s32 scrollX, s32 scrollY,
                    WebHierarchicalElement* editedElement, WebHierarchicalElement* selectedElement, s32 mode) override;
@@ -93,6 +105,9 @@ public:
 
 private:
     void record(std::string line);
+    // Records a drawing call when there is somewhere to draw it: the target
+    // image, else the attached context.
+    void recordDrawing(std::string line, const kem::render::WebImage* target = nullptr);
     // What attaching a context does in a begin: ages images, counts a frame.
     void attachOwnContext(s32 newMode);
 
@@ -107,5 +122,6 @@ private:
     std::vector<SFakeFile> fakeFiles;
     bool recordMeasuring = false;
     bool begun = false;
+    bool attached = false;
 };
 } // namespace kem::test
