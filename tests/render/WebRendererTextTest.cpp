@@ -147,20 +147,49 @@ TEST(RendererFontFamily, FontIsMadeOncePerStyleAndZoom)
 {
     ASSERT_TRUE(wxtest::ensureGui());
     WebRendererWxWidgets renderer;
+    Canvas canvas(40, 40);
     TextStyle style = dejaVu(10);
-    const wxFont first = renderer.makeFont(style);
-    EXPECT_EQ(first.GetPointSize(), 10);
-    EXPECT_EQ(first.GetFaceName(), wxString("DejaVu Sans"));
-    style.color = 0xff00ff00; // not part of the font
-    EXPECT_TRUE(renderer.makeFont(style).IsSameAs(first));
-
-    renderer.setZoom(1.5f);
-    EXPECT_EQ(renderer.makeFont(style).GetPointSize(), 15);
-    style.flags = TextStyle::Italic | TextStyle::Underline;
-    const wxFont italic = renderer.makeFont(style);
-    EXPECT_EQ(italic.GetStyle(), wxFONTSTYLE_ITALIC);
-    EXPECT_TRUE(italic.GetUnderlined());
-    EXPECT_EQ(italic.GetWeight(), wxFONTWEIGHT_NORMAL);
+    s32 w = 0, h = 0;
+    array<s32> widths;
+    // Every text operation asks for the font; one style at one zoom makes it once.
+    const auto useText = [&]
+    {
+        renderer.getTextSize(stringw(u"abc"), style, w, h);
+        renderer.getCharWidths(stringw(u"abc"), style, widths);
+        renderer.getFontHeight(style);
+        renderer.drawText(0, 0, style, stringw(u"abc"));
+    };
+    {
+        ScopedRenderTarget target(&renderer, canvas.context(), 1.0f, 1.0f, 40, 40);
+        const wxFont first = renderer.makeFont(style);
+        EXPECT_EQ(first.GetPointSize(), 10);
+        EXPECT_EQ(first.GetFaceName(), wxString("DejaVu Sans"));
+        useText();
+        useText();
+        EXPECT_EQ(renderer.getFontsMade(), 1);
+        style.color = 0xff00ff00; // not part of the font
+        style.lineHeight = 2.0f;
+        useText();
+        EXPECT_EQ(renderer.getFontsMade(), 1);
+    }
+    {
+        ScopedRenderTarget target(&renderer, canvas.context(), 1.5f, 1.0f, 40, 40);
+        useText();
+        EXPECT_EQ(renderer.getFontsMade(), 2) << "another zoom";
+        EXPECT_EQ(renderer.makeFont(style).GetPointSize(), 15);
+        style.flags = TextStyle::Italic | TextStyle::Underline;
+        useText();
+        EXPECT_EQ(renderer.getFontsMade(), 3) << "other flags";
+        const wxFont italic = renderer.makeFont(style);
+        EXPECT_EQ(italic.GetStyle(), wxFONTSTYLE_ITALIC);
+        EXPECT_TRUE(italic.GetUnderlined());
+        EXPECT_EQ(italic.GetWeight(), wxFONTWEIGHT_NORMAL);
+        style.size = 11;
+        useText();
+        style.fontFamily = u"Liberation Serif";
+        useText();
+        EXPECT_EQ(renderer.getFontsMade(), 5) << "another size, another family";
+    }
 }
 
 TEST(RendererFontFamily, PointSizeIsZoomedRoundedAndClamped)

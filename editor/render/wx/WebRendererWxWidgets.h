@@ -110,6 +110,8 @@ public:
 
     // The font for style at the current zoom (one-entry cache).
     wxFont makeFont(const TextStyle& style);
+    // How many fonts makeFont has made so far (cache misses).
+    s32 getFontsMade() const { return fontsMade; }
     // The face for the style's family list: "Arial" for an empty list; a
     // single name as it stands; else the first name if installed, then the
     // second (trimmed; taken unchecked when it is the last), then the third,
@@ -200,6 +202,7 @@ protected:
     std::unique_ptr<wxFont> font;
     TextStyle fontStyle;
     f32 fontZoom = -1.0f;
+    s32 fontsMade = 0;
     RefPtr<WebImageWxWidgets> builtInImages[BuiltInImageCount];
     bool builtInImagesAsked[BuiltInImageCount] = {};
     // Installed faces, lower-cased for the case-insensitive lookup.

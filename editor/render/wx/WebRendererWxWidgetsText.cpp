@@ -103,6 +103,7 @@ wxFont WebRendererWxWidgets::makeFont(const TextStyle& style)
         .Underlined((style.flags & TextStyle::Underline) != 0)
         .FaceName(resolveFontFamily(style));
     font = std::make_unique<wxFont>(info);
+    ++fontsMade;
     fontStyle = style;
     return *font;
 }
