@@ -1,10 +1,14 @@
 #include "render/BlurImage.h"
 
 #include "core/kemArray.h"
+#include "render/VectorLoops.h"
 #include "render/WebImage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -12,6 +16,13 @@ namespace kem::render
 {
 namespace
 {
+// Up to this sigma the Gaussian kernel itself is applied (at most 7 taps), so
+// small blurs keep their exact values; beyond it three box passes per
+// direction, whose cost does not grow with sigma: a kernel of 2 x 3 sigma
+// taps would keep the GUI thread for minutes on a large shadow.
+constexpr f64 MaxExactSigma = 1.0;
+constexpr int BoxPasses = 3;
+
 bool isUsableSigma(f64 sigma)
 {
     return sigma > 0.0; // also false for NaN
@@ -35,38 +46,301 @@ kem::core::array<f64> makeKernel(f64 sigma)
     return kernel;
 }
 
-// Samples beyond the edge are skipped without re-scaling the weights, so the
-// loops run only over the taps that land inside the picture.
-void runPass(const u32* from, u32* to, s64 width, s64 height, bool horizontal, const kem::core::array<f64>& kernel)
+// --- the Gaussian kernel ---
+//
+// The four channels are blurred alike, so the passes work on the bytes of the
+// pixels as they lie in memory (a neighbouring pixel is four values away).
+// Samples are spread into arrays of channel / 255 with zeros where they would
+// lie beyond the edge. Adding a zero leaves a sum exactly as it was, so every
+// sum is the one of the kernel applied sample by sample, in the same order,
+// while the loops run over whole rows and vectorise.
+
+// channel / 255 for every channel value: the same doubles the division gives,
+// without dividing per sample.
+const f64* channelFractions()
 {
-    const s64 taps = kernel.size();
+    static const auto table = []
+    {
+        std::array<f64, 256> values{};
+        for (u32 i = 0; i < 256; ++i)
+            values[i] = f64(i) / 255.0;
+        return values;
+    }();
+    return table.data();
+}
+
+QF_VECTOR_LOOPS void spreadFractions(const u8* channels, f64* fractions, s64 count)
+{
+    const f64* fraction = channelFractions();
+    for (s64 k = 0; k < count; ++k)
+        fractions[k] = fraction[channels[k]];
+}
+
+// Sums are never negative, so truncation rounds down as floor would, and
+// converts without a call.
+QF_VECTOR_LOOPS void packChannels(const f64* sums, u8* channels, s64 count)
+{
+    for (s64 k = 0; k < count; ++k)
+        channels[k] = u8(s32(std::min(sums[k] * 255.0, 255.0)));
+}
+
+// Taps of the largest kernel applied as it is (2 x ceil(3 x MaxExactSigma) + 1).
+constexpr s64 RegisterTaps = 7;
+
+// sums[k] = the sum over i of rows[i][k] x weights[i], i ascending. Each sum
+// is made in a register over RegisterTaps rows; a smaller kernel is padded
+// with zero weights over a row of zeros, which changes no sum.
+QF_VECTOR_LOOPS void weighRegisterTaps(const f64* const* rows, const f64* weights, f64* sums, s64 count)
+{
+    for (s64 k = 0; k < count; ++k)
+    {
+        f64 sum = 0.0;
+        for (s64 i = 0; i < RegisterTaps; ++i)
+            sum += rows[i][k] * weights[i];
+        sums[k] = sum;
+    }
+}
+
+// The same for any number of taps, one row after another.
+QF_VECTOR_LOOPS void weighRowByRow(const f64* const* rows, const f64* weights, s64 taps, f64* sums, s64 count)
+{
+    std::fill(sums, sums + count, 0.0);
+    for (s64 i = 0; i < taps; ++i)
+    {
+        const f64* row = rows[i];
+        const f64 weight = weights[i];
+        for (s64 k = 0; k < count; ++k)
+            sums[k] += row[k] * weight;
+    }
+}
+
+// Applies the kernel to samples[0 ... taps - 1] (rows of count values) into
+// sums; `zeros` is a row of count zeros.
+class KernelWeigher
+{
+public:
+    explicit KernelWeigher(const kem::core::array<f64>& kernel) : taps(kernel.size())
+    {
+        weights.assign(size_t(std::max(taps, RegisterTaps)), 0.0);
+        for (s64 i = 0; i < taps; ++i)
+            weights[size_t(i)] = kernel[u32(i)];
+    }
+    s64 getTaps() const { return taps; }
+
+    void weigh(std::vector<const f64*>& samples, const f64* zeros, f64* sums, s64 count) const
+    {
+        if (taps > RegisterTaps)
+        {
+            weighRowByRow(samples.data(), weights.data(), taps, sums, count);
+            return;
+        }
+        samples.resize(size_t(RegisterTaps), zeros);
+        weighRegisterTaps(samples.data(), weights.data(), sums, count);
+    }
+
+private:
+    s64 taps;
+    std::vector<f64> weights;
+};
+
+// Along the rows; `from` may be `to`, as each row is read whole first.
+void exactRows(const u32* from, u32* to, s64 width, s64 height, const kem::core::array<f64>& kernel)
+{
+    const KernelWeigher weigher(kernel);
+    const s64 taps = weigher.getTaps();
     const s64 centre = (taps - 1) / 2;
-    const s64 lineLength = horizontal ? width : height;
-    const s64 step = horizontal ? 1 : width;
+    const s64 values = 4 * width;
+    std::vector<f64> fractions(size_t(values + 8 * centre), 0.0);
+    const std::vector<f64> zeros(size_t(values), 0.0);
+    std::vector<f64> sums(static_cast<size_t>(values));
+    std::vector<const f64*> samples;
     for (s64 y = 0; y < height; ++y)
     {
-        for (s64 x = 0; x < width; ++x)
+        spreadFractions(reinterpret_cast<const u8*>(from + y * width), fractions.data() + 4 * centre, values);
+        // Tap i of value k is value k + 4 (i - centre): the row from 4 i on.
+        samples.clear();
+        for (s64 i = 0; i < taps; ++i)
+            samples.push_back(fractions.data() + 4 * i);
+        weigher.weigh(samples, zeros.data(), sums.data(), values);
+        packChannels(sums.data(), reinterpret_cast<u8*>(to + y * width), values);
+    }
+}
+
+// Down the columns; `from` may be `to`, as a row is read before its own
+// result is written.
+void exactColumns(const u32* from, u32* to, s64 width, s64 height, const kem::core::array<f64>& kernel)
+{
+    const KernelWeigher weigher(kernel);
+    const s64 taps = weigher.getTaps();
+    const s64 centre = (taps - 1) / 2;
+    const s64 values = 4 * width;
+    // Each row's fractions, made once and kept while the kernel reaches it:
+    // row r in slot r % taps. Rows beyond the edge weigh in as zeros.
+    std::vector<f64> ring(size_t(taps * values));
+    const std::vector<f64> zeros(size_t(values), 0.0);
+    std::vector<f64> sums(static_cast<size_t>(values));
+    std::vector<const f64*> samples;
+    s64 spread = 0;
+    for (s64 y = 0; y < height; ++y)
+    {
+        for (; spread < std::min(height, y + centre + 1); ++spread)
+            spreadFractions(reinterpret_cast<const u8*>(from + spread * width), ring.data() + (spread % taps) * values,
+                            values);
+        samples.clear();
+        for (s64 i = 0; i < taps; ++i)
         {
-            const s64 position = horizontal ? x : y;
-            const s64 firstTap = std::max<s64>(0, centre - position);
-            const s64 endTap = std::min<s64>(taps, lineLength - position + centre);
-            const s64 here = y * width + x;
-            f64 sums[4] = {0, 0, 0, 0};
-            for (s64 i = firstTap; i < endTap; ++i)
-            {
-                const u32 pixel = from[here + (i - centre) * step];
-                const f64 weight = kernel[u32(i)];
-                for (int channel = 0; channel < 4; ++channel)
-                    sums[channel] += f64((pixel >> (24 - 8 * channel)) & 0xFFu) / 255.0 * weight;
-            }
-            u32 result = 0;
-            for (int channel = 0; channel < 4; ++channel)
-            {
-                const f64 value = std::clamp(std::floor(sums[channel] * 255.0), 0.0, 255.0);
-                result |= u32(value) << (24 - 8 * channel);
-            }
-            to[here] = result;
+            const s64 source = y + i - centre;
+            samples.push_back(source < 0 || source >= height ? zeros.data() : ring.data() + (source % taps) * values);
         }
+        weigher.weigh(samples, zeros.data(), sums.data(), values);
+        packChannels(sums.data(), reinterpret_cast<u8*>(to + y * width), values);
+    }
+}
+
+// --- boxes ---
+//
+// An extended box: the 2r + 1 samples around a pixel weigh 1 and the next one
+// on either side `alpha`, chosen so that the passes together have the variance
+// sigma^2 exactly (Gwosdek, Grewenig, Bruhn, Weickert 2011). Samples beyond
+// the edge count as nothing, as with the kernel; the weights are normalised.
+
+struct SExtendedBox
+{
+    s64 radius = 0;
+    f32 alpha = 0;
+    f32 scale = 1;
+};
+
+SExtendedBox extendedBox(f64 sigma)
+{
+    const f64 variance = sigma * sigma / BoxPasses;
+    const f64 r = std::floor(0.5 * std::sqrt(12.0 * variance + 1.0) - 0.5);
+    const f64 alpha = (2.0 * r + 1.0) * (r * (r + 1.0) / 3.0 - variance) / (2.0 * (variance - (r + 1.0) * (r + 1.0)));
+    SExtendedBox box;
+    box.radius = s64(r);
+    box.alpha = f32(alpha);
+    box.scale = f32(1.0 / (2.0 * r + 1.0 + 2.0 * alpha));
+    return box;
+}
+
+// One pass down the columns of a plane of bytes, each byte on its own (the
+// four channels of a row of pixels side by side). The running sums move one
+// row per output row, so the cost does not depend on the radius.
+QF_VECTOR_LOOPS void boxColumns(const u8* from, u8* to, s64 rowBytes, s64 rows, const SExtendedBox& box)
+{
+    const s64 r = box.radius;
+    const std::vector<u8> zeros(size_t(rowBytes), 0);
+    const auto row = [&](s64 index) { return index >= 0 && index < rows ? from + index * rowBytes : zeros.data(); };
+    // Sums of rows y - r ... y + r - 1 before the row y + r is added.
+    std::vector<u32> sums(size_t(rowBytes), 0);
+    for (s64 index = 0; index < std::min(r, rows); ++index)
+    {
+        const u8* source = row(index);
+        for (s64 i = 0; i < rowBytes; ++i)
+            sums[size_t(i)] += source[i];
+    }
+    const f32 scale = box.scale;
+    const f32 endScale = box.alpha * box.scale;
+    for (s64 y = 0; y < rows; ++y)
+    {
+        const u8* entering = row(y + r);
+        const u8* leaving = row(y - r);
+        const u8* before = row(y - r - 1);
+        const u8* after = row(y + r + 1);
+        u8* out = to + y * rowBytes;
+        u32* sum = sums.data();
+        for (s64 i = 0; i < rowBytes; ++i)
+        {
+            const u32 window = sum[i] + entering[i];
+            const f32 value = f32(window) * scale + f32(u32(before[i]) + after[i]) * endScale + 0.5f;
+            out[i] = u8(s32(value));
+            sum[i] = window - leaving[i];
+        }
+    }
+}
+
+// The three passes of each direction run on a strip of the picture at a
+// time, copied out so that all three work in the cache. Along the rows the
+// strip is turned on its side (its columns become rows), so that the column
+// pass serves both directions. Both work in place.
+constexpr s64 StripPixels = 16;
+
+void boxStrip(std::vector<u32>& first, std::vector<u32>& second, s64 stripWidth, s64 stripHeight,
+              const SExtendedBox& box)
+{
+    u8* a = reinterpret_cast<u8*>(first.data());
+    u8* b = reinterpret_cast<u8*>(second.data());
+    boxColumns(a, b, 4 * stripWidth, stripHeight, box);
+    boxColumns(b, a, 4 * stripWidth, stripHeight, box);
+    boxColumns(a, b, 4 * stripWidth, stripHeight, box);
+}
+
+// A strip's few dozen bytes of a row. A copy of a size known here is made
+// of vector moves; one of a size known only at run time starts slowly.
+void copyStripRow(u32* to, const u32* from, s64 columns)
+{
+    if (columns == StripPixels)
+        std::memcpy(to, from, StripPixels * sizeof(u32));
+    else
+        std::memcpy(to, from, size_t(columns) * sizeof(u32));
+}
+
+void boxPassesDownColumns(u32* pixels, s64 width, s64 height, const SExtendedBox& box)
+{
+    std::vector<u32> first(size_t(StripPixels * height));
+    std::vector<u32> second(first.size());
+    for (s64 left = 0; left < width; left += StripPixels)
+    {
+        const s64 columns = std::min(StripPixels, width - left);
+        for (s64 y = 0; y < height; ++y)
+            copyStripRow(first.data() + y * columns, pixels + y * width + left, columns);
+        boxStrip(first, second, columns, height, box);
+        for (s64 y = 0; y < height; ++y)
+            copyStripRow(pixels + y * width + left, second.data() + y * columns, columns);
+    }
+}
+
+// Turns `rows` rows of `width` pixels on their side: to[x * rows + y] =
+// from[y * stride + x], and back. A full strip's count is known here, so
+// the loops unroll.
+void turnStrip(const u32* from, s64 stride, u32* to, s64 width, s64 rows)
+{
+    if (rows == StripPixels)
+    {
+        for (s64 x = 0; x < width; ++x)
+            for (s64 y = 0; y < StripPixels; ++y)
+                to[x * StripPixels + y] = from[y * stride + x];
+        return;
+    }
+    for (s64 x = 0; x < width; ++x)
+        for (s64 y = 0; y < rows; ++y)
+            to[x * rows + y] = from[y * stride + x];
+}
+
+void turnStripBack(const u32* from, u32* to, s64 stride, s64 width, s64 rows)
+{
+    if (rows == StripPixels)
+    {
+        for (s64 y = 0; y < StripPixels; ++y)
+            for (s64 x = 0; x < width; ++x)
+                to[y * stride + x] = from[x * StripPixels + y];
+        return;
+    }
+    for (s64 y = 0; y < rows; ++y)
+        for (s64 x = 0; x < width; ++x)
+            to[y * stride + x] = from[x * rows + y];
+}
+
+void boxPassesAlongRows(u32* pixels, s64 width, s64 height, const SExtendedBox& box)
+{
+    std::vector<u32> first(size_t(width * StripPixels));
+    std::vector<u32> second(first.size());
+    for (s64 top = 0; top < height; top += StripPixels)
+    {
+        const s64 rows = std::min(StripPixels, height - top);
+        turnStrip(pixels + top * width, width, first.data(), width, rows);
+        boxStrip(first, second, rows, width, box);
+        turnStripBack(second.data(), pixels + top * width, width, width, rows);
     }
 }
 } // namespace
@@ -83,7 +357,10 @@ void blurPass(const u32* from, u32* to, s32 width, s32 height, f64 sigma, bool h
 {
     if (!from || !to || !isUsableSigma(sigma) || !isImageSizeAllowed(width, height))
         return;
-    runPass(from, to, width, height, horizontal, makeKernel(sigma));
+    if (horizontal)
+        exactRows(from, to, width, height, makeKernel(sigma));
+    else
+        exactColumns(from, to, width, height, makeKernel(sigma));
 }
 
 bool blurImage(WebImage* image, f64 sigma)
@@ -94,21 +371,24 @@ bool blurImage(WebImage* image, f64 sigma)
     const s64 height = image->getHeight();
     if (!isImageSizeAllowed(width, height))
         return false;
-    const kem::core::array<f64> kernel = makeKernel(sigma);
+    sigma = std::min(sigma, MaxBlurSigma);
 
-    // The first buffer holds the pixels and later the result, the second the rows' result.
-    std::vector<u32> pixels(size_t(width * height));
-    std::vector<u32> rowsBlurred(pixels.size());
-    for (s64 y = 0; y < height; ++y)
-        for (s64 x = 0; x < width; ++x)
-            image->getPixel(s32(x), s32(y), pixels[size_t(y * width + x)]);
-
-    runPass(pixels.data(), rowsBlurred.data(), width, height, true, kernel);
-    runPass(rowsBlurred.data(), pixels.data(), width, height, false, kernel);
-
-    for (s64 y = 0; y < height; ++y)
-        for (s64 x = 0; x < width; ++x)
-            image->setPixel(s32(x), s32(y), pixels[size_t(y * width + x)]);
+    // Every value is written before it is read: no zero filling.
+    const auto pixels = std::make_unique_for_overwrite<u32[]>(size_t(width * height));
+    image->readPixels(pixels.get());
+    if (sigma <= MaxExactSigma)
+    {
+        const kem::core::array<f64> kernel = makeKernel(sigma);
+        exactRows(pixels.get(), pixels.get(), width, height, kernel);
+        exactColumns(pixels.get(), pixels.get(), width, height, kernel);
+    }
+    else
+    {
+        const SExtendedBox box = extendedBox(sigma);
+        boxPassesDownColumns(pixels.get(), width, height, box);
+        boxPassesAlongRows(pixels.get(), width, height, box);
+    }
+    image->writePixels(pixels.get());
     return true;
 }
 } // namespace kem::render

@@ -10,12 +10,16 @@ class WebImage;
 // would reach far beyond any picture the program blurs).
 inline constexpr f64 MaxBlurSigma = 1000.0;
 
-// Blurs `image` in place with a separable Gaussian of deviation `sigma`,
-// through the image's own getPixel/setPixel, channels independently and not
-// premultiplied; samples beyond the edge count as nothing, so edges fade.
-// Bracket it with beginPixelWrite/endPixelWrite when the display bitmap must
-// follow. Answers false and leaves the image alone for a null or empty image,
-// one larger than isImageSizeAllowed admits, or sigma <= 0 (or NaN).
+// Blurs `image` in place with a Gaussian of deviation `sigma`, channels
+// independently and not premultiplied; samples beyond the edge count as
+// nothing, so edges fade. Up to sigma 1 the kernel itself is applied (its
+// weights unnormalised, each pass rounding down); above, three box passes
+// per direction with the same variance stand in for it, within a few levels,
+// so that the cost does not grow with sigma (about 250 ms for 4000 x 4000 on
+// one core, see bench_blur). Bracket it with beginPixelWrite/endPixelWrite
+// when the display bitmap must follow. Answers false and leaves the image
+// alone for a null or empty image, one larger than isImageSizeAllowed
+// admits, or sigma <= 0 (or NaN).
 bool blurImage(WebImage* image, f64 sigma);
 
 // Number of kernel taps for sigma (2 x ceil(3 sigma) + 1, sigma capped at
@@ -23,8 +27,9 @@ bool blurImage(WebImage* image, f64 sigma);
 // sigma <= 0.
 s32 getBlurKernelSize(f64 sigma);
 
-// One pass of blurImage over row-major ARGB buffers of width x height pixels
-// (along rows when horizontal is set, else along columns), from `from` into
-// `to` (distinct buffers). Does nothing for the sizes and sigmas blurImage refuses.
+// One pass of the kernel itself (at any sigma, at a cost that grows with
+// it) over row-major ARGB buffers of width x height pixels, along rows when
+// horizontal is set, else along columns, from `from` into `to` (which may be
+// the same buffer). Does nothing for the sizes and sigmas blurImage refuses.
 void blurPass(const u32* from, u32* to, s32 width, s32 height, f64 sigma, bool horizontal);
 } // namespace kem::render

@@ -20,6 +20,24 @@ void WebImage::setPixelAlpha(s32 x, s32 y, u8 alpha)
 
 void WebImage::getPixel(s32, s32, u32&) const {}
 
+void WebImage::readPixels(u32* argb) const
+{
+    const s64 width = getWidth();
+    const s64 height = getHeight();
+    for (s64 y = 0; y < height; ++y)
+        for (s64 x = 0; x < width; ++x)
+            getPixel(s32(x), s32(y), argb[y * width + x]);
+}
+
+void WebImage::writePixels(const u32* argb)
+{
+    const s64 width = getWidth();
+    const s64 height = getHeight();
+    for (s64 y = 0; y < height; ++y)
+        for (s64 x = 0; x < width; ++x)
+            setPixel(s32(x), s32(y), argb[y * width + x]);
+}
+
 void WebImage::blit(s32, s32, WebImage*, const u8*) {}
 
 void WebImage::blitScaled(s32, s32, s32, s32, WebImage*, const u8*) {}

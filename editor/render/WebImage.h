@@ -50,6 +50,13 @@ public:
     // for an image without an alpha channel.
     virtual void getPixel(s32 x, s32 y, u32& argb) const;
 
+    // All pixels at once, row by row (y * width + x), for work on whole
+    // pictures: the same as getPixel / setPixel for every pixel, which is
+    // what the base does; images override them with a copy of their own.
+    // `argb` holds width x height values.
+    virtual void readPixels(u32* argb) const;
+    virtual void writePixels(const u32* argb);
+
     // Copies (does not blend) source's pixels to (x, y), clipped to this image;
     // a non-null alphaOverride replaces every copied pixel's alpha.
     virtual void blit(s32 x, s32 y, WebImage* source, const u8* alphaOverride);

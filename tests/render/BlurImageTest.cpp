@@ -4,8 +4,12 @@
 #include "support/MemoryImage.h"
 #include "support/wx/WxTestGui.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <numbers>
+#include <random>
 #include <vector>
 
 using kem::RefPtr;
@@ -136,4 +140,113 @@ TEST(BlurImage, ImageWithoutAlphaChannelOnlySoftensColours)
     image->getPixel(0, 0, corner);
     EXPECT_EQ(centre, 0xFF282828u);
     EXPECT_EQ(corner >> 24, 255u);
+}
+
+namespace
+{
+// The blur as defined, sample by sample: the kernel's weights unnormalised,
+// samples beyond the edge skipped, each pass rounding down.
+std::vector<u32> referenceBlur(const std::vector<u32>& pixels, s32 width, s32 height, double sigma)
+{
+    const s32 taps = getBlurKernelSize(sigma);
+    const s32 centre = (taps - 1) / 2;
+    std::vector<double> kernel;
+    for (s32 i = 0; i < taps; ++i)
+        kernel.push_back(std::exp(-double((i - centre) * (i - centre)) / (2.0 * sigma * sigma)) /
+                         (sigma * std::sqrt(2.0 * std::numbers::pi)));
+    const auto pass = [&](const std::vector<u32>& from, bool horizontal)
+    {
+        std::vector<u32> to(from.size());
+        for (s32 y = 0; y < height; ++y)
+            for (s32 x = 0; x < width; ++x)
+            {
+                double sums[4] = {0, 0, 0, 0};
+                for (s32 i = 0; i < taps; ++i)
+                {
+                    const s32 sx = horizontal ? x + i - centre : x;
+                    const s32 sy = horizontal ? y : y + i - centre;
+                    if (sx < 0 || sx >= width || sy < 0 || sy >= height)
+                        continue;
+                    const u32 pixel = from[size_t(sy * width + sx)];
+                    for (int c = 0; c < 4; ++c)
+                        sums[c] += double((pixel >> (24 - 8 * c)) & 0xFF) / 255.0 * kernel[size_t(i)];
+                }
+                u32 result = 0;
+                for (int c = 0; c < 4; ++c)
+                    result |= u32(std::clamp(std::floor(sums[c] * 255.0), 0.0, 255.0)) << (24 - 8 * c);
+                to[size_t(y * width + x)] = result;
+            }
+        return to;
+    };
+    return pass(pass(pixels, true), false);
+}
+
+RefPtr<MemoryImage> makeNoise(s32 width, s32 height, u32 seed)
+{
+    auto image = makeTransparent(width, height);
+    std::mt19937 random(seed);
+    for (s32 y = 0; y < height; ++y)
+        for (s32 x = 0; x < width; ++x)
+            image->setPixel(x, y, u32(random()));
+    return image;
+}
+
+int largestDifference(const std::vector<u32>& a, const std::vector<u32>& b)
+{
+    int largest = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            largest = std::max(largest, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
+    return largest;
+}
+} // namespace
+
+TEST(BlurImage, SmallSigmasGiveExactlyTheKernelsValues)
+{
+    // Random pixels reach every rounding case; the sizes leave rows that are
+    // shorter and longer than the kernel.
+    for (const double sigma : {0.2, 0.4, 0.7, 1.0})
+        for (const auto& [width, height] : {std::pair{37, 23}, {3, 41}, {50, 1}})
+        {
+            SCOPED_TRACE(testing::Message() << "sigma " << sigma << ", " << width << "x" << height);
+            auto image = makeNoise(width, height, u32(width * 31 + height));
+            const std::vector<u32> expected = referenceBlur(image->getPixels(), width, height, sigma);
+            ASSERT_TRUE(blurImage(image.get(), sigma));
+            EXPECT_EQ(image->getPixels(), expected);
+        }
+}
+
+TEST(BlurImage, LargeSigmasStayCloseToTheGaussian)
+{
+    // A soft shadow's shape: an opaque block with a coloured edge on a
+    // transparent ground.
+    const s32 size = 80;
+    for (const double sigma : {1.2, 3.0, 7.5})
+    {
+        SCOPED_TRACE(testing::Message() << "sigma " << sigma);
+        auto image = makeTransparent(size, size);
+        for (s32 y = 20; y < 60; ++y)
+            for (s32 x = 25; x < 55; ++x)
+                image->setPixel(x, y, x < 35 ? 0xFFFF8000u : 0xFF202020u);
+        const std::vector<u32> gaussian = referenceBlur(image->getPixels(), size, size, sigma);
+        ASSERT_TRUE(blurImage(image.get(), sigma));
+        // Three box passes per direction follow the Gaussian within a few
+        // levels; it reaches as far.
+        EXPECT_LE(largestDifference(image->getPixels(), gaussian), 6);
+        EXPECT_GT(alphaAt(*image, 25 - s32(2 * sigma), 40), 0u);
+        EXPECT_EQ(alphaAt(*image, 25 - s32(3.5 * sigma) - 2, 40), 0u);
+    }
+}
+
+TEST(BlurImage, LargeSigmaOnPicturesNarrowerThanItsReach)
+{
+    for (const auto& [width, height] : {std::pair{1, 30}, {30, 1}, {2, 2}})
+    {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        auto image = RefPtr<MemoryImage>::adopt(new MemoryImage(width, height, true, false, 0xFF808080));
+        ASSERT_TRUE(blurImage(image.get(), 50.0));
+        // Nearly everything the kernel covers lies beyond the edge.
+        for (const u32 argb : image->getPixels())
+            EXPECT_LT(argb >> 24, 40u);
+    }
 }

@@ -4,6 +4,7 @@
 #include "support/wx/WxTestGui.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
@@ -80,6 +81,25 @@ TEST_F(WebImageWxWidgetsTest, PixelEditsDoNotTouchTheCallersImage)
     auto image = makeWebImage(original);
     image->setPixel(0, 0, 0xFFFFFFFF);
     EXPECT_EQ(original.GetRed(0, 0), 0);
+}
+
+TEST_F(WebImageWxWidgetsTest, AllPixelsAtOnceMatchPixelByPixel)
+{
+    for (const bool withAlpha : {true, false})
+    {
+        SCOPED_TRACE(withAlpha ? "with alpha" : "without alpha");
+        const wxImage original = makeImage(3, 2, withAlpha, 0x80102030);
+        auto image = makeWebImage(original);
+        std::vector<u32> pixels(6);
+        image->readPixels(pixels.data());
+        for (s32 i = 0; i < 6; ++i)
+            EXPECT_EQ(pixels[size_t(i)], pixelOf(image, i % 3, i / 3));
+        const std::vector<u32> written = {0x01020304, 0x05060708, 0x090A0B0C, 0x0D0E0F10, 0x11121314, 0xFF151617};
+        image->writePixels(written.data());
+        for (s32 i = 0; i < 6; ++i)
+            EXPECT_EQ(pixelOf(image, i % 3, i / 3), withAlpha ? written[size_t(i)] : written[size_t(i)] | 0xFF000000u);
+        EXPECT_EQ(original.GetRed(0, 0), 0x10) << "the caller's image keeps its pixels";
+    }
 }
 
 TEST_F(WebImageWxWidgetsTest, BlitCopiesOnlyThePixelsInside)

@@ -1,5 +1,6 @@
 #include "render/wx/WebImageWxWidgets.h"
 
+#include "render/VectorLoops.h"
 #include "render/wx/WxText.h"
 
 #include <wx/bitmap.h>
@@ -12,6 +13,35 @@ namespace
 {
 // Sized bitmaps survive this many frames without being asked for.
 constexpr s32 SizedBitmapLifetimeFrames = 10;
+
+// The toolkit keeps red, green and blue together and alpha (if any) apart;
+// whole pictures cross in two loops, so that neither asks about the alpha
+// channel per pixel.
+QF_VECTOR_LOOPS void joinPixels(const unsigned char* __restrict rgb, const unsigned char* __restrict alpha,
+                                u32* __restrict argb, size_t count)
+{
+    if (alpha)
+        for (size_t i = 0; i < count; ++i)
+            argb[i] =
+                (u32(alpha[i]) << 24) | (u32(rgb[3 * i]) << 16) | (u32(rgb[3 * i + 1]) << 8) | u32(rgb[3 * i + 2]);
+    else
+        for (size_t i = 0; i < count; ++i)
+            argb[i] = 0xFF000000u | (u32(rgb[3 * i]) << 16) | (u32(rgb[3 * i + 1]) << 8) | u32(rgb[3 * i + 2]);
+}
+
+QF_VECTOR_LOOPS void splitPixels(const u32* __restrict argb, unsigned char* __restrict rgb,
+                                 unsigned char* __restrict alpha, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        rgb[3 * i] = static_cast<unsigned char>(argb[i] >> 16);
+        rgb[3 * i + 1] = static_cast<unsigned char>(argb[i] >> 8);
+        rgb[3 * i + 2] = static_cast<unsigned char>(argb[i]);
+    }
+    if (alpha)
+        for (size_t i = 0; i < count; ++i)
+            alpha[i] = static_cast<unsigned char>(argb[i] >> 24);
+}
 
 wxString extensionOf(const wxString& path)
 {
@@ -110,6 +140,24 @@ void WebImageWxWidgets::getPixel(s32 x, s32 y, u32& argb) const
     const u32 alpha = image.HasAlpha() ? image.GetAlpha(x, y) : 255u;
     argb =
         (alpha << 24) | (u32(image.GetRed(x, y)) << 16) | (u32(image.GetGreen(x, y)) << 8) | u32(image.GetBlue(x, y));
+}
+
+void WebImageWxWidgets::readPixels(u32* argb) const
+{
+    if (!image.IsOk())
+        return;
+    joinPixels(image.GetData(), image.HasAlpha() ? image.GetAlpha() : nullptr, argb,
+               size_t(image.GetWidth()) * size_t(image.GetHeight()));
+}
+
+void WebImageWxWidgets::writePixels(const u32* argb)
+{
+    if (!image.IsOk())
+        return;
+    // The pixels may still be shared with another toolkit image.
+    image.UnShare();
+    splitPixels(argb, image.GetData(), image.HasAlpha() ? image.GetAlpha() : nullptr,
+                size_t(image.GetWidth()) * size_t(image.GetHeight()));
 }
 
 void WebImageWxWidgets::blit(s32 x, s32 y, WebImage* source, const u8* alphaOverride)

@@ -47,6 +47,8 @@ public:
     void endPixelWrite() override;
     void setPixel(s32 x, s32 y, u32 argb) override;
     void getPixel(s32 x, s32 y, u32& argb) const override;
+    void readPixels(u32* argb) const override;
+    void writePixels(const u32* argb) override;
     void blit(s32 x, s32 y, WebImage* source, const u8* alphaOverride) override;
     void blitScaled(s32 x, s32 y, s32 width, s32 height, WebImage* source, const u8* alphaOverride) override;
     void syncImageFromBitmap() override;
