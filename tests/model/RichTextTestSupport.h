@@ -205,21 +205,14 @@ private:
     static inline kem::u32 now = 0;
 };
 
-// A device-context stand-in for setTarget: the recording fake never touches it.
-inline wxDC* testContext()
-{
-    static char context;
-    return reinterpret_cast<wxDC*>(&context);
-}
-
 // Draws the element as the editor does when it is the one being edited (or
 // not) and answers the drawing calls, one per line.
 inline std::vector<std::string> drawText(kem::test::RecordingRenderer& renderer, WebDocumentTextNode& text, bool edited,
                                          bool whitespaceMarks = false)
 {
     {
-        kem::render::ScopedRenderTarget target(&renderer, testContext(), 1.0f, 1.0f, 640, 480, 0, 0,
-                                               edited ? &text : nullptr);
+        kem::render::ScopedRenderTarget target(&renderer, kem::test::RecordingRenderer::fakeContext(), 1.0f, 1.0f, 640,
+                                               480, 0, 0, edited ? &text : nullptr);
         renderer.clearCalls();
         SDrawOptions options;
         options.showWhitespaceMarks = whitespaceMarks;
