@@ -223,6 +223,21 @@ SExtendedBox extendedBox(f64 sigma)
     return box;
 }
 
+// One output row of a box pass. The rows never overlap, which the compiler
+// is told here so that it does not check for it on every short row.
+inline void boxRow(u32* __restrict sums, const u8* __restrict entering, const u8* __restrict leaving,
+                   const u8* __restrict before, const u8* __restrict after, u8* __restrict out, s64 count, f32 scale,
+                   f32 endScale)
+{
+    for (s64 i = 0; i < count; ++i)
+    {
+        const u32 window = sums[i] + entering[i];
+        const f32 value = f32(window) * scale + f32(u32(before[i]) + after[i]) * endScale + 0.5f;
+        out[i] = u8(s32(value));
+        sums[i] = window - leaving[i];
+    }
+}
+
 // One pass down the columns of a plane of bytes, each byte on its own (the
 // four channels of a row of pixels side by side). The running sums move one
 // row per output row, so the cost does not depend on the radius.
@@ -242,21 +257,8 @@ QF_VECTOR_LOOPS void boxColumns(const u8* from, u8* to, s64 rowBytes, s64 rows, 
     const f32 scale = box.scale;
     const f32 endScale = box.alpha * box.scale;
     for (s64 y = 0; y < rows; ++y)
-    {
-        const u8* entering = row(y + r);
-        const u8* leaving = row(y - r);
-        const u8* before = row(y - r - 1);
-        const u8* after = row(y + r + 1);
-        u8* out = to + y * rowBytes;
-        u32* sum = sums.data();
-        for (s64 i = 0; i < rowBytes; ++i)
-        {
-            const u32 window = sum[i] + entering[i];
-            const f32 value = f32(window) * scale + f32(u32(before[i]) + after[i]) * endScale + 0.5f;
-            out[i] = u8(s32(value));
-            sum[i] = window - leaving[i];
-        }
-    }
+        boxRow(sums.data(), row(y + r), row(y - r), row(y - r - 1), row(y + r + 1), to + y * rowBytes, rowBytes, scale,
+               endScale);
 }
 
 // The three passes of each direction run on a strip of the picture at a
@@ -301,17 +303,9 @@ void boxPassesDownColumns(u32* pixels, s64 width, s64 height, const SExtendedBox
 }
 
 // Turns `rows` rows of `width` pixels on their side: to[x * rows + y] =
-// from[y * stride + x], and back. A full strip's count is known here, so
-// the loops unroll.
+// from[y * stride + x], and back. Each walks its source in order.
 void turnStrip(const u32* from, s64 stride, u32* to, s64 width, s64 rows)
 {
-    if (rows == StripPixels)
-    {
-        for (s64 x = 0; x < width; ++x)
-            for (s64 y = 0; y < StripPixels; ++y)
-                to[x * StripPixels + y] = from[y * stride + x];
-        return;
-    }
     for (s64 x = 0; x < width; ++x)
         for (s64 y = 0; y < rows; ++y)
             to[x * rows + y] = from[y * stride + x];
@@ -319,13 +313,6 @@ void turnStrip(const u32* from, s64 stride, u32* to, s64 width, s64 rows)
 
 void turnStripBack(const u32* from, u32* to, s64 stride, s64 width, s64 rows)
 {
-    if (rows == StripPixels)
-    {
-        for (s64 y = 0; y < StripPixels; ++y)
-            for (s64 x = 0; x < width; ++x)
-                to[y * stride + x] = from[x * StripPixels + y];
-        return;
-    }
     for (s64 y = 0; y < rows; ++y)
         for (s64 x = 0; x < width; ++x)
             to[y * stride + x] = from[x * rows + y];

@@ -42,33 +42,47 @@ const u32 Blue = 0x0000ff;
 const u32 Green = 0x00ff00;
 } // namespace
 
-TEST_P(RendererSvg, DrawnAtZoomTwoCoversTwiceItsSize)
+TEST_P(RendererSvg, DrawnAtAnySizeCoversTheRectangleAskedFor)
 {
     WebImageWxWidgetsSVG* svg = load("two-boxes.svg");
     ASSERT_NE(svg, nullptr);
-    // Document (10,10)-(110,60) is target (20,20)-(220,120).
-    const wxImage image = paint(
-        240, 140, [&](auto& r) { r.drawImage(10, 10, svg); }, 2.0f);
-    EXPECT_TRUE(isNear(image, 22, 22, Blue)) << std::hex << rgb(image, 22, 22);
-    EXPECT_TRUE(isNear(image, 117, 117, Blue)) << std::hex << rgb(image, 117, 117);
-    EXPECT_TRUE(isNear(image, 123, 22, Green)) << std::hex << rgb(image, 123, 22);
-    EXPECT_TRUE(isNear(image, 217, 117, Green)) << std::hex << rgb(image, 217, 117);
-    EXPECT_TRUE(isWhite(image, 18, 60));
-    EXPECT_TRUE(isWhite(image, 222, 60));
-    EXPECT_TRUE(isWhite(image, 60, 122));
-}
-
-TEST_P(RendererSvg, ScaledIntoARectangleFillsIt)
-{
-    WebImageWxWidgetsSVG* svg = load("two-boxes.svg");
-    ASSERT_NE(svg, nullptr);
-    const wxImage image = paint(320, 170, [&](auto& r) { r.drawImageScaled(recti(0, 0, 300, 150), svg); });
-    EXPECT_TRUE(isNear(image, 2, 2, Blue)) << std::hex << rgb(image, 2, 2);
-    EXPECT_TRUE(isNear(image, 147, 147, Blue)) << std::hex << rgb(image, 147, 147);
-    EXPECT_TRUE(isNear(image, 153, 2, Green)) << std::hex << rgb(image, 153, 2);
-    EXPECT_TRUE(isNear(image, 297, 147, Green)) << std::hex << rgb(image, 297, 147);
-    EXPECT_TRUE(isWhite(image, 302, 75));
-    EXPECT_TRUE(isWhite(image, 150, 152));
+    struct
+    {
+        const char* name;
+        float zoom;
+        bool scaled;
+        // Where the picture must land on the target.
+        int x1, y1, x2, y2;
+    } const cases[] = {
+        // Document (10,10)-(110,60) at zoom 2.
+        {"drawImage at zoom 2", 2.0f, false, 20, 20, 220, 120},
+        {"drawImageScaled into 300 x 150", 1.0f, true, 0, 0, 300, 150},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxImage image = paint(
+            c.x2 + 20, c.y2 + 20,
+            [&](auto& r)
+            {
+                if (c.scaled)
+                    r.drawImageScaled(recti(0, 0, 300, 150), svg);
+                else
+                    r.drawImage(10, 10, svg);
+            },
+            c.zoom);
+        const int middle = (c.x1 + c.x2) / 2;
+        const int halfway = (c.y1 + c.y2) / 2;
+        const auto expectColour = [&image](int x, int y, u32 colour)
+        { EXPECT_TRUE(isNear(image, x, y, colour)) << x << "," << y << ": " << std::hex << rgb(image, x, y); };
+        expectColour(c.x1 + 2, c.y1 + 2, Blue);
+        expectColour(middle - 3, c.y2 - 3, Blue);
+        expectColour(middle + 3, c.y1 + 2, Green);
+        expectColour(c.x2 - 3, c.y2 - 3, Green);
+        EXPECT_TRUE(c.x1 == 0 || isWhite(image, c.x1 - 2, halfway));
+        EXPECT_TRUE(isWhite(image, c.x2 + 2, halfway));
+        EXPECT_TRUE(isWhite(image, middle, c.y2 + 2));
+    }
 }
 
 TEST_P(RendererSvg, TranslucentColoursStayWhenASizeIsRasterisedAgain)
