@@ -119,6 +119,28 @@ stringw Diagram::getFileName(bool lowerCase, bool addHtml) const
 
 stringw Diagram::publishedFileName(bool lowerCase, bool addHtml, bool asPhp) const
 {
+    stringw name = plainPublishedFileName(lowerCase, addHtml, asPhp);
+    if (!asPhp || FileName.empty() || lowered(FileName).endsWith(stringw(u".php")))
+        return name;
+    // The PHP rule renamed this page: a sibling already published under the
+    // new name ("a.html" guarded beside "a.php") would be overwritten, so the
+    // renamed page takes a name of its own by its Id.
+    if (const WebHierarchicalElement* parent = getParent())
+        for (const WebHierarchicalElement* sibling : parent->getChildren())
+        {
+            if (sibling == this || !sibling->isOfType(ElementType::Page))
+                continue;
+            const auto* page = static_cast<const Diagram*>(sibling);
+            if (!page->plainPublishedFileName(true, addHtml, page->publishesAsPhp(addHtml)).equalsIgnoreCase(name))
+                continue;
+            const s32 dot = name.findLast(u'.');
+            return name.subString(0, dot) + u"_" + stringw(Id) + u".php";
+        }
+    return name;
+}
+
+stringw Diagram::plainPublishedFileName(bool lowerCase, bool addHtml, bool asPhp) const
+{
     // A page without a name still needs a file of its own (".html" alone
     // would be hidden); a name that reached the page unchecked never leaves
     // the page's folder or hides its file.

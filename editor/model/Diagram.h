@@ -195,6 +195,8 @@ protected:
     // its extension ".php" with asPhp, ".html" added with addHtml unless it
     // ends in it.
     kem::core::stringw publishedFileName(bool lowerCase, bool addHtml, bool asPhp) const;
+    // The published name before clashes made by the PHP rule are settled.
+    kem::core::stringw plainPublishedFileName(bool lowerCase, bool addHtml, bool asPhp) const;
     kem::core::stringw outputPathOf(bool addHtml, bool asPhp) const;
     // Protected pages and the login page, except in the preview.
     bool publishesAsPhp(bool addHtml) const;

@@ -575,6 +575,25 @@ TEST(DiagramHtml, ProtectedAndLoginPagesArePublishedAsPhpWhateverTheirName)
     EXPECT_FALSE(std::filesystem::exists(folder.path("site/secret.html")));
 }
 
+TEST(DiagramHtml, APageRenamedToPhpNeverTakesTheFileOfAPageBesideIt)
+{
+    SSite site;
+    Diagram* login = site.addPage(nullptr, u"login.php");
+    Diagram* guarded = site.addPage(nullptr, u"a.html");
+    Diagram* other = site.addPage(nullptr, u"a.php");
+    Diagram* alsoGuarded = site.addPage(nullptr, u"b.htm");
+    Diagram* plain = site.addPage(nullptr, u"b.html");
+    add<TestProtection>(guarded);
+    add<TestProtection>(alsoGuarded);
+    site.protect(login, {{u"anna", secretHash}});
+    EXPECT_EQ(utf8(other->getOutputPath(false)), "a.php");
+    EXPECT_EQ(utf8(guarded->getOutputPath(false)), "a_" + std::to_string(guarded->getId()) + ".php");
+    EXPECT_EQ(utf8(guarded->getRelativePathFrom(other, false)), utf8(guarded->getOutputPath(false)));
+    // No clash, no change.
+    EXPECT_EQ(utf8(alsoGuarded->getOutputPath(false)), "b.php");
+    EXPECT_EQ(utf8(plain->getOutputPath(false)), "b.html");
+}
+
 TEST(DiagramHtml, LoginCodeListsTheLoginsAndReportsThoseWithoutPassword)
 {
     SSite site;
