@@ -392,11 +392,11 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
             return;
         target = created.get();
     }
-    // A document chunk read into the document opens no level of its own.
-    const bool nested = created.get() != nullptr;
-    Depth += nested ? 1 : 0;
+    // Every element chunk is a level, also a document chunk read into the
+    // document it names: a chain of those would otherwise nest without end.
+    ++Depth;
     readElements(target);
-    Depth -= nested ? 1 : 0;
+    --Depth;
 }
 
 void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder)

@@ -410,6 +410,15 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
     for (int i = 0; i < 1000; ++i)
         deep = element("text", 1000 + i, deep);
     cases.push_back({"deep nesting", ByteWriter().header().bytes(deep).bytes(good).data(), ProjectFile::ELR_LOADED, "", true});
+    // Document chunks inside document chunks fill the one document, so they
+    // build nothing, but they nest all the same: far more of them than the
+    // stack has room for.
+    ByteWriter documents;
+    documents.header();
+    constexpr std::int32_t documentLevels = 20000;
+    for (std::int32_t level = 0; level < documentLevels; ++level)
+        documents.u16(elementChunk).i32(8 + (documentLevels - 1 - level) * 14).text("docw").i32(level);
+    cases.push_back({"deep document chunks", documents.bytes(good).data(), ProjectFile::ELR_LOADED, "text#301", true});
 
     for (const SCase& c : cases)
     {
