@@ -1,5 +1,7 @@
 #include "core/kemFileNameText.h"
 
+#include "core/FileHelpers.h"
+
 namespace kem::core
 {
 namespace
@@ -37,5 +39,20 @@ stringw& makeFileNameFromText(stringw& text)
     else if (text[0] == u'.')
         text = u"_" + text;
     return text;
+}
+
+void safeFileNameOf(const stringw& path, stringw& base, stringw& extension)
+{
+    base = getFileBasename(path, false, &extension);
+    makeFileNameFromText(base);
+    sanitizeFileName(extension);
+}
+
+stringw safeFileNameOf(const stringw& path)
+{
+    stringw base;
+    stringw extension;
+    safeFileNameOf(path, base, extension);
+    return extension.empty() ? base : base + stringw(u".") + extension;
 }
 } // namespace kem::core

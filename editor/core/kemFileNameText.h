@@ -15,4 +15,13 @@ void sanitizeFileName(stringw& text);
 // with a dot (hidden, or a path step such as "..") gets a leading '_'.
 // Answers the same string.
 stringw& makeFileNameFromText(stringw& text);
+
+// The last component of a path (after its last '/' or '\') made safe to
+// write inside a folder, however the path was made: base receives the part
+// before the last '.' through makeFileNameFromText, extension the part after
+// it through sanitizeFileName (empty when there is none). No result is empty,
+// ".", ".." or hidden.
+void safeFileNameOf(const stringw& path, stringw& base, stringw& extension);
+// The same, base and extension joined with '.'.
+stringw safeFileNameOf(const stringw& path);
 } // namespace kem::core

@@ -43,6 +43,15 @@ stringw shortDigestOf(const stringw& text)
     md5.finalize();
     return stringw(md5.hexDigest().subString(0, 8));
 }
+
+// Made with the first file extracted, so a project without any leaves no
+// trace in the data folder.
+bool makeFolderAndParent(const stringw& folder)
+{
+    const s32 slash = folder.subString(0, static_cast<s32>(folder.size()) - 1).findLast(u'/');
+    return (slash < 0 || kem::core::createDirectory(folder.subString(0, slash + 1))) &&
+           kem::core::createDirectory(folder);
+}
 } // namespace
 
 WebDeserializer::WebDeserializer(kem::io::IReadFile* file) : File(file)
@@ -461,14 +470,13 @@ void WebDeserializer::readEmbeddedFile(const stringw& targetFolder)
 
 stringw WebDeserializer::extractionPathFor(const stringw& targetFolder, const stringw& storedName)
 {
-    if (!kem::core::createDirectory(targetFolder))
+    if (!makeFolderAndParent(targetFolder))
         return stringw();
     // Only the last component of the stored path is used, made safe as a
     // file name, so no stored name reaches outside the folder.
+    stringw base;
     stringw extension;
-    stringw base = kem::core::getFileBasename(storedName, false, &extension);
-    kem::core::makeFileNameFromText(base);
-    kem::core::sanitizeFileName(extension);
+    kem::core::safeFileNameOf(storedName, base, extension);
     auto nameWith = [&](const stringw& suffix) {
         stringw name = base + suffix;
         if (!extension.empty())

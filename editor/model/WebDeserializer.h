@@ -48,10 +48,10 @@ public:
     void readElements(WebHierarchicalElement* parent);
 
     // Pass 1 over the top level: the embedded files are extracted into
-    // targetFolder (which ends with '/'; it is made when a file is extracted,
-    // its parent must exist) and
-    // registered with the application renderer under their stored names.
-    // Nothing without a renderer.
+    // targetFolder (which ends with '/'; it and its parent are made when a
+    // file is extracted, the folder above them must exist) and registered
+    // with the application renderer under their stored names. Nothing
+    // without a renderer.
     void readEmbeddedFiles(const kem::core::stringw& targetFolder);
 
     // Set when the file was not as this program writes it: a value or chunk

@@ -26,16 +26,14 @@ namespace
 constexpr s32 nameSearchTries = 20000;
 
 // The folder embedded files of the project file are extracted into:
-// templatedata/<file's base name>/ in the per-user data folder. Empty when
-// there is no such folder.
+// templatedata/<file's base name>/ in the per-user data folder (made by the
+// reader once it extracts a file). Empty when there is no data folder.
 stringw extractionFolderFor(const kem::io::IReadFile& file)
 {
     char16_t dataFolder[kem::core::appDataFolderBufferSize] = {};
     if (!kem::core::getAppDataFolder(dataFolder, false))
         return stringw();
     const stringw templates = stringw(dataFolder) + u"templatedata/";
-    if (!kem::core::createDirectory(templates))
-        return stringw();
     stringw project = kem::core::getFileBasename(stringw(file.getFileNameW()), false);
     kem::core::makeFileNameFromText(project);
     return templates + project + u"/";

@@ -4,6 +4,7 @@
 #include "core/IAttributes.h"
 #include "core/IReadFile.h"
 #include "core/IWriteFile.h"
+#include "core/kemFileNameText.h"
 #include "core/kemFileSystem.h"
 #include "core/platform/kemSystemFiles.h"
 #include "model/ProjectFileFormat.h"
@@ -58,10 +59,9 @@ stringw saveOwnerImageCopy(kem::render::WebImage& image)
     path += u"loomtrace_tmp/";
     if (!kem::core::createDirectory(path))
         return stringw();
-    stringw name = kem::core::getFileBasename(image.fileName, true);
-    if (name.empty())
-        return stringw();
-    path += name;
+    // The same rule as extraction: no name of the image's reaches outside
+    // the folder or names the folder itself.
+    path += kem::core::safeFileNameOf(image.fileName);
     return image.saveToFile(path) ? path : stringw();
 }
 } // namespace

@@ -594,7 +594,8 @@ TEST_F(EmbeddedFilesTest, FileThatThisMachineHasIsNotExtracted)
     const Bytes bytes = projectWithFiles(imageElement(301, std::u16string(site.wide("logo.png").c_str())),
                                          embeddedFile(std::u16string(site.wide("logo.png").c_str()), "EMBEDDED"));
     auto document = loadDocument(bytes);
-    EXPECT_TRUE(filesUnder(Data.path("Loomtrace/templatedata")).empty());
+    // Nothing to extract: not even the folder for extracted files is made.
+    EXPECT_FALSE(std::filesystem::exists(Data.path("Loomtrace/templatedata")));
     EXPECT_EQ(filetest::readText(site.path("logo.png")), "LOCAL");
     auto* image = static_cast<StoredAttributesElement*>(document->findFirstOfType(ElementType::Image, false));
     ASSERT_NE(image->image(), nullptr);
@@ -626,7 +627,8 @@ TEST_F(EmbeddedFilesTest, EntriesWithoutDataOrOfImpossibleSizeAreNotExtracted)
     s32 result = 0;
     auto document = loadDocument(projectWithFiles(imageElement(301, u"/a/missing.png"), files.data()), &result);
     EXPECT_EQ(result, ProjectFile::ELR_LOADED);
-    EXPECT_TRUE(filesUnder(Data.path("Loomtrace/templatedata")).empty());
+    // Nothing to extract: not even the folder for extracted files is made.
+    EXPECT_FALSE(std::filesystem::exists(Data.path("Loomtrace/templatedata")));
     EXPECT_EQ(document->getChildren().size(), 1u);
 }
 

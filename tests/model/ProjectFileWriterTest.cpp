@@ -264,25 +264,37 @@ TEST_F(ProjectFileWriterTest, FileWithoutReadableBytesIsListedWithoutTheDataFlag
 TEST_F(ProjectFileWriterTest, ImageWhoseFileIsGoneIsEmbeddedFromAFreshCopy)
 {
     filetest::ScopedEnv cache("XDG_CACHE_HOME", Folder.path());
-    auto image = kem::RefPtr<SelfSavingImage>::adopt(new SelfSavingImage("PIXELS"));
-    image->fileName = u"/nowhere/pics/logo.png";
-    auto file = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+    // The copy is named by the rule extraction follows: no name of the
+    // image's reaches outside the folder or names the folder itself.
+    const std::vector<std::pair<std::u16string, std::string>> cases = {
+        {u"/nowhere/pics/logo.png", "logo.png"},
+        {u"/nowhere/pics/..", "unnamed"},
+        {u"/nowhere/.", "unnamed"},
+        {u"/nowhere/", "unnamed"},
+        {u"C:\\pics\\.hidden.png", "_.hidden.png"},
+    };
+    for (const auto& [fileName, copyName] : cases)
     {
-        auto serializer = kem::RefPtr<WebSerializer>::adopt(new WebSerializer(file.get()));
-        serializer->addEmbeddedImage(image.get());
-        serializer->addEmbeddedImage(nullptr);
-        serializer->writeEmbeddedFiles(true);
-        EXPECT_TRUE(serializer->finish());
+        auto image = kem::RefPtr<SelfSavingImage>::adopt(new SelfSavingImage("PIXELS"));
+        image->fileName = fileName.c_str();
+        auto file = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+        {
+            auto serializer = kem::RefPtr<WebSerializer>::adopt(new WebSerializer(file.get()));
+            serializer->addEmbeddedImage(image.get());
+            serializer->addEmbeddedImage(nullptr);
+            serializer->writeEmbeddedFiles(true);
+            EXPECT_TRUE(serializer->finish());
+        }
+        const Bytes expected =
+            ByteWriter()
+                .chunk(filesChunk, ByteWriter().chunk(fileChunk, ByteWriter().i32(1).wstr(fileName).i32(6).text("PIXELS").data()).data())
+                .data();
+        EXPECT_EQ(bytesOf(*file), expected) << copyName;
+        // The copy was made in the private temporary folder and is gone again.
+        const std::string copy = Folder.path("quillfold/loomtrace_tmp/" + copyName);
+        EXPECT_EQ(filetest::narrow(image->SavedTo), copy);
+        EXPECT_FALSE(std::filesystem::exists(copy));
     }
-    const Bytes expected =
-        ByteWriter()
-            .chunk(filesChunk,
-                   ByteWriter().chunk(fileChunk, ByteWriter().i32(1).wstr(u"/nowhere/pics/logo.png").i32(6).text("PIXELS").data()).data())
-            .data();
-    EXPECT_EQ(bytesOf(*file), expected);
-    // The copy was made in the private temporary folder and is gone again.
-    EXPECT_EQ(filetest::narrow(image->SavedTo), Folder.path("quillfold/loomtrace_tmp/logo.png"));
-    EXPECT_FALSE(std::filesystem::exists(Folder.path("quillfold/loomtrace_tmp/logo.png")));
 }
 
 TEST_F(ProjectFileWriterTest, RefusedWriteIsReported)
