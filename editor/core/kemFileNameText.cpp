@@ -55,4 +55,11 @@ stringw safeFileNameOf(const stringw& path)
     safeFileNameOf(path, base, extension);
     return extension.empty() ? base : base + stringw(u".") + extension;
 }
+
+stringw publishedFileName(stringw name)
+{
+    name.make_lower();
+    makeFileNameFromText(name);
+    return name;
+}
 } // namespace kem::core

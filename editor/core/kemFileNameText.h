@@ -24,4 +24,8 @@ stringw& makeFileNameFromText(stringw& text);
 void safeFileNameOf(const stringw& path, stringw& base, stringw& extension);
 // The same, base and extension joined with '.'.
 stringw safeFileNameOf(const stringw& path);
+
+// A folder's or page's name as the published path takes it (lower-cased,
+// through makeFileNameFromText): two names of one form publish to one place.
+stringw publishedFileName(stringw name);
 } // namespace kem::core

@@ -5,8 +5,8 @@
 #include "core/kemMap.h"
 #include "model/ElementFactory.h"
 #include "model/WebFolder.h"
-#include "model/platform/ProtectedText.h"
 #include "model/platform/PasswordHash.h"
+#include "model/platform/ProtectedText.h"
 
 #include <string>
 #include <unordered_map>
@@ -75,13 +75,6 @@ void countFontFamilies(const WebHierarchicalElement& element, kem::core::map<str
 } // namespace
 
 WebDocument::WebDocument(WebHierarchicalElement*, UndoManager*) : ImageSubDirectory(defaultImageSubDirectory) {}
-
-stringw WebDocument::publishedForm(stringw name)
-{
-    name.make_lower();
-    kem::core::makeFileNameFromText(name);
-    return name;
-}
 
 void WebDocument::setFileName(const char16_t* fileName)
 {
@@ -220,16 +213,17 @@ WebHierarchicalElement* WebDocument::addPageTemplate(UndoManager* undo)
 
 bool WebDocument::isPageNameFree(const WebHierarchicalElement& page, const stringw& candidate) const
 {
-    const stringw published = publishedForm(candidate);
+    const stringw published = kem::core::publishedFileName(candidate);
     WebElementList pages;
     const_cast<WebDocument*>(this)->collectAllOfType(ElementType::Page, pages, false);
     for (const WebHierarchicalElement* other : pages)
-        if (other != &page && publishedForm(other->getName()) == published)
+        if (other != &page && kem::core::publishedFileName(other->getName()) == published)
             return false;
     // A folder beside the page publishes a directory of that name.
     if (const WebHierarchicalElement* parent = page.getParent())
         for (const WebHierarchicalElement* sibling : parent->getChildren())
-            if (sibling != &page && sibling->isOfType(ElementType::Folder) && publishedForm(sibling->getName()) == published)
+            if (sibling != &page && sibling->isOfType(ElementType::Folder) &&
+                kem::core::publishedFileName(sibling->getName()) == published)
                 return false;
     return true;
 }
@@ -304,8 +298,7 @@ void WebDocument::serializeAttributes(kem::io::IAttributes* attributes, const SA
         attributes->addStringW(numberedKey("UploadedFileDataName", n).c_str(), UploadedFiles[i].fileName.c_str());
         attributes->addStringW(numberedKey("UploadedFileDataHash", n).c_str(), UploadedFiles[i].hash.c_str());
         if (!UploadedFiles[i].location.empty())
-            attributes->addStringW(numberedKey("UploadedFileDataPlace", n).c_str(),
-                                   UploadedFiles[i].location.c_str());
+            attributes->addStringW(numberedKey("UploadedFileDataPlace", n).c_str(), UploadedFiles[i].location.c_str());
     }
     attributes->addInt("PwdProtDataPageId", PasswordProtection.pageId);
     for (u32 i = 0; i < PasswordProtection.users.size(); ++i)

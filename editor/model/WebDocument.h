@@ -167,8 +167,7 @@ public:
     // A whole file: header, each element (with skipSelf only its children),
     // the embedded files (with ESF_EMBED_FILES), the end chunk. False when
     // the stream refused a write.
-    static bool saveElements(kem::io::IWriteFile* file, kem::s32 flags, const WebElementList& elements,
-                             bool skipSelf);
+    static bool saveElements(kem::io::IWriteFile* file, kem::s32 flags, const WebElementList& elements, bool skipSelf);
 
     // --- element overrides ---
 
@@ -180,9 +179,6 @@ public:
     void remapIds(const WebElementIdMap& idMap) override;
 
 private:
-    // A folder's or page's name as paths are derived from it (lower-cased,
-    // file-name safe): two names of one form would publish to one place.
-    static kem::core::stringw publishedForm(kem::core::stringw name);
     bool writeProjectFile(const kem::core::stringw& path, kem::s32 flags);
     // After a load: Ids that several elements carry, then names that would
     // publish to one file or folder.

@@ -43,8 +43,7 @@ stringw extractionFolderFor(const kem::io::IReadFile& file)
 // unnamed one publishes under its Id, which is unique anyway).
 bool publishesUnderItsName(const WebHierarchicalElement& element)
 {
-    return (element.isOfType(ElementType::Folder) || element.isOfType(ElementType::Page)) &&
-           !element.getName().empty();
+    return (element.isOfType(ElementType::Folder) || element.isOfType(ElementType::Page)) && !element.getName().empty();
 }
 
 void collectPreOrder(WebHierarchicalElement* element, WebElementList& out)
@@ -156,14 +155,14 @@ void WebDocument::settleNamesUnder(WebHierarchicalElement& parent)
     std::unordered_set<std::u16string> taken;
     for (const WebHierarchicalElement* child : parent.getChildren())
         if (publishesUnderItsName(*child))
-            taken.insert(publishedForm(child->getName()).c_str());
+            taken.insert(kem::core::publishedFileName(child->getName()).c_str());
     std::unordered_set<std::u16string> seen;
     std::unordered_map<std::u16string, s32> nextNumber;
     for (WebHierarchicalElement* child : parent.getChildren())
     {
         if (!publishesUnderItsName(*child))
             continue;
-        const stringw published = publishedForm(child->getName());
+        const stringw published = kem::core::publishedFileName(child->getName());
         if (seen.insert(published.c_str()).second)
             continue;
         // A folder numbers its whole name, a page the part before its
@@ -178,7 +177,7 @@ void WebDocument::settleNamesUnder(WebHierarchicalElement& parent)
             stringw candidate = base;
             candidate.appendNumber(n);
             candidate += extension;
-            const stringw renamed = publishedForm(candidate);
+            const stringw renamed = kem::core::publishedFileName(candidate);
             if (taken.insert(renamed.c_str()).second)
             {
                 child->setName(candidate);

@@ -12,13 +12,6 @@ namespace
 {
 constexpr s32 uniqueNameTries = 20000;
 
-stringw publishedForm(stringw name)
-{
-    name.make_lower();
-    kem::core::makeFileNameFromText(name);
-    return name;
-}
-
 // The directory or file name a sibling of a folder takes in the published
 // site; empty for an unnamed element that is no folder (it claims no name).
 stringw publishedNameOfSibling(const WebHierarchicalElement& sibling)
@@ -27,7 +20,7 @@ stringw publishedNameOfSibling(const WebHierarchicalElement& sibling)
         return static_cast<const WebFolder&>(sibling).getPublishedName();
     if (sibling.getName().empty())
         return stringw();
-    return publishedForm(sibling.getName());
+    return kem::core::publishedFileName(sibling.getName());
 }
 } // namespace
 
@@ -133,7 +126,7 @@ stringw WebFolder::publishedFormOf(const stringw& name) const
 {
     // An unnamed folder still needs a directory of its own: its Id is unique
     // in the project.
-    return name.empty() ? publishedForm(stringw(getId())) : publishedForm(name);
+    return name.empty() ? kem::core::publishedFileName(stringw(getId())) : kem::core::publishedFileName(name);
 }
 
 stringw WebFolder::getPublishedName() const

@@ -232,6 +232,34 @@ TEST(KemFileNameText, MakeFileNameNeverGivesAnEmptyHiddenOrDotName)
     }
 }
 
+TEST(KemFileNameText, LastPathComponentBecomesASafeNameInsideItsFolder)
+{
+    struct Case
+    {
+        const char16_t* path;
+        const char16_t* name;
+    } cases[] = {
+        {u"/home/a/logo.png", u"logo.png"},
+        {u"C:\\pics\\My Logo.PNG", u"My_Logo.PNG"},
+        {u"/pics/..", u"unnamed"},
+        {u"/pics/.", u"unnamed"},
+        {u"/pics/", u"unnamed"},
+        {u"", u"unnamed"},
+        {u"/x/.hidden.png", u"_.hidden.png"},
+        {u"/x/a.p/g", u"g"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kem::core::safeFileNameOf(stringw(c.path)), stringw(c.name)) << "case " << (&c - cases);
+}
+
+TEST(KemFileNameText, NamesThatPublishToOnePlaceHaveOnePublishedName)
+{
+    EXPECT_EQ(kem::core::publishedFileName(u"News"), kem::core::publishedFileName(u"news"));
+    EXPECT_EQ(kem::core::publishedFileName(u"My Page.HTML"), stringw(u"my_page.html"));
+    EXPECT_EQ(kem::core::publishedFileName(u"\u00DCber"), kem::core::publishedFileName(u"?ber"));
+    EXPECT_EQ(kem::core::publishedFileName(u".."), stringw(u"unnamed"));
+}
+
 TEST(KemHtmlText, EscapeHtml)
 {
     struct Case
