@@ -277,12 +277,17 @@ void WebDocument::serializeAttributes(kem::io::IAttributes* attributes, const SA
         attributes->addStringW("InternetUploadAdress", UploadAddress.c_str());
         attributes->addStringW("InternetUploadUserName", UploadUserName.c_str());
         // Never in clear text; nothing at all unless the user asked to keep
-        // it (a password that cannot be protected is not kept either).
+        // it. One that cannot be protected is not kept either: the file does
+        // not claim it, and the save reports the loss.
         stringw storedPassword;
-        if (SaveUploadPassword)
-            ProtectedText::protect(UploadPassword, storedPassword);
+        bool keepPassword = SaveUploadPassword;
+        if (keepPassword && !ProtectedText::protect(UploadPassword, storedPassword))
+        {
+            keepPassword = false;
+            UploadPasswordLost = true;
+        }
         attributes->addStringW("InternetUploadPassword", storedPassword.c_str());
-        attributes->addBool("InternetUploadSavePassword", SaveUploadPassword);
+        attributes->addBool("InternetUploadSavePassword", keepPassword);
         attributes->addBool("InternetSkipBigFileUpload", SkipBigFileUpload);
         attributes->addBool("InternetSkipOldFileUpload", SkipOldFileUpload);
     }

@@ -159,7 +159,9 @@ public:
     // Saves into file, or, when it is null, to the project's file name
     // (false when there is none). A file on disk is replaced whole only once
     // every byte is written and synced; on any failure it keeps its old
-    // bytes. flags: ProjectFile::ESaveFlags.
+    // bytes. A save also fails when the user asked to keep the upload
+    // password and it cannot be protected (no key can be had): the file
+    // would silently lose it. flags: ProjectFile::ESaveFlags.
     bool save(kem::io::IWriteFile* file, kem::s32 flags);
     // save to path, replacing it the same way.
     bool saveAs(const kem::core::stringw& path, kem::s32 flags);
@@ -180,6 +182,8 @@ public:
 
 private:
     bool writeProjectFile(const kem::core::stringw& path, kem::s32 flags);
+    // The whole project into file, flushed.
+    bool writeProject(kem::io::IWriteFile* file, kem::s32 flags);
     // After a load: Ids that several elements carry, then names that would
     // publish to one file or folder.
     void renewDuplicateIds();
@@ -192,6 +196,9 @@ private:
     kem::core::stringw UploadUserName;
     kem::core::stringw UploadPassword;
     bool SaveUploadPassword = false;
+    // Set by writing the settings into a project file when the password to
+    // keep could not be protected.
+    bool UploadPasswordLost = false;
     bool SkipBigFileUpload = false;
     bool SkipOldFileUpload = true;
     kem::core::stringw FileName;

@@ -195,9 +195,7 @@ bool WebDocument::save(kem::io::IWriteFile* file, s32 flags)
 {
     if (!file)
         return !FileName.empty() && writeProjectFile(FileName, flags);
-    WebElementList elements;
-    elements.push_back(this);
-    if (!saveElements(file, flags, elements, false) || !file->flush())
+    if (!writeProject(file, flags))
         return false;
     if (flags & ProjectFile::ESF_TAKE_FILE_NAME)
         setFileName(file->getFileNameW());
@@ -219,15 +217,24 @@ bool WebDocument::writeProjectFile(const stringw& path, s32 flags)
     bool written = false;
     {
         auto file = kem::RefPtr<kem::io::IWriteFile>::adopt(new kem::io::CWriteFile(replacement.takeStream(), path));
-        WebElementList elements;
-        elements.push_back(this);
-        written = saveElements(file.get(), flags, elements, false) && file->flush();
+        written = writeProject(file.get(), flags);
     }
     if (!written || !replacement.commit(true))
         return false;
     if (flags & ProjectFile::ESF_TAKE_FILE_NAME)
         FileName = path;
     return true;
+}
+
+bool WebDocument::writeProject(kem::io::IWriteFile* file, s32 flags)
+{
+    UploadPasswordLost = false;
+    WebElementList elements;
+    elements.push_back(this);
+    // The save fails rather than drop a password the user asked to keep
+    // without a word; the old file stays, and the user may save again
+    // without keeping it.
+    return saveElements(file, flags, elements, false) && file->flush() && !UploadPasswordLost;
 }
 
 bool WebDocument::saveElement(kem::io::IWriteFile* file, s32 flags, WebHierarchicalElement* element, bool skipSelf)

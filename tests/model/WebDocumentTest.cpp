@@ -103,8 +103,8 @@ TEST_F(WebDocumentTest, NewDocumentWritesItsSettingsInOrder)
 TEST_F(WebDocumentTest, ImageSubDirectoryIsNormalised)
 {
     const std::vector<std::pair<std::u16string, std::string>> cases = {
-        {u" My Images! ", "my_images_"}, {u"\t\r\n", ""},        {u"../up", "___up"},
-        {u"Bilder\u00c4", "bilder_"},     {u"a.b/c", "a_b_c"},   {u"qfd_images", "qfd_images"},
+        {u" My Images! ", "my_images_"}, {u"\t\r\n", ""},     {u"../up", "___up"},
+        {u"Bilder\u00c4", "bilder_"},    {u"a.b/c", "a_b_c"}, {u"qfd_images", "qfd_images"},
     };
     for (const auto& [given, expected] : cases)
     {
@@ -202,7 +202,8 @@ TEST_F(WebDocumentTest, UploadPasswordIsSavedOnlyOnRequestAndOnlyProtected)
     Document->setUploadAddress(u"sftp://example.org/www");
     Document->setUploadUserName(u"ann");
     Document->setUploadPassword(u"s3cr\u00e9t");
-    auto contains = [](const Bytes& bytes, const std::u16string& text) {
+    auto contains = [](const Bytes& bytes, const std::u16string& text)
+    {
         const std::string haystack(bytes.begin(), bytes.end());
         const std::string needle(reinterpret_cast<const char*>(text.data()), text.size() * 2);
         return haystack.find(needle) != std::string::npos;
@@ -230,6 +231,32 @@ TEST_F(WebDocumentTest, UploadPasswordIsSavedOnlyOnRequestAndOnlyProtected)
     // Another user's (another key's) value is unreadable, not a password.
     filetest::ScopedEnv otherUser("XDG_DATA_HOME", Folder.path("other"));
     EXPECT_TRUE(loadDocument(saved)->getUploadPassword().empty());
+}
+
+TEST_F(WebDocumentTest, PasswordToKeepThatCannotBeProtectedFailsTheSave)
+{
+    const stringw path = Folder.wide("site.qfdd");
+    ASSERT_TRUE(Document->saveAs(path, 0));
+    const std::string old = filetest::readText(Folder.path("site.qfdd"));
+    Document->setUploadPassword(u"s3cret");
+    Document->setSaveUploadPassword(true);
+    {
+        // No data folder, so no key.
+        filetest::writeText(Folder.path("not-a-folder"), "");
+        filetest::ScopedEnv noKey("XDG_DATA_HOME", Folder.path("not-a-folder"));
+        auto memory = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+        EXPECT_FALSE(Document->save(memory.get(), 0));
+        // What was written does not claim a kept password.
+        EXPECT_FALSE(loadDocument(bytesOf(*memory))->getSaveUploadPassword());
+        EXPECT_FALSE(Document->saveAs(path, 0));
+    }
+    EXPECT_EQ(filetest::readText(Folder.path("site.qfdd")), old);
+
+    // With a key at hand the same save keeps the password.
+    ASSERT_TRUE(Document->saveAs(path, 0));
+    auto loaded = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    ASSERT_EQ(loaded->loadFromFile(path), ProjectFile::ELR_LOADED);
+    EXPECT_EQ(loaded->getUploadPassword(), stringw(u"s3cret"));
 }
 
 TEST_F(WebDocumentTest, ProtectedValuesOpenOnlyWhole)
@@ -335,7 +362,8 @@ TEST_F(WebDocumentTest, FontFamiliesAreListedMostUsedFirst)
 
     WebHierarchicalElement* page = Document->addPage(nullptr, nullptr, false);
     auto* text = new StoredAttributesElement(ElementType::TextNode, page, nullptr);
-    auto addSpan = [&](const char16_t* family, const char16_t* content) {
+    auto addSpan = [&](const char16_t* family, const char16_t* content)
+    {
         auto* span = new StoredAttributesElement(ElementType::TextSpan, text, nullptr);
         span->stored().addStringW("FontFamily", family);
         span->stored().addStringW("Text", content);
