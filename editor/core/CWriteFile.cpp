@@ -14,11 +14,12 @@ CWriteFile::CWriteFile(const core::stringw& fileName, bool append, ESymlinks lin
     if (FilenameW.empty())
         return;
     const auto access = append ? platform::EFileAccess::Append : platform::EFileAccess::Write;
-    File = platform::openRegularFile(FilenameW, access, links == ESymlinks::Refuse, FileSize);
+    Owned = platform::openRegularFile(FilenameW, access, links == ESymlinks::Refuse, FileSize);
+    File = Owned.get();
 }
 
-CWriteFile::CWriteFile(platform::UniqueFile file, const core::stringw& fileName)
-    : Filename(fileName), FilenameW(fileName), File(std::move(file))
+CWriteFile::CWriteFile(std::FILE* borrowed, const core::stringw& fileName)
+    : Filename(fileName), FilenameW(fileName), File(borrowed)
 {
 }
 
@@ -30,24 +31,24 @@ s32 CWriteFile::write(const void* buffer, u32 sizeToWrite)
     const s64 start = Append ? std::max<s64>(FileSize, getPos()) : getPos();
     const s64 room = static_cast<s64>(INT_MAX) - start;
     const u32 size = static_cast<u32>(std::min<s64>(sizeToWrite, std::max<s64>(room, 0)));
-    const size_t written = std::fwrite(buffer, 1, size, File.get());
+    const size_t written = std::fwrite(buffer, 1, size, File);
     FileSize = static_cast<s32>(std::max<s64>(FileSize, start + static_cast<s64>(written)));
     return static_cast<s32>(written);
 }
 
 bool CWriteFile::seek(s32 finalPos, bool relativeMovement)
 {
-    return platform::seekStream(File.get(), finalPos, relativeMovement, INT_MAX);
+    return platform::seekStream(File, finalPos, relativeMovement, INT_MAX);
 }
 
 s32 CWriteFile::getPos() const
 {
-    return platform::tellStream(File.get());
+    return platform::tellStream(File);
 }
 
 bool CWriteFile::flush()
 {
-    return File && std::fflush(File.get()) == 0 && !std::ferror(File.get());
+    return File && std::fflush(File) == 0 && !std::ferror(File);
 }
 
 IWriteFile* createWriteFile(const core::stringw& fileName, bool append, ESymlinks links)

@@ -14,9 +14,10 @@ class CWriteFile : public IWriteFile
 {
 public:
     CWriteFile(const core::stringw& fileName, bool append, ESymlinks links = ESymlinks::Follow);
-    // Writes into a file opened elsewhere (a scratch file that replaces
-    // another one), reporting fileName as its name.
-    CWriteFile(platform::UniqueFile file, const core::stringw& fileName);
+    // Writes into a stream that its owner keeps and closes (the scratch file
+    // of a ReplacementFile, whose commit must see the close succeed),
+    // reporting fileName as its name. The stream outlives the writer.
+    CWriteFile(std::FILE* borrowed, const core::stringw& fileName);
 
     s32 write(const void* buffer, u32 sizeToWrite) override;
     bool seek(s32 finalPos, bool relativeMovement = false) override;
@@ -30,7 +31,9 @@ public:
 private:
     core::stringc Filename;
     core::stringw FilenameW;
-    platform::UniqueFile File;
+    // Null for a borrowed stream.
+    platform::UniqueFile Owned;
+    std::FILE* File = nullptr;
     // Measured at opening and moved on by every write, so an appending stream
     // knows where its next bytes land.
     s32 FileSize = 0;

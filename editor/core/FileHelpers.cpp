@@ -138,7 +138,7 @@ bool copyReadFileToPath(io::IReadFile* source, const stringw& path)
         return false;
     bool copied = false;
     {
-        auto target = RefPtr<io::IWriteFile>::adopt(new io::CWriteFile(replacement.takeStream(), path));
+        auto target = RefPtr<io::IWriteFile>::adopt(new io::CWriteFile(replacement.stream(), path));
         copied = copyReadFileToWriteFile(source, target.get());
     }
     return copied && replacement.commit();

@@ -216,7 +216,7 @@ bool WebDocument::writeProjectFile(const stringw& path, s32 flags)
         return false;
     bool written = false;
     {
-        auto file = kem::RefPtr<kem::io::IWriteFile>::adopt(new kem::io::CWriteFile(replacement.takeStream(), path));
+        auto file = kem::RefPtr<kem::io::IWriteFile>::adopt(new kem::io::CWriteFile(replacement.stream(), path));
         written = writeProject(file.get(), flags);
     }
     if (!written || !replacement.commit(true))

@@ -1,10 +1,12 @@
 #include "support/FileTestSupport.h"
 
 #include "core/CMemoryWriteFile.h"
+#include "core/CWriteFile.h"
 #include "core/FileHelpers.h"
 #include "core/IReadFile.h"
 #include "core/IWriteFile.h"
 #include "core/kemFileSystem.h"
+#include "core/platform/kemReplacementFile.h"
 
 #include <gtest/gtest.h>
 
@@ -562,4 +564,35 @@ TEST(FileHelpers, TempPathIsBoundedByTheCallersBuffer)
     EXPECT_EQ(buffer[0], u'\0');
     EXPECT_EQ(kem::core::getTempPath(0, buffer), 0u);
     EXPECT_EQ(kem::core::getTempPath(2048, nullptr), 0u);
+}
+
+TEST(ReplacementFile, CommitWritesWhatTheStreamStillHoldsAndFailsWhenItCannot)
+{
+    // Bytes a writer left in the stream's buffer go out when the commit
+    // closes it; a close that cannot write them fails the commit, synced or
+    // not, and the target keeps its old bytes.
+    TempFolder temp;
+    writeText(temp.path("target"), "previous");
+    const std::string bytes(1000, 'n');
+    auto writeUnflushed = [&](kem::platform::ReplacementFile& replacement)
+    {
+        auto writer = RefPtr<IWriteFile>::adopt(new kem::io::CWriteFile(replacement.stream(), temp.wide("target")));
+        return writer->write(bytes.data(), static_cast<u32>(bytes.size()));
+    };
+    for (bool synced : {false, true})
+    {
+        kem::platform::ReplacementFile replacement(temp.wide("target"));
+        ASSERT_TRUE(replacement.isOpen());
+        EXPECT_EQ(writeUnflushed(replacement), 1000);
+        filetest::ScopedFileSizeLimit limit(100);
+        EXPECT_FALSE(replacement.commit(synced)) << synced;
+    }
+    EXPECT_EQ(readText(temp.path("target")), "previous");
+    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"target"}));
+
+    kem::platform::ReplacementFile replacement(temp.wide("target"));
+    EXPECT_EQ(writeUnflushed(replacement), 1000);
+    EXPECT_TRUE(replacement.commit(true));
+    EXPECT_EQ(readText(temp.path("target")), bytes);
+    EXPECT_FALSE(replacement.commit(true));
 }

@@ -53,11 +53,20 @@ bool resolveTarget(const char* name, core::stringc& resolved, struct stat& info,
     return true;
 }
 
-// Hands the file's (or folder's) written bytes to the disk. The stream that
-// wrote them is closed already, so the file is opened again for it.
-bool syncPath(const char* path, int flags)
+// Flushes and closes the stream, syncing its descriptor first when asked:
+// true only when every step succeeded. The stream is closed either way.
+bool finishStream(UniqueFile stream, bool synced)
 {
-    UniqueFd fd(::open(path, flags | O_CLOEXEC));
+    bool finished = std::fflush(stream.get()) == 0 && !std::ferror(stream.get());
+    if (finished && synced)
+        finished = ::fsync(::fileno(stream.get())) == 0;
+    return std::fclose(stream.release()) == 0 && finished;
+}
+
+// Hands the folder's new entry to the disk.
+bool syncFolder(const char* path)
+{
+    UniqueFd fd(::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return fd && ::fsync(fd.get()) == 0;
 }
 } // namespace
@@ -107,12 +116,9 @@ ReplacementFile::~ReplacementFile()
 
 bool ReplacementFile::commit(bool synced)
 {
-    if (!isOpen() || Committed)
+    if (!isOpen() || Committed || !Stream)
         return false;
-    // A stream never handed over still holds buffered bytes.
-    if (Stream && std::fclose(Stream.release()) != 0)
-        return false;
-    if (synced && !syncPath(ScratchPath.c_str(), O_RDONLY | O_NOFOLLOW))
+    if (!finishStream(std::move(Stream), synced))
         return false;
     Committed = ::rename(ScratchPath.c_str(), TargetPath.c_str()) == 0;
     if (Committed && synced)
@@ -120,7 +126,7 @@ bool ReplacementFile::commit(bool synced)
         // The rename is done; a folder that cannot be synced does not undo it.
         const s32 slash = TargetPath.findLast('/');
         const core::stringc folder = slash < 0 ? core::stringc(".") : TargetPath.subString(0, slash + 1);
-        syncPath(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        syncFolder(folder.c_str());
     }
     return Committed;
 }

@@ -25,16 +25,19 @@ public:
 
     bool isOpen() const { return !ScratchPath.empty(); }
 
-    // The scratch file's stream, handed over once; its new holder writes and
-    // flushes it before commit.
-    UniqueFile takeStream() { return std::move(Stream); }
+    // The scratch file's stream, to write the new bytes into; it stays this
+    // object's, which closes it. Null when not open or once committed.
+    std::FILE* stream() const { return Stream.get(); }
 
-    // Puts the scratch file in the target's place. False, with the target
+    // Puts the scratch file in the target's place. The stream that wrote is
+    // flushed and closed first, and any error it reports (a write that failed
+    // only now, a refused close) fails the commit. False, with the target
     // untouched and the scratch file left for the destructor, when the file
-    // is not open, was committed already, or the system refuses the rename.
-    // With synced, the new bytes reach the disk before the rename and the
-    // rename itself after it (a project survives a power cut as old or new),
-    // and a refused sync fails the commit.
+    // is not open, was committed already, or the system refuses a step. With
+    // synced, the new bytes reach the disk through the descriptor that wrote
+    // them (the one a write-back error is reported to) before the rename, and
+    // the rename itself after it (a project survives a power cut as old or
+    // new); a refused sync fails the commit.
     bool commit(bool synced = false);
 
 private:
