@@ -3,13 +3,16 @@
 #include "core/kemFileSystem.h"
 #include "model/ElementFactory.h"
 #include "model/WebDocument.h"
+#include "render/WebRenderer.h"
+#include "support/DiskImageRenderer.h"
 #include "support/StoredAttributesElement.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,18 +51,31 @@ std::vector<std::uint8_t> loadAndSave(const std::uint8_t* data, std::size_t size
 // what was loaded from it gives the same bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
-        // A secret that a file holds is looked up in a private folder, never
-        // in the real user's.
+    // Embedded files are extracted (pass 1 of a load needs a renderer) and
+    // secrets looked up in a private folder, never in the real user's.
+    static kem::test::DiskImageRenderer renderer;
+    static const std::string extracted = []
+    {
         char folder[] = "/tmp/qf-fuzz-data-XXXXXX";
-        if (::mkdtemp(folder))
-            ::setenv("XDG_DATA_HOME", folder, 1);
+        if (!::mkdtemp(folder))
+            __builtin_trap();
+        ::setenv("XDG_DATA_HOME", folder, 1);
+        kem::render::setGlobalRenderer(&renderer);
         registerEveryElementType();
-        return true;
+        return std::string(folder) + "/Loomtrace/templatedata";
     }();
-    (void)ready;
     if (size > static_cast<std::size_t>(0x7FFFFFFF))
         return 0;
+    // Each input starts without the files and pictures of the ones before.
+    struct SCleanUp
+    {
+        ~SCleanUp()
+        {
+            renderer.releaseAllImages();
+            std::error_code ignored;
+            std::filesystem::remove_all(extracted, ignored);
+        }
+    } cleanUp;
     const std::vector<std::uint8_t> first = loadAndSave(data, size);
     if (first.empty())
         return 0;

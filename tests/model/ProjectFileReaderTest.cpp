@@ -5,9 +5,8 @@
 #include "core/IAttributes.h"
 #include "model/WebBreakPoint.h"
 #include "model/WebFolder.h"
+#include "support/DiskImageRenderer.h"
 #include "support/FileTestSupport.h"
-#include "support/MemoryImage.h"
-#include "support/RecordingRenderer.h"
 #include "support/StoredAttributesElement.h"
 
 #include <gtest/gtest.h>
@@ -63,20 +62,6 @@ std::string u8(const stringw& text)
     return filetest::narrow(text);
 }
 
-// A renderer that loads any file that is on disk, as a 1 x 1 picture.
-class DiskImageRenderer : public kem::test::RecordingRenderer
-{
-public:
-    kem::render::WebImage* loadImageFile(const stringw& path, bool) override
-    {
-        if (!kem::core::fileExists(path))
-            return nullptr;
-        auto* image = new kem::test::MemoryImage(1, 1, false, false);
-        image->fileName = path;
-        return image;
-    }
-};
-
 class ProjectFileReaderTest : public ::testing::Test
 {
 protected:
@@ -106,7 +91,7 @@ protected:
 
     filetest::TempFolder Data;
     filetest::ScopedEnv DataHome{"XDG_DATA_HOME", Data.path()};
-    DiskImageRenderer Renderer;
+    kem::test::DiskImageRenderer Renderer;
 };
 
 Bytes embeddedFile(const std::u16string& name, const std::string& bytes, s32 flags = 1)

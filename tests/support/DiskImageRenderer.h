@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/FileHelpers.h"
+#include "support/MemoryImage.h"
+#include "support/RecordingRenderer.h"
+
+namespace kem::test
+{
+// A renderer that takes any file on disk for a 1 x 1 picture, so that files
+// a project brings along (embedded images) are found once they are written.
+class DiskImageRenderer : public RecordingRenderer
+{
+public:
+    kem::render::WebImage* loadImageFile(const kem::core::stringw& path, bool) override
+    {
+        if (!kem::core::fileExists(path))
+            return nullptr;
+        auto* image = new MemoryImage(1, 1, false, false);
+        image->fileName = path;
+        return image;
+    }
+};
+} // namespace kem::test
