@@ -54,7 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Embedded files are extracted (pass 1 of a load needs a renderer) and
     // secrets looked up in a private folder, never in the real user's.
     static kem::test::DiskImageRenderer renderer;
-    static const std::string extracted = []
+    // The private folder goes with the process, however many inputs ran.
+    struct SPrivateFolder
+    {
+        std::string path;
+        ~SPrivateFolder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const SPrivateFolder privateFolder = []
     {
         char folder[] = "/tmp/qf-fuzz-data-XXXXXX";
         if (!::mkdtemp(folder))
@@ -62,8 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ::setenv("XDG_DATA_HOME", folder, 1);
         kem::render::setGlobalRenderer(&renderer);
         registerEveryElementType();
-        return std::string(folder) + "/Loomtrace/templatedata";
+        return SPrivateFolder{folder};
     }();
+    static const std::string extracted = privateFolder.path + "/Loomtrace/templatedata";
     if (size > static_cast<std::size_t>(0x7FFFFFFF))
         return 0;
     // Each input starts without the files and pictures of the ones before.
