@@ -90,8 +90,9 @@ bool WebDocumentTextNode::insertText(const stringw& text, s32 index, UndoManager
     WebTextSpan* target = nullptr;
     bool created = false;
     s32 offset = 0;
-    for (const SContentPiece& piece : content)
+    for (u32 k = 0; k < content.size(); ++k)
     {
+        const SContentPiece& piece = content[k];
         if (piece.element && piece.start == index)
         {
             target = createSpanAt(getChildIndex(piece.element), undo);
@@ -112,8 +113,9 @@ bool WebDocumentTextNode::insertText(const stringw& text, s32 index, UndoManager
         else if (offset == piece.length)
         {
             // The end of a list item lies behind its U+2029: text typed there
-            // starts the next run.
-            WebTextSpan* next = asTextSpan(run->getNextSibling());
+            // starts the next run. Children that hold no text (free elements,
+            // breakpoint data) stand between runs without separating them.
+            WebTextSpan* next = k + 1 < content.size() ? content[k + 1].span : nullptr;
             if (next && (run->getBulletListData() || next->getBulletListData()))
             {
                 target = next;

@@ -52,6 +52,15 @@ TEST(RichTextContent, InsertTextGoesIntoTheRunThatHoldsTheIndex)
              RichText::listItem(t.run("cd¶"), 2);
          },
          3, "X", "u1#0:ab¶|u1#1:Xcd¶"},
+        {"end of a list item: a free element and breakpoint data do not hide the next run",
+         [](RichText& t)
+         {
+             RichText::listItem(t.run("ab¶"), 1);
+             addNode(t.node.get());
+             (new TestElement(ElementType::BreakPointData, t.node.get()))->drop();
+             t.run("cd", TextStyle::Bold);
+         },
+         3, "X", "u1#0:ab¶|B:Xcd"},
         {"beyond the end makes a new run", [](RichText& t) { t.run("ab", TextStyle::Bold); }, 5, "x", "B:ab|x"},
     };
     for (const SInsertCase& c : cases)

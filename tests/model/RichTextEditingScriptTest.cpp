@@ -199,6 +199,19 @@ TEST(RichTextEditingScripts, StepsGiveRunsCaretAndSelectionAndUndoBackToTheStart
          2,
          -1,
          -1},
+        {"typing at the end of a list item with a free element before the next paragraph",
+         200,
+         [](RichText& t)
+         {
+             RichText::listItem(t.run("ab¶"), 1);
+             addNode(t.node.get());
+             t.run("cd", TextStyle::Bold);
+         },
+         {caret(3), type("X")},
+         "u1#0:ab¶|B:Xcd",
+         4,
+         -1,
+         -1},
         {"indenting a list item twice and back once",
          200,
          [](RichText& t) { RichText::listItem(t.run("ab¶"), 1); },
