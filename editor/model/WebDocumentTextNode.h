@@ -8,6 +8,7 @@
 #include "render/TextStyle.h"
 
 class WebBulletListData;
+class WebHyperlinkData;
 class WebTextSpan;
 
 // The rich text element ("text"): a page element whose content is a flow of
@@ -265,9 +266,9 @@ public:
     // List level of the selected runs +1 or -1 (not below 1); one undo step.
     void changeListIndent(bool increase);
     // Hyperlink records ("hype") of the runs; null when none. Not counted.
-    WebHierarchicalElement* getHyperlinkAtPoint(kem::s32 x, kem::s32 y) const;
-    WebHierarchicalElement* getHyperlinkAtCursor() const;
-    WebHierarchicalElement* getHyperlinkAt(kem::s32 index) const;
+    WebHyperlinkData* getHyperlinkAtPoint(kem::s32 x, kem::s32 y) const;
+    WebHyperlinkData* getHyperlinkAtCursor() const;
+    WebHyperlinkData* getHyperlinkAt(kem::s32 index) const;
     // Drop feedback at (x, y) for something draggedWidth wide: the caret
     // rectangle in page coordinates; outIndex (-1: above the element) and
     // outColor when given.

@@ -3,8 +3,8 @@
 #include "core/kemClock.h"
 #include "model/UndoManager.h"
 #include "model/WebBulletListData.h"
+#include "model/WebHyperlinkData.h"
 #include "model/WebTextSpan.h"
-#include "model/WebTextSpanLinks.h"
 
 #include <algorithm>
 #include <variant>
@@ -23,7 +23,9 @@ constexpr u32 typingMergeMs = 999;
 constexpr s32 idSearchTries = 10000;
 constexpr s32 idReseedInterval = 1000;
 
-bool sameListData(const WebBulletListData* a, const WebBulletListData* b)
+// Both absent, or both present and equal: list data and hyperlinks of runs
+// that may merge.
+template <class Record> bool sameRecord(const Record* a, const Record* b)
 {
     if (!a || !b)
         return !a && !b;
@@ -411,8 +413,8 @@ void WebDocumentTextNode::mergeSpans(UndoManager* undo)
                 continue;
             }
             if (previous && sameLook(previous->getOwnTextStyle(), run->getOwnTextStyle()) &&
-                sameListData(previous->getListData(), run->getListData()) &&
-                hyperlinksEqual(previous->getHyperlink(), run->getHyperlink()))
+                sameRecord(previous->getListData(), run->getListData()) &&
+                sameRecord(hyperlinkOf(previous), hyperlinkOf(run)))
             {
                 previous->setText(previous->getText() + run->getText(), undo);
                 run->removeFromParent(undo);

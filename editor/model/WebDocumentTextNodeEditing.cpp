@@ -3,6 +3,7 @@
 #include "core/kemUtf16.h"
 #include "model/UndoManager.h"
 #include "model/WebBulletListData.h"
+#include "model/WebHyperlinkData.h"
 #include "model/WebTextSpan.h"
 
 #include <algorithm>
@@ -906,14 +907,14 @@ void WebDocumentTextNode::applyChange(s32 start, s32 end, UndoManager* undo, con
 
 // --- queries ---
 
-WebHierarchicalElement* WebDocumentTextNode::getHyperlinkAt(s32 index) const
+WebHyperlinkData* WebDocumentTextNode::getHyperlinkAt(s32 index) const
 {
     SContentPiece piece;
     if (findContentAt(index, piece))
     {
         if (piece.element)
             return nullptr;
-        if (WebHierarchicalElement* link = piece.span->getHyperlink())
+        if (WebHyperlinkData* link = hyperlinkOf(piece.span))
             return link;
     }
     if (hasSelection() && index != SelectionStart)
@@ -921,13 +922,13 @@ WebHierarchicalElement* WebDocumentTextNode::getHyperlinkAt(s32 index) const
     return nullptr;
 }
 
-WebHierarchicalElement* WebDocumentTextNode::getHyperlinkAtPoint(s32 x, s32 y) const
+WebHyperlinkData* WebDocumentTextNode::getHyperlinkAtPoint(s32 x, s32 y) const
 {
     s32 index = 0;
     return hitTestCharacter(x, y, index) ? getHyperlinkAt(index) : nullptr;
 }
 
-WebHierarchicalElement* WebDocumentTextNode::getHyperlinkAtCursor() const
+WebHyperlinkData* WebDocumentTextNode::getHyperlinkAtCursor() const
 {
     return getHyperlinkAt(CaretPosition);
 }

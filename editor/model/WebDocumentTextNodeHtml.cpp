@@ -2,9 +2,9 @@
 
 #include "core/kemCssText.h"
 #include "model/WebBulletListData.h"
+#include "model/WebHyperlinkData.h"
 #include "model/WebSitePublisher.h"
 #include "model/WebTextSpan.h"
-#include "model/WebTextSpanLinks.h"
 
 #include <charconv>
 
@@ -235,11 +235,11 @@ stringw WebDocumentTextNode::writeHTML(kem::io::IWriteFile* file, WebSitePublish
     if (indenting)
         publisher->indent();
 
-    WebHierarchicalElement* link = getHyperlink();
+    WebHyperlinkData* link = hyperlinkOf(this);
     if (link)
     {
         publisher->write("<a ");
-        publisher->write(hyperlinkAttributeText(link, publisher), false);
+        publisher->write(link->writeLinkAttributes(publisher), false);
         publisher->write(" style=\"text-decoration:none\">");
     }
     const stringw tag = getHTMLTagName();

@@ -227,17 +227,27 @@ stringw WebHyperlinkData::writeLinkAttributes(WebSitePublisher* publisher)
         attributes += kem::core::escapeHtmlAttribute(Target);
         attributes += u"\"";
     }
-    if (LinkStyleId != -1)
+    if (const WebLinkStyle* style = getLinkStyle())
     {
-        const WebHierarchicalElement* style = getRoot()->findChildById(LinkStyleId);
-        if (style && style->getType() == ElementType::LinkStyle)
-        {
-            attributes += u" class=\"";
-            attributes += stringw(static_cast<const WebLinkStyle*>(style)->getCssClassName());
-            attributes += u"\"";
-        }
+        attributes += u" class=\"";
+        attributes += stringw(style->getCssClassName());
+        attributes += u"\"";
     }
     return attributes;
+}
+
+WebLinkStyle* WebHyperlinkData::getLinkStyle() const
+{
+    if (LinkStyleId == -1)
+        return nullptr;
+    WebHierarchicalElement* style = getRoot()->findChildById(LinkStyleId);
+    return style && style->getType() == ElementType::LinkStyle ? static_cast<WebLinkStyle*>(style) : nullptr;
+}
+
+WebHyperlinkData* hyperlinkOf(const WebHierarchicalElement* element)
+{
+    // Only hyperlink records carry the exact type "hype".
+    return element ? static_cast<WebHyperlinkData*>(element->getHyperlink()) : nullptr;
 }
 
 void copyHyperlinkOf(WebHierarchicalElement* source, WebHierarchicalElement* target, UndoManager* undo)

@@ -3,6 +3,8 @@
 #include "model/ElementClass.h"
 #include "model/WebHierarchicalElement.h"
 
+class WebLinkStyle;
+
 // Where a link goes ("hype"): a child of what links, a text span or a page
 // element. It holds the address (typed in, a page, folder or named anchor of
 // the project, a slide-show action on the same page, or a file from disk that
@@ -73,6 +75,9 @@ public:
     // exists among the project root's children. Every value is
     // attribute-escaped.
     kem::core::stringw writeLinkAttributes(WebSitePublisher* publisher);
+    // The link style LinkStyleId names when it is a child of the project
+    // root; null otherwise (the link then looks as the page's links do).
+    WebLinkStyle* getLinkStyle() const;
 
 private:
     kem::core::stringw URL;
@@ -83,6 +88,10 @@ private:
     kem::s32 ActionTargetId = -1;
     kem::s32 ActionType = -1;
 };
+
+// The hyperlink record of element (its child of type "hype"); null when it
+// has none or element is null.
+WebHyperlinkData* hyperlinkOf(const WebHierarchicalElement* element);
 
 // Adds a clone of source's hyperlink to target (recorded in undo when
 // given); nothing when either is null or source has no hyperlink.

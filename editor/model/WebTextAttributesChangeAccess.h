@@ -6,6 +6,7 @@
 class UndoManager;
 class WebBulletListData;
 class WebHierarchicalElement;
+class WebHyperlinkData;
 
 // The attributes one changeTextAttributes call applies: each value counts only
 // when its change flag is set.
@@ -31,7 +32,7 @@ struct STextAttributeChange
     bool changeColor = false;
     // The hyperlink record ("hype") the runs get a copy of; null removes
     // their link. Not owned.
-    WebHierarchicalElement* hyperlink = nullptr;
+    WebHyperlinkData* hyperlink = nullptr;
     bool changeHyperlink = false;
     kem::f32 lineHeight = 1.0f;
     bool changeLineHeight = false;

@@ -5,8 +5,9 @@
 #include "model/IWebPage.h"
 #include "model/UndoManager.h"
 #include "model/WebBulletListData.h"
+#include "model/WebHyperlinkData.h"
+#include "model/WebLinkStyle.h"
 #include "model/WebSitePublisher.h"
-#include "model/WebTextSpanLinks.h"
 
 using kem::s32;
 using kem::u32;
@@ -104,16 +105,14 @@ void WebTextSpan::setText(const stringw& text, UndoManager* undo)
 
 const TextStyle& WebTextSpan::getTextStyle(bool effective)
 {
-    WebHierarchicalElement* link = effective ? getHyperlink() : nullptr;
+    const WebHyperlinkData* link = effective ? hyperlinkOf(this) : nullptr;
     if (!link)
         return Style;
-    u32 color = 0;
-    s32 flags = 0;
-    if (linkStyleLook(link, color, flags))
+    if (const WebLinkStyle* linkStyle = link->getLinkStyle())
     {
         EffectiveStyle = Style;
-        EffectiveStyle.color = color;
-        EffectiveStyle.flags |= flags;
+        EffectiveStyle.color = linkStyle->getColor(WebLinkStyle::ES_NORMAL);
+        EffectiveStyle.flags |= linkStyle->getFlags(WebLinkStyle::ES_NORMAL);
         return EffectiveStyle;
     }
     WebHierarchicalElement* page = getPage(false);
@@ -175,11 +174,11 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
         publisher->writeStyle(css, nullptr);
         publisher->write(">");
     }
-    WebHierarchicalElement* link = getHyperlink();
+    WebHyperlinkData* link = hyperlinkOf(this);
     if (link)
     {
         publisher->write("<a ");
-        publisher->write(hyperlinkAttributeText(link, publisher), false);
+        publisher->write(link->writeLinkAttributes(publisher), false);
         publisher->write(">");
     }
 

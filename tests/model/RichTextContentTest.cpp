@@ -6,6 +6,8 @@
 #include "TestElements.h"
 #include "core/IAttributes.h"
 #include "model/ElementFactory.h"
+#include "model/WebHyperlinkData.h"
+#include "model/WebLinkStyle.h"
 #include "model/WebTextAttributesChangeAccessSimpleFontImpl.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +24,10 @@ namespace
 {
 using Build = std::function<void(RichText&)>;
 
-WebHierarchicalElement* linkTo(const char16_t* url)
+WebHyperlinkData* linkTo(const char16_t* url)
 {
-    auto* link = new TestElement(ElementType::Hyperlink);
-    link->Name = url;
+    auto* link = new WebHyperlinkData();
+    link->setURL(url);
     return link;
 }
 
@@ -79,7 +81,7 @@ TEST(RichTextContent, LineFeedAtTheEndOfALinkStaysOutsideTheLink)
 {
     RichText text;
     WebTextSpan* linked = text.run("ab");
-    auto link = kem::RefPtr<WebHierarchicalElement>::adopt(linkTo(u"https://example.org"));
+    auto link = kem::RefPtr<WebHyperlinkData>::adopt(linkTo(u"https://example.org"));
     linked->setHyperlink(link.get(), nullptr);
     text->insertText(wide("⏎"), 2, nullptr);
     EXPECT_EQ(text.runs(), "L:ab|⏎");
@@ -163,7 +165,7 @@ TEST(RichTextContent, InsertingChildrenSplitsRunsAndPlacesBeforeElements)
 {
     RichText text;
     WebTextSpan* run = text.run("abcd");
-    auto link = kem::RefPtr<WebHierarchicalElement>::adopt(linkTo(u"https://example.org"));
+    auto link = kem::RefPtr<WebHyperlinkData>::adopt(linkTo(u"https://example.org"));
     run->setHyperlink(link.get(), nullptr);
     WebDocumentNode* element = text.element(10, 10);
     element->removeFromParent(nullptr);
@@ -332,7 +334,7 @@ TEST(RichTextAttributes, TextChangesOnlyTheDifferingMiddle)
         text.run("hello ", TextStyle::Bold);
         text.element(8, 8);
         WebTextSpan* linked = text.run("world");
-        auto link = kem::RefPtr<WebHierarchicalElement>::adopt(linkTo(u"https://example.org"));
+        auto link = kem::RefPtr<WebHyperlinkData>::adopt(linkTo(u"https://example.org"));
         linked->setHyperlink(link.get(), nullptr);
         auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
         attributes->addStringW("Text", wide(c.newText).c_str());
@@ -452,7 +454,7 @@ TEST(RichTextContent, LinkedTextWithoutALinkStyleTakesThePagesLinkLook)
     page->LinkColor = 0xff123456;
     RichText text(page.get());
     WebTextSpan* linked = text.run("link", TextStyle::Italic);
-    auto link = kem::RefPtr<WebHierarchicalElement>::adopt(new TestElement(ElementType::Hyperlink));
+    auto link = kem::RefPtr<WebHyperlinkData>::adopt(linkTo(u"https://example.org"));
     linked->setHyperlink(link.get(), nullptr);
     const TextStyle& effective = linked->getTextStyle(true);
     EXPECT_EQ(effective.color, 0xff123456u);
@@ -463,5 +465,34 @@ TEST(RichTextContent, LinkedTextWithoutALinkStyleTakesThePagesLinkLook)
     WebTextSpan* alone = detached.run("link");
     alone->setHyperlink(link.get(), nullptr);
     EXPECT_EQ(alone->getTextStyle(true).color, 0xff000000u) << "no page: the own style";
+}
+} // namespace
+
+namespace
+{
+TEST(RichTextContent, LinkedTextTakesTheLookOfItsLinkStyleWhileTheStyleExists)
+{
+    auto root = kem::RefPtr<TestElement>::adopt(new TestElement(ElementType::Document));
+    auto* style = new WebLinkStyle(root.get());
+    style->drop();
+    style->setId(0x31);
+    style->setColor(WebLinkStyle::ES_NORMAL, 0xff102030);
+    style->setFlags(WebLinkStyle::ES_NORMAL, 0);
+    style->setColor(WebLinkStyle::ES_HOVER, 0xff405060);
+    auto* page = new TestPage(root.get());
+    page->drop();
+    page->LinkColor = 0xff123456;
+    RichText text(page);
+    WebTextSpan* linked = text.run("link", TextStyle::Bold);
+    auto link = kem::RefPtr<WebHyperlinkData>::adopt(linkTo(u"https://example.org"));
+    link->setLinkStyleId(0x31);
+    linked->setHyperlink(link.get(), nullptr);
+    EXPECT_EQ(linked->getTextStyle(true).color, 0xff102030u) << "the normal state's colour";
+    EXPECT_EQ(linked->getTextStyle(true).flags, TextStyle::Bold) << "the style's link is not underlined";
+    EXPECT_EQ(text->getHyperlinkAt(2), hyperlinkOf(linked));
+
+    style->removeFromParent(nullptr);
+    EXPECT_EQ(linked->getTextStyle(true).color, 0xff123456u) << "a deleted style: the page's link look";
+    EXPECT_EQ(linked->getTextStyle(true).flags, TextStyle::Bold | TextStyle::Underline);
 }
 } // namespace

@@ -6,44 +6,12 @@
 
 #include "RichTextTestSupport.h"
 #include "core/CMemoryWriteFile.h"
-#include "core/IAttributes.h"
+#include "model/WebHyperlinkData.h"
 #include "model/WebSitePublisher.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-// A typed-in link as the project file stores one.
-class TestHyperlink : public WebHierarchicalElement
-{
-public:
-    explicit TestHyperlink(const char16_t* url) : Url(url) {}
-    ElementTypeCode getType() const override { return ElementType::Hyperlink; }
-    bool isOfType(ElementTypeCode code) const override
-    {
-        return code == ElementType::Hyperlink || WebHierarchicalElement::isOfType(code);
-    }
-    void serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override
-    {
-        if (!attributes)
-            return;
-        attributes->addInt("HyperlinkType", 1);
-        attributes->addInt("LinkedPage", -1);
-        attributes->addStringW("URL", Url.c_str());
-        attributes->addStringW("Target", u"");
-        attributes->addInt("LinkStyleId", -1);
-        WebHierarchicalElement::serializeAttributes(attributes, options);
-    }
-    void deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override
-    {
-        if (attributes && attributes->existsAttribute("URL"))
-            Url = attributes->getStringW("URL");
-        WebHierarchicalElement::deserializeAttributes(attributes, options);
-    }
-    WebHierarchicalElement* clone() override { return new TestHyperlink(Url.c_str()); }
-
-    kem::core::stringw Url;
-};
 
 struct SHtmlCase
 {
@@ -217,8 +185,8 @@ inline std::vector<SHtmlCase> richTextHtmlCases()
              fixListId(a, 0x61);
              t.run(" ");
              WebTextSpan* linked = t.run("link", TextStyle::Bold);
-             auto link =
-                 kem::RefPtr<WebHierarchicalElement>::adopt(new TestHyperlink(u"https://a.example/?a=1&b=2"));
+             auto link = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData());
+             link->setURL(u"https://a.example/?a=1&b=2");
              linked->setHyperlink(link.get(), nullptr);
              t.run("touching");
          },

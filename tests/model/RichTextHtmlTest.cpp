@@ -1,9 +1,15 @@
 // The rich text element's HTML: paragraphs by alignment, lists nested inside
 // items and closed before their paragraph, escaped runs, the padding wrapper.
 
+#include "PageTestSupport.h"
 #include "RichTextHtmlCases.h"
+#include "model/WebFolder.h"
+#include "model/WebHyperlinkData.h"
+#include "model/WebLinkStyle.h"
 
 #include <gtest/gtest.h>
+
+using kem::s32;
 
 namespace
 {
@@ -47,5 +53,58 @@ TEST(RichTextHtml, NothingWithoutAnOutputFile)
     auto publisher =
         kem::RefPtr<WebSitePublisher>::adopt(new WebSitePublisher(nullptr, nullptr, nullptr, false, true, nullptr));
     EXPECT_TRUE(text->writeHTML(nullptr, publisher.get()).empty());
+}
+} // namespace
+
+namespace
+{
+// A slide show as far as a link needs one: a page element of its type.
+class TestSlideShow : public ElementClass<TestSlideShow, WebDocumentNode, ElementType::SlideShow>
+{
+public:
+    using ElementClass::ElementClass;
+};
+
+WebHyperlinkData* addLinkedRun(RichText& text, const char* words, s32 kind)
+{
+    WebTextSpan* run = text.run(words);
+    auto link = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData());
+    link->setHyperlinkType(kind);
+    run->setHyperlink(link.get(), nullptr);
+    return hyperlinkOf(run);
+}
+
+TEST(RichTextHtml, PublishedPageLinksEveryKindOfTextLink)
+{
+    pagetest::SSite site;
+    WebFolder* folder = site.addFolder(nullptr, u"news");
+    Diagram* page = site.addPage(folder, u"index.html");
+    Diagram* about = site.addPage(nullptr, u"about.html");
+    auto* style = pagetest::add<WebLinkStyle>(site.root.get());
+    auto* slides = pagetest::add<TestSlideShow>(page);
+    slides->setId(0x4011);
+    RichText text(page);
+    text->setId(0x1f);
+
+    WebHyperlinkData* url = addLinkedRun(text, "typed ", WebHyperlinkData::EHT_URL);
+    url->setURL(u"https://example.org/?a=1&b=2");
+    url->setTarget(u"_blank");
+    url->setLinkStyleId(style->getId());
+    addLinkedRun(text, "page ", WebHyperlinkData::EHT_PAGE)->setLinkedPage(about->getId());
+    WebHyperlinkData* action = addLinkedRun(text, "next ", WebHyperlinkData::EHT_ACTION);
+    action->setActionTargetId(slides->getId());
+    action->setActionType(WebHyperlinkData::EAT_NEXT_IMAGE);
+    addLinkedRun(text, "file", WebHyperlinkData::EHT_FILE)->setURL(u"/srv/files/Annual Report.PDF");
+
+    pagetest::layOutForPublishing(*page);
+    const std::string html = pagetest::writeToMemory(*page).html;
+    const std::string styleClass = style->getCssClassName().c_str();
+    for (const std::string& tag : {
+             "<a href=\"https://example.org/?a=1&amp;b=2\" target=\"_blank\" class=\"" + styleClass + "\">typed </a>",
+             std::string("<a href=\"../about.html\">page </a>"),
+             std::string("<a href=\"javascript:js_slide_4011.gotoNextFrame();\">next </a>"),
+             std::string("<a href=\"../qfd_images/annual_report.pdf\">file</a>"),
+         })
+        EXPECT_NE(html.find(tag), std::string::npos) << tag << "\nin\n" << html;
 }
 } // namespace
