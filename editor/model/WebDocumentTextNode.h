@@ -80,6 +80,11 @@ public:
         kem::s32 itemNumber = 0;
         kem::s32 level = 0;
     };
+    // Counts a new list item into the numbering stack: its level's number
+    // goes up by one, a deeper level starts at 1, an unordered item sets its
+    // level back to 0. The HTML writer counts the same way, so that the
+    // numbers a browser shows agree with the editor's.
+    static void numberListItem(kem::core::array<SIdentationTracking>& stack, const WebBulletListData& data);
 
     // Edit key codes of handleEditKey.
     enum EEditKey : kem::s32

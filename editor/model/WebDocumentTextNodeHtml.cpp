@@ -64,6 +64,7 @@ public:
         const s32 item = data ? data->getBulletListItemId() : -1;
         const bool unordered = data ? data->isUnordered() : true;
         const s32 level = data ? std::max(data->getBulletLevel(), 1) : 0;
+        countItem(child, data, item);
         if (item != CurrentItem || (data && (unordered != innermostUnordered() || level != depth())))
             changeItem(child, data, item, unordered, level);
         child->writeHTML(file, &Publisher);
@@ -77,6 +78,37 @@ private:
         bool unordered = true;
         bool itemOpen = false;
     };
+
+    // Numbers the items as the layout does (anchored elements that do not
+    // float end the item, runs outside lists end the numbering), so that a
+    // list the writer has to reopen goes on with the editor's numbers.
+    void countItem(WebHierarchicalElement* child, const WebBulletListData* data, s32 item)
+    {
+        if (!asTextSpan(child))
+        {
+            const WebDocumentNode* element = WebDocumentTextNode::asFlowElement(child);
+            if (element && !element->isFloating())
+                NumberedItem = item;
+            return;
+        }
+        if (!data)
+            Numbering.clear();
+        else if (item != NumberedItem)
+            WebDocumentTextNode::numberListItem(Numbering, *data);
+        NumberedItem = item;
+    }
+
+    // The number of the first item of an ordered list opened at level: this
+    // item's for the innermost list; for an outer one the number of its
+    // level's last item, which its invisible item takes, so the next item
+    // of that level counts on from it (0 when the level had none yet).
+    s32 firstNumberAt(s32 level) const
+    {
+        for (u32 i = Numbering.size(); i-- > 0;)
+            if (Numbering[i].level == level)
+                return Numbering[i].itemNumber;
+        return 0;
+    }
 
     s32 depth() const { return static_cast<s32>(Lists.size()); }
     bool innermostUnordered() const { return Lists.empty() ? true : Lists.getLast().unordered; }
@@ -162,6 +194,15 @@ private:
         }
         Publisher.write(id);
         text("\"");
+        // A list split by a paragraph change goes on counting in a second
+        // list: the browser starts it at 1 unless told otherwise.
+        const s32 first = unordered ? 1 : firstNumberAt(depth() + 1);
+        if (first != 1)
+        {
+            text(" start=\"");
+            Publisher.write(decimal(first));
+            text("\"");
+        }
         Node.writeListCSS(&Publisher, child, const_cast<WebBulletListData*>(&data));
         text(">\n");
         Lists.push_back({unordered, false});
@@ -208,6 +249,8 @@ private:
     s32 ParagraphAlignment = 0;
     s32 CurrentItem = -1;
     array<SOpenList> Lists;
+    array<WebDocumentTextNode::SIdentationTracking> Numbering;
+    s32 NumberedItem = -1;
 };
 } // namespace
 

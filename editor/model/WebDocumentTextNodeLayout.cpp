@@ -60,8 +60,9 @@ s32 blockAlignment(Block& block)
         return block.element->getAlignmentWhenAnchoredInText();
     return TextStyle::AlignLeft;
 }
+} // namespace
 
-void numberListItem(array<WebDocumentTextNode::SIdentationTracking>& stack, const WebBulletListData& data)
+void WebDocumentTextNode::numberListItem(array<SIdentationTracking>& stack, const WebBulletListData& data)
 {
     const s32 level = data.getBulletLevel();
     if (stack.empty())
@@ -88,7 +89,6 @@ void numberListItem(array<WebDocumentTextNode::SIdentationTracking>& stack, cons
     if (data.isUnordered())
         stack.getLast().itemNumber = 0;
 }
-} // namespace
 
 // The line breaker's state (all pixels relative to the element).
 struct WebDocumentTextNode::SLineState

@@ -152,6 +152,78 @@ inline std::vector<SHtmlCase> richTextHtmlCases()
          "<span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; \">after</span>    "
          "</div>\n"
          "  </div>\n"},
+        {"an ordered list split by an alignment change counts on",
+         [](RichText& t)
+         {
+             const char* items[] = {"one¶", "two¶", "three¶"};
+             for (kem::s32 i = 0; i < 3; ++i)
+             {
+                 WebTextSpan* item = t.run(items[i], i == 0 ? 0 : TextStyle::AlignCenter);
+                 RichText::listItem(item, i + 1, 1, false);
+                 fixListId(item, 0x71 + i);
+             }
+         },
+         "<div style=\"position:absolute; left:0px; top:0px; width:150px; height:40px; background:none; \" "
+         "id=\"text_1f\">\n"
+         "  <div style=\"text-align:left;\">\n"
+         "    <ol id=\"ol_71\" style=\"margin:0; font-size: 12pt; color:#000000; \">\n"
+         "      <li><span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; "
+         "\">one</span>        </li>\n"
+         "      </ol>\n"
+         "    </div>\n"
+         "  <div style=\"text-align:center;\">\n"
+         "    <ol id=\"ol_72\" start=\"2\" style=\"margin:0; font-size: 12pt; color:#000000; list-style-position: "
+         "inside; \">\n"
+         "      <li><span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; "
+         "\">two</span>        </li>\n"
+         "      <li><span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; "
+         "\">three</span>        </li>\n"
+         "      </ol>\n"
+         "    </div>\n"
+         "  </div>\n"},
+        {"an outer ordered list reopened for a deeper item counts on",
+         [](RichText& t)
+         {
+             const struct
+             {
+                 const char* text;
+                 kem::s32 level;
+                 kem::s32 flags;
+             } items[] = {{"one¶", 1, 0},
+                          {"two¶", 1, 0},
+                          {"sub¶", 2, TextStyle::AlignCenter},
+                          {"three¶", 1, TextStyle::AlignCenter}};
+             for (kem::s32 i = 0; i < 4; ++i)
+             {
+                 WebTextSpan* item = t.run(items[i].text, items[i].flags);
+                 RichText::listItem(item, i + 1, items[i].level, false);
+                 fixListId(item, 0x81 + i);
+             }
+         },
+         "<div style=\"position:absolute; left:0px; top:0px; width:150px; height:40px; background:none; \" "
+         "id=\"text_1f\">\n"
+         "  <div style=\"text-align:left;\">\n"
+         "    <ol id=\"ol_81\" style=\"margin:0; font-size: 12pt; color:#000000; \">\n"
+         "      <li><span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; "
+         "\">one</span>        </li>\n"
+         "      <li><span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; "
+         "\">two</span>        </li>\n"
+         "      </ol>\n"
+         "    </div>\n"
+         "  <div style=\"text-align:center;\">\n"
+         "    <ol id=\"ol_83_1\" start=\"2\" style=\"margin:0; font-size: 12pt; color:#000000; list-style-position: "
+         "inside; \">\n"
+         "      <li style=\"list-style-type:none\">        <ol id=\"ol_83\" style=\"margin:0; font-size: 12pt; "
+         "color:#000000; list-style-position: inside; \">\n"
+         "          <li><span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; "
+         "\">sub</span>            </li>\n"
+         "          </ol>\n"
+         "        </li>\n"
+         "      <li><span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; "
+         "\">three</span>        </li>\n"
+         "      </ol>\n"
+         "    </div>\n"
+         "  </div>\n"},
         {"a list starting at level three",
          [](RichText& t)
          {
