@@ -137,7 +137,7 @@ private:
         Publisher.write(ParagraphTag);
         stringc css(alignmentCss(alignment));
         if (ParagraphTag == "span")
-            css += " display: block";
+            css += "display: block";
         Publisher.writeStyle(css.c_str(), nullptr);
         text(">");
         lineFeed();

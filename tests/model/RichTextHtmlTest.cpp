@@ -3,6 +3,7 @@
 
 #include "PageTestSupport.h"
 #include "RichTextHtmlCases.h"
+#include "TestElements.h"
 #include "model/WebFolder.h"
 #include "model/WebHyperlinkData.h"
 #include "model/WebLinkStyle.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using kem::s32;
+using kem::render::TextStyle;
 
 namespace
 {
@@ -44,6 +46,19 @@ TEST(RichTextHtml, AuthorTextOnAPhpPageStaysEscaped)
     const std::string html(reinterpret_cast<const char*>(page->getData()), page->getSize());
     EXPECT_NE(html.find("&lt;?php echo 'x'; ?&gt; &amp; more"), std::string::npos) << html;
     EXPECT_EQ(html.find("<?php"), std::string::npos);
+}
+
+TEST(RichTextHtml, ParagraphsInsideAHeadingAreBlockSpans)
+{
+    auto heading = kem::RefPtr<TestElement>::adopt(new TestElement(ElementType::Heading));
+    RichText text(heading.get());
+    text->setId(0x1f);
+    text.run("left ");
+    text.run("centred", TextStyle::AlignCenter);
+    const std::string html = writeRichTextHtml(text);
+    EXPECT_NE(html.find("<span style=\"text-align:left;display: block\">"), std::string::npos) << html;
+    EXPECT_NE(html.find("</span>\n  <span style=\"text-align:center;display: block\">"), std::string::npos) << html;
+    EXPECT_EQ(html.find("<div style=\"text-align"), std::string::npos) << html;
 }
 
 TEST(RichTextHtml, NothingWithoutAnOutputFile)
