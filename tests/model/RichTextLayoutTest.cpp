@@ -92,6 +92,38 @@ TEST(RichTextLayout, LinesBreakAlignAndJustify)
              t.element(20, 10)->setFloat(1, nullptr);
          },
          "abcd@0,0 [E]@0,14"},
+        {"a right float that fits narrows the line from the right", 200,
+         [](RichText& t)
+         {
+             t.run("ab");
+             t.element(20, 30)->setFloat(2, nullptr);
+             t.run("cd", TextStyle::AlignRight);
+         },
+         "ab@0,0 [E]@180,0 / cd@164,14"},
+        {"a right float that does not fit goes below the line", 40,
+         [](RichText& t)
+         {
+             t.run("abcd");
+             t.element(20, 10)->setFloat(2, nullptr);
+         },
+         "abcd@0,0 [E]@20,14"},
+        {"vertical alignment in a line: text at the bottom, top, middle", 200,
+         [](RichText& t)
+         {
+             t.element(10, 100);
+             t.run("⏎");
+             t.run("ab", TextStyle::Bold);
+             t.element(10, 40);
+             const s32 alignments[] = {0, 2};
+             for (const s32 alignment : alignments)
+             {
+                 WebDocumentNode* element = t.element(10, 20);
+                 readFileForm(*element, [&](kem::io::IAttributes& a) { a.addInt("VercialAlignment", alignment); });
+                 element->setPositionType(WebDocumentNode::EPT_IN_TEXT_FLOW, nullptr);
+                 element->setSizeWithUndo(10, 20, nullptr);
+             }
+         },
+         "[E]@0,0 ⏎@10,86 / ab@0,126 [E]@16,100 [E]@26,100 [E]@36,110"},
         {"a line feed inside a list item indents the next line once", 200,
          [](RichText& t)
          {
@@ -207,6 +239,30 @@ TEST(RichTextLayout, EmptyElementKeepsRoomForTheCaret)
 }
 
 // --- caret and hit tests ---
+
+TEST(RichTextCaret, EndCaretAfterALineFeedStartsTheNextLineByAlignment)
+{
+    const struct
+    {
+        s32 alignment;
+        s32 x;
+    } cases[] = {{TextStyle::AlignLeft, 0}, {TextStyle::AlignCenter, 100}, {TextStyle::AlignRight, 199}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.alignment);
+        kem::test::RecordingRenderer renderer;
+        RichText text;
+        text->setSizeWithUndo(200, 100, nullptr);
+        text.run("ab⏎", c.alignment);
+        layOutText(renderer, *text);
+        s32 line = -1;
+        EXPECT_EQ(text->getEndCaretRect(&line), kem::core::recti(c.x, 14, c.x, 28));
+        EXPECT_EQ(line, 1) << "the empty line after the line feed, where Home, End and Up start from";
+        text->setCaretPosition(3);
+        text->updateCaretRect();
+        EXPECT_EQ(text->getCaretRectRaw(), kem::core::recti(c.x, 14, c.x, 28)) << "the caret at the end";
+    }
+}
 
 TEST(RichTextCaret, CaretAndHitTestsStepOverSurrogatePairs)
 {
