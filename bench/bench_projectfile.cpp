@@ -3,7 +3,7 @@
 #include "model/ProjectFileFormat.h"
 #include "model/WebDocument.h"
 #include "support/RecordingRenderer.h"
-#include "support/StoredAttributesElement.h"
+#include "support/model/StoredAttributesElement.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,11 @@
 # The toolkit (<wx/...>) and the toolkit half of the drawing layer
 # (editor/render/wx/) are for that half itself, ui, app and dialogs. Tests:
 # tests/<layer> includes what its layer may, and tests/render also the
-# toolkit; tests/support includes nothing above model, and a test folder may
-# include a support header only if everything that header pulls in is allowed
-# there. Editor code never includes test code.
+# toolkit. The shared test support is held to a layer as well: tests/support
+# to the drawing layer's abstract half, tests/support/wx to the drawing layer
+# with the toolkit, tests/support/model to the model. A test folder may include
+# a support header only if everything that header pulls in is allowed there.
+# Editor code never includes test code.
 #
 # An include is resolved the way the compiler finds it: a quoted one beside
 # the including file first, then from editor/ and tests/; "../model/x.h",
@@ -29,12 +31,15 @@ set(layer_rank_elements 4)
 set(layer_rank_ui 5)
 set(layer_rank_app 6)
 set(layer_rank_dialogs 6)
-set(layer_rank_support 2)
+set(layer_rank_support 1)
+set(layer_rank_support/wx 1)
+set(layer_rank_support/model 2)
 set(layers core render model publish elements ui app dialogs)
-set(toolkit_areas render/wx ui app dialogs tests/render tests/ui tests/app tests/dialogs support)
+set(toolkit_areas render/wx ui app dialogs tests/render tests/ui tests/app tests/dialogs support/wx)
 
 # The area a file belongs to: a layer name, "render/wx", "tests/<layer>",
-# "support", or empty for files outside the rules.
+# "support", "support/wx", "support/model", or empty for files outside the
+# rules.
 function(area_of path out)
   file(RELATIVE_PATH path "${ROOT}" "${path}")
   set(area "")
@@ -44,6 +49,8 @@ function(area_of path out)
     if(CMAKE_MATCH_1 IN_LIST layers)
       set(area ${CMAKE_MATCH_1})
     endif()
+  elseif(path MATCHES "^tests/support/(wx|model)/")
+    set(area support/${CMAKE_MATCH_1})
   elseif(path MATCHES "^tests/support/")
     set(area support)
   elseif(path MATCHES "^tests/([^/]+)/")
@@ -123,7 +130,7 @@ while(changed)
     list(GET parts 0 file)
     list(GET parts 2 target)
     area_of("${file}" area)
-    if(NOT area STREQUAL "support")
+    if(NOT area MATCHES "^support")
       continue()
     endif()
     set(rank 0)
@@ -132,7 +139,7 @@ while(changed)
       set(toolkit TRUE)
     else()
       area_of("${target}" target_area)
-      if(target_area STREQUAL "support")
+      if(target_area MATCHES "^support")
         if(DEFINED support_rank_${target})
           set(rank ${support_rank_${target}})
         endif()
@@ -177,11 +184,11 @@ foreach(edge IN LISTS edges)
     area_of("${target}" target_area)
     if(NOT target_area)
       # Beside the rules (a file outside the layer folders).
-    elseif(target_area MATCHES "^(tests/|support$)" AND NOT area MATCHES "^(tests/|support$)")
+    elseif(target_area MATCHES "^(tests/|support)" AND NOT area MATCHES "^(tests/|support)")
       set(why "test code")
     elseif(target_area STREQUAL "render/wx" AND NOT may_use_toolkit)
       set(why "the toolkit half of the drawing layer")
-    elseif(target_area STREQUAL "support" AND NOT area STREQUAL "support")
+    elseif(target_area MATCHES "^support")
       set(target_rank 0)
       if(DEFINED support_rank_${target})
         set(target_rank ${support_rank_${target}})

@@ -5,7 +5,7 @@
 #include "model/WebDocument.h"
 #include "render/WebRenderer.h"
 #include "support/DiskImageRenderer.h"
-#include "support/StoredAttributesElement.h"
+#include "support/model/StoredAttributesElement.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "ProjectFileTestSupport.h"
 #include "support/FileTestSupport.h"
-#include "support/StoredAttributesElement.h"
+#include "support/model/StoredAttributesElement.h"
 
 #include <gtest/gtest.h>
 

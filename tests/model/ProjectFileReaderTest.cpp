@@ -7,7 +7,7 @@
 #include "model/WebFolder.h"
 #include "support/DiskImageRenderer.h"
 #include "support/FileTestSupport.h"
-#include "support/StoredAttributesElement.h"
+#include "support/model/StoredAttributesElement.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/IAttributes.h"
 #include "model/ElementFactory.h"
 #include "support/FileTestSupport.h"
-#include "support/StoredAttributesElement.h"
+#include "support/model/StoredAttributesElement.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "TestElements.h"
 #include "model/ScopedAttributeChange.h"
-#include "support/FakeMainFrameHooks.h"
 #include "support/ScopedRegistration.h"
+#include "support/model/FakeMainFrameHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "model/WebTextSpan.h"
 #include "model/platform/ProtectedText.h"
 #include "support/FileTestSupport.h"
-#include "support/StoredAttributesElement.h"
+#include "support/model/StoredAttributesElement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Header only: the test-support library links no model code, and the project
-// file's fuzz target and benchmark use this class too.
+// Header only: the project file's fuzz target and benchmark use this class
+// too.
 
 #include "core/IAttributes.h"
 #include "core/kemFileNameText.h"

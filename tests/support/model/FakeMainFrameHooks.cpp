@@ -1,4 +1,4 @@
-#include "support/FakeMainFrameHooks.h"
+#include "support/model/FakeMainFrameHooks.h"
 
 WebHierarchicalElement* FakeMainFrameHooks::getCurrentPage()
 {
