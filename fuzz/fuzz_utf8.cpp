@@ -1,6 +1,7 @@
 // utf8ToWide and wideToUtf8 on arbitrary bytes: no crash, the output is always
 // well formed, and well-formed input comes back exactly.
 #include "core/kemUtf.h"
+#include "support/Utf16Checks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,23 +13,6 @@ using namespace kem::core;
 
 namespace
 {
-bool isWellFormedUtf16(const stringw& text)
-{
-    for (u32 i = 0; i < text.size(); ++i)
-    {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF)
-        {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
-                return false;
-            ++i;
-        }
-        else if (unit >= 0xDC00 && unit <= 0xDFFF)
-            return false;
-    }
-    return true;
-}
-
 bool isWellFormedUtf8(const stringc& text)
 {
     std::vector<char16_t> scratch(text.size() + 1);

@@ -1,5 +1,7 @@
 #include "core/kemUtf.h"
 
+#include "support/Utf16Checks.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,23 +37,6 @@ stringw units(const std::u16string& text)
 std::u16string unitsOf(const stringw& text)
 {
     return std::u16string(text.c_str(), text.size());
-}
-
-bool isWellFormedUtf16(const stringw& text)
-{
-    for (u32 i = 0; i < text.size(); ++i)
-    {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF)
-        {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
-                return false;
-            ++i;
-        }
-        else if (unit >= 0xDC00 && unit <= 0xDFFF)
-            return false;
-    }
-    return true;
 }
 } // namespace
 
