@@ -1,5 +1,7 @@
 #include "model/OutlineGeometry.h"
 
+#include "core/PixelRounding.h"
+
 #include <cmath>
 
 using kem::f32;
@@ -7,6 +9,7 @@ using kem::u32;
 using kem::core::array;
 using kem::core::position2df;
 using kem::core::position2di;
+using kem::core::roundToInt;
 
 namespace
 {
@@ -165,7 +168,6 @@ bool intersectSegmentWithPolygon(const array<position2df>& polygon, f32 x1, f32 
     }
     if (!any)
         return false;
-    point = position2di(static_cast<kem::s32>(std::floor(found.X + 0.5f)),
-                        static_cast<kem::s32>(std::floor(found.Y + 0.5f)));
+    point = position2di(roundToInt(found.X), roundToInt(found.Y));
     return true;
 }

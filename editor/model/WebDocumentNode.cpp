@@ -1,5 +1,6 @@
 #include "model/WebDocumentNode.h"
 
+#include "core/PixelRounding.h"
 #include "model/IWebPage.h"
 #include "model/ScopedAttributeChange.h"
 #include "model/UndoManager.h"
@@ -7,7 +8,6 @@
 #include "render/WebRenderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 using kem::f32;
@@ -15,6 +15,7 @@ using kem::s32;
 using kem::u32;
 using kem::core::dimension2di;
 using kem::core::recti;
+using kem::core::roundToInt;
 
 namespace
 {
@@ -31,7 +32,7 @@ bool toPercent(s32 value, s32 whole, s32& percent)
 {
     if (whole == 0)
         return false;
-    percent = static_cast<s32>(std::floor(static_cast<double>(value) / whole * 100.0 + 0.5));
+    percent = roundToInt(static_cast<double>(value) / whole * 100.0);
     return true;
 }
 

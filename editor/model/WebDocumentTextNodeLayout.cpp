@@ -1,5 +1,6 @@
 #include "model/WebDocumentTextNode.h"
 
+#include "core/PixelRounding.h"
 #include "model/SLayoutOptions.h"
 #include "model/WebBreakPointDataContainer.h"
 #include "model/WebBulletListData.h"
@@ -7,7 +8,6 @@
 #include "render/WebRenderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 using kem::f32;
@@ -17,6 +17,7 @@ using kem::core::array;
 using kem::core::dimension2di;
 using kem::core::position2di;
 using kem::core::recti;
+using kem::core::roundToInt;
 using kem::core::stringw;
 using kem::render::TextStyle;
 using kem::render::WebRenderer;
@@ -198,7 +199,7 @@ void WebDocumentTextNode::newLine(SLineState& state, s32 lineHeight, s32 tallest
     state.penY += state.lineHeight;
     const f32 factor = state.lineHeightFactor;
     if (factor - 1.0f > 1e-6f || 1.0f - factor > 1e-6f)
-        state.penY += static_cast<s32>(std::floor((factor - 1.0f) * static_cast<f32>(state.tallestText) * 0.7f + 0.5f));
+        state.penY += roundToInt((factor - 1.0f) * static_cast<f32>(state.tallestText) * 0.7f);
     ++state.lineNumber;
     state.blocksOnLine = 0;
     state.lineHeight = lineHeight;

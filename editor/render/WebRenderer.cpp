@@ -6,7 +6,6 @@
 #include "render/WebImage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace kem::render
@@ -329,8 +328,8 @@ s32 WebRenderer::targetToDocument(f64 value) const
 {
     const f32 scale = getEffectiveScale();
     if (isUnitScale(scale) || !(scale > 0.0f))
-        return static_cast<s32>(std::floor(value + 0.5));
-    return static_cast<s32>(std::floor(value / scale + 0.5));
+        return roundToInt(value);
+    return roundToInt(value / scale);
 }
 
 void setGlobalRenderer(WebRenderer* renderer)
