@@ -53,7 +53,7 @@ TEST_F(SelectDialogs, AClearedFolderFieldGivesAnEmptyPathOnOk)
 TEST_F(SelectDialogs, ThePageDialogOffersACopyOnlyWhenAskedFor)
 {
     // Each element is held here and by its parent.
-    auto root = kem::RefPtr<TestElement>::adopt(new TestElement(makeTypeCode("docw")));
+    auto root = kem::RefPtr<TestElement>::adopt(new TestElement(ElementType::Document));
     auto index = kem::RefPtr<TestElement>::adopt(new TestElement(ElementType::Page, root.get()));
     index->setName(u"index.html");
     auto shop = kem::RefPtr<TestElement>::adopt(new TestElement(ElementType::Folder, root.get()));

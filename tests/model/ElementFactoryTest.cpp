@@ -127,7 +127,7 @@ TEST_F(ElementFactoryTest, EveryRegisteredCodeBuildsItsClassUnderTheParent)
         EXPECT_TRUE(element->isOfType(element->getType())) << textOf(code);
         EXPECT_TRUE(element->isOfType(ElementType::Unknown)) << textOf(code);
         EXPECT_GT(element->getId(), 100) << textOf(code);
-        if (code == makeTypeCode("docw"))
+        if (code == ElementType::Document)
         {
             // A project root is never built inside another tree.
             EXPECT_EQ(element->getParent(), nullptr);

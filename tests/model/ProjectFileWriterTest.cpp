@@ -93,8 +93,8 @@ TEST_F(ProjectFileWriterTest, EmptyFileIsHeaderEmptyEmbeddedFilesAndEndChunk)
 
 TEST_F(ProjectFileWriterTest, BreakPointContainerWithOnlyItsIdIsFortyBytes)
 {
-    auto container = kem::RefPtr<WebHierarchicalElement>::adopt(createElementByType(makeTypeCode("brkd"), nullptr,
-                                                                                     nullptr));
+    auto container =
+        kem::RefPtr<WebHierarchicalElement>::adopt(createElementByType(ElementType::BreakPointData, nullptr, nullptr));
     ASSERT_TRUE(container);
     container->setId(0x01020304);
     const Bytes expected = {
