@@ -4,6 +4,7 @@
 #include "core/kemFileNameText.h"
 #include "core/kemMap.h"
 #include "model/ElementFactory.h"
+#include "model/ScopedAttributeChange.h"
 #include "model/WebFolder.h"
 #include "model/platform/PasswordHash.h"
 #include "model/platform/ProtectedText.h"
@@ -86,21 +87,17 @@ void WebDocument::setImageSubDirectory(const stringw& folder, UndoManager* undo)
 {
     if (folder == ImageSubDirectory)
         return;
-    kem::io::IAttributes* before = nullptr;
-    beginAttributeChange(before, undo);
+    ScopedAttributeChange change(*this, undo);
     ImageSubDirectory = folder;
     normalizeImageSubDirectory(ImageSubDirectory);
-    endAttributeChange(before, undo);
 }
 
 void WebDocument::setLocalPublishTarget(const stringw& target, UndoManager* undo)
 {
     if (target == LocalPublishTarget)
         return;
-    kem::io::IAttributes* before = nullptr;
-    beginAttributeChange(before, undo);
+    ScopedAttributeChange change(*this, undo);
     LocalPublishTarget = target;
-    endAttributeChange(before, undo);
 }
 
 void WebDocument::normalizeImageSubDirectory(stringw& folder)

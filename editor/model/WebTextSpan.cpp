@@ -3,6 +3,7 @@
 #include "core/IAttributes.h"
 #include "core/kemHtmlText.h"
 #include "model/IWebPage.h"
+#include "model/ScopedAttributeChange.h"
 #include "model/UndoManager.h"
 #include "model/WebBulletListData.h"
 #include "model/WebHyperlinkData.h"
@@ -129,10 +130,8 @@ void WebTextSpan::setTextStyle(const TextStyle& style, UndoManager* undo)
 {
     if (sameLook(style, Style))
         return;
-    kem::io::IAttributes* before = nullptr;
-    beginAttributeChange(before, undo);
+    ScopedAttributeChange change(*this, undo);
     Style = style;
-    endAttributeChange(before, undo);
 }
 
 WebBulletListData* WebTextSpan::getListData() const
