@@ -1,6 +1,7 @@
 // utf8ToWide and wideToUtf8 on arbitrary bytes: no crash, the output is always
 // well formed, and well-formed input comes back exactly.
 #include "core/kemUtf.h"
+#include "core/kemUtf16.h"
 #include "support/Utf16Checks.h"
 
 #include <cstddef>
@@ -28,12 +29,10 @@ stringw withLoneSurrogatesReplaced(const char16_t* units, u32 count)
     std::vector<char16_t> out(units, units + count);
     for (u32 i = 0; i < count; ++i)
     {
-        const bool high = out[i] >= 0xD800 && out[i] <= 0xDBFF;
-        const bool low = out[i] >= 0xDC00 && out[i] <= 0xDFFF;
-        if (high && i + 1 < count && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF)
+        if (isHighSurrogate(out[i]) && i + 1 < count && isLowSurrogate(out[i + 1]))
             ++i;
-        else if (high || low)
-            out[i] = 0xFFFD;
+        else if (isSurrogate(out[i]))
+            out[i] = static_cast<char16_t>(replacementCharacter);
     }
     return stringw(out.data(), count);
 }

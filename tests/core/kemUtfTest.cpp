@@ -1,5 +1,6 @@
 #include "core/kemUtf.h"
 
+#include "core/kemUtf16.h"
 #include "support/Utf16Checks.h"
 
 #include <gtest/gtest.h>
@@ -56,15 +57,8 @@ TEST(KemUtf, EveryCodePointRoundTripsAndMatchesTheRangeConverters)
     std::u16string all;
     for (char32_t c = 1; c <= 0x10FFFF; ++c)
     {
-        if (c >= 0xD800 && c <= 0xDFFF)
-            continue;
-        if (c < 0x10000)
-            all += static_cast<char16_t>(c);
-        else
-        {
-            all += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            all += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
+        if (!kem::core::isSurrogate(c))
+            kem::core::appendUtf16(all, c);
     }
     const stringw wide = units(all);
     const stringc utf8 = wideToUtf8(wide);
