@@ -9,13 +9,6 @@
 
 namespace kem::platform
 {
-namespace
-{
-// Tries before a folder full of our own leftovers counts as refusing.
-constexpr int scratchNameAttempts = 64;
-
-// A name no other writer in the folder guesses, so O_EXCL makes a fresh file
-// instead of failing on (or writing through) one planted there.
 core::stringc randomScratchName()
 {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -28,6 +21,8 @@ core::stringc randomScratchName()
     return name;
 }
 
+namespace
+{
 // The path whose folder gets the scratch file: the file a link names, so the
 // link survives. False for a target that may not be replaced by a file.
 bool resolveTarget(const char* name, core::stringc& resolved, struct stat& info, bool& exists)

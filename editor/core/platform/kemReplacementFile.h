@@ -5,6 +5,14 @@
 
 namespace kem::platform
 {
+// Tries before a folder full of our own leftovers counts as refusing.
+inline constexpr int scratchNameAttempts = 64;
+
+// A hidden name no other writer in a folder guesses (".quillfold-<12
+// letters>.tmp"), so O_EXCL makes a fresh file instead of failing on, or
+// writing through, one planted there.
+core::stringc randomScratchName();
+
 // New content for a file, written into a scratch file beside it and renamed
 // over it in one step: the file holds either all of its old bytes or all of
 // the new ones, and a failed or abandoned write leaves it as it was. A link

@@ -1,0 +1,166 @@
+#include "core/platform/kemConfinedFiles.h"
+
+#include "core/platform/kemReplacementFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kem::platform
+{
+namespace
+{
+bool isDotsOnly(const core::stringw& part)
+{
+    for (u32 i = 0; i < part.size(); ++i)
+        if (part[i] != u'.')
+            return false;
+    return true;
+}
+
+// One step down: a folder, never a link. With create a missing one is made.
+int openChildFolder(int parent, const char* name, bool create)
+{
+    if (create && ::mkdirat(parent, name, 0777) != 0 && errno != EEXIST)
+        return -1;
+    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+UniqueFd openFolder(const core::stringw& folder)
+{
+    core::stringc storage;
+    const char* name = systemPathOrNull(folder, storage);
+    if (!name)
+        return UniqueFd(-1);
+    return UniqueFd(::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+UniqueFd walkDown(const core::stringw& folder, const std::vector<core::stringc>& parts, size_t steps, bool makeFolders)
+{
+    UniqueFd start = openFolder(folder);
+    int current = start.release();
+    for (size_t i = 0; i < steps && current >= 0; ++i)
+    {
+        const int next = openChildFolder(current, parts[i].c_str(), makeFolders);
+        ::close(current);
+        current = next;
+    }
+    return UniqueFd(current);
+}
+} // namespace
+
+bool splitPathBelow(const core::stringw& relativePath, std::vector<core::stringc>& parts)
+{
+    parts.clear();
+    if (relativePath.empty())
+        return false;
+    core::stringw part;
+    for (u32 i = 0; i <= relativePath.size(); ++i)
+    {
+        const char16_t c = i < relativePath.size() ? relativePath[i] : u'/';
+        if (c == u'\\')
+            return false;
+        if (c != u'/')
+        {
+            part.append(c);
+            continue;
+        }
+        core::stringc systemPart;
+        if (part.empty() || isDotsOnly(part) || !toSystemPath(part, systemPart))
+            return false;
+        parts.push_back(systemPart);
+        part = core::stringw();
+    }
+    return true;
+}
+
+UniqueFd openParentBelow(const core::stringw& folder, const core::stringw& relativePath, bool makeFolders,
+                         core::stringc& lastPart)
+{
+    lastPart = core::stringc();
+    std::vector<core::stringc> parts;
+    if (!splitPathBelow(relativePath, parts))
+        return UniqueFd(-1);
+    UniqueFd parent = walkDown(folder, parts, parts.size() - 1, makeFolders);
+    if (parent)
+        lastPart = parts.back();
+    return parent;
+}
+
+bool makeFoldersBelow(const core::stringw& folder, const core::stringw& relativePath)
+{
+    std::vector<core::stringc> parts;
+    if (!splitPathBelow(relativePath, parts))
+        return false;
+    return static_cast<bool>(walkDown(folder, parts, parts.size(), true));
+}
+
+UniqueFile openWriteFileBelow(const core::stringw& folder, const core::stringw& relativePath)
+{
+    core::stringc name;
+    const UniqueFd parent = openParentBelow(folder, relativePath, false, name);
+    if (!parent)
+        return nullptr;
+    // As openRegularFile: nothing is emptied before it is known to be a
+    // regular file, and a pipe cannot stall the open.
+    UniqueFd fd(::openat(parent.get(), name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!fd)
+        return nullptr;
+    struct stat info
+    {
+    };
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || ::ftruncate(fd.get(), 0) != 0)
+        return nullptr;
+    const int statusFlags = ::fcntl(fd.get(), F_GETFL);
+    if (statusFlags == -1 || ::fcntl(fd.get(), F_SETFL, statusFlags & ~O_NONBLOCK) != 0)
+        return nullptr;
+    return streamOver(std::move(fd), "wb");
+}
+
+ConfinedReplacement::ConfinedReplacement(const core::stringw& folder, const core::stringw& relativePath)
+    : Parent(openParentBelow(folder, relativePath, false, LastPart))
+{
+    if (!Parent)
+        return;
+    for (int attempt = 0; attempt < scratchNameAttempts; ++attempt)
+    {
+        const core::stringc scratch = randomScratchName();
+        UniqueFd fd(
+            ::openat(Parent.get(), scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!fd)
+        {
+            if (errno == EEXIST)
+                continue;
+            return;
+        }
+        Stream = streamOver(std::move(fd), "wb");
+        if (!Stream)
+        {
+            ::unlinkat(Parent.get(), scratch.c_str(), 0);
+            return;
+        }
+        ScratchName = scratch;
+        return;
+    }
+}
+
+ConfinedReplacement::~ConfinedReplacement()
+{
+    Stream.reset();
+    if (isOpen() && !Committed)
+        ::unlinkat(Parent.get(), ScratchName.c_str(), 0);
+}
+
+bool ConfinedReplacement::commit()
+{
+    if (!isOpen() || Committed)
+        return false;
+    if (Stream && std::fclose(Stream.release()) != 0)
+        return false;
+    // renameat replaces a link at the target instead of following it.
+    Committed = ::renameat(Parent.get(), ScratchName.c_str(), Parent.get(), LastPart.c_str()) == 0;
+    return Committed;
+}
+} // namespace kem::platform
