@@ -62,4 +62,20 @@ stringw publishedFileName(stringw name)
     makeFileNameFromText(name);
     return name;
 }
+
+stringw makeSafeFileBaseName(const stringw& text)
+{
+    stringw safe = text;
+    safe.trim();
+    for (u32 i = 0; i < safe.size(); ++i)
+    {
+        const char16_t unit = safe[i];
+        const bool letterOrDigit =
+            (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9');
+        if (!letterOrDigit)
+            safe[i] = u'_';
+    }
+    safe.make_lower();
+    return safe;
+}
 } // namespace kem::core

@@ -28,4 +28,10 @@ stringw safeFileNameOf(const stringw& path);
 // A folder's or page's name as the published path takes it (lower-cased,
 // through makeFileNameFromText): two names of one form publish to one place.
 stringw publishedFileName(stringw name);
+
+// The base name or extension of a file copied into a published site: blanks,
+// tabs and line breaks cut from both ends, every unit other than an ASCII
+// letter or digit made '_', A-Z lowered (" My Holiday" -> "my_holiday").
+// Never holds a dot or a separator; may be empty.
+stringw makeSafeFileBaseName(const stringw& text);
 } // namespace kem::core

@@ -1,12 +1,17 @@
 #include "model/WebSitePublisher.h"
 
 #include "core/FileHelpers.h"
+#include "core/FilesBelowFolder.h"
 #include "core/IWriteFile.h"
+#include "core/ResourceTable.h"
 #include "core/kemFileNameText.h"
 #include "core/kemFileSystem.h"
 #include "core/kemUtf.h"
 #include "core/kemUtf16.h"
+#include "core/platform/kemReplacementFile.h"
+#include "core/platform/kemSystemFiles.h"
 #include "model/IAskUserForOverwriteFileCallback.h"
+#include "model/IConfirmOutsideFilesCallback.h"
 #include "model/WebHierarchicalElement.h"
 #include "render/WebImage.h"
 
@@ -56,27 +61,25 @@ std::string encodeUnicode(const stringw& text)
     return out;
 }
 
-// A path below the target folder: relative, every part a real name (not
-// empty, not made only of dots). '\' counts as a separator too, so a path
-// meant for another system cannot climb out once the files travel there.
-bool staysInsideFolder(const stringw& relativePath)
+// The runtime scripts the program carries, and where its resources keep
+// them. Any other name is not a script of ours.
+struct SRuntimeScript
 {
-    if (relativePath.empty())
-        return false;
-    bool partIsDotsOnly = true; // also true for the empty part of "a//b" or a leading '/'
-    for (u32 i = 0; i <= relativePath.size(); ++i)
-    {
-        const char16_t c = i < relativePath.size() ? relativePath[i] : u'/';
-        if (c == u'/' || c == u'\\')
-        {
-            if (partIsDotsOnly)
-                return false;
-            partIsDotsOnly = true;
-        }
-        else if (c != u'.')
-            partIsDotsOnly = false;
-    }
-    return true;
+    const char16_t* name;
+    const char* resource;
+};
+constexpr SRuntimeScript runtimeScripts[] = {
+    {u"qfd_menu.js", "scripts/qfd_menu.js"},
+    {u"qfd_gallery.js", "scripts/qfd_gallery.js"},
+    {u"qfd_slideshow.js", "scripts/qfd_slideshow.js"},
+};
+
+kem::core::SResource runtimeScript(const stringw& name)
+{
+    for (const SRuntimeScript& script : runtimeScripts)
+        if (name == script.name)
+            return kem::core::findProgramResource(script.resource);
+    return {};
 }
 
 // The path with ".", ".." and symbolic links resolved as far as it exists;
@@ -123,7 +126,7 @@ WebSitePublisher::WebSitePublisher(WebDocument* site, const char16_t* targetFold
                                    IAskUserForOverwriteFileCallback* overwriteCallback)
     : TargetFolder(makeTargetFolder(targetFolder, noFileOutput)), ImagesFolderName(u"qfd_images"), Site(site),
       CurrentPage(currentPage), PreviewMode(previewMode), NoFileOutput(noFileOutput),
-      TargetIsPrivateFolder(targetFolder == nullptr), OverwriteCallback(overwriteCallback)
+      OverwriteCallback(overwriteCallback)
 {
     // An existing folder or a refusal is not reported here: the files inside
     // then fail to open, and that is reported.
@@ -382,31 +385,49 @@ IWriteFile* WebSitePublisher::openOutputFile(const stringw& relativePath)
 {
     if (NoFileOutput || TargetFolder.empty())
         return nullptr;
-    if (OverwriteCallback && OverwriteCallback->wasCancelled())
-        return nullptr;
-    if (!staysInsideFolder(relativePath))
-        return nullptr;
     const stringw fullPath = TargetFolder + relativePath;
-    if (OverwriteCallback && kem::core::fileExists(fullPath) && !OverwriteCallback->askOverwriteFile(fullPath))
+    if (!kem::core::isPathBelowFolder(relativePath))
+    {
+        noteFailure(fullPath, stringw(), EPublishFailure::PathOutsideTarget);
         return nullptr;
-    const auto links = TargetIsPrivateFolder ? kem::io::ESymlinks::Refuse : kem::io::ESymlinks::Follow;
-    IWriteFile* file = kem::io::createWriteFile(fullPath, false, links);
+    }
+    if (!mayWrite(fullPath))
+        return nullptr;
+    IWriteFile* file = kem::io::createWriteFileBelow(TargetFolder, relativePath);
     if (!file)
     {
         // Not logged: the uploader would send whatever old file is there.
-        noteWriteFailure(fullPath);
+        noteFailure(fullPath, stringw(), EPublishFailure::CannotCreate);
         return nullptr;
     }
     logPublishedFile(relativePath, fullPath);
     return file;
 }
 
+bool WebSitePublisher::mayWrite(const stringw& fullPath)
+{
+    if (!OverwriteCallback)
+        return true;
+    if (!OverwriteCallback->wasCancelled() &&
+        (!kem::core::fileExists(fullPath) || OverwriteCallback->askOverwriteFile(fullPath)))
+        return true;
+    Report.cancelled = Report.cancelled || OverwriteCallback->wasCancelled();
+    ++Report.skipped;
+    return false;
+}
+
 void WebSitePublisher::logPublishedFile(const stringw& relativePath, const stringw& fullPath)
+{
+    if (!isLogged(fullPath))
+        PublishedFileLog.push_back({relativePath, fullPath});
+}
+
+bool WebSitePublisher::isLogged(const stringw& fullPath) const
 {
     for (const SLoggedPublishedFile& logged : PublishedFileLog)
         if (logged.fullPath == fullPath)
-            return;
-    PublishedFileLog.push_back({relativePath, fullPath});
+            return true;
+    return false;
 }
 
 s32 WebSitePublisher::getPublishedFileCount() const
@@ -431,10 +452,10 @@ stringw WebSitePublisher::getPublishedFileFullPath(s32 index) const
 void WebSitePublisher::noteWriteFailure(const IWriteFile* file)
 {
     const char16_t* name = file->getFileNameW();
-    noteWriteFailure(stringw(name ? name : u""));
+    noteFailure(stringw(name ? name : u""), stringw(), EPublishFailure::WriteFailed);
 }
 
-void WebSitePublisher::noteWriteFailure(const stringw& fullPath)
+void WebSitePublisher::noteFailure(const stringw& fullPath, const stringw& sourcePath, EPublishFailure reason)
 {
     if (!WriteError)
     {
@@ -446,8 +467,47 @@ void WebSitePublisher::noteWriteFailure(const stringw& fullPath)
         if (PublishedFileLog[i].fullPath == fullPath)
         {
             PublishedFileLog.erase(i);
-            return;
+            break;
         }
+    // A file that keeps refusing bytes is one failure, not one per write.
+    for (const SPublishFailure& failure : Report.failures)
+        if (failure.fullPath == fullPath)
+            return;
+    Report.failures.push_back({fullPath, sourcePath, reason});
+}
+
+// --- files the site needs besides its pages ---
+
+void WebSitePublisher::setImageSubDirectory(const stringw& folderName)
+{
+    ImagesFolderName = kem::core::makeSafeFileBaseName(folderName);
+}
+
+bool WebSitePublisher::isTargetPathTaken(const stringw& fullPath) const
+{
+    for (const SFileToBePublished& file : FilesToBePublished)
+        if (file.fullPath == fullPath)
+            return true;
+    for (const STemporaryGeneratedImagePublished& image : GeneratedImages)
+        if (image.fullPath == fullPath)
+            return true;
+    // A page written already keeps its name: a copied file called like it
+    // would replace it.
+    return isLogged(fullPath);
+}
+
+stringw WebSitePublisher::inImagesFolder(const stringw& baseName, const stringw& extension) const
+{
+    stringw relativePath = ImagesFolderName;
+    if (!relativePath.empty())
+        relativePath.append(u'/');
+    relativePath.append(baseName);
+    if (!extension.empty())
+    {
+        relativePath.append(u'.');
+        relativePath.append(extension);
+    }
+    return relativePath;
 }
 
 stringw WebSitePublisher::addFileToBePublished(const stringw& sourcePath, kem::render::WebImage* owner, bool builtIn)
@@ -457,52 +517,38 @@ stringw WebSitePublisher::addFileToBePublished(const stringw& sourcePath, kem::r
             return file.relativePath;
 
     stringw extension;
-    stringw base = kem::core::getFileBasename(sourcePath, false, &extension);
-    base.make_lower();
-    extension.make_lower();
-    kem::core::makeFileNameFromText(base);
-    kem::core::sanitizeFileName(extension);
-    const auto taken = [this](const stringw& relativePath)
+    stringw name = kem::core::makeSafeFileBaseName(kem::core::getFileBasename(sourcePath, false, &extension));
+    // The extension is project text too: only letters, digits and '_' may
+    // reach the site's file names.
+    extension = kem::core::makeSafeFileBaseName(extension);
+    // Nothing left of the name (".htaccess", "  .jpg") would make a hidden
+    // file.
+    if (name.empty())
+        name = u"unnamed";
+
+    SFileToBePublished file;
+    for (u32 n = 0;; ++n)
     {
-        for (const SFileToBePublished& file : FilesToBePublished)
-            if (file.relativePath.equalsIgnoreCase(relativePath))
-                return true;
-        return false;
-    };
-    stringw relativePath;
-    for (kem::u32 n = 1;; ++n)
-    {
-        relativePath = ImagesFolderName;
-        relativePath.append(u'/');
-        relativePath.append(base);
-        if (n > 1)
-            relativePath.append(stringw(n));
-        if (!extension.empty())
-        {
-            relativePath.append(u'.');
-            relativePath.append(extension);
-        }
-        if (!taken(relativePath))
+        stringw numbered = name;
+        if (n > 0)
+            numbered.append(stringw(n));
+        file.relativePath = inImagesFolder(numbered, extension);
+        file.fullPath = TargetFolder + file.relativePath;
+        if (!isTargetPathTaken(file.fullPath))
             break;
     }
-    SFileToBePublished file;
     file.sourcePath = sourcePath;
     file.owner = owner;
     file.builtIn = builtIn;
-    file.relativePath = relativePath;
-    file.fullPath = TargetFolder;
-    file.fullPath.append(relativePath);
     FilesToBePublished.push_back(file);
-    return relativePath;
+    return file.relativePath;
 }
 
 stringw WebSitePublisher::addLinkedFileToBePublished(const stringw& sourcePath)
 {
     const stringw relativePath = addFileToBePublished(sourcePath, nullptr, false);
     if (!isInsideTrustedFolder(sourcePath))
-        for (SFileToBePublished& file : FilesToBePublished)
-            if (file.sourcePath == sourcePath && !file.owner && !file.builtIn)
-                file.askBeforeCopying = true;
+        requireConfirmationBeforeCopying(sourcePath);
     return relativePath;
 }
 
@@ -538,4 +584,158 @@ stringw WebSitePublisher::publishImage(kem::render::WebImage* image)
     if (!image)
         return stringw();
     return addFileToBePublished(image->fileName, image, false);
+}
+
+stringw WebSitePublisher::addRuntimeScript(const stringw& scriptName)
+{
+    return addFileToBePublished(scriptName, nullptr, true);
+}
+
+void WebSitePublisher::requireConfirmationBeforeCopying(const stringw& sourcePath)
+{
+    for (SFileToBePublished& file : FilesToBePublished)
+        if (file.sourcePath == sourcePath && !file.owner && !file.builtIn)
+            file.askBeforeCopying = true;
+}
+
+bool WebSitePublisher::findGeneratedImage(const stringw& key, stringw& relativePath) const
+{
+    for (const STemporaryGeneratedImagePublished& image : GeneratedImages)
+        if (image.key == key)
+        {
+            relativePath = image.relativePath;
+            return true;
+        }
+    return false;
+}
+
+stringw WebSitePublisher::publishGeneratedImage(kem::render::WebImage* image, const stringw& key,
+                                                const stringw& extension)
+{
+    if (!image)
+        return stringw();
+    getImagesFolderPath();
+    const stringw safeExtension = kem::core::makeSafeFileBaseName(extension);
+    STemporaryGeneratedImagePublished generated;
+    generated.key = key;
+    for (u32 n = GeneratedImages.size() + 1;; ++n)
+    {
+        generated.relativePath = inImagesFolder(u"qfd_" + stringw(n), safeExtension);
+        generated.fullPath = TargetFolder + generated.relativePath;
+        if (!isTargetPathTaken(generated.fullPath))
+            break;
+    }
+    GeneratedImages.push_back(generated);
+    // A picture in the user's folder is replaced only as any other file is:
+    // after the overwrite question.
+    if (!NoFileOutput && !TargetFolder.empty() && mayWrite(generated.fullPath))
+    {
+        if (saveImageBelowTarget(*image, generated.relativePath))
+        {
+            logPublishedFile(generated.relativePath, generated.fullPath);
+            ++Report.filesCopied;
+        }
+        else
+            noteFailure(generated.fullPath, stringw(), EPublishFailure::ImageNotSaved);
+    }
+    return generated.relativePath;
+}
+
+bool WebSitePublisher::saveImageBelowTarget(kem::render::WebImage& image, const stringw& relativePath)
+{
+    // The image saves itself by path through the toolkit, which would follow
+    // a link planted in the site; it saves into the program's private folder
+    // instead, and the bytes are then copied below the target.
+    char16_t buffer[tempPathBufferSize] = {};
+    if (kem::core::getTempPath(tempPathBufferSize, buffer) == 0)
+        return false;
+    stringw extension;
+    kem::core::getFileBasename(relativePath, false, &extension);
+    stringw scratch = stringw(buffer) + stringw(kem::platform::randomScratchName().c_str());
+    if (!extension.empty())
+        scratch += u"." + extension;
+    const bool saved = image.saveToFile(scratch) && kem::core::copyFileBelow(scratch, TargetFolder, relativePath);
+    kem::platform::removeFile(scratch);
+    return saved;
+}
+
+stringw WebSitePublisher::getImagesFolderPath()
+{
+    if (!ImagesFolderMade && !NoFileOutput && !TargetFolder.empty() && !ImagesFolderName.empty())
+    {
+        // A failure shows in the files that cannot be written inside.
+        kem::core::createDirectoriesBelow(TargetFolder, ImagesFolderName);
+        ImagesFolderMade = true;
+    }
+    return TargetFolder + ImagesFolderName;
+}
+
+void WebSitePublisher::copyFilesToBePublished()
+{
+    if (FilesToBePublished.empty() || NoFileOutput || TargetFolder.empty())
+        return;
+    getImagesFolderPath();
+
+    // One question, before anything is copied, about every file from outside.
+    kem::core::array<stringw> outside;
+    for (const SFileToBePublished& file : FilesToBePublished)
+        if (file.askBeforeCopying)
+        {
+            bool listed = false;
+            for (const stringw& path : outside)
+                listed = listed || path == file.sourcePath;
+            if (!listed)
+                outside.push_back(file.sourcePath);
+        }
+    const bool outsideConfirmed =
+        !outside.empty() && OutsideFilesCallback && OutsideFilesCallback->confirmOutsideFiles(outside);
+    if (!outside.empty() && !outsideConfirmed)
+        Report.unconfirmedOutsideFiles = outside;
+
+    for (const SFileToBePublished& file : FilesToBePublished)
+    {
+        if (file.askBeforeCopying && !outsideConfirmed)
+        {
+            ++Report.skipped;
+            continue;
+        }
+        // A page of this run took the name after the file was registered.
+        if (isLogged(file.fullPath))
+        {
+            noteFailure(file.fullPath, file.sourcePath, EPublishFailure::TargetTaken);
+            continue;
+        }
+        if (!mayWrite(file.fullPath))
+            continue;
+        EPublishFailure reason = EPublishFailure::CannotCreate;
+        if (copyOneFile(file, reason))
+        {
+            logPublishedFile(file.relativePath, file.fullPath);
+            ++Report.filesCopied;
+        }
+        else
+            noteFailure(file.fullPath, file.builtIn ? stringw() : file.sourcePath, reason);
+    }
+}
+
+bool WebSitePublisher::copyOneFile(const SFileToBePublished& file, EPublishFailure& reason)
+{
+    if (file.builtIn)
+    {
+        const kem::core::SResource script = runtimeScript(file.sourcePath);
+        if (!script)
+        {
+            reason = EPublishFailure::MissingResource;
+            return false;
+        }
+        reason = EPublishFailure::CannotCreate;
+        return kem::core::writeFileBelow(script.data, script.size, TargetFolder, file.relativePath);
+    }
+    if (kem::core::copyFileBelow(file.sourcePath, TargetFolder, file.relativePath))
+        return true;
+    // A picture that was loaded, or made, can still write itself.
+    if (file.owner && saveImageBelowTarget(*file.owner, file.relativePath))
+        return true;
+    reason = kem::core::fileExists(file.sourcePath) ? EPublishFailure::CannotCreate : EPublishFailure::SourceUnreadable;
+    return false;
 }

@@ -5,6 +5,7 @@
 #include "core/kemMap.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
+#include "model/SPublishReport.h"
 
 namespace kem::io
 {
@@ -19,6 +20,7 @@ class WebRenderer;
 
 class Diagram;
 class IAskUserForOverwriteFileCallback;
+class IConfirmOutsideFilesCallback;
 class WebDocument;
 class WebHierarchicalElement;
 
@@ -73,7 +75,11 @@ struct SWrittenMergeableCSSStyle
 // external stylesheet is in use and a style is open (beginStyle .. endStyle).
 // A null destination swallows the text. A file that takes fewer bytes than it
 // was given (or fails its flush when it is released) is remembered: see
-// hadWriteError.
+// hadWriteError and getReport.
+//
+// Every file of the site is written below the target folder, without
+// following a symbolic link on the way (core/FilesBelowFolder.h); a path from
+// the project that would leave the folder is refused and reported.
 class WebSitePublisher : public kem::IReferenceCounted
 {
 public:
@@ -141,7 +147,9 @@ public:
     void setUseExternalCss(bool use) { UseExternalCss = use; }
     void setEncodeUnicodeCharacters(bool encode) { EncodeUnicode = encode; }
     void setHTMLVersion(kem::s32 version) { HTMLVersion = version; }
-    void setImageSubDirectory(const kem::core::stringw& folderName) { ImagesFolderName = folderName; }
+    // Made file-name safe (makeSafeFileBaseName) like the document setting;
+    // empty puts copied files into the target folder itself.
+    void setImageSubDirectory(const kem::core::stringw& folderName);
     void setPhpPagesEnabled(bool enabled) { PhpPagesEnabled = enabled; }
     void setIndentAlways(bool always) { IndentAlways = always; }
 
@@ -187,17 +195,23 @@ public:
 
     // A new file at target folder + relativePath, one reference for the
     // caller, logged for the upload. Null when no files are written, the user
-    // cancelled the run, declined to overwrite an existing file, the path
-    // would leave the target folder (absolute, empty or dot-only parts such as
-    // "..") or the file cannot be created (remembered as a write error).
+    // cancelled the run or declined to overwrite an existing file (counted as
+    // skipped), the path would leave the target folder (absolute, empty or
+    // dot-only parts such as "..", a link on the way) or the file cannot be
+    // created (both reported as failures).
     kem::io::IWriteFile* openOutputFile(const kem::core::stringw& relativePath);
 
+    // --- files the site needs besides its pages ---
+
     // Registers sourcePath to be copied into the site when the run ends and
-    // answers its path below the target folder: the same source, owner and
-    // flag answer the same path again; otherwise the image folder and the
-    // file's lower-case, file-name safe name, numbered when it is taken.
-    // owner (not counted, may be null) can write the file itself when copying
-    // fails; builtIn marks one of the runtime scripts.
+    // answers its path below the target folder. The same source, owner and
+    // flag answer the same path again. Otherwise: the images folder, then
+    // the file's name and extension made safe (makeSafeFileBaseName;
+    // "unnamed" for a name with nothing left), numbered name, name1, name2 ...
+    // past every path the run has given out or written:
+    // "C:\Photos\My Holiday.JPG" -> "qfd_images/my_holiday.jpg". owner (not
+    // counted, may be null) can write the file itself when copying fails;
+    // builtIn marks one of the runtime scripts.
     kem::core::stringw addFileToBePublished(const kem::core::stringw& sourcePath, kem::render::WebImage* owner,
                                             bool builtIn);
     // addFileToBePublished for a file a hyperlink names. A file outside the
@@ -209,10 +223,47 @@ public:
     // copied without asking. Empty at first.
     void setTrustedSourceFolders(const kem::core::array<kem::core::stringw>& folders);
     bool isInsideTrustedFolder(const kem::core::stringw& path) const;
-    const kem::core::array<SFileToBePublished>& getFilesToBePublished() const { return FilesToBePublished; }
-    // addFileToBePublished for the image's file; empty for null.
+    // addFileToBePublished for the image's file with the image as owner;
+    // empty for null.
     virtual kem::core::stringw publishImage(kem::render::WebImage* image);
+    // One of the runtime scripts the program carries ("qfd_menu.js",
+    // "qfd_gallery.js", "qfd_slideshow.js"), written from its resources.
+    kem::core::stringw addRuntimeScript(const kem::core::stringw& scriptName);
     kem::s32 getFileToBePublishedCount() const { return static_cast<kem::s32>(FilesToBePublished.size()); }
+    const kem::core::array<SFileToBePublished>& getFilesToBePublished() const { return FilesToBePublished; }
+
+    // True, with the path below the target folder, when a picture was
+    // published under key in this run.
+    bool findGeneratedImage(const kem::core::stringw& key, kem::core::stringw& relativePath) const;
+    // Gives a picture the elements drew a new name in the images folder,
+    // "qfd_<n>.<extension>" with the first free n from the number of pictures
+    // so far + 1, saves it there at once (unless no files are written; an
+    // existing file goes through the overwrite question), records it under
+    // key and logs it. Answers its path below the target folder, empty for a
+    // null image; the path is answered even when the file was not written
+    // (declined, cancelled, failed: see getReport).
+    kem::core::stringw publishGeneratedImage(kem::render::WebImage* image, const kem::core::stringw& key,
+                                             const kem::core::stringw& extension);
+
+    // The images folder with the target folder before it (the target folder
+    // alone without one); the first call of a run makes it unless no files
+    // are written.
+    kem::core::stringw getImagesFolderPath();
+
+    // Copies, or writes from the program's resources, every registered file,
+    // in registration order, after the last page. Files marked to be asked
+    // about are put to the outside-files callback first, all at once (left
+    // out without one). An existing file goes through the overwrite question;
+    // Cancel there stops the copying. Only files written whole are logged;
+    // the rest are counted in the report.
+    void copyFilesToBePublished();
+
+    // Asked before files from outside the project's folders are copied; not
+    // owned, may be null (such files are then left out).
+    void setOutsideFilesCallback(IConfirmOutsideFilesCallback* callback) { OutsideFilesCallback = callback; }
+
+    // What the run did so far: pages and files written, skipped and failed.
+    const SPublishReport& getReport() const { return Report; }
 
     // Every file written or copied in the run, without repeats; a file whose
     // writing failed is taken out again. An index outside gives empty text.
@@ -233,6 +284,16 @@ public:
 protected:
     // Adds the pair unless a file with this full path is logged already.
     void logPublishedFile(const kem::core::stringw& relativePath, const kem::core::stringw& fullPath);
+    bool isLogged(const kem::core::stringw& fullPath) const;
+    // Marks every copy of sourcePath registered without owner and not built
+    // in to be confirmed before it is copied.
+    void requireConfirmationBeforeCopying(const kem::core::stringw& sourcePath);
+    // For the run: a page was written whole.
+    void notePageWritten() { ++Report.pagesWritten; }
+    // The overwrite question for a file about to be written (true: go on);
+    // a refusal or an earlier Cancel counts the file as skipped.
+    bool mayWrite(const kem::core::stringw& fullPath);
+    void noteFailure(const kem::core::stringw& fullPath, const kem::core::stringw& sourcePath, EPublishFailure reason);
 
 private:
     bool isWritingCssRule() const;
@@ -242,7 +303,17 @@ private:
     void replaceOutputFile(kem::io::IWriteFile*& slot, kem::io::IWriteFile* file);
     void forgetSharedStyles();
     void noteWriteFailure(const kem::io::IWriteFile* file);
-    void noteWriteFailure(const kem::core::stringw& fullPath);
+    // Whether fullPath was given out to a file or picture, or written, in
+    // this run already.
+    bool isTargetPathTaken(const kem::core::stringw& fullPath) const;
+    // The images folder, '/', then baseName and "." + extension when there
+    // is one.
+    kem::core::stringw inImagesFolder(const kem::core::stringw& baseName, const kem::core::stringw& extension) const;
+    // Writes one registered file; false with the reason when it is not there
+    // afterwards.
+    bool copyOneFile(const SFileToBePublished& file, EPublishFailure& reason);
+    // The picture saved in its own format to target folder + relativePath.
+    bool saveImageBelowTarget(kem::render::WebImage& image, const kem::core::stringw& relativePath);
 
     kem::core::stringw TargetFolder;
     kem::core::stringw ImagesFolderName;
@@ -261,9 +332,8 @@ private:
     bool NoFileOutput = false;
     bool PhpPagesEnabled = false;
     bool PluginContentDisabled = false;
-    // Files in the private preview folder are never opened through a link.
-    bool TargetIsPrivateFolder = false;
     IAskUserForOverwriteFileCallback* OverwriteCallback = nullptr;
+    IConfirmOutsideFilesCallback* OutsideFilesCallback = nullptr;
     kem::s32 HTMLVersion = 2;
     kem::io::IWriteFile* PageOutputFile = nullptr;
     kem::io::IWriteFile* CssOutputFile = nullptr;
@@ -282,5 +352,6 @@ private:
     kem::core::map<kem::core::stringw, kem::u32> WrittenMergeableStyleIndex;
     bool WriteError = false;
     kem::core::stringw FirstFailedFile;
+    SPublishReport Report;
     kem::core::array<kem::core::stringw> LoginsLeftOut;
 };

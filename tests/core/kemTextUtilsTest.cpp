@@ -260,6 +260,28 @@ TEST(KemFileNameText, NamesThatPublishToOnePlaceHaveOnePublishedName)
     EXPECT_EQ(kem::core::publishedFileName(u".."), stringw(u"unnamed"));
 }
 
+TEST(KemFileNameText, SafeFileBaseNameKeepsOnlyLowerCaseLettersDigitsAndUnderscores)
+{
+    struct Case
+    {
+        const char16_t* text;
+        const char16_t* name;
+    } cases[] = {
+        {u"My Holiday", u"my_holiday"},
+        {u" \t\r\nMy Holiday \n", u"my_holiday"},
+        {u"JPG", u"jpg"},
+        {u" \t ", u""},
+        {u"", u""},
+        {u"a.b-c/d\\e", u"a_b_c_d_e"},
+        {u"..", u"__"},
+        {u"\u00C9t\u00E9\U0001F600", u"_t___"},
+        {u"Qfd_3", u"qfd_3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kem::core::makeSafeFileBaseName(stringw(c.text)), stringw(c.name))
+            << stringc(stringw(c.text)).c_str();
+}
+
 TEST(KemHtmlText, EscapeHtml)
 {
     struct Case

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/kemArray.h"
+#include "core/kemString.h"
+#include "core/kemTypes.h"
+
+// Why a file of a publishing run is not in the site.
+enum class EPublishFailure
+{
+    // Its path would leave the target folder (a name from the project made
+    // of dots, a separator, ...).
+    PathOutsideTarget,
+    // The file could not be created: a missing folder, no permission, a
+    // link in the way.
+    CannotCreate,
+    // It was created but took fewer bytes than it was given.
+    WriteFailed,
+    // A file to copy could not be read (missing, unreadable) and no picture
+    // could stand in for it.
+    SourceUnreadable,
+    // A generated picture could not be saved.
+    ImageNotSaved,
+    // A runtime script the program should carry is not among its resources.
+    MissingResource,
+    // A page of this run was written at that path already.
+    TargetTaken,
+};
+
+struct SPublishFailure
+{
+    // Where the file should have gone.
+    kem::core::stringw fullPath;
+    // The file that was to be copied there; empty for pages and generated
+    // pictures.
+    kem::core::stringw sourcePath;
+    EPublishFailure reason = EPublishFailure::CannotCreate;
+};
+
+// What one publishing run did, for the caller to tell the user: the site was
+// published successfully only when succeeded() says so.
+struct SPublishReport
+{
+    // Pages whose page file (and CSS file) were written whole.
+    kem::s32 pagesWritten = 0;
+    // Copied files, generated pictures and runtime scripts written whole.
+    kem::s32 filesCopied = 0;
+    // Files left as they were: the user declined to overwrite them, cancelled
+    // before them, or did not confirm a file from outside the project.
+    kem::s32 skipped = 0;
+    // The user chose Cancel in the overwrite question.
+    bool cancelled = false;
+    // Every file that should have been written and is not, in run order.
+    kem::core::array<SPublishFailure> failures;
+    // Files the project links from outside its folder and the user's folders
+    // that were not confirmed and so not copied (source paths).
+    kem::core::array<kem::core::stringw> unconfirmedOutsideFiles;
+
+    kem::s32 failed() const { return static_cast<kem::s32>(failures.size()); }
+    bool succeeded() const { return !cancelled && failures.empty(); }
+};
