@@ -327,7 +327,7 @@ private:
     bool StyleCloserWithheld = false;
     bool EncodeUnicode = false;
     bool IndentAlways = false;
-    [[maybe_unused]] bool ImagesFolderMade = false;
+    bool ImagesFolderMade = false;
     bool PreviewMode = false;
     bool NoFileOutput = false;
     bool PhpPagesEnabled = false;
