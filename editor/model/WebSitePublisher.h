@@ -288,7 +288,10 @@ protected:
     // Marks every copy of sourcePath registered without owner and not built
     // in to be confirmed before it is copied.
     void requireConfirmationBeforeCopying(const kem::core::stringw& sourcePath);
-    // For the run: a page was written whole.
+    // For the run: the project being published (may be null), the renderer
+    // it lays pages out with, and a page written whole.
+    WebDocument* getSite() const { return Site; }
+    void setRenderer(kem::render::WebRenderer* renderer) { Renderer = renderer; }
     void notePageWritten() { ++Report.pagesWritten; }
     // The overwrite question for a file about to be written (true: go on);
     // a refusal or an earlier Cancel counts the file as skipped.
@@ -317,8 +320,8 @@ private:
 
     kem::core::stringw TargetFolder;
     kem::core::stringw ImagesFolderName;
-    // The publishing run sets these; until it arrives nothing reads them.
-    [[maybe_unused]] WebDocument* Site = nullptr;
+    WebDocument* Site = nullptr;
+    // Read once the page class is there to be compared with.
     [[maybe_unused]] Diagram* CurrentPage = nullptr;
     bool UseExternalCss = false;
     bool WritingCss = false;
