@@ -383,9 +383,16 @@ Diagram* WebSitePublisher::resolveTemplatePage(Diagram* page) const
 
 IWriteFile* WebSitePublisher::openOutputFile(const stringw& relativePath)
 {
-    if (NoFileOutput || TargetFolder.empty())
+    if (NoFileOutput)
         return nullptr;
     const stringw fullPath = TargetFolder + relativePath;
+    // Without a folder (the temporary folder could not be had) nothing can
+    // be written, and the run must say so.
+    if (TargetFolder.empty())
+    {
+        noteFailure(fullPath, stringw(), EPublishFailure::CannotCreate);
+        return nullptr;
+    }
     if (!kem::core::isPathBelowFolder(relativePath))
     {
         noteFailure(fullPath, stringw(), EPublishFailure::PathOutsideTarget);
@@ -628,7 +635,7 @@ stringw WebSitePublisher::publishGeneratedImage(kem::render::WebImage* image, co
     GeneratedImages.push_back(generated);
     // A picture in the user's folder is replaced only as any other file is:
     // after the overwrite question.
-    if (!NoFileOutput && !TargetFolder.empty() && mayWrite(generated.fullPath))
+    if (!NoFileOutput && mayWrite(generated.fullPath))
     {
         if (saveImageBelowTarget(*image, generated.relativePath))
         {
@@ -672,7 +679,7 @@ stringw WebSitePublisher::getImagesFolderPath()
 
 void WebSitePublisher::copyFilesToBePublished()
 {
-    if (FilesToBePublished.empty() || NoFileOutput || TargetFolder.empty())
+    if (FilesToBePublished.empty() || NoFileOutput)
         return;
     getImagesFolderPath();
 

@@ -161,6 +161,10 @@ TEST(WebSitePublisher, TargetFolderGetsSlashSeparatorsAndFinalSlash)
         {u"/srv/site", "/srv/site/"},
         {u"/srv/site/", "/srv/site/"},
         {u"C:\\site", "C:/site/"},
+        // The two-character rule is for drive letters; here a folder is a folder.
+        {u"/a", "/a/"},
+        {u"a", "a/"},
+        {u"/", "/"},
         {u"", ""},
     };
     for (const auto& c : cases)
