@@ -16,11 +16,21 @@ CWriteFile::CWriteFile(const core::stringw& fileName, bool append, ESymlinks lin
     const auto access = append ? platform::EFileAccess::Append : platform::EFileAccess::Write;
     Owned = platform::openRegularFile(FilenameW, access, links == ESymlinks::Refuse, FileSize);
     File = Owned.get();
+    Position = append ? FileSize : 0;
 }
 
 CWriteFile::CWriteFile(std::FILE* borrowed, const core::stringw& fileName)
     : Filename(fileName), FilenameW(fileName), File(borrowed)
 {
+    Position = platform::tellStream(File);
+    FileSize = Position;
+}
+
+CWriteFile::CWriteFile(platform::UniqueFile file, const core::stringw& fileName)
+    : Filename(fileName), FilenameW(fileName), Owned(std::move(file)), File(Owned.get())
+{
+    Position = platform::tellStream(File);
+    FileSize = Position;
 }
 
 s32 CWriteFile::write(const void* buffer, u32 sizeToWrite)
@@ -28,22 +38,27 @@ s32 CWriteFile::write(const void* buffer, u32 sizeToWrite)
     if (!File || !buffer)
         return 0;
     // Appended bytes land at the end whatever the position says.
-    const s64 start = Append ? std::max<s64>(FileSize, getPos()) : getPos();
+    const s64 start = Append ? std::max<s64>(FileSize, Position) : Position;
     const s64 room = static_cast<s64>(INT_MAX) - start;
     const u32 size = static_cast<u32>(std::min<s64>(sizeToWrite, std::max<s64>(room, 0)));
     const size_t written = std::fwrite(buffer, 1, size, File);
-    FileSize = static_cast<s32>(std::max<s64>(FileSize, start + static_cast<s64>(written)));
+    Position = static_cast<s32>(start + static_cast<s64>(written));
+    FileSize = std::max(FileSize, Position);
     return static_cast<s32>(written);
 }
 
 bool CWriteFile::seek(s32 finalPos, bool relativeMovement)
 {
-    return platform::seekStream(File, finalPos, relativeMovement, INT_MAX);
+    const s64 target = relativeMovement ? static_cast<s64>(Position) + finalPos : finalPos;
+    if (target < 0 || target > INT_MAX || !platform::seekStream(File, static_cast<s32>(target), false, INT_MAX))
+        return false;
+    Position = static_cast<s32>(target);
+    return true;
 }
 
 s32 CWriteFile::getPos() const
 {
-    return platform::tellStream(File);
+    return Position;
 }
 
 bool CWriteFile::flush()

@@ -18,6 +18,9 @@ public:
     // of a ReplacementFile, whose commit must see the close succeed),
     // reporting fileName as its name. The stream outlives the writer.
     CWriteFile(std::FILE* borrowed, const core::stringw& fileName);
+    // Writes into a stream opened elsewhere (a file below a folder, reached
+    // without following links), which it then owns and closes.
+    CWriteFile(platform::UniqueFile file, const core::stringw& fileName);
 
     s32 write(const void* buffer, u32 sizeToWrite) override;
     bool seek(s32 finalPos, bool relativeMovement = false) override;
@@ -37,6 +40,9 @@ private:
     // Measured at opening and moved on by every write, so an appending stream
     // knows where its next bytes land.
     s32 FileSize = 0;
+    // Kept here rather than asked of the stream: asking costs a system call,
+    // and pages are written in many small pieces.
+    s32 Position = 0;
     bool Append = false;
 };
 } // namespace kem::io

@@ -23,7 +23,7 @@ template <typename Writer> bool replaceBelow(const stringw& folder, const string
     bool written = false;
     {
         RefPtr<io::CWriteFile> target =
-            RefPtr<io::CWriteFile>::adopt(new io::CWriteFile(replacement.takeStream(), folder + relativePath));
+            RefPtr<io::CWriteFile>::adopt(new io::CWriteFile(replacement.stream(), folder + relativePath));
         written = write(*target);
     }
     return written && replacement.commit();

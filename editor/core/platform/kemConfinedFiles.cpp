@@ -111,7 +111,9 @@ UniqueFile openWriteFileBelow(const core::stringw& folder, const core::stringw& 
     struct stat info
     {
     };
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || ::ftruncate(fd.get(), 0) != 0)
+    // A new file is not truncated: ext4 takes truncating to zero as the start
+    // of a replacement and forces the bytes to disk when the file is closed.
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_size > 0 && ::ftruncate(fd.get(), 0) != 0))
         return nullptr;
     const int statusFlags = ::fcntl(fd.get(), F_GETFL);
     if (statusFlags == -1 || ::fcntl(fd.get(), F_SETFL, statusFlags & ~O_NONBLOCK) != 0)
@@ -155,9 +157,10 @@ ConfinedReplacement::~ConfinedReplacement()
 
 bool ConfinedReplacement::commit()
 {
-    if (!isOpen() || Committed)
+    if (!isOpen() || Committed || !Stream)
         return false;
-    if (Stream && std::fclose(Stream.release()) != 0)
+    const bool flushed = std::fflush(Stream.get()) == 0 && !std::ferror(Stream.get());
+    if (std::fclose(Stream.release()) != 0 || !flushed)
         return false;
     // renameat replaces a link at the target instead of following it.
     Committed = ::renameat(Parent.get(), ScratchName.c_str(), Parent.get(), LastPart.c_str()) == 0;

@@ -48,10 +48,13 @@ public:
     ConfinedReplacement& operator=(const ConfinedReplacement&) = delete;
 
     bool isOpen() const { return !ScratchName.empty(); }
-    // Handed over once; its holder writes and flushes it before commit.
-    UniqueFile takeStream() { return std::move(Stream); }
-    // False, with the target untouched, when not open, committed already, or
-    // the rename is refused (a folder in the way).
+    // The scratch file's stream, to write the new bytes into; it stays this
+    // object's, which closes it. Null when not open or once committed.
+    std::FILE* stream() const { return Stream.get(); }
+    // Flushes and closes the stream, then puts the scratch file in the
+    // target's place. False, with the target untouched, when not open,
+    // committed already, the stream reports an error, or the rename is
+    // refused (a folder in the way).
     bool commit();
 
 private:
