@@ -291,6 +291,7 @@ protected:
     // For the run: the project being published (may be null), the renderer
     // it lays pages out with, and a page written whole.
     WebDocument* getSite() const { return Site; }
+    Diagram* getCurrentPage() const { return CurrentPage; }
     void setRenderer(kem::render::WebRenderer* renderer) { Renderer = renderer; }
     void notePageWritten() { ++Report.pagesWritten; }
     // The overwrite question for a file about to be written (true: go on);
@@ -321,8 +322,7 @@ private:
     kem::core::stringw TargetFolder;
     kem::core::stringw ImagesFolderName;
     WebDocument* Site = nullptr;
-    // Read once the page class is there to be compared with.
-    [[maybe_unused]] Diagram* CurrentPage = nullptr;
+    Diagram* CurrentPage = nullptr;
     bool UseExternalCss = false;
     bool WritingCss = false;
     // beginStyle was asked for a rule but had no id to name it: endStyle

@@ -2,8 +2,6 @@
 
 #include "model/WebSitePublisher.h"
 
-class IPagesToPublish;
-
 // One run of the website generator over a whole project: the Preview,
 // Publish and Upload commands construct one, set the project's settings and
 // call publish. It makes the site's folder tree, lays out and writes every
@@ -13,25 +11,17 @@ class IPagesToPublish;
 class WebSitePublishingRun : public WebSitePublisher
 {
 public:
-    // site and currentPage are not counted and may be null; pages is not
-    // owned and must outlive the run. The other arguments are the
-    // publisher's.
-    WebSitePublishingRun(WebDocument* site, const char16_t* targetFolder, WebHierarchicalElement* currentPage,
-                         bool previewMode, bool noFileOutput, IAskUserForOverwriteFileCallback* overwriteCallback,
-                         IPagesToPublish& pages);
+    using WebSitePublisher::WebSitePublisher;
 
-    // The whole run: folders, the first pass laying out every page, the
-    // second laying out each template once and each page again and writing
-    // it, then the copies. Answers the full path of the current page's file
-    // when it was written whole; empty without a site, a renderer
-    // (getGlobalRenderer) or a current page, and when that page is a
-    // template, a mind map, or was not written (declined, cancelled, failed).
+    // The whole run: folders, a first pass laying out every page, a second
+    // laying out each template once and each page again and writing it, then
+    // the copies. Answers the full path of the current page's file when it
+    // was written whole; empty without a site, a renderer (getGlobalRenderer)
+    // or a current page, and when that page is a template, a mind map, or
+    // was not written (declined, cancelled, failed).
     kem::core::stringw publish() override;
 
 private:
     void makeFolders(WebHierarchicalElement& site);
-    void layOut(WebHierarchicalElement& page, kem::render::WebRenderer& renderer, bool refresh);
-
-    WebHierarchicalElement* CurrentPageElement = nullptr;
-    IPagesToPublish& Pages;
+    void layOut(Diagram& page, kem::render::WebRenderer& renderer);
 };

@@ -1,15 +1,7 @@
-// The publishing run over small projects in temporary folders, with pages
-// that write like the page class does (the page class has its own tests).
+// The publishing run over small projects in temporary folders.
 #include "publish/WebSitePublishingRun.h"
 
-#include "core/IWriteFile.h"
-#include "model/UndoManager.h"
-#include "model/WebDocument.h"
-#include "model/WebFolder.h"
-#include "publish/IPagesToPublish.h"
-#include "support/FileTestSupport.h"
-#include "support/PublishTestSupport.h"
-#include "support/RecordingRenderer.h"
+#include "PublishTestProject.h"
 
 #include <gtest/gtest.h>
 
@@ -18,311 +10,230 @@
 #include <vector>
 
 using kem::core::stringw;
-using publishtest::narrow;
+using publishtest::SavingImage;
 using publishtest::ScriptedOverwriteQuestion;
+using publishtest::SProject;
+using publishtest::utf8;
 using EAnswer = OverwriteQuestion::EAnswer;
 
 namespace
 {
-// A page of any kind that writes its file as the page class does: through
-// openOutputFile at its folder path and lower-cased name, a CSS file beside
-// it in external-CSS mode, and the files it links registered with the run.
-class FakePage : public WebHierarchicalElement
+bool contains(const std::string& text, const std::string& part)
 {
-public:
-    FakePage(ElementTypeCode type, WebHierarchicalElement* parent, const char16_t* fileName,
-             std::vector<std::string>& calls)
-        : WebHierarchicalElement(parent, nullptr), Type(type), Name(fileName), Calls(calls)
-    {
-    }
-
-    ElementTypeCode getType() const override { return Type; }
-    bool isOfType(ElementTypeCode code) const override
-    {
-        // Every page kind counts as a page.
-        return code == Type || code == ElementType::Page || WebHierarchicalElement::isOfType(code);
-    }
-    const stringw& getName() const override { return Name; }
-    void setName(const stringw& name) override { Name = name; }
-
-    stringw outputPath() const
-    {
-        stringw path;
-        if (const WebHierarchicalElement* folder = findAncestorOfType(ElementType::Folder))
-            path = static_cast<const WebFolder*>(folder)->getFolderPath() + u"/";
-        stringw name = Name;
-        name.make_lower();
-        return path + name;
-    }
-
-    stringw writeHTML(kem::io::IWriteFile*, WebSitePublisher* publisher) override
-    {
-        Calls.push_back("write " + narrow(Name));
-        const stringw path = outputPath();
-        kem::io::IWriteFile* file = publisher->openOutputFile(path);
-        if (!file)
-            return stringw();
-        publisher->setPageOutputFile(file);
-        file->drop();
-        if (publisher->usesExternalCss())
-        {
-            kem::io::IWriteFile* css = publisher->openOutputFile(path.subString(0, path.findLast(u'.')) + u"_html.css");
-            publisher->setCssOutputFile(css);
-            if (css)
-                css->drop();
-        }
-        publisher->write("<p>");
-        publisher->write(Name, false);
-        for (const stringw& source : Linked)
-        {
-            publisher->write(" <img src=\"");
-            publisher->write(publisher->addFileToBePublished(source, nullptr, false), true);
-            publisher->write("\">");
-        }
-        publisher->write("</p>");
-        publisher->setCssOutputFile(nullptr);
-        publisher->setPageOutputFile(nullptr);
-        return publisher->getTargetFolder() + path;
-    }
-
-    FakePage* Template = nullptr;
-    std::vector<stringw> Linked;
-
-private:
-    ElementTypeCode Type;
-    stringw Name;
-    std::vector<std::string>& Calls;
-};
-
-class FakePages : public IPagesToPublish
-{
-public:
-    explicit FakePages(std::vector<std::string>& calls) : Calls(calls) {}
-
-    WebHierarchicalElement* getTemplatePage(WebHierarchicalElement& page) override
-    {
-        return static_cast<FakePage&>(page).Template;
-    }
-    void refreshGeneratedContent(WebHierarchicalElement& page) override
-    {
-        Calls.push_back("refresh " + narrow(page.getName()));
-    }
-    void relayout(WebHierarchicalElement& page, kem::render::WebRenderer& renderer) override
-    {
-        EXPECT_TRUE(renderer.isActive()) << "layout outside measuring";
-        Calls.push_back("layout " + narrow(page.getName()));
-    }
-
-private:
-    std::vector<std::string>& Calls;
-};
-
-// A project in memory and a target folder "site/" with a "sources/" folder
-// beside it, published with a recording renderer as the program's renderer.
-class PublishingRunTest : public ::testing::Test
-{
-protected:
-    PublishingRunTest() { kem::render::setGlobalRenderer(&Renderer); }
-    ~PublishingRunTest() override
-    {
-        kem::render::setGlobalRenderer(nullptr);
-        UndoManager::destroyInstance();
-    }
-
-    WebFolder* addFolder(WebHierarchicalElement* parent, const char16_t* name)
-    {
-        auto* folder = new WebFolder(parent);
-        folder->setName(stringw(name));
-        folder->drop();
-        return folder;
-    }
-    FakePage* addPage(WebHierarchicalElement* parent, const char16_t* fileName,
-                      ElementTypeCode type = ElementType::Page)
-    {
-        auto* page = new FakePage(type, parent, fileName, Calls);
-        page->drop();
-        return page;
-    }
-    stringw source(const std::string& name, const std::string& bytes)
-    {
-        std::filesystem::create_directories(Folder.path("sources"));
-        filetest::writeText(Folder.path("sources/" + name), bytes);
-        return Folder.wide("sources/" + name);
-    }
-    std::string site(const std::string& name = "") const { return Folder.path("site/" + name); }
-
-    kem::RefPtr<WebSitePublishingRun> makeRun(const WebHierarchicalElement* currentPage,
-                                              IAskUserForOverwriteFileCallback* question = nullptr)
-    {
-        return kem::RefPtr<WebSitePublishingRun>::adopt(
-            new WebSitePublishingRun(Project.get(), Folder.wide("site").c_str(),
-                                     const_cast<WebHierarchicalElement*>(currentPage), false, false, question, Pages));
-    }
-    std::vector<std::string> log(const WebSitePublisher& run) const
-    {
-        std::vector<std::string> paths;
-        for (kem::s32 i = 0; i < run.getPublishedFileCount(); ++i)
-            paths.push_back(narrow(run.getPublishedFileRelativePath(i)));
-        return paths;
-    }
-
-    filetest::TempFolder Folder;
-    kem::test::RecordingRenderer Renderer;
-    std::vector<std::string> Calls;
-    FakePages Pages{Calls};
-    kem::RefPtr<WebDocument> Project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-};
+    return text.find(part) != std::string::npos;
+}
 } // namespace
 
-TEST_F(PublishingRunTest, FolderTreeThenEveryPageInItsFolder)
+TEST(PublishingRun, FolderTreeThenEveryPageAtItsPath)
 {
-    WebFolder* news = addFolder(Project.get(), u"News");
-    WebFolder* archive = addFolder(news, u"Old Archive");
-    addFolder(Project.get(), u"Empty");
-    FakePage* index = addPage(Project.get(), u"Index.html");
-    addPage(news, u"today.html");
-    addPage(archive, u"2020.php");
+    SProject p;
+    WebFolder* news = p.addFolder(nullptr, u"News");
+    WebFolder* archive = p.addFolder(news, u"Old Archive");
+    p.addFolder(nullptr, u"Empty");
+    Diagram* index = p.addPage(nullptr, u"Index.html");
+    p.addPage(news, u"Today.html");
+    p.addPage<WebResponsivePage>(archive, u"2020.php");
+    p.addPage(nullptr, u"about");
 
-    auto run = makeRun(index);
-    EXPECT_EQ(narrow(run->publish()), site("index.html"));
+    auto run = p.makeRun(index);
+    EXPECT_EQ(utf8(run->publish()), p.site("index.html"));
 
-    EXPECT_TRUE(std::filesystem::is_directory(site("empty")));
-    EXPECT_EQ(filetest::readText(site("index.html")), "<p>Index.html</p>");
-    EXPECT_EQ(filetest::readText(site("news/today.html")), "<p>today.html</p>");
-    EXPECT_EQ(filetest::readText(site("news/old_archive/2020.php")), "<p>2020.php</p>");
-    // Depth first, each folder's content before what follows it.
-    EXPECT_EQ(log(*run), (std::vector<std::string>{"news/old_archive/2020.php", "news/today.html", "index.html"}));
-    EXPECT_EQ(run->getReport().pagesWritten, 3);
+    EXPECT_TRUE(std::filesystem::is_directory(p.site("empty")));
+    for (const char* page : {"index.html", "news/today.html", "news/old_archive/2020.php", "about"})
+        EXPECT_TRUE(contains(filetest::readText(p.site(page)), "</html>")) << page;
+    // Depth first: a folder's pages before what follows the folder.
+    EXPECT_EQ(SProject::log(*run),
+              (std::vector<std::string>{"news/old_archive/2020.php", "news/today.html", "index.html", "about"}));
+    EXPECT_EQ(run->getReport().pagesWritten, 4);
     EXPECT_TRUE(run->getReport().succeeded());
 }
 
-TEST_F(PublishingRunTest, AllPagesAreLaidOutBeforeAnyIsWrittenAndEachTemplateOnce)
+TEST(PublishingRun, CssFileBesideEachPageNamedAfterIt)
 {
-    FakePage* look = addPage(Project.get(), u"Look", ElementType::StylePage);
-    FakePage* a = addPage(Project.get(), u"a.html");
-    FakePage* b = addPage(Project.get(), u"b.html", ElementType::ResponsivePage);
-    addPage(Project.get(), u"Ideas", ElementType::MindMap);
-    a->Template = look;
-    b->Template = look;
-
-    auto run = makeRun(a);
+    SProject p;
+    Diagram* index = p.addPage(nullptr, u"index.html");
+    WebFolder* shop = p.addFolder(nullptr, u"Shop");
+    p.addPage(shop, u"Order.php");
+    p.addPage(shop, u"list.htm");
+    p.addPage(nullptr, u"about");
+    auto run = p.makeRun(index);
+    run->setUseExternalCss(true);
     run->publish();
-    EXPECT_EQ(Calls, (std::vector<std::string>{
-                         // First pass: the pages that become files.
-                         "layout a.html",
-                         "layout b.html",
-                         // Second pass: the template once, each page again, then its file.
-                         "refresh Look",
-                         "layout Look",
-                         "refresh a.html",
-                         "layout a.html",
-                         "write a.html",
-                         "refresh b.html",
-                         "layout b.html",
-                         "write b.html",
-                     }));
-    EXPECT_EQ(log(*run), (std::vector<std::string>{"a.html", "b.html"}));
-    EXPECT_FALSE(std::filesystem::exists(site("look")));
-    EXPECT_FALSE(std::filesystem::exists(site("ideas")));
-    EXPECT_FALSE(Renderer.isActive());
+    EXPECT_EQ(SProject::log(*run),
+              (std::vector<std::string>{"index.html", "index_html.css", "shop/order.php", "shop/order_php.css",
+                                        "shop/list.htm", "shop/list_htm.css", "about", "about.css"}));
+    EXPECT_TRUE(contains(filetest::readText(p.site("shop/order.php")), "order_php.css"));
+}
+
+TEST(PublishingRun, PreviewPagesEndInHtml)
+{
+    SProject p;
+    Diagram* about = p.addPage(nullptr, u"about");
+    p.addPage(nullptr, u"shop.php");
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(p.root.get(), p.folder.wide("site").c_str(), about, true, false, nullptr));
+    run->setUseExternalCss(true);
+    EXPECT_EQ(utf8(run->publish()), p.site("about.html"));
+    EXPECT_EQ(SProject::log(*run),
+              (std::vector<std::string>{"about.html", "about.css", "shop.php.html", "shop_php.css"}));
+}
+
+TEST(PublishingRun, EveryPageIsLaidOutBeforeAnyIsWrittenAndEachTemplateOnce)
+{
+    SProject p;
+    auto* look = p.addPage<WebStylePage>(nullptr, u"Look");
+    Diagram* a = p.addPage(nullptr, u"a.html");
+    Diagram* b = p.addPage<WebResponsivePage>(nullptr, u"b.html");
+    p.addPage<WebMindMap>(nullptr, u"Ideas");
+    SProject::useTemplate(a, look);
+    SProject::useTemplate(b, look);
+
+    auto run = p.makeRun(a);
+    run->publish();
+    EXPECT_EQ(p.calls, (std::vector<std::string>{
+                           // First pass: the pages that become files.
+                           "layout a.html",
+                           "layout b.html",
+                           // Second pass: the template once, each page again, then its file.
+                           "refresh Look",
+                           "layout Look",
+                           "refresh a.html",
+                           "layout a.html",
+                           "write a.html",
+                           "refresh b.html",
+                           "layout b.html",
+                           "write b.html",
+                       }));
+    EXPECT_EQ(SProject::log(*run), (std::vector<std::string>{"a.html", "b.html"}));
+    EXPECT_FALSE(std::filesystem::exists(p.site("look")));
+    EXPECT_FALSE(std::filesystem::exists(p.site("ideas")));
+    EXPECT_FALSE(p.renderer.isActive());
     EXPECT_EQ(run->getRenderer(), nullptr);
 }
 
-TEST_F(PublishingRunTest, PageLaidOutAsAnEarlierPagesTemplateIsNotLaidOutAgain)
+TEST(PublishingRun, PageLaidOutAsAnEarlierPagesTemplateIsNotLaidOutAgain)
 {
-    FakePage* news = addPage(Project.get(), u"news.html");
-    FakePage* home = addPage(Project.get(), u"home.html");
-    news->Template = home;
-    auto run = makeRun(home);
-    EXPECT_EQ(narrow(run->publish()), site("home.html"));
-    const std::vector<std::string> secondPass(Calls.begin() + 2, Calls.end());
+    SProject p;
+    Diagram* news = p.addPage(nullptr, u"news.html");
+    Diagram* home = p.addPage(nullptr, u"home.html");
+    SProject::useTemplate(news, home);
+    auto run = p.makeRun(home);
+    EXPECT_EQ(utf8(run->publish()), p.site("home.html"));
+    const std::vector<std::string> secondPass(p.calls.begin() + 2, p.calls.end());
     EXPECT_EQ(secondPass, (std::vector<std::string>{"refresh home.html", "layout home.html", "refresh news.html",
                                                     "layout news.html", "write news.html", "write home.html"}));
 }
 
-TEST_F(PublishingRunTest, TemplateOrMindMapAsCurrentPageGivesNoPageToOpen)
+TEST(PublishingRun, TemplateOrMindMapAsCurrentPageGivesNoPageToOpen)
 {
-    FakePage* look = addPage(Project.get(), u"Look", ElementType::StylePage);
-    FakePage* ideas = addPage(Project.get(), u"Ideas", ElementType::MindMap);
-    addPage(Project.get(), u"index.html")->Template = look;
-    const WebHierarchicalElement* currentPages[] = {look, ideas, nullptr};
-    for (const WebHierarchicalElement* current : currentPages)
+    SProject p;
+    auto* look = p.addPage<WebStylePage>(nullptr, u"Look");
+    auto* ideas = p.addPage<WebMindMap>(nullptr, u"Ideas");
+    SProject::useTemplate(p.addPage(nullptr, u"index.html"), look);
+    for (Diagram* current : {static_cast<Diagram*>(look), static_cast<Diagram*>(ideas), static_cast<Diagram*>(nullptr)})
     {
-        auto run = makeRun(current);
+        auto run = p.makeRun(current);
         EXPECT_TRUE(run->publish().empty());
-        EXPECT_EQ(log(*run), std::vector<std::string>{"index.html"});
+        EXPECT_EQ(SProject::log(*run), std::vector<std::string>{"index.html"});
     }
 }
 
-TEST_F(PublishingRunTest, WithoutRendererOrProjectNothingIsWritten)
+TEST(PublishingRun, WithoutRendererOrProjectNothingIsWritten)
 {
-    FakePage* index = addPage(Project.get(), u"index.html");
+    SProject p;
+    Diagram* index = p.addPage(nullptr, u"index.html");
     kem::render::setGlobalRenderer(nullptr);
-    auto run = makeRun(index);
+    auto run = p.makeRun(index);
     EXPECT_TRUE(run->publish().empty());
-    EXPECT_FALSE(std::filesystem::exists(site("index.html")));
-    EXPECT_TRUE(Calls.empty());
+    EXPECT_FALSE(std::filesystem::exists(p.site("index.html")));
+    EXPECT_TRUE(p.calls.empty());
 
-    kem::render::setGlobalRenderer(&Renderer);
+    kem::render::setGlobalRenderer(&p.renderer);
     auto noProject = kem::RefPtr<WebSitePublishingRun>::adopt(
-        new WebSitePublishingRun(nullptr, Folder.wide("site").c_str(), index, false, false, nullptr, Pages));
+        new WebSitePublishingRun(nullptr, p.folder.wide("site").c_str(), index, false, false, nullptr));
     EXPECT_TRUE(noProject->publish().empty());
-    EXPECT_TRUE(Calls.empty());
+    EXPECT_TRUE(p.calls.empty());
 }
 
-TEST_F(PublishingRunTest, FilesLinkedBySeveralPagesAreCopiedOnceAfterTheLastPage)
+TEST(PublishingRun, PicturesAndLinkedFilesAreCopiedOnceAfterTheLastPageWithRelativePaths)
 {
-    const stringw logo = source("Logo.PNG", "logo bytes");
-    const stringw other = source("logo.png ", "another logo");
-    FakePage* index = addPage(Project.get(), u"index.html");
-    FakePage* about = addPage(addFolder(Project.get(), u"About"), u"us.html");
-    index->Linked = {logo};
-    about->Linked = {logo, other};
+    SProject p;
+    SavingImage logo(2, 2, 0xFF336699);
+    logo.fileName = p.source("Logo.PNG", "logo bytes");
+    SavingImage otherLogo(2, 2, 0xFF000000);
+    otherLogo.fileName = p.source("logo.png ", "another logo");
+    const stringw brochure = p.source("Brochure 2024.PDF", "pdf");
 
-    auto run = makeRun(index);
+    Diagram* index = p.addPage(nullptr, u"index.html");
+    Diagram* us = p.addPage(p.addFolder(nullptr, u"About"), u"us.html");
+    p.addPicture(index, &logo);
+    p.addPicture(us, &logo);
+    p.addPicture(us, &otherLogo);
+    SProject::addText(us, u"Brochure", SProject::linkToFile(brochure));
+    SProject::addText(us, u"Home", SProject::linkToPage(index));
+
+    auto run = p.makeRun(index);
     run->publish();
-    EXPECT_EQ(filetest::readText(site("index.html")), "<p>index.html <img src=\"qfd_images/logo.png\"></p>");
-    EXPECT_EQ(filetest::readText(site("about/us.html")),
-              "<p>us.html <img src=\"qfd_images/logo.png\"> <img src=\"qfd_images/logo1.png\"></p>");
-    EXPECT_EQ(filetest::readText(site("qfd_images/logo.png")), "logo bytes");
-    EXPECT_EQ(filetest::readText(site("qfd_images/logo1.png")), "another logo");
-    EXPECT_EQ(log(*run),
-              (std::vector<std::string>{"index.html", "about/us.html", "qfd_images/logo.png", "qfd_images/logo1.png"}));
+    const std::string indexHtml = filetest::readText(p.site("index.html"));
+    const std::string usHtml = filetest::readText(p.site("about/us.html"));
+    EXPECT_TRUE(contains(indexHtml, "<img src=\"qfd_images/logo.png\"")) << indexHtml;
+    EXPECT_TRUE(contains(usHtml, "<img src=\"../qfd_images/logo.png\"")) << usHtml;
+    EXPECT_TRUE(contains(usHtml, "<img src=\"../qfd_images/logo1.png\"")) << usHtml;
+    EXPECT_TRUE(contains(usHtml, "href=\"../qfd_images/brochure_2024.pdf\"")) << usHtml;
+    EXPECT_TRUE(contains(usHtml, "href=\"../index.html\"")) << usHtml;
+    EXPECT_EQ(filetest::readText(p.site("qfd_images/logo.png")), "logo bytes");
+    EXPECT_EQ(filetest::readText(p.site("qfd_images/logo1.png")), "another logo");
+    EXPECT_EQ(filetest::readText(p.site("qfd_images/brochure_2024.pdf")), "pdf");
+    EXPECT_EQ(SProject::log(*run), (std::vector<std::string>{"index.html", "about/us.html", "qfd_images/logo.png",
+                                                             "qfd_images/logo1.png", "qfd_images/brochure_2024.pdf"}));
     EXPECT_EQ(run->getReport().pagesWritten, 2);
-    EXPECT_EQ(run->getReport().filesCopied, 2);
+    EXPECT_EQ(run->getReport().filesCopied, 3);
+    EXPECT_TRUE(run->getReport().succeeded());
 }
 
-TEST_F(PublishingRunTest, ExternalCssFileBesideEachPage)
+TEST(PublishingRun, LinkedFileFromOutsideTheProjectIsAskedAboutFirst)
 {
-    FakePage* index = addPage(Project.get(), u"index.html");
-    addPage(addFolder(Project.get(), u"Shop"), u"cart.html");
-    auto run = makeRun(index);
-    run->setUseExternalCss(true);
-    run->publish();
-    EXPECT_EQ(log(*run),
-              (std::vector<std::string>{"index.html", "index_html.css", "shop/cart.html", "shop/cart_html.css"}));
+    SProject p;
+    std::filesystem::create_directories(p.folder.path("private"));
+    filetest::writeText(p.folder.path("private/id_rsa"), "secret key");
+    Diagram* index = p.addPage(nullptr, u"index.html");
+    SProject::addText(index, u"Key", SProject::linkToFile(p.folder.wide("private/id_rsa")));
+
+    for (const bool confirm : {false, true})
+    {
+        publishtest::FakeOutsideFilesQuestion question(confirm);
+        auto run = p.makeRun(index);
+        run->setOutsideFilesCallback(&question);
+        run->publish();
+        EXPECT_EQ(question.Listed, std::vector<std::string>{p.folder.path("private/id_rsa")});
+        EXPECT_EQ(std::filesystem::exists(p.site("qfd_images/id_rsa")), confirm);
+        EXPECT_EQ(run->getReport().unconfirmedOutsideFiles.size(), confirm ? 0u : 1u);
+    }
 }
 
-TEST_F(PublishingRunTest, DeclinedAndCancelledPagesAreSkippedAndTheCurrentPageIsNotOpened)
+TEST(PublishingRun, DeclinedAndCancelledPagesAreSkippedAndTheCurrentPageIsNotOpened)
 {
-    FakePage* index = addPage(Project.get(), u"index.html");
-    addPage(Project.get(), u"a.html")->Linked = {source("x.jpg", "x")};
-    addPage(Project.get(), u"b.html");
-    addPage(Project.get(), u"c.html");
-    std::filesystem::create_directories(site("qfd_images"));
+    SProject p;
+    SavingImage picture(2, 2, 0xFF000000);
+    picture.fileName = p.source("x.jpg", "new picture");
+    Diagram* index = p.addPage(nullptr, u"index.html");
+    p.addPicture(p.addPage(nullptr, u"a.html"), &picture);
+    p.addPage(nullptr, u"b.html");
+    p.addPage(nullptr, u"c.html");
+    std::filesystem::create_directories(p.site("qfd_images"));
     for (const char* name : {"index.html", "a.html", "b.html", "qfd_images/x.jpg"})
-        filetest::writeText(site(name), "old");
+        filetest::writeText(p.site(name), "old");
 
     ScriptedOverwriteQuestion question{EAnswer::No, EAnswer::Yes, EAnswer::Cancel};
-    auto run = makeRun(index, &question);
+    auto run = p.makeRun(index, &question);
     EXPECT_TRUE(run->publish().empty());
-    EXPECT_EQ(question.Asked, (std::vector<std::string>{site("index.html"), site("a.html"), site("b.html")}));
-    EXPECT_EQ(filetest::readText(site("index.html")), "old");
-    EXPECT_EQ(filetest::readText(site("a.html")), "<p>a.html <img src=\"qfd_images/x.jpg\"></p>");
-    EXPECT_EQ(filetest::readText(site("b.html")), "old");
-    EXPECT_FALSE(std::filesystem::exists(site("c.html")));
-    EXPECT_EQ(filetest::readText(site("qfd_images/x.jpg")), "old");
-    EXPECT_EQ(log(*run), std::vector<std::string>{"a.html"});
+    EXPECT_EQ(question.Asked, (std::vector<std::string>{p.site("index.html"), p.site("a.html"), p.site("b.html")}));
+    EXPECT_EQ(filetest::readText(p.site("index.html")), "old");
+    EXPECT_TRUE(contains(filetest::readText(p.site("a.html")), "qfd_images/x.jpg"));
+    EXPECT_EQ(filetest::readText(p.site("b.html")), "old");
+    EXPECT_FALSE(std::filesystem::exists(p.site("c.html")));
+    EXPECT_EQ(filetest::readText(p.site("qfd_images/x.jpg")), "old");
+    EXPECT_EQ(SProject::log(*run), std::vector<std::string>{"a.html"});
 
     const SPublishReport& report = run->getReport();
     EXPECT_EQ(report.pagesWritten, 1);
@@ -331,38 +242,61 @@ TEST_F(PublishingRunTest, DeclinedAndCancelledPagesAreSkippedAndTheCurrentPageIs
     EXPECT_FALSE(report.succeeded());
 }
 
-TEST_F(PublishingRunTest, ReadOnlyTargetIsReportedWithAnHonestLog)
+TEST(PublishingRun, YesToAllReplacesEveryLaterFileWithoutAsking)
 {
-    FakePage* index = addPage(Project.get(), u"index.html");
-    addPage(addFolder(Project.get(), u"News"), u"today.html");
-    std::filesystem::create_directories(site());
-    publishtest::ScopedReadOnlyFolder readOnly(site());
+    SProject p;
+    SavingImage picture(2, 2, 0xFF000000);
+    picture.fileName = p.source("x.jpg", "new picture");
+    Diagram* index = p.addPage(nullptr, u"index.html");
+    p.addPicture(index, &picture);
+    p.addPage(nullptr, u"a.html");
+    std::filesystem::create_directories(p.site("qfd_images"));
+    for (const char* name : {"index.html", "a.html", "qfd_images/x.jpg"})
+        filetest::writeText(p.site(name), "old");
+
+    ScriptedOverwriteQuestion question{EAnswer::YesToAll};
+    auto run = p.makeRun(index, &question);
+    EXPECT_EQ(utf8(run->publish()), p.site("index.html"));
+    EXPECT_EQ(question.Asked, std::vector<std::string>{p.site("index.html")});
+    EXPECT_EQ(filetest::readText(p.site("qfd_images/x.jpg")), "new picture");
+    EXPECT_EQ(SProject::log(*run), (std::vector<std::string>{"index.html", "a.html", "qfd_images/x.jpg"}));
+    EXPECT_TRUE(run->getReport().succeeded());
+}
+
+TEST(PublishingRun, ReadOnlyTargetIsReportedWithAnHonestLog)
+{
+    SProject p;
+    Diagram* index = p.addPage(nullptr, u"index.html");
+    p.addPage(p.addFolder(nullptr, u"News"), u"today.html");
+    std::filesystem::create_directories(p.site());
+    publishtest::ScopedReadOnlyFolder readOnly(p.site());
     if (!readOnly.isReadOnly())
         GTEST_SKIP() << "the file system cannot make a folder read-only here";
 
-    auto run = makeRun(index);
+    auto run = p.makeRun(index);
     EXPECT_TRUE(run->publish().empty());
     EXPECT_EQ(run->getPublishedFileCount(), 0);
     const SPublishReport& report = run->getReport();
     EXPECT_EQ(report.pagesWritten, 0);
-    EXPECT_EQ(report.filesCopied, 0);
     ASSERT_EQ(report.failed(), 2);
-    EXPECT_EQ(narrow(report.failures[0].fullPath), site("index.html"));
-    EXPECT_EQ(narrow(report.failures[1].fullPath), site("news/today.html"));
+    EXPECT_EQ(utf8(report.failures[0].fullPath), p.site("index.html"));
+    EXPECT_EQ(utf8(report.failures[1].fullPath), p.site("news/today.html"));
     EXPECT_FALSE(report.succeeded());
 }
 
-TEST_F(PublishingRunTest, PageCutShortIsAFailureAndNotOpened)
+TEST(PublishingRun, PageCutShortIsAFailureAndNotOpened)
 {
-    FakePage* index = addPage(Project.get(), u"index.html");
-    FakePage* longer = addPage(Project.get(), u"a-page-with-a-long-name.html");
-    // Files may hold 20 bytes: the first page fits, the second does not.
-    filetest::ScopedFileSizeLimit limit(20);
-    for (FakePage* current : {index, longer})
+    SProject p;
+    Diagram* small = p.addPage(nullptr, u"small.html");
+    Diagram* large = p.addPage(nullptr, u"large.html");
+    SProject::addText(large, std::u16string(3000, u'x').c_str());
+    // Files may hold 2000 bytes: the small page fits, the large one not.
+    filetest::ScopedFileSizeLimit limit(2000);
+    for (Diagram* current : {small, large})
     {
-        auto run = makeRun(current);
-        EXPECT_EQ(narrow(run->publish()), current == index ? site("index.html") : "");
-        EXPECT_EQ(log(*run), std::vector<std::string>{"index.html"});
+        auto run = p.makeRun(current);
+        EXPECT_EQ(utf8(run->publish()), current == small ? p.site("small.html") : "");
+        EXPECT_EQ(SProject::log(*run), std::vector<std::string>{"small.html"});
         EXPECT_EQ(run->getReport().pagesWritten, 1);
         ASSERT_EQ(run->getReport().failed(), 1);
         EXPECT_EQ(run->getReport().failures[0].reason, EPublishFailure::WriteFailed);
