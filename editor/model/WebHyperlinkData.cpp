@@ -21,10 +21,12 @@ struct SLinkedElement
     stringw fragment;
 };
 
-SLinkedElement findLinkedElement(const WebHierarchicalElement& link, s32 id)
+// publisher may be null; a run knows the site's link targets by Id.
+SLinkedElement findLinkedElement(const WebHierarchicalElement& link, s32 id, WebSitePublisher* publisher)
 {
     SLinkedElement linked;
-    WebHierarchicalElement* found = link.getRoot()->findById(id, true);
+    WebHierarchicalElement* root = link.getRoot();
+    WebHierarchicalElement* found = publisher ? publisher->findLinkTarget(*root, id) : root->findById(id, true);
     if (found && found->getType() == ElementType::NamedAnchor)
     {
         linked.fragment = stringw(u"#") + found->getName();
@@ -143,7 +145,7 @@ stringw WebHyperlinkData::getDisplayText()
         return URL;
     case EHT_PAGE:
     {
-        const SLinkedElement linked = findLinkedElement(*this, LinkedPage);
+        const SLinkedElement linked = findLinkedElement(*this, LinkedPage, nullptr);
         if (!linked.element)
             return stringw();
         if (linked.element->isOfType(ElementType::Page))
@@ -173,7 +175,7 @@ stringw WebHyperlinkData::getHref(WebSitePublisher* publisher)
     {
         if (!linkingPage)
             return stringw();
-        const SLinkedElement linked = findLinkedElement(*this, LinkedPage);
+        const SLinkedElement linked = findLinkedElement(*this, LinkedPage, publisher);
         if (!linked.element)
             return stringw();
         IWebPage* from = linkingPageFor(linkingPage, publisher);

@@ -425,16 +425,13 @@ bool WebSitePublisher::mayWrite(const stringw& fullPath)
 
 void WebSitePublisher::logPublishedFile(const stringw& relativePath, const stringw& fullPath)
 {
-    if (!isLogged(fullPath))
+    if (LoggedFullPaths.insert(std::u16string(fullPath.c_str(), fullPath.size())).second)
         PublishedFileLog.push_back({relativePath, fullPath});
 }
 
 bool WebSitePublisher::isLogged(const stringw& fullPath) const
 {
-    for (const SLoggedPublishedFile& logged : PublishedFileLog)
-        if (logged.fullPath == fullPath)
-            return true;
-    return false;
+    return LoggedFullPaths.count(std::u16string(fullPath.c_str(), fullPath.size())) > 0;
 }
 
 s32 WebSitePublisher::getPublishedFileCount() const
@@ -470,12 +467,13 @@ void WebSitePublisher::noteFailure(const stringw& fullPath, const stringw& sourc
         FirstFailedFile = fullPath;
     }
     // A cut-short file must not be uploaded as if it were the page.
-    for (u32 i = 0; i < PublishedFileLog.size(); ++i)
-        if (PublishedFileLog[i].fullPath == fullPath)
-        {
-            PublishedFileLog.erase(i);
-            break;
-        }
+    if (LoggedFullPaths.erase(std::u16string(fullPath.c_str(), fullPath.size())) > 0)
+        for (u32 i = 0; i < PublishedFileLog.size(); ++i)
+            if (PublishedFileLog[i].fullPath == fullPath)
+            {
+                PublishedFileLog.erase(i);
+                break;
+            }
     // A file that keeps refusing bytes is one failure, not one per write.
     for (const SPublishFailure& failure : Report.failures)
         if (failure.fullPath == fullPath)
@@ -745,4 +743,26 @@ bool WebSitePublisher::copyOneFile(const SFileToBePublished& file, EPublishFailu
         return true;
     reason = kem::core::fileExists(file.sourcePath) ? EPublishFailure::CannotCreate : EPublishFailure::SourceUnreadable;
     return false;
+}
+
+WebHierarchicalElement* WebSitePublisher::findLinkTarget(WebHierarchicalElement& root, s32 id)
+{
+    if (LinkTargetRoot != &root)
+    {
+        LinkTargetRoot = &root;
+        LinkTargets.clear();
+        indexLinkTargets(root);
+    }
+    const auto found = LinkTargets.find(id);
+    return found == LinkTargets.end() ? nullptr : found->second;
+}
+
+void WebSitePublisher::indexLinkTargets(WebHierarchicalElement& element)
+{
+    // The first of an Id wins, as in a search of the tree.
+    if (element.isOfType(ElementType::Page) || element.isOfType(ElementType::Folder) ||
+        element.getType() == ElementType::NamedAnchor)
+        LinkTargets.emplace(element.getId(), &element);
+    for (WebHierarchicalElement* child : element.getChildren())
+        indexLinkTargets(*child);
 }

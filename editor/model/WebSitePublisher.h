@@ -7,6 +7,10 @@
 #include "core/kemTypes.h"
 #include "model/SPublishReport.h"
 
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace kem::io
 {
 class IWriteFile;
@@ -271,6 +275,12 @@ public:
     kem::core::stringw getPublishedFileRelativePath(kem::s32 index) const;
     kem::core::stringw getPublishedFileFullPath(kem::s32 index) const;
 
+    // The page, folder or named anchor with this Id under root (what links of
+    // the site name by Id), or null. The first call indexes them, so a site
+    // of many linked pages is not searched once per link: the elements a run
+    // makes or removes (menu entries and the like) are never link targets.
+    WebHierarchicalElement* findLinkTarget(WebHierarchicalElement& root, kem::s32 id);
+
     // Logins the login page could not offer because they have no usable
     // password; the run warns about them.
     void addLoginLeftOut(const kem::core::stringw& userName) { LoginsLeftOut.push_back(userName); }
@@ -318,6 +328,7 @@ private:
     bool copyOneFile(const SFileToBePublished& file, EPublishFailure& reason);
     // The picture saved in its own format to target folder + relativePath.
     bool saveImageBelowTarget(kem::render::WebImage& image, const kem::core::stringw& relativePath);
+    void indexLinkTargets(WebHierarchicalElement& element);
 
     kem::core::stringw TargetFolder;
     kem::core::stringw ImagesFolderName;
@@ -349,6 +360,9 @@ private:
     kem::core::array<kem::core::stringw> TrustedSourceFolders;
     kem::core::array<STemporaryGeneratedImagePublished> GeneratedImages;
     kem::core::array<SLoggedPublishedFile> PublishedFileLog;
+    // The full paths in PublishedFileLog: a run of thousands of files asks
+    // for each one whether it is there.
+    std::unordered_set<std::u16string> LoggedFullPaths;
     kem::core::array<SWrittenMergeableCSSStyle> WrittenMergeableStyles;
     // Declarations -> position in WrittenMergeableStyles, so that a page with
     // thousands of shared classes is not searched linearly for each one.
@@ -356,5 +370,8 @@ private:
     bool WriteError = false;
     kem::core::stringw FirstFailedFile;
     SPublishReport Report;
+    // Link targets by Id under LinkTargetRoot, made on the first look-up.
+    WebHierarchicalElement* LinkTargetRoot = nullptr;
+    std::unordered_map<kem::s32, WebHierarchicalElement*> LinkTargets;
     kem::core::array<kem::core::stringw> LoginsLeftOut;
 };
