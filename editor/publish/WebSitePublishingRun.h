@@ -14,8 +14,8 @@ public:
     using WebSitePublisher::WebSitePublisher;
 
     // The whole run: folders, a first pass laying out every page, a second
-    // laying out each template once and each page again and writing it, then
-    // the copies. Answers the full path of the current page's file when it
+    // refreshing each template once and each page (laid out again when that
+    // changed them) and writing the page, then the copies. Answers the full path of the current page's file when it
     // was written whole; empty without a site, a renderer (getGlobalRenderer)
     // or a current page, and when that page is a template, a mind map, or
     // was not written (declined, cancelled, failed).
@@ -23,5 +23,7 @@ public:
 
 private:
     void makeFolders(WebHierarchicalElement& site);
-    void layOut(Diagram& page, kem::render::WebRenderer& renderer);
+    // Refreshes the page's generated content and lays it out again when that
+    // changed anything or it was not laid out in the first pass.
+    void layOut(Diagram& page, kem::render::WebRenderer& renderer, bool notLaidOutYet);
 };

@@ -82,11 +82,13 @@ TEST(PublishingRun, EveryPageIsLaidOutBeforeAnyIsWrittenAndEachTemplateOnce)
 {
     SProject p;
     auto* look = p.addPage<WebStylePage>(nullptr, u"Look");
-    Diagram* a = p.addPage(nullptr, u"a.html");
-    Diagram* b = p.addPage<WebResponsivePage>(nullptr, u"b.html");
+    auto* a = p.addPage(nullptr, u"a.html");
+    auto* b = p.addPage<WebResponsivePage>(nullptr, u"b.html");
     p.addPage<WebMindMap>(nullptr, u"Ideas");
     SProject::useTemplate(a, look);
     SProject::useTemplate(b, look);
+    // The first page's menu changes when it is refreshed, the second's not.
+    a->RefreshChanges = true;
 
     auto run = p.makeRun(a);
     run->publish();
@@ -94,14 +96,13 @@ TEST(PublishingRun, EveryPageIsLaidOutBeforeAnyIsWrittenAndEachTemplateOnce)
                            // First pass: the pages that become files.
                            "layout a.html",
                            "layout b.html",
-                           // Second pass: the template once, each page again, then its file.
+                           // Second pass: the template once, each page, then its file.
                            "refresh Look",
                            "layout Look",
                            "refresh a.html",
                            "layout a.html",
                            "write a.html",
                            "refresh b.html",
-                           "layout b.html",
                            "write b.html",
                        }));
     EXPECT_EQ(SProject::log(*run), (std::vector<std::string>{"a.html", "b.html"}));
@@ -111,17 +112,33 @@ TEST(PublishingRun, EveryPageIsLaidOutBeforeAnyIsWrittenAndEachTemplateOnce)
     EXPECT_EQ(run->getRenderer(), nullptr);
 }
 
-TEST(PublishingRun, PageLaidOutAsAnEarlierPagesTemplateIsNotLaidOutAgain)
+TEST(PublishingRun, PageRefreshedAsAnEarlierPagesTemplateIsNotRefreshedAgain)
 {
     SProject p;
-    Diagram* news = p.addPage(nullptr, u"news.html");
-    Diagram* home = p.addPage(nullptr, u"home.html");
+    auto* news = p.addPage(nullptr, u"news.html");
+    auto* home = p.addPage(nullptr, u"home.html");
     SProject::useTemplate(news, home);
+    home->RefreshChanges = true;
+    news->RefreshChanges = true;
     auto run = p.makeRun(home);
     EXPECT_EQ(utf8(run->publish()), p.site("home.html"));
     const std::vector<std::string> secondPass(p.calls.begin() + 2, p.calls.end());
     EXPECT_EQ(secondPass, (std::vector<std::string>{"refresh home.html", "layout home.html", "refresh news.html",
                                                     "layout news.html", "write news.html", "write home.html"}));
+}
+
+TEST(PublishingRun, WithoutFileOutputNothingIsRefreshed)
+{
+    SProject p;
+    auto* look = p.addPage<WebStylePage>(nullptr, u"Look");
+    auto* index = p.addPage(nullptr, u"index.html");
+    SProject::useTemplate(index, look);
+    index->RefreshChanges = true;
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(p.root.get(), nullptr, index, false, true, nullptr));
+    EXPECT_TRUE(run->publish().empty());
+    EXPECT_EQ(p.calls, (std::vector<std::string>{"layout index.html", "layout Look", "write index.html"}));
+    EXPECT_FALSE(std::filesystem::exists(p.site()));
 }
 
 TEST(PublishingRun, TemplateOrMindMapAsCurrentPageGivesNoPageToOpen)
