@@ -102,15 +102,8 @@ void WebDocument::setLocalPublishTarget(const stringw& target, UndoManager* undo
 
 void WebDocument::normalizeImageSubDirectory(stringw& folder)
 {
-    folder.trim();
-    for (u32 i = 0; i < folder.size(); ++i)
-    {
-        char16_t& c = folder[i];
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-        else if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
-            c = u'_';
-    }
+    // The rule of every name the publisher gives a copied file.
+    folder = kem::core::makeSafeFileBaseName(folder);
 }
 
 stringw WebDocument::getUploadedFileHash(const stringw& relativePath) const

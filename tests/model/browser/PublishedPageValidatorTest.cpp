@@ -5,11 +5,10 @@
 #include "PageTestSupport.h"
 #include "model/platform/PasswordHash.h"
 #include "support/FileTestSupport.h"
+#include "support/NuHtmlChecker.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,13 +18,6 @@ using namespace pagetest;
 
 namespace
 {
-std::string checkerPath()
-{
-    if (const char* path = std::getenv("QF_VNU_JAR"))
-        return path;
-    return QF_VNU_JAR;
-}
-
 // What PHP sends: everything after the first block (and the one line feed
 // PHP drops after "?>").
 std::string servedHtml(const std::string& page)
@@ -40,29 +32,11 @@ std::string servedHtml(const std::string& page)
         ++end;
     return page.substr(end);
 }
-
-std::string runChecker(const std::string& checker, const std::vector<std::string>& files)
-{
-    std::string command = "java -jar '" + checker + "' --errors-only";
-    for (const std::string& file : files)
-        command += " '" + file + "'";
-    command += " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return "cannot start the checker";
-    std::string report;
-    std::array<char, 4096> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        report.append(buffer.data(), n);
-    if (::pclose(pipe) != 0 && report.empty())
-        report = "the checker failed";
-    return report;
-}
 } // namespace
 
 TEST(PublishedPageValidity, GoldenPagesLoginPageAndProtectedPagePassTheNuChecker)
 {
-    const std::string checker = checkerPath();
+    const std::string checker = htmlcheck::checkerPath();
     ASSERT_TRUE(std::ifstream(checker).good())
         << "the Nu HTML checker is missing at " << checker << " (scripts/install-deps installs it with npm)";
     std::vector<std::string> files;
@@ -97,5 +71,5 @@ TEST(PublishedPageValidity, GoldenPagesLoginPageAndProtectedPagePassTheNuChecker
         files.push_back(served);
     }
     // One run for all files: the checker's start-up is the slow part.
-    EXPECT_EQ(runChecker(checker, files), "");
+    EXPECT_EQ(htmlcheck::runChecker(files), "");
 }

@@ -4,31 +4,24 @@
 
 #include "RichTextHtmlCases.h"
 #include "support/FileTestSupport.h"
+#include "support/NuHtmlChecker.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
-// Where the test command's npm install puts the checker; QF_VNU_JAR overrides.
-std::string checkerPath()
-{
-    if (const char* path = std::getenv("QF_VNU_JAR"))
-        return path;
-    return QF_VNU_JAR;
-}
 
 TEST(RichTextHtmlValidity, GoldenHtmlPassesTheNuChecker)
 {
-    const std::string checker = checkerPath();
-    ASSERT_TRUE(std::ifstream(checker).good()) << "the Nu HTML checker is missing at " << checker
-                                               << " (scripts/install-deps installs it with npm)";
+    const std::string checker = htmlcheck::checkerPath();
+    ASSERT_TRUE(std::ifstream(checker).good())
+        << "the Nu HTML checker is missing at " << checker << " (scripts/install-deps installs it with npm)";
     filetest::TempFolder folder;
-    std::string files;
+    std::vector<std::string> files;
     int index = 0;
     for (const SHtmlCase& c : richTextHtmlCases())
     {
@@ -40,18 +33,8 @@ TEST(RichTextHtmlValidity, GoldenHtmlPassesTheNuChecker)
         out << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" << c.name
             << "</title></head><body>\n"
             << writeRichTextHtml(text) << "</body></html>\n";
-        files += " '" + path + "'";
+        files.push_back(path);
     }
-    // One run for all files: the checker's start-up is the slow part.
-    const std::string command = "java -jar '" + checker + "' --errors-only" + files + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string report;
-    std::array<char, 4096> buffer;
-    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        report.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    EXPECT_EQ(status, 0) << report;
-    EXPECT_EQ(report, "");
+    EXPECT_EQ(htmlcheck::runChecker(files), "");
 }
 } // namespace

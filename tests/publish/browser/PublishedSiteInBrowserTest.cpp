@@ -5,6 +5,7 @@
 
 #include "PublishTestProject.h"
 #include "model/PageTestSupport.h"
+#include "support/NuHtmlChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,6 @@ namespace
 {
 const char* const chromiumPath = "/usr/bin/chromium";
 const char* const pythonPath = "/usr/bin/python3";
-
-std::string checkerPath()
-{
-    if (const char* path = std::getenv("QF_VNU_JAR"))
-        return path;
-    return QF_VNU_JAR;
-}
 
 // A child process with its standard output in a pipe and its errors in a
 // file; killed (by its id) when it is still running at the end.
@@ -241,24 +235,6 @@ std::map<std::string, std::set<int>> servedRequests(const std::string& log)
     return served;
 }
 
-std::string runChecker(const std::vector<std::string>& files)
-{
-    std::string command = "java -jar '" + checkerPath() + "' --errors-only";
-    for (const std::string& file : files)
-        command += " '" + file + "'";
-    command += " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return "cannot start the checker";
-    std::string report;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof(buffer), pipe))
-        report.append(buffer, n);
-    if (::pclose(pipe) != 0 && report.empty())
-        report = "the checker failed";
-    return report;
-}
-
 // A site of three folder levels: a template with the navigation, pictures
 // and a placeholder; plain and responsive pages using it and not; a file
 // published with the site; a template and a mind map that are never pages.
@@ -308,8 +284,8 @@ TEST(PublishedSiteInBrowser, EveryPageLinkAndPictureResolvesAndEveryPagePassesTh
 {
     ASSERT_EQ(::access(chromiumPath, X_OK), 0) << chromiumPath << " is missing: scripts/install-deps installs it";
     ASSERT_EQ(::access(pythonPath, X_OK), 0) << pythonPath << " is missing";
-    ASSERT_TRUE(std::filesystem::exists(checkerPath()))
-        << "the Nu HTML checker is missing at " << checkerPath() << " (scripts/install-deps installs it)";
+    ASSERT_TRUE(std::filesystem::exists(htmlcheck::checkerPath()))
+        << "the Nu HTML checker is missing at " << htmlcheck::checkerPath() << " (scripts/install-deps installs it)";
 
     SProject p;
     Diagram* index = buildSite(p);
@@ -389,5 +365,5 @@ TEST(PublishedSiteInBrowser, EveryPageLinkAndPictureResolvesAndEveryPagePassesTh
         EXPECT_TRUE(served.count(loaded)) << loaded << " was not loaded";
     EXPECT_TRUE(references.count("/site/qfd_images/brochure_2024.pdf"));
 
-    EXPECT_EQ(runChecker(pageFiles), "");
+    EXPECT_EQ(htmlcheck::runChecker(pageFiles), "");
 }
