@@ -6,7 +6,7 @@
 #include "core/IWriteFile.h"
 #include "core/ResourceTable.h"
 #include "support/FileTestSupport.h"
-#include "support/PublishTestSupport.h"
+#include "support/model/PublishTestSupport.h"
 
 #include <gtest/gtest.h>
 

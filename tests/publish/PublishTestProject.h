@@ -18,7 +18,7 @@
 #include "model/WebTextAttributesChangeAccess.h"
 #include "publish/WebSitePublishingRun.h"
 #include "support/FileTestSupport.h"
-#include "support/PublishTestSupport.h"
+#include "support/model/PublishTestSupport.h"
 #include "support/RecordingRenderer.h"
 
 #include <filesystem>
