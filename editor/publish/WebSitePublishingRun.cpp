@@ -76,7 +76,10 @@ stringw WebSitePublishingRun::publish()
             resetPageState();
             const kem::s32 failuresBefore = getReport().failed();
             const stringw written = page->writeHTML(nullptr, this);
-            const bool whole = !written.empty() && getReport().failed() == failuresBefore;
+            // A picture of the page that failed is reported on its own; the
+            // page itself counts as written when its file is logged whole.
+            const bool whole = !written.empty() && (isNoFileOutput() ? getReport().failed() == failuresBefore
+                                                                     : isLogged(written));
             if (whole)
                 notePageWritten();
             if (page == getCurrentPage() && whole)

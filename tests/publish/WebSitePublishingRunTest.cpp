@@ -319,3 +319,39 @@ TEST(PublishingRun, PageCutShortIsAFailureAndNotOpened)
         EXPECT_EQ(run->getReport().failures[0].reason, EPublishFailure::WriteFailed);
     }
 }
+
+namespace
+{
+// An element whose picture is made while its page is written (a shadow, a
+// rendered shape).
+class GeneratedPicture : public ElementClass<GeneratedPicture, WebDocumentNode, ElementType::Image>
+{
+public:
+    using ElementClass::ElementClass;
+    stringw writeHTML(kem::io::IWriteFile*, WebSitePublisher* publisher) override
+    {
+        if (publisher && Picture)
+            publisher->write(publisher->publishGeneratedImage(Picture, u"chart", u"png"), true);
+        return {};
+    }
+    kem::render::WebImage* Picture = nullptr;
+};
+} // namespace
+
+TEST(PublishingRun, APictureThatFailsIsReportedWhileItsPageCountsAsWritten)
+{
+    SProject p;
+    SavingImage chart(2, 2, 0xFF112233);
+    chart.FailSaving = true;
+    Diagram* index = p.addPage(nullptr, u"index.html");
+    auto* element = new GeneratedPicture(index);
+    element->Picture = &chart;
+    element->drop();
+
+    auto run = p.makeRun(index);
+    EXPECT_EQ(utf8(run->publish()), p.site("index.html"));
+    EXPECT_EQ(SProject::log(*run), std::vector<std::string>{"index.html"});
+    EXPECT_EQ(run->getReport().pagesWritten, 1);
+    EXPECT_EQ(run->getReport().failed(), 1);
+    EXPECT_FALSE(run->getReport().succeeded());
+}
