@@ -103,6 +103,70 @@ TEST_P(RendererText, BoldTextIsWider)
     EXPECT_GT(boldWidth, regularWidth);
 }
 
+// Texts measured again (in either order of the two calls, in a style that
+// differs only in a font bit, at another zoom) give exactly what a fresh
+// target measures.
+TEST_P(RendererText, RepeatedMeasurementsEqualFreshOnes)
+{
+    struct Measured
+    {
+        s32 width = 0;
+        s32 height = 0;
+        array<s32> widths;
+    };
+    const char16_t* texts[] = {u"Hello, world", u"two\nlines", u"a\U0001F600b", u"fi fl ffi AVAVA"};
+    TextStyle bold = dejaVu(13);
+    bold.flags = TextStyle::Bold;
+    const TextStyle styles[] = {dejaVu(13), bold, dejaVu(9)};
+    const float zooms[] = {1.0f, 1.5f};
+    Canvas canvas(10, 10);
+    for (float zoom : zooms)
+        for (const TextStyle& style : styles)
+            for (const char16_t* text : texts)
+            {
+                Measured fresh;
+                {
+                    ScopedRenderTarget target(renderer.get(), canvas.context(), zoom, 1.0f, 10, 10);
+                    renderer->getTextSize(stringw(text), style, fresh.width, fresh.height);
+                }
+                {
+                    ScopedRenderTarget target(renderer.get(), canvas.context(), zoom, 1.0f, 10, 10);
+                    renderer->getCharWidths(stringw(text), style, fresh.widths);
+                }
+                ScopedRenderTarget target(renderer.get(), canvas.context(), zoom, 1.0f, 10, 10);
+                for (int round = 0; round < 2; ++round)
+                    for (const TextStyle& other : styles)
+                    {
+                        Measured again;
+                        if (round == 0)
+                            renderer->getCharWidths(stringw(text), other, again.widths);
+                        renderer->getTextSize(stringw(text), other, again.width, again.height);
+                        renderer->getCharWidths(stringw(text), other, again.widths);
+                        if (&other != &style)
+                            continue;
+                        EXPECT_EQ(again.width, fresh.width) << "zoom " << zoom;
+                        EXPECT_EQ(again.height, fresh.height) << "zoom " << zoom;
+                        ASSERT_EQ(again.widths.size(), fresh.widths.size());
+                        for (kem::u32 i = 0; i < fresh.widths.size(); ++i)
+                            EXPECT_EQ(again.widths[i], fresh.widths[i]) << "zoom " << zoom << " unit " << i;
+                    }
+            }
+}
+
+TEST_P(RendererText, MeasurementsKeptAreBounded)
+{
+    Canvas canvas(10, 10);
+    ScopedRenderTarget target(renderer.get(), canvas.context(), 1.0f, 1.0f, 10, 10);
+    const kem::u32 capacity = kem::render::TextMeasurementCache::Capacity;
+    for (kem::u32 i = 0; i < capacity + 10; ++i)
+    {
+        s32 w = 0, h = 0;
+        renderer->getTextSize(stringw(i), dejaVu(12), w, h);
+        ASSERT_LE(renderer->getCachedMeasurementCount(), capacity);
+    }
+    EXPECT_GT(renderer->getCachedMeasurementCount(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothRenderers, RendererText, ::testing::Values(Kind::DeviceContext, Kind::GraphicsContext),
                          kindName);
 

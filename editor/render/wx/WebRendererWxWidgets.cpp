@@ -109,6 +109,7 @@ bool WebRendererWxWidgets::setTarget(wxDC* newDC, f32 newZoom, f32 newDeviceScal
     setTargetFields(edited, selected, newMode);
     setTargetArea(width, height, newScrollX, newScrollY);
     dc = newDC;
+    measurements.clear();
     targetKind = dc ? ETargetKind::Attached : ETargetKind::None;
     setZoom(newZoom);
     setDeviceScale(newDeviceScale);

@@ -3,9 +3,11 @@
 #include "core/IReferenceCounted.h"
 #include "render/TextStyle.h"
 #include "render/WebRenderer.h"
+#include "render/wx/TextMeasurementCache.h"
 
 #include <memory>
 
+class wxArrayInt;
 class wxBitmap;
 class wxBrush;
 class wxColour;
@@ -26,7 +28,8 @@ class WebImageWxWidgets;
 // context over a small bitmap for measuring, one over an owned bitmap for
 // offscreen pictures, or one over an image's display bitmap when drawing into
 // an image. It owns the text machinery (one-entry font cache, family fallback
-// over the installed faces), the placeholder pictures and the toolkit side of
+// over the installed faces, the measurements of the current target), the
+// placeholder pictures and the toolkit side of
 // the image cache. Line widths are target pixels and do not grow with zoom.
 //
 // Window and document pixels map at device scale 1.0 on GTK 3. Every drawing
@@ -130,6 +133,8 @@ public:
 
     // The current target context, or null.
     wxDC* getDC() const { return dc; }
+    // How many texts the measurement cache holds (for tests).
+    u32 getCachedMeasurementCount() const { return measurements.size(); }
     // For tests and tools: replaces the list of installed faces the family
     // fallback looks at.
     void setInstalledFaceNames(const kem::core::array<kem::core::stringw>& names);
@@ -203,6 +208,9 @@ protected:
     TextStyle fontStyle;
     f32 fontZoom = -1.0f;
     s32 fontsMade = 0;
+    // Emptied whenever a target is attached: contexts may measure alike
+    // texts differently (font options, hinting).
+    TextMeasurementCache measurements;
     RefPtr<WebImageWxWidgets> builtInImages[BuiltInImageCount];
     bool builtInImagesAsked[BuiltInImageCount] = {};
     // Installed faces, lower-cased for the case-insensitive lookup.
@@ -214,6 +222,10 @@ protected:
 
 private:
     bool isFaceInstalled(const wxString& face) const;
+    // The advance of each UTF-16 unit of text from the toolkit's prefix
+    // extents (one per code point).
+    void advancesFromExtents(const kem::core::stringw& text, const wxArrayInt& extents,
+                             kem::core::array<s32>& widths) const;
     void detach();
     // Attaches a memory context over bitmap as a begun target of that kind.
     bool beginOwnContext(std::unique_ptr<wxBitmap> bitmap, ETargetKind kind, s32 width, s32 height, s32 newMode,

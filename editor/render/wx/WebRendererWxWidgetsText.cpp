@@ -28,8 +28,10 @@ void WebRendererWxWidgets::setInstalledFaceNames(const array<stringw>& names)
     faceNames.clear();
     for (const stringw& name : names)
         faceNames.push_back(fromWx(toWx(name).Lower()));
-    // The cached font may have been resolved against the old list.
+    // The cached font and measurements may have been resolved against the
+    // old list.
     fontZoom = -1.0f;
+    measurements.clear();
 }
 
 bool WebRendererWxWidgets::isFaceInstalled(const wxString& face) const
@@ -120,35 +122,41 @@ void WebRendererWxWidgets::getTextSize(const stringw& text, const TextStyle& sty
     height = 0;
     if (!dc)
         return;
-    selectFont(style);
-    const wxString wxText = toWx(text);
-    wxCoord w = 0;
-    wxCoord h = 0;
-    dc->GetTextExtent(wxText, &w, &h);
-    // A single line's width is the last prefix extent, so it equals the sum
-    // of getCharWidths exactly.
-    if (!wxText.empty() && wxText.Find('\n') == wxNOT_FOUND)
+    TextMeasurementCache::SEntry& entry = measurements.find(text, style, zoom, deviceScale);
+    if (!entry.hasSize)
     {
-        wxArrayInt extents;
-        if (dc->GetPartialTextExtents(wxText, extents) && !extents.empty())
-            w = extents.back();
+        selectFont(style);
+        const wxString wxText = toWx(text);
+        wxCoord w = 0;
+        wxCoord h = 0;
+        dc->GetTextExtent(wxText, &w, &h);
+        // A single line's width is the last prefix extent, so it equals the
+        // sum of getCharWidths exactly; those advances are kept for it.
+        if (!wxText.empty() && wxText.Find('\n') == wxNOT_FOUND)
+        {
+            wxArrayInt extents;
+            if (dc->GetPartialTextExtents(wxText, extents) && !extents.empty())
+            {
+                w = extents.back();
+                if (!entry.hasAdvances)
+                {
+                    advancesFromExtents(text, extents, entry.advances);
+                    entry.hasAdvances = true;
+                }
+            }
+        }
+        entry.width = targetToDocument(w);
+        entry.height = targetToDocument(h);
+        entry.hasSize = true;
     }
-    width = targetToDocument(w);
-    height = targetToDocument(h);
+    width = entry.width;
+    height = entry.height;
 }
 
-void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& style, array<s32>& widths)
+void WebRendererWxWidgets::advancesFromExtents(const stringw& text, const wxArrayInt& extents, array<s32>& widths) const
 {
     const u32 length = text.size();
     widths.set_used(length);
-    for (u32 i = 0; i < length; ++i)
-        widths[i] = 0;
-    if (!dc || length == 0)
-        return;
-    selectFont(style);
-    wxArrayInt extents;
-    if (!dc->GetPartialTextExtents(toWx(text), extents))
-        return;
     // Widths are differences of rounded prefix extents, so rounding never
     // accumulates; one toolkit character is one code point, which is two
     // units for a surrogate pair (the second gets 0).
@@ -159,8 +167,40 @@ void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& s
         const s32 prefix = character < extents.size() ? targetToDocument(extents[character]) : previous;
         widths[i] = prefix - previous;
         previous = prefix;
-        i += kem::core::codePointAt(text.c_str(), length, i).units;
+        const u32 units = kem::core::codePointAt(text.c_str(), length, i).units;
+        for (u32 k = 1; k < units && i + k < length; ++k)
+            widths[i + k] = 0;
+        i += units;
     }
+}
+
+void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& style, array<s32>& widths)
+{
+    const u32 length = text.size();
+    if (!dc || length == 0)
+    {
+        widths.set_used(length);
+        for (u32 i = 0; i < length; ++i)
+            widths[i] = 0;
+        return;
+    }
+    TextMeasurementCache::SEntry& entry = measurements.find(text, style, zoom, deviceScale);
+    if (!entry.hasAdvances)
+    {
+        selectFont(style);
+        wxArrayInt extents;
+        if (!dc->GetPartialTextExtents(toWx(text), extents))
+        {
+            // Not kept: the next call asks the toolkit again.
+            widths.set_used(length);
+            for (u32 i = 0; i < length; ++i)
+                widths[i] = 0;
+            return;
+        }
+        advancesFromExtents(text, extents, entry.advances);
+        entry.hasAdvances = true;
+    }
+    widths = entry.advances;
 }
 
 s32 WebRendererWxWidgets::getFontHeight(const TextStyle& style)

@@ -1,0 +1,59 @@
+#include "render/wx/TextMeasurementCache.h"
+
+#include "render/TextStyle.h"
+
+#include <bit>
+#include <string_view>
+
+namespace kem::render
+{
+namespace
+{
+// The flags the toolkit font is made from; the others (alignment, line
+// through) do not change a measurement.
+constexpr s32 FontFlags = TextStyle::Italic | TextStyle::Bold | TextStyle::Underline;
+
+std::u16string_view viewOf(const kem::core::stringw& text)
+{
+    return std::u16string_view(text.c_str(), text.size());
+}
+
+size_t combine(size_t seed, size_t value)
+{
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+} // namespace
+
+bool TextMeasurementCache::SKey::operator==(const SKey& other) const
+{
+    // Zoom and scale compare by their bits: a measurement is only reused
+    // for exactly the same values.
+    return size == other.size && fontFlags == other.fontFlags &&
+           std::bit_cast<u32>(zoom) == std::bit_cast<u32>(other.zoom) &&
+           std::bit_cast<u32>(deviceScale) == std::bit_cast<u32>(other.deviceScale) && text == other.text &&
+           fontFamily == other.fontFamily;
+}
+
+size_t TextMeasurementCache::SKeyHash::operator()(const SKey& key) const
+{
+    size_t hash = std::hash<std::u16string_view>()(viewOf(key.text));
+    hash = combine(hash, std::hash<std::u16string_view>()(viewOf(key.fontFamily)));
+    hash = combine(hash, static_cast<size_t>(static_cast<u32>(key.size)));
+    hash = combine(hash, static_cast<size_t>(static_cast<u32>(key.fontFlags)));
+    hash = combine(hash, std::bit_cast<u32>(key.zoom));
+    return combine(hash, std::bit_cast<u32>(key.deviceScale));
+}
+
+TextMeasurementCache::SEntry& TextMeasurementCache::find(const kem::core::stringw& text, const TextStyle& style,
+                                                         f32 zoom, f32 deviceScale)
+{
+    SKey key{text, style.fontFamily, style.size, style.flags & FontFlags, zoom, deviceScale};
+    if (auto found = entries.find(key); found != entries.end())
+        return found->second;
+    // Clearing when full keeps the memory bounded at no bookkeeping per hit;
+    // a layout's texts are measured again soon after, if at all.
+    if (entries.size() >= Capacity)
+        entries.clear();
+    return entries.emplace(std::move(key), SEntry()).first->second;
+}
+} // namespace kem::render

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/kemArray.h"
+#include "core/kemString.h"
+#include "core/kemTypes.h"
+
+#include <unordered_map>
+
+namespace kem::render
+{
+class TextStyle;
+
+// What the toolkit measured for texts, so that a text measured again in the
+// same font (a layout asks for its size and then for its advances, pages
+// repeat their texts) is not shaped again. The key holds what the font is
+// made from and the zoom and scale; the owner empties the cache whenever the
+// metrics may change otherwise (another target context, other installed
+// faces). It forgets everything when it holds Capacity texts.
+class TextMeasurementCache
+{
+public:
+    static constexpr u32 Capacity = 4096;
+
+    struct SEntry
+    {
+        // getTextSize's result, when hasSize.
+        s32 width = 0;
+        s32 height = 0;
+        bool hasSize = false;
+        // getCharWidths's result, when hasAdvances.
+        kem::core::array<s32> advances;
+        bool hasAdvances = false;
+    };
+
+    // The entry of text in style at that zoom and device scale, added empty
+    // when missing. Valid until the next call of find or clear.
+    SEntry& find(const kem::core::stringw& text, const TextStyle& style, f32 zoom, f32 deviceScale);
+    void clear() { entries.clear(); }
+    u32 size() const { return static_cast<u32>(entries.size()); }
+
+private:
+    struct SKey
+    {
+        kem::core::stringw text;
+        kem::core::stringw fontFamily;
+        s32 size = 0;
+        s32 fontFlags = 0;
+        f32 zoom = 0.0f;
+        f32 deviceScale = 0.0f;
+
+        bool operator==(const SKey& other) const;
+    };
+    struct SKeyHash
+    {
+        size_t operator()(const SKey& key) const;
+    };
+
+    std::unordered_map<SKey, SEntry, SKeyHash> entries;
+};
+} // namespace kem::render
