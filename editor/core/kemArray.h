@@ -53,6 +53,23 @@ public:
         is_sorted = false;
     }
 
+    void push_back(T&& element)
+    {
+        if (used + 1 > allocated)
+        {
+            // The element may live inside this array: take it before moving.
+            T taken(std::move(element));
+            reallocate(used * 2 + 1);
+            new (&data[used]) T(std::move(taken));
+        }
+        else
+        {
+            new (&data[used]) T(std::move(element));
+        }
+        ++used;
+        is_sorted = false;
+    }
+
     void insert(const T& element, u32 index = 0)
     {
         if (index > used)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 using kem::f32;
 using kem::s32;
@@ -231,6 +232,9 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         }
     }
 
+    // Freed, not kept for the next layout: tens of thousands of text
+    // elements holding their blocks' storage between layouts made the
+    // publishing run slower, not faster.
     Blocks.clear();
     SLineState state;
     getContentInsets(state.insets);
@@ -336,7 +340,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             }
             block.line = state.lineNumber;
             element->setLayoutPos(position2di(LayoutPos.X + block.x, LayoutPos.Y + block.y));
-            Blocks.push_back(block);
+            Blocks.push_back(std::move(block));
             ++state.characterIndex;
             continue;
         }
@@ -439,7 +443,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             state.lineHeight = std::max(state.lineHeight, measured.height);
             state.tallestText = std::max(state.tallestText, measured.height);
             state.characterIndex += static_cast<s32>(text.size());
-            Blocks.push_back(block);
+            Blocks.push_back(std::move(block));
             continue;
         }
 
@@ -491,7 +495,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             state.tallestText = std::max(state.tallestText, measured.height);
             state.characterIndex += static_cast<s32>(end - start);
             previousEndedWithLineFeed = text[end - 1] == LineFeed;
-            Blocks.push_back(block);
+            Blocks.push_back(std::move(block));
             firstPiece = false;
             start = end;
         }
