@@ -560,23 +560,8 @@ void WebDocumentNode::drawBoxShadow(const SBoxShadow& shadow, WebRenderer* rende
                                         outline, nullptr, true, s);
                     renderer->drawPolygon(outline, true, 0xff000000, 0, 0, false, false, 0, 0, nullptr, false, image);
                     image->syncImageFromBitmap();
-                    // Darkness becomes the shadow colour's coverage.
-                    const u32 colorAlpha = shadow.color >> 24;
                     image->beginPixelWrite();
-                    for (s32 y = 0; y < h; ++y)
-                        for (s32 x = 0; x < w; ++x)
-                        {
-                            u32 argb = 0;
-                            image->getPixel(x, y, argb);
-                            const f32 r = static_cast<f32>((argb >> 16) & 0xff);
-                            const f32 g = static_cast<f32>((argb >> 8) & 0xff);
-                            const f32 b = static_cast<f32>(argb & 0xff);
-                            const f32 coverage = 255.0f - (0.3f * r + 0.59f * g + 0.11f * b);
-                            const s32 a =
-                                std::clamp(static_cast<s32>(coverage * static_cast<f32>(colorAlpha) / 255.0f), 0, 255);
-                            image->setPixel(x, y, (shadow.color & 0x00ffffff) | (static_cast<u32>(a) << 24));
-                        }
-                    kem::render::blurImage(image, static_cast<f64>(shadow.blur) * 0.4);
+                    kem::render::shadowFromMask(image, shadow.color, static_cast<f64>(shadow.blur) * 0.4);
                     image->endPixelWrite();
                     // The renderer's cache keeps it while it is drawn.
                     image->drop();

@@ -36,6 +36,11 @@ class WebDocumentTextNode : public ElementClass<WebDocumentTextNode, WebDocument
                             public WebTextAttributesChangeAccess
 {
 public:
+    // Bullets of unordered list items by level: 1, 2, 3 and deeper.
+    static constexpr char16_t LargeBullet = 0x25CF;
+    static constexpr char16_t WhiteBullet = 0x25E6;
+    static constexpr char16_t SquareBullet = 0x25AA;
+
     // One unbreakable piece of laid-out content: a piece of a run's text, or
     // an anchored element. Rebuilt by every layout.
     struct SUnbreakableTextBlock

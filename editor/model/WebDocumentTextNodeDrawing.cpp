@@ -26,8 +26,6 @@ namespace
 {
 constexpr u32 selectionColor = 0xff6e6e6e;
 constexpr u32 selectedElementOverlay = 0x646e6e6e;
-constexpr char16_t largeBullet = 0x25CF;
-constexpr char16_t whiteBullet = 0x25E6;
 
 // The block's text as drawn: a closing line feed or item end has no glyph.
 stringw drawnText(const Block& block)
@@ -171,12 +169,12 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
         s32 y = p.Y + block.y;
         // The two circles sit differently in the font: brought to the
         // height of the text.
-        if (block.bulletText[0] == largeBullet && block.bulletText.size() == 1)
+        if (block.bulletText[0] == WebDocumentTextNode::LargeBullet && block.bulletText.size() == 1)
         {
             style.size = static_cast<s32>(static_cast<f64>(style.size) * 0.8);
             y += static_cast<s32>(static_cast<f64>(style.size) * 0.2 * 1.3333 * 0.5);
         }
-        else if (block.bulletText[0] == whiteBullet && block.bulletText.size() == 1)
+        else if (block.bulletText[0] == WebDocumentTextNode::WhiteBullet && block.bulletText.size() == 1)
         {
             style.size = static_cast<s32>(static_cast<f64>(style.size) * 1.6);
             y -= static_cast<s32>(static_cast<f64>(style.size) * 0.4 * 1.3333 * 0.5);
@@ -261,20 +259,8 @@ void WebDocumentTextNode::drawTextShadow(const Block& block, TextStyle& style, W
         const s32 offset = scaled ? static_cast<s32>(static_cast<f32>(pad) * scale) : pad;
         renderer->drawText(offset, offset, mask, text, 0, image);
         image->syncImageFromBitmap();
-        const u32 colorAlpha = style.shadowColor >> 24;
         image->beginPixelWrite();
-        for (s32 y = 0; y < h; ++y)
-            for (s32 x = 0; x < w; ++x)
-            {
-                u32 argb = 0;
-                image->getPixel(x, y, argb);
-                const f32 grey = 0.3f * static_cast<f32>((argb >> 16) & 0xff) +
-                                 0.59f * static_cast<f32>((argb >> 8) & 0xff) + 0.11f * static_cast<f32>(argb & 0xff);
-                const s32 alpha =
-                    std::clamp(static_cast<s32>((255.0f - grey) * (static_cast<f32>(colorAlpha) / 255.0f)), 0, 255);
-                image->setPixel(x, y, (style.shadowColor & 0x00ffffff) | (static_cast<u32>(alpha) << 24));
-            }
-        kem::render::blurImage(image, sigma);
+        kem::render::shadowFromMask(image, style.shadowColor, sigma);
         image->endPixelWrite();
         // The renderer's cache keeps it while it is drawn.
         image->drop();

@@ -27,9 +27,6 @@ using Block = WebDocumentTextNode::SUnbreakableTextBlock;
 
 namespace
 {
-constexpr char16_t largeBullet = 0x25CF;
-constexpr char16_t whiteBullet = 0x25E6;
-constexpr char16_t squareBullet = 0x25AA;
 
 s32 alignmentOf(s32 flags)
 {
@@ -379,8 +376,9 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         if (newItem)
         {
             char16_t symbol = data->getBulletCharacterSymbol();
-            if (data->getBulletLevel() > 1 && symbol == largeBullet)
-                symbol = data->getBulletLevel() == 2 ? whiteBullet : squareBullet;
+            if (data->getBulletLevel() > 1 && symbol == WebDocumentTextNode::LargeBullet)
+                symbol =
+                    data->getBulletLevel() == 2 ? WebDocumentTextNode::WhiteBullet : WebDocumentTextNode::SquareBullet;
             first.bulletText = stringw();
             first.bulletText += symbol;
             if (!data->isUnordered() && !state.numbering.empty())

@@ -378,4 +378,21 @@ bool blurImage(WebImage* image, f64 sigma)
     image->writePixels(pixels.get());
     return true;
 }
+void shadowFromMask(WebImage* image, u32 color, f64 sigma)
+{
+    if (!image)
+        return;
+    const f32 colorAlpha = static_cast<f32>(color >> 24);
+    for (s32 y = 0; y < image->getHeight(); ++y)
+        for (s32 x = 0; x < image->getWidth(); ++x)
+        {
+            u32 argb = 0;
+            image->getPixel(x, y, argb);
+            const f32 grey = 0.3f * static_cast<f32>((argb >> 16) & 0xff) +
+                             0.59f * static_cast<f32>((argb >> 8) & 0xff) + 0.11f * static_cast<f32>(argb & 0xff);
+            const s32 alpha = std::clamp(static_cast<s32>((255.0f - grey) * colorAlpha / 255.0f), 0, 255);
+            image->setPixel(x, y, (color & 0x00ffffff) | (static_cast<u32>(alpha) << 24));
+        }
+    blurImage(image, sigma);
+}
 } // namespace kem::render

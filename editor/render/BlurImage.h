@@ -22,6 +22,12 @@ inline constexpr f64 MaxBlurSigma = 1000.0;
 // admits, or sigma <= 0 (or NaN).
 bool blurImage(WebImage* image, f64 sigma);
 
+// Turns a mask drawn black on white into a soft shadow in place: each
+// pixel's darkness becomes the coverage of `color` (its alpha scaled by the
+// darkness, its RGB kept), then the picture is blurred with `sigma`. Call it
+// between beginPixelWrite and endPixelWrite. Box and text shadows share it.
+void shadowFromMask(WebImage* image, u32 color, f64 sigma);
+
 // Number of kernel taps for sigma (2 x ceil(3 sigma) + 1, sigma capped at
 // MaxBlurSigma): the blur spreads (taps - 1) / 2 pixels each way. 0 for
 // sigma <= 0.
