@@ -73,9 +73,8 @@ TEST(ProjectFileCrashSafetyTest, ProjectKilledWhileSavingLoadsAsTheOldOrTheNewVe
         ASSERT_FALSE(loaded->wasLastLoadDamaged()) << "round " << round << ", seed " << seed;
         const stringw target = loaded->getLocalPublishTarget();
         WebElementList texts;
-        // The page first, then its text.
         loaded->collectAllOfType(ElementType::TextNode, texts, false);
-        ASSERT_EQ(texts.size(), 2u);
+        ASSERT_EQ(texts.size(), 1u);
         const stringw content = static_cast<StoredAttributesElement*>(*texts.getLast())->stored().getStringW("Text");
         if (target == u"first")
         {

@@ -19,7 +19,8 @@
 // attribute it reads and writes them back in the same order, so a project
 // file passes through it unchanged.
 //
-// Page kinds ("page", "prps", "psty", "midm") answer "page", are named by
+// Page kinds ("page", "prps", "psty", "midm") answer "page" (and nothing
+// else of the page class), are named by
 // "FileName" and make their names unique among their siblings with letter
 // case ignored, as pages do. A string "ImageFile" is registered as an
 // embedded file and looked up through the application renderer when read;
@@ -61,9 +62,9 @@ public:
     {
         if (code == Type || code == ElementType::Unknown)
             return true;
-        if (isPageKind(Type))
-            return code == ElementType::Page || code == ElementType::TextNode || code == ElementType::DocumentNode;
-        return code == ElementType::DocumentNode && isPageElementTypeCode(Type);
+        // Never the classes it is not (a text node or a page element): code
+        // that has asked may cast to them.
+        return isPageKind(Type) && code == ElementType::Page;
     }
 
     void serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override
