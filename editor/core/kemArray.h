@@ -15,6 +15,8 @@ template <typename T> class array
 public:
     array() = default;
     array(const array& other) { *this = other; }
+    // Takes the other's elements; it is left empty.
+    array(array&& other) noexcept { take(other); }
     ~array()
     {
         if (free_when_destroyed)
@@ -33,6 +35,15 @@ public:
         data = allocated ? alloc.allocateElements(allocated) : nullptr;
         for (u32 i = 0; i < used; ++i)
             new (&data[i]) T(other.data[i]);
+        return *this;
+    }
+
+    array& operator=(array&& other) noexcept
+    {
+        if (this == &other)
+            return *this;
+        releaseAll();
+        take(other);
         return *this;
     }
 
@@ -192,6 +203,18 @@ public:
     const T* end() const { return data + used; }
 
 private:
+    void take(array& other)
+    {
+        data = other.data;
+        allocated = other.allocated;
+        used = other.used;
+        free_when_destroyed = other.free_when_destroyed;
+        is_sorted = other.is_sorted;
+        other.data = nullptr;
+        other.allocated = other.used = 0;
+        other.is_sorted = true;
+    }
+
     void releaseAll()
     {
         for (u32 i = 0; i < used; ++i)

@@ -11,13 +11,14 @@ namespace kem::core
 {
 // The types that hold one character: a byte of narrow text or a UTF-16 unit.
 template <typename C>
-concept characterType = std::is_same_v<C, char> || std::is_same_v<C, signed char> ||
-                        std::is_same_v<C, unsigned char> || std::is_same_v<C, char8_t> ||
-                        std::is_same_v<C, char16_t>;
+concept characterType = std::is_same_v<C, char> || std::is_same_v<C, signed char> || std::is_same_v<C, unsigned char> ||
+    std::is_same_v<C, char8_t> || std::is_same_v<C, char16_t>;
 
 // The engine's string: a zero-terminated buffer of units that never keeps
 // spare capacity. stringc holds bytes (attribute names, generated HTML/CSS,
 // UTF-8); stringw holds UTF-16 code units (everything a user sees or types).
+// An empty string (made empty, or moved from) shares one terminator and
+// allocates nothing: layouts and writers make and move millions of them.
 // Copies between the two widths widen bytes by sign extension or keep the low
 // byte of each unit; real UTF-8 conversion lives in kemUtf.h.
 template <typename T> class string
@@ -28,8 +29,7 @@ public:
 
     string() { assignEmpty(); }
     string(const string& other) { copyFrom(other.array, other.used); }
-    string(string&& other) noexcept
-        : array(other.array), allocated(other.allocated), used(other.used)
+    string(string&& other) noexcept : array(other.array), allocated(other.allocated), used(other.used)
     {
         other.assignEmptyNoFree();
     }
@@ -41,7 +41,7 @@ public:
     // names and values this way); null gives the empty string.
     string(const T* text, u32 length)
     {
-        if (!text)
+        if (!text || length == 0)
         {
             assignEmpty();
             return;
@@ -71,7 +71,7 @@ public:
     // Six decimals, like "%0.6f", independent of the process locale.
     explicit string(double number) { assignNumberText(fixedText(number)); }
 
-    ~string() { alloc.deallocate(array); }
+    ~string() { release(array); }
 
     string& operator=(const string& other)
     {
@@ -79,14 +79,14 @@ public:
             return *this;
         T* old = array;
         copyFrom(other.array, other.used);
-        alloc.deallocate(old);
+        release(old);
         return *this;
     }
     string& operator=(string&& other) noexcept
     {
         if (this != &other)
         {
-            alloc.deallocate(array);
+            release(array);
             array = other.array;
             allocated = other.allocated;
             used = other.used;
@@ -105,7 +105,7 @@ public:
             return *this;
         T* old = array;
         assignFresh(text);
-        alloc.deallocate(old);
+        release(old);
         return *this;
     }
     string& operator=(const other_type* text)
@@ -117,7 +117,7 @@ public:
         }
         T* old = array;
         assignConverted(text);
-        alloc.deallocate(old);
+        release(old);
         return *this;
     }
     string& operator=(const string<other_type>& other) { return *this = other.c_str(); }
@@ -134,18 +134,22 @@ public:
 
     string& append(const string& other)
     {
-        // Appending to itself: take the count before the buffer may move.
+        // Appending to itself: take the counts and buffers before the buffer
+        // may move.
         const u32 otherUsed = other.used;
-        const u32 newUsed = used - 1 + otherUsed;
+        const T* otherUnits = other.array;
+        const u32 start = used - 1;
+        const u32 newUsed = start + otherUsed;
         if (newUsed > allocated)
         {
             // Copy from the old buffer before it is released.
+            T* oldArray = array;
             T* newArray = alloc.allocateElements(newUsed);
-            for (u32 i = 0; i < used - 1; ++i)
-                newArray[i] = array[i];
+            for (u32 i = 0; i < start; ++i)
+                newArray[i] = oldArray[i];
             for (u32 i = 0; i < otherUsed; ++i)
-                newArray[used - 1 + i] = other.array[i];
-            alloc.deallocate(array);
+                newArray[start + i] = otherUnits[i];
+            release(oldArray);
             array = newArray;
             allocated = newUsed;
         }
@@ -154,16 +158,15 @@ public:
             // Backwards: when other is this string (with spare room after a
             // reallocate or a null assignment), every unit is read before the
             // copy overwrites it, the terminator included.
-            const u32 start = used - 1;
             for (u32 i = otherUsed; i-- > 0;)
-                array[start + i] = other.array[i];
+                array[start + i] = otherUnits[i];
         }
         used = newUsed;
         return *this;
     }
     string& append(const T* text)
     {
-        if (!text)
+        if (!text || !text[0])
             return *this;
         if (text >= array && text < array + allocated)
             return append(string(text)); // part of our own buffer
@@ -205,8 +208,7 @@ public:
     // call and `+=` refuses them at compile time.
     template <characterType C> string& operator+=(C unit) { return append(unitOf(unit)); }
     template <typename N>
-        requires(std::is_arithmetic_v<N> && !characterType<N>)
-    string& operator+=(N) = delete;
+    requires(std::is_arithmetic_v<N> && !characterType<N>) string& operator+=(N) = delete;
 
     // Appends the decimal text of number, as the constructors write it.
     string& appendNumber(s32 number) { return append(string(number)); }
@@ -237,7 +239,7 @@ public:
         const u32 keep = used < n ? used : n;
         for (u32 i = 0; i < keep; ++i)
             array[i] = old[i];
-        alloc.deallocate(old);
+        release(old);
         if (used > n)
         {
             used = n;
@@ -324,10 +326,7 @@ public:
 
     // A narrow pattern compares its bytes as signed values with wide units,
     // so only ASCII patterns match in a wide string.
-    template <typename P> s32 find(const P* pattern, s32 start = 0) const
-    {
-        return findImpl(pattern, start, false);
-    }
+    template <typename P> s32 find(const P* pattern, s32 start = 0) const { return findImpl(pattern, start, false); }
     s32 findNoCase(const char* pattern, s32 start = 0) const { return findImpl(pattern, start, true); }
 
     template <typename P> bool startsWith(const P* text) const
@@ -475,16 +474,25 @@ private:
         return -1;
     }
 
+    // The shared terminator of every empty string that owns no buffer; its
+    // capacity counts as 0, so anything written makes a buffer first.
+    static inline T emptyText[1] = {};
+
+    void release(T* units)
+    {
+        if (units != emptyText)
+            alloc.deallocate(units);
+    }
     void assignEmpty()
     {
-        array = alloc.allocateElements(1);
-        array[0] = 0;
-        allocated = used = 1;
+        array = emptyText;
+        allocated = 0;
+        used = 1;
     }
     void assignEmptyNoFree() { assignEmpty(); }
     void makeEmptyKeepBuffer()
     {
-        if (!array)
+        if (!array || array == emptyText)
         {
             assignEmpty();
             return;
@@ -492,8 +500,14 @@ private:
         used = 1;
         array[0] = 0;
     }
+    // count units, the terminator included.
     void copyFrom(const T* units, u32 count)
     {
+        if (count <= 1)
+        {
+            assignEmpty();
+            return;
+        }
         array = alloc.allocateElements(count);
         allocated = used = count;
         for (u32 i = 0; i < count; ++i)
@@ -521,6 +535,11 @@ private:
         u32 len = 0;
         while (text[len])
             ++len;
+        if (len == 0)
+        {
+            assignEmpty();
+            return;
+        }
         array = alloc.allocateElements(len + 1);
         allocated = used = len + 1;
         for (u32 i = 0; i <= len; ++i)

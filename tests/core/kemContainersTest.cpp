@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kem;
@@ -38,6 +39,30 @@ TEST(KemArray, PushingOwnElementWhileGrowing)
     a.push_back(a[0]); // grows while the source lives in the old block
     a.push_back(a[1]);
     EXPECT_EQ(a[2], u"first");
+}
+
+TEST(KemArray, MovingTakesTheElementsAndLeavesAnEmptyArray)
+{
+    array<stringw> a;
+    a.push_back(stringw(u"one"));
+    a.push_back(stringw(u"two"));
+    const stringw* elements = a.pointer();
+    array<stringw> moved(std::move(a));
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved.pointer(), elements) << "taken, not copied";
+    EXPECT_EQ(moved[1], u"two");
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(a.allocated_size(), 0u);
+
+    array<stringw> assigned;
+    assigned.push_back(stringw(u"old"));
+    assigned = std::move(moved);
+    ASSERT_EQ(assigned.size(), 2u);
+    EXPECT_EQ(assigned[0], u"one");
+    EXPECT_TRUE(moved.empty());
+    // A moved-from array is an ordinary empty one.
+    moved.push_back(stringw(u"again"));
+    EXPECT_EQ(moved[0], u"again");
 }
 
 TEST(KemArray, InsertEraseAndCopy)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using kem::s32;
 using kem::u32;
@@ -22,6 +23,40 @@ TEST(KemString, NullAssignmentEmptiesAndKeepsCapacity)
     EXPECT_EQ(s.size(), 0u);
     EXPECT_STREQ(s.c_str(), "");
     EXPECT_EQ(s.allocated_size(), capacity);
+}
+
+// Every way to an empty string (made empty, copied from or cut to an empty
+// one, moved from) owns no buffer, and each behaves as an ordinary string
+// afterwards: what is written into one never shows in another.
+TEST(KemString, EmptyStringsOwnNoBufferAndStayIndependent)
+{
+    stringw made;
+    stringw copied(made);
+    stringw cut = stringw(u"abc").subString(1, 0);
+    stringw source(u"moved");
+    stringw moved(std::move(source));
+    stringw fromEmptyText(u"");
+    for (const stringw* empty : {&made, &copied, &cut, &source, &fromEmptyText})
+    {
+        EXPECT_TRUE(empty->empty());
+        EXPECT_EQ(empty->allocated_size(), 0u);
+        EXPECT_EQ(empty->c_str()[0], u'\0');
+    }
+    EXPECT_EQ(moved, u"moved");
+
+    made.append(u'x');
+    copied += u"yz";
+    cut.append(stringw(u"w"));
+    source = u"again";
+    fromEmptyText.append(fromEmptyText);
+    fromEmptyText.make_lower();
+    EXPECT_EQ(made, u"x");
+    EXPECT_EQ(copied, u"yz");
+    EXPECT_EQ(cut, u"w");
+    EXPECT_EQ(source, u"again");
+    EXPECT_TRUE(fromEmptyText.empty());
+    EXPECT_EQ(stringw().c_str()[0], u'\0') << "the shared terminator is never written";
+    EXPECT_EQ(stringc().size(), 0u);
 }
 
 TEST(KemString, AssigningOwnBufferChangesNothing)

@@ -140,7 +140,8 @@ TEST(KemUtf, WideToUtf8ReplacesLoneSurrogates)
     {
         const stringc utf8 = wideToUtf8(units(c.wide));
         EXPECT_EQ(bytesOf(utf8), c.utf8);
-        EXPECT_EQ(utf8.allocated_size(), c.utf8.size() + 1) << "sized exactly";
+        // The empty text owns no buffer at all.
+        EXPECT_EQ(utf8.allocated_size(), c.utf8.empty() ? 0u : c.utf8.size() + 1) << "sized exactly";
     }
 }
 
