@@ -153,6 +153,72 @@ TEST_P(RendererText, RepeatedMeasurementsEqualFreshOnes)
             }
 }
 
+// Size and advances are what the toolkit's own two calls answer for the
+// same text in the same font, for texts that shape, fall back, run right to
+// left, combine and break into lines.
+TEST_P(RendererText, MeasurementsAreTheToolkitsOwn)
+{
+    const char16_t* texts[] = {
+        u"Hello, world",
+        u"fi fl ffi AVAVA Wy",
+        u"e\u0301 a\u0308 combined",
+        u"\u05E9\u05DC\u05D5\u05DD and \u0645\u0631\u062D\u0628\u0627",
+        u"\u4E2D\u6587 mixed",
+        u"a\U0001F600b",
+        u"Tab\there",
+        u"two\nlines",
+        u"item\u2029",
+        u"  spaced  ",
+        u"x",
+    };
+    TextStyle bold = dejaVu(13);
+    bold.flags = TextStyle::Bold;
+    TextStyle serif = dejaVu(9);
+    serif.fontFamily = u"Liberation Serif";
+    serif.flags = TextStyle::Italic;
+    const TextStyle styles[] = {dejaVu(12), bold, serif};
+    Canvas canvas(10, 10);
+    ScopedRenderTarget target(renderer.get(), canvas.context(), 1.0f, 1.0f, 10, 10);
+    for (const TextStyle& style : styles)
+        for (const char16_t* text : texts)
+        {
+            const stringw units(text);
+            s32 width = 0, height = 0;
+            renderer->getTextSize(units, style, width, height);
+            array<s32> widths;
+            renderer->getCharWidths(units, style, widths);
+
+            wxMemoryDC& dc = *canvas.context();
+            dc.SetFont(renderer->makeFont(style));
+            const wxString wxText = kem::render::toWx(units);
+            wxCoord toolkitWidth = 0, toolkitHeight = 0;
+            dc.GetTextExtent(wxText, &toolkitWidth, &toolkitHeight);
+            wxArrayInt extents;
+            ASSERT_TRUE(dc.GetPartialTextExtents(wxText, extents));
+            ASSERT_FALSE(extents.empty());
+            const bool oneLine = wxText.Find('\n') == wxNOT_FOUND;
+            EXPECT_EQ(width, oneLine ? extents.back() : toolkitWidth) << fromWx(wxText).size();
+            EXPECT_EQ(height, toolkitHeight);
+            // One prefix extent per code point; the second unit of a pair
+            // is 0 wide.
+            ASSERT_EQ(widths.size(), units.size());
+            s32 previous = 0;
+            size_t character = 0;
+            for (kem::u32 i = 0; i < units.size(); ++i)
+            {
+                if (i > 0 && units[i] >= 0xDC00 && units[i] <= 0xDFFF && units[i - 1] >= 0xD800 &&
+                    units[i - 1] <= 0xDBFF)
+                {
+                    EXPECT_EQ(widths[i], 0);
+                    continue;
+                }
+                EXPECT_EQ(widths[i], extents[character] - previous) << "unit " << i;
+                previous = extents[character++];
+            }
+        }
+    EXPECT_TRUE(renderer->measuredInOneLayout());
+}
+
 TEST_P(RendererText, MeasurementsKeptAreBounded)
 {
     Canvas canvas(10, 10);

@@ -89,6 +89,7 @@ void WebRendererWxWidgets::detach()
     // The context lets go of its bitmap before either goes.
     if (ownDC)
         ownDC->SelectObject(wxNullBitmap);
+    forgetOneLayout();
     ownDC.reset();
     ownBitmap.reset();
     dc = nullptr;
@@ -110,6 +111,7 @@ bool WebRendererWxWidgets::setTarget(wxDC* newDC, f32 newZoom, f32 newDeviceScal
     setTargetArea(width, height, newScrollX, newScrollY);
     dc = newDC;
     measurements.clear();
+    forgetOneLayout();
     targetKind = dc ? ETargetKind::Attached : ETargetKind::None;
     setZoom(newZoom);
     setDeviceScale(newDeviceScale);

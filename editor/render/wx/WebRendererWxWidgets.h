@@ -4,6 +4,7 @@
 #include "render/TextStyle.h"
 #include "render/WebRenderer.h"
 #include "render/wx/TextMeasurementCache.h"
+#include "render/wx/platform/PangoTextLayout.h"
 
 #include <memory>
 
@@ -135,6 +136,9 @@ public:
     wxDC* getDC() const { return dc; }
     // How many texts the measurement cache holds (for tests).
     u32 getCachedMeasurementCount() const { return measurements.size(); }
+    // Whether texts on the current target have been measured in one layout
+    // each (for tests).
+    bool measuredInOneLayout() const { return oneLayoutState == EOneLayout::Agrees; }
     // For tests and tools: replaces the list of installed faces the family
     // fallback looks at.
     void setInstalledFaceNames(const kem::core::array<kem::core::stringw>& names);
@@ -211,6 +215,17 @@ protected:
     // Emptied whenever a target is attached: contexts may measure alike
     // texts differently (font options, hinting).
     TextMeasurementCache measurements;
+    // Measures a text's size and advances in one toolkit layout where the
+    // target's context agrees with the toolkit's own measuring; attached to
+    // the target on its first measurement.
+    PangoTextLayout oneLayout;
+    enum class EOneLayout
+    {
+        Unchecked,
+        Agrees,
+        Refused,
+    };
+    EOneLayout oneLayoutState = EOneLayout::Unchecked;
     RefPtr<WebImageWxWidgets> builtInImages[BuiltInImageCount];
     bool builtInImagesAsked[BuiltInImageCount] = {};
     // Installed faces, lower-cased for the case-insensitive lookup.
@@ -226,6 +241,15 @@ private:
     // extents (one per code point).
     void advancesFromExtents(const kem::core::stringw& text, const wxArrayInt& extents,
                              kem::core::array<s32>& widths) const;
+    // Fills the entry's size and advances from one layout of text (wxText
+    // is its toolkit form); false when the target cannot measure that way.
+    bool measureInOneLayout(const kem::core::stringw& text, const wxString& wxText, const TextStyle& style,
+                            TextMeasurementCache::SEntry& entry);
+    // Whether the one layout gives exactly what the toolkit's calls give on
+    // this target, checked once per target.
+    bool canMeasureInOneLayout();
+    // Lets go of the target's context in the one-layout measurer.
+    void forgetOneLayout();
     void detach();
     // Attaches a memory context over bitmap as a begun target of that kind.
     bool beginOwnContext(std::unique_ptr<wxBitmap> bitmap, ETargetKind kind, s32 width, s32 height, s32 newMode,

@@ -21,6 +21,33 @@ namespace
 // Font point sizes are kept in a range the text engine handles.
 constexpr s32 MinPointSize = 1;
 constexpr s32 MaxPointSize = 4096;
+
+// The toolkit's context may measure in fonts scaled for the screen's
+// resolution, which the one layout cannot know: a large probe text is
+// measured both ways, and the one layout is used only where every number
+// agrees.
+bool oneLayoutAgreesWithToolkit(wxDC& dc, PangoTextLayout& layout)
+{
+    const wxFont probeFont(wxFontInfo(100));
+    const wxString probe(L"Wy, ffi AV 0123456789 \u00e9\u0301 \u05e9\u05dc\u05d5\u05dd\nQg");
+    wxCoord toolkitWidth = 0;
+    wxCoord toolkitHeight = 0;
+    dc.GetTextExtent(probe, &toolkitWidth, &toolkitHeight, nullptr, nullptr, &probeFont);
+    dc.SetFont(probeFont);
+    wxArrayInt toolkitExtents;
+    if (!dc.GetPartialTextExtents(probe, toolkitExtents))
+        return false;
+    s32 width = 0;
+    s32 height = 0;
+    wxArrayInt extents;
+    if (!layout.measure(probeFont, probe, width, height, extents) || width != toolkitWidth || height != toolkitHeight ||
+        extents.size() != toolkitExtents.size())
+        return false;
+    for (size_t i = 0; i < extents.size(); ++i)
+        if (extents[i] != toolkitExtents[i])
+            return false;
+    return true;
+}
 } // namespace
 
 void WebRendererWxWidgets::setInstalledFaceNames(const array<stringw>& names)
@@ -125,8 +152,14 @@ void WebRendererWxWidgets::getTextSize(const stringw& text, const TextStyle& sty
     TextMeasurementCache::SEntry& entry = measurements.find(text, style, zoom, deviceScale);
     if (!entry.hasSize)
     {
-        selectFont(style);
         const wxString wxText = toWx(text);
+        if (measureInOneLayout(text, wxText, style, entry))
+        {
+            width = entry.width;
+            height = entry.height;
+            return;
+        }
+        selectFont(style);
         wxCoord w = 0;
         wxCoord h = 0;
         dc->GetTextExtent(wxText, &w, &h);
@@ -174,6 +207,49 @@ void WebRendererWxWidgets::advancesFromExtents(const stringw& text, const wxArra
     }
 }
 
+bool WebRendererWxWidgets::measureInOneLayout(const stringw& text, const wxString& wxText, const TextStyle& style,
+                                              TextMeasurementCache::SEntry& entry)
+{
+    if (wxText.empty() || !canMeasureInOneLayout())
+        return false;
+    s32 w = 0;
+    s32 h = 0;
+    wxArrayInt extents;
+    if (!oneLayout.measure(makeFont(style), wxText, w, h, extents))
+        return false;
+    // As in the toolkit's two calls: a single line's width is its last
+    // prefix extent, so it equals the sum of the advances exactly.
+    if (wxText.Find('\n') == wxNOT_FOUND && !extents.empty())
+        w = extents.back();
+    if (!entry.hasSize)
+    {
+        entry.width = targetToDocument(w);
+        entry.height = targetToDocument(h);
+        entry.hasSize = true;
+    }
+    if (!entry.hasAdvances)
+    {
+        advancesFromExtents(text, extents, entry.advances);
+        entry.hasAdvances = true;
+    }
+    return true;
+}
+
+bool WebRendererWxWidgets::canMeasureInOneLayout()
+{
+    if (oneLayoutState == EOneLayout::Unchecked)
+        oneLayoutState = dc && oneLayout.attach(*dc) && oneLayoutAgreesWithToolkit(*dc, oneLayout)
+                             ? EOneLayout::Agrees
+                             : EOneLayout::Refused;
+    return oneLayoutState == EOneLayout::Agrees;
+}
+
+void WebRendererWxWidgets::forgetOneLayout()
+{
+    oneLayout.detach();
+    oneLayoutState = EOneLayout::Unchecked;
+}
+
 void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& style, array<s32>& widths)
 {
     const u32 length = text.size();
@@ -187,9 +263,15 @@ void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& s
     TextMeasurementCache::SEntry& entry = measurements.find(text, style, zoom, deviceScale);
     if (!entry.hasAdvances)
     {
+        const wxString wxText = toWx(text);
+        if (measureInOneLayout(text, wxText, style, entry))
+        {
+            widths = entry.advances;
+            return;
+        }
         selectFont(style);
         wxArrayInt extents;
-        if (!dc->GetPartialTextExtents(toWx(text), extents))
+        if (!dc->GetPartialTextExtents(wxText, extents))
         {
             // Not kept: the next call asks the toolkit again.
             widths.set_used(length);

@@ -10,17 +10,19 @@ namespace kem::render
 {
 wxString toWx(const char16_t* text)
 {
-    wxString result;
     if (!text)
-        return result;
+        return wxString();
     const u32 size = static_cast<u32>(std::char_traits<char16_t>::length(text));
+    // Built whole and handed over at once: every text measured passes here.
+    std::wstring units;
+    units.reserve(size);
     for (u32 i = 0; i < size;)
     {
         const kem::core::CodePointAt character = kem::core::codePointAt(text, size, i);
-        result.append(wxUniChar(static_cast<wxUint32>(character.codePoint)));
+        units.push_back(static_cast<wchar_t>(character.codePoint));
         i += character.units;
     }
-    return result;
+    return wxString(units);
 }
 
 wxString toWx(const kem::core::stringw& text)
