@@ -2,6 +2,7 @@
 
 #include "core/IAttributes.h"
 #include "core/kemFileNameText.h"
+#include "model/SiblingPageNames.h"
 #include "model/UndoManager.h"
 #include "model/WebFolder.h"
 #include "model/WebSitePublisher.h"
@@ -225,29 +226,41 @@ stringw cssFileNameByRule(const stringw& outputPath)
 }
 } // namespace
 
-stringw Diagram::getCssFileName() const
+void Diagram::addCssClashNames(SiblingPageNames& names) const
+{
+    const stringw name = publishedFileName(true, false, false);
+    names.add(cssFileNameByRule(name), *this);
+    names.add(name, *this);
+    names.add(publishedFileName(true, true, false), *this);
+}
+
+SiblingPageNames Diagram::cssClashNamesIn(const WebHierarchicalElement& folder)
+{
+    SiblingPageNames names;
+    for (const WebHierarchicalElement* child : folder.getChildren())
+        if (child->isOfType(ElementType::Page))
+            static_cast<const Diagram*>(child)->addCssClashNames(names);
+    return names;
+}
+
+stringw Diagram::getCssFileName(const SiblingPageNames* siblings) const
 {
     const stringw outputPath = getOutputPath(false);
-    const stringw byRule = cssFileNameByRule(outputPath);
     // "about.html" and "about_html" would share one CSS file, and a page
     // may itself be named like another page's CSS file: such a page keeps
     // its own by its Id. The siblings are taken by their names alone (PHP
     // makes a page's name end in ".php", never in ".css"): one of two
-    // clashing pages always sees the clash, and that is enough.
+    // clashing pages always sees the clash, and that is enough. Siblings
+    // share the folder part of every path, so names are compared without it.
     bool clash = false;
     if (const WebHierarchicalElement* parent = getParent())
-        for (const WebHierarchicalElement* sibling : parent->getChildren())
-        {
-            if (sibling == this || !sibling->isOfType(ElementType::Page))
-                continue;
-            const auto* page = static_cast<const Diagram*>(sibling);
-            const stringw siblingPath = page->outputPathOf(false, false);
-            if (cssFileNameByRule(siblingPath).equalsIgnoreCase(byRule) || siblingPath.equalsIgnoreCase(byRule) ||
-                page->outputPathOf(true, false).equalsIgnoreCase(byRule))
-                clash = true;
-        }
+    {
+        const stringw byRule = cssFileNameByRule(publishedFileName(true, false, publishesAsPhp(false)));
+        clash =
+            siblings ? siblings->isTakenByOther(byRule, *this) : cssClashNamesIn(*parent).isTakenByOther(byRule, *this);
+    }
     if (!clash)
-        return byRule;
+        return cssFileNameByRule(outputPath);
     stringw path = outputPath;
     const s32 nameStart = path.findLast(u'/') + 1;
     for (u32 i = static_cast<u32>(nameStart); i < path.size(); ++i)

@@ -11,6 +11,8 @@ namespace kem::render
 class WebRenderer;
 } // namespace kem::render
 
+class SiblingPageNames;
+
 // One web page of the site ("page"), published as one file. The page is a
 // rich text element: its runs and page elements are the page body. On top it
 // holds the page settings (file name, title, keywords, language, link
@@ -151,8 +153,14 @@ public:
     bool isLoginPage() const;
     // The site-relative name of the page's external CSS file: the output
     // path without ".html" added, its last '.' made '_' when it is a page
-    // file name, then ".css" ("about.html" gives "about_html.css").
-    kem::core::stringw getCssFileName() const;
+    // file name, then ".css" ("about.html" gives "about_html.css"). siblings
+    // (may be null: they are gathered anew) are cssClashNamesIn the page's
+    // folder.
+    kem::core::stringw getCssFileName(const SiblingPageNames* siblings = nullptr) const;
+    // The names the pages of folder take that a page's CSS file must not
+    // take: each page's file name with and without ".html" and the CSS file
+    // name that rule gives it.
+    static SiblingPageNames cssClashNamesIn(const WebHierarchicalElement& folder);
 
     // --- settings ---
 
@@ -198,6 +206,7 @@ protected:
     // The published name before clashes made by the PHP rule are settled.
     kem::core::stringw plainPublishedFileName(bool lowerCase, bool addHtml, bool asPhp) const;
     kem::core::stringw outputPathOf(bool addHtml, bool asPhp) const;
+    void addCssClashNames(SiblingPageNames& names) const;
     // Protected pages and the login page, except in the preview.
     bool publishesAsPhp(bool addHtml) const;
     void computeContentBounds();

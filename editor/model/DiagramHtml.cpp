@@ -219,9 +219,12 @@ stringw Diagram::writeHTML(IWriteFile* file, WebSitePublisher* publisher)
 
     const bool externalCss = out.usesExternalCss();
     IWriteFile* cssFile = nullptr;
+    stringw cssFileName;
     if (externalCss)
     {
-        cssFile = out.openOutputFile(getCssFileName());
+        const WebHierarchicalElement* folder = getParent();
+        cssFileName = getCssFileName(folder ? &out.getCssClashNames(*folder) : nullptr);
+        cssFile = out.openOutputFile(cssFileName);
         // Without files the caller's CSS file (if any) stays the target.
         out.setCssOutputFile(cssFile || !out.isNoFileOutput() ? cssFile : out.getCssOutputFile());
     }
@@ -287,7 +290,7 @@ stringw Diagram::writeHTML(IWriteFile* file, WebSitePublisher* publisher)
     if (externalCss)
     {
         out.write("\t<link rel=\"stylesheet\" type=\"text/css\" href=\"");
-        out.write(kem::core::escapeHtmlAttribute(getPageLinkTarget(getCssFileName(), publisher)), false);
+        out.write(kem::core::escapeHtmlAttribute(getPageLinkTarget(cssFileName, publisher)), false);
         out.write("\">\n");
     }
     else

@@ -10,6 +10,7 @@
 #include "core/kemUtf16.h"
 #include "core/platform/kemReplacementFile.h"
 #include "core/platform/kemSystemFiles.h"
+#include "model/Diagram.h"
 #include "model/IAskUserForOverwriteFileCallback.h"
 #include "model/IConfirmOutsideFilesCallback.h"
 #include "model/WebHierarchicalElement.h"
@@ -755,6 +756,14 @@ WebHierarchicalElement* WebSitePublisher::findLinkTarget(WebHierarchicalElement&
     }
     const auto found = LinkTargets.find(id);
     return found == LinkTargets.end() ? nullptr : found->second;
+}
+
+const SiblingPageNames& WebSitePublisher::getCssClashNames(const WebHierarchicalElement& folder)
+{
+    auto found = CssClashNames.find(&folder);
+    if (found == CssClashNames.end())
+        found = CssClashNames.emplace(&folder, Diagram::cssClashNamesIn(folder)).first;
+    return found->second;
 }
 
 void WebSitePublisher::indexLinkTargets(WebHierarchicalElement& element)

@@ -6,6 +6,7 @@
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 #include "model/SPublishReport.h"
+#include "model/SiblingPageNames.h"
 
 #include <string>
 #include <unordered_map>
@@ -280,6 +281,10 @@ public:
     // of many linked pages is not searched once per link: the elements a run
     // makes or removes (menu entries and the like) are never link targets.
     WebHierarchicalElement* findLinkTarget(WebHierarchicalElement& root, kem::s32 id);
+    // Diagram::cssClashNamesIn(folder), gathered on the first call for the
+    // folder: the pages of a site are not renamed while it is written, and
+    // each page of a folder of many would otherwise ask all the others.
+    const SiblingPageNames& getCssClashNames(const WebHierarchicalElement& folder);
 
     // Logins the login page could not offer because they have no usable
     // password; the run warns about them.
@@ -373,5 +378,6 @@ private:
     // Link targets by Id under LinkTargetRoot, made on the first look-up.
     WebHierarchicalElement* LinkTargetRoot = nullptr;
     std::unordered_map<kem::s32, WebHierarchicalElement*> LinkTargets;
+    std::unordered_map<const WebHierarchicalElement*, SiblingPageNames> CssClashNames;
     kem::core::array<kem::core::stringw> LoginsLeftOut;
 };

@@ -65,6 +65,31 @@ TEST(PublishingRun, CssFileBesideEachPageNamedAfterIt)
     EXPECT_TRUE(contains(filetest::readText(p.site("shop/order.php")), "order_php.css"));
 }
 
+// Names that would share a CSS file clash only within a folder: such pages
+// keep one each by their Ids, and every page links its own.
+TEST(PublishingRun, PagesWhoseCssFilesWouldClashKeepOneEach)
+{
+    SProject p;
+    WebFolder* shop = p.addFolder(nullptr, u"Shop");
+    Diagram* about = p.addPage(nullptr, u"about.html");
+    about->setId(1001);
+    p.addPage(nullptr, u"About_html")->setId(1002);
+    p.addPage(nullptr, u"index.html")->setId(1003);
+    p.addPage(shop, u"about.html")->setId(1004);
+    p.addPage(shop, u"index_html.css")->setId(1005);
+    p.addPage(shop, u"index.html")->setId(1006);
+    auto run = p.makeRun(about);
+    run->setUseExternalCss(true);
+    run->publish();
+    EXPECT_EQ(SProject::log(*run),
+              (std::vector<std::string>{"shop/about.html", "shop/about_html.css", "shop/index_html.css",
+                                        "shop/index_html.css.css", "shop/index.html", "shop/index_html_1006.css",
+                                        "about.html", "about_html_1001.css", "about_html", "about_html_1002.css",
+                                        "index.html", "index_html.css"}));
+    EXPECT_TRUE(contains(filetest::readText(p.site("about_html")), "href=\"about_html_1002.css\""));
+    EXPECT_TRUE(contains(filetest::readText(p.site("shop/index.html")), "href=\"../shop/index_html_1006.css\""));
+}
+
 TEST(PublishingRun, PreviewPagesEndInHtml)
 {
     SProject p;
