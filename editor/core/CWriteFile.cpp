@@ -41,7 +41,7 @@ s32 CWriteFile::write(const void* buffer, u32 sizeToWrite)
     const s64 start = Append ? std::max<s64>(FileSize, Position) : Position;
     const s64 room = static_cast<s64>(INT_MAX) - start;
     const u32 size = static_cast<u32>(std::min<s64>(sizeToWrite, std::max<s64>(room, 0)));
-    const size_t written = std::fwrite(buffer, 1, size, File);
+    const size_t written = platform::writeStream(File, buffer, size);
     Position = static_cast<s32>(start + static_cast<s64>(written));
     FileSize = std::max(FileSize, Position);
     return static_cast<s32>(written);

@@ -318,6 +318,16 @@ stringw utf8ToWide(const stringc& text)
     return stringw::filledBy(length, [&](char16_t* units) { decodeUtf8<true>(source, sourceEnd, units); });
 }
 
+void appendUtf8(std::string& out, const char16_t* text, u32 size)
+{
+    if (!text || size == 0)
+        return;
+    const u64 bytes = utf8SizeOf(text, text + size);
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(bytes));
+    encodeUtf8(text, text + size, out.data() + start);
+}
+
 stringc wideToUtf8(const stringw& text)
 {
     const char16_t* source = text.c_str();

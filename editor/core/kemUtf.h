@@ -3,6 +3,8 @@
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 
+#include <string>
+
 namespace kem::core
 {
 // Outcome of a range conversion. The codes keep the values of the Unicode
@@ -40,4 +42,7 @@ bool isLegalUTF8(const u8* source, s32 length);
 // output is always well formed. The empty text gives the empty text.
 stringw utf8ToWide(const stringc& text);
 stringc wideToUtf8(const stringw& text);
+// The UTF-8 of size units of text, as wideToUtf8 makes it, added to the end
+// of out: a writer that converts many small pieces reuses one buffer.
+void appendUtf8(std::string& out, const char16_t* text, u32 size);
 } // namespace kem::core

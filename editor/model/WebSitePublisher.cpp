@@ -45,21 +45,17 @@ void appendDecimalReference(std::string& out, u32 codePoint)
 // Pure ASCII: every code point above 127 as a decimal character reference.
 // An unpaired surrogate is not a character; a reference to it would be
 // invalid HTML that browsers show as U+FFFD, so U+FFFD is named directly.
-std::string encodeUnicode(const stringw& text)
+void appendEncodedUnicode(std::string& out, const char16_t* text, u32 size)
 {
-    std::string out;
-    out.reserve(text.size());
-    const u32 size = text.size();
     for (u32 i = 0; i < size;)
     {
-        const kem::core::CodePointAt character = kem::core::codePointAt(text.c_str(), size, i);
+        const kem::core::CodePointAt character = kem::core::codePointAt(text, size, i);
         if (character.codePoint <= 127)
             out += static_cast<char>(character.codePoint);
         else
             appendDecimalReference(out, character.codePoint);
         i += character.units;
     }
-    return out;
 }
 
 // The runtime scripts the program carries, and where its resources keep
@@ -167,26 +163,29 @@ void WebSitePublisher::writeBytes(IWriteFile* file, const char* bytes, u32 size)
         noteWriteFailure(file);
 }
 
-void WebSitePublisher::write(const stringw& text, bool raw)
+void WebSitePublisher::writeUnits(const char16_t* text, u32 size, bool raw)
 {
     IWriteFile* file = currentDestination();
-    if (!file || text.empty())
+    if (!file || size == 0)
         return;
+    ConvertedText.clear();
     // CSS has its own escapes; character references mean nothing there.
     if (EncodeUnicode && !raw && !isWritingCssRule())
-    {
-        const std::string encoded = encodeUnicode(text);
-        writeBytes(file, encoded.data(), static_cast<u32>(encoded.size()));
-        return;
-    }
-    const stringc utf8 = kem::core::wideToUtf8(text);
-    writeBytes(file, utf8.c_str(), utf8.size());
+        appendEncodedUnicode(ConvertedText, text, size);
+    else
+        kem::core::appendUtf8(ConvertedText, text, size);
+    writeBytes(file, ConvertedText.data(), static_cast<u32>(ConvertedText.size()));
+}
+
+void WebSitePublisher::write(const stringw& text, bool raw)
+{
+    writeUnits(text.c_str(), text.size(), raw);
 }
 
 void WebSitePublisher::write(const char16_t* text, bool raw)
 {
-    if (text && *text)
-        write(stringw(text), raw);
+    if (text)
+        writeUnits(text, static_cast<u32>(std::char_traits<char16_t>::length(text)), raw);
 }
 
 void WebSitePublisher::write(const stringc& text)
@@ -298,8 +297,14 @@ void WebSitePublisher::writeIndentation(s32 level)
     if (level <= 0 || !PageOutputFile)
         return;
     // Indentation is page layout, so it never lands in an open CSS rule.
-    const std::string spaces(static_cast<size_t>(level) * 2, ' ');
-    writeBytes(PageOutputFile, spaces.data(), static_cast<u32>(spaces.size()));
+    static constexpr char blanks[] = "                                                                ";
+    constexpr u32 blankCount = sizeof(blanks) - 1;
+    for (u32 left = static_cast<u32>(level) * 2; left > 0;)
+    {
+        const u32 piece = left < blankCount ? left : blankCount;
+        writeBytes(PageOutputFile, blanks, piece);
+        left -= piece;
+    }
 }
 
 void WebSitePublisher::indent()

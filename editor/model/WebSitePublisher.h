@@ -318,6 +318,7 @@ private:
     bool isWritingCssRule() const;
     kem::io::IWriteFile* currentDestination() const;
     void writeBytes(kem::io::IWriteFile* file, const char* bytes, kem::u32 size);
+    void writeUnits(const char16_t* text, kem::u32 size, bool raw);
     void writeIndentation(kem::s32 level);
     void replaceOutputFile(kem::io::IWriteFile*& slot, kem::io::IWriteFile* file);
     void forgetSharedStyles();
@@ -359,6 +360,9 @@ private:
     Diagram* TemplateBeingWritten = nullptr;
     Diagram* PageBeingWritten = nullptr;
     kem::s32 IndentLevel = 0;
+    // The bytes of the wide text being written, kept from one write to the
+    // next: pages are written in thousands of small pieces.
+    std::string ConvertedText;
     kem::render::WebRenderer* Renderer = nullptr;
     kem::core::array<SFileToBePublished> FilesToBePublished;
     // Absolute, resolved, without a final '/'.

@@ -11,6 +11,7 @@
 using kem::s32;
 using kem::u32;
 using kem::u8;
+using kem::core::appendUtf8;
 using kem::core::ConversionFlags;
 using kem::core::ConversionResult;
 using kem::core::stringc;
@@ -142,6 +143,10 @@ TEST(KemUtf, WideToUtf8ReplacesLoneSurrogates)
         EXPECT_EQ(bytesOf(utf8), c.utf8);
         // The empty text owns no buffer at all.
         EXPECT_EQ(utf8.allocated_size(), c.utf8.empty() ? 0u : c.utf8.size() + 1) << "sized exactly";
+        // The same bytes after what a reused buffer holds already.
+        std::string appended = "<p>";
+        appendUtf8(appended, c.wide.data(), static_cast<u32>(c.wide.size()));
+        EXPECT_EQ(appended, "<p>" + c.utf8);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -189,6 +190,11 @@ bool currentFolder(core::stringc& out)
     out = buffer.data();
     return true;
 }
+size_t writeStream(std::FILE* file, const void* bytes, size_t size)
+{
+    return ::fwrite_unlocked(bytes, 1, size, file);
+}
+
 s32 tellStream(std::FILE* file)
 {
     if (!file)

@@ -74,6 +74,11 @@ UniqueFile openRegularFile(const core::stringw& path, EFileAccess access, bool r
 // True when path names a regular file that this process may read.
 bool isReadableRegularFile(const core::stringw& path);
 
+// Puts size bytes into the stream as fwrite does, without taking the
+// stream's lock: each stream of ours is used by one thread, and pages are
+// written in thousands of small pieces. Answers the bytes taken.
+size_t writeStream(std::FILE* file, const void* bytes, size_t size);
+
 // The stream's position as an s32 (0 on failure; capped at the s32 limit,
 // which only a file that grew behind our back can pass).
 s32 tellStream(std::FILE* file);
