@@ -50,6 +50,32 @@ s32 indentOf(const WebHierarchicalElement* element)
     return data ? static_cast<const WebBulletListData*>(data)->getIndent() : 0;
 }
 
+// Puts units [start, start + length) of text and their advances into block.
+// A layout again of an unchanged element makes the same blocks: when the
+// block at that place in the last layout holds the same, its text and
+// advances are taken over instead of copied anew.
+void setBlockText(Block& block, const stringw& text, const array<s32>& advances, u32 start, u32 length,
+                  array<Block>& previous, u32 index)
+{
+    if (index < previous.size())
+    {
+        Block& old = previous[index];
+        if (old.text.size() == length && old.advances.size() == length &&
+            std::equal(old.text.c_str(), old.text.c_str() + length, text.c_str() + start) &&
+            std::equal(old.advances.begin(), old.advances.end(), advances.begin() + start))
+        {
+            block.text = std::move(old.text);
+            block.advances = std::move(old.advances);
+            return;
+        }
+    }
+    block.text =
+        start == 0 && length == text.size() ? text : text.subString(static_cast<s32>(start), static_cast<s32>(length));
+    block.advances.reallocate(length);
+    for (u32 i = start; i < start + length; ++i)
+        block.advances.push_back(advances[i]);
+}
+
 // The block's alignment as the line aligner reads it.
 s32 blockAlignment(Block& block)
 {
@@ -229,10 +255,12 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         }
     }
 
-    // Freed, not kept for the next layout: tens of thousands of text
-    // elements holding their blocks' storage between layouts made the
-    // publishing run slower, not faster.
-    Blocks.clear();
+    // Freed at the end, not kept for the next layout: tens of thousands of
+    // text elements holding their blocks' storage between layouts made the
+    // publishing run slower, not faster. Until then the new blocks take
+    // over what they share with these.
+    array<Block> previous = std::move(Blocks);
+    Blocks.reallocate(previous.size());
     SLineState state;
     getContentInsets(state.insets);
     state.layoutWidth = LayoutSize.Width;
@@ -428,12 +456,11 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         if ((fits && !hasLineFeed) || !lineBreaks)
         {
             Block& block = first;
-            block.text = text;
+            setBlockText(block, text, measured.advances, 0, text.size(), previous, Blocks.size());
             block.x = state.penX;
             block.y = state.penY;
             block.width = measured.width;
             block.height = measured.height;
-            block.advances = measured.advances;
             block.startIndex = state.characterIndex;
             block.line = state.lineNumber;
             state.penX += measured.width;
@@ -476,14 +503,11 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                 block.hasHyperlink = first.hasHyperlink;
                 block.fontSizeOverride = fontSizeOverride;
             }
-            block.text = text.subString(static_cast<s32>(start), static_cast<s32>(end - start));
+            setBlockText(block, text, measured.advances, start, end - start, previous, Blocks.size());
             block.x = state.penX;
             block.y = state.penY;
             block.width = width;
             block.height = measured.height;
-            block.advances.reallocate(end - start);
-            for (u32 i = start; i < end; ++i)
-                block.advances.push_back(measured.advances[i]);
             block.startIndex = state.characterIndex;
             block.line = state.lineNumber;
             block.startsWrappedLine = wrapped;

@@ -157,13 +157,17 @@ void TextStyle::deserializeAttributes(const stringw& prefix, const kem::io::IAtt
 
 stringw TextStyle::toCss(bool withLineHeight, bool withTextAlign, bool fontListAsCss) const
 {
-    stringw css(u"font-size:");
-    css += stringw(size);
-    css += u"pt; ";
-
     stringw family;
     if (!fontFamily.empty())
         family = fontListAsCss ? cssFontFamilyList(fontFamily) : withoutUnsafeFamilyChars(fontFamily, false).trim();
+
+    // Room for every declaration at once: the string grows exactly, and a
+    // published page asks for this text for each of its runs.
+    stringw css;
+    css.reallocate(256 + family.size());
+    css += u"font-size:";
+    css += stringw(size);
+    css += u"pt; ";
     css += u"font-family:";
     css += family.empty() ? stringw(DefaultFamilyCss) : family;
     css += u"; ";
