@@ -33,11 +33,13 @@ u32 trimTrailingZeros(char* text, u32 length)
     return length;
 }
 
-void appendHexByte(stringc& text, u32 byte)
+// Two upper-case hex digits at text; answers the place after them.
+char* putHexByte(char* text, u32 byte)
 {
     constexpr char digits[] = "0123456789ABCDEF";
-    text.append(digits[(byte >> 4) & 0xF]);
-    text.append(digits[byte & 0xF]);
+    *text++ = digits[(byte >> 4) & 0xF];
+    *text++ = digits[byte & 0xF];
+    return text;
 }
 
 bool isBlank(char c)
@@ -116,11 +118,12 @@ stringc colorToCSSString(u32 color, bool withHash, bool allowAlpha)
         text += ")";
         return text;
     }
-    stringc text(withHash ? "#" : "");
-    appendHexByte(text, red);
-    appendHexByte(text, green);
-    appendHexByte(text, blue);
-    return text;
+    // Made whole at once: pages ask for colours for every run they write.
+    char text[8] = {};
+    char* end = withHash ? text + 1 : text;
+    text[0] = '#';
+    end = putHexByte(putHexByte(putHexByte(end, red), green), blue);
+    return stringc(text, static_cast<u32>(end - text));
 }
 
 u32 floatToTrimmedText(f32 value, char* buffer, u32 capacity)

@@ -9,6 +9,7 @@
 #include "render/WebImage.h"
 
 #include <algorithm>
+#include <string>
 
 using kem::f32;
 using kem::s32;
@@ -109,20 +110,27 @@ stringw WebDocumentNode::getHTMLId() const
     if (isSafeHtmlId(OverriddenHTMLId))
         return OverriddenHTMLId;
     const char16_t* word = getElementTypeIdPrefix(getType());
-    stringw id(*word ? word : u"qfd");
-    id.append(u'_');
+    if (!*word)
+        word = u"qfd";
     static const char16_t digits[] = u"0123456789abcdef";
-    char16_t hex[9];
-    s32 n = 0;
+    char16_t hex[8];
+    u32 n = 0;
     u32 value = static_cast<u32>(Id);
     do
     {
         hex[n++] = digits[value & 0xf];
         value >>= 4;
     } while (value != 0);
-    while (n > 0)
-        id.append(hex[--n]);
-    return id;
+    // Made in one piece: a page asks for the id of each of its elements.
+    const u32 wordLength = static_cast<u32>(std::char_traits<char16_t>::length(word));
+    return stringw::filledBy(wordLength + 1 + n,
+                             [&](char16_t* units)
+                             {
+                                 std::copy(word, word + wordLength, units);
+                                 units[wordLength] = u'_';
+                                 for (u32 i = 0; i < n; ++i)
+                                     units[wordLength + 1 + i] = hex[n - 1 - i];
+                             });
 }
 
 stringw WebDocumentNode::getJavaScriptVariableName() const

@@ -57,12 +57,20 @@ s32 indentOf(const WebHierarchicalElement* element)
 void setBlockText(Block& block, const stringw& text, const array<s32>& advances, u32 start, u32 length,
                   array<Block>& previous, u32 index)
 {
+    // Pieces are a few units long: a plain loop compares them faster than a
+    // call of the library's memory comparison.
+    const auto same = [length](const auto* a, const auto* b)
+    {
+        for (u32 i = 0; i < length; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    };
     if (index < previous.size())
     {
         Block& old = previous[index];
         if (old.text.size() == length && old.advances.size() == length &&
-            std::equal(old.text.c_str(), old.text.c_str() + length, text.c_str() + start) &&
-            std::equal(old.advances.begin(), old.advances.end(), advances.begin() + start))
+            same(old.text.c_str(), text.c_str() + start) && same(old.advances.begin(), advances.begin() + start))
         {
             block.text = std::move(old.text);
             block.advances = std::move(old.advances);
