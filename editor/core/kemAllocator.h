@@ -6,14 +6,14 @@
 namespace kem::core
 {
 // Raw storage for strings and arrays; the containers construct and destroy
-// their elements in place themselves.
+// their elements in place themselves. It holds no state, and containers keep
+// it as a member of no size: every string and array of the program is a
+// pointer and two counts.
 template <typename T> class kemAllocator
 {
 public:
-    virtual ~kemAllocator() = default;
-
-    virtual void* allocate(std::size_t byteCount) { return ::operator new(byteCount); }
-    virtual void deallocate(void* p) { ::operator delete(p); }
+    void* allocate(std::size_t byteCount) { return ::operator new(byteCount); }
+    void deallocate(void* p) { ::operator delete(p); }
 
     T* allocateElements(std::size_t count) { return static_cast<T*>(allocate(count * sizeof(T))); }
 };

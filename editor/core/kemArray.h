@@ -258,6 +258,6 @@ private:
     u32 used = 0;
     bool free_when_destroyed = true;
     bool is_sorted = true;
-    kemAllocator<T> alloc;
+    [[no_unique_address]] kemAllocator<T> alloc;
 };
 } // namespace kem::core

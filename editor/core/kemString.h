@@ -582,7 +582,7 @@ private:
     T* array = nullptr;
     u32 allocated = 0;
     u32 used = 0;
-    kemAllocator<T> alloc;
+    [[no_unique_address]] kemAllocator<T> alloc;
 };
 
 using stringc = string<char>;
