@@ -73,6 +73,11 @@ public:
         // Holds the run or element until the next layout: an edit or an undo
         // may remove it from the element before the blocks are rebuilt.
         kem::RefPtr<WebHierarchicalElement> keepAlive;
+        // Where text starts in the run's measured text, and the serial of
+        // that measurement: the next layout takes text and advances over
+        // from a block cut from the same place of the same measurement.
+        kem::u32 runOffset = 0;
+        kem::u32 measurementSerial = 0;
 
         // Characters the block covers: its text's length, 1 for an element.
         kem::s32 length() const { return element ? 1 : static_cast<kem::s32>(text.size()); }

@@ -50,38 +50,33 @@ s32 indentOf(const WebHierarchicalElement* element)
     return data ? static_cast<const WebBulletListData*>(data)->getIndent() : 0;
 }
 
-// Puts units [start, start + length) of text and their advances into block.
-// A layout again of an unchanged element makes the same blocks: when the
-// block at that place in the last layout holds the same, its text and
-// advances are taken over instead of copied anew.
-void setBlockText(Block& block, const stringw& text, const array<s32>& advances, u32 start, u32 length,
+// Puts units [start, start + length) of the run's measured text and their
+// advances into block. A layout again of an unchanged element makes the same
+// blocks: when the block at that place in the last layout was cut from the
+// same place of the same measurement, its text and advances are taken over
+// instead of copied anew (and without reading them: they lie all over memory).
+void setBlockText(Block& block, const WebTextSpan::SMeasurement& measured, u32 start, u32 length,
                   array<Block>& previous, u32 index)
 {
-    // Pieces are a few units long: a plain loop compares them faster than a
-    // call of the library's memory comparison.
-    const auto same = [length](const auto* a, const auto* b)
-    {
-        for (u32 i = 0; i < length; ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
-    };
+    block.runOffset = start;
+    block.measurementSerial = measured.serial;
     if (index < previous.size())
     {
         Block& old = previous[index];
-        if (old.text.size() == length && old.advances.size() == length &&
-            same(old.text.c_str(), text.c_str() + start) && same(old.advances.begin(), advances.begin() + start))
+        if (old.span == block.span && old.measurementSerial == measured.serial && old.runOffset == start &&
+            old.text.size() == length && old.advances.size() == length)
         {
             block.text = std::move(old.text);
             block.advances = std::move(old.advances);
             return;
         }
     }
+    const stringw& text = measured.text;
     block.text =
         start == 0 && length == text.size() ? text : text.subString(static_cast<s32>(start), static_cast<s32>(length));
     block.advances.reallocate(length);
     for (u32 i = start; i < start + length; ++i)
-        block.advances.push_back(advances[i]);
+        block.advances.push_back(measured.advances[i]);
 }
 
 // The block's alignment as the line aligner reads it.
@@ -438,6 +433,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             measured.text = text;
             measured.style = style;
             measured.renderer = renderer;
+            ++measured.serial;
             measured.advances.clear();
             measured.width = 0;
             measured.height = 0;
@@ -464,7 +460,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         if ((fits && !hasLineFeed) || !lineBreaks)
         {
             Block& block = first;
-            setBlockText(block, text, measured.advances, 0, text.size(), previous, Blocks.size());
+            setBlockText(block, measured, 0, text.size(), previous, Blocks.size());
             block.x = state.penX;
             block.y = state.penY;
             block.width = measured.width;
@@ -511,7 +507,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                 block.hasHyperlink = first.hasHyperlink;
                 block.fontSizeOverride = fontSizeOverride;
             }
-            setBlockText(block, text, measured.advances, start, end - start, previous, Blocks.size());
+            setBlockText(block, measured, start, end - start, previous, Blocks.size());
             block.x = state.penX;
             block.y = state.penY;
             block.width = width;

@@ -72,6 +72,9 @@ public:
         // Metrics differ between renderers: measured by this one.
         const kem::render::WebRenderer* renderer = nullptr;
         bool valid = false;
+        // Counts the measurements of the run: text and advances are the
+        // same as long as this is.
+        kem::u32 serial = 0;
     };
     SMeasurement& getMeasurement() { return Measured; }
 

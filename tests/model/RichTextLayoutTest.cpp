@@ -157,6 +157,51 @@ TEST(RichTextLayout, WrappedLinesAreMarkedAndLineFeedsAreNot)
     EXPECT_FALSE(blocks[2].startsWrappedLine);
 }
 
+// A layout again takes what it can over from the last one; whatever changed
+// in between (the text, the style, the run itself, nothing), the blocks and
+// their advances are those of the element as it is now.
+TEST(RichTextLayout, LayingOutAgainGivesTheBlocksOfTheTextAsItIsNow)
+{
+    kem::test::RecordingRenderer renderer;
+    RichText text;
+    text->setSizeWithUndo(32, 100, nullptr);
+    WebTextSpan* first = text.run("ab cd ef");
+    const auto advancesOf = [&text]
+    {
+        std::string out;
+        for (const WebDocumentTextNode::SUnbreakableTextBlock& block : text->getBlocks())
+        {
+            out += out.empty() ? "" : " ";
+            for (s32 advance : block.advances)
+                out += std::to_string(advance) + ",";
+        }
+        return out;
+    };
+    layOutText(renderer, *text);
+    ASSERT_EQ(blocksOf(*text), "ab @0,0 / cd @0,14 / ef@0,28");
+
+    layOutText(renderer, *text);
+    EXPECT_EQ(blocksOf(*text), "ab @0,0 / cd @0,14 / ef@0,28") << "unchanged";
+    EXPECT_EQ(advancesOf(), "8,8,8, 8,8,8, 8,8,");
+
+    first->setTextNoUndo(wide("xy zw uv"));
+    layOutText(renderer, *text);
+    EXPECT_EQ(blocksOf(*text), "xy @0,0 / zw @0,14 / uv@0,28") << "same length, other text";
+
+    kem::render::TextStyle small;
+    small.size = 6;
+    first->setTextStyle(small, nullptr);
+    layOutText(renderer, *text);
+    EXPECT_EQ(blocksOf(*text), "xy zw uv@0,0") << "other advances, one piece";
+    EXPECT_EQ(advancesOf(), "4,4,4,4,4,4,4,4,");
+
+    text->removeChild(first, nullptr);
+    text.run("12 34 56");
+    layOutText(renderer, *text);
+    EXPECT_EQ(blocksOf(*text), "12 @0,0 / 34 @0,14 / 56@0,28") << "another run in the same place";
+    EXPECT_EQ(advancesOf(), "8,8,8, 8,8,8, 8,8,");
+}
+
 struct SListCase
 {
     const char* name;
