@@ -406,7 +406,9 @@ IWriteFile* WebSitePublisher::openOutputFile(const stringw& relativePath)
     }
     if (!mayWrite(fullPath))
         return nullptr;
-    IWriteFile* file = kem::io::createWriteFileBelow(TargetFolder, relativePath);
+    if (!OutputFiles)
+        OutputFiles = std::make_unique<kem::io::WriteFilesBelow>(TargetFolder);
+    IWriteFile* file = OutputFiles->create(relativePath);
     if (!file)
     {
         // Not logged: the uploader would send whatever old file is there.

@@ -8,6 +8,7 @@
 #include "model/SPublishReport.h"
 #include "model/SiblingPageNames.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,6 +16,7 @@
 namespace kem::io
 {
 class IWriteFile;
+class WriteFilesBelow;
 } // namespace kem::io
 
 namespace kem::render
@@ -355,6 +357,9 @@ private:
     IAskUserForOverwriteFileCallback* OverwriteCallback = nullptr;
     IConfirmOutsideFilesCallback* OutsideFilesCallback = nullptr;
     kem::s32 HTMLVersion = 2;
+    // Opens the files of openOutputFile, made on the first; keeps the
+    // folder of the last page open for the next.
+    std::unique_ptr<kem::io::WriteFilesBelow> OutputFiles;
     kem::io::IWriteFile* PageOutputFile = nullptr;
     kem::io::IWriteFile* CssOutputFile = nullptr;
     Diagram* TemplateBeingWritten = nullptr;

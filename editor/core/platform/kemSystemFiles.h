@@ -49,7 +49,8 @@ public:
     UniqueFd(UniqueFd&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
-    UniqueFd& operator=(UniqueFd&&) = delete;
+    // Closes the descriptor held so far and takes the other's.
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
 
     explicit operator bool() const { return Fd >= 0; }
     int get() const { return Fd; }
