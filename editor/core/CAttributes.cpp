@@ -10,12 +10,38 @@
 #include "core/CUserPointerAttribute.h"
 #include "core/kemUtf16.h"
 
+#include <cstring>
 #include <type_traits>
 
 namespace kem::io
 {
 namespace
 {
+constexpr u32 firstNameBlockSize = 256;
+constexpr u32 largestNameBlockSize = 4096;
+constexpr std::size_t firstEntryCount = 8;
+
+// The type names of the kinds held in place, as their attribute classes
+// give them.
+struct STypeName
+{
+    AttributeType type;
+    const char16_t* name;
+};
+
+constexpr STypeName inPlaceTypeNames[] = {
+    {EAT_INT, u"int"},   {EAT_FLOAT, u"float"}, {EAT_STRING, u"string"},       {EAT_BOOL, u"bool"},
+    {EAT_ENUM, u"enum"}, {EAT_COLOR, u"color"}, {EAT_POSITION2D, u"position"}, {EAT_RECT, u"rect"},
+};
+
+const char16_t* inPlaceTypeName(AttributeType type)
+{
+    for (const STypeName& entry : inPlaceTypeNames)
+        if (entry.type == type)
+            return entry.name;
+    return u"unknown";
+}
+
 // Copies as much of text as fits with its terminator; nothing when there is
 // no room even for that.
 template <typename T> void copyBounded(const core::string<T>& text, T* target, s32 capacity)
@@ -37,24 +63,65 @@ template <typename T> void copyBounded(const core::string<T>& text, T* target, s
     target[count] = 0;
 }
 
+// A literal unit as the wide engine string widens it.
+char16_t wideUnit(char16_t unit)
+{
+    return unit;
+}
+
+char16_t wideUnit(char unit)
+{
+    return static_cast<char16_t>(static_cast<s16>(static_cast<signed char>(unit)));
+}
+
+template <typename T> bool sameText(const char16_t* text, const T* literal)
+{
+    for (;; ++text, ++literal)
+    {
+        if (*text != wideUnit(*literal))
+            return false;
+        if (!*text)
+            return true;
+    }
+}
+
 template <typename T> s32 literalIndex(const char16_t* value, const T* const* literals)
 {
     if (!value || !literals)
         return -1;
-    const core::stringw text(value);
     for (s32 i = 0; literals[i]; ++i)
     {
-        if (core::stringw(literals[i]) == text)
+        if (sameText(value, literals[i]))
             return i;
     }
     return -1;
 }
 
-const CEnumAttribute* asEnum(const IAttribute* attribute)
+const CEnumAttribute* asEnumObject(const IAttribute& attribute)
 {
-    if (!attribute || attribute->getType() != EAT_ENUM)
+    if (attribute.getType() != EAT_ENUM)
         return nullptr;
-    return dynamic_cast<const CEnumAttribute*>(attribute);
+    return dynamic_cast<const CEnumAttribute*>(&attribute);
+}
+
+template <typename T> u32 lengthOf(const T* text)
+{
+    u32 length = 0;
+    if (text)
+        while (text[length])
+            ++length;
+    return length;
+}
+
+// An owned copy of length units and a terminator; null for the empty text.
+template <typename T> std::unique_ptr<T[]> copyOf(const T* text, u32 length)
+{
+    if (length == 0)
+        return nullptr;
+    std::unique_ptr<T[]> copy(new T[length + 1]);
+    std::memcpy(copy.get(), text, length * sizeof(T));
+    copy[length] = 0;
+    return copy;
 }
 } // namespace
 
@@ -63,73 +130,351 @@ IAttributes* createAttributes()
     return new CAttributes();
 }
 
-CAttributes::~CAttributes()
-{
-    clear();
-}
+CAttributes::~CAttributes() = default;
 
-IAttribute* CAttributes::at(s32 index) const
+// --- entries ---
+
+CAttributes::SEntry* CAttributes::at(s32 index)
 {
-    if (index < 0 || static_cast<u32>(index) >= Attributes.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= Entries.size())
         return nullptr;
-    return Attributes[static_cast<u32>(index)];
+    return &Entries[static_cast<std::size_t>(index)];
 }
 
-IAttribute* CAttributes::find(const char* name) const
+const CAttributes::SEntry* CAttributes::at(s32 index) const
+{
+    return const_cast<CAttributes*>(this)->at(index);
+}
+
+CAttributes::SEntry* CAttributes::find(const char* name)
 {
     const s32 index = findAttribute(name);
-    return index < 0 ? nullptr : Attributes[static_cast<u32>(index)];
+    return index < 0 ? nullptr : &Entries[static_cast<std::size_t>(index)];
 }
 
-void CAttributes::append(IAttribute* attribute)
+const CAttributes::SEntry* CAttributes::find(const char* name) const
 {
-    Attributes.push_back(attribute);
+    return const_cast<CAttributes*>(this)->find(name);
+}
+
+const char* CAttributes::storeName(const char* name, u32 length)
+{
+    if (length + 1 > NameSpaceLeft)
+    {
+        u32 size = NameBlockSize ? NameBlockSize * 2 : firstNameBlockSize;
+        if (size > largestNameBlockSize)
+            size = largestNameBlockSize;
+        if (size < length + 1)
+            size = length + 1;
+        NameBlocks.emplace_back(new char[size]);
+        NameSpace = NameBlocks.back().get();
+        NameSpaceLeft = size;
+        NameBlockSize = size;
+    }
+    char* stored = NameSpace;
+    std::memcpy(stored, name, length);
+    stored[length] = 0;
+    NameSpace += length + 1;
+    NameSpaceLeft -= length + 1;
+    return stored;
+}
+
+CAttributes::SEntry& CAttributes::append(const char* name, AttributeType type)
+{
+    if (Entries.capacity() == 0)
+        Entries.reserve(firstEntryCount);
+    const u32 length = lengthOf(name);
+    SEntry& entry = Entries.emplace_back();
+    entry.name = storeName(name ? name : "", length);
+    entry.nameLength = length;
+    entry.type = type;
+    // An enumeration's text is always wide.
+    entry.wide = type == EAT_ENUM;
+    return entry;
+}
+
+void CAttributes::appendObject(const char* name, IAttribute* object)
+{
+    SEntry& entry = append(name, object->getType());
+    entry.object = RefPtr<IAttribute>::adopt(object);
 }
 
 void CAttributes::remove(const char* name)
 {
     const s32 index = findAttribute(name);
-    if (index < 0)
+    if (index >= 0)
+        Entries.erase(Entries.begin() + index);
+}
+
+RefPtr<IAttribute> CAttributes::objectFor(const SEntry& entry) const
+{
+    if (entry.object)
+        return entry.object;
+    IAttribute* object = nullptr;
+    switch (entry.type)
+    {
+    case EAT_INT:
+        object = new CIntAttribute(entry.name, entry.ints[0]);
+        break;
+    case EAT_FLOAT:
+        object = new CFloatAttribute(entry.name, entry.real);
+        break;
+    case EAT_BOOL:
+        object = new CBoolAttribute(entry.name, entry.ints[0] != 0);
+        break;
+    case EAT_STRING:
+        if (entry.wide)
+            object = new CStringAttribute(entry.name, entry.wideText ? entry.wideText.get() : u"");
+        else
+            object = new CStringAttribute(entry.name, entry.narrowText ? entry.narrowText.get() : "");
+        break;
+    case EAT_ENUM:
+        object = new CEnumAttribute(entry.name, entry.wideText ? entry.wideText.get() : u"",
+                                    static_cast<const char16_t* const*>(nullptr));
+        break;
+    case EAT_COLOR:
+        object = new CColorAttribute(entry.name, static_cast<u32>(entry.ints[0]));
+        break;
+    case EAT_POSITION2D:
+        object = new CPosition2DAttribute(entry.name, core::position2di(entry.ints[0], entry.ints[1]));
+        break;
+    case EAT_RECT:
+    default:
+        object =
+            new CRectAttribute(entry.name, core::recti(entry.ints[0], entry.ints[1], entry.ints[2], entry.ints[3]));
+        break;
+    }
+    return RefPtr<IAttribute>::adopt(object);
+}
+
+IAttribute& CAttributes::box(SEntry& entry)
+{
+    if (!entry.object)
+    {
+        entry.object = objectFor(entry);
+        entry.wideText.reset();
+        entry.narrowText.reset();
+        entry.textLength = 0;
+    }
+    return *entry.object;
+}
+
+// --- values held in place; everything else is asked of the object ---
+
+s32 CAttributes::intOf(const SEntry& entry) const
+{
+    if (!entry.object && (entry.type == EAT_INT || entry.type == EAT_BOOL))
+        return entry.ints[0];
+    return objectFor(entry)->getInt();
+}
+
+f32 CAttributes::floatOf(const SEntry& entry) const
+{
+    if (!entry.object && entry.type == EAT_FLOAT)
+        return entry.real;
+    if (!entry.object && (entry.type == EAT_INT || entry.type == EAT_BOOL))
+        return static_cast<f32>(entry.ints[0]);
+    return objectFor(entry)->getFloat();
+}
+
+bool CAttributes::boolOf(const SEntry& entry) const
+{
+    if (!entry.object && (entry.type == EAT_INT || entry.type == EAT_BOOL))
+        return entry.ints[0] != 0;
+    return objectFor(entry)->getBool();
+}
+
+core::stringc CAttributes::stringOf(const SEntry& entry) const
+{
+    if (!entry.object && entry.type == EAT_STRING && !entry.wide)
+        return core::stringc(entry.narrowText ? entry.narrowText.get() : "", entry.textLength);
+    if (!entry.object && (entry.type == EAT_STRING || entry.type == EAT_ENUM))
+        return core::stringc(entry.wideText ? entry.wideText.get() : u"");
+    return objectFor(entry)->getString();
+}
+
+core::stringw CAttributes::stringWOf(const SEntry& entry) const
+{
+    if (!entry.object && (entry.type == EAT_STRING || entry.type == EAT_ENUM) && (entry.wide || !entry.textLength))
+        return core::stringw(entry.wideText ? entry.wideText.get() : u"", entry.textLength);
+    if (!entry.object && entry.type == EAT_STRING)
+        return core::stringw(entry.narrowText.get());
+    return objectFor(entry)->getStringW();
+}
+
+u32 CAttributes::colorOf(const SEntry& entry) const
+{
+    if (!entry.object && entry.type == EAT_COLOR)
+        return static_cast<u32>(entry.ints[0]);
+    return objectFor(entry)->getColor();
+}
+
+core::recti CAttributes::rectOf(const SEntry& entry) const
+{
+    if (!entry.object && entry.type == EAT_RECT)
+        return core::recti(entry.ints[0], entry.ints[1], entry.ints[2], entry.ints[3]);
+    return objectFor(entry)->getRect();
+}
+
+core::position2di CAttributes::positionOf(const SEntry& entry) const
+{
+    if (!entry.object && (entry.type == EAT_POSITION2D || entry.type == EAT_RECT))
+        return core::position2di(entry.ints[0], entry.ints[1]);
+    return objectFor(entry)->getPosition();
+}
+
+const char16_t* CAttributes::enumOf(const SEntry& entry) const
+{
+    if (entry.object)
+        return entry.object->getEnum();
+    if (entry.type != EAT_ENUM)
+        return nullptr;
+    return entry.wideText ? entry.wideText.get() : u"";
+}
+
+void CAttributes::setIntOf(SEntry& entry, s32 value)
+{
+    if (!entry.object && entry.type == EAT_INT)
+        entry.ints[0] = value;
+    else if (!entry.object && entry.type == EAT_BOOL)
+        entry.ints[0] = value != 0 ? 1 : 0;
+    else if (!entry.object && entry.type == EAT_FLOAT)
+        entry.real = static_cast<f32>(value);
+    else
+        box(entry).setInt(value);
+}
+
+void CAttributes::setFloatOf(SEntry& entry, f32 value)
+{
+    if (!entry.object && entry.type == EAT_FLOAT)
+        entry.real = value;
+    else
+        box(entry).setFloat(value);
+}
+
+void CAttributes::setBoolOf(SEntry& entry, bool value)
+{
+    if (!entry.object && entry.type == EAT_BOOL)
+        entry.ints[0] = value ? 1 : 0;
+    else
+        box(entry).setBool(value);
+}
+
+void CAttributes::setStringOf(SEntry& entry, const char* value)
+{
+    if (entry.object || (entry.type != EAT_STRING && entry.type != EAT_ENUM))
+    {
+        box(entry).setString(value);
         return;
-    Attributes[static_cast<u32>(index)]->drop();
-    Attributes.erase(static_cast<u32>(index));
+    }
+    if (entry.type == EAT_STRING && !entry.wide)
+    {
+        // Copied before the old text goes: value may point into it.
+        const u32 length = lengthOf(value);
+        entry.narrowText = copyOf(value, length);
+        entry.textLength = length;
+        return;
+    }
+    // Wide texts and enumerations take the narrow text widened.
+    const core::stringw widened(value);
+    entry.wideText = copyOf(widened.c_str(), widened.size());
+    entry.textLength = widened.size();
+}
+
+void CAttributes::setStringWOf(SEntry& entry, const char16_t* value)
+{
+    if (entry.object || entry.type != EAT_STRING)
+    {
+        box(entry).setStringW(value);
+        return;
+    }
+    const u32 length = lengthOf(value);
+    entry.wideText = copyOf(value, length);
+    entry.narrowText.reset();
+    entry.textLength = length;
+    entry.wide = true;
+}
+
+void CAttributes::setColorOf(SEntry& entry, u32 argb)
+{
+    if (!entry.object && entry.type == EAT_COLOR)
+        entry.ints[0] = static_cast<s32>(argb);
+    else
+        box(entry).setColor(argb);
+}
+
+void CAttributes::setRectOf(SEntry& entry, const core::recti& value)
+{
+    if (!entry.object && entry.type == EAT_RECT)
+    {
+        entry.ints[0] = value.x1;
+        entry.ints[1] = value.y1;
+        entry.ints[2] = value.x2;
+        entry.ints[3] = value.y2;
+    }
+    else
+        box(entry).setRect(value);
+}
+
+void CAttributes::setPositionOf(SEntry& entry, const core::position2di& value)
+{
+    if (!entry.object && entry.type == EAT_POSITION2D)
+    {
+        entry.ints[0] = value.X;
+        entry.ints[1] = value.Y;
+    }
+    else
+        box(entry).setPosition(value);
+}
+
+void CAttributes::setEnumOf(SEntry& entry, const char16_t* enumValue, const char16_t* const* literals)
+{
+    if (!entry.object && entry.type == EAT_ENUM && !literals)
+    {
+        const u32 length = lengthOf(enumValue);
+        entry.wideText = copyOf(enumValue, length);
+        entry.textLength = length;
+    }
+    else
+        box(entry).setEnum(enumValue, literals);
 }
 
 // --- general ---
 
 u32 CAttributes::getAttributeCount() const
 {
-    return Attributes.size();
+    return static_cast<u32>(Entries.size());
 }
 
 const char* CAttributes::getAttributeName(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getName().c_str() : nullptr;
+    const SEntry* entry = at(index);
+    return entry ? entry->name : nullptr;
 }
 
 AttributeType CAttributes::getAttributeType(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getType() : EAT_UNKNOWN;
+    const SEntry* entry = at(index);
+    return entry ? entry->type : EAT_UNKNOWN;
 }
 
 AttributeType CAttributes::getAttributeType(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getType() : EAT_UNKNOWN;
+    const SEntry* entry = find(name);
+    return entry ? entry->type : EAT_UNKNOWN;
 }
 
 const char16_t* CAttributes::getAttributeTypeName(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getTypeName() : u"unknown";
+    const SEntry* entry = at(index);
+    if (!entry)
+        return u"unknown";
+    return entry->object ? entry->object->getTypeName() : inPlaceTypeName(entry->type);
 }
 
 const char16_t* CAttributes::getAttributeTypeName(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getTypeName() : u"unknown";
+    return getAttributeTypeName(findAttribute(name));
 }
 
 bool CAttributes::existsAttribute(const char* name) const
@@ -141,9 +486,11 @@ s32 CAttributes::findAttribute(const char* name) const
 {
     if (!name)
         return -1;
-    for (u32 i = 0; i < Attributes.size(); ++i)
+    const u32 length = lengthOf(name);
+    for (std::size_t i = 0; i < Entries.size(); ++i)
     {
-        if (Attributes[i]->getName() == name)
+        const SEntry& entry = Entries[i];
+        if (entry.nameLength == length && std::memcmp(entry.name, name, length) == 0)
             return static_cast<s32>(i);
     }
     return -1;
@@ -151,33 +498,43 @@ s32 CAttributes::findAttribute(const char* name) const
 
 void CAttributes::clear()
 {
-    for (IAttribute* attribute : Attributes)
-        attribute->drop();
-    Attributes.clear();
+    // The room stays for the next attributes (a reader fills one set per
+    // element): the entry array and the largest name block.
+    Entries.clear();
+    if (NameBlocks.empty())
+        return;
+    NameBlocks.erase(NameBlocks.begin(), NameBlocks.end() - 1);
+    NameSpace = NameBlocks.back().get();
+    NameSpaceLeft = NameBlockSize;
 }
 
 // --- texts ---
 
 void CAttributes::addString(const char* name, const char* value)
 {
-    append(new CStringAttribute(name, value));
+    SEntry& entry = append(name, EAT_STRING);
+    entry.textLength = lengthOf(value);
+    entry.narrowText = copyOf(value, entry.textLength);
 }
 
 void CAttributes::addStringW(const char* name, const char16_t* value)
 {
-    append(new CStringAttribute(name, value));
+    SEntry& entry = append(name, EAT_STRING);
+    entry.wide = true;
+    entry.textLength = lengthOf(value);
+    entry.wideText = copyOf(value, entry.textLength);
 }
 
 core::stringc CAttributes::getString(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getString() : core::stringc();
+    const SEntry* entry = at(index);
+    return entry ? stringOf(*entry) : core::stringc();
 }
 
 core::stringc CAttributes::getString(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getString() : core::stringc();
+    const SEntry* entry = find(name);
+    return entry ? stringOf(*entry) : core::stringc();
 }
 
 void CAttributes::getString(const char* name, char* target, s32 capacity) const
@@ -187,14 +544,14 @@ void CAttributes::getString(const char* name, char* target, s32 capacity) const
 
 core::stringw CAttributes::getStringW(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getStringW() : core::stringw();
+    const SEntry* entry = at(index);
+    return entry ? stringWOf(*entry) : core::stringw();
 }
 
 core::stringw CAttributes::getStringW(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getStringW() : core::stringw();
+    const SEntry* entry = find(name);
+    return entry ? stringWOf(*entry) : core::stringw();
 }
 
 void CAttributes::getStringW(const char* name, char16_t* target, s32 capacity) const
@@ -204,32 +561,32 @@ void CAttributes::getStringW(const char* name, char16_t* target, s32 capacity) c
 
 void CAttributes::setString(s32 index, const char* value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setString(value);
+    if (SEntry* entry = at(index))
+        setStringOf(*entry, value);
 }
 
 void CAttributes::setString(const char* name, const char* value)
 {
     if (!value)
         remove(name);
-    else if (IAttribute* attribute = find(name))
-        attribute->setString(value);
+    else if (SEntry* entry = find(name))
+        setStringOf(*entry, value);
     else
         addString(name, value);
 }
 
 void CAttributes::setStringW(s32 index, const char16_t* value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setStringW(value);
+    if (SEntry* entry = at(index))
+        setStringWOf(*entry, value);
 }
 
 void CAttributes::setStringW(const char* name, const char16_t* value)
 {
     if (!value)
         remove(name);
-    else if (IAttribute* attribute = find(name))
-        attribute->setStringW(value);
+    else if (SEntry* entry = find(name))
+        setStringWOf(*entry, value);
     else
         addStringW(name, value);
 }
@@ -238,31 +595,31 @@ void CAttributes::setStringW(const char* name, const char16_t* value)
 
 void CAttributes::addBinary(const char* name, const void* data, s32 count)
 {
-    append(new CBinaryAttribute(name, data, count));
+    appendObject(name, new CBinaryAttribute(name, data, count));
 }
 
 void CAttributes::getBinary(s32 index, void* outData, s32 maxLength) const
 {
-    if (const IAttribute* attribute = at(index))
-        attribute->getBinary(outData, maxLength);
+    if (const SEntry* entry = at(index))
+        objectFor(*entry)->getBinary(outData, maxLength);
 }
 
 void CAttributes::getBinary(const char* name, void* outData, s32 maxLength) const
 {
-    if (const IAttribute* attribute = find(name))
-        attribute->getBinary(outData, maxLength);
+    if (const SEntry* entry = find(name))
+        objectFor(*entry)->getBinary(outData, maxLength);
 }
 
 void CAttributes::setBinary(s32 index, const void* data, s32 count)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setBinary(data, count);
+    if (SEntry* entry = at(index))
+        box(*entry).setBinary(data, count);
 }
 
 void CAttributes::setBinary(const char* name, const void* data, s32 count)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setBinary(data, count);
+    if (SEntry* entry = find(name))
+        box(*entry).setBinary(data, count);
     else
         addBinary(name, data, count);
 }
@@ -273,83 +630,96 @@ void CAttributes::addEnum(const char* name, s32 enumValue, const char* const* li
 {
     auto* attribute = new CEnumAttribute(name, static_cast<const char*>(nullptr), literals);
     attribute->setInt(enumValue);
-    append(attribute);
+    appendObject(name, attribute);
 }
 
 void CAttributes::addEnum(const char* name, const char* enumValue, const char* const* literals)
 {
-    append(new CEnumAttribute(name, enumValue, literals));
+    if (literals)
+        appendObject(name, new CEnumAttribute(name, enumValue, literals));
+    else
+        setEnumOf(append(name, EAT_ENUM), core::stringw(enumValue).c_str(), nullptr);
 }
 
 void CAttributes::addEnum(const char* name, const char16_t* enumValue, const char16_t* const* literals)
 {
-    append(new CEnumAttribute(name, enumValue, literals));
+    if (literals)
+        appendObject(name, new CEnumAttribute(name, enumValue, literals));
+    else
+        setEnumOf(append(name, EAT_ENUM), enumValue, nullptr);
 }
 
 void CAttributes::addEnum(const char* name, const char* enumValue, const char16_t* const* literals)
 {
-    append(new CEnumAttribute(name, enumValue, literals));
+    if (literals)
+        appendObject(name, new CEnumAttribute(name, enumValue, literals));
+    else
+        setEnumOf(append(name, EAT_ENUM), core::stringw(enumValue).c_str(), nullptr);
 }
 
 void CAttributes::addEnum(const char* name, s32 enumValue, const char16_t* const* literals)
 {
     auto* attribute = new CEnumAttribute(name, static_cast<const char16_t*>(nullptr), literals);
     attribute->setInt(enumValue);
-    append(attribute);
+    appendObject(name, attribute);
 }
 
 const char16_t* CAttributes::getEnum(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getEnum() : nullptr;
+    const SEntry* entry = at(index);
+    return entry ? enumOf(*entry) : nullptr;
 }
 
 const char16_t* CAttributes::getEnum(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getEnum() : nullptr;
+    const SEntry* entry = find(name);
+    return entry ? enumOf(*entry) : nullptr;
 }
 
 s32 CAttributes::getEnumIndex(s32 index, const char* const* literals) const
 {
-    const CEnumAttribute* attribute = asEnum(at(index));
-    return attribute ? literalIndex(attribute->getEnum(), literals) : -1;
+    const SEntry* entry = at(index);
+    return entry && entry->type == EAT_ENUM ? literalIndex(enumOf(*entry), literals) : -1;
 }
 
 s32 CAttributes::getEnumIndex(const char* name, const char16_t* const* literals) const
 {
-    const CEnumAttribute* attribute = asEnum(find(name));
-    return attribute ? literalIndex(attribute->getEnum(), literals) : -1;
+    const SEntry* entry = find(name);
+    return entry && entry->type == EAT_ENUM ? literalIndex(enumOf(*entry), literals) : -1;
 }
 
 s32 CAttributes::getEnumIndex(const char* name, const char* const* literals) const
 {
-    const CEnumAttribute* attribute = asEnum(find(name));
-    return attribute ? literalIndex(attribute->getEnum(), literals) : -1;
+    const SEntry* entry = find(name);
+    return entry && entry->type == EAT_ENUM ? literalIndex(enumOf(*entry), literals) : -1;
 }
 
 void CAttributes::getEnumLiterals(s32 index, core::array<core::stringw>& out) const
 {
-    if (const CEnumAttribute* attribute = asEnum(at(index)))
+    const SEntry* entry = at(index);
+    if (!entry || entry->type != EAT_ENUM)
+        return;
+    if (!entry->object)
+        out = core::array<core::stringw>(); // held in place: no literals
+    else if (const CEnumAttribute* attribute = asEnumObject(*entry->object))
         out = attribute->getEnumLiterals();
 }
 
 void CAttributes::getEnumLiterals(const char* name, core::array<core::stringw>& out) const
 {
-    if (const CEnumAttribute* attribute = asEnum(find(name)))
-        out = attribute->getEnumLiterals();
+    getEnumLiterals(findAttribute(name), out);
 }
 
 void CAttributes::setEnum(s32 index, const char16_t* enumValue, const char16_t* const* literals)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setEnum(enumValue, literals);
+    if (SEntry* entry = at(index))
+        setEnumOf(*entry, enumValue, literals);
 }
 
 void CAttributes::setEnum(const char* name, const char16_t* enumValue, const char16_t* const* literals)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setEnum(enumValue, literals);
+    if (SEntry* entry = find(name))
+        setEnumOf(*entry, enumValue, literals);
     else
         addEnum(name, enumValue, literals);
 }
@@ -358,155 +728,155 @@ void CAttributes::setEnum(const char* name, const char16_t* enumValue, const cha
 
 void CAttributes::addInt(const char* name, s32 value)
 {
-    append(new CIntAttribute(name, value));
+    append(name, EAT_INT).ints[0] = value;
 }
 
 s32 CAttributes::getInt(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getInt() : 0;
+    const SEntry* entry = at(index);
+    return entry ? intOf(*entry) : 0;
 }
 
 s32 CAttributes::getInt(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getInt() : 0;
+    const SEntry* entry = find(name);
+    return entry ? intOf(*entry) : 0;
 }
 
 void CAttributes::setInt(s32 index, s32 value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setInt(value);
+    if (SEntry* entry = at(index))
+        setIntOf(*entry, value);
 }
 
 void CAttributes::setInt(const char* name, s32 value)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setInt(value);
+    if (SEntry* entry = find(name))
+        setIntOf(*entry, value);
     else
         addInt(name, value);
 }
 
 void CAttributes::addFloat(const char* name, f32 value)
 {
-    append(new CFloatAttribute(name, value));
+    append(name, EAT_FLOAT).real = value;
 }
 
 f32 CAttributes::getFloat(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getFloat() : 0.0f;
+    const SEntry* entry = at(index);
+    return entry ? floatOf(*entry) : 0.0f;
 }
 
 f32 CAttributes::getFloat(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getFloat() : 0.0f;
+    const SEntry* entry = find(name);
+    return entry ? floatOf(*entry) : 0.0f;
 }
 
 void CAttributes::setFloat(s32 index, f32 value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setFloat(value);
+    if (SEntry* entry = at(index))
+        setFloatOf(*entry, value);
 }
 
 void CAttributes::setFloat(const char* name, f32 value)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setFloat(value);
+    if (SEntry* entry = find(name))
+        setFloatOf(*entry, value);
     else
         addFloat(name, value);
 }
 
 void CAttributes::addBool(const char* name, bool value)
 {
-    append(new CBoolAttribute(name, value));
+    append(name, EAT_BOOL).ints[0] = value ? 1 : 0;
 }
 
 bool CAttributes::getBool(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getBool() : false;
+    const SEntry* entry = at(index);
+    return entry ? boolOf(*entry) : false;
 }
 
 bool CAttributes::getBool(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getBool() : false;
+    const SEntry* entry = find(name);
+    return entry ? boolOf(*entry) : false;
 }
 
 void CAttributes::setBool(s32 index, bool value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setBool(value);
+    if (SEntry* entry = at(index))
+        setBoolOf(*entry, value);
 }
 
 void CAttributes::setBool(const char* name, bool value)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setBool(value);
+    if (SEntry* entry = find(name))
+        setBoolOf(*entry, value);
     else
         addBool(name, value);
 }
 
 void CAttributes::addStringArray(const char* name, const core::array<core::stringw>& value)
 {
-    append(new CStringWArrayAttribute(name, value));
+    appendObject(name, new CStringWArrayAttribute(name, value));
 }
 
 core::array<core::stringw> CAttributes::getStringArray(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getStringArray() : core::array<core::stringw>();
+    const SEntry* entry = at(index);
+    return entry ? objectFor(*entry)->getStringArray() : core::array<core::stringw>();
 }
 
 core::array<core::stringw> CAttributes::getStringArray(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getStringArray() : core::array<core::stringw>();
+    const SEntry* entry = find(name);
+    return entry ? objectFor(*entry)->getStringArray() : core::array<core::stringw>();
 }
 
 void CAttributes::setStringArray(s32 index, const core::array<core::stringw>& value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setStringArray(value);
+    if (SEntry* entry = at(index))
+        box(*entry).setStringArray(value);
 }
 
 void CAttributes::setStringArray(const char* name, const core::array<core::stringw>& value)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setStringArray(value);
+    if (SEntry* entry = find(name))
+        box(*entry).setStringArray(value);
     else
         addStringArray(name, value);
 }
 
 void CAttributes::addUserPointer(const char* name, void* value)
 {
-    append(new CUserPointerAttribute(name, value));
+    appendObject(name, new CUserPointerAttribute(name, value));
 }
 
 void* CAttributes::getUserPointer(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getUserPointer() : nullptr;
+    const SEntry* entry = at(index);
+    return entry ? objectFor(*entry)->getUserPointer() : nullptr;
 }
 
 void* CAttributes::getUserPointer(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getUserPointer() : nullptr;
+    const SEntry* entry = find(name);
+    return entry ? objectFor(*entry)->getUserPointer() : nullptr;
 }
 
 void CAttributes::setUserPointer(s32 index, void* value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setUserPointer(value);
+    if (SEntry* entry = at(index))
+        box(*entry).setUserPointer(value);
 }
 
 void CAttributes::setUserPointer(const char* name, void* value)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setUserPointer(value);
+    if (SEntry* entry = find(name))
+        box(*entry).setUserPointer(value);
     else
         addUserPointer(name, value);
 }
@@ -515,372 +885,378 @@ void CAttributes::setUserPointer(const char* name, void* value)
 
 void CAttributes::addColor(const char* name, u32 argb)
 {
-    append(new CColorAttribute(name, argb));
+    append(name, EAT_COLOR).ints[0] = static_cast<s32>(argb);
 }
 
 u32 CAttributes::getColor(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getColor() : 0u;
+    const SEntry* entry = at(index);
+    return entry ? colorOf(*entry) : 0u;
 }
 
 u32 CAttributes::getColor(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getColor() : 0u;
+    const SEntry* entry = find(name);
+    return entry ? colorOf(*entry) : 0u;
 }
 
 void CAttributes::setColor(s32 index, u32 argb)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setColor(argb);
+    if (SEntry* entry = at(index))
+        setColorOf(*entry, argb);
 }
 
 void CAttributes::setColor(const char* name, u32 argb)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setColor(argb);
+    if (SEntry* entry = find(name))
+        setColorOf(*entry, argb);
     else
         addColor(name, argb);
 }
 
-void CAttributes::addColorf(const char* name, const core::colorf& value)
-{
-    append(new CColorfAttribute(name, value));
-}
-
-core::colorf CAttributes::getColorf(s32 index) const
-{
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getColorf() : core::colorf{0.0f, 0.0f, 0.0f, 1.0f};
-}
-
-core::colorf CAttributes::getColorf(const char* name) const
-{
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getColorf() : core::colorf{0.0f, 0.0f, 0.0f, 1.0f};
-}
-
-void CAttributes::setColorf(s32 index, const core::colorf& value)
-{
-    if (IAttribute* attribute = at(index))
-        attribute->setColorf(value);
-}
-
-void CAttributes::setColorf(const char* name, const core::colorf& value)
-{
-    if (IAttribute* attribute = find(name))
-        attribute->setColorf(value);
-    else
-        addColorf(name, value);
-}
-
-void CAttributes::addVector3d(const char* name, const core::vector3df& value)
-{
-    append(new CVector3DAttribute(name, value));
-}
-
-core::vector3df CAttributes::getVector3d(s32 index) const
-{
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getVector3d() : core::vector3df{0.0f, 0.0f, 0.0f};
-}
-
-core::vector3df CAttributes::getVector3d(const char* name) const
-{
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getVector3d() : core::vector3df{0.0f, 0.0f, 0.0f};
-}
-
-void CAttributes::setVector3d(s32 index, const core::vector3df& value)
-{
-    if (IAttribute* attribute = at(index))
-        attribute->setVector3d(value);
-}
-
-void CAttributes::setVector3d(const char* name, const core::vector3df& value)
-{
-    if (IAttribute* attribute = find(name))
-        attribute->setVector3d(value);
-    else
-        addVector3d(name, value);
-}
-
 void CAttributes::addPosition(const char* name, const core::position2di& value)
 {
-    append(new CPosition2DAttribute(name, value));
+    SEntry& entry = append(name, EAT_POSITION2D);
+    entry.ints[0] = value.X;
+    entry.ints[1] = value.Y;
 }
 
 core::position2di CAttributes::getPosition(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getPosition() : core::position2di(0, 0);
+    const SEntry* entry = at(index);
+    return entry ? positionOf(*entry) : core::position2di(0, 0);
 }
 
 core::position2di CAttributes::getPosition(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getPosition() : core::position2di(0, 0);
+    const SEntry* entry = find(name);
+    return entry ? positionOf(*entry) : core::position2di(0, 0);
 }
 
 void CAttributes::setPosition(s32 index, const core::position2di& value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setPosition(value);
+    if (SEntry* entry = at(index))
+        setPositionOf(*entry, value);
 }
 
 void CAttributes::setPosition(const char* name, const core::position2di& value)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setPosition(value);
+    if (SEntry* entry = find(name))
+        setPositionOf(*entry, value);
     else
         addPosition(name, value);
 }
 
 void CAttributes::addRect(const char* name, const core::recti& value)
 {
-    append(new CRectAttribute(name, value));
+    SEntry& entry = append(name, EAT_RECT);
+    entry.ints[0] = value.x1;
+    entry.ints[1] = value.y1;
+    entry.ints[2] = value.x2;
+    entry.ints[3] = value.y2;
 }
 
 core::recti CAttributes::getRect(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getRect() : core::recti(0, 0, 0, 0);
+    const SEntry* entry = at(index);
+    return entry ? rectOf(*entry) : core::recti(0, 0, 0, 0);
 }
 
 core::recti CAttributes::getRect(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getRect() : core::recti(0, 0, 0, 0);
+    const SEntry* entry = find(name);
+    return entry ? rectOf(*entry) : core::recti(0, 0, 0, 0);
 }
 
 void CAttributes::setRect(s32 index, const core::recti& value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setRect(value);
+    if (SEntry* entry = at(index))
+        setRectOf(*entry, value);
 }
 
 void CAttributes::setRect(const char* name, const core::recti& value)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setRect(value);
+    if (SEntry* entry = find(name))
+        setRectOf(*entry, value);
     else
         addRect(name, value);
 }
 
+void CAttributes::addColorf(const char* name, const core::colorf& value)
+{
+    appendObject(name, new CColorfAttribute(name, value));
+}
+
+core::colorf CAttributes::getColorf(s32 index) const
+{
+    const SEntry* entry = at(index);
+    return entry ? objectFor(*entry)->getColorf() : core::colorf{0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+core::colorf CAttributes::getColorf(const char* name) const
+{
+    const SEntry* entry = find(name);
+    return entry ? objectFor(*entry)->getColorf() : core::colorf{0.0f, 0.0f, 0.0f, 1.0f};
+}
+
+void CAttributes::setColorf(s32 index, const core::colorf& value)
+{
+    if (SEntry* entry = at(index))
+        box(*entry).setColorf(value);
+}
+
+void CAttributes::setColorf(const char* name, const core::colorf& value)
+{
+    if (SEntry* entry = find(name))
+        box(*entry).setColorf(value);
+    else
+        addColorf(name, value);
+}
+
+void CAttributes::addVector3d(const char* name, const core::vector3df& value)
+{
+    appendObject(name, new CVector3DAttribute(name, value));
+}
+
+core::vector3df CAttributes::getVector3d(s32 index) const
+{
+    const SEntry* entry = at(index);
+    return entry ? objectFor(*entry)->getVector3d() : core::vector3df{0.0f, 0.0f, 0.0f};
+}
+
+core::vector3df CAttributes::getVector3d(const char* name) const
+{
+    const SEntry* entry = find(name);
+    return entry ? objectFor(*entry)->getVector3d() : core::vector3df{0.0f, 0.0f, 0.0f};
+}
+
+void CAttributes::setVector3d(s32 index, const core::vector3df& value)
+{
+    if (SEntry* entry = at(index))
+        box(*entry).setVector3d(value);
+}
+
+void CAttributes::setVector3d(const char* name, const core::vector3df& value)
+{
+    if (SEntry* entry = find(name))
+        box(*entry).setVector3d(value);
+    else
+        addVector3d(name, value);
+}
+
 void CAttributes::addMatrix(const char* name, const core::matrix& value)
 {
-    append(new CMatrixAttribute(name, value));
+    appendObject(name, new CMatrixAttribute(name, value));
 }
 
 core::matrix CAttributes::getMatrix(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getMatrix() : core::matrix();
+    const SEntry* entry = at(index);
+    return entry ? objectFor(*entry)->getMatrix() : core::matrix();
 }
 
 core::matrix CAttributes::getMatrix(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getMatrix() : core::matrix();
+    const SEntry* entry = find(name);
+    return entry ? objectFor(*entry)->getMatrix() : core::matrix();
 }
 
 void CAttributes::setMatrix(s32 index, const core::matrix& value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setMatrix(value);
+    if (SEntry* entry = at(index))
+        box(*entry).setMatrix(value);
 }
 
 void CAttributes::setMatrix(const char* name, const core::matrix& value)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setMatrix(value);
+    if (SEntry* entry = find(name))
+        box(*entry).setMatrix(value);
     else
         addMatrix(name, value);
 }
 
 void CAttributes::addQuaternion(const char* name, const core::quaternion& value)
 {
-    append(new CQuaternionAttribute(name, value));
+    appendObject(name, new CQuaternionAttribute(name, value));
 }
 
 core::quaternion CAttributes::getQuaternion(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getQuaternion() : core::quaternion(0.0f, 1.0f, 0.0f, 0.0f);
+    const SEntry* entry = at(index);
+    return entry ? objectFor(*entry)->getQuaternion() : core::quaternion(0.0f, 1.0f, 0.0f, 0.0f);
 }
 
 core::quaternion CAttributes::getQuaternion(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getQuaternion() : core::quaternion(0.0f, 1.0f, 0.0f, 0.0f);
+    const SEntry* entry = find(name);
+    return entry ? objectFor(*entry)->getQuaternion() : core::quaternion(0.0f, 1.0f, 0.0f, 0.0f);
 }
 
 void CAttributes::setQuaternion(s32 index, const core::quaternion& value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setQuaternion(value);
+    if (SEntry* entry = at(index))
+        box(*entry).setQuaternion(value);
 }
 
 void CAttributes::setQuaternion(const char* name, const core::quaternion& value)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setQuaternion(value);
+    if (SEntry* entry = find(name))
+        box(*entry).setQuaternion(value);
     else
         addQuaternion(name, value);
 }
 
 void CAttributes::addBox(const char* name, const core::box3df& value)
 {
-    append(new CBBoxAttribute(name, value));
+    appendObject(name, new CBBoxAttribute(name, value));
 }
 
 core::box3df CAttributes::getBox(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getBox() : core::box3df{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    const SEntry* entry = at(index);
+    return entry ? objectFor(*entry)->getBox() : core::box3df{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
 }
 
 core::box3df CAttributes::getBox(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getBox() : core::box3df{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    const SEntry* entry = find(name);
+    return entry ? objectFor(*entry)->getBox() : core::box3df{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
 }
 
 void CAttributes::setBox(s32 index, const core::box3df& value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setBox(value);
+    if (SEntry* entry = at(index))
+        box(*entry).setBox(value);
 }
 
 void CAttributes::setBox(const char* name, const core::box3df& value)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setBox(value);
+    if (SEntry* entry = find(name))
+        box(*entry).setBox(value);
     else
         addBox(name, value);
 }
 
 void CAttributes::addPlane(const char* name, const core::plane3df& value)
 {
-    append(new CPlaneAttribute(name, value));
+    appendObject(name, new CPlaneAttribute(name, value));
 }
 
 core::plane3df CAttributes::getPlane(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getPlane() : core::plane3df{{0.0f, 1.0f, 0.0f}, -0.0f};
+    const SEntry* entry = at(index);
+    return entry ? objectFor(*entry)->getPlane() : core::plane3df{{0.0f, 1.0f, 0.0f}, -0.0f};
 }
 
 core::plane3df CAttributes::getPlane(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getPlane() : core::plane3df{{0.0f, 1.0f, 0.0f}, -0.0f};
+    const SEntry* entry = find(name);
+    return entry ? objectFor(*entry)->getPlane() : core::plane3df{{0.0f, 1.0f, 0.0f}, -0.0f};
 }
 
 void CAttributes::setPlane(s32 index, const core::plane3df& value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setPlane(value);
+    if (SEntry* entry = at(index))
+        box(*entry).setPlane(value);
 }
 
 void CAttributes::setPlane(const char* name, const core::plane3df& value)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setPlane(value);
+    if (SEntry* entry = find(name))
+        box(*entry).setPlane(value);
     else
         addPlane(name, value);
 }
 
 void CAttributes::addTriangle(const char* name, const core::triangle3df& value)
 {
-    append(new CTriangleAttribute(name, value));
+    appendObject(name, new CTriangleAttribute(name, value));
 }
 
 core::triangle3df CAttributes::getTriangle(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getTriangle() : core::triangle3df{};
+    const SEntry* entry = at(index);
+    return entry ? objectFor(*entry)->getTriangle() : core::triangle3df{};
 }
 
 core::triangle3df CAttributes::getTriangle(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getTriangle() : core::triangle3df{};
+    const SEntry* entry = find(name);
+    return entry ? objectFor(*entry)->getTriangle() : core::triangle3df{};
 }
 
 void CAttributes::setTriangle(s32 index, const core::triangle3df& value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setTriangle(value);
+    if (SEntry* entry = at(index))
+        box(*entry).setTriangle(value);
 }
 
 void CAttributes::setTriangle(const char* name, const core::triangle3df& value)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setTriangle(value);
+    if (SEntry* entry = find(name))
+        box(*entry).setTriangle(value);
     else
         addTriangle(name, value);
 }
 
 void CAttributes::addLine2d(const char* name, const core::line2df& value)
 {
-    append(new CLine2dAttribute(name, value));
+    appendObject(name, new CLine2dAttribute(name, value));
 }
 
 core::line2df CAttributes::getLine2d(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getLine2d() : core::line2df{{0.0f, 0.0f}, {0.0f, 0.0f}};
+    const SEntry* entry = at(index);
+    return entry ? objectFor(*entry)->getLine2d() : core::line2df{{0.0f, 0.0f}, {0.0f, 0.0f}};
 }
 
 core::line2df CAttributes::getLine2d(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getLine2d() : core::line2df{{0.0f, 0.0f}, {0.0f, 0.0f}};
+    const SEntry* entry = find(name);
+    return entry ? objectFor(*entry)->getLine2d() : core::line2df{{0.0f, 0.0f}, {0.0f, 0.0f}};
 }
 
 void CAttributes::setLine2d(s32 index, const core::line2df& value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setLine2d(value);
+    if (SEntry* entry = at(index))
+        box(*entry).setLine2d(value);
 }
 
 void CAttributes::setLine2d(const char* name, const core::line2df& value)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setLine2d(value);
+    if (SEntry* entry = find(name))
+        box(*entry).setLine2d(value);
     else
         addLine2d(name, value);
 }
 
 void CAttributes::addLine3d(const char* name, const core::line3df& value)
 {
-    append(new CLine3dAttribute(name, value));
+    appendObject(name, new CLine3dAttribute(name, value));
 }
 
 core::line3df CAttributes::getLine3d(s32 index) const
 {
-    const IAttribute* attribute = at(index);
-    return attribute ? attribute->getLine3d() : core::line3df{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    const SEntry* entry = at(index);
+    return entry ? objectFor(*entry)->getLine3d() : core::line3df{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
 }
 
 core::line3df CAttributes::getLine3d(const char* name) const
 {
-    const IAttribute* attribute = find(name);
-    return attribute ? attribute->getLine3d() : core::line3df{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    const SEntry* entry = find(name);
+    return entry ? objectFor(*entry)->getLine3d() : core::line3df{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
 }
 
 void CAttributes::setLine3d(s32 index, const core::line3df& value)
 {
-    if (IAttribute* attribute = at(index))
-        attribute->setLine3d(value);
+    if (SEntry* entry = at(index))
+        box(*entry).setLine3d(value);
 }
 
 void CAttributes::setLine3d(const char* name, const core::line3df& value)
 {
-    if (IAttribute* attribute = find(name))
-        attribute->setLine3d(value);
+    if (SEntry* entry = find(name))
+        box(*entry).setLine3d(value);
     else
         addLine3d(name, value);
 }

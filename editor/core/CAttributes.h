@@ -2,10 +2,16 @@
 
 #include "core/IAttributes.h"
 
+#include <memory>
+#include <vector>
+
 namespace kem::io
 {
-// The attribute container: a plain array of owned attributes in insertion
-// order. Lookups are linear; containers are small and short-lived.
+// The attribute container: one array of attributes in insertion order, their
+// names in a few shared blocks. Lookups are linear; containers are small and
+// short-lived, and a whole project passes through them when it is saved or
+// loaded, so an attribute costs no allocation of its own unless it holds a
+// text or is of a rare kind.
 class CAttributes final : public IAttributes
 {
 public:
@@ -144,14 +150,80 @@ public:
     void* getUserPointer(const char* name) const override;
 
 private:
+    // One attribute. The kinds nearly every set is made of (ints, floats,
+    // bools, texts, enumerations without literals, colours, rectangles,
+    // positions) are held in place, with no object of their own; every other
+    // kind is held as its attribute object, and so is one of those once an
+    // operation needs the object's conversion rules. The object is made with
+    // the value held in place, so the difference never shows.
+    struct SEntry
+    {
+        // In the name blocks; lives as long as the entry.
+        const char* name = nullptr;
+        u32 nameLength = 0;
+        AttributeType type = EAT_UNKNOWN;
+        // A text held in place is wide or narrow, the other form empty; a
+        // null buffer is the empty text. Never holds a NUL unit.
+        bool wide = false;
+        u32 textLength = 0;
+        std::unique_ptr<char16_t[]> wideText;
+        std::unique_ptr<char[]> narrowText;
+        // An int or colour in [0], a bool as 0 or 1, a position in [0..1],
+        // a rectangle in [0..3].
+        s32 ints[4] = {};
+        f32 real = 0.0f;
+        // Set once the entry is held as an object; the fields above are then
+        // unused.
+        RefPtr<IAttribute> object;
+    };
+
     // Null for an invalid position or a name not found.
-    IAttribute* at(s32 index) const;
-    IAttribute* find(const char* name) const;
-    // Takes over the caller's reference.
-    void append(IAttribute* attribute);
+    SEntry* at(s32 index);
+    const SEntry* at(s32 index) const;
+    SEntry* find(const char* name);
+    const SEntry* find(const char* name) const;
+    // A new entry at the end, named (a null name is the empty name) and of
+    // that type, held in place.
+    SEntry& append(const char* name, AttributeType type);
+    // A new entry at the end holding the object; takes over the caller's
+    // reference.
+    void appendObject(const char* name, IAttribute* object);
     // Drops the first attribute of that name, if any.
     void remove(const char* name);
+    const char* storeName(const char* name, u32 length);
 
-    core::array<IAttribute*> Attributes;
+    // The object that answers for the entry: its own, or a new one with the
+    // value held in place (for a question the entry does not answer itself).
+    RefPtr<IAttribute> objectFor(const SEntry& entry) const;
+    // From now on the entry is held as an object; that object.
+    IAttribute& box(SEntry& entry);
+
+    s32 intOf(const SEntry& entry) const;
+    f32 floatOf(const SEntry& entry) const;
+    bool boolOf(const SEntry& entry) const;
+    core::stringc stringOf(const SEntry& entry) const;
+    core::stringw stringWOf(const SEntry& entry) const;
+    u32 colorOf(const SEntry& entry) const;
+    core::recti rectOf(const SEntry& entry) const;
+    core::position2di positionOf(const SEntry& entry) const;
+    const char16_t* enumOf(const SEntry& entry) const;
+    void setIntOf(SEntry& entry, s32 value);
+    void setFloatOf(SEntry& entry, f32 value);
+    void setBoolOf(SEntry& entry, bool value);
+    void setStringOf(SEntry& entry, const char* value);
+    void setStringWOf(SEntry& entry, const char16_t* value);
+    void setColorOf(SEntry& entry, u32 argb);
+    void setRectOf(SEntry& entry, const core::recti& value);
+    void setPositionOf(SEntry& entry, const core::position2di& value);
+    void setEnumOf(SEntry& entry, const char16_t* enumValue, const char16_t* const* literals);
+
+    std::vector<SEntry> Entries;
+    // Names are copied into blocks that never move, so a name stays where it
+    // is however the entries grow.
+    std::vector<std::unique_ptr<char[]>> NameBlocks;
+    char* NameSpace = nullptr;
+    u32 NameSpaceLeft = 0;
+    // The size of the newest (largest) block.
+    u32 NameBlockSize = 0;
 };
 } // namespace kem::io

@@ -33,7 +33,7 @@ public:
     virtual bool existsAttribute(const char* name) const = 0;
     // Position of the first attribute of that name, or -1.
     virtual s32 findAttribute(const char* name) const = 0;
-    // Drops every attribute and frees the storage.
+    // Drops every attribute; the container may keep the room they took.
     virtual void clear() = 0;
 
     // --- setters ---
