@@ -92,84 +92,102 @@ void WebDeserializer::seekTo(s32 target)
         Pos = target;
 }
 
-bool WebDeserializer::readBytes(void* buffer, u32 count)
+const u8* WebDeserializer::take(u32 count)
 {
     if (Stopped || count > static_cast<u32>(bytesLeft()))
     {
         stop();
-        return false;
+        return nullptr;
     }
     // Fields are a few bytes each: they come out of a buffer filled in large
-    // reads, not one stream call apiece.
-    u8* out = static_cast<u8*>(buffer);
-    while (count > 0)
+    // reads, not one stream call apiece, and are decoded where they lie.
+    if (Pos < BufferStart || Pos > BufferEnd || static_cast<u32>(BufferEnd - Pos) < count)
     {
-        if (Pos >= BufferStart && Pos < BufferEnd)
-        {
-            const u32 available = static_cast<u32>(BufferEnd - Pos);
-            const u32 taken = count < available ? count : available;
-            std::memcpy(out, Buffer.data() + (Pos - BufferStart), taken);
-            out += taken;
-            count -= taken;
-            Pos += static_cast<s32>(taken);
-            continue;
-        }
         if (!File->seek(Pos))
         {
             stop();
-            return false;
+            return nullptr;
         }
-        if (count >= Buffer.size())
-        {
-            // Large values go straight into their place.
-            if (File->read(out, count) != static_cast<s32>(count))
-            {
-                stop();
-                return false;
-            }
-            Pos += static_cast<s32>(count);
-            return true;
-        }
-        const s32 got = File->read(Buffer.data(), static_cast<u32>(Buffer.size()));
-        if (got <= 0)
+        std::vector<u8>& target = count <= Buffer.size() ? Buffer : Scratch;
+        if (&target == &Scratch)
+            Scratch.resize(count);
+        const s32 got = File->read(target.data(), static_cast<u32>(target.size()));
+        if (got < static_cast<s32>(count))
         {
             stop();
-            return false;
+            return nullptr;
+        }
+        if (&target == &Scratch)
+        {
+            // A value larger than the buffer: the buffer keeps what it held.
+            Pos += static_cast<s32>(count);
+            return Scratch.data();
         }
         BufferStart = Pos;
         BufferEnd = Pos + got;
     }
-    return true;
+    const u8* bytes = Buffer.data() + (Pos - BufferStart);
+    Pos += static_cast<s32>(count);
+    return bytes;
+}
+
+bool WebDeserializer::readBytes(void* buffer, u32 count)
+{
+    const u8* bytes = take(count);
+    if (bytes && count > 0)
+        std::memcpy(buffer, bytes, count);
+    return bytes != nullptr;
 }
 
 s32 WebDeserializer::readInt32()
 {
-    u8 bytes[4];
-    return readBytes(bytes, 4) ? static_cast<s32>(getU32(bytes)) : 0;
+    const u8* bytes = take(4);
+    return bytes ? static_cast<s32>(getU32(bytes)) : 0;
 }
 
-void WebDeserializer::readWideString(stringw& out)
+const u8* WebDeserializer::takeWideString(u32& count)
 {
-    const u32 count = static_cast<u32>(readInt32());
+    count = static_cast<u32>(readInt32());
     if (Stopped)
-        return;
+        return nullptr;
     // Counted against the bytes that are really there before anything is
     // allocated.
     if (count > ProjectFile::MaxStringUnits || count > static_cast<u32>(bytesLeft()) / 2)
     {
         stop();
-        return;
+        return nullptr;
     }
-    std::vector<u8> bytes(count * 2);
-    if (!readBytes(bytes.data(), count * 2))
-        return;
+    const u8* bytes = take(count * 2);
+    // The text ends at the first NUL unit.
     u32 length = 0;
-    while (length < count && (bytes[2 * length] | bytes[2 * length + 1]) != 0)
-        ++length;
+    if (bytes)
+        while (length < count && (bytes[2 * length] | bytes[2 * length + 1]) != 0)
+            ++length;
+    count = length;
+    return bytes;
+}
+
+void WebDeserializer::readWideString(stringw& out)
+{
+    u32 length = 0;
+    const u8* bytes = takeWideString(length);
+    if (!bytes)
+        return;
     out = stringw::filledBy(length, [&](char16_t* units) {
         for (u32 i = 0; i < length; ++i)
             units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
     });
+}
+
+void WebDeserializer::readWideString(std::u16string& out)
+{
+    u32 length = 0;
+    const u8* bytes = takeWideString(length);
+    if (!bytes)
+        return;
+    out.resize(length);
+    for (u32 i = 0; i < length; ++i)
+        out[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
 }
 
 void WebDeserializer::readNarrowString(stringc& out)
@@ -177,6 +195,19 @@ void WebDeserializer::readNarrowString(stringc& out)
     stringw wide;
     readWideString(wide);
     out = stringc(wide);
+}
+
+void WebDeserializer::readNarrowString(std::string& out)
+{
+    u32 length = 0;
+    const u8* bytes = takeWideString(length);
+    if (!bytes)
+        return;
+    // What the narrow engine string's text gives: the low bytes, up to the
+    // first that is 0.
+    out.clear();
+    for (u32 i = 0; i < length && bytes[2 * i] != 0; ++i)
+        out += static_cast<char>(bytes[2 * i]);
 }
 
 bool WebDeserializer::readHeader(u8 (&version)[4])
@@ -232,17 +263,26 @@ bool WebDeserializer::readChunkHeader(u16& id, s32& chunkEnd)
 
 kem::io::IAttributes* WebDeserializer::readAttributes()
 {
+    kem::io::IAttributes* attributes = kem::io::createAttributes();
+    if (readAttributesInto(*attributes))
+        return attributes;
+    attributes->drop();
+    return nullptr;
+}
+
+bool WebDeserializer::readAttributesInto(kem::io::IAttributes& attributes)
+{
     using namespace kem::io;
     const s32 count = readInt32();
     if (Stopped || count == 0)
-        return nullptr;
-    IAttributes* attributes = createAttributes();
+        return false;
     // Each entry takes at least 8 bytes, so a stopped read ends the loop
-    // long before a huge count could.
+    // long before a huge count could. Names and texts are decoded into
+    // buffers kept from one entry to the next; the set copies them.
+    std::string& name = NameText;
     for (s32 i = 0; i < count && !Stopped; ++i)
     {
         const s32 type = readInt32();
-        stringc name;
         readNarrowString(name);
         if (Stopped)
             break;
@@ -252,44 +292,42 @@ kem::io::IAttributes* WebDeserializer::readAttributes()
         {
             const s32 value = readInt32();
             if (!Stopped)
-                attributes->addInt(name.c_str(), value);
+                attributes.addInt(name.c_str(), value);
             break;
         }
         case EAT_FLOAT:
         {
             const f32 value = std::bit_cast<f32>(static_cast<u32>(readInt32()));
             if (!Stopped)
-                attributes->addFloat(name.c_str(), value);
+                attributes.addFloat(name.c_str(), value);
             break;
         }
         case EAT_STRING:
         {
-            stringw value;
-            readWideString(value);
+            readWideString(WideText);
             if (!Stopped)
-                attributes->addStringW(name.c_str(), value.c_str());
+                attributes.addStringW(name.c_str(), WideText.c_str());
             break;
         }
         case EAT_BOOL:
         {
-            u8 value = 0;
-            if (readBytes(&value, 1))
-                attributes->addBool(name.c_str(), value != 0);
+            const u8* value = take(1);
+            if (value)
+                attributes.addBool(name.c_str(), *value != 0);
             break;
         }
         case EAT_ENUM:
         {
-            stringc value;
-            readNarrowString(value);
+            readNarrowString(ValueText);
             if (!Stopped)
-                attributes->addEnum(name.c_str(), value.c_str(), static_cast<const char* const*>(nullptr));
+                attributes.addEnum(name.c_str(), ValueText.c_str(), static_cast<const char* const*>(nullptr));
             break;
         }
         case EAT_COLOR:
         {
             const u32 value = static_cast<u32>(readInt32());
             if (!Stopped)
-                attributes->addColor(name.c_str(), value);
+                attributes.addColor(name.c_str(), value);
             break;
         }
         case EAT_COLORF:
@@ -300,7 +338,7 @@ kem::io::IAttributes* WebDeserializer::readAttributes()
             value.b = std::bit_cast<f32>(static_cast<u32>(readInt32()));
             value.a = std::bit_cast<f32>(static_cast<u32>(readInt32()));
             if (!Stopped)
-                attributes->addColorf(name.c_str(), value);
+                attributes.addColorf(name.c_str(), value);
             break;
         }
         case EAT_VECTOR3D:
@@ -310,7 +348,7 @@ kem::io::IAttributes* WebDeserializer::readAttributes()
             value.Y = std::bit_cast<f32>(static_cast<u32>(readInt32()));
             value.Z = std::bit_cast<f32>(static_cast<u32>(readInt32()));
             if (!Stopped)
-                attributes->addVector3d(name.c_str(), value);
+                attributes.addVector3d(name.c_str(), value);
             break;
         }
         case EAT_POSITION2D:
@@ -319,7 +357,7 @@ kem::io::IAttributes* WebDeserializer::readAttributes()
             value.X = readInt32();
             value.Y = readInt32();
             if (!Stopped)
-                attributes->addPosition(name.c_str(), value);
+                attributes.addPosition(name.c_str(), value);
             break;
         }
         case EAT_RECT:
@@ -330,16 +368,15 @@ kem::io::IAttributes* WebDeserializer::readAttributes()
             value.x2 = readInt32();
             value.y2 = readInt32();
             if (!Stopped)
-                attributes->addRect(name.c_str(), value);
+                attributes.addRect(name.c_str(), value);
             break;
         }
         case EAT_BINARY:
         {
             // Comes back as a string holding the value's text form.
-            stringc value;
-            readNarrowString(value);
+            readNarrowString(ValueText);
             if (!Stopped)
-                attributes->addString(name.c_str(), value.c_str());
+                attributes.addString(name.c_str(), ValueText.c_str());
             break;
         }
         default:
@@ -347,7 +384,7 @@ kem::io::IAttributes* WebDeserializer::readAttributes()
             break;
         }
     }
-    return attributes;
+    return true;
 }
 
 void WebDeserializer::readElements(WebHierarchicalElement* parent)
@@ -364,12 +401,15 @@ void WebDeserializer::readElements(WebHierarchicalElement* parent)
         }
         else if (id == ProjectFile::ECI_ATTRIBUTES)
         {
-            auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(readAttributes());
-            if (attributes)
+            // One set serves every element, unless an element keeps it.
+            if (!Attributes || Attributes->getReferenceCount() > 1)
+                Attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+            Attributes->clear();
+            if (readAttributesInto(*Attributes))
             {
                 SAttributeOptions options;
                 options.flags = SAttributeOptions::EAOF_PROJECT_FILE;
-                parent->deserializeAttributes(attributes.get(), &options);
+                parent->deserializeAttributes(Attributes.get(), &options);
             }
         }
         Limit = levelEnd;

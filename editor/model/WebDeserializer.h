@@ -65,13 +65,26 @@ public:
     kem::s32 readInt32();
     // Count and units, the text ending at the first NUL unit.
     void readWideString(kem::core::stringw& out);
+    void readWideString(std::u16string& out);
     // The wide text's low bytes.
     void readNarrowString(kem::core::stringc& out);
+    // The same, up to the first low byte that is 0 (the narrow engine
+    // string's c_str()).
+    void readNarrowString(std::string& out);
     // The content of an attribute chunk: a new set (owned by the caller), or
     // null for a count of 0.
     kem::io::IAttributes* readAttributes();
 
 private:
+    // The next count bytes, moved past: valid until the next read. Null (and
+    // the read stopped) when they do not fit in the current bounds.
+    const kem::u8* take(kem::u32 count);
+    // A wide string's count and units; count becomes the units before the
+    // first NUL. Null when the read stopped.
+    const kem::u8* takeWideString(kem::u32& count);
+    // readAttributes into the set given; false for a count of 0 or a stopped
+    // read.
+    bool readAttributesInto(kem::io::IAttributes& attributes);
     // Reads a chunk header inside the current bounds; false at their end or
     // when the read has stopped. chunkEnd is clamped to the bounds.
     bool readChunkHeader(kem::u16& id, kem::s32& chunkEnd);
@@ -89,6 +102,8 @@ private:
     // last buffer fill left it.
     kem::s32 Pos = 0;
     std::vector<kem::u8> Buffer;
+    // Holds a value larger than Buffer.
+    std::vector<kem::u8> Scratch;
     // The file's bytes [BufferStart, BufferEnd) are in Buffer.
     kem::s32 BufferStart = 0;
     kem::s32 BufferEnd = 0;
@@ -99,4 +114,10 @@ private:
     bool Damaged = false;
     // Names taken by files extracted during this read.
     std::set<std::u16string> ExtractedNames;
+    // Kept from one attribute chunk to the next: the set and the texts being
+    // decoded.
+    kem::RefPtr<kem::io::IAttributes> Attributes;
+    std::string NameText;
+    std::string ValueText;
+    std::u16string WideText;
 };
