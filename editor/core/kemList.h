@@ -59,6 +59,20 @@ public:
     u32 size() const { return Size; }
     bool empty() const { return First == nullptr; }
 
+    // Exchanges the elements of the two lists; no node is made or freed.
+    void swap(list& other)
+    {
+        SKListNode* first = First;
+        SKListNode* last = Last;
+        const u32 size = Size;
+        First = other.First;
+        Last = other.Last;
+        Size = other.Size;
+        other.First = first;
+        other.Last = last;
+        other.Size = size;
+    }
+
     void clear()
     {
         while (First)

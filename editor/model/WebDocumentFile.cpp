@@ -12,10 +12,13 @@
 #include "model/WebSerializer.h"
 #include "render/WebRenderer.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 using kem::s32;
 using kem::u8;
@@ -46,7 +49,7 @@ bool publishesUnderItsName(const WebHierarchicalElement& element)
     return (element.isOfType(ElementType::Folder) || element.isOfType(ElementType::Page)) && !element.getName().empty();
 }
 
-void collectPreOrder(WebHierarchicalElement* element, WebElementList& out)
+void collectPreOrder(WebHierarchicalElement* element, std::vector<WebHierarchicalElement*>& out)
 {
     out.push_back(element);
     for (WebHierarchicalElement* child : element->getChildren())
@@ -109,32 +112,59 @@ s32 WebDocument::loadFromFile(const stringw& path)
 
 void WebDocument::renewDuplicateIds()
 {
-    WebElementList elements;
+    std::vector<WebHierarchicalElement*> elements;
     collectPreOrder(this, elements);
-    std::unordered_set<s32> inUse;
-    for (WebHierarchicalElement* element : elements)
-        inUse.insert(element->getId());
+
+    // The Ids with their pre-order positions, sorted, show each Id's first
+    // element: sorted arrays rather than a node per element, as a project
+    // holds tens of thousands of them.
+    std::vector<std::pair<s32, std::size_t>> byId;
+    byId.reserve(elements.size());
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        byId.emplace_back(elements[i]->getId(), i);
+    std::sort(byId.begin(), byId.end());
+    // Every Id in use once, ascending.
+    std::vector<s32> ids;
+    ids.reserve(byId.size());
+    // For an element that is not the first of its Id: the first one.
+    std::vector<WebHierarchicalElement*> keeperOf(elements.size(), nullptr);
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < byId.size(); ++i)
+    {
+        if (i > 0 && byId[i].first == byId[runStart].first)
+        {
+            keeperOf[byId[i].second] = elements[byId[runStart].second];
+            continue;
+        }
+        runStart = i;
+        ids.push_back(byId[i].first);
+    }
+    if (ids.size() == elements.size())
+        return;
 
     // The first element of an Id keeps it; every later one gets a new Id.
     // References inside the page of a renewed element follow it, unless the
     // element that kept the Id is in that page too (then they stay with it).
-    std::map<s32, WebHierarchicalElement*> keeper;
+    std::unordered_set<s32> renewedIds;
+    const auto inUse = [&ids, &renewedIds](s32 candidate) {
+        return std::binary_search(ids.begin(), ids.end(), candidate) || renewedIds.count(candidate) != 0;
+    };
     std::map<WebHierarchicalElement*, WebElementIdMap> renewedPerScope;
-    for (WebHierarchicalElement* element : elements)
+    for (std::size_t i = 0; i < elements.size(); ++i)
     {
-        const s32 id = element->getId();
-        const auto [it, first] = keeper.emplace(id, element);
-        if (first)
+        WebHierarchicalElement* keeper = keeperOf[i];
+        if (!keeper)
             continue;
-        const s32 renewed =
-            WebHierarchicalElement::pickRandomId(id, [&inUse](s32 candidate) { return inUse.count(candidate) != 0; });
+        WebHierarchicalElement* element = elements[i];
+        const s32 id = element->getId();
+        const s32 renewed = WebHierarchicalElement::pickRandomId(id, inUse);
         if (renewed == id)
             continue;
         element->setId(renewed);
-        inUse.insert(renewed);
+        renewedIds.insert(renewed);
         WebHierarchicalElement* page = element->getPage(true);
         WebHierarchicalElement* scope = page ? page : this;
-        if (!scope->isAncestorOf(it->second, true))
+        if (!scope->isAncestorOf(keeper, true))
             renewedPerScope[scope].insert(id, element);
     }
     for (auto& [scope, idMap] : renewedPerScope)

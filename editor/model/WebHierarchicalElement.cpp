@@ -42,8 +42,8 @@ void WebHierarchicalElement::detachChildren()
 {
     // Take the list first: a dropped child dies here, and nothing it does on
     // the way out may find itself still listed under us.
-    WebElementList children = Children;
-    Children.clear();
+    WebElementList children;
+    children.swap(Children);
     for (WebHierarchicalElement* child : children)
     {
         child->Parent = nullptr;
