@@ -11,6 +11,7 @@
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -144,7 +145,7 @@ public:
         for (kem::s32 i = 0; i < static_cast<kem::s32>(from.getAttributeCount()); ++i)
         {
             const char* name = from.getAttributeName(i);
-            if (kem::core::stringc(name) == "Id")
+            if (std::strcmp(name, "Id") == 0)
                 continue;
             switch (from.getAttributeType(i))
             {
