@@ -10,6 +10,7 @@
 #include "core/CUserPointerAttribute.h"
 #include "core/kemUtf16.h"
 
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -17,9 +18,12 @@ namespace kem::io
 {
 namespace
 {
-constexpr u32 firstNameBlockSize = 256;
-constexpr u32 largestNameBlockSize = 4096;
+// Room for the names and texts of a typical element's attributes.
+constexpr u32 firstBlockSize = 512;
+constexpr u32 largestBlockSize = 8192;
 constexpr std::size_t firstEntryCount = 8;
+// Smaller sets are searched from the start; larger ones through the index.
+constexpr std::size_t indexedFrom = 12;
 
 // The type names of the kinds held in place, as their attribute classes
 // give them.
@@ -104,6 +108,37 @@ const CEnumAttribute* asEnumObject(const IAttribute& attribute)
     return dynamic_cast<const CEnumAttribute*>(&attribute);
 }
 
+// Length and hash of a name; lookups compare both before the bytes, so
+// passing over the other names of a set costs a compare apiece. The hash
+// takes the first and last eight bytes: names that share a start ("Border...")
+// differ at the end.
+struct SNameKey
+{
+    u32 length = 0;
+    u32 hash = 0;
+};
+
+SNameKey keyOf(const char* name)
+{
+    SNameKey key;
+    key.length = static_cast<u32>(std::strlen(name));
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    if (key.length >= sizeof(first))
+    {
+        std::memcpy(&first, name, sizeof(first));
+        std::memcpy(&last, name + key.length - sizeof(last), sizeof(last));
+    }
+    else
+    {
+        for (u32 i = 0; i < key.length; ++i)
+            first = first << 8 | static_cast<unsigned char>(name[i]);
+    }
+    const std::uint64_t mixed = (first ^ (last << 29 | last >> 35) ^ key.length) * 0x9E3779B97F4A7C15u;
+    key.hash = static_cast<u32>(mixed >> 32);
+    return key;
+}
+
 template <typename T> u32 lengthOf(const T* text)
 {
     u32 length = 0;
@@ -113,15 +148,10 @@ template <typename T> u32 lengthOf(const T* text)
     return length;
 }
 
-// An owned copy of length units and a terminator; null for the empty text.
-template <typename T> std::unique_ptr<T[]> copyOf(const T* text, u32 length)
+template <typename T> const T* textOf(const void* text)
 {
-    if (length == 0)
-        return nullptr;
-    std::unique_ptr<T[]> copy(new T[length + 1]);
-    std::memcpy(copy.get(), text, length * sizeof(T));
-    copy[length] = 0;
-    return copy;
+    static constexpr T empty[1] = {};
+    return text ? static_cast<const T*>(text) : empty;
 }
 } // namespace
 
@@ -157,39 +187,95 @@ const CAttributes::SEntry* CAttributes::find(const char* name) const
     return const_cast<CAttributes*>(this)->find(name);
 }
 
-const char* CAttributes::storeName(const char* name, u32 length)
+void* CAttributes::reserve(u32 size)
 {
-    if (length + 1 > NameSpaceLeft)
+    const u32 padding = static_cast<u32>(reinterpret_cast<std::uintptr_t>(BlockSpace) & 1);
+    if (size + padding > BlockSpaceLeft)
     {
-        u32 size = NameBlockSize ? NameBlockSize * 2 : firstNameBlockSize;
-        if (size > largestNameBlockSize)
-            size = largestNameBlockSize;
-        if (size < length + 1)
-            size = length + 1;
-        NameBlocks.emplace_back(new char[size]);
-        NameSpace = NameBlocks.back().get();
-        NameSpaceLeft = size;
-        NameBlockSize = size;
+        u32 blockSize = BlockSize ? BlockSize * 2 : firstBlockSize;
+        if (blockSize > largestBlockSize)
+            blockSize = largestBlockSize;
+        if (blockSize < size)
+            blockSize = size;
+        if (Block)
+            FullBlocks.push_back(std::move(Block));
+        Block.reset(new std::byte[blockSize]);
+        BlockSpace = Block.get();
+        BlockSpaceLeft = blockSize;
+        BlockSize = blockSize;
     }
-    char* stored = NameSpace;
-    std::memcpy(stored, name, length);
-    stored[length] = 0;
-    NameSpace += length + 1;
-    NameSpaceLeft -= length + 1;
+    else
+    {
+        BlockSpace += padding;
+        BlockSpaceLeft -= padding;
+    }
+    std::byte* reserved = BlockSpace;
+    BlockSpace += size;
+    BlockSpaceLeft -= size;
+    return reserved;
+}
+
+void* CAttributes::store(const void* bytes, u32 size)
+{
+    void* stored = reserve(size);
+    std::memcpy(stored, bytes, size);
     return stored;
+}
+
+template <typename T> void CAttributes::setText(SEntry& entry, const T* units, u32 length, bool fresh)
+{
+    const u32 size = (length + 1) * static_cast<u32>(sizeof(T));
+    if (length == 0)
+    {
+        entry.text = nullptr;
+        entry.textRoom = 0;
+        entry.ownText.reset();
+    }
+    else if (size <= entry.textRoom)
+    {
+        std::memmove(entry.text, units, size - sizeof(T));
+        static_cast<T*>(entry.text)[length] = 0;
+    }
+    else if (fresh)
+    {
+        entry.text = reserve(size);
+        std::memcpy(entry.text, units, size - sizeof(T));
+        static_cast<T*>(entry.text)[length] = 0;
+        entry.textRoom = size;
+    }
+    else
+    {
+        // Texts that change get a buffer of their own, so changing one again
+        // and again leaves nothing behind in the blocks.
+        std::unique_ptr<std::byte[]> room(new std::byte[size]);
+        std::memcpy(room.get(), units, size - sizeof(T));
+        entry.ownText = std::move(room);
+        entry.text = entry.ownText.get();
+        static_cast<T*>(entry.text)[length] = 0;
+        entry.textRoom = size;
+    }
+    entry.textLength = length;
 }
 
 CAttributes::SEntry& CAttributes::append(const char* name, AttributeType type)
 {
     if (Entries.capacity() == 0)
         Entries.reserve(firstEntryCount);
-    const u32 length = lengthOf(name);
+    const SNameKey key = keyOf(name ? name : "");
     SEntry& entry = Entries.emplace_back();
-    entry.name = storeName(name ? name : "", length);
-    entry.nameLength = length;
+    entry.name = static_cast<const char*>(store(name ? name : "", key.length + 1));
+    entry.nameLength = key.length;
+    entry.nameHash = key.hash;
     entry.type = type;
     // An enumeration's text is always wide.
     entry.wide = type == EAT_ENUM;
+    if (IndexValid)
+    {
+        if (Entries.size() * 2 > Index.size())
+            IndexValid = false; // remade larger by the next lookup
+        else
+            addToIndex(static_cast<u32>(Entries.size() - 1));
+    }
     return entry;
 }
 
@@ -203,7 +289,10 @@ void CAttributes::remove(const char* name)
 {
     const s32 index = findAttribute(name);
     if (index >= 0)
+    {
         Entries.erase(Entries.begin() + index);
+        IndexValid = false;
+    }
 }
 
 RefPtr<IAttribute> CAttributes::objectFor(const SEntry& entry) const
@@ -224,13 +313,13 @@ RefPtr<IAttribute> CAttributes::objectFor(const SEntry& entry) const
         break;
     case EAT_STRING:
         if (entry.wide)
-            object = new CStringAttribute(entry.name, entry.wideText ? entry.wideText.get() : u"");
+            object = new CStringAttribute(entry.name, textOf<char16_t>(entry.text));
         else
-            object = new CStringAttribute(entry.name, entry.narrowText ? entry.narrowText.get() : "");
+            object = new CStringAttribute(entry.name, textOf<char>(entry.text));
         break;
     case EAT_ENUM:
-        object = new CEnumAttribute(entry.name, entry.wideText ? entry.wideText.get() : u"",
-                                    static_cast<const char16_t* const*>(nullptr));
+        object =
+            new CEnumAttribute(entry.name, textOf<char16_t>(entry.text), static_cast<const char16_t* const*>(nullptr));
         break;
     case EAT_COLOR:
         object = new CColorAttribute(entry.name, static_cast<u32>(entry.ints[0]));
@@ -252,9 +341,10 @@ IAttribute& CAttributes::box(SEntry& entry)
     if (!entry.object)
     {
         entry.object = objectFor(entry);
-        entry.wideText.reset();
-        entry.narrowText.reset();
+        entry.text = nullptr;
+        entry.textRoom = 0;
         entry.textLength = 0;
+        entry.ownText.reset();
     }
     return *entry.object;
 }
@@ -287,18 +377,18 @@ bool CAttributes::boolOf(const SEntry& entry) const
 core::stringc CAttributes::stringOf(const SEntry& entry) const
 {
     if (!entry.object && entry.type == EAT_STRING && !entry.wide)
-        return core::stringc(entry.narrowText ? entry.narrowText.get() : "", entry.textLength);
+        return core::stringc(textOf<char>(entry.text), entry.textLength);
     if (!entry.object && (entry.type == EAT_STRING || entry.type == EAT_ENUM))
-        return core::stringc(entry.wideText ? entry.wideText.get() : u"");
+        return core::stringc(textOf<char16_t>(entry.text));
     return objectFor(entry)->getString();
 }
 
 core::stringw CAttributes::stringWOf(const SEntry& entry) const
 {
     if (!entry.object && (entry.type == EAT_STRING || entry.type == EAT_ENUM) && (entry.wide || !entry.textLength))
-        return core::stringw(entry.wideText ? entry.wideText.get() : u"", entry.textLength);
+        return core::stringw(textOf<char16_t>(entry.text), entry.textLength);
     if (!entry.object && entry.type == EAT_STRING)
-        return core::stringw(entry.narrowText.get());
+        return core::stringw(textOf<char>(entry.text));
     return objectFor(entry)->getStringW();
 }
 
@@ -329,7 +419,7 @@ const char16_t* CAttributes::enumOf(const SEntry& entry) const
         return entry.object->getEnum();
     if (entry.type != EAT_ENUM)
         return nullptr;
-    return entry.wideText ? entry.wideText.get() : u"";
+    return textOf<char16_t>(entry.text);
 }
 
 void CAttributes::setIntOf(SEntry& entry, s32 value)
@@ -369,16 +459,12 @@ void CAttributes::setStringOf(SEntry& entry, const char* value)
     }
     if (entry.type == EAT_STRING && !entry.wide)
     {
-        // Copied before the old text goes: value may point into it.
-        const u32 length = lengthOf(value);
-        entry.narrowText = copyOf(value, length);
-        entry.textLength = length;
+        setText(entry, value, lengthOf(value), false);
         return;
     }
     // Wide texts and enumerations take the narrow text widened.
     const core::stringw widened(value);
-    entry.wideText = copyOf(widened.c_str(), widened.size());
-    entry.textLength = widened.size();
+    setText(entry, widened.c_str(), widened.size(), false);
 }
 
 void CAttributes::setStringWOf(SEntry& entry, const char16_t* value)
@@ -388,11 +474,9 @@ void CAttributes::setStringWOf(SEntry& entry, const char16_t* value)
         box(entry).setStringW(value);
         return;
     }
-    const u32 length = lengthOf(value);
-    entry.wideText = copyOf(value, length);
-    entry.narrowText.reset();
-    entry.textLength = length;
+    // The narrow form goes; the wide text may take its place.
     entry.wide = true;
+    setText(entry, value, lengthOf(value), false);
 }
 
 void CAttributes::setColorOf(SEntry& entry, u32 argb)
@@ -431,9 +515,7 @@ void CAttributes::setEnumOf(SEntry& entry, const char16_t* enumValue, const char
 {
     if (!entry.object && entry.type == EAT_ENUM && !literals)
     {
-        const u32 length = lengthOf(enumValue);
-        entry.wideText = copyOf(enumValue, length);
-        entry.textLength = length;
+        setText(entry, enumValue, lengthOf(enumValue), false);
     }
     else
         box(entry).setEnum(enumValue, literals);
@@ -486,43 +568,80 @@ s32 CAttributes::findAttribute(const char* name) const
 {
     if (!name)
         return -1;
-    const u32 length = lengthOf(name);
+    const SNameKey key = keyOf(name);
+    const auto matches = [&key, name](const SEntry& entry) {
+        return entry.nameHash == key.hash && entry.nameLength == key.length &&
+               std::memcmp(entry.name, name, key.length) == 0;
+    };
+    if (Entries.size() >= indexedFrom)
+    {
+        if (!IndexValid)
+        {
+            std::size_t slots = 32;
+            while (slots < Entries.size() * 4)
+                slots *= 2;
+            Index.assign(slots, 0);
+            IndexValid = true;
+            for (u32 i = 0; i < Entries.size(); ++i)
+                addToIndex(i);
+        }
+        const std::size_t mask = Index.size() - 1;
+        for (std::size_t slot = key.hash & mask; Index[slot] != 0; slot = (slot + 1) & mask)
+            if (matches(Entries[Index[slot] - 1]))
+                return static_cast<s32>(Index[slot] - 1);
+        return -1;
+    }
     for (std::size_t i = 0; i < Entries.size(); ++i)
     {
-        const SEntry& entry = Entries[i];
-        if (entry.nameLength == length && std::memcmp(entry.name, name, length) == 0)
+        if (matches(Entries[i]))
             return static_cast<s32>(i);
     }
     return -1;
 }
 
+void CAttributes::addToIndex(u32 position) const
+{
+    const SEntry& added = Entries[position];
+    const std::size_t mask = Index.size() - 1;
+    std::size_t slot = added.nameHash & mask;
+    for (; Index[slot] != 0; slot = (slot + 1) & mask)
+    {
+        const SEntry& entry = Entries[Index[slot] - 1];
+        if (entry.nameHash == added.nameHash && entry.nameLength == added.nameLength &&
+            std::memcmp(entry.name, added.name, added.nameLength) == 0)
+            return;
+    }
+    Index[slot] = position + 1;
+}
+
 void CAttributes::clear()
 {
     // The room stays for the next attributes (a reader fills one set per
-    // element): the entry array and the largest name block.
+    // element): the entry array and the newest, largest block.
     Entries.clear();
-    if (NameBlocks.empty())
-        return;
-    NameBlocks.erase(NameBlocks.begin(), NameBlocks.end() - 1);
-    NameSpace = NameBlocks.back().get();
-    NameSpaceLeft = NameBlockSize;
+    IndexValid = false;
+    FullBlocks.clear();
+    BlockSpace = Block.get();
+    BlockSpaceLeft = Block ? BlockSize : 0;
 }
 
 // --- texts ---
 
 void CAttributes::addString(const char* name, const char* value)
 {
-    SEntry& entry = append(name, EAT_STRING);
-    entry.textLength = lengthOf(value);
-    entry.narrowText = copyOf(value, entry.textLength);
+    setText(append(name, EAT_STRING), value, lengthOf(value), true);
 }
 
 void CAttributes::addStringW(const char* name, const char16_t* value)
 {
+    addStringW(name, value, lengthOf(value));
+}
+
+void CAttributes::addStringW(const char* name, const char16_t* value, u32 length)
+{
     SEntry& entry = append(name, EAT_STRING);
     entry.wide = true;
-    entry.textLength = lengthOf(value);
-    entry.wideText = copyOf(value, entry.textLength);
+    setText(entry, value, length, true);
 }
 
 core::stringc CAttributes::getString(s32 index) const
@@ -626,6 +745,23 @@ void CAttributes::setBinary(const char* name, const void* data, s32 count)
 
 // --- enumerations ---
 
+template <typename T> void CAttributes::addEnumText(const char* name, const T* value)
+{
+    SEntry& entry = append(name, EAT_ENUM);
+    const u32 length = lengthOf(value);
+    if (length == 0)
+        return;
+    // Widened straight into its place.
+    const u32 size = (length + 1) * static_cast<u32>(sizeof(char16_t));
+    auto* units = static_cast<char16_t*>(reserve(size));
+    for (u32 i = 0; i < length; ++i)
+        units[i] = wideUnit(value[i]);
+    units[length] = 0;
+    entry.text = units;
+    entry.textRoom = size;
+    entry.textLength = length;
+}
+
 void CAttributes::addEnum(const char* name, s32 enumValue, const char* const* literals)
 {
     auto* attribute = new CEnumAttribute(name, static_cast<const char*>(nullptr), literals);
@@ -638,7 +774,7 @@ void CAttributes::addEnum(const char* name, const char* enumValue, const char* c
     if (literals)
         appendObject(name, new CEnumAttribute(name, enumValue, literals));
     else
-        setEnumOf(append(name, EAT_ENUM), core::stringw(enumValue).c_str(), nullptr);
+        addEnumText(name, enumValue);
 }
 
 void CAttributes::addEnum(const char* name, const char16_t* enumValue, const char16_t* const* literals)
@@ -646,7 +782,7 @@ void CAttributes::addEnum(const char* name, const char16_t* enumValue, const cha
     if (literals)
         appendObject(name, new CEnumAttribute(name, enumValue, literals));
     else
-        setEnumOf(append(name, EAT_ENUM), enumValue, nullptr);
+        addEnumText(name, enumValue);
 }
 
 void CAttributes::addEnum(const char* name, const char* enumValue, const char16_t* const* literals)
@@ -654,7 +790,7 @@ void CAttributes::addEnum(const char* name, const char* enumValue, const char16_
     if (literals)
         appendObject(name, new CEnumAttribute(name, enumValue, literals));
     else
-        setEnumOf(append(name, EAT_ENUM), core::stringw(enumValue).c_str(), nullptr);
+        addEnumText(name, enumValue);
 }
 
 void CAttributes::addEnum(const char* name, s32 enumValue, const char16_t* const* literals)

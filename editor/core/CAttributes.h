@@ -2,6 +2,7 @@
 
 #include "core/IAttributes.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,7 @@ public:
     f32 getFloat(s32 index) const override;
     f32 getFloat(const char* name) const override;
     void addStringW(const char* name, const char16_t* value) override;
+    void addStringW(const char* name, const char16_t* value, u32 length) override;
     void addString(const char* name, const char* value) override;
     core::stringc getString(s32 index) const override;
     void getString(const char* name, char* target, s32 capacity) const override;
@@ -158,16 +160,21 @@ private:
     // the value held in place, so the difference never shows.
     struct SEntry
     {
-        // In the name blocks; lives as long as the entry.
+        // In the blocks; lives as long as the entry.
         const char* name = nullptr;
         u32 nameLength = 0;
+        u32 nameHash = 0;
         AttributeType type = EAT_UNKNOWN;
-        // A text held in place is wide or narrow, the other form empty; a
-        // null buffer is the empty text. Never holds a NUL unit.
+        // A text held in place is wide (char16_t) or narrow (char), the other
+        // form empty. Its units and terminator lie in the blocks when the
+        // text came with the attribute, in ownText once a change outgrew
+        // that place; null is the empty text. Never holds a NUL unit.
         bool wide = false;
         u32 textLength = 0;
-        std::unique_ptr<char16_t[]> wideText;
-        std::unique_ptr<char[]> narrowText;
+        void* text = nullptr;
+        // Bytes at text.
+        u32 textRoom = 0;
+        std::unique_ptr<std::byte[]> ownText;
         // An int or colour in [0], a bool as 0 or 1, a position in [0..1],
         // a rectangle in [0..3].
         s32 ints[4] = {};
@@ -188,9 +195,18 @@ private:
     // A new entry at the end holding the object; takes over the caller's
     // reference.
     void appendObject(const char* name, IAttribute* object);
+    // A new enumeration without literals, held in place (a narrow text
+    // widened).
+    template <typename T> void addEnumText(const char* name, const T* value);
     // Drops the first attribute of that name, if any.
     void remove(const char* name);
-    const char* storeName(const char* name, u32 length);
+    // size bytes in the blocks, 2-byte aligned; and a copy of size bytes there.
+    void* reserve(u32 size);
+    void* store(const void* bytes, u32 size);
+    // The entry's text becomes the length units given: in the place it has
+    // when they fit, else in the blocks for a new entry (fresh) or in a
+    // buffer of its own. units may point into the entry's own text.
+    template <typename T> void setText(SEntry& entry, const T* units, u32 length, bool fresh);
 
     // The object that answers for the entry: its own, or a new one with the
     // value held in place (for a question the entry does not answer itself).
@@ -217,13 +233,25 @@ private:
     void setPositionOf(SEntry& entry, const core::position2di& value);
     void setEnumOf(SEntry& entry, const char16_t* enumValue, const char16_t* const* literals);
 
+    // Adds the entry at that position to the index unless an earlier one of
+    // its name is there.
+    void addToIndex(u32 position) const;
+
     std::vector<SEntry> Entries;
-    // Names are copied into blocks that never move, so a name stays where it
-    // is however the entries grow.
-    std::vector<std::unique_ptr<char[]>> NameBlocks;
-    char* NameSpace = nullptr;
-    u32 NameSpaceLeft = 0;
-    // The size of the newest (largest) block.
-    u32 NameBlockSize = 0;
+    // For the sets looked up by name most (an element reading itself from a
+    // set of dozens of attributes): the positions of the entries, plus one,
+    // by name hash, open addressing, 0 for a free slot. Made by the first
+    // lookup of a larger set, kept up by append, remade after a removal.
+    mutable std::vector<u32> Index;
+    mutable bool IndexValid = false;
+    // Names, and the texts that come with new attributes, are copied into
+    // blocks that never move, so they stay where they are however the
+    // entries grow; one block holds a whole small set.
+    std::unique_ptr<std::byte[]> Block;
+    std::vector<std::unique_ptr<std::byte[]>> FullBlocks;
+    std::byte* BlockSpace = nullptr;
+    u32 BlockSpaceLeft = 0;
+    // The size of Block, the newest and largest.
+    u32 BlockSize = 0;
 };
 } // namespace kem::io

@@ -91,6 +91,9 @@ public:
     virtual f32 getFloat(const char* name) const = 0;
     // A null text gives the empty text.
     virtual void addStringW(const char* name, const char16_t* value) = 0;
+    // The first length units of value, none of them NUL: for a caller that
+    // knows the length (a reader), so the text is not counted again.
+    virtual void addStringW(const char* name, const char16_t* value, u32 length) = 0;
     virtual void addString(const char* name, const char* value) = 0;
     virtual core::stringc getString(s32 index) const = 0;
     // Writes at most capacity units, always terminated when capacity > 0; a
