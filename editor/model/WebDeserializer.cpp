@@ -13,6 +13,7 @@
 #include "render/WebRenderer.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +33,24 @@ u32 getU32(const u8* in)
 {
     return static_cast<u32>(in[0]) | static_cast<u32>(in[1]) << 8 | static_cast<u32>(in[2]) << 16 |
            static_cast<u32>(in[3]) << 24;
+}
+
+// The units before the first NUL among count little-endian units.
+u32 unitsBeforeNul(const u8* bytes, u32 count)
+{
+    u32 length = 0;
+    // Four units at a time while none of them is 0 (a 16-bit lane of the
+    // word is 0 whatever the byte order).
+    for (; length + 4 <= count; length += 4)
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + 2 * length, sizeof(word));
+        if ((word - 0x0001000100010001u) & ~word & 0x8000800080008000u)
+            break;
+    }
+    while (length < count && (bytes[2 * length] | bytes[2 * length + 1]) != 0)
+        ++length;
+    return length;
 }
 
 // Hex digits of the first four bytes of the name's MD5: tells apart two
@@ -145,7 +164,7 @@ s32 WebDeserializer::readInt32()
     return bytes ? static_cast<s32>(getU32(bytes)) : 0;
 }
 
-const u8* WebDeserializer::takeWideString(u32& count)
+const u8* WebDeserializer::takeUnits(u32& count)
 {
     count = static_cast<u32>(readInt32());
     if (Stopped)
@@ -157,13 +176,14 @@ const u8* WebDeserializer::takeWideString(u32& count)
         stop();
         return nullptr;
     }
-    const u8* bytes = take(count * 2);
+    return take(count * 2);
+}
+
+const u8* WebDeserializer::takeWideString(u32& count)
+{
+    const u8* bytes = takeUnits(count);
     // The text ends at the first NUL unit.
-    u32 length = 0;
-    if (bytes)
-        while (length < count && (bytes[2 * length] | bytes[2 * length + 1]) != 0)
-            ++length;
-    count = length;
+    count = bytes ? unitsBeforeNul(bytes, count) : 0;
     return bytes;
 }
 
@@ -199,15 +219,17 @@ void WebDeserializer::readNarrowString(stringc& out)
 
 void WebDeserializer::readNarrowString(std::string& out)
 {
-    u32 length = 0;
-    const u8* bytes = takeWideString(length);
+    u32 count = 0;
+    const u8* bytes = takeUnits(count);
     if (!bytes)
         return;
     // What the narrow engine string's text gives: the low bytes, up to the
-    // first that is 0.
-    out.clear();
-    for (u32 i = 0; i < length && bytes[2 * i] != 0; ++i)
-        out += static_cast<char>(bytes[2 * i]);
+    // first that is 0 (a NUL unit's is).
+    out.resize(count);
+    u32 length = 0;
+    for (; length < count && bytes[2 * length] != 0; ++length)
+        out[length] = static_cast<char>(bytes[2 * length]);
+    out.resize(length);
 }
 
 bool WebDeserializer::readHeader(u8 (&version)[4])
@@ -306,7 +328,7 @@ bool WebDeserializer::readAttributesInto(kem::io::IAttributes& attributes)
         {
             readWideString(WideText);
             if (!Stopped)
-                attributes.addStringW(name.c_str(), WideText.c_str());
+                attributes.addStringW(name.c_str(), WideText.data(), static_cast<u32>(WideText.size()));
             break;
         }
         case EAT_BOOL:

@@ -79,8 +79,10 @@ private:
     // The next count bytes, moved past: valid until the next read. Null (and
     // the read stopped) when they do not fit in the current bounds.
     const kem::u8* take(kem::u32 count);
-    // A wide string's count and units; count becomes the units before the
-    // first NUL. Null when the read stopped.
+    // A string's count (bounded by the bytes there) and units; null when the
+    // read stopped.
+    const kem::u8* takeUnits(kem::u32& count);
+    // The same; count becomes the units before the first NUL.
     const kem::u8* takeWideString(kem::u32& count);
     // readAttributes into the set given; false for a count of 0 or a stopped
     // read.

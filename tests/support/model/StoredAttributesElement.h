@@ -156,8 +156,11 @@ public:
                 to.addFloat(name, from.getFloat(i));
                 break;
             case EAT_STRING:
-                to.addStringW(name, from.getStringW(i).c_str());
+            {
+                const kem::core::stringw text = from.getStringW(i);
+                to.addStringW(name, text.c_str(), text.size());
                 break;
+            }
             case EAT_BOOL:
                 to.addBool(name, from.getBool(i));
                 break;
