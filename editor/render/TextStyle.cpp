@@ -338,9 +338,21 @@ stringw getFirstFontFamily(const stringw& familyList)
 
 stringc makePrefixedAttributeName(const stringw& prefix, const char16_t* name)
 {
-    stringc key(prefix);
+    // Made in one piece: elements read their styles by these keys, many per
+    // element of a project being loaded. Each unit keeps its low byte, as
+    // the narrow string's conversion does.
+    u32 prefixLength = 0;
+    while (prefixLength < prefix.size() && prefix[prefixLength])
+        ++prefixLength;
+    u32 nameLength = 0;
     if (name)
-        key.append(stringc(name));
-    return key;
+        while (name[nameLength])
+            ++nameLength;
+    return stringc::filledBy(prefixLength + nameLength, [&](char* units) {
+        for (u32 i = 0; i < prefixLength; ++i)
+            units[i] = static_cast<char>(prefix[i] & 0xFF);
+        for (u32 i = 0; i < nameLength; ++i)
+            units[prefixLength + i] = static_cast<char>(name[i] & 0xFF);
+    });
 }
 } // namespace kem::render
