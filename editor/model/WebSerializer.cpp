@@ -12,11 +12,13 @@
 #include "model/WebHierarchicalElement.h"
 #include "render/WebImage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
 
 using kem::f32;
+using kem::s16;
 using kem::s32;
 using kem::u16;
 using kem::u32;
@@ -38,6 +40,17 @@ void putU16(u8* out, u16 value)
 {
     out[0] = static_cast<u8>(value & 0xFF);
     out[1] = static_cast<u8>(value >> 8);
+}
+
+// A unit as the wide engine string widens it: narrow bytes sign-extended.
+u16 wideUnit(char16_t unit)
+{
+    return static_cast<u16>(unit);
+}
+
+u16 wideUnit(char unit)
+{
+    return static_cast<u16>(static_cast<s16>(static_cast<signed char>(unit)));
 }
 
 void putU32(u8* out, u32 value)
@@ -91,9 +104,18 @@ void WebSerializer::writeBytes(const void* data, u32 count)
         PendingStart += static_cast<s32>(count);
         return;
     }
-    Pending.insert(Pending.end(), bytes, bytes + count);
-    if (Pending.size() >= pendingLimit)
+    std::memcpy(append(count), bytes, count);
+}
+
+u8* WebSerializer::append(u32 count)
+{
+    // Fields are appended where they go; the buffer goes to the stream once
+    // it holds enough.
+    if (Pending.size() + count > pendingLimit)
         flushPending();
+    const std::size_t at = Pending.size();
+    Pending.resize(at + count);
+    return Pending.data() + at;
 }
 
 void WebSerializer::flushPending()
@@ -150,16 +172,12 @@ bool WebSerializer::finish()
 
 void WebSerializer::writeInt32(s32 value)
 {
-    u8 bytes[4];
-    putU32(bytes, static_cast<u32>(value));
-    writeBytes(bytes, 4);
+    putU32(append(4), static_cast<u32>(value));
 }
 
 void WebSerializer::writeUInt16(u16 value)
 {
-    u8 bytes[2];
-    putU16(bytes, value);
-    writeBytes(bytes, 2);
+    putU16(append(2), value);
 }
 
 void WebSerializer::writeFloat(f32 value)
@@ -196,14 +214,18 @@ void WebSerializer::writeWideString(const char16_t* text)
     if (text)
         while (text[count] && count < ProjectFile::MaxStringUnits)
             ++count;
+    writeUnits(text, count);
+}
+
+template <typename T> void WebSerializer::writeUnits(const T* text, u32 count)
+{
     writeInt32(static_cast<s32>(count));
-    u8 piece[textPieceUnits * 2];
     for (u32 done = 0; done < count;)
     {
         const u32 units = count - done < textPieceUnits ? count - done : textPieceUnits;
+        u8* out = append(units * 2);
         for (u32 i = 0; i < units; ++i)
-            putU16(piece + 2 * i, static_cast<u16>(text[done + i]));
-        writeBytes(piece, units * 2);
+            putU16(out + 2 * i, wideUnit(text[done + i]));
         done += units;
     }
 }
@@ -222,7 +244,10 @@ void WebSerializer::writeAttributes(kem::io::IAttributes* attributes)
     {
         const AttributeType type = attributes->getAttributeType(i);
         writeInt32(type);
-        writeWideString(stringw(attributes->getAttributeName(i)));
+        // The name as its wide text, without making one.
+        const char* name = attributes->getAttributeName(i);
+        const std::size_t length = std::strlen(name);
+        writeUnits(name, length < ProjectFile::MaxStringUnits ? static_cast<u32>(length) : ProjectFile::MaxStringUnits);
         switch (type)
         {
         case EAT_INT:
@@ -327,9 +352,15 @@ void WebSerializer::addEmbeddedFile(const stringw& sourcePath, const stringw& st
     entry.storedName = storedName;
     entry.flags = flags;
     entry.owner = owner;
-    // Sorted only when looked up, so a run of new names costs one sort.
-    EmbeddedFiles.sort();
-    if (EmbeddedFiles.binary_search(entry) < 0)
+    // The list is put in order when it is looked up, and a new path goes to
+    // its end: all but the newest are in order, so the newest moves into
+    // its place (the order a full sort gives, without one per element).
+    SEmbeddedFileName* first = EmbeddedFiles.begin();
+    SEmbeddedFileName* last = EmbeddedFiles.end();
+    if (first != last)
+        std::rotate(std::upper_bound(first, last - 1, *(last - 1)), last - 1, last);
+    const SEmbeddedFileName* at = std::lower_bound(first, last, entry);
+    if (at == last || entry < *at)
         EmbeddedFiles.push_back(entry);
 }
 

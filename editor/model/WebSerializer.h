@@ -107,6 +107,11 @@ private:
     };
 
     void writeEmbeddedFile(const SEmbeddedFileName& entry);
+    // Room for count more bytes at the end of the output, to be filled now.
+    kem::u8* append(kem::u32 count);
+    // int32 count and the units (narrow ones widened as the wide engine
+    // string widens them).
+    template <typename T> void writeUnits(const T* text, kem::u32 count);
     void flushPending();
     // The stream position the next byte lands at.
     kem::s32 position() const;
