@@ -22,7 +22,6 @@ using kem::s32;
 using kem::u16;
 using kem::u32;
 using kem::u8;
-using kem::core::stringc;
 using kem::core::stringw;
 
 namespace
@@ -51,6 +50,12 @@ u32 unitsBeforeNul(const u8* bytes, u32 count)
     while (length < count && (bytes[2 * length] | bytes[2 * length + 1]) != 0)
         ++length;
     return length;
+}
+
+void decodeUnits(const u8* bytes, u32 count, char16_t* units)
+{
+    for (u32 i = 0; i < count; ++i)
+        units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
 }
 
 // Hex digits of the first four bytes of the name's MD5: tells apart two
@@ -193,10 +198,7 @@ void WebDeserializer::readWideString(stringw& out)
     const u8* bytes = takeWideString(length);
     if (!bytes)
         return;
-    out = stringw::filledBy(length, [&](char16_t* units) {
-        for (u32 i = 0; i < length; ++i)
-            units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-    });
+    out = stringw::filledBy(length, [&](char16_t* units) { decodeUnits(bytes, length, units); });
 }
 
 void WebDeserializer::readWideString(std::u16string& out)
@@ -206,15 +208,7 @@ void WebDeserializer::readWideString(std::u16string& out)
     if (!bytes)
         return;
     out.resize(length);
-    for (u32 i = 0; i < length; ++i)
-        out[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-}
-
-void WebDeserializer::readNarrowString(stringc& out)
-{
-    stringw wide;
-    readWideString(wide);
-    out = stringc(wide);
+    decodeUnits(bytes, length, out.data());
 }
 
 void WebDeserializer::readNarrowString(std::string& out)

@@ -66,10 +66,8 @@ public:
     // Count and units, the text ending at the first NUL unit.
     void readWideString(kem::core::stringw& out);
     void readWideString(std::u16string& out);
-    // The wide text's low bytes.
-    void readNarrowString(kem::core::stringc& out);
-    // The same, up to the first low byte that is 0 (the narrow engine
-    // string's c_str()).
+    // The wide text's low bytes up to the first that is 0 (what the narrow
+    // engine string of the text holds as a C string).
     void readNarrowString(std::string& out);
     // The content of an attribute chunk: a new set (owned by the caller), or
     // null for a count of 0.
