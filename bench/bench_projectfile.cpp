@@ -2,6 +2,8 @@
 #include "model/ElementFactory.h"
 #include "model/ProjectFileFormat.h"
 #include "model/WebDocument.h"
+#include "model/WebDocumentTextNode.h"
+#include "model/WebTextSpan.h"
 #include "support/RecordingRenderer.h"
 #include "support/model/StoredAttributesElement.h"
 
@@ -181,6 +183,62 @@ void BM_ProjectFile_LoadExtractingPictures(benchmark::State& state)
     loadProject(state, true);
 }
 BENCHMARK(BM_ProjectFile_LoadExtractingPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same pages and texts made of the page and text classes themselves
+// (each text element holding one run), without pictures: what the element
+// classes cost when they read their many attributes.
+class RealElementsProject
+{
+public:
+    RealElementsProject()
+    {
+        const ScopedStoredElementTypes modelClassesOnly(std::vector<ElementTypeCode>{});
+        auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        WebHierarchicalElement* folder = nullptr;
+        for (int p = 0; p < pageCount; ++p)
+        {
+            if (p % 100 == 0)
+                folder = document->addFolder(nullptr, nullptr);
+            // Filled while detached, so each new element's Id is checked
+            // against its page only, not the whole project.
+            auto page = kem::RefPtr<WebHierarchicalElement>::adopt(
+                createElementByType(p % 2 == 0 ? ElementType::ResponsivePage : ElementType::Page, nullptr, nullptr));
+            page->setName(wide("page" + std::to_string(p) + ".html"));
+            for (int e = 0; e < elementsPerPage; ++e)
+            {
+                auto* text = new WebDocumentTextNode(page.get());
+                auto* run = new WebTextSpan(text);
+                run->setTextNoUndo(stringw(u"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod "
+                                           u"tempor incididunt ut labore et dolore magna aliqua. Ut enim ad minim "
+                                           u"veniam, quis nostrud exercitation ullamco laboris nisi ut aliquip ex ea."));
+                run->drop();
+                text->drop();
+            }
+            folder->addChild(page.get(), nullptr);
+        }
+        Path = project().Folder + "/elements.qfdd";
+        document->saveAs(wide(Path), 0);
+        FileSize = static_cast<s32>(std::filesystem::file_size(Path));
+    }
+
+    std::string Path;
+    s32 FileSize = 0;
+};
+
+void BM_ProjectFile_LoadElementClasses(benchmark::State& state)
+{
+    static const RealElementsProject elements;
+    const ScopedStoredElementTypes modelClassesOnly(std::vector<ElementTypeCode>{});
+    for (auto _ : state)
+    {
+        auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        if (document->loadFromFile(wide(elements.Path)) != ProjectFile::ELR_LOADED)
+            state.SkipWithError("load failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * elements.FileSize);
+    state.counters["MB"] = elements.FileSize / 1e6;
+}
+BENCHMARK(BM_ProjectFile_LoadElementClasses)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The file read into memory in 1 MiB pieces.
 void BM_Raw_Read(benchmark::State& state)
