@@ -11,6 +11,7 @@
 #include "core/kemUtf16.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -21,6 +22,8 @@ namespace
 // Room for the names and texts of a typical element's attributes.
 constexpr u32 firstBlockSize = 512;
 constexpr u32 largestBlockSize = 8192;
+// Texts are measured in u32 bytes with room for block padding.
+constexpr std::size_t largestTextBytes = 0xFFFFFF00u;
 constexpr std::size_t firstEntryCount = 8;
 // Smaller sets are searched from the start; larger ones through the index.
 constexpr std::size_t indexedFrom = 12;
@@ -224,7 +227,11 @@ void* CAttributes::store(const void* bytes, u32 size)
 
 template <typename T> void CAttributes::setText(SEntry& entry, const T* units, u32 length, bool fresh)
 {
-    const u32 size = (length + 1) * static_cast<u32>(sizeof(T));
+    // A length near the top of the range would wrap the byte count.
+    const std::size_t wideSize = (static_cast<std::size_t>(length) + 1) * sizeof(T);
+    if (wideSize > largestTextBytes)
+        std::abort();
+    const u32 size = static_cast<u32>(wideSize);
     if (length == 0)
     {
         entry.text = nullptr;
@@ -341,10 +348,12 @@ IAttribute& CAttributes::box(SEntry& entry)
     if (!entry.object)
     {
         entry.object = objectFor(entry);
+        // The text buffer stays with the entry: the value now being set may
+        // be the text this set handed out (getEnum, getStringW) and is read
+        // by the object's setter after this returns.
         entry.text = nullptr;
         entry.textRoom = 0;
         entry.textLength = 0;
-        entry.ownText.reset();
     }
     return *entry.object;
 }

@@ -168,7 +168,8 @@ private:
         // A text held in place is wide (char16_t) or narrow (char), the other
         // form empty. Its units and terminator lie in the blocks when the
         // text came with the attribute, in ownText once a change outgrew
-        // that place; null is the empty text. Never holds a NUL unit.
+        // that place (kept after the attribute becomes an object, until the
+        // entry goes); null is the empty text. Never holds a NUL unit.
         bool wide = false;
         u32 textLength = 0;
         void* text = nullptr;

@@ -385,6 +385,24 @@ TEST(Attributes, SetEnumActsOnlyOnEnumerations)
     EXPECT_EQ(set->getEnum("i"), nullptr);
 }
 
+// A text the set handed out may be given back as the new value, also when
+// the change turns the attribute into one of its own kind.
+TEST(Attributes, ATextHandedOutCanBeSetBackAfterItOutgrewItsPlace)
+{
+    const char16_t* const literals[] = {u"a", u"a much longer value than the first", nullptr};
+    RefPtr<IAttributes> set = makeSet();
+    set->addEnum("e", u"a", nullptr);
+    set->setEnum("e", literals[1], nullptr);
+    set->setEnum("e", set->getEnum("e"), literals);
+    EXPECT_EQ(std::u16string(set->getEnum("e")), literals[1]);
+    EXPECT_EQ(set->getInt("e"), 1);
+
+    set->addEnum("f", u"b", nullptr);
+    set->setEnum("f", literals[1], nullptr);
+    set->setStringW("f", set->getEnum("f"));
+    EXPECT_EQ(std::u16string(set->getEnum("f")), literals[1]);
+}
+
 TEST(Attributes, BinaryGoesThroughTheAttribute)
 {
     RefPtr<IAttributes> set = makeSet();
