@@ -70,21 +70,9 @@ namespace kem::io
 {
 IWriteFile* createWriteFileBelow(const core::stringw& folder, const core::stringw& relativePath)
 {
-    return WriteFilesBelow(folder).create(relativePath);
-}
-
-WriteFilesBelow::WriteFilesBelow(const core::stringw& folder)
-    : Folder(folder), Opener(std::make_unique<platform::ConfinedFileOpener>(folder))
-{
-}
-
-WriteFilesBelow::~WriteFilesBelow() = default;
-
-IWriteFile* WriteFilesBelow::create(const core::stringw& relativePath)
-{
-    platform::UniqueFile file = Opener->openWriteFile(relativePath);
+    platform::UniqueFile file = platform::openWriteFileBelow(folder, relativePath);
     if (!file)
         return nullptr;
-    return new CWriteFile(std::move(file), Folder + relativePath);
+    return new CWriteFile(std::move(file), folder + relativePath);
 }
 } // namespace kem::io

@@ -3,17 +3,10 @@
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 
-#include <memory>
-
 namespace kem::io
 {
 class IWriteFile;
 } // namespace kem::io
-
-namespace kem::platform
-{
-class ConfinedFileOpener;
-} // namespace kem::platform
 
 // Files written below a folder that the writes must not leave: the published
 // site, whose folder, page and picture names come from project files. A
@@ -53,21 +46,4 @@ namespace kem::io
 // or the file itself is a link or not what it should be, or the system
 // refuses.
 IWriteFile* createWriteFileBelow(const core::stringw& folder, const core::stringw& relativePath);
-
-// createWriteFileBelow for the many files of a site: the folder of the last
-// file is kept open for the next one.
-class WriteFilesBelow
-{
-public:
-    explicit WriteFilesBelow(const core::stringw& folder);
-    ~WriteFilesBelow();
-    WriteFilesBelow(const WriteFilesBelow&) = delete;
-    WriteFilesBelow& operator=(const WriteFilesBelow&) = delete;
-
-    IWriteFile* create(const core::stringw& relativePath);
-
-private:
-    core::stringw Folder;
-    std::unique_ptr<platform::ConfinedFileOpener> Opener;
-};
 } // namespace kem::io

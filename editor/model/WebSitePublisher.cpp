@@ -406,9 +406,7 @@ IWriteFile* WebSitePublisher::openOutputFile(const stringw& relativePath)
     }
     if (!mayWrite(fullPath))
         return nullptr;
-    if (!OutputFiles)
-        OutputFiles = std::make_unique<kem::io::WriteFilesBelow>(TargetFolder);
-    IWriteFile* file = OutputFiles->create(relativePath);
+    IWriteFile* file = kem::io::createWriteFileBelow(TargetFolder, relativePath);
     if (!file)
     {
         // Not logged: the uploader would send whatever old file is there.

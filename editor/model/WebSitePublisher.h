@@ -8,7 +8,6 @@
 #include "model/SPublishReport.h"
 #include "model/SiblingPageNames.h"
 
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,7 +15,6 @@
 namespace kem::io
 {
 class IWriteFile;
-class WriteFilesBelow;
 } // namespace kem::io
 
 namespace kem::render
@@ -357,9 +355,6 @@ private:
     IAskUserForOverwriteFileCallback* OverwriteCallback = nullptr;
     IConfirmOutsideFilesCallback* OutsideFilesCallback = nullptr;
     kem::s32 HTMLVersion = 2;
-    // Opens the files of openOutputFile, made on the first; keeps the
-    // folder of the last page open for the next.
-    std::unique_ptr<kem::io::WriteFilesBelow> OutputFiles;
     kem::io::IWriteFile* PageOutputFile = nullptr;
     kem::io::IWriteFile* CssOutputFile = nullptr;
     Diagram* TemplateBeingWritten = nullptr;

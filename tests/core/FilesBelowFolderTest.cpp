@@ -91,47 +91,6 @@ TEST(FilesBelowFolder, LinksBelowTheFolderAreNeverWrittenThrough)
     EXPECT_FALSE(std::filesystem::exists(s.folder.path("outside/copy.txt")));
 }
 
-// A site's files opened one after the other: the folder of the last file is
-// kept open, yet no file lands outside the site through a link, not even one
-// put in place of a folder after it was opened.
-TEST(FilesBelowFolder, FilesOfASiteAreWrittenAtTheirPathsAndNeverThroughALink)
-{
-    SiteAndOutside s;
-    kem::io::WriteFilesBelow files(s.site());
-    const auto write = [&files](const char16_t* relativePath, const char* text)
-    {
-        kem::RefPtr<kem::io::IWriteFile> file =
-            kem::RefPtr<kem::io::IWriteFile>::adopt(files.create(stringw(relativePath)));
-        if (!file)
-            return false;
-        const auto size = static_cast<kem::u32>(std::char_traits<char>::length(text));
-        return file->write(text, size) == static_cast<kem::s32>(size) && file->flush();
-    };
-    EXPECT_TRUE(write(u"news/a.html", "a"));
-    EXPECT_TRUE(write(u"news/a_html.css", "css"));
-    EXPECT_TRUE(write(u"top.html", "top"));
-    EXPECT_FALSE(write(u"linked/new.txt", "new"));
-    EXPECT_FALSE(write(u"index.html", "overwritten"));
-    EXPECT_FALSE(write(u"../escape.html", "x"));
-    EXPECT_TRUE(write(u"news/b.html", "b"));
-    EXPECT_EQ(readText(s.folder.path("site/news/a.html")), "a");
-    EXPECT_EQ(readText(s.folder.path("site/news/a_html.css")), "css");
-    EXPECT_EQ(readText(s.folder.path("site/top.html")), "top");
-    EXPECT_EQ(readText(s.folder.path("site/news/b.html")), "b");
-
-    // The open folder moves away and a link to the outside takes its name.
-    std::filesystem::rename(s.folder.path("site/news"), s.folder.path("site/moved"));
-    std::filesystem::create_directory_symlink(s.folder.path("outside"), s.folder.path("site/news"));
-    EXPECT_TRUE(write(u"news/c.html", "c"));
-    EXPECT_EQ(readText(s.folder.path("site/moved/c.html")), "c");
-    EXPECT_TRUE(write(u"top.html", "again"));
-    EXPECT_FALSE(write(u"news/d.html", "d")) << "walked anew, the link is refused";
-    EXPECT_FALSE(std::filesystem::exists(s.folder.path("outside/c.html")));
-    EXPECT_FALSE(std::filesystem::exists(s.folder.path("outside/d.html")));
-    EXPECT_FALSE(std::filesystem::exists(s.folder.path("outside/new.txt")));
-    EXPECT_EQ(readText(s.folder.path("outside/secret.txt")), "secret");
-}
-
 TEST(FilesBelowFolder, TheFolderItselfMayBeALink)
 {
     SiteAndOutside s;

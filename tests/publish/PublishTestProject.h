@@ -18,10 +18,11 @@
 #include "model/WebTextAttributesChangeAccess.h"
 #include "publish/WebSitePublishingRun.h"
 #include "support/FileTestSupport.h"
-#include "support/model/PublishTestSupport.h"
 #include "support/RecordingRenderer.h"
+#include "support/model/PublishTestSupport.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,11 +69,15 @@ public:
     kem::core::stringw writeHTML(kem::io::IWriteFile* file, WebSitePublisher* publisher) override
     {
         Calls.push_back("write " + utf8(this->getName()));
+        if (WhileWritten)
+            WhileWritten();
         return Page::writeHTML(file, publisher);
     }
 
     // What refreshing answers: whether the generated content changed.
     bool RefreshChanges = false;
+    // Done as the page starts being written, before its file is opened.
+    std::function<void()> WhileWritten;
 
 private:
     std::vector<std::string>& Calls;

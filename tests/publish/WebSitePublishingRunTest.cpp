@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -379,4 +380,87 @@ TEST(PublishingRun, APictureThatFailsIsReportedWhileItsPageCountsAsWritten)
     EXPECT_EQ(run->getReport().pagesWritten, 1);
     EXPECT_EQ(run->getReport().failed(), 1);
     EXPECT_FALSE(run->getReport().succeeded());
+}
+
+namespace
+{
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+// Someone changes a folder of the site while the run writes it: every file is
+// opened at its path as that path is now, never through a link and never in
+// a folder that was moved out of the way.
+TEST(PublishingRun, AFolderChangedWhileItsPagesAreWrittenIsTakenAsItIsNow)
+{
+    struct SCase
+    {
+        const char* change;
+        void (*apply)(const SProject&);
+        std::vector<std::string> log;
+        std::vector<std::string> failed;
+    };
+    const SCase cases[] = {
+        {"moved away, a link to the outside in its place",
+         [](const SProject& p)
+         {
+             std::filesystem::rename(p.site("news"), p.site("moved"));
+             std::filesystem::create_directory_symlink(p.folder.path("outside"), p.site("news"));
+         },
+         {"news/a.html", "index.html"},
+         {"news/b.html", "news/c.html"}},
+        {"removed and made again",
+         [](const SProject& p)
+         {
+             std::filesystem::remove_all(p.site("news"));
+             std::filesystem::create_directory(p.site("news"));
+         },
+         {"news/a.html", "news/b.html", "news/c.html", "index.html"},
+         {}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        SProject p;
+        std::filesystem::create_directories(p.folder.path("outside"));
+        filetest::writeText(p.folder.path("outside/secret.txt"), "secret");
+        WebFolder* news = p.addFolder(nullptr, u"News");
+        p.addPage(news, u"a.html");
+        // Before the page's file is opened, after the page before it.
+        p.addPage(news, u"b.html")->WhileWritten = [&p, &c] { c.apply(p); };
+        p.addPage(news, u"c.html");
+        Diagram* index = p.addPage(nullptr, u"index.html");
+
+        auto run = p.makeRun(index);
+        run->publish();
+        EXPECT_EQ(SProject::log(*run), c.log);
+        std::vector<std::string> failed;
+        for (const SPublishFailure& failure : run->getReport().failures)
+            failed.push_back(utf8(failure.fullPath));
+        std::vector<std::string> expectedFailed;
+        for (const std::string& page : c.failed)
+            expectedFailed.push_back(p.site(page));
+        EXPECT_EQ(failed, expectedFailed);
+        // The first page was written before the change; whether it is still
+        // there depends on the change.
+        for (const std::string& page : c.log)
+        {
+            if (page != "news/a.html")
+            {
+                EXPECT_TRUE(contains(filetest::readText(p.site(page)), "</html>")) << page;
+            }
+        }
+        EXPECT_EQ(filesIn(p.folder.path("outside")), std::vector<std::string>{"secret.txt"});
+        EXPECT_EQ(filetest::readText(p.folder.path("outside/secret.txt")), "secret");
+        if (std::filesystem::exists(p.site("moved")))
+        {
+            EXPECT_EQ(filesIn(p.site("moved")), std::vector<std::string>{"a.html"});
+        }
+    }
 }

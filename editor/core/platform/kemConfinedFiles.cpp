@@ -99,30 +99,13 @@ bool makeFoldersBelow(const core::stringw& folder, const core::stringw& relative
 
 UniqueFile openWriteFileBelow(const core::stringw& folder, const core::stringw& relativePath)
 {
-    return ConfinedFileOpener(folder).openWriteFile(relativePath);
-}
-
-ConfinedFileOpener::ConfinedFileOpener(const core::stringw& folder) : Folder(folder), Kept(-1) {}
-
-ConfinedFileOpener::~ConfinedFileOpener() = default;
-
-UniqueFile ConfinedFileOpener::openWriteFile(const core::stringw& relativePath)
-{
-    std::vector<core::stringc> parts;
-    if (!splitPathBelow(relativePath, parts))
+    core::stringc name;
+    const UniqueFd parent = openParentBelow(folder, relativePath, false, name);
+    if (!parent)
         return nullptr;
-    const core::stringc name = parts.back();
-    parts.pop_back();
-    if (!Kept || parts != KeptParts)
-    {
-        Kept = walkDown(Folder, parts, parts.size(), false);
-        KeptParts = Kept ? std::move(parts) : std::vector<core::stringc>();
-        if (!Kept)
-            return nullptr;
-    }
     // As openRegularFile: nothing is emptied before it is known to be a
     // regular file, and a pipe cannot stall the open.
-    UniqueFd fd(::openat(Kept.get(), name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    UniqueFd fd(::openat(parent.get(), name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
     if (!fd)
         return nullptr;
     struct stat info

@@ -35,28 +35,6 @@ bool makeFoldersBelow(const core::stringw& folder, const core::stringw& relative
 // the last part is a link or not a regular file, or the system refuses.
 UniqueFile openWriteFileBelow(const core::stringw& folder, const core::stringw& relativePath);
 
-// openWriteFileBelow for many files below one folder. The folder of the
-// last file stays open for the next: a site is written folder by folder, and
-// each walk down from the top costs a system call for every folder on the
-// way. A folder that a link replaced since it was opened is still the
-// folder that was opened, never what the link names.
-class ConfinedFileOpener
-{
-public:
-    explicit ConfinedFileOpener(const core::stringw& folder);
-    ~ConfinedFileOpener();
-    ConfinedFileOpener(const ConfinedFileOpener&) = delete;
-    ConfinedFileOpener& operator=(const ConfinedFileOpener&) = delete;
-
-    UniqueFile openWriteFile(const core::stringw& relativePath);
-
-private:
-    core::stringw Folder;
-    // The parts below Folder of the folder kept open in Kept.
-    std::vector<core::stringc> KeptParts;
-    UniqueFd Kept;
-};
-
 // New content for folder + relativePath, written into a scratch file beside
 // it and renamed over it in one step (a link there is replaced, not
 // followed): the file holds all its old bytes or all the new ones.

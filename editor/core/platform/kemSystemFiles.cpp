@@ -20,17 +20,6 @@ UniqueFd::~UniqueFd()
         ::close(Fd);
 }
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept
-{
-    if (this != &other)
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-        Fd = std::exchange(other.Fd, -1);
-    }
-    return *this;
-}
-
 const char* systemPathOrNull(const core::stringw& path, core::stringc& storage)
 {
     if (path.empty() || !toSystemPath(path, storage))

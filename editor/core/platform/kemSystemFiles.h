@@ -49,8 +49,7 @@ public:
     UniqueFd(UniqueFd&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
-    // Closes the descriptor held so far and takes the other's.
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd& operator=(UniqueFd&&) = delete;
 
     explicit operator bool() const { return Fd >= 0; }
     int get() const { return Fd; }
