@@ -771,6 +771,13 @@ const SiblingPageNames& WebSitePublisher::getCssClashNames(const WebHierarchical
     return found->second;
 }
 
+void WebSitePublisher::forgetSiteIndexes()
+{
+    LinkTargetRoot = nullptr;
+    LinkTargets.clear();
+    CssClashNames.clear();
+}
+
 void WebSitePublisher::indexLinkTargets(WebHierarchicalElement& element)
 {
     // The first of an Id wins, as in a search of the tree.

@@ -285,6 +285,10 @@ public:
     // folder: the pages of a site are not renamed while it is written, and
     // each page of a folder of many would otherwise ask all the others.
     const SiblingPageNames& getCssClashNames(const WebHierarchicalElement& folder);
+    // Drops what findLinkTarget and getCssClashNames gathered: a publisher
+    // used for another run sees the site as it is then, and a folder made at
+    // the address of a removed one is not taken for it.
+    void forgetSiteIndexes();
 
     // Logins the login page could not offer because they have no usable
     // password; the run warns about them.

@@ -39,6 +39,7 @@ stringw WebSitePublishingRun::publish()
     WebDocument* site = getSite();
     if (!site)
         return stringw();
+    forgetSiteIndexes();
     if (!isNoFileOutput())
         makeFolders(*site);
 

@@ -91,6 +91,42 @@ TEST(PublishingRun, PagesWhoseCssFilesWouldClashKeepOneEach)
     EXPECT_TRUE(contains(filetest::readText(p.site("shop/index.html")), "href=\"../shop/index_html_1006.css\""));
 }
 
+// A run used again sees the pages as they are then: a page renamed between
+// the two runs now clashes with another.
+TEST(PublishingRun, CssFilesOfARunUsedAgainFollowThePagesNewNames)
+{
+    SProject p;
+    Diagram* about = p.addPage(nullptr, u"about.html");
+    about->setId(1001);
+    Diagram* other = p.addPage(nullptr, u"other.html");
+    other->setId(1002);
+    auto run = p.makeRun(about);
+    run->setUseExternalCss(true);
+    run->publish();
+    EXPECT_TRUE(contains(filetest::readText(p.site("about.html")), "href=\"about_html.css\""));
+
+    other->setName(u"About_html");
+    run->publish();
+    EXPECT_TRUE(contains(filetest::readText(p.site("about.html")), "href=\"about_html_1001.css\""));
+    EXPECT_TRUE(contains(filetest::readText(p.site("about_html")), "href=\"about_html_1002.css\""));
+    EXPECT_TRUE(std::filesystem::exists(p.site("about_html_1001.css")));
+}
+
+TEST(PublishingRun, LinksOfARunUsedAgainReachPagesAddedSince)
+{
+    SProject p;
+    Diagram* index = p.addPage(nullptr, u"index.html");
+    SProject::addText(index, u"home", SProject::linkToPage(index));
+    auto run = p.makeRun(index);
+    run->publish();
+    EXPECT_TRUE(contains(filetest::readText(p.site("index.html")), "href=\"index.html\""));
+
+    Diagram* added = p.addPage(nullptr, u"added.html");
+    SProject::addText(index, u"see", SProject::linkToPage(added));
+    run->publish();
+    EXPECT_TRUE(contains(filetest::readText(p.site("index.html")), "href=\"added.html\""));
+}
+
 TEST(PublishingRun, PreviewPagesEndInHtml)
 {
     SProject p;
