@@ -202,6 +202,25 @@ TEST(RichTextLayout, LayingOutAgainGivesTheBlocksOfTheTextAsItIsNow)
     EXPECT_EQ(advancesOf(), "8,8,8, 8,8,8, 8,8,");
 }
 
+// The run that replaced another was measured as often as the one before it
+// and is cut at the same places: its blocks still hold its own text.
+TEST(RichTextLayout, ARunInPlaceOfAnotherMeasuredAsOftenShowsItsOwnText)
+{
+    kem::test::RecordingRenderer renderer;
+    RichText text;
+    text->setSizeWithUndo(32, 100, nullptr);
+    WebTextSpan* first = text.run("ab cd ef");
+    layOutText(renderer, *text);
+    ASSERT_EQ(blocksOf(*text), "ab @0,0 / cd @0,14 / ef@0,28");
+
+    text->removeChild(first, nullptr);
+    text.run("12 34 56");
+    layOutText(renderer, *text);
+    EXPECT_EQ(blocksOf(*text), "12 @0,0 / 34 @0,14 / 56@0,28");
+    layOutText(renderer, *text);
+    EXPECT_EQ(blocksOf(*text), "12 @0,0 / 34 @0,14 / 56@0,28") << "laid out again";
+}
+
 struct SListCase
 {
     const char* name;
