@@ -219,6 +219,45 @@ TEST_P(RendererText, MeasurementsAreTheToolkitsOwn)
     EXPECT_TRUE(renderer->measuredInOneLayout());
 }
 
+// Measuring selects the style's font on the target, measured anew or kept,
+// and leaves nothing else there: a caller drawing on its own context next
+// draws in that font.
+TEST_P(RendererText, MeasuringLeavesTheStylesFontOnTheTarget)
+{
+    TextStyle bold = dejaVu(13);
+    bold.flags = TextStyle::Bold;
+    TextStyle serif = dejaVu(9);
+    serif.fontFamily = u"Liberation Serif";
+    const TextStyle styles[] = {dejaVu(12), bold, serif, dejaVu(12), bold};
+    Canvas canvas(10, 10);
+    wxMemoryDC& dc = *canvas.context();
+    ScopedRenderTarget target(renderer.get(), &dc, 1.0f, 1.0f, 10, 10);
+    const wxFont callersFont(wxFontInfo(30).FaceName("DejaVu Serif"));
+    const auto expectStylesFont = [&dc](const TextStyle& style, const char* call)
+    {
+        const wxFont& selected = dc.GetFont();
+        EXPECT_EQ(selected.GetPointSize(), style.size) << call;
+        EXPECT_EQ(selected.GetFaceName(), kem::render::toWx(style.fontFamily)) << call;
+        EXPECT_EQ(selected.GetWeight(), style.flags & TextStyle::Bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL)
+            << call;
+    };
+    for (const TextStyle& style : styles)
+    {
+        SCOPED_TRACE(testing::Message() << style.size);
+        s32 w = 0, h = 0;
+        array<s32> widths;
+        dc.SetFont(callersFont);
+        renderer->getTextSize(stringw(u"Hello"), style, w, h);
+        expectStylesFont(style, "size");
+        dc.SetFont(callersFont);
+        renderer->getCharWidths(stringw(u"Hello"), style, widths);
+        expectStylesFont(style, "advances");
+        dc.SetFont(callersFont);
+        renderer->getCharWidths(stringw(u"World"), style, widths);
+        expectStylesFont(style, "advances first");
+    }
+}
+
 TEST_P(RendererText, MeasurementsKeptAreBounded)
 {
     Canvas canvas(10, 10);

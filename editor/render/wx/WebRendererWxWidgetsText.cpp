@@ -22,12 +22,27 @@ namespace
 constexpr s32 MinPointSize = 1;
 constexpr s32 MaxPointSize = 4096;
 
+// Puts back the context's font: the probe's font is no font of the caller's.
+class ScopedContextFont
+{
+public:
+    explicit ScopedContextFont(wxDC& dc) : Dc(dc), Saved(dc.GetFont()) {}
+    ~ScopedContextFont() { Dc.SetFont(Saved); }
+    ScopedContextFont(const ScopedContextFont&) = delete;
+    ScopedContextFont& operator=(const ScopedContextFont&) = delete;
+
+private:
+    wxDC& Dc;
+    const wxFont Saved;
+};
+
 // The toolkit's context may measure in fonts scaled for the screen's
 // resolution, which the one layout cannot know: a large probe text is
 // measured both ways, and the one layout is used only where every number
 // agrees.
 bool oneLayoutAgreesWithToolkit(wxDC& dc, PangoTextLayout& layout)
 {
+    const ScopedContextFont keepFont(dc);
     const wxFont probeFont(wxFontInfo(100));
     const wxString probe(L"Wy, ffi AV 0123456789 \u00e9\u0301 \u05e9\u05dc\u05d5\u05dd\nQg");
     wxCoord toolkitWidth = 0;
@@ -139,8 +154,13 @@ wxFont WebRendererWxWidgets::makeFont(const TextStyle& style)
 
 void WebRendererWxWidgets::selectFont(const TextStyle& style)
 {
-    if (dc)
-        dc->SetFont(makeFont(style));
+    if (!dc)
+        return;
+    // Every text call selects its font: setting the one already selected
+    // again would make the context's font anew each time.
+    const wxFont styleFont = makeFont(style);
+    if (!dc->GetFont().IsSameAs(styleFont))
+        dc->SetFont(styleFont);
 }
 
 void WebRendererWxWidgets::getTextSize(const stringw& text, const TextStyle& style, s32& width, s32& height)
@@ -149,6 +169,7 @@ void WebRendererWxWidgets::getTextSize(const stringw& text, const TextStyle& sty
     height = 0;
     if (!dc)
         return;
+    selectFont(style);
     TextMeasurementCache::SEntry& entry = measurements.find(text, style, zoom, deviceScale);
     if (!entry.hasSize)
     {
@@ -159,7 +180,6 @@ void WebRendererWxWidgets::getTextSize(const stringw& text, const TextStyle& sty
             height = entry.height;
             return;
         }
-        selectFont(style);
         wxCoord w = 0;
         wxCoord h = 0;
         dc->GetTextExtent(wxText, &w, &h);
@@ -252,6 +272,7 @@ void WebRendererWxWidgets::forgetOneLayout()
 
 void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& style, array<s32>& widths)
 {
+    selectFont(style);
     const u32 length = text.size();
     if (!dc || length == 0)
     {
@@ -269,7 +290,6 @@ void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& s
             widths = entry.advances;
             return;
         }
-        selectFont(style);
         wxArrayInt extents;
         if (!dc->GetPartialTextExtents(wxText, extents))
         {
