@@ -162,7 +162,8 @@ stringw TextStyle::toCss(bool withLineHeight, bool withTextAlign, bool fontListA
         family = fontListAsCss ? cssFontFamilyList(fontFamily) : withoutUnsafeFamilyChars(fontFamily, false).trim();
 
     // Room for every declaration at once: the string grows exactly, and a
-    // published page asks for this text for each of its runs.
+    // published page asks for this text for each of its runs. The room left
+    // over is given back at the end, as engine strings keep none.
     stringw css;
     css.reallocate(256 + family.size());
     css += u"font-size:";
@@ -221,6 +222,7 @@ stringw TextStyle::toCss(bool withLineHeight, bool withTextAlign, bool fontListA
         appendNarrow(css, kem::core::colorToCSSString(shadowColor, true, true));
         css += u"; ";
     }
+    css.reallocate(css.size() + 1);
     return css;
 }
 

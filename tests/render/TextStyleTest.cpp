@@ -69,7 +69,9 @@ class TextStyleCss : public ::testing::TestWithParam<CssCase>
 TEST_P(TextStyleCss, WritesTheDeclarations)
 {
     const CssCase& c = GetParam();
-    EXPECT_EQ(narrow(c.style.toCss(c.withLineHeight, c.withTextAlign, c.fontListAsCss)), c.css);
+    const kem::core::stringw css = c.style.toCss(c.withLineHeight, c.withTextAlign, c.fontListAsCss);
+    EXPECT_EQ(narrow(css), c.css);
+    EXPECT_EQ(css.allocated_size(), css.size() + 1) << "no room kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(
