@@ -196,7 +196,9 @@ stringw WebHyperlinkData::getHref(WebSitePublisher* publisher)
     {
         stringw href(u"javascript:");
         WebHierarchicalElement* target = linkingPage ? linkingPage->findById(ActionTargetId, true) : nullptr;
-        if (!target || target->getType() != ElementType::SlideShow)
+        // The code alone does not make a page element: the cast below needs
+        // the class too.
+        if (!target || target->getType() != ElementType::SlideShow || !target->isOfType(ElementType::DocumentNode))
             return href;
         const stringw variable = static_cast<const WebDocumentNode*>(target)->getJavaScriptVariableName();
         if (ActionType == EAT_NEXT_IMAGE)

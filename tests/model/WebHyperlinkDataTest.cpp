@@ -171,6 +171,16 @@ TEST(WebHyperlinkData, HrefAndDisplayTextPerKind)
              l.setActionType(7);
          },
          "javascript:", "Action"},
+        {"element of the slide show's code that is no page element",
+         [&](WebHyperlinkData& l)
+         {
+             TestElement* other = addElement(site.index, ElementType::SlideShow);
+             other->setId(0x4012);
+             l.setHyperlinkType(WebHyperlinkData::EHT_ACTION);
+             l.setActionTargetId(other->getId());
+             l.setActionType(WebHyperlinkData::EAT_NEXT_IMAGE);
+         },
+         "javascript:", "Action"},
         {"file without publisher",
          [](WebHyperlinkData& l)
          {
