@@ -96,6 +96,13 @@ stringw resolvedPath(const stringw& path)
     return text;
 }
 
+// What links of the site name by Id.
+bool isLinkTarget(const WebHierarchicalElement& element)
+{
+    return element.isOfType(ElementType::Page) || element.isOfType(ElementType::Folder) ||
+           element.getType() == ElementType::NamedAnchor;
+}
+
 stringw makeTargetFolder(const char16_t* targetFolder, bool noFileOutput)
 {
     stringw folder;
@@ -757,7 +764,7 @@ WebHierarchicalElement* WebSitePublisher::findLinkTarget(WebHierarchicalElement&
     {
         LinkTargetRoot = &root;
         LinkTargets.clear();
-        indexLinkTargets(root);
+        indexLinkTargets(root, nullptr, nullptr);
     }
     const auto found = LinkTargets.find(id);
     return found == LinkTargets.end() ? nullptr : found->second;
@@ -778,12 +785,30 @@ void WebSitePublisher::forgetSiteIndexes()
     CssClashNames.clear();
 }
 
-void WebSitePublisher::indexLinkTargets(WebHierarchicalElement& element)
+void WebSitePublisher::indexSite(WebHierarchicalElement& root, kem::core::array<WebHierarchicalElement*>& folders,
+                                  kem::core::array<WebHierarchicalElement*>& pages)
 {
+    LinkTargetRoot = &root;
+    LinkTargets.clear();
+    if (isLinkTarget(root))
+        LinkTargets.emplace(root.getId(), &root);
+    for (WebHierarchicalElement* child : root.getChildren())
+        indexLinkTargets(*child, &folders, &pages);
+}
+
+void WebSitePublisher::indexLinkTargets(WebHierarchicalElement& element,
+                                        kem::core::array<WebHierarchicalElement*>* folders,
+                                        kem::core::array<WebHierarchicalElement*>* pages)
+{
+    const bool page = element.isOfType(ElementType::Page);
+    const bool folder = element.isOfType(ElementType::Folder);
     // The first of an Id wins, as in a search of the tree.
-    if (element.isOfType(ElementType::Page) || element.isOfType(ElementType::Folder) ||
-        element.getType() == ElementType::NamedAnchor)
+    if (page || folder || element.getType() == ElementType::NamedAnchor)
         LinkTargets.emplace(element.getId(), &element);
+    if (page && pages)
+        pages->push_back(&element);
+    if (folder && folders)
+        folders->push_back(&element);
     for (WebHierarchicalElement* child : element.getChildren())
-        indexLinkTargets(*child);
+        indexLinkTargets(*child, folders, pages);
 }

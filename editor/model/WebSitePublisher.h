@@ -317,6 +317,12 @@ protected:
     // a refusal or an earlier Cancel counts the file as skipped.
     bool mayWrite(const kem::core::stringw& fullPath);
     void noteFailure(const kem::core::stringw& fullPath, const kem::core::stringw& sourcePath, EPublishFailure reason);
+    // The folders and the pages below root (not root itself), each before
+    // what it holds, as collectAllOfType finds them. The same walk indexes
+    // root's link targets for findLinkTarget: a run over a site of many
+    // thousand elements goes through it once instead of once for each.
+    void indexSite(WebHierarchicalElement& root, kem::core::array<WebHierarchicalElement*>& folders,
+                   kem::core::array<WebHierarchicalElement*>& pages);
 
 private:
     bool isWritingCssRule() const;
@@ -338,7 +344,10 @@ private:
     bool copyOneFile(const SFileToBePublished& file, EPublishFailure& reason);
     // The picture saved in its own format to target folder + relativePath.
     bool saveImageBelowTarget(kem::render::WebImage& image, const kem::core::stringw& relativePath);
-    void indexLinkTargets(WebHierarchicalElement& element);
+    // Indexes the link targets at and below element; with folders and pages
+    // given, gathers those below it too.
+    void indexLinkTargets(WebHierarchicalElement& element, kem::core::array<WebHierarchicalElement*>* folders,
+                          kem::core::array<WebHierarchicalElement*>* pages);
 
     kem::core::stringw TargetFolder;
     kem::core::stringw ImagesFolderName;

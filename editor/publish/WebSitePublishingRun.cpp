@@ -40,16 +40,17 @@ stringw WebSitePublishingRun::publish()
     if (!site)
         return stringw();
     forgetSiteIndexes();
+    kem::core::array<WebHierarchicalElement*> folders;
+    kem::core::array<WebHierarchicalElement*> found;
+    indexSite(*site, folders, found);
     if (!isNoFileOutput())
-        makeFolders(*site);
+        makeFolders(folders);
 
     kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer();
     if (!renderer)
         return stringw();
     setRenderer(renderer);
 
-    WebElementList found;
-    site->collectAllOfType(ElementType::Page, found, false);
     kem::core::array<Diagram*> pages;
     for (WebHierarchicalElement* page : found)
         if (isPublishedAsFile(*page))
@@ -93,10 +94,8 @@ stringw WebSitePublishingRun::publish()
     return currentPageFile;
 }
 
-void WebSitePublishingRun::makeFolders(WebHierarchicalElement& site)
+void WebSitePublishingRun::makeFolders(const kem::core::array<WebHierarchicalElement*>& folders)
 {
-    WebElementList folders;
-    site.collectAllOfType(ElementType::Folder, folders, false);
     // Each folder comes before the folders inside it. One that cannot be
     // made shows in the failures of the pages inside.
     for (WebHierarchicalElement* folder : folders)

@@ -22,7 +22,8 @@ public:
     kem::core::stringw publish() override;
 
 private:
-    void makeFolders(WebHierarchicalElement& site);
+    // folders lists each folder before the folders inside it.
+    void makeFolders(const kem::core::array<WebHierarchicalElement*>& folders);
     // Refreshes the page's generated content and lays it out again when that
     // changed anything or it was not laid out in the first pass.
     void layOut(Diagram& page, kem::render::WebRenderer& renderer, bool notLaidOutYet);
