@@ -51,18 +51,19 @@ s32 indentOf(const WebHierarchicalElement* element)
 }
 
 // Puts units [start, start + length) of the run's measured text and their
-// advances into block. A layout again of an unchanged element makes the same
-// blocks: when the block at that place in the last layout was cut from the
-// same place of the same measurement, its text and advances are taken over
-// instead of copied anew (and without reading them: they lie all over memory).
-void setBlockText(Block& block, const WebTextSpan::SMeasurement& measured, u32 start, u32 length,
-                  array<Block>& previous, u32 index)
+// advances into block, which is to take index in blocks. A layout again of an
+// unchanged element makes the same blocks: when the block of the last layout
+// still at that index was cut from the same place of the same measurement,
+// its text and advances are taken over instead of copied anew (and without
+// reading them: they lie all over memory).
+void setBlockText(Block& block, const WebTextSpan::SMeasurement& measured, u32 start, u32 length, array<Block>& blocks,
+                  u32 index)
 {
     block.runOffset = start;
     block.measurementSerial = measured.serial;
-    if (index < previous.size())
+    if (index < blocks.size())
     {
-        Block& old = previous[index];
+        Block& old = blocks[index];
         if (old.span == block.span && old.measurementSerial == measured.serial && old.runOffset == start &&
             old.text.size() == length && old.advances.size() == length)
         {
@@ -258,12 +259,19 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         }
     }
 
-    // Freed at the end, not kept for the next layout: tens of thousands of
-    // text elements holding their blocks' storage between layouts made the
-    // publishing run slower, not faster. Until then the new blocks take
-    // over what they share with these.
-    array<Block> previous = std::move(Blocks);
-    Blocks.reallocate(previous.size());
+    // The new blocks replace the last layout's one by one in the same array,
+    // taking over what they share with the block they replace; the rest go
+    // at the end. A fresh array for each layout of tens of thousands of text
+    // elements cost an allocation, a copy of every block and a free each.
+    u32 placed = 0;
+    const auto place = [this, &placed](Block&& block)
+    {
+        if (placed < Blocks.size())
+            Blocks[placed] = std::move(block);
+        else
+            Blocks.push_back(std::move(block));
+        ++placed;
+    };
     SLineState state;
     getContentInsets(state.insets);
     state.layoutWidth = LayoutSize.Width;
@@ -319,9 +327,9 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                         state.penX += boxWidth;
                         state.leftMargin += boxWidth;
                     }
-                    for (Block& placed : Blocks)
-                        if (!placed.isFloating() && placed.y >= y)
-                            placed.x += boxWidth;
+                    for (u32 i = 0; i < placed; ++i)
+                        if (!Blocks[i].isFloating() && Blocks[i].y >= y)
+                            Blocks[i].x += boxWidth;
                     state.leftFloatBottom = std::max(state.leftFloatBottom, y + boxHeight);
                     block.floatSide = 1;
                 }
@@ -368,7 +376,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             }
             block.line = state.lineNumber;
             element->setLayoutPos(position2di(LayoutPos.X + block.x, LayoutPos.Y + block.y));
-            Blocks.push_back(std::move(block));
+            place(std::move(block));
             ++state.characterIndex;
             continue;
         }
@@ -460,7 +468,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         if ((fits && !hasLineFeed) || !lineBreaks)
         {
             Block& block = first;
-            setBlockText(block, measured, 0, text.size(), previous, Blocks.size());
+            setBlockText(block, measured, 0, text.size(), Blocks, placed);
             block.x = state.penX;
             block.y = state.penY;
             block.width = measured.width;
@@ -472,7 +480,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             state.lineHeight = std::max(state.lineHeight, measured.height);
             state.tallestText = std::max(state.tallestText, measured.height);
             state.characterIndex += static_cast<s32>(text.size());
-            Blocks.push_back(std::move(block));
+            place(std::move(block));
             continue;
         }
 
@@ -507,7 +515,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                 block.hasHyperlink = first.hasHyperlink;
                 block.fontSizeOverride = fontSizeOverride;
             }
-            setBlockText(block, measured, start, end - start, previous, Blocks.size());
+            setBlockText(block, measured, start, end - start, Blocks, placed);
             block.x = state.penX;
             block.y = state.penY;
             block.width = width;
@@ -521,7 +529,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             state.tallestText = std::max(state.tallestText, measured.height);
             state.characterIndex += static_cast<s32>(end - start);
             previousEndedWithLineFeed = text[end - 1] == LineFeed;
-            Blocks.push_back(std::move(block));
+            place(std::move(block));
             firstPiece = false;
             start = end;
         }
@@ -529,6 +537,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             newLine(state, 0, 0, indent);
     }
 
+    Blocks.erase(placed, Blocks.size() - placed);
     onTextLaidOut();
     alignLines();
 }
