@@ -80,8 +80,8 @@ stringw WebSitePublishingRun::publish()
             const stringw written = page->writeHTML(nullptr, this);
             // A picture of the page that failed is reported on its own; the
             // page itself counts as written when its file is logged whole.
-            const bool whole = !written.empty() && (isNoFileOutput() ? getReport().failed() == failuresBefore
-                                                                     : isLogged(written));
+            const bool whole =
+                !written.empty() && (isNoFileOutput() ? getReport().failed() == failuresBefore : isLogged(written));
             if (whole)
                 notePageWritten();
             if (page == getCurrentPage() && whole)
