@@ -7,35 +7,22 @@ namespace kem::core
 namespace
 {
 // Escapes units [begin, end) onto the end of `out`; one pass gives the same
-// text as replacing each character in turn, '&' first.
+// text as replacing each character in turn, '&' first. Units that stay go
+// in runs.
 void appendEscaped(const char16_t* begin, const char16_t* end, std::u16string& out, bool breakLines = true)
 {
+    const char16_t* run = begin;
     for (const char16_t* p = begin; p < end; ++p)
     {
-        switch (*p)
-        {
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'"':
-            out += u"&quot;";
-            break;
-        case u'\n':
-            if (breakLines)
-                out += u"<br/>";
-            else
-                out += *p;
-            break;
-        default:
-            out += *p;
-        }
+        const char* entity = htmlEscapeFor(*p, breakLines);
+        if (!entity)
+            continue;
+        out.append(run, p);
+        for (; *entity; ++entity)
+            out += static_cast<char16_t>(*entity);
+        run = p + 1;
     }
+    out.append(run, end);
 }
 
 stringw toString(const std::u16string& text)
@@ -43,6 +30,25 @@ stringw toString(const std::u16string& text)
     return stringw(text.data(), static_cast<u32>(text.size()));
 }
 } // namespace
+
+const char* htmlEscapeFor(char16_t c, bool breakLines)
+{
+    switch (c)
+    {
+    case u'&':
+        return "&amp;";
+    case u'>':
+        return "&gt;";
+    case u'<':
+        return "&lt;";
+    case u'"':
+        return "&quot;";
+    case u'\n':
+        return breakLines ? "<br/>" : nullptr;
+    default:
+        return nullptr;
+    }
+}
 
 stringw escapeHtml(const stringw& source)
 {

@@ -9,6 +9,9 @@ namespace kem::core
 // and carriage returns stay. The '&' of an inserted entity is never escaped
 // again.
 stringw escapeHtml(const stringw& source);
+// What escapeHtml (breakLines set) or escapeHtmlAttribute puts in place of
+// unit c; null for a unit that stays as it is.
+const char* htmlEscapeFor(char16_t c, bool breakLines);
 // As escapeHtml; target is replaced by the result (it may be the source).
 void escapeHtmlInto(const stringw& source, stringw& target);
 // As escapeHtmlInto, except that each block from "<?php" (any letter case) to

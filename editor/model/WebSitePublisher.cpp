@@ -6,6 +6,7 @@
 #include "core/ResourceTable.h"
 #include "core/kemFileNameText.h"
 #include "core/kemFileSystem.h"
+#include "core/kemHtmlText.h"
 #include "core/kemUtf.h"
 #include "core/kemUtf16.h"
 #include "core/platform/kemReplacementFile.h"
@@ -170,17 +171,45 @@ void WebSitePublisher::writeBytes(IWriteFile* file, const char* bytes, u32 size)
         noteWriteFailure(file);
 }
 
+void WebSitePublisher::appendConverted(const char16_t* text, u32 size, bool raw)
+{
+    // CSS has its own escapes; character references mean nothing there.
+    if (EncodeUnicode && !raw && !isWritingCssRule())
+        appendEncodedUnicode(ConvertedText, text, size);
+    else
+        kem::core::appendUtf8(ConvertedText, text, size);
+}
+
 void WebSitePublisher::writeUnits(const char16_t* text, u32 size, bool raw)
 {
     IWriteFile* file = currentDestination();
     if (!file || size == 0)
         return;
     ConvertedText.clear();
-    // CSS has its own escapes; character references mean nothing there.
-    if (EncodeUnicode && !raw && !isWritingCssRule())
-        appendEncodedUnicode(ConvertedText, text, size);
-    else
-        kem::core::appendUtf8(ConvertedText, text, size);
+    appendConverted(text, size, raw);
+    writeBytes(file, ConvertedText.data(), static_cast<u32>(ConvertedText.size()));
+}
+
+void WebSitePublisher::writeHtmlText(const stringw& text)
+{
+    IWriteFile* file = currentDestination();
+    if (!file || text.empty())
+        return;
+    ConvertedText.clear();
+    // Entities are ASCII and replace ASCII units, so the text between them
+    // converts as it would in the escaped copy (a surrogate pair is never cut).
+    const char16_t* units = text.c_str();
+    u32 run = 0;
+    for (u32 i = 0; i < text.size(); ++i)
+    {
+        const char* entity = kem::core::htmlEscapeFor(units[i], true);
+        if (!entity)
+            continue;
+        appendConverted(units + run, i - run, false);
+        ConvertedText += entity;
+        run = i + 1;
+    }
+    appendConverted(units + run, text.size() - run, false);
     writeBytes(file, ConvertedText.data(), static_cast<u32>(ConvertedText.size()));
 }
 
@@ -786,7 +815,7 @@ void WebSitePublisher::forgetSiteIndexes()
 }
 
 void WebSitePublisher::indexSite(WebHierarchicalElement& root, kem::core::array<WebHierarchicalElement*>& folders,
-                                  kem::core::array<WebHierarchicalElement*>& pages)
+                                 kem::core::array<WebHierarchicalElement*>& pages)
 {
     LinkTargetRoot = &root;
     LinkTargets.clear();

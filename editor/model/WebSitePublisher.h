@@ -111,6 +111,9 @@ public:
     // empty texts write nothing.
     virtual void write(const char16_t* text, bool raw);
     virtual void write(const kem::core::stringw& text, bool raw);
+    // Page text as escapeHtml makes it (entities, a line feed as "<br/>"),
+    // then written as above; no escaped copy is made.
+    virtual void writeHtmlText(const kem::core::stringw& text);
     // Narrow text is written byte for byte.
     virtual void write(const kem::core::stringc& text);
     virtual void write(const char* text);
@@ -328,6 +331,8 @@ private:
     bool isWritingCssRule() const;
     kem::io::IWriteFile* currentDestination() const;
     void writeBytes(kem::io::IWriteFile* file, const char* bytes, kem::u32 size);
+    // Appends the bytes write(text, raw) would write to ConvertedText.
+    void appendConverted(const char16_t* text, kem::u32 size, bool raw);
     void writeUnits(const char16_t* text, kem::u32 size, bool raw);
     void writeIndentation(kem::s32 level);
     void replaceOutputFile(kem::io::IWriteFile*& slot, kem::io::IWriteFile* file);

@@ -1,7 +1,6 @@
 #include "model/WebTextSpan.h"
 
 #include "core/IAttributes.h"
-#include "core/kemHtmlText.h"
 #include "model/IWebPage.h"
 #include "model/ScopedAttributeChange.h"
 #include "model/UndoManager.h"
@@ -183,21 +182,18 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
 
     // The author's text is content, never server code: "<?php" typed into a
     // text box stays escaped even on PHP pages (code elements carry code).
-    stringw text = Text;
-    if (getListData())
-    {
-        stringw withoutMarks;
-        for (u32 i = 0; i < text.size(); ++i)
-            if (text[i] != 0x2029)
-                withoutMarks += text[i];
-        text = withoutMarks;
-    }
-    stringw escaped;
-    kem::core::escapeHtmlInto(text, escaped);
+    const bool inList = getListData() != nullptr;
+    stringw withoutMarks;
+    if (inList)
+        for (u32 i = 0; i < Text.size(); ++i)
+            if (Text[i] != 0x2029)
+                withoutMarks += Text[i];
+    const stringw& text = inList ? withoutMarks : Text;
     const WebHierarchicalElement* previousSibling = getPreviousSibling();
-    if (!getListData() && escaped == u" " && previousSibling && previousSibling->getBulletListData())
-        escaped = u"&nbsp;";
-    publisher->write(escaped, false);
+    if (!inList && text == u" " && previousSibling && previousSibling->getBulletListData())
+        publisher->write("&nbsp;");
+    else
+        publisher->writeHtmlText(text);
 
     if (link)
         publisher->write("</a>");

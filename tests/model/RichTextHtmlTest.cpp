@@ -48,6 +48,42 @@ TEST(RichTextHtml, AuthorTextOnAPhpPageStaysEscaped)
     EXPECT_EQ(html.find("<?php"), std::string::npos);
 }
 
+// A run's text reaches the page escaped, then as UTF-8 or, with the Unicode
+// encoding on, as character references; an entity beside a pair, or beside a
+// half of one, changes nothing around it.
+TEST(RichTextHtml, RunTextIsEscapedThenEncoded)
+{
+    struct SCase
+    {
+        const char16_t* text;
+        const char* utf8;
+        const char* encoded;
+    };
+    const SCase cases[] = {
+        {u"a&b<c>\"d\ne", "a&amp;b&lt;c&gt;&quot;d<br/>e", "a&amp;b&lt;c&gt;&quot;d<br/>e"},
+        {u"\u00e9&\U0001F600<", "\xc3\xa9&amp;\xf0\x9f\x98\x80&lt;", "&#233;&amp;&#128512;&lt;"},
+        {u"\xD83D&\xDE00", "\xef\xbf\xbd&amp;\xef\xbf\xbd", "&#65533;&amp;&#65533;"},
+        {u"&&", "&amp;&amp;", "&amp;&amp;"},
+    };
+    for (const SCase& c : cases)
+        for (const bool encode : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.utf8) + (encode ? " encoded" : ""));
+            RichText text;
+            text.run("x")->setTextNoUndo(kem::core::stringw(c.text));
+            auto publisher = kem::RefPtr<WebSitePublisher>::adopt(
+                new WebSitePublisher(nullptr, nullptr, nullptr, false, true, nullptr));
+            publisher->setEncodeUnicodeCharacters(encode);
+            auto page = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile);
+            publisher->setPageOutputFile(page.get());
+            text->writeHTML(page.get(), publisher.get());
+            publisher->setPageOutputFile(nullptr);
+            const std::string html(reinterpret_cast<const char*>(page->getData()), page->getSize());
+            const std::string expected = std::string(">") + (encode ? c.encoded : c.utf8) + "</span>";
+            EXPECT_NE(html.find(expected), std::string::npos) << html;
+        }
+}
+
 TEST(RichTextHtml, ParagraphsInsideAHeadingAreBlockSpans)
 {
     auto heading = kem::RefPtr<TestElement>::adopt(new TestElement(ElementType::Heading));
