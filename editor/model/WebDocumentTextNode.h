@@ -3,9 +3,13 @@
 #include "core/kemArray.h"
 #include "core/kemGeometry.h"
 #include "core/kemString.h"
+#include "model/MeasuredRunText.h"
 #include "model/WebDocumentNode.h"
 #include "model/WebTextAttributesChangeAccess.h"
 #include "render/TextStyle.h"
+
+#include <span>
+#include <string_view>
 
 class WebBulletListData;
 class WebHyperlinkData;
@@ -49,14 +53,11 @@ public:
         WebDocumentNode* element = nullptr;
         // The run of a text block; not owned.
         WebTextSpan* span = nullptr;
-        kem::core::stringw text;
         // Relative to the element's layout position.
         kem::s32 x = 0;
         kem::s32 y = 0;
         kem::s32 width = 0;
         kem::s32 height = 0;
-        // Width of each UTF-16 unit of text (0 for the second unit of a pair).
-        kem::core::array<kem::s32> advances;
         kem::s32 startIndex = -1;
         kem::s32 line = 0;
         // Breakpoint font size in points applied to the block; -1 for none.
@@ -73,14 +74,27 @@ public:
         // Holds the run or element until the next layout: an edit or an undo
         // may remove it from the element before the blocks are rebuilt.
         kem::RefPtr<WebHierarchicalElement> keepAlive;
-        // Where text starts in the run's measured text, and the serial of
-        // that measurement: the next layout takes text and advances over
-        // from a block cut from the same place of the same measurement.
+        // The measurement of the run the block's text is a piece of (null
+        // for an element block): units [runOffset, runOffset + unitCount).
+        // Shared, not copied: a layout cuts hundreds of thousands of blocks.
+        kem::RefPtr<const MeasuredRunText> measured;
         kem::u32 runOffset = 0;
-        kem::u32 measurementSerial = 0;
+        kem::u32 unitCount = 0;
 
+        // The block's text; empty for an element block.
+        std::u16string_view text() const
+        {
+            return measured ? std::u16string_view(measured->text.c_str() + runOffset, unitCount)
+                            : std::u16string_view();
+        }
+        // Width of each UTF-16 unit of text (0 for the second unit of a pair).
+        std::span<const kem::s32> advances() const
+        {
+            return measured ? std::span<const kem::s32>(measured->advances.const_pointer() + runOffset, unitCount)
+                            : std::span<const kem::s32>();
+        }
         // Characters the block covers: its text's length, 1 for an element.
-        kem::s32 length() const { return element ? 1 : static_cast<kem::s32>(text.size()); }
+        kem::s32 length() const { return element ? 1 : static_cast<kem::s32>(unitCount); }
         bool isFloating() const { return floatSide != 0; }
     };
 

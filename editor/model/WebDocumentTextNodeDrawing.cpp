@@ -30,10 +30,11 @@ constexpr u32 selectedElementOverlay = 0x646e6e6e;
 // The block's text as drawn: a closing line feed or item end has no glyph.
 stringw drawnText(const Block& block)
 {
-    s32 length = static_cast<s32>(block.text.size());
-    while (length > 0 && (block.text[length - 1] == u'\n' || block.text[length - 1] == 0x2029))
+    const std::u16string_view text = block.text();
+    u32 length = static_cast<u32>(text.size());
+    while (length > 0 && (text[length - 1] == u'\n' || text[length - 1] == 0x2029))
         --length;
-    return length == static_cast<s32>(block.text.size()) ? block.text : block.text.subString(0, length);
+    return stringw(text.data(), length);
 }
 
 recti blockRect(const Block& block, const position2di& p)
@@ -123,16 +124,17 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
             s32 left = p.X + block.x;
             s32 from = -1;
             s32 to = -1;
-            for (u32 i = 0; i < block.advances.size(); ++i)
+            const std::span<const s32> advances = block.advances();
+            for (u32 i = 0; i < advances.size(); ++i)
             {
                 const s32 index = block.startIndex + static_cast<s32>(i);
                 if (index >= low && index < high)
                 {
                     if (from < 0)
                         from = left;
-                    to = left + block.advances[i];
+                    to = left + advances[i];
                 }
-                left += block.advances[i];
+                left += advances[i];
             }
             if (from >= 0)
                 renderer->fillRect(recti(from, p.Y + block.y, to, p.Y + block.y + block.height), selectionColor, 0, 0,
@@ -281,9 +283,11 @@ void WebDocumentTextNode::drawWhitespaceMarks(WebRenderer* renderer, const Block
         return;
     const position2di p = LayoutPos;
     s32 x = block.x;
-    for (u32 i = 0; i < block.text.size() && i < block.advances.size(); ++i)
+    const std::u16string_view units = block.text();
+    const std::span<const s32> advances = block.advances();
+    for (u32 i = 0; i < units.size() && i < advances.size(); ++i)
     {
-        const char16_t c = block.text[i];
+        const char16_t c = units[i];
         char16_t mark = 0;
         if (c == u'\n')
             mark = 0x00B6;
@@ -291,12 +295,12 @@ void WebDocumentTextNode::drawWhitespaceMarks(WebRenderer* renderer, const Block
             mark = 0x2192;
         else if (c == u' ')
             mark = 0x00B7;
-        if (mark && block.advances[i] > 0)
+        if (mark && advances[i] > 0)
         {
             stringw text;
             text += mark;
             renderer->drawText(p.X + x, p.Y + block.y, style, text);
         }
-        x += block.advances[i];
+        x += advances[i];
     }
 }

@@ -455,10 +455,11 @@ bool WebDocumentTextNode::hitTestSelection(s32 x, s32 y) const
             continue;
         }
         s32 left = block.x;
-        for (u32 i = 0; i < block.advances.size(); ++i)
+        const std::span<const s32> advances = block.advances();
+        for (u32 i = 0; i < advances.size(); ++i)
         {
             const s32 index = block.startIndex + static_cast<s32>(i);
-            const s32 right = left + block.advances[i];
+            const s32 right = left + advances[i];
             if (index >= low && index < high && px >= left && px <= right)
                 return true;
             left = right;
@@ -970,8 +971,9 @@ recti WebDocumentTextNode::getDropCaret(s32 x, s32 y, s32 draggedWidth, s32* out
             else
             {
                 s32 caretX = block.x;
-                for (s32 i = 0; i < hit - block.startIndex && i < static_cast<s32>(block.advances.size()); ++i)
-                    caretX += block.advances[i];
+                const std::span<const s32> advances = block.advances();
+                for (s32 i = 0; i < hit - block.startIndex && i < static_cast<s32>(advances.size()); ++i)
+                    caretX += advances[i];
                 caret = recti(caretX, block.y, caretX, block.y + block.height);
             }
             break;

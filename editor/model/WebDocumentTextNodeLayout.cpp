@@ -50,34 +50,12 @@ s32 indentOf(const WebHierarchicalElement* element)
     return data ? static_cast<const WebBulletListData*>(data)->getIndent() : 0;
 }
 
-// Puts units [start, start + length) of the run's measured text and their
-// advances into block, which is to take index in blocks. A layout again of an
-// unchanged element makes the same blocks: when the block of the last layout
-// still at that index was cut from the same place of the same measurement,
-// its text and advances are taken over instead of copied anew (and without
-// reading them: they lie all over memory).
-void setBlockText(Block& block, const WebTextSpan::SMeasurement& measured, u32 start, u32 length, array<Block>& blocks,
-                  u32 index)
+// Makes block show units [start, start + length) of the run's measurement.
+void setBlockText(Block& block, const WebTextSpan::SMeasurement& measured, u32 start, u32 length)
 {
+    block.measured = kem::RefPtr<const MeasuredRunText>::share(measured.units.get());
     block.runOffset = start;
-    block.measurementSerial = measured.serial;
-    if (index < blocks.size())
-    {
-        Block& old = blocks[index];
-        if (old.span == block.span && old.measurementSerial == measured.serial && old.runOffset == start &&
-            old.text.size() == length && old.advances.size() == length)
-        {
-            block.text = std::move(old.text);
-            block.advances = std::move(old.advances);
-            return;
-        }
-    }
-    const stringw& text = measured.text;
-    block.text =
-        start == 0 && length == text.size() ? text : text.subString(static_cast<s32>(start), static_cast<s32>(length));
-    block.advances.reallocate(length);
-    for (u32 i = start; i < start + length; ++i)
-        block.advances.push_back(measured.advances[i]);
+    block.unitCount = length;
 }
 
 // The block's alignment as the line aligner reads it.
@@ -259,10 +237,10 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         }
     }
 
-    // The new blocks replace the last layout's one by one in the same array,
-    // taking over what they share with the block they replace; the rest go
-    // at the end. A fresh array for each layout of tens of thousands of text
-    // elements cost an allocation, a copy of every block and a free each.
+    // The new blocks replace the last layout's one by one in the same array;
+    // the rest go at the end. A fresh array for each layout of tens of
+    // thousands of text elements cost an allocation, a copy of every block
+    // and a free each.
     u32 placed = 0;
     const auto place = [this, &placed](Block&& block)
     {
@@ -435,14 +413,14 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         // Measured once per text and style; pieces reuse the advances.
         WebTextSpan::SMeasurement& measured = span->getMeasurement();
         const stringw& text = span->getText();
-        if (!measured.valid || measured.renderer != renderer || measured.text != text ||
+        if (!measured.valid || measured.renderer != renderer || measured.units->text != text ||
             !sameLook(measured.style, style))
         {
-            measured.text = text;
+            // Blocks of the last layout may still show the old one.
+            measured.units = kem::RefPtr<MeasuredRunText>::adopt(new MeasuredRunText);
+            measured.units->text = text;
             measured.style = style;
             measured.renderer = renderer;
-            ++measured.serial;
-            measured.advances.clear();
             measured.width = 0;
             measured.height = 0;
             if (renderer)
@@ -454,21 +432,22 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                 else
                 {
                     renderer->getTextSize(text, style, measured.width, measured.height);
-                    renderer->getCharWidths(text, style, measured.advances);
+                    renderer->getCharWidths(text, style, measured.units->advances);
                 }
             }
             // A renderer without a target measures nothing; try again next time.
             measured.valid = measured.height > 0;
         }
-        if (measured.advances.size() != text.size())
-            measured.advances.set_used(text.size());
+        const array<s32>& advances = measured.units->advances;
+        if (advances.size() != text.size())
+            measured.units->advances.set_used(text.size());
 
         const bool hasLineFeed = text.findFirst(LineFeed) >= 0;
         const bool fits = state.penX + measured.width <= state.rightLimit || !wordWrap;
         if ((fits && !hasLineFeed) || !lineBreaks)
         {
             Block& block = first;
-            setBlockText(block, measured, 0, text.size(), Blocks, placed);
+            setBlockText(block, measured, 0, text.size());
             block.x = state.penX;
             block.y = state.penY;
             block.width = measured.width;
@@ -496,7 +475,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                 ++end;
             s32 width = 0;
             for (u32 i = start; i < end; ++i)
-                width += measured.advances[i];
+                width += advances[i];
 
             bool wrapped = false;
             if (previousEndedWithLineFeed ||
@@ -515,7 +494,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                 block.hasHyperlink = first.hasHyperlink;
                 block.fontSizeOverride = fontSizeOverride;
             }
-            setBlockText(block, measured, start, end - start, Blocks, placed);
+            setBlockText(block, measured, start, end - start);
             block.x = state.penX;
             block.y = state.penY;
             block.width = width;
@@ -714,7 +693,7 @@ recti WebDocumentTextNode::getEndCaretRect(s32* line) const
         s32 x = last.x + last.width;
         recti caret(x, last.y, x, last.y + last.height);
         s32 caretLine = last.line;
-        if (!last.text.empty() && last.text.lastChar() == LineFeed)
+        if (!last.text().empty() && last.text().back() == LineFeed)
         {
             caret.y1 += last.height;
             caret.y2 += last.height;
@@ -771,8 +750,9 @@ void WebDocumentTextNode::updateCaretRect()
         if (!found && CaretPosition >= index && CaretPosition < index + length)
         {
             s32 x = block.x;
-            for (s32 i = 0; i < CaretPosition - index && i < static_cast<s32>(block.advances.size()); ++i)
-                x += block.advances[i];
+            const std::span<const s32> advances = block.advances();
+            for (s32 i = 0; i < CaretPosition - index && i < static_cast<s32>(advances.size()); ++i)
+                x += advances[i];
             CaretRect = recti(x, block.y, x, block.y + block.height);
             CaretLine = block.line;
             found = true;
@@ -799,9 +779,10 @@ bool WebDocumentTextNode::hitTestCharacter(s32 x, s32 y, s32& index) const
         {
             s32 count = 0;
             s32 advance = block.x;
-            for (u32 i = 0; i < block.advances.size(); ++i)
+            const std::span<const s32> advances = block.advances();
+            for (u32 i = 0; i < advances.size(); ++i)
             {
-                advance += block.advances[i];
+                advance += advances[i];
                 if (advance > px)
                     break;
                 count = static_cast<s32>(i) + 1;

@@ -3,6 +3,7 @@
 #include "core/kemArray.h"
 #include "core/kemString.h"
 #include "model/ElementClass.h"
+#include "model/MeasuredRunText.h"
 #include "model/WebHierarchicalElement.h"
 #include "render/TextStyle.h"
 
@@ -64,17 +65,15 @@ public:
     // taken again only when the text or the measured style changed.
     struct SMeasurement
     {
-        kem::core::stringw text;
+        // The text and its advances; a new one for each measurement, null
+        // before the first.
+        kem::RefPtr<MeasuredRunText> units;
         kem::render::TextStyle style;
-        kem::core::array<kem::s32> advances;
         kem::s32 width = 0;
         kem::s32 height = 0;
         // Metrics differ between renderers: measured by this one.
         const kem::render::WebRenderer* renderer = nullptr;
         bool valid = false;
-        // Counts the measurements of the run: text and advances are the
-        // same as long as this is.
-        kem::u32 serial = 0;
     };
     SMeasurement& getMeasurement() { return Measured; }
 

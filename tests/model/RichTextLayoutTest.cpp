@@ -172,7 +172,7 @@ TEST(RichTextLayout, LayingOutAgainGivesTheBlocksOfTheTextAsItIsNow)
         for (const WebDocumentTextNode::SUnbreakableTextBlock& block : text->getBlocks())
         {
             out += out.empty() ? "" : " ";
-            for (s32 advance : block.advances)
+            for (s32 advance : block.advances())
                 out += std::to_string(advance) + ",";
         }
         return out;
@@ -219,6 +219,31 @@ TEST(RichTextLayout, ARunInPlaceOfAnotherMeasuredAsOftenShowsItsOwnText)
     EXPECT_EQ(blocksOf(*text), "12 @0,0 / 34 @0,14 / 56@0,28");
     layOutText(renderer, *text);
     EXPECT_EQ(blocksOf(*text), "12 @0,0 / 34 @0,14 / 56@0,28") << "laid out again";
+}
+
+// A run taken into another element and measured anew there: the blocks
+// the first element laid out still show the run as they measured it until
+// that element is laid out again.
+TEST(RichTextLayout, BlocksKeepTheirTextWhenTheirRunIsMeasuredAnewElsewhere)
+{
+    kem::test::RecordingRenderer renderer;
+    RichText first;
+    RichText second;
+    first->setSizeWithUndo(32, 100, nullptr);
+    second->setSizeWithUndo(32, 100, nullptr);
+    WebTextSpan* run = first.run("ab cd ef");
+    layOutText(renderer, *first);
+    ASSERT_EQ(blocksOf(*first), "ab @0,0 / cd @0,14 / ef@0,28");
+
+    const auto kept = kem::RefPtr<WebTextSpan>::share(run);
+    first->removeChild(run, nullptr);
+    second->addChild(run, nullptr);
+    run->setTextNoUndo(wide("a much longer text than before"));
+    layOutText(renderer, *second);
+    EXPECT_EQ(blocksOf(*first), "ab @0,0 / cd @0,14 / ef@0,28");
+
+    layOutText(renderer, *first);
+    EXPECT_EQ(blocksOf(*first), "");
 }
 
 struct SListCase

@@ -172,8 +172,10 @@ inline std::string blocksOf(const WebDocumentTextNode& text)
         if (!out.empty())
             out += block.line != line ? " / " : " ";
         line = block.line;
-        out += (block.element ? std::string("[E]") : narrow(block.text)) + "@" + std::to_string(block.x) + "," +
-               std::to_string(block.y);
+        out += (block.element
+                    ? std::string("[E]")
+                    : narrow(kem::core::stringw(block.text().data(), static_cast<kem::u32>(block.text().size())))) +
+               "@" + std::to_string(block.x) + "," + std::to_string(block.y);
     }
     return out;
 }
