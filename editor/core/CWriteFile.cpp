@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <utility>
 
 namespace kem::io
@@ -17,6 +18,8 @@ CWriteFile::CWriteFile(const core::stringw& fileName, bool append, ESymlinks lin
     Owned = platform::openRegularFile(FilenameW, access, links == ESymlinks::Refuse, FileSize);
     File = Owned.get();
     Position = append ? FileSize : 0;
+    if (File)
+        platform::leaveBufferingToCaller(File);
 }
 
 CWriteFile::CWriteFile(std::FILE* borrowed, const core::stringw& fileName)
@@ -31,6 +34,24 @@ CWriteFile::CWriteFile(platform::UniqueFile file, const core::stringw& fileName)
 {
     Position = platform::tellStream(File);
     FileSize = Position;
+    if (File)
+        platform::leaveBufferingToCaller(File);
+}
+
+CWriteFile::~CWriteFile()
+{
+    // Nobody is left to hear of a failure here: callers who must know flush.
+    handOnPending();
+}
+
+bool CWriteFile::handOnPending()
+{
+    if (PendingSize == 0)
+        return !Failed;
+    const size_t handed = platform::writeStream(File, Pending.get(), PendingSize);
+    Failed = Failed || handed != PendingSize;
+    PendingSize = 0;
+    return !Failed;
 }
 
 s32 CWriteFile::write(const void* buffer, u32 sizeToWrite)
@@ -41,7 +62,23 @@ s32 CWriteFile::write(const void* buffer, u32 sizeToWrite)
     const s64 start = Append ? std::max<s64>(FileSize, Position) : Position;
     const s64 room = static_cast<s64>(INT_MAX) - start;
     const u32 size = static_cast<u32>(std::min<s64>(sizeToWrite, std::max<s64>(room, 0)));
-    const size_t written = platform::writeStream(File, buffer, size);
+    size_t written = 0;
+    if (Owned && size < PendingCapacity)
+    {
+        if (PendingSize + size > PendingCapacity && !handOnPending())
+            return 0;
+        if (!Pending)
+            Pending = std::make_unique<char[]>(PendingCapacity);
+        std::memcpy(Pending.get() + PendingSize, buffer, size);
+        PendingSize += size;
+        written = size;
+    }
+    else
+    {
+        if (!handOnPending())
+            return 0;
+        written = platform::writeStream(File, buffer, size);
+    }
     Position = static_cast<s32>(start + static_cast<s64>(written));
     FileSize = std::max(FileSize, Position);
     return static_cast<s32>(written);
@@ -49,6 +86,8 @@ s32 CWriteFile::write(const void* buffer, u32 sizeToWrite)
 
 bool CWriteFile::seek(s32 finalPos, bool relativeMovement)
 {
+    if (!handOnPending())
+        return false;
     const s64 target = relativeMovement ? static_cast<s64>(Position) + finalPos : finalPos;
     if (target < 0 || target > INT_MAX || !platform::seekStream(File, static_cast<s32>(target), false, INT_MAX))
         return false;
@@ -63,7 +102,8 @@ s32 CWriteFile::getPos() const
 
 bool CWriteFile::flush()
 {
-    return File && std::fflush(File) == 0 && !std::ferror(File);
+    const bool handed = File && handOnPending();
+    return handed && std::fflush(File) == 0 && !std::ferror(File);
 }
 
 IWriteFile* createWriteFile(const core::stringw& fileName, bool append, ESymlinks links)

@@ -5,14 +5,24 @@
 #include "core/kemString.h"
 #include "core/platform/kemSystemFiles.h"
 
+#include <memory>
+
 namespace kem::io
 {
 // Write stream over a regular disk file, open from construction to
 // destruction. Positions stay within 0 .. 2^31 - 1: a write that would pass
 // that is cut short and answers the bytes it took.
+//
+// A stream the writer owns gathers small writes and hands them on in pieces
+// of PendingCapacity bytes (on flush, seek and destruction too): a web page
+// is written in a thousand pieces, and each write through the stream cost
+// more than the copy. A failure to hand them on shows in the write or flush
+// that finds it, and stays reported.
 class CWriteFile : public IWriteFile
 {
 public:
+    static constexpr u32 PendingCapacity = 16 * 1024;
+
     CWriteFile(const core::stringw& fileName, bool append, ESymlinks links = ESymlinks::Follow);
     // Writes into a stream that its owner keeps and closes (the scratch file
     // of a ReplacementFile, whose commit must see the close succeed),
@@ -30,8 +40,12 @@ public:
     bool flush() override;
 
     bool isOpen() const { return File != nullptr; }
+    ~CWriteFile() override;
 
 private:
+    // Hands the gathered bytes to the stream; false when it took fewer.
+    bool handOnPending();
+
     core::stringc Filename;
     core::stringw FilenameW;
     // Null for a borrowed stream.
@@ -44,5 +58,10 @@ private:
     // and pages are written in many small pieces.
     s32 Position = 0;
     bool Append = false;
+    // Written but not yet handed to the stream; only for an owned stream,
+    // which nobody else reads while the writer lives.
+    std::unique_ptr<char[]> Pending;
+    u32 PendingSize = 0;
+    bool Failed = false;
 };
 } // namespace kem::io

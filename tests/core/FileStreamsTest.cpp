@@ -194,6 +194,52 @@ TEST(WriteFile, CreatesMissingFileAndSeeksBackToPatch)
     EXPECT_EQ(readText(temp.path("new.bin")), "aXYdef");
 }
 
+// A page is written in thousands of small pieces with a large one now and
+// then; the file holds them in order, in place after a seek back, by the time
+// the stream is flushed or closed.
+TEST(WriteFile, SmallAndLargeWritesLandInOrder)
+{
+    TempFolder temp;
+    for (const bool append : {false, true})
+    {
+        SCOPED_TRACE(append ? "append" : "replace");
+        writeText(temp.path("page"), append ? "old" : "");
+        std::string expected = append ? "old" : "";
+        std::string flushedPart;
+        {
+            auto file = openWrite(temp.wide("page"), append);
+            ASSERT_TRUE(file);
+            for (int piece = 0; piece < 3000; ++piece)
+            {
+                const std::string text(static_cast<size_t>(piece % 23), static_cast<char>('a' + piece % 26));
+                ASSERT_EQ(file->write(text.data(), static_cast<u32>(text.size())), static_cast<s32>(text.size()));
+                expected += text;
+                if (piece == 1500)
+                {
+                    const std::string large(40000, 'L');
+                    ASSERT_EQ(file->write(large.data(), static_cast<u32>(large.size())), 40000);
+                    expected += large;
+                }
+            }
+            EXPECT_EQ(file->getPos(), static_cast<s32>(expected.size()));
+            EXPECT_TRUE(file->flush());
+            flushedPart = readText(temp.path("page"));
+            if (!append)
+            {
+                EXPECT_TRUE(file->seek(1));
+                EXPECT_EQ(file->write("XY", 2), 2);
+                expected.replace(1, 2, "XY");
+            }
+            EXPECT_EQ(file->write("end", 3), 3);
+            expected += append ? "end" : "";
+            if (!append)
+                expected.replace(3, 3, "end");
+        }
+        EXPECT_EQ(flushedPart.size(), expected.size() - (append ? 3 : 0));
+        EXPECT_EQ(readText(temp.path("page")), expected);
+    }
+}
+
 TEST(WriteFile, RefusesTargetsThatAreNotRegularFiles)
 {
     TempFolder temp;

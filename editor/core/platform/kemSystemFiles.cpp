@@ -195,6 +195,11 @@ size_t writeStream(std::FILE* file, const void* bytes, size_t size)
     return ::fwrite_unlocked(bytes, 1, size, file);
 }
 
+void leaveBufferingToCaller(std::FILE* file)
+{
+    std::setvbuf(file, nullptr, _IONBF, 0);
+}
+
 s32 tellStream(std::FILE* file)
 {
     if (!file)

@@ -78,6 +78,9 @@ bool isReadableRegularFile(const core::stringw& path);
 // stream's lock: each stream of ours is used by one thread, and pages are
 // written in thousands of small pieces. Answers the bytes taken.
 size_t writeStream(std::FILE* file, const void* bytes, size_t size);
+// Every write of the stream goes straight to the system, for a caller that
+// gathers its bytes itself. Before the stream's first use only.
+void leaveBufferingToCaller(std::FILE* file);
 
 // The stream's position as an s32 (0 on failure; capped at the s32 limit,
 // which only a file that grew behind our back can pass).
