@@ -31,25 +31,6 @@ stringw toString(const std::u16string& text)
 }
 } // namespace
 
-const char* htmlEscapeFor(char16_t c, bool breakLines)
-{
-    switch (c)
-    {
-    case u'&':
-        return "&amp;";
-    case u'>':
-        return "&gt;";
-    case u'<':
-        return "&lt;";
-    case u'"':
-        return "&quot;";
-    case u'\n':
-        return breakLines ? "<br/>" : nullptr;
-    default:
-        return nullptr;
-    }
-}
-
 stringw escapeHtml(const stringw& source)
 {
     std::u16string out;

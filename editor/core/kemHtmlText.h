@@ -10,8 +10,28 @@ namespace kem::core
 // again.
 stringw escapeHtml(const stringw& source);
 // What escapeHtml (breakLines set) or escapeHtmlAttribute puts in place of
-// unit c; null for a unit that stays as it is.
-const char* htmlEscapeFor(char16_t c, bool breakLines);
+// unit c; null for a unit that stays as it is. Inline: asked of every unit
+// of every page's text.
+inline const char* htmlEscapeFor(char16_t c, bool breakLines)
+{
+    if (c > u'>')
+        return nullptr;
+    switch (c)
+    {
+    case u'&':
+        return "&amp;";
+    case u'>':
+        return "&gt;";
+    case u'<':
+        return "&lt;";
+    case u'"':
+        return "&quot;";
+    case u'\n':
+        return breakLines ? "<br/>" : nullptr;
+    default:
+        return nullptr;
+    }
+}
 // As escapeHtml; target is replaced by the result (it may be the source).
 void escapeHtmlInto(const stringw& source, stringw& target);
 // As escapeHtmlInto, except that each block from "<?php" (any letter case) to

@@ -293,26 +293,27 @@ void WebSitePublisher::writeStyle(const stringw& css, const char16_t* extraClass
     }
 
     const bool wasWritingCss = WritingCss;
-    stringw className;
+    u32 index = 0;
     if (const auto* known = WrittenMergeableStyleIndex.find(css))
-        className = WrittenMergeableStyles[known->getValue()].className;
+        index = known->getValue();
     else
     {
         // Classes are only ever added, so the next number is always free.
-        className = u"qfd";
-        className.append(stringw(WrittenMergeableStyles.size() + 1));
-        WrittenMergeableStyleIndex.insert(css, WrittenMergeableStyles.size());
-        WrittenMergeableStyles.push_back({css, className});
+        index = WrittenMergeableStyles.size();
+        stringw className = u"qfd";
+        className.append(stringw(index + 1));
+        WrittenMergeableStyleIndex.insert(css, index);
+        WrittenMergeableStyles.push_back({css, std::move(className)});
         WritingCss = true;
         write(".");
-        write(className, false);
+        write(WrittenMergeableStyles[index].className, false);
         write(" { ");
         write(css, false);
         write(" }\n");
     }
     WritingCss = false;
     write(" class=\"");
-    write(className, false);
+    write(WrittenMergeableStyles[index].className, false);
     if (hasExtraClass)
     {
         write(" ");

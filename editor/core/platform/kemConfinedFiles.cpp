@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kem::platform
 {
@@ -56,22 +57,20 @@ bool splitPathBelow(const core::stringw& relativePath, std::vector<core::stringc
     parts.clear();
     if (relativePath.empty())
         return false;
-    core::stringw part;
+    u32 partStart = 0;
     for (u32 i = 0; i <= relativePath.size(); ++i)
     {
         const char16_t c = i < relativePath.size() ? relativePath[i] : u'/';
         if (c == u'\\')
             return false;
         if (c != u'/')
-        {
-            part.append(c);
             continue;
-        }
+        const core::stringw part(relativePath.c_str() + partStart, i - partStart);
         core::stringc systemPart;
         if (part.empty() || isDotsOnly(part) || !toSystemPath(part, systemPart))
             return false;
-        parts.push_back(systemPart);
-        part = core::stringw();
+        parts.push_back(std::move(systemPart));
+        partStart = i + 1;
     }
     return true;
 }
