@@ -106,6 +106,10 @@ void linkAll(WebDocumentTextNode& text, const WebHierarchicalElement& target)
     link->drop();
 }
 
+// The first page of the project, the one the editor shows; kept when the
+// project is made, as the editor has it at hand.
+Diagram* firstPageMade = nullptr;
+
 // The project: 20 folders of 50 pages, each page 30 positioned text
 // elements; every fifth element links to the next page.
 kem::RefPtr<WebDocument> makeProject()
@@ -141,6 +145,7 @@ kem::RefPtr<WebDocument> makeProject()
             if (e % 5 == 0)
                 linkAll(*text, *pages[(p + 1) % pages.size()]);
         }
+    firstPageMade = pages.front();
     return project;
 }
 
@@ -152,19 +157,15 @@ WebDocument& project()
 
 Diagram* firstPage()
 {
-    WebElementList pages;
-    project().collectAllOfType(ElementType::Page, pages, false);
-    for (WebHierarchicalElement* page : pages)
-        return static_cast<Diagram*>(page);
-    return nullptr;
+    project();
+    return firstPageMade;
 }
 
-// Publishes the project into folder with currentPage as the page the
-// editor shows; the number of pages written.
-int publishInto(const std::string& folder, Diagram* currentPage)
+// Publishes the project into folder; the number of pages written.
+int publishInto(const std::string& folder)
 {
     auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
-        new WebSitePublishingRun(&project(), stringw(folder.c_str()).c_str(), currentPage, false, false, nullptr));
+        new WebSitePublishingRun(&project(), stringw(folder.c_str()).c_str(), firstPage(), false, false, nullptr));
     run->setUseExternalCss(true);
     run->publish();
     return run->getReport().pagesWritten;
@@ -179,8 +180,7 @@ void publishSite(benchmark::State& state)
     }
     kem::render::WebRendererWxWidgets renderer;
     kem::render::setGlobalRenderer(&renderer);
-    // The editor knows its current page; finding it is not part of the run.
-    Diagram* const currentPage = firstPage();
+    project();
     // Each run writes into a new folder; the folders go after the runs.
     std::vector<std::unique_ptr<ScratchFolder>> outputs;
     for (auto _ : state)
@@ -188,7 +188,7 @@ void publishSite(benchmark::State& state)
         state.PauseTiming();
         outputs.push_back(std::make_unique<ScratchFolder>());
         state.ResumeTiming();
-        if (publishInto(outputs.back()->path("site"), currentPage) != Pages)
+        if (publishInto(outputs.back()->path("site")) != Pages)
             state.SkipWithError("not every page was written");
     }
     kem::render::setGlobalRenderer(nullptr);
@@ -206,7 +206,7 @@ void copySiteWithCp(benchmark::State& state)
     kem::render::WebRendererWxWidgets renderer;
     kem::render::setGlobalRenderer(&renderer);
     ScratchFolder published;
-    publishInto(published.path("site"), firstPage());
+    publishInto(published.path("site"));
     kem::render::setGlobalRenderer(nullptr);
     std::vector<std::unique_ptr<ScratchFolder>> copies;
     for (auto _ : state)
