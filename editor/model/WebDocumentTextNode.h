@@ -208,7 +208,8 @@ public:
     virtual bool supportsTextAlignment() const;
     // False: the text may draw outside the inner rectangle.
     virtual bool clipsTextToInnerRect() const;
-    // After line breaking, before alignment; nothing here.
+    // After line breaking, before alignment; nothing here. Not called when
+    // the blocks of the last line breaking are kept (keepsLastTextLayout).
     virtual void onTextLaidOut();
     // After background and border, before the text; nothing here.
     virtual void drawOverBackground(kem::render::WebRenderer* renderer);
@@ -407,10 +408,47 @@ protected:
     struct SLineState;
     void newLine(SLineState& state, kem::s32 lineHeight, kem::s32 tallestText, kem::s32 indent) const;
 
+    // What the last line breaking read besides its runs.
+    struct STextLayoutInputs
+    {
+        kem::s32 insets[4] = {0, 0, 0, 0};
+        kem::core::dimension2di layoutSize;
+        kem::s32 innerHeight = 0;
+        kem::s32 fontSizeOverride = -1;
+        kem::s32 verticalPlacement = 0;
+        bool lineBreaks = true;
+        bool wordWrap = true;
+
+        bool operator==(const STextLayoutInputs&) const = default;
+    };
+    // A run as the last line breaking read it. The blocks it made hold both
+    // the run and the measurement, so neither address can name another
+    // object while they stand.
+    struct SLaidOutRun
+    {
+        const WebTextSpan* span = nullptr;
+        const MeasuredRunText* measured = nullptr;
+        kem::s32 width = 0;
+        kem::s32 height = 0;
+        kem::s32 flags = 0;
+        kem::f32 lineHeight = 1.0f;
+        bool hasHyperlink = false;
+    };
+    // True when the blocks of the last line breaking are what it would make
+    // now: the same inputs, and the same runs, each still measured as then
+    // (text, look and renderer) and read with the same style, no list data
+    // and no anchored elements (their sizes and positions are not kept).
+    bool keepsLastTextLayout(kem::render::WebRenderer* renderer, const STextLayoutInputs& inputs);
+
     // Left, top, right, bottom.
     kem::s32 Padding[4] = {0, 0, 0, 0};
     bool CenterTextVertically = false;
     kem::core::array<SUnbreakableTextBlock> Blocks;
+    // What Blocks were made from; LaidOutKept false when they may not be
+    // kept (never laid out, lists or anchored elements).
+    STextLayoutInputs LaidOutFor;
+    kem::core::array<SLaidOutRun> LaidOutRuns;
+    bool LaidOutKept = false;
     kem::s32 CaretPosition = 0;
     kem::s32 SelectionStart = -1;
     kem::s32 SelectionEnd = -1;

@@ -237,6 +237,22 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         }
     }
 
+    STextLayoutInputs inputs;
+    getContentInsets(inputs.insets);
+    inputs.layoutSize = LayoutSize;
+    inputs.innerHeight = getInnerSize().Height;
+    inputs.fontSizeOverride = fontSizeOverride;
+    inputs.verticalPlacement = getVerticalTextPlacement();
+    inputs.lineBreaks = allowsLineBreaks();
+    inputs.wordWrap = allowsWordWrap();
+    // A page laid out again for each publishing run, or again in the next
+    // pass of one layout, mostly has texts nothing changed in since.
+    if (keepsLastTextLayout(renderer, inputs))
+        return;
+    LaidOutFor = inputs;
+    LaidOutRuns.clear();
+    bool keepable = true;
+
     // The new blocks replace the last layout's one by one in the same array;
     // the rest go at the end. A fresh array for each layout of tens of
     // thousands of text elements cost an allocation, a copy of every block
@@ -251,7 +267,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         ++placed;
     };
     SLineState state;
-    getContentInsets(state.insets);
+    std::copy(std::begin(inputs.insets), std::end(inputs.insets), state.insets);
     state.layoutWidth = LayoutSize.Width;
     state.penX = state.insets[0];
     state.penY = state.insets[1];
@@ -259,13 +275,14 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     state.rightLimit = state.layoutWidth - state.insets[2];
     state.leftFloatBottom = state.insets[1];
     state.rightFloatBottom = state.insets[1];
-    const bool lineBreaks = allowsLineBreaks();
-    const bool wordWrap = allowsWordWrap();
+    const bool lineBreaks = inputs.lineBreaks;
+    const bool wordWrap = inputs.wordWrap;
 
     for (WebHierarchicalElement* child : getChildren())
     {
         if (WebDocumentNode* element = asFlowElement(child))
         {
+            keepable = false;
             const dimension2di size = element->getLayoutSize();
             s32 boxWidth = size.Width;
             s32 boxHeight = size.Height;
@@ -369,6 +386,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         state.lineHeightFactor = style.lineHeight;
 
         const WebBulletListData* data = span->getListData();
+        keepable = keepable && !data;
         const s32 indent = data ? data->getIndent() : 0;
         const s32 item = data ? data->getBulletListItemId() : -1;
         const s32 alignment = alignmentOf(style.flags);
@@ -413,8 +431,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         // Measured once per text and style; pieces reuse the advances.
         WebTextSpan::SMeasurement& measured = span->getMeasurement();
         const stringw& text = span->getText();
-        if (!measured.valid || measured.renderer != renderer || measured.units->text != text ||
-            !sameLook(measured.style, style))
+        if (!measured.isOf(text, style, renderer))
         {
             // Blocks of the last layout may still show the old one.
             measured.units = kem::RefPtr<MeasuredRunText>::adopt(new MeasuredRunText);
@@ -441,6 +458,8 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         const array<s32>& advances = measured.units->advances;
         if (advances.size() != text.size())
             measured.units->advances.set_used(text.size());
+        LaidOutRuns.push_back({span, measured.units.get(), measured.width, measured.height, style.flags,
+                               style.lineHeight, first.hasHyperlink});
 
         const bool hasLineFeed = text.findFirst(LineFeed) >= 0;
         const bool fits = state.penX + measured.width <= state.rightLimit || !wordWrap;
@@ -519,6 +538,44 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     Blocks.erase(placed, Blocks.size() - placed);
     onTextLaidOut();
     alignLines();
+    LaidOutKept = keepable;
+}
+
+bool WebDocumentTextNode::keepsLastTextLayout(WebRenderer* renderer, const STextLayoutInputs& inputs)
+{
+    if (!LaidOutKept || !(inputs == LaidOutFor))
+        return false;
+    u32 run = 0;
+    for (WebHierarchicalElement* child : getChildren())
+    {
+        if (asFlowElement(child))
+            return false;
+        WebTextSpan* span = asTextSpan(child);
+        if (!span)
+            continue;
+        if (run >= LaidOutRuns.size())
+            return false;
+        const SLaidOutRun& laidOut = LaidOutRuns[run++];
+        if (laidOut.span != span || span->getListData() || (span->getHyperlink() != nullptr) != laidOut.hasHyperlink)
+            return false;
+        // As the line breaking reads it, without a copy unless the size is
+        // overridden.
+        const TextStyle& effective = span->getTextStyle(true);
+        TextStyle overridden;
+        const TextStyle* style = &effective;
+        if (inputs.fontSizeOverride != -1)
+        {
+            overridden = effective;
+            overridden.size = inputs.fontSizeOverride;
+            style = &overridden;
+        }
+        const WebTextSpan::SMeasurement& measured = span->getMeasurement();
+        if (!measured.isOf(span->getText(), *style, renderer) || measured.units.get() != laidOut.measured ||
+            measured.width != laidOut.width || measured.height != laidOut.height || style->flags != laidOut.flags ||
+            style->lineHeight != laidOut.lineHeight)
+            return false;
+    }
+    return run == LaidOutRuns.size();
 }
 
 void WebDocumentTextNode::alignLines()

@@ -41,6 +41,12 @@ bool sameLook(const TextStyle& a, const TextStyle& b)
            lineHeightDifference >= -1e-6;
 }
 
+bool WebTextSpan::SMeasurement::isOf(const stringw& text, const TextStyle& style,
+                                     const kem::render::WebRenderer* by) const
+{
+    return valid && renderer == by && units->text == text && sameLook(this->style, style);
+}
+
 WebTextSpan* asTextSpan(WebHierarchicalElement* child)
 {
     return child && child->getType() == ElementType::TextSpan ? static_cast<WebTextSpan*>(child) : nullptr;

@@ -74,6 +74,11 @@ public:
         // Metrics differ between renderers: measured by this one.
         const kem::render::WebRenderer* renderer = nullptr;
         bool valid = false;
+
+        // Whether this is a measurement of text in style by renderer: then
+        // measuring again would give the same.
+        bool isOf(const kem::core::stringw& text, const kem::render::TextStyle& style,
+                  const kem::render::WebRenderer* by) const;
     };
     SMeasurement& getMeasurement() { return Measured; }
 

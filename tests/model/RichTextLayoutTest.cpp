@@ -3,10 +3,12 @@
 // drawing leaves in the fake's log.
 
 #include "RichTextTestSupport.h"
+#include "model/WebHyperlinkData.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 using kem::s32;
@@ -200,6 +202,100 @@ TEST(RichTextLayout, LayingOutAgainGivesTheBlocksOfTheTextAsItIsNow)
     layOutText(renderer, *text);
     EXPECT_EQ(blocksOf(*text), "12 @0,0 / 34 @0,14 / 56@0,28") << "another run in the same place";
     EXPECT_EQ(advancesOf(), "8,8,8, 8,8,8, 8,8,");
+}
+
+// A text that can be centred vertically, as some kinds of text elements can.
+class CentringText : public WebDocumentTextNode
+{
+public:
+    bool supportsCenterTextVertically() const override { return true; }
+};
+
+struct SChangeCase
+{
+    const char* name;
+    std::function<void(RichText&, WebTextSpan*)> change;
+};
+
+// Laid out again after a change of anything its lines depend on, a text has
+// the blocks of one made that way and laid out once; laid out again after
+// no change, the same blocks as before.
+TEST(RichTextLayout, LayingOutAgainAfterAChangeGivesTheBlocksOfAFreshLayout)
+{
+    const auto styled = [](WebTextSpan* run, const std::function<void(TextStyle&)>& edit)
+    {
+        TextStyle style = run->getOwnTextStyle();
+        edit(style);
+        run->setTextStyle(style, nullptr);
+    };
+    const std::vector<SChangeCase> cases = {
+        {"no change", [](RichText&, WebTextSpan*) {}},
+        {"narrower", [](RichText& text, WebTextSpan*) { text->setSizeWithUndo(40, 100, nullptr); }},
+        {"padding", [](RichText& text, WebTextSpan*) { text->setPadding(5, 3, 0, 0, nullptr); }},
+        {"border",
+         [](RichText& text, WebTextSpan*)
+         {
+             text->setBorderMode(WebDocumentNode::EBRD_SOLID, nullptr);
+             text->setBorderWidth(4, nullptr);
+         }},
+        {"centred vertically", [](RichText& text, WebTextSpan*) { text->setCenterTextVertically(true); }},
+        {"centred vertically and lower",
+         [](RichText& text, WebTextSpan*)
+         {
+             text->setCenterTextVertically(true);
+             text->setSizeWithUndo(64, 60, nullptr);
+         }},
+        {"text", [](RichText&, WebTextSpan* run) { run->setTextNoUndo(wide("ab cd ef gh ij")); }},
+        {"centred", [&styled](RichText&, WebTextSpan* run)
+         { styled(run, [](TextStyle& s) { s.flags = TextStyle::AlignCenter; }); }},
+        {"larger", [&styled](RichText&, WebTextSpan* run) { styled(run, [](TextStyle& s) { s.size = 17; }); }},
+        {"line height",
+         [&styled](RichText&, WebTextSpan* run) { styled(run, [](TextStyle& s) { s.lineHeight = 2.0f; }); }},
+        {"a second run", [](RichText& text, WebTextSpan*) { text.run(" kl", TextStyle::Bold); }},
+        {"run removed", [](RichText& text, WebTextSpan* run) { text->removeChild(run, nullptr); }},
+        {"list item", [](RichText&, WebTextSpan* run) { RichText::listItem(run, 1); }},
+        {"anchored element", [](RichText& text, WebTextSpan*) { text.element(10, 10); }},
+        {"link",
+         [](RichText&, WebTextSpan* run)
+         {
+             auto link = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData);
+             run->setHyperlink(link.get(), nullptr);
+         }},
+    };
+    // The blocks with their sizes and whether they are links.
+    const auto detailsOf = [](const WebDocumentTextNode& text)
+    {
+        std::string out = blocksOf(text);
+        for (const WebDocumentTextNode::SUnbreakableTextBlock& block : text.getBlocks())
+            out += " " + std::to_string(block.width) + "x" + std::to_string(block.height) +
+                   (block.hasHyperlink ? "L" : "");
+        return out;
+    };
+    for (const SChangeCase& test : cases)
+    {
+        kem::test::RecordingRenderer renderer;
+        RichText kept;
+        RichText fresh;
+        WebTextSpan* keptRun = nullptr;
+        WebTextSpan* freshRun = nullptr;
+        for (auto [text, run] : {std::pair{&kept, &keptRun}, std::pair{&fresh, &freshRun}})
+        {
+            text->node = kem::RefPtr<WebDocumentTextNode>::adopt(new CentringText);
+            (*text)->setSizeWithUndo(64, 100, nullptr);
+            *run = text->run("ab cd ef gh");
+        }
+        layOutText(renderer, *kept);
+        const std::string before = detailsOf(*kept);
+        test.change(kept, keptRun);
+        test.change(fresh, freshRun);
+        layOutText(renderer, *kept);
+        layOutText(renderer, *fresh);
+        EXPECT_EQ(detailsOf(*kept), detailsOf(*fresh)) << test.name;
+        if (std::string(test.name) == "no change")
+            EXPECT_EQ(detailsOf(*kept), before);
+        else
+            EXPECT_NE(detailsOf(*fresh), before) << test.name << ": the change shows in a fresh layout";
+    }
 }
 
 // The run that replaced another was measured as often as the one before it
