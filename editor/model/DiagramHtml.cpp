@@ -48,6 +48,20 @@ private:
     bool Active;
 };
 
+// The publisher may remember what it learns of the page while the page is
+// written, and forgets it after.
+class ScopedPageWrite
+{
+public:
+    explicit ScopedPageWrite(WebSitePublisher& publisher) : Publisher(publisher) { Publisher.beginPageWrite(); }
+    ~ScopedPageWrite() { Publisher.endPageWrite(); }
+    ScopedPageWrite(const ScopedPageWrite&) = delete;
+    ScopedPageWrite& operator=(const ScopedPageWrite&) = delete;
+
+private:
+    WebSitePublisher& Publisher;
+};
+
 // A file this writer opened: the publisher's output while the page is
 // written, released from it and dropped at the end.
 class ScopedOutputFile
@@ -205,6 +219,7 @@ stringw Diagram::writeHTML(IWriteFile* file, WebSitePublisher* publisher)
     if (!publisher)
         return stringw();
     WebSitePublisher& out = *publisher;
+    const ScopedPageWrite pageWrite(out);
     Diagram* master = out.isNoFileOutput() ? nullptr : getMasterPage(true);
     Diagram& layoutPage = master ? *master : *this;
     const ScopedTemplateSubstitution substitution(out, master, this);

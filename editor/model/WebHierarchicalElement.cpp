@@ -228,9 +228,7 @@ bool WebHierarchicalElement::allowsHTMLIndentation(WebSitePublisher* publisher)
 {
     if (!publisher || publisher->isIndentAlways() || !Parent || !Parent->isOfType(ElementType::DocumentNode))
         return true;
-    // White space between in-flow children with percentage sizes changes
-    // their layout.
-    return !Parent->hasFlowChildWithPercentSize();
+    return publisher->mayIndentChildrenOf(*Parent);
 }
 
 WebHierarchicalElement* WebHierarchicalElement::getParent() const
@@ -663,9 +661,8 @@ void WebHierarchicalElement::generateUniqueId(WebHierarchicalElement* element)
         return;
     // Already added to its parent by now, so this is the tree it joins.
     WebHierarchicalElement* root = element->getRoot();
-    element->setId(pickRandomId(element->getId(), [root](s32 candidate) {
-        return deferredIdChecks == 0 && root->findById(candidate, true) != nullptr;
-    }));
+    element->setId(pickRandomId(element->getId(), [root](s32 candidate)
+                                { return deferredIdChecks == 0 && root->findById(candidate, true) != nullptr; }));
 }
 
 s32 WebHierarchicalElement::pickRandomId(s32 fallback, const std::function<bool(s32)>& inUse)

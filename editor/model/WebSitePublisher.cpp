@@ -405,6 +405,24 @@ void WebSitePublisher::resetPageState()
     IndentLevel = 0;
 }
 
+bool WebSitePublisher::mayIndentChildrenOf(const WebHierarchicalElement& parent)
+{
+    // Each child of a page asks about the page: answered anew, a page of
+    // many elements would look at every one of them for each.
+    if (PageWriteDepth == 0)
+        return !parent.hasFlowChildWithPercentSize();
+    const auto [answer, added] = IndentableParents.emplace(&parent, false);
+    if (added)
+        answer->second = !parent.hasFlowChildWithPercentSize();
+    return answer->second;
+}
+
+void WebSitePublisher::endPageWrite()
+{
+    if (--PageWriteDepth == 0)
+        IndentableParents.clear();
+}
+
 void WebSitePublisher::forgetSharedStyles()
 {
     WrittenMergeableStyles.clear();

@@ -192,6 +192,15 @@ public:
     // Called before each page: no style is open, no shared classes, level 0.
     void resetPageState();
 
+    // Whether the children of parent may stand on lines of their own: white
+    // space between in-flow children sized in percent would change their
+    // layout. Remembered for each parent while a page is written (between
+    // beginPageWrite and endPageWrite, which may nest), as the page does not
+    // change meanwhile; otherwise asked anew.
+    bool mayIndentChildrenOf(const WebHierarchicalElement& parent);
+    void beginPageWrite() { ++PageWriteDepth; }
+    void endPageWrite();
+
     // Which page template is being written on behalf of which page; (null,
     // null) ends it. Neither is counted.
     void setTemplateSubstitution(Diagram* templatePage, Diagram* page);
@@ -401,5 +410,8 @@ private:
     WebHierarchicalElement* LinkTargetRoot = nullptr;
     std::unordered_map<kem::s32, WebHierarchicalElement*> LinkTargets;
     std::unordered_map<const WebHierarchicalElement*, SiblingPageNames> CssClashNames;
+    // mayIndentChildrenOf's answers while a page is written.
+    kem::s32 PageWriteDepth = 0;
+    std::unordered_map<const WebHierarchicalElement*, bool> IndentableParents;
     kem::core::array<kem::core::stringw> LoginsLeftOut;
 };

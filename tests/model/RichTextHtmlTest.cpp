@@ -125,6 +125,36 @@ WebHyperlinkData* addLinkedRun(RichText& text, const char* words, s32 kind)
     return hyperlinkOf(run);
 }
 
+// White space between in-flow elements sized in percent would move them:
+// the runs beside one share their line, on every page written after it was
+// so sized, even by the same publisher.
+TEST(RichTextHtml, RunsBesideAnElementSizedInPercentShareItsLine)
+{
+    pagetest::SSite site;
+    Diagram* page = site.addPage(nullptr, u"index.html");
+    RichText text(page);
+    text.run("ab");
+    WebDocumentNode* element = text.element(10, 10);
+    MemoryPublisher out;
+    const auto written = [&]
+    {
+        const size_t before = out.pageText().size();
+        pagetest::layOutForPublishing(*page);
+        page->writeHTML(out.page.get(), out.publisher.get());
+        return out.pageText().substr(before);
+    };
+    const std::string inPixels = written();
+    EXPECT_NE(inPixels.find(">ab</span>\n"), std::string::npos) << inPixels;
+
+    element->setSizeXInPercent(true, nullptr);
+    const std::string inPercent = written();
+    EXPECT_NE(inPercent.find(">ab</span>"), std::string::npos) << inPercent;
+    EXPECT_EQ(inPercent.find(">ab</span>\n"), std::string::npos) << inPercent;
+
+    element->setSizeXInPercent(false, nullptr);
+    EXPECT_EQ(written(), inPixels);
+}
+
 TEST(RichTextHtml, PublishedPageLinksEveryKindOfTextLink)
 {
     pagetest::SSite site;
