@@ -10,6 +10,7 @@
 #include "core/CUserPointerAttribute.h"
 #include "core/kemUtf16.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -111,10 +112,7 @@ const CEnumAttribute* asEnumObject(const IAttribute& attribute)
     return dynamic_cast<const CEnumAttribute*>(&attribute);
 }
 
-// Length and hash of a name; lookups compare both before the bytes, so
-// passing over the other names of a set costs a compare apiece. The hash
-// takes the first and last eight bytes: names that share a start ("Border...")
-// differ at the end.
+// Length and hash of a name, as the name store gives them.
 struct SNameKey
 {
     u32 length = 0;
@@ -125,20 +123,7 @@ SNameKey keyOf(const char* name)
 {
     SNameKey key;
     key.length = static_cast<u32>(std::strlen(name));
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    if (key.length >= sizeof(first))
-    {
-        std::memcpy(&first, name, sizeof(first));
-        std::memcpy(&last, name + key.length - sizeof(last), sizeof(last));
-    }
-    else
-    {
-        for (u32 i = 0; i < key.length; ++i)
-            first = first << 8 | static_cast<unsigned char>(name[i]);
-    }
-    const std::uint64_t mixed = (first ^ (last << 29 | last >> 35) ^ key.length) * 0x9E3779B97F4A7C15u;
-    key.hash = static_cast<u32>(mixed >> 32);
+    key.hash = CAttributeNames::hashOf(name, key.length);
     return key;
 }
 
@@ -266,13 +251,19 @@ template <typename T> void CAttributes::setText(SEntry& entry, const T* units, u
 
 CAttributes::SEntry& CAttributes::append(const char* name, AttributeType type)
 {
+    const char* text = name ? name : "";
+    const SNameKey key = keyOf(text);
+    return appendKeyed(text, key.length, key.hash, true, type);
+}
+
+CAttributes::SEntry& CAttributes::appendKeyed(const char* name, u32 length, u32 hash, bool copyName, AttributeType type)
+{
     if (Entries.capacity() == 0)
         Entries.reserve(firstEntryCount);
-    const SNameKey key = keyOf(name ? name : "");
     SEntry& entry = Entries.emplace_back();
-    entry.name = static_cast<const char*>(store(name ? name : "", key.length + 1));
-    entry.nameLength = key.length;
-    entry.nameHash = key.hash;
+    entry.name = copyName ? static_cast<const char*>(store(name, length + 1)) : name;
+    entry.nameLength = length;
+    entry.nameHash = hash;
     entry.type = type;
     // An enumeration's text is always wide.
     entry.wide = type == EAT_ENUM;
@@ -284,6 +275,38 @@ CAttributes::SEntry& CAttributes::append(const char* name, AttributeType type)
             addToIndex(static_cast<u32>(Entries.size() - 1));
     }
     return entry;
+}
+
+CAttributes::SEntry& CAttributes::appendShared(CAttributeNames& names, const CAttributeNames::SName& name,
+                                               AttributeType type)
+{
+    if (!SharedNames)
+        SharedNames = RefPtr<CAttributeNames>::share(&names);
+    return appendKeyed(name.text, name.length, name.hash, SharedNames.get() != &names, type);
+}
+
+char16_t* CAttributes::appendText(CAttributeNames& names, const CAttributeNames::SName& name, AttributeType type,
+                                  u32 length)
+{
+    SEntry& entry = appendShared(names, name, type);
+    entry.wide = true;
+    if (length == 0)
+        return nullptr;
+    const std::size_t wideSize = (static_cast<std::size_t>(length) + 1) * sizeof(char16_t);
+    if (wideSize > largestTextBytes)
+        std::abort();
+    const u32 size = static_cast<u32>(wideSize);
+    auto* units = static_cast<char16_t*>(reserve(size));
+    units[length] = 0;
+    entry.text = units;
+    entry.textRoom = size;
+    entry.textLength = length;
+    return units;
+}
+
+void CAttributes::reserveEntries(u32 count)
+{
+    Entries.reserve(Entries.size() + count);
 }
 
 void CAttributes::appendObject(const char* name, IAttribute* object)
@@ -577,8 +600,25 @@ s32 CAttributes::findAttribute(const char* name) const
 {
     if (!name)
         return -1;
+    if (Entries.size() >= indexedFrom && IndexValid)
+    {
+        // Elements read their attributes mostly in the order they were
+        // written, often asking twice for one (is it there, then its value):
+        // the entry found last and the one after it are tried first. Only
+        // the first entry of a name may answer.
+        const std::size_t end = std::min(LastFound + 2, Entries.size());
+        for (std::size_t i = LastFound; i < end; ++i)
+        {
+            if (Entries[i].firstOfName && std::strcmp(Entries[i].name, name) == 0)
+            {
+                LastFound = i;
+                return static_cast<s32>(i);
+            }
+        }
+    }
     const SNameKey key = keyOf(name);
-    const auto matches = [&key, name](const SEntry& entry) {
+    const auto matches = [&key, name](const SEntry& entry)
+    {
         return entry.nameHash == key.hash && entry.nameLength == key.length &&
                std::memcmp(entry.name, name, key.length) == 0;
     };
@@ -597,7 +637,10 @@ s32 CAttributes::findAttribute(const char* name) const
         const std::size_t mask = Index.size() - 1;
         for (std::size_t slot = key.hash & mask; Index[slot] != 0; slot = (slot + 1) & mask)
             if (matches(Entries[Index[slot] - 1]))
-                return static_cast<s32>(Index[slot] - 1);
+            {
+                LastFound = Index[slot] - 1;
+                return static_cast<s32>(LastFound);
+            }
         return -1;
     }
     for (std::size_t i = 0; i < Entries.size(); ++i)
@@ -618,9 +661,13 @@ void CAttributes::addToIndex(u32 position) const
         const SEntry& entry = Entries[Index[slot] - 1];
         if (entry.nameHash == added.nameHash && entry.nameLength == added.nameLength &&
             std::memcmp(entry.name, added.name, added.nameLength) == 0)
+        {
+            Entries[position].firstOfName = false;
             return;
+        }
     }
     Index[slot] = position + 1;
+    Entries[position].firstOfName = true;
 }
 
 void CAttributes::clear()
@@ -1404,5 +1451,43 @@ void CAttributes::setLine3d(const char* name, const core::line3df& value)
         box(*entry).setLine3d(value);
     else
         addLine3d(name, value);
+}
+// --- adds with shared names ---
+
+void CAttributes::addInt(CAttributeNames& names, const CAttributeNames::SName& name, s32 value)
+{
+    appendShared(names, name, EAT_INT).ints[0] = value;
+}
+
+void CAttributes::addFloat(CAttributeNames& names, const CAttributeNames::SName& name, f32 value)
+{
+    appendShared(names, name, EAT_FLOAT).real = value;
+}
+
+void CAttributes::addBool(CAttributeNames& names, const CAttributeNames::SName& name, bool value)
+{
+    appendShared(names, name, EAT_BOOL).ints[0] = value ? 1 : 0;
+}
+
+void CAttributes::addColor(CAttributeNames& names, const CAttributeNames::SName& name, u32 argb)
+{
+    appendShared(names, name, EAT_COLOR).ints[0] = static_cast<s32>(argb);
+}
+
+void CAttributes::addPosition(CAttributeNames& names, const CAttributeNames::SName& name,
+                              const core::position2di& value)
+{
+    SEntry& entry = appendShared(names, name, EAT_POSITION2D);
+    entry.ints[0] = value.X;
+    entry.ints[1] = value.Y;
+}
+
+void CAttributes::addRect(CAttributeNames& names, const CAttributeNames::SName& name, const core::recti& value)
+{
+    SEntry& entry = appendShared(names, name, EAT_RECT);
+    entry.ints[0] = value.x1;
+    entry.ints[1] = value.y1;
+    entry.ints[2] = value.x2;
+    entry.ints[3] = value.y2;
 }
 } // namespace kem::io

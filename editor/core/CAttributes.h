@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CAttributeNames.h"
 #include "core/IAttributes.h"
 
 #include <cstddef>
@@ -151,6 +152,35 @@ public:
     void* getUserPointer(s32 index) const override;
     void* getUserPointer(const char* name) const override;
 
+    // --- for a reader filling a set: the adds above with a name from a
+    // store shared between sets, so it is neither measured, hashed nor
+    // copied again. The set keeps the store alive from then on (a set given
+    // names of a second store copies those). ---
+
+    void addInt(CAttributeNames& names, const CAttributeNames::SName& name, s32 value);
+    void addFloat(CAttributeNames& names, const CAttributeNames::SName& name, f32 value);
+    void addBool(CAttributeNames& names, const CAttributeNames::SName& name, bool value);
+    void addColor(CAttributeNames& names, const CAttributeNames::SName& name, u32 argb);
+    void addPosition(CAttributeNames& names, const CAttributeNames::SName& name, const core::position2di& value);
+    void addRect(CAttributeNames& names, const CAttributeNames::SName& name, const core::recti& value);
+    // A wide text (enumeration: an enumeration without literals) of length
+    // units, which fill(char16_t* units) writes into its place; none of them
+    // may be NUL.
+    template <typename Fill>
+    void addStringW(CAttributeNames& names, const CAttributeNames::SName& name, u32 length, Fill&& fill)
+    {
+        if (char16_t* units = appendText(names, name, EAT_STRING, length))
+            fill(units);
+    }
+    template <typename Fill>
+    void addEnum(CAttributeNames& names, const CAttributeNames::SName& name, u32 length, Fill&& fill)
+    {
+        if (char16_t* units = appendText(names, name, EAT_ENUM, length))
+            fill(units);
+    }
+    // Room for count more attributes without growing the array.
+    void reserveEntries(u32 count);
+
 private:
     // One attribute. The kinds nearly every set is made of (ints, floats,
     // bools, texts, enumerations without literals, colours, rectangles,
@@ -165,6 +195,9 @@ private:
         u32 nameLength = 0;
         u32 nameHash = 0;
         AttributeType type = EAT_UNKNOWN;
+        // No earlier entry has this name; kept by the index, so only known
+        // while it is valid.
+        mutable bool firstOfName = false;
         // A text held in place is wide (char16_t) or narrow (char), the other
         // form empty. Its units and terminator lie in the blocks when the
         // text came with the attribute, in ownText once a change outgrew
@@ -193,6 +226,14 @@ private:
     // A new entry at the end, named (a null name is the empty name) and of
     // that type, held in place.
     SEntry& append(const char* name, AttributeType type);
+    // The same with the name's length and hash; the name is copied into the
+    // blocks unless it lives as long as the set.
+    SEntry& appendKeyed(const char* name, u32 length, u32 hash, bool copyName, AttributeType type);
+    // The same with a name of the store.
+    SEntry& appendShared(CAttributeNames& names, const CAttributeNames::SName& name, AttributeType type);
+    // A new text entry's room for length units and their terminator; null
+    // for the empty text.
+    char16_t* appendText(CAttributeNames& names, const CAttributeNames::SName& name, AttributeType type, u32 length);
     // A new entry at the end holding the object; takes over the caller's
     // reference.
     void appendObject(const char* name, IAttribute* object);
@@ -238,6 +279,9 @@ private:
     // its name is there.
     void addToIndex(u32 position) const;
 
+    // The store of the names that are not in the blocks; outlives the
+    // entries.
+    RefPtr<CAttributeNames> SharedNames;
     std::vector<SEntry> Entries;
     // For the sets looked up by name most (an element reading itself from a
     // set of dozens of attributes): the positions of the entries, plus one,
@@ -245,6 +289,8 @@ private:
     // lookup of a larger set, kept up by append, remade after a removal.
     mutable std::vector<u32> Index;
     mutable bool IndexValid = false;
+    // The position the last lookup through the index found.
+    mutable std::size_t LastFound = 0;
     // Names, and the texts that come with new attributes, are copied into
     // blocks that never move, so they stay where they are however the
     // entries grow; one block holds a whole small set.
