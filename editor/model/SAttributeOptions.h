@@ -20,6 +20,11 @@ struct SAttributeOptions
         EAOF_OFFER_IMAGE_REDUCTION = 4,
         // The property window is in its advanced-settings mode.
         EAOF_ADVANCED_SETTINGS = 8,
+        // The set is handed over: the caller neither reads nor changes it
+        // after the call, so the element may keep it (grab it) instead of
+        // copying what it holds. The project-file reader hands over each
+        // element's set.
+        EAOF_SET_HANDED_OVER = 16,
     };
 
     kem::s32 flags = 0;

@@ -1,7 +1,7 @@
 #include "model/WebDeserializer.h"
 
+#include "core/CAttributes.h"
 #include "core/FileHelpers.h"
-#include "core/IAttributes.h"
 #include "core/IReadFile.h"
 #include "core/MD5.h"
 #include "core/kemFileNameText.h"
@@ -12,6 +12,7 @@
 #include "model/WebHierarchicalElement.h"
 #include "render/WebRenderer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,13 @@ using kem::core::stringw;
 namespace
 {
 constexpr u32 readBufferSize = 64 * 1024;
+// Past this many names a new store is begun (the old one lives on in the
+// sets that use it), so a file of ever new names grows no table without end.
+constexpr std::size_t knownNamesLimit = 4096;
+// A set reserves room for no more entries than this at first.
+constexpr u32 reservedEntriesLimit = 1024;
+// The fewest bytes an attribute takes in the file: type and name count.
+constexpr u32 smallestAttributeSize = 8;
 
 u32 getU32(const u8* in)
 {
@@ -54,8 +62,25 @@ u32 unitsBeforeNul(const u8* bytes, u32 count)
 
 void decodeUnits(const u8* bytes, u32 count, char16_t* units)
 {
-    for (u32 i = 0; i < count; ++i)
-        units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        std::memcpy(units, bytes, static_cast<std::size_t>(count) * 2);
+    }
+    else
+    {
+        for (u32 i = 0; i < count; ++i)
+            units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    }
+}
+
+// The low bytes of the units before the first whose low byte is 0: what the
+// narrow engine string of the text holds as a C string.
+u32 narrowLength(const u8* bytes, u32 count)
+{
+    u32 length = 0;
+    while (length < count && bytes[2 * length] != 0)
+        ++length;
+    return length;
 }
 
 // Hex digits of the first four bytes of the name's MD5: tells apart two
@@ -217,13 +242,10 @@ void WebDeserializer::readNarrowString(std::string& out)
     const u8* bytes = takeUnits(count);
     if (!bytes)
         return;
-    // What the narrow engine string's text gives: the low bytes, up to the
-    // first that is 0 (a NUL unit's is).
-    out.resize(count);
-    u32 length = 0;
-    for (; length < count && bytes[2 * length] != 0; ++length)
-        out[length] = static_cast<char>(bytes[2 * length]);
+    const u32 length = narrowLength(bytes, count);
     out.resize(length);
+    for (u32 i = 0; i < length; ++i)
+        out[i] = static_cast<char>(bytes[2 * i]);
 }
 
 bool WebDeserializer::readHeader(u8 (&version)[4])
@@ -279,71 +301,150 @@ bool WebDeserializer::readChunkHeader(u16& id, s32& chunkEnd)
 
 kem::io::IAttributes* WebDeserializer::readAttributes()
 {
-    kem::io::IAttributes* attributes = kem::io::createAttributes();
+    kem::io::CAttributes* attributes = new kem::io::CAttributes();
     if (readAttributesInto(*attributes))
         return attributes;
     attributes->drop();
     return nullptr;
 }
 
-bool WebDeserializer::readAttributesInto(kem::io::IAttributes& attributes)
+const kem::io::CAttributeNames::SName& WebDeserializer::nameOf(const u8* bytes, u32 count)
+{
+    const u32 size = count * 2;
+    if (KnownNames.empty())
+        KnownNames.emplace_back();
+    const auto sameBytes = [this, bytes, size](const SKnownName& known)
+    { return known.size == size && std::memcmp(KnownNameBytes.data() + known.start, bytes, size) == 0; };
+    u32 found = KnownNames[PreviousName].next;
+    if (found == 0 || !sameBytes(KnownNames[found]))
+    {
+        const u32 hash = kem::io::CAttributeNames::hashOf(reinterpret_cast<const char*>(bytes), size);
+        found = 0;
+        if (!KnownNameSlots.empty())
+        {
+            const std::size_t mask = KnownNameSlots.size() - 1;
+            for (std::size_t slot = hash & mask; KnownNameSlots[slot] != 0; slot = (slot + 1) & mask)
+            {
+                const SKnownName& known = KnownNames[KnownNameSlots[slot] - 1];
+                if (known.hash == hash && sameBytes(known))
+                {
+                    found = KnownNameSlots[slot] - 1;
+                    break;
+                }
+            }
+        }
+        if (found == 0)
+        {
+            if (!Names || KnownNames.size() > knownNamesLimit)
+            {
+                Names = kem::RefPtr<kem::io::CAttributeNames>::adopt(new kem::io::CAttributeNames());
+                KnownNames.resize(1);
+                KnownNames[0].next = 0;
+                KnownNameBytes.clear();
+                KnownNameSlots.assign(2 * knownNamesLimit, 0);
+                PreviousName = 0;
+            }
+            // The name as the narrow engine string of the wide name holds it.
+            const u32 length = narrowLength(bytes, count);
+            ValueText.resize(length);
+            for (u32 i = 0; i < length; ++i)
+                ValueText[i] = static_cast<char>(bytes[2 * i]);
+            SKnownName known;
+            known.start = static_cast<u32>(KnownNameBytes.size());
+            known.size = size;
+            known.hash = hash;
+            known.name = Names->add(ValueText.data(), length);
+            KnownNameBytes.insert(KnownNameBytes.end(), bytes, bytes + size);
+            found = static_cast<u32>(KnownNames.size());
+            KnownNames.push_back(known);
+            const std::size_t mask = KnownNameSlots.size() - 1;
+            std::size_t slot = hash & mask;
+            while (KnownNameSlots[slot] != 0)
+                slot = (slot + 1) & mask;
+            KnownNameSlots[slot] = found + 1;
+        }
+    }
+    KnownNames[PreviousName].next = found;
+    PreviousName = found;
+    return KnownNames[found].name;
+}
+
+bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
 {
     using namespace kem::io;
     const s32 count = readInt32();
     if (Stopped || count == 0)
         return false;
+    if (count > 0)
+        attributes.reserveEntries(std::min(
+            {static_cast<u32>(count), static_cast<u32>(bytesLeft()) / smallestAttributeSize, reservedEntriesLimit}));
+    PreviousName = 0;
     // Each entry takes at least 8 bytes, so a stopped read ends the loop
-    // long before a huge count could. Names and texts are decoded into
-    // buffers kept from one entry to the next; the set copies them.
-    std::string& name = NameText;
+    // long before a huge count could. Names come from the names met before;
+    // texts are decoded straight into the set.
     for (s32 i = 0; i < count && !Stopped; ++i)
     {
         const s32 type = readInt32();
-        readNarrowString(name);
-        if (Stopped)
+        u32 nameUnits = 0;
+        const u8* nameBytes = takeUnits(nameUnits);
+        if (!nameBytes)
             break;
+        const CAttributeNames::SName& name = nameOf(nameBytes, nameUnits);
+        CAttributeNames& names = *Names;
         switch (type)
         {
         case EAT_INT:
         {
             const s32 value = readInt32();
             if (!Stopped)
-                attributes.addInt(name.c_str(), value);
+                attributes.addInt(names, name, value);
             break;
         }
         case EAT_FLOAT:
         {
             const f32 value = std::bit_cast<f32>(static_cast<u32>(readInt32()));
             if (!Stopped)
-                attributes.addFloat(name.c_str(), value);
+                attributes.addFloat(names, name, value);
             break;
         }
         case EAT_STRING:
         {
-            readWideString(WideText);
-            if (!Stopped)
-                attributes.addStringW(name.c_str(), WideText.data(), static_cast<u32>(WideText.size()));
+            u32 length = 0;
+            if (const u8* bytes = takeWideString(length))
+                attributes.addStringW(names, name, length,
+                                      [bytes, length](char16_t* units) { decodeUnits(bytes, length, units); });
             break;
         }
         case EAT_BOOL:
         {
             const u8* value = take(1);
             if (value)
-                attributes.addBool(name.c_str(), *value != 0);
+                attributes.addBool(names, name, *value != 0);
             break;
         }
         case EAT_ENUM:
         {
-            readNarrowString(ValueText);
-            if (!Stopped)
-                attributes.addEnum(name.c_str(), ValueText.c_str(), static_cast<const char* const*>(nullptr));
+            // The narrow text of the value, widened as a narrow enumeration
+            // text is.
+            u32 units = 0;
+            if (const u8* bytes = takeUnits(units))
+            {
+                const u32 length = narrowLength(bytes, units);
+                attributes.addEnum(names, name, length,
+                                   [bytes, length](char16_t* widened)
+                                   {
+                                       for (u32 i = 0; i < length; ++i)
+                                           widened[i] = static_cast<char16_t>(
+                                               static_cast<kem::s16>(static_cast<signed char>(bytes[2 * i])));
+                                   });
+            }
             break;
         }
         case EAT_COLOR:
         {
             const u32 value = static_cast<u32>(readInt32());
             if (!Stopped)
-                attributes.addColor(name.c_str(), value);
+                attributes.addColor(names, name, value);
             break;
         }
         case EAT_COLORF:
@@ -354,7 +455,7 @@ bool WebDeserializer::readAttributesInto(kem::io::IAttributes& attributes)
             value.b = std::bit_cast<f32>(static_cast<u32>(readInt32()));
             value.a = std::bit_cast<f32>(static_cast<u32>(readInt32()));
             if (!Stopped)
-                attributes.addColorf(name.c_str(), value);
+                attributes.addColorf(name.text, value);
             break;
         }
         case EAT_VECTOR3D:
@@ -364,7 +465,7 @@ bool WebDeserializer::readAttributesInto(kem::io::IAttributes& attributes)
             value.Y = std::bit_cast<f32>(static_cast<u32>(readInt32()));
             value.Z = std::bit_cast<f32>(static_cast<u32>(readInt32()));
             if (!Stopped)
-                attributes.addVector3d(name.c_str(), value);
+                attributes.addVector3d(name.text, value);
             break;
         }
         case EAT_POSITION2D:
@@ -373,7 +474,7 @@ bool WebDeserializer::readAttributesInto(kem::io::IAttributes& attributes)
             value.X = readInt32();
             value.Y = readInt32();
             if (!Stopped)
-                attributes.addPosition(name.c_str(), value);
+                attributes.addPosition(names, name, value);
             break;
         }
         case EAT_RECT:
@@ -384,7 +485,7 @@ bool WebDeserializer::readAttributesInto(kem::io::IAttributes& attributes)
             value.x2 = readInt32();
             value.y2 = readInt32();
             if (!Stopped)
-                attributes.addRect(name.c_str(), value);
+                attributes.addRect(names, name, value);
             break;
         }
         case EAT_BINARY:
@@ -392,7 +493,7 @@ bool WebDeserializer::readAttributesInto(kem::io::IAttributes& attributes)
             // Comes back as a string holding the value's text form.
             readNarrowString(ValueText);
             if (!Stopped)
-                attributes.addString(name.c_str(), ValueText.c_str());
+                attributes.addString(name.text, ValueText.c_str());
             break;
         }
         default:
@@ -419,12 +520,12 @@ void WebDeserializer::readElements(WebHierarchicalElement* parent)
         {
             // One set serves every element, unless an element keeps it.
             if (!Attributes || Attributes->getReferenceCount() > 1)
-                Attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+                Attributes = kem::RefPtr<kem::io::CAttributes>::adopt(new kem::io::CAttributes());
             Attributes->clear();
             if (readAttributesInto(*Attributes))
             {
                 SAttributeOptions options;
-                options.flags = SAttributeOptions::EAOF_PROJECT_FILE;
+                options.flags = SAttributeOptions::EAOF_PROJECT_FILE | SAttributeOptions::EAOF_SET_HANDED_OVER;
                 parent->deserializeAttributes(Attributes.get(), &options);
             }
         }
@@ -533,7 +634,8 @@ stringw WebDeserializer::extractionPathFor(const stringw& targetFolder, const st
     stringw base;
     stringw extension;
     kem::core::safeFileNameOf(storedName, base, extension);
-    auto nameWith = [&](const stringw& suffix) {
+    auto nameWith = [&](const stringw& suffix)
+    {
         stringw name = base + suffix;
         if (!extension.empty())
             name += stringw(u".") + extension;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CAttributeNames.h"
 #include "core/IReferenceCounted.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
@@ -10,6 +11,7 @@
 
 namespace kem::io
 {
+class CAttributes;
 class IAttributes;
 class IReadFile;
 } // namespace kem::io
@@ -84,7 +86,10 @@ private:
     const kem::u8* takeWideString(kem::u32& count);
     // readAttributes into the set given; false for a count of 0 or a stopped
     // read.
-    bool readAttributesInto(kem::io::IAttributes& attributes);
+    bool readAttributesInto(kem::io::CAttributes& attributes);
+    // The name whose count units (as they lie in the file) are at bytes, from
+    // the names met before when it is one of them.
+    const kem::io::CAttributeNames::SName& nameOf(const kem::u8* bytes, kem::u32 count);
     // Reads a chunk header inside the current bounds; false at their end or
     // when the read has stopped. chunkEnd is clamped to the bounds.
     bool readChunkHeader(kem::u16& id, kem::s32& chunkEnd);
@@ -114,10 +119,30 @@ private:
     bool Damaged = false;
     // Names taken by files extracted during this read.
     std::set<std::u16string> ExtractedNames;
-    // Kept from one attribute chunk to the next: the set and the texts being
-    // decoded.
-    kem::RefPtr<kem::io::IAttributes> Attributes;
-    std::string NameText;
+    // Kept from one attribute chunk to the next: the set, unless an element
+    // kept it, and the text being decoded.
+    kem::RefPtr<kem::io::CAttributes> Attributes;
     std::string ValueText;
-    std::u16string WideText;
+    // The attribute names met so far (a file holds a few dozen, each again
+    // and again): stored once in Names, which the sets share, and found by
+    // their bytes in the file. For each, the name that came after it last
+    // time is tried first, as elements of a kind write their attributes in
+    // the same order.
+    struct SKnownName
+    {
+        // Where the name's bytes lie in KnownNameBytes.
+        kem::u32 start = 0;
+        kem::u32 size = 0;
+        kem::u32 hash = 0;
+        kem::io::CAttributeNames::SName name;
+        // Into KnownNames; 0 for none.
+        kem::u32 next = 0;
+    };
+    kem::RefPtr<kem::io::CAttributeNames> Names;
+    // [0] stands for the start of a set.
+    std::vector<SKnownName> KnownNames;
+    std::vector<kem::u8> KnownNameBytes;
+    // Positions in KnownNames plus one by hash, open addressing.
+    std::vector<kem::u32> KnownNameSlots;
+    kem::u32 PreviousName = 0;
 };

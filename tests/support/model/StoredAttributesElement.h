@@ -79,8 +79,22 @@ public:
         WebHierarchicalElement::deserializeAttributes(attributes, options);
         if (!attributes)
             return;
-        Stored->clear();
-        copyAttributes(*attributes, *Stored);
+        if (options && options->has(SAttributeOptions::EAOF_SET_HANDED_OVER))
+        {
+            // A set handed over holds only kinds the project file carries:
+            // it is kept as it is, as an element keeping its attributes
+            // would, less the Id, which is the element's own.
+            attributes->grab();
+            Stored->drop();
+            Stored = attributes;
+            while (Stored->existsAttribute("Id"))
+                Stored->setStringW("Id", nullptr);
+        }
+        else
+        {
+            Stored->clear();
+            copyAttributes(*attributes, *Stored);
+        }
         Name = Stored->getStringW(nameKey());
         if (isPageKind(Type) && Stored->existsAttribute(nameKey()))
         {
