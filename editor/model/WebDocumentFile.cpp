@@ -13,6 +13,8 @@
 #include "render/WebRenderer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -54,6 +56,72 @@ void collectPreOrder(WebHierarchicalElement* element, std::vector<WebHierarchica
     out.push_back(element);
     for (WebHierarchicalElement* child : element->getChildren())
         collectPreOrder(child, out);
+}
+
+// The Ids of a tree, open addressing: a loaded tree without duplicates (the
+// usual case) is checked with one probe per element, no sort.
+class IdSet
+{
+public:
+    // False when the Id is there already.
+    bool insert(s32 id)
+    {
+        if (id == freeSlot)
+        {
+            const bool first = !HasFreeSlotValue;
+            HasFreeSlotValue = true;
+            return first;
+        }
+        if ((Count + 1) * 2 > Slots.size())
+            grow();
+        std::size_t slot = slotOf(id);
+        for (; Slots[slot] != freeSlot; slot = (slot + 1) & (Slots.size() - 1))
+            if (Slots[slot] == id)
+                return false;
+        Slots[slot] = id;
+        ++Count;
+        return true;
+    }
+
+private:
+    static constexpr s32 freeSlot = std::numeric_limits<s32>::min();
+
+    std::size_t slotOf(s32 id) const
+    {
+        // Ids are random or small and dense: mixed, so neither clusters.
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<kem::u32>(id)) * 0x9E3779B97F4A7C15u) >>
+                                        32) &
+               (Slots.size() - 1);
+    }
+    void grow()
+    {
+        std::vector<s32> old(Slots.empty() ? 512 : Slots.size() * 2, freeSlot);
+        old.swap(Slots);
+        for (s32 id : old)
+        {
+            if (id == freeSlot)
+                continue;
+            std::size_t slot = slotOf(id);
+            while (Slots[slot] != freeSlot)
+                slot = (slot + 1) & (Slots.size() - 1);
+            Slots[slot] = id;
+        }
+    }
+
+    std::vector<s32> Slots;
+    std::size_t Count = 0;
+    bool HasFreeSlotValue = false;
+};
+
+// False at the first Id met twice.
+bool allIdsDistinct(const WebHierarchicalElement& element, IdSet& ids)
+{
+    if (!ids.insert(element.getId()))
+        return false;
+    for (const WebHierarchicalElement* child : element.getChildren())
+        if (!allIdsDistinct(*child, ids))
+            return false;
+    return true;
 }
 } // namespace
 
@@ -112,6 +180,11 @@ s32 WebDocument::loadFromFile(const stringw& path)
 
 void WebDocument::renewDuplicateIds()
 {
+    {
+        IdSet ids;
+        if (allIdsDistinct(*this, ids))
+            return;
+    }
     std::vector<WebHierarchicalElement*> elements;
     collectPreOrder(this, elements);
 
@@ -146,9 +219,8 @@ void WebDocument::renewDuplicateIds()
     // References inside the page of a renewed element follow it, unless the
     // element that kept the Id is in that page too (then they stay with it).
     std::unordered_set<s32> renewedIds;
-    const auto inUse = [&ids, &renewedIds](s32 candidate) {
-        return std::binary_search(ids.begin(), ids.end(), candidate) || renewedIds.count(candidate) != 0;
-    };
+    const auto inUse = [&ids, &renewedIds](s32 candidate)
+    { return std::binary_search(ids.begin(), ids.end(), candidate) || renewedIds.count(candidate) != 0; };
     std::map<WebHierarchicalElement*, WebElementIdMap> renewedPerScope;
     for (std::size_t i = 0; i < elements.size(); ++i)
     {
