@@ -20,8 +20,6 @@ namespace kem::io
 {
 namespace
 {
-// Room for the names and texts of a typical element's attributes.
-constexpr u32 firstBlockSize = 512;
 constexpr u32 largestBlockSize = 8192;
 // Texts are measured in u32 bytes with room for block padding.
 constexpr std::size_t largestTextBytes = 0xFFFFFF00u;
@@ -180,7 +178,7 @@ void* CAttributes::reserve(u32 size)
     const u32 padding = static_cast<u32>(reinterpret_cast<std::uintptr_t>(BlockSpace) & 1);
     if (size + padding > BlockSpaceLeft)
     {
-        u32 blockSize = BlockSize ? BlockSize * 2 : firstBlockSize;
+        u32 blockSize = BlockSize * 2;
         if (blockSize > largestBlockSize)
             blockSize = largestBlockSize;
         if (blockSize < size)
@@ -677,8 +675,8 @@ void CAttributes::clear()
     Entries.clear();
     IndexValid = false;
     FullBlocks.clear();
-    BlockSpace = Block.get();
-    BlockSpaceLeft = Block ? BlockSize : 0;
+    BlockSpace = Block ? Block.get() : FirstBlock;
+    BlockSpaceLeft = Block ? BlockSize : FirstBlockSize;
 }
 
 // --- texts ---

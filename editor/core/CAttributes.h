@@ -293,12 +293,15 @@ private:
     mutable std::size_t LastFound = 0;
     // Names, and the texts that come with new attributes, are copied into
     // blocks that never move, so they stay where they are however the
-    // entries grow; one block holds a whole small set.
+    // entries grow. The first lies in the set itself and holds a whole small
+    // set; the newest and largest of the others is Block.
+    static constexpr u32 FirstBlockSize = 512;
     std::unique_ptr<std::byte[]> Block;
     std::vector<std::unique_ptr<std::byte[]>> FullBlocks;
-    std::byte* BlockSpace = nullptr;
-    u32 BlockSpaceLeft = 0;
-    // The size of Block, the newest and largest.
-    u32 BlockSize = 0;
+    std::byte* BlockSpace = FirstBlock;
+    u32 BlockSpaceLeft = FirstBlockSize;
+    // The size of the newest block.
+    u32 BlockSize = FirstBlockSize;
+    alignas(8) std::byte FirstBlock[FirstBlockSize];
 };
 } // namespace kem::io

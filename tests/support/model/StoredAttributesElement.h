@@ -31,14 +31,13 @@ class StoredAttributesElement : public WebHierarchicalElement
 {
 public:
     StoredAttributesElement(ElementTypeCode type, WebHierarchicalElement* parent, UndoManager* undo)
-        : WebHierarchicalElement(parent, undo), Type(type), Stored(kem::io::createAttributes())
+        : WebHierarchicalElement(parent, undo), Type(type)
     {
     }
     ~StoredAttributesElement() override
     {
         if (Image)
             Image->drop();
-        Stored->drop();
     }
 
     static WebHierarchicalElement* construct(ElementTypeCode code, WebHierarchicalElement* parent, UndoManager* undo)
@@ -56,7 +55,7 @@ public:
     void setName(const kem::core::stringw& name) override
     {
         Name = name;
-        Stored->setStringW(nameKey(), name.c_str());
+        set().setStringW(nameKey(), name.c_str());
     }
     ElementTypeCode getType() const override { return Type; }
     bool isOfType(ElementTypeCode code) const override
@@ -72,7 +71,7 @@ public:
     {
         WebHierarchicalElement::serializeAttributes(attributes, options);
         if (attributes)
-            copyAttributes(*Stored, *attributes);
+            copyAttributes(set(), *attributes);
     }
     void deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override
     {
@@ -84,23 +83,21 @@ public:
             // A set handed over holds only kinds the project file carries:
             // it is kept as it is, as an element keeping its attributes
             // would, less the Id, which is the element's own.
-            attributes->grab();
-            Stored->drop();
-            Stored = attributes;
+            Stored = kem::RefPtr<kem::io::IAttributes>::share(attributes);
             while (Stored->existsAttribute("Id"))
                 Stored->setStringW("Id", nullptr);
         }
         else
         {
-            Stored->clear();
-            copyAttributes(*attributes, *Stored);
+            set().clear();
+            copyAttributes(*attributes, set());
         }
-        Name = Stored->getStringW(nameKey());
-        if (isPageKind(Type) && Stored->existsAttribute(nameKey()))
+        Name = set().getStringW(nameKey());
+        if (isPageKind(Type) && set().existsAttribute(nameKey()))
         {
             // Pages keep file-name safe names.
             kem::core::makeFileNameFromText(Name);
-            Stored->setStringW(nameKey(), Name.c_str());
+            set().setStringW(nameKey(), Name.c_str());
         }
         resolveImage();
     }
@@ -127,28 +124,28 @@ public:
 
     void collectEmbeddedFiles(WebSerializer& serializer, kem::s32) override
     {
-        const kem::core::stringw file = Stored->getStringW("ImageFile");
+        const kem::core::stringw file = set().getStringW("ImageFile");
         if (!file.empty())
             serializer.addEmbeddedFile(file, file, SEmbeddedFileName::EEF_OWNER_CAN_SUPPLY, Image);
     }
 
     bool getUsedFontFamily(kem::core::stringw& family) const override
     {
-        if (Type != ElementType::TextSpan || Stored->getStringW("Text").empty())
+        if (Type != ElementType::TextSpan || set().getStringW("Text").empty())
             return false;
-        family = Stored->getStringW("FontFamily");
+        family = set().getStringW("FontFamily");
         return true;
     }
 
     void remapIds(const WebElementIdMap& idMap) override
     {
         for (const char* key : {"FromID", "ToID"})
-            if (Stored->existsAttribute(key))
-                if (const auto* node = idMap.find(Stored->getInt(key)))
-                    Stored->setInt(key, node->getValue()->getId());
+            if (set().existsAttribute(key))
+                if (const auto* node = idMap.find(set().getInt(key)))
+                    set().setInt(key, node->getValue()->getId());
     }
 
-    kem::io::IAttributes& stored() { return *Stored; }
+    kem::io::IAttributes& stored() { return set(); }
     // The picture "ImageFile" named when the element was read; not counted.
     kem::render::WebImage* image() const { return Image; }
 
@@ -207,6 +204,12 @@ public:
     }
 
 private:
+    kem::io::IAttributes& set() const
+    {
+        if (!Stored)
+            Stored = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+        return *Stored;
+    }
     const char* nameKey() const { return isPageKind(Type) ? "FileName" : "Name"; }
 
     bool isNameUniqueAmongSiblings(const kem::core::stringw& name) const
@@ -222,7 +225,7 @@ private:
     void resolveImage()
     {
         kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer();
-        const kem::core::stringw file = Stored->getStringW("ImageFile");
+        const kem::core::stringw file = set().getStringW("ImageFile");
         kem::render::WebImage* image = renderer && !file.empty() ? renderer->getImage(file, true) : nullptr;
         if (image)
             image->grab();
@@ -232,7 +235,8 @@ private:
     }
 
     ElementTypeCode Type;
-    kem::io::IAttributes* Stored;
+    // Made when first used: a loaded element keeps the set it was read into.
+    mutable kem::RefPtr<kem::io::IAttributes> Stored;
     kem::core::stringw Name;
     kem::render::WebImage* Image = nullptr;
 };
