@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 using namespace projectfile;
 using kem::s32;
@@ -103,27 +104,16 @@ Bytes embeddedFile(const std::u16string& name, const std::string& bytes, s32 fla
 
 Bytes projectWithFiles(const Bytes& elements, const Bytes& files)
 {
-    return ByteWriter()
-        .header()
-        .bytes(elements)
-        .chunk(ProjectFile::ECI_EMBEDDED_FILES, files)
-        .endChunk()
-        .data();
+    return ByteWriter().header().bytes(elements).chunk(ProjectFile::ECI_EMBEDDED_FILES, files).endChunk().data();
 }
 
 Bytes imageElement(s32 id, const std::u16string& file)
 {
-    const Bytes attributes = ByteWriter()
-                                 .chunk(attributeChunk, ByteWriter()
-                                                            .i32(2)
-                                                            .i32(0)
-                                                            .wstr(u"Id")
-                                                            .i32(id)
-                                                            .i32(2)
-                                                            .wstr(u"ImageFile")
-                                                            .wstr(file)
-                                                            .data())
-                                 .data();
+    const Bytes attributes =
+        ByteWriter()
+            .chunk(attributeChunk,
+                   ByteWriter().i32(2).i32(0).wstr(u"Id").i32(id).i32(2).wstr(u"ImageFile").wstr(file).data())
+            .data();
     return element("imge", id, attributes);
 }
 } // namespace
@@ -137,10 +127,14 @@ TEST_F(ProjectFileReaderTest, MagicAndVersionDecideWhetherTheFileIsRead)
         s32 result;
     };
     const SCase cases[] = {
-        {"qfdT", "0510", ProjectFile::ELR_LOADED},        {"qfdt", "0510", ProjectFile::ELR_LOADED},
-        {"qfdT", "0509", ProjectFile::ELR_LOADED},        {"qfdT", "0500", ProjectFile::ELR_LOADED},
-        {"qfdT", "0511", ProjectFile::ELR_NEWER_VERSION}, {"qfdT", "0600", ProjectFile::ELR_NEWER_VERSION},
-        {"qfdT", "1510", ProjectFile::ELR_NEWER_VERSION}, {"QFDT", "0510", ProjectFile::ELR_NOT_A_PROJECT},
+        {"qfdT", "0510", ProjectFile::ELR_LOADED},
+        {"qfdt", "0510", ProjectFile::ELR_LOADED},
+        {"qfdT", "0509", ProjectFile::ELR_LOADED},
+        {"qfdT", "0500", ProjectFile::ELR_LOADED},
+        {"qfdT", "0511", ProjectFile::ELR_NEWER_VERSION},
+        {"qfdT", "0600", ProjectFile::ELR_NEWER_VERSION},
+        {"qfdT", "1510", ProjectFile::ELR_NEWER_VERSION},
+        {"QFDT", "0510", ProjectFile::ELR_NOT_A_PROJECT},
         {"PK\x03\x04", "0510", ProjectFile::ELR_NOT_A_PROJECT},
     };
     for (const SCase& c : cases)
@@ -187,9 +181,11 @@ TEST_F(ProjectFileReaderTest, ChunksTheReaderDoesNotKnowAreSkippedWithTheirConte
 
 TEST_F(ProjectFileReaderTest, AttributeChunkWithCountZeroChangesNothing)
 {
-    const Bytes bytes = fileOf(
-        element("text", 301,
-                ByteWriter().bytes(intAttributes({{u"Id", 301}, {u"W", 5}})).chunk(attributeChunk, ByteWriter().i32(0).data()).data()));
+    const Bytes bytes = fileOf(element("text", 301,
+                                       ByteWriter()
+                                           .bytes(intAttributes({{u"Id", 301}, {u"W", 5}}))
+                                           .chunk(attributeChunk, ByteWriter().i32(0).data())
+                                           .data()));
     auto document = loadDocument(bytes);
     ASSERT_EQ(document->getChildren().size(), 1u);
     auto* text = static_cast<StoredAttributesElement*>(*document->getChildren().begin());
@@ -213,7 +209,8 @@ TEST_F(ProjectFileReaderTest, DocumentChunkFillsADocumentButBuildsNothingInAPage
     EXPECT_EQ(u8((*document->getChildren().begin())->getName()), "News");
 
     // Pasting a whole project into a page.
-    auto page = kem::RefPtr<StoredAttributesElement>::adopt(new StoredAttributesElement(ElementType::Page, nullptr, nullptr));
+    auto page =
+        kem::RefPtr<StoredAttributesElement>::adopt(new StoredAttributesElement(ElementType::Page, nullptr, nullptr));
     auto reader = kem::RefPtr<WebDeserializer>::adopt(new WebDeserializer(readFileOver(bytes).get()));
     kem::u8 version[4];
     ASSERT_TRUE(reader->readHeader(version));
@@ -299,7 +296,8 @@ TEST_F(ProjectFileReaderTest, SavedFileLoadsUnderItsNameAndSaveTakesTheNameOnReq
     source->addPage(nullptr, nullptr, true);
     ASSERT_TRUE(source->saveAs(folder.wide("site.qfdd"), ProjectFile::ESF_EMBED_FILES));
     EXPECT_TRUE(source->getFileName().empty());
-    ASSERT_TRUE(source->saveAs(folder.wide("named.qfdd"), ProjectFile::ESF_TAKE_FILE_NAME | ProjectFile::ESF_EMBED_FILES));
+    ASSERT_TRUE(
+        source->saveAs(folder.wide("named.qfdd"), ProjectFile::ESF_TAKE_FILE_NAME | ProjectFile::ESF_EMBED_FILES));
     EXPECT_EQ(u8(source->getFileName()), folder.path("named.qfdd"));
 
     auto loaded = kem::RefPtr<WebDocument>::adopt(new WebDocument());
@@ -326,9 +324,18 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
         {"only a magic", ByteWriter().text("qfdT").data(), ProjectFile::ELR_NOT_A_PROJECT, "", false},
         {"empty", Bytes(), ProjectFile::ELR_NOT_A_PROJECT, "", false},
         {"header only", ByteWriter().header().data(), ProjectFile::ELR_LOADED, "", false},
-        {"negative length", ByteWriter().header().bytes(good).u16(2).i32(-6).bytes(good).data(), ProjectFile::ELR_LOADED,
-         "text#301", true},
-        {"length past the end", ByteWriter().header().bytes(good).u16(2).i32(100000).text("imge").i32(302).bytes(intAttributes({{u"Id", 302}})).data(),
+        {"negative length", ByteWriter().header().bytes(good).u16(2).i32(-6).bytes(good).data(),
+         ProjectFile::ELR_LOADED, "text#301", true},
+        {"length past the end",
+         ByteWriter()
+             .header()
+             .bytes(good)
+             .u16(2)
+             .i32(100000)
+             .text("imge")
+             .i32(302)
+             .bytes(intAttributes({{u"Id", 302}}))
+             .data(),
          ProjectFile::ELR_LOADED, "text#301,imge#302", true},
         {"nested length past its parent",
          ByteWriter()
@@ -347,21 +354,23 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
          ByteWriter()
              .header()
              .bytes(good)
-             .chunk(elementChunk, ByteWriter()
-                                      .text("imge")
-                                      .i32(302)
-                                      .chunk(attributeChunk, ByteWriter().i32(2).bytes(attributesHead).i32(2).i32(0x7FFFFFF0).data())
-                                      .data())
+             .chunk(elementChunk,
+                    ByteWriter()
+                        .text("imge")
+                        .i32(302)
+                        .chunk(attributeChunk, ByteWriter().i32(2).bytes(attributesHead).i32(2).i32(0x7FFFFFF0).data())
+                        .data())
              .data(),
          ProjectFile::ELR_LOADED, "text#301,imge#302", true},
         {"string count past the chunk",
          ByteWriter()
              .header()
-             .chunk(elementChunk, ByteWriter()
-                                      .text("imge")
-                                      .i32(302)
-                                      .chunk(attributeChunk, ByteWriter().i32(2).bytes(attributesHead).i32(2).i32(20).u16('x').data())
-                                      .data())
+             .chunk(elementChunk,
+                    ByteWriter()
+                        .text("imge")
+                        .i32(302)
+                        .chunk(attributeChunk, ByteWriter().i32(2).bytes(attributesHead).i32(2).i32(20).u16('x').data())
+                        .data())
              .bytes(good)
              .data(),
          ProjectFile::ELR_LOADED, "imge#302", true},
@@ -376,12 +385,19 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
              .data(),
          ProjectFile::ELR_LOADED, "imge#302", true},
         {"negative attribute count",
-         ByteWriter().header().bytes(element("imge", 302, ByteWriter().chunk(attributeChunk, ByteWriter().i32(-5).data()).data())).bytes(good).data(),
+         ByteWriter()
+             .header()
+             .bytes(element("imge", 302, ByteWriter().chunk(attributeChunk, ByteWriter().i32(-5).data()).data()))
+             .bytes(good)
+             .data(),
          ProjectFile::ELR_LOADED, "imge,text#301", false},
         {"attribute block shorter than its chunk",
          ByteWriter()
              .header()
-             .bytes(element("imge", 302, ByteWriter().chunk(attributeChunk, ByteWriter().i32(1).bytes(attributesHead).i32(77).i32(78).data()).data()))
+             .bytes(element("imge", 302,
+                            ByteWriter()
+                                .chunk(attributeChunk, ByteWriter().i32(1).bytes(attributesHead).i32(77).i32(78).data())
+                                .data()))
              .bytes(good)
              .data(),
          ProjectFile::ELR_LOADED, "imge#302,text#301", false},
@@ -394,7 +410,8 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
     Bytes deep = element("text", 999, intAttributes({{u"Id", 999}}));
     for (int i = 0; i < 1000; ++i)
         deep = element("text", 1000 + i, deep);
-    cases.push_back({"deep nesting", ByteWriter().header().bytes(deep).bytes(good).data(), ProjectFile::ELR_LOADED, "", true});
+    cases.push_back(
+        {"deep nesting", ByteWriter().header().bytes(deep).bytes(good).data(), ProjectFile::ELR_LOADED, "", true});
     // Document chunks inside document chunks fill the one document, so they
     // build nothing, but they nest all the same: far more of them than the
     // stack has room for.
@@ -437,7 +454,8 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
                 for (auto at = children.find(prefix); at != std::string::npos; at = children.find(prefix, at + 1))
                 {
                     auto end = children.find_first_of(",()", at);
-                    const std::string id = children.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5);
+                    const std::string id =
+                        children.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5);
                     if (id != "301" && id != "302")
                         children.erase(at + 4, id.size() + 1);
                 }
@@ -450,21 +468,21 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
 
 TEST_F(ProjectFileReaderTest, DuplicateIdsAreRenewedAndReferencesInTheirPageFollow)
 {
-    auto lineTo = [](s32 id, s32 to) {
-        return element("line", id, intAttributes({{u"Id", id}, {u"FromID", to}}));
-    };
+    auto lineTo = [](s32 id, s32 to) { return element("line", id, intAttributes({{u"Id", id}, {u"FromID", to}})); };
     const Bytes bytes = fileOf(ByteWriter()
-                                   .bytes(element("page", 500, ByteWriter()
-                                                                  .bytes(intAttributes({{u"Id", 500}}))
-                                                                  .bytes(element("shap", 600, intAttributes({{u"Id", 600}})))
-                                                                  .bytes(lineTo(601, 600))
-                                                                  .data()))
-                                   .bytes(element("page", 700, ByteWriter()
-                                                                  .bytes(intAttributes({{u"Id", 700}}))
-                                                                  .bytes(element("shap", 600, intAttributes({{u"Id", 600}})))
-                                                                  .bytes(lineTo(601, 600))
-                                                                  .bytes(element("shap", 600, intAttributes({{u"Id", 600}})))
-                                                                  .data()))
+                                   .bytes(element("page", 500,
+                                                  ByteWriter()
+                                                      .bytes(intAttributes({{u"Id", 500}}))
+                                                      .bytes(element("shap", 600, intAttributes({{u"Id", 600}})))
+                                                      .bytes(lineTo(601, 600))
+                                                      .data()))
+                                   .bytes(element("page", 700,
+                                                  ByteWriter()
+                                                      .bytes(intAttributes({{u"Id", 700}}))
+                                                      .bytes(element("shap", 600, intAttributes({{u"Id", 600}})))
+                                                      .bytes(lineTo(601, 600))
+                                                      .bytes(element("shap", 600, intAttributes({{u"Id", 600}})))
+                                                      .data()))
                                    .data());
     auto document = loadDocument(bytes);
     WebElementList all;
@@ -475,7 +493,8 @@ TEST_F(ProjectFileReaderTest, DuplicateIdsAreRenewedAndReferencesInTheirPageFoll
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << describe(*document);
 
-    auto nth = [&](s32 page, s32 child) {
+    auto nth = [&](s32 page, s32 child)
+    {
         auto it = document->getChildren().begin();
         for (s32 i = 0; i < page; ++i)
             ++it;
@@ -494,29 +513,161 @@ TEST_F(ProjectFileReaderTest, DuplicateIdsAreRenewedAndReferencesInTheirPageFoll
     EXPECT_NE(nth(1, 2)->getId(), renewed);
 }
 
+TEST_F(ProjectFileReaderTest, IdsOfAnyValueStayWhileUniqueAndOnlyRepeatedOnesAreRenewed)
+{
+    // Many elements, Ids at the ends of the range among them; the last one
+    // repeats an Id of the first hundred, or none.
+    const std::vector<s32> special = {std::numeric_limits<s32>::min(), -1, 0, 1, std::numeric_limits<s32>::max()};
+    for (const bool repeat : {false, true})
+    {
+        std::vector<s32> ids = special;
+        for (s32 i = 0; i < 2000; ++i)
+            ids.push_back(1000 + i * 7919 % 100003);
+        ids.push_back(repeat ? ids[70] : 5);
+        ByteWriter page;
+        page.bytes(intAttributes({{u"Id", 500}}));
+        for (s32 id : ids)
+            page.bytes(element("shap", id, intAttributes({{u"Id", id}})));
+        auto document = loadDocument(fileOf(element("page", 500, page.data())));
+        ASSERT_EQ(document->getChildren().size(), 1u);
+        const WebElementList& children = (*document->getChildren().begin())->getChildren();
+        ASSERT_EQ(children.size(), ids.size());
+        std::vector<s32> loaded;
+        for (const WebHierarchicalElement* child : children)
+            loaded.push_back(child->getId());
+        EXPECT_TRUE(std::equal(ids.begin(), ids.end() - 1, loaded.begin())) << repeat;
+        if (repeat)
+        {
+            EXPECT_EQ(std::count(loaded.begin(), loaded.end(), ids[70]), 1);
+            EXPECT_GT(loaded.back(), 100);
+        }
+        else
+        {
+            EXPECT_EQ(loaded.back(), 5);
+        }
+    }
+    // Two of the Id that no other value can stand for.
+    const s32 lowest = std::numeric_limits<s32>::min();
+    auto document = loadDocument(fileOf(ByteWriter()
+                                            .bytes(element("shap", lowest, intAttributes({{u"Id", lowest}})))
+                                            .bytes(element("shap", lowest, intAttributes({{u"Id", lowest}})))
+                                            .data()));
+    ASSERT_EQ(document->getChildren().size(), 2u);
+    EXPECT_EQ((*document->getChildren().begin())->getId(), lowest);
+    EXPECT_GT((*document->getChildren().getLast())->getId(), 100);
+}
+
+TEST_F(ProjectFileReaderTest, AttributeNamesMetAgainInAnyOrderOrEverNewAllComeBack)
+{
+    auto attributes = [](const std::vector<std::pair<std::u16string, s32>>& ints, const std::u16string& enumName,
+                         const std::u16string& enumValue)
+    {
+        ByteWriter w;
+        w.i32(static_cast<std::int32_t>(ints.size() + 1));
+        for (const auto& [name, value] : ints)
+            w.i32(kem::io::EAT_INT).wstr(name).i32(value);
+        w.i32(kem::io::EAT_ENUM).wstr(enumName).wstr(enumValue);
+        return ByteWriter().chunk(attributeChunk, w.data()).data();
+    };
+    // More names than the reader keeps apart at once.
+    std::vector<std::pair<std::u16string, s32>> many = {{u"Id", 303}};
+    for (s32 i = 0; i < 5000; ++i)
+        many.emplace_back(u"Name" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                              std::u16string(1, static_cast<char16_t>(u'A' + i / 26 % 26)) +
+                              std::u16string(1, static_cast<char16_t>(u'A' + i / 676)),
+                          i);
+    const Bytes bytes = fileOf(
+        ByteWriter()
+            .bytes(element("text", 301, attributes({{u"Id", 301}, {u"Width", 1}, {u"Height", 2}}, u"Mode", u"on")))
+            .bytes(element("text", 302,
+                           attributes({{u"Height", 4}, {u"Id", 302}, {u"Width", 3}, {u"Width", 5}}, u"Mode", u"off")))
+            .bytes(element("text", 303, attributes(many, u"Mode", u"café")))
+            // Names that differ only where the narrow name keeps nothing.
+            .bytes(element("text", 304,
+                           attributes({{u"Id", 304}, {u"Width", 6}, {u"WidŴh", 7}, {u"WiĀx", 8}}, u"Wi", u"x")))
+            .data());
+    auto document = loadDocument(bytes);
+    EXPECT_FALSE(document->wasLastLoadDamaged());
+    std::vector<StoredAttributesElement*> texts;
+    for (WebHierarchicalElement* child : document->getChildren())
+        texts.push_back(static_cast<StoredAttributesElement*>(child));
+    ASSERT_EQ(texts.size(), 4u);
+
+    // The Id is the element's own, not kept among the attributes.
+    kem::io::IAttributes& first = texts[0]->stored();
+    EXPECT_EQ(texts[0]->getId(), 301);
+    EXPECT_FALSE(first.existsAttribute("Id"));
+    EXPECT_EQ(first.getInt("Width"), 1);
+    EXPECT_EQ(first.getInt("Height"), 2);
+    EXPECT_EQ(u8(first.getStringW("Mode")), "on");
+
+    kem::io::IAttributes& second = texts[1]->stored();
+    EXPECT_EQ(texts[1]->getId(), 302);
+    ASSERT_EQ(second.getAttributeCount(), 4u);
+    EXPECT_STREQ(second.getAttributeName(0), "Height");
+    EXPECT_EQ(second.getInt("Width"), 3);
+    EXPECT_EQ(second.getInt(2), 5);
+    EXPECT_EQ(u8(second.getStringW("Mode")), "off");
+
+    kem::io::IAttributes& third = texts[2]->stored();
+    ASSERT_EQ(third.getAttributeCount(), 5001u);
+    for (s32 i = 0; i < 5000; ++i)
+        ASSERT_EQ(third.getInt(std::string(many[static_cast<std::size_t>(i) + 1].first.begin(),
+                                           many[static_cast<std::size_t>(i) + 1].first.end())
+                                   .c_str()),
+                  i);
+    // An enumeration's text is narrowed and widened again, as the narrow
+    // text of an enumeration is.
+    EXPECT_EQ(third.getStringW("Mode"), stringw(u"caf￩"));
+
+    // A name keeps the low bytes of its units up to the first unit whose
+    // low byte is 0: names that differ in the file may read alike, and then
+    // the first of them answers.
+    kem::io::IAttributes& fourth = texts[3]->stored();
+    ASSERT_EQ(fourth.getAttributeCount(), 4u);
+    EXPECT_STREQ(fourth.getAttributeName(1), "Width");
+    EXPECT_STREQ(fourth.getAttributeName(2), "Wi");
+    EXPECT_EQ(fourth.getInt("Width"), 6);
+    EXPECT_EQ(fourth.getInt("Wi"), 8);
+    EXPECT_EQ(fourth.getAttributeType("Wi"), kem::io::EAT_INT);
+
+    // What was read is written again as it was read.
+    const Bytes saved = savedBytes(document.get());
+    EXPECT_EQ(savedBytes(loadDocument(saved).get()), saved);
+}
+
 TEST_F(ProjectFileReaderTest, NamesThatWouldPublishToOneFileOrFolderAreMadeUnique)
 {
-    auto page = [](s32 id, const std::u16string& name) {
-        const Bytes attributes = ByteWriter()
-                                     .chunk(attributeChunk, ByteWriter().i32(2).i32(0).wstr(u"Id").i32(id).i32(2).wstr(u"FileName").wstr(name).data())
-                                     .data();
+    auto page = [](s32 id, const std::u16string& name)
+    {
+        const Bytes attributes =
+            ByteWriter()
+                .chunk(attributeChunk,
+                       ByteWriter().i32(2).i32(0).wstr(u"Id").i32(id).i32(2).wstr(u"FileName").wstr(name).data())
+                .data();
         return element("page", id, attributes);
     };
-    auto folder = [](s32 id, const std::u16string& name, const Bytes& content) {
-        const Bytes attributes = ByteWriter()
-                                     .chunk(attributeChunk, ByteWriter().i32(2).i32(0).wstr(u"Id").i32(id).i32(2).wstr(u"Name").wstr(name).data())
-                                     .data();
+    auto folder = [](s32 id, const std::u16string& name, const Bytes& content)
+    {
+        const Bytes attributes =
+            ByteWriter()
+                .chunk(attributeChunk,
+                       ByteWriter().i32(2).i32(0).wstr(u"Id").i32(id).i32(2).wstr(u"Name").wstr(name).data())
+                .data();
         return element("fold", id, ByteWriter().bytes(attributes).bytes(content).data());
     };
-    const Bytes bytes = fileOf(ByteWriter()
-                                   .bytes(folder(400, u"News", page(401, u"index.html")))
-                                   .bytes(folder(402, u"news", page(403, u"index.html")))
-                                   .bytes(page(404, u"Index.html"))
-                                   .bytes(page(405, u"index.html"))
-                                   .bytes(element("prps", 406, ByteWriter()
-                                                                  .chunk(attributeChunk, ByteWriter().i32(1).i32(2).wstr(u"FileName").wstr(u"INDEX.html").data())
-                                                                  .data()))
-                                   .data());
+    const Bytes bytes =
+        fileOf(ByteWriter()
+                   .bytes(folder(400, u"News", page(401, u"index.html")))
+                   .bytes(folder(402, u"news", page(403, u"index.html")))
+                   .bytes(page(404, u"Index.html"))
+                   .bytes(page(405, u"index.html"))
+                   .bytes(element("prps", 406,
+                                  ByteWriter()
+                                      .chunk(attributeChunk,
+                                             ByteWriter().i32(1).i32(2).wstr(u"FileName").wstr(u"INDEX.html").data())
+                                      .data()))
+                   .data());
     auto document = loadDocument(bytes);
     std::vector<std::string> names;
     for (const WebHierarchicalElement* child : document->getChildren())
@@ -533,16 +684,15 @@ TEST_F(ProjectFileReaderTest, NamesThatWouldPublishToOneFileOrFolderAreMadeUniqu
 
 TEST_F(EmbeddedFilesTest, EmbeddedImagesAreExtractedAndFoundByTheirStoredNames)
 {
-    const Bytes bytes = projectWithFiles(
-        ByteWriter().bytes(imageElement(301, u"/home/author/site/logo.png")).data(),
-        ByteWriter()
-            .bytes(embeddedFile(u"/home/author/site/logo.png", "PNG-ONE"))
-            .bytes(embeddedFile(u"C:\\old\\pics\\logo.png", "PNG-TWO"))
-            .bytes(embeddedFile(u"/x/../../../escape.png", "PNG-UP"))
-            .bytes(embeddedFile(u"/pics/..", "DOTS"))
-            .bytes(embeddedFile(u"", "NO-NAME"))
-            .bytes(embeddedFile(u"/pics/noflag.png", "NOFLAG", 0))
-            .data());
+    const Bytes bytes = projectWithFiles(ByteWriter().bytes(imageElement(301, u"/home/author/site/logo.png")).data(),
+                                         ByteWriter()
+                                             .bytes(embeddedFile(u"/home/author/site/logo.png", "PNG-ONE"))
+                                             .bytes(embeddedFile(u"C:\\old\\pics\\logo.png", "PNG-TWO"))
+                                             .bytes(embeddedFile(u"/x/../../../escape.png", "PNG-UP"))
+                                             .bytes(embeddedFile(u"/pics/..", "DOTS"))
+                                             .bytes(embeddedFile(u"", "NO-NAME"))
+                                             .bytes(embeddedFile(u"/pics/noflag.png", "NOFLAG", 0))
+                                             .data());
     s32 result = 0;
     auto document = loadDocument(bytes, &result, "ignored.qfdd");
     ASSERT_EQ(result, ProjectFile::ELR_LOADED);
@@ -557,9 +707,11 @@ TEST_F(EmbeddedFilesTest, EmbeddedImagesAreExtractedAndFoundByTheirStoredNames)
     EXPECT_EQ(filetest::readText(folder + "/escape.png"), "PNG-UP");
     EXPECT_EQ(filetest::readText(folder + "/unnamed"), "DOTS");
     // The second logo.png is kept beside the first.
-    const auto second = std::find_if(files.begin(), files.end(), [](const std::string& f) {
-        return f.find("/logo_") != std::string::npos && f.size() > 4 && f.substr(f.size() - 4) == ".png";
-    });
+    const auto second = std::find_if(files.begin(), files.end(),
+                                     [](const std::string& f) {
+                                         return f.find("/logo_") != std::string::npos && f.size() > 4 &&
+                                                f.substr(f.size() - 4) == ".png";
+                                     });
     ASSERT_NE(second, files.end());
     EXPECT_EQ(filetest::readText(Data.path(*second)), "PNG-TWO");
 
@@ -590,8 +742,8 @@ TEST_F(EmbeddedFilesTest, FileThatThisMachineHasIsNotExtracted)
 TEST_F(EmbeddedFilesTest, FilesGoIntoAFolderNamedAfterTheProjectFile)
 {
     filetest::TempFolder site;
-    const Bytes bytes =
-        projectWithFiles(imageElement(301, u"/gone/a.png"), ByteWriter().bytes(embeddedFile(u"/gone/a.png", "A")).data());
+    const Bytes bytes = projectWithFiles(imageElement(301, u"/gone/a.png"),
+                                         ByteWriter().bytes(embeddedFile(u"/gone/a.png", "A")).data());
     filetest::writeText(site.path("My Site.qfdd"), std::string(bytes.begin(), bytes.end()));
     auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
     ASSERT_EQ(document->loadFromFile(site.wide("My Site.qfdd")), ProjectFile::ELR_LOADED);

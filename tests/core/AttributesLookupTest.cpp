@@ -1,0 +1,193 @@
+#include "AttributeTestSupport.h"
+
+#include "core/CAttributes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace attributetest;
+
+// Lookups in sets large enough to be searched through their index, where a
+// name asked for is first looked for beside the one found before, and sets
+// whose names come from a store that several sets share.
+namespace
+{
+// Large enough to be looked up through the index.
+constexpr int largeSetSize = 24;
+
+std::string nameAt(int i)
+{
+    return "Key" + std::to_string(i);
+}
+
+RefPtr<IAttributes> largeSet(int size = largeSetSize)
+{
+    RefPtr<IAttributes> set = RefPtr<IAttributes>::adopt(createAttributes());
+    for (int i = 0; i < size; ++i)
+        set->addInt(nameAt(i).c_str(), i);
+    return set;
+}
+
+// Every name of the set, asked for in order, then backwards, then each
+// twice, answers the first attribute of that name.
+void expectEveryNameFindsItsFirst(const IAttributes& set)
+{
+    const int count = static_cast<int>(set.getAttributeCount());
+    auto firstOf = [&set, count](const char* name)
+    {
+        for (int i = 0; i < count; ++i)
+            if (std::string(set.getAttributeName(i)) == name)
+                return i;
+        return -1;
+    };
+    for (int pass = 0; pass < 3; ++pass)
+        for (int k = 0; k < count; ++k)
+        {
+            const int i = pass == 1 ? count - 1 - k : k;
+            const std::string name = set.getAttributeName(i);
+            const int repeats = pass == 2 ? 2 : 1;
+            for (int r = 0; r < repeats; ++r)
+                EXPECT_EQ(set.findAttribute(name.c_str()), firstOf(name.c_str())) << name << " pass " << pass;
+        }
+}
+} // namespace
+
+TEST(AttributeLookup, ANameAfterTheOneFoundBeforeIsStillItsFirstAttribute)
+{
+    RefPtr<IAttributes> set = largeSet();
+    set->addInt("Twice", 100);
+    set->addInt("Between", 150);
+    set->addInt("Twice", 200);
+    set->addInt(nameAt(3).c_str(), 300);
+    // The second "Twice" lies right after "Between".
+    EXPECT_EQ(set->findAttribute("Between"), largeSetSize + 1);
+    EXPECT_EQ(set->findAttribute("Twice"), largeSetSize);
+    EXPECT_EQ(set->getInt("Between"), 150);
+    EXPECT_EQ(set->getInt("Twice"), 100);
+    EXPECT_EQ(set->getInt("Twice"), 100);
+    set->setInt("Twice", 101);
+    EXPECT_EQ(set->getInt(largeSetSize), 101);
+    EXPECT_EQ(set->getInt(largeSetSize + 2), 200);
+    EXPECT_EQ(set->getInt(nameAt(3).c_str()), 3);
+    expectEveryNameFindsItsFirst(*set);
+}
+
+TEST(AttributeLookup, RemovalsMoveTheLaterAttributesAndLookupsFollow)
+{
+    RefPtr<IAttributes> set = largeSet();
+    EXPECT_EQ(set->findAttribute(nameAt(20).c_str()), 20);
+    set->setString(nameAt(2).c_str(), nullptr);
+    set->setStringW(nameAt(5).c_str(), nullptr);
+    EXPECT_EQ(set->findAttribute(nameAt(21).c_str()), 19);
+    EXPECT_EQ(set->getInt(nameAt(20).c_str()), 20);
+    EXPECT_FALSE(set->existsAttribute(nameAt(2).c_str()));
+    expectEveryNameFindsItsFirst(*set);
+
+    // Down to a set too small for the index, the last found far past its end.
+    EXPECT_EQ(set->findAttribute(nameAt(23).c_str()), 21);
+    for (int i = 6; i < 23; ++i)
+        set->setString(nameAt(i).c_str(), nullptr);
+    EXPECT_EQ(set->getAttributeCount(), 5u);
+    EXPECT_EQ(set->findAttribute(nameAt(23).c_str()), 4);
+    EXPECT_EQ(set->findAttribute(nameAt(22).c_str()), -1);
+    expectEveryNameFindsItsFirst(*set);
+
+    // A name removed and added again is found at its new place.
+    set->addInt(nameAt(22).c_str(), 7);
+    EXPECT_EQ(set->getInt(nameAt(22).c_str()), 7);
+}
+
+TEST(AttributeLookup, ASetFilledAgainAfterClearAnswersOnlyItsNewAttributes)
+{
+    RefPtr<IAttributes> set = largeSet();
+    EXPECT_EQ(set->findAttribute(nameAt(22).c_str()), 22);
+    set->clear();
+    EXPECT_FALSE(set->existsAttribute(nameAt(22).c_str()));
+    // Other names at the old places, and a name at another place than before.
+    for (int i = 0; i < 30; ++i)
+        set->addString(("Other" + std::to_string(i)).c_str(), std::to_string(i).c_str());
+    set->addInt(nameAt(22).c_str(), -22);
+    EXPECT_EQ(set->findAttribute(nameAt(22).c_str()), 30);
+    EXPECT_EQ(set->getInt(nameAt(22).c_str()), -22);
+    EXPECT_EQ(text(set->getString("Other23")), "23");
+    EXPECT_FALSE(set->existsAttribute(nameAt(23).c_str()));
+    expectEveryNameFindsItsFirst(*set);
+
+    // Cleared again and filled with a set too small for the index.
+    set->clear();
+    set->addInt("Small", 1);
+    EXPECT_EQ(set->findAttribute("Small"), 0);
+    EXPECT_FALSE(set->existsAttribute(nameAt(0).c_str()));
+}
+
+TEST(AttributeLookup, SharedNamesOutliveTheirStoreHoldersAndReadLikeOwnNames)
+{
+    auto names = RefPtr<CAttributeNames>::adopt(new CAttributeNames());
+    const CAttributeNames::SName width = names->add("Width", 5);
+    const CAttributeNames::SName title = names->add("Title", 5);
+    const CAttributeNames::SName mode = names->add("Mode", 4);
+    auto first = RefPtr<CAttributes>::adopt(new CAttributes());
+    auto second = RefPtr<CAttributes>::adopt(new CAttributes());
+    first->addInt(*names, width, 640);
+    first->addStringW(*names, title, 3, [](char16_t* units) { std::u16string(u"caf").copy(units, 3); });
+    first->addEnum(*names, mode, 2, [](char16_t* units) { std::u16string(u"on").copy(units, 2); });
+    first->addString("Own", "narrow");
+    second->addRect(*names, width, recti(1, 2, 3, 4));
+    second->addStringW(*names, title, 0, [](char16_t*) { ADD_FAILURE() << "no units to fill"; });
+    // The reader is gone: only the sets hold the store now.
+    names.reset();
+
+    EXPECT_EQ(first->getInt("Width"), 640);
+    EXPECT_STREQ(first->getAttributeName(0), "Width");
+    EXPECT_EQ(text(first->getStringW("Title")), u"caf");
+    EXPECT_EQ(first->getAttributeType("Mode"), EAT_ENUM);
+    EXPECT_EQ(text(first->getStringW("Mode")), u"on");
+    EXPECT_EQ(first->getEnumIndex("Mode", std::data({"off", "on", static_cast<const char*>(nullptr)})), 1);
+    EXPECT_EQ(text(first->getString("Own")), "narrow");
+    // As attribute objects (a conversion only they know) they keep the name.
+    EXPECT_EQ(text(first->getString("Width")), "640");
+    first->setFloat("Width", 2.5f);
+    EXPECT_EQ(first->getInt("Width"), 2);
+    EXPECT_STREQ(first->getAttributeName(0), "Width");
+    // A text taken in place can change and grow like any other.
+    first->setStringW("Title", u"caf\u00e9 au lait");
+    EXPECT_EQ(text(first->getStringW("Title")), u"caf\u00e9 au lait");
+
+    EXPECT_EQ(second->getRect("Width"), recti(1, 2, 3, 4));
+    EXPECT_EQ(second->getAttributeType("Title"), EAT_STRING);
+    EXPECT_EQ(text(second->getStringW("Title")), u"");
+    first.reset();
+    EXPECT_STREQ(second->getAttributeName(1), "Title");
+}
+
+TEST(AttributeLookup, NamesOfASecondStoreAreCopiedAndSurviveIt)
+{
+    auto kept = RefPtr<CAttributeNames>::adopt(new CAttributeNames());
+    auto other = RefPtr<CAttributeNames>::adopt(new CAttributeNames());
+    auto set = RefPtr<CAttributes>::adopt(new CAttributes());
+    set->addBool(*kept, kept->add("Visible", 7), true);
+    set->addColor(*other, other->add("Color", 5), 0xFF112233u);
+    set->addPosition(*other, other->add("At", 2), position2di(-3, 4));
+    set->addFloat(*other, other->add("Opacity", 7), 0.5f);
+    other.reset();
+    kept.reset();
+    EXPECT_EQ(set->getColor("Color"), 0xFF112233u);
+    EXPECT_EQ(set->getPosition("At"), position2di(-3, 4));
+    EXPECT_EQ(set->getFloat("Opacity"), 0.5f);
+    EXPECT_TRUE(set->getBool("Visible"));
+    EXPECT_STREQ(set->getAttributeName(1), "Color");
+
+    // Cleared and filled again, from a store of its own again.
+    set->clear();
+    auto again = RefPtr<CAttributeNames>::adopt(new CAttributeNames());
+    for (int i = 0; i < largeSetSize; ++i)
+    {
+        const std::string name = nameAt(i);
+        set->addInt(*again, again->add(name.c_str(), static_cast<u32>(name.size())), i);
+    }
+    again.reset();
+    EXPECT_EQ(set->getAttributeCount(), static_cast<u32>(largeSetSize));
+    EXPECT_EQ(set->getInt(nameAt(17).c_str()), 17);
+    expectEveryNameFindsItsFirst(*set);
+}
