@@ -146,7 +146,10 @@ IAttributes* createAttributes()
     return new CAttributes();
 }
 
-CAttributes::~CAttributes() = default;
+CAttributes::~CAttributes()
+{
+    releaseAll();
+}
 
 // --- entries ---
 
@@ -219,7 +222,8 @@ template <typename T> void CAttributes::setText(SEntry& entry, const T* units, u
     {
         entry.text = nullptr;
         entry.textRoom = 0;
-        entry.ownText.reset();
+        delete[] entry.ownText;
+        entry.ownText = nullptr;
     }
     else if (size <= entry.textRoom)
     {
@@ -237,10 +241,12 @@ template <typename T> void CAttributes::setText(SEntry& entry, const T* units, u
     {
         // Texts that change get a buffer of their own, so changing one again
         // and again leaves nothing behind in the blocks.
-        std::unique_ptr<std::byte[]> room(new std::byte[size]);
-        std::memcpy(room.get(), units, size - sizeof(T));
-        entry.ownText = std::move(room);
-        entry.text = entry.ownText.get();
+        auto* room = new std::byte[size];
+        std::memcpy(room, units, size - sizeof(T));
+        delete[] entry.ownText;
+        entry.ownText = room;
+        EntriesOwn = true;
+        entry.text = room;
         static_cast<T*>(entry.text)[length] = 0;
         entry.textRoom = size;
     }
@@ -310,7 +316,8 @@ void CAttributes::reserveEntries(u32 count)
 void CAttributes::appendObject(const char* name, IAttribute* object)
 {
     SEntry& entry = append(name, object->getType());
-    entry.object = RefPtr<IAttribute>::adopt(object);
+    entry.object = object;
+    EntriesOwn = true;
 }
 
 void CAttributes::remove(const char* name)
@@ -318,15 +325,34 @@ void CAttributes::remove(const char* name)
     const s32 index = findAttribute(name);
     if (index >= 0)
     {
+        release(Entries[static_cast<std::size_t>(index)]);
         Entries.erase(Entries.begin() + index);
         IndexValid = false;
     }
 }
 
+void CAttributes::release(SEntry& entry)
+{
+    if (entry.object)
+        entry.object->drop();
+    entry.object = nullptr;
+    delete[] entry.ownText;
+    entry.ownText = nullptr;
+}
+
+void CAttributes::releaseAll()
+{
+    if (!EntriesOwn)
+        return;
+    for (SEntry& entry : Entries)
+        release(entry);
+    EntriesOwn = false;
+}
+
 RefPtr<IAttribute> CAttributes::objectFor(const SEntry& entry) const
 {
     if (entry.object)
-        return entry.object;
+        return RefPtr<IAttribute>::share(entry.object);
     IAttribute* object = nullptr;
     switch (entry.type)
     {
@@ -368,7 +394,8 @@ IAttribute& CAttributes::box(SEntry& entry)
 {
     if (!entry.object)
     {
-        entry.object = objectFor(entry);
+        entry.object = objectFor(entry).release();
+        EntriesOwn = true;
         // The text buffer stays with the entry: the value now being set may
         // be the text this set handed out (getEnum, getStringW) and is read
         // by the object's setter after this returns.
@@ -672,6 +699,7 @@ void CAttributes::clear()
 {
     // The room stays for the next attributes (a reader fills one set per
     // element): the entry array and the newest, largest block.
+    releaseAll();
     Entries.clear();
     IndexValid = false;
     FullBlocks.clear();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace kem::io
@@ -208,15 +209,20 @@ private:
         void* text = nullptr;
         // Bytes at text.
         u32 textRoom = 0;
-        std::unique_ptr<std::byte[]> ownText;
+        // Owned (see release).
+        std::byte* ownText = nullptr;
         // An int or colour in [0], a bool as 0 or 1, a position in [0..1],
         // a rectangle in [0..3].
         s32 ints[4] = {};
         f32 real = 0.0f;
         // Set once the entry is held as an object; the fields above are then
-        // unused.
-        RefPtr<IAttribute> object;
+        // unused. One reference owned (see release).
+        IAttribute* object = nullptr;
     };
+    // Entries own what they point to by hand, so the array of them is
+    // dropped, grown and shifted as plain bytes, and a set of which no entry
+    // owned anything goes without a look at its entries.
+    static_assert(std::is_trivially_destructible_v<SEntry>);
 
     // Null for an invalid position or a name not found.
     SEntry* at(s32 index);
@@ -242,6 +248,10 @@ private:
     template <typename T> void addEnumText(const char* name, const T* value);
     // Drops the first attribute of that name, if any.
     void remove(const char* name);
+    // Frees what the entry owns (its object and its own text buffer).
+    static void release(SEntry& entry);
+    // Frees what every entry owns.
+    void releaseAll();
     // size bytes in the blocks, 2-byte aligned; and a copy of size bytes there.
     void* reserve(u32 size);
     void* store(const void* bytes, u32 size);
@@ -283,6 +293,8 @@ private:
     // entries.
     RefPtr<CAttributeNames> SharedNames;
     std::vector<SEntry> Entries;
+    // Set once an entry has owned something.
+    bool EntriesOwn = false;
     // For the sets looked up by name most (an element reading itself from a
     // set of dozens of attributes): the positions of the entries, plus one,
     // by name hash, open addressing, 0 for a free slot. Made by the first
