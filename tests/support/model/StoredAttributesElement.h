@@ -18,7 +18,10 @@
 // Stands in for element classes that do not exist yet (pages, page elements,
 // text spans) wherever whole projects are written and read: it keeps every
 // attribute it reads and writes them back in the same order, so a project
-// file passes through it unchanged.
+// file passes through it unchanged. A set handed over by the reader is kept
+// itself, as an element that keeps its attributes would; any other set is
+// copied. The "Id" is the element's own either way, never among the kept
+// attributes.
 //
 // Page kinds ("page", "prps", "psty", "midm") answer "page" (and nothing
 // else of the page class), are named by
