@@ -313,8 +313,9 @@ const kem::io::CAttributeNames::SName& WebDeserializer::nameOf(const u8* bytes, 
     const u32 size = count * 2;
     if (KnownNames.empty())
         KnownNames.emplace_back();
+    // The empty name has no bytes to compare (and may have no place either).
     const auto sameBytes = [this, bytes, size](const SKnownName& known)
-    { return known.size == size && std::memcmp(KnownNameBytes.data() + known.start, bytes, size) == 0; };
+    { return known.size == size && (size == 0 || std::memcmp(KnownNameBytes.data() + known.start, bytes, size) == 0); };
     u32 found = KnownNames[PreviousName].next;
     if (found == 0 || !sameBytes(KnownNames[found]))
     {

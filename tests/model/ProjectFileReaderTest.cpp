@@ -578,7 +578,8 @@ TEST_F(ProjectFileReaderTest, AttributeNamesMetAgainInAnyOrderOrEverNewAllComeBa
                           i);
     const Bytes bytes = fileOf(
         ByteWriter()
-            .bytes(element("text", 301, attributes({{u"Id", 301}, {u"Width", 1}, {u"Height", 2}}, u"Mode", u"on")))
+            .bytes(element("text", 301,
+                           attributes({{u"", 9}, {u"Id", 301}, {u"Width", 1}, {u"Height", 2}}, u"Mode", u"on")))
             .bytes(element("text", 302,
                            attributes({{u"Height", 4}, {u"Id", 302}, {u"Width", 3}, {u"Width", 5}}, u"Mode", u"off")))
             .bytes(element("text", 303, attributes(many, u"Mode", u"café")))
@@ -600,6 +601,7 @@ TEST_F(ProjectFileReaderTest, AttributeNamesMetAgainInAnyOrderOrEverNewAllComeBa
     EXPECT_EQ(first.getInt("Width"), 1);
     EXPECT_EQ(first.getInt("Height"), 2);
     EXPECT_EQ(u8(first.getStringW("Mode")), "on");
+    EXPECT_EQ(first.getInt(""), 9);
 
     kem::io::IAttributes& second = texts[1]->stored();
     EXPECT_EQ(texts[1]->getId(), 302);
