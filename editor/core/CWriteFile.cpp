@@ -32,10 +32,11 @@ CWriteFile::CWriteFile(std::FILE* borrowed, const core::stringw& fileName)
 CWriteFile::CWriteFile(platform::UniqueFile file, const core::stringw& fileName)
     : Filename(fileName), FilenameW(fileName), Owned(std::move(file)), File(Owned.get())
 {
-    Position = platform::tellStream(File);
-    FileSize = Position;
+    // Buffering may only be set before anything else is done with the stream.
     if (File)
         platform::leaveBufferingToCaller(File);
+    Position = platform::tellStream(File);
+    FileSize = Position;
 }
 
 CWriteFile::~CWriteFile()
