@@ -1,10 +1,12 @@
 // Publishing a generated project of 1,000 pages in 20 folders, 30 text
 // elements a page (every fifth links to the next page), into a temporary
-// folder with real font metrics; beside it, for scale, copying the published
-// site with `cp -r` and Hugo (Debian's package) building 1,000 comparable
-// Markdown pages with the same text and links, on all cores and on one.
-// Each reports pages per second. Run under a virtual display (xvfb-run -a);
-// the Hugo cases are skipped without /usr/bin/hugo.
+// folder with real font metrics: the first time (every text measured anew)
+// and again (measurements kept on the texts). Beside it, for scale, copying
+// the published site with `cp -r` and Hugo (Debian's package) building 1,000
+// comparable Markdown pages with the same text and links, on all cores and
+// on one. Each reports pages per second. Run under a virtual display
+// (xvfb-run -a); the Hugo cases are skipped without /usr/bin/hugo. With
+// QF_BENCH_KEEP_SITE set, the first publish is copied to that folder.
 
 #include "core/IAttributes.h"
 #include "model/Diagram.h"
@@ -195,6 +197,43 @@ void publishSite(benchmark::State& state)
     state.counters["pages_per_second"] = benchmark::Counter(Pages, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The first publish after the project was opened: a renderer that has
+// measured none of the texts yet, as each text keeps what its renderer
+// measured.
+void publishSiteFirstTime(benchmark::State& state)
+{
+    if (!startGui())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    project();
+    std::vector<std::unique_ptr<ScratchFolder>> outputs;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        outputs.push_back(std::make_unique<ScratchFolder>());
+        auto renderer = std::make_unique<kem::render::WebRendererWxWidgets>();
+        kem::render::setGlobalRenderer(renderer.get());
+        state.ResumeTiming();
+        if (publishInto(outputs.back()->path("site")) != Pages)
+            state.SkipWithError("not every page was written");
+        state.PauseTiming();
+        kem::render::setGlobalRenderer(nullptr);
+        renderer.reset();
+        state.ResumeTiming();
+    }
+    // Kept for comparing the bytes published by two builds (diff -r).
+    if (const char* keep = std::getenv("QF_BENCH_KEEP_SITE"); keep && !outputs.empty())
+    {
+        std::error_code failed;
+        std::filesystem::copy(outputs.front()->path("site"), keep, std::filesystem::copy_options::recursive, failed);
+        if (failed)
+            state.SkipWithError("the published site could not be kept");
+    }
+    state.counters["pages_per_second"] = benchmark::Counter(Pages, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // The published site, copied file by file with cp -r.
 void copySiteWithCp(benchmark::State& state)
 {
@@ -288,6 +327,7 @@ void buildWithHugo(benchmark::State& state)
 }
 } // namespace
 
+BENCHMARK(publishSiteFirstTime)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(publishSite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(copySiteWithCp)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(buildWithHugo)

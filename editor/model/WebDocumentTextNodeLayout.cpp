@@ -14,6 +14,7 @@
 using kem::f32;
 using kem::s32;
 using kem::u32;
+using kem::u64;
 using kem::core::array;
 using kem::core::dimension2di;
 using kem::core::position2di;
@@ -437,7 +438,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             measured.units = kem::RefPtr<MeasuredRunText>::adopt(new MeasuredRunText);
             measured.units->text = text;
             measured.style = style;
-            measured.renderer = renderer;
+            measured.rendererSerial = renderer ? renderer->getMeasuringSerial() : 0;
             measured.width = 0;
             measured.height = 0;
             if (renderer)

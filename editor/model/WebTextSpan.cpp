@@ -8,6 +8,7 @@
 #include "model/WebHyperlinkData.h"
 #include "model/WebLinkStyle.h"
 #include "model/WebSitePublisher.h"
+#include "render/WebRenderer.h"
 
 using kem::s32;
 using kem::u32;
@@ -44,7 +45,8 @@ bool sameLook(const TextStyle& a, const TextStyle& b)
 bool WebTextSpan::SMeasurement::isOf(const stringw& text, const TextStyle& style,
                                      const kem::render::WebRenderer* by) const
 {
-    return valid && renderer == by && units->text == text && sameLook(this->style, style);
+    return valid && rendererSerial == (by ? by->getMeasuringSerial() : 0) && units->text == text &&
+           sameLook(this->style, style);
 }
 
 WebTextSpan* asTextSpan(WebHierarchicalElement* child)

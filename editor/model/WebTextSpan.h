@@ -9,11 +9,6 @@
 
 class WebBulletListData;
 
-namespace kem::render
-{
-class WebRenderer;
-} // namespace kem::render
-
 // One run of rich text ("span"): characters in one TextStyle. It lives only
 // under a rich text element and may own one hyperlink record ("hype"), which
 // makes the whole run a link, and one bullet data record ("bldt"), which makes
@@ -71,8 +66,9 @@ public:
         kem::render::TextStyle style;
         kem::s32 width = 0;
         kem::s32 height = 0;
-        // Metrics differ between renderers: measured by this one.
-        const kem::render::WebRenderer* renderer = nullptr;
+        // Metrics differ between renderers: measured by the one with this
+        // measuring serial (0: none).
+        kem::u64 rendererSerial = 0;
         bool valid = false;
 
         // Whether this is a measurement of text in style by renderer: then

@@ -6,6 +6,7 @@
 #include "render/WebImage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace kem::render
@@ -16,6 +17,7 @@ using kem::core::stringw;
 namespace
 {
 WebRenderer* globalRenderer = nullptr;
+std::atomic<u64> lastMeasuringSerial{0};
 
 // Fills {1}, {2}, {3} in one pass, so a value that itself contains a
 // placeholder (a path with "{2}" in it) is never substituted again.
@@ -43,7 +45,15 @@ s32 saturateToInt(s64 v)
 }
 } // namespace
 
-WebRenderer::WebRenderer(WebHierarchicalElement* editedElement, s32 mode) : editedElement(editedElement), mode(mode) {}
+WebRenderer::WebRenderer(WebHierarchicalElement* editedElement, s32 mode) : editedElement(editedElement), mode(mode)
+{
+    renewMeasuringSerial();
+}
+
+void WebRenderer::renewMeasuringSerial()
+{
+    measuringSerial = ++lastMeasuringSerial;
+}
 
 WebRenderer::~WebRenderer()
 {

@@ -190,6 +190,10 @@ public:
     void releaseCachedImages() { releaseUnusedImages(true); }
     // Number of targets attached with a device context so far.
     s32 getFrameCounter() const { return frameCounter; }
+    // Tells this renderer's measurements from any other's, also from one
+    // made later at the same address: unique in the process, never 0, and
+    // renewed whenever the renderer may measure the same text differently.
+    u64 getMeasuringSerial() const { return measuringSerial; }
     u32 getCachedImageCount() const { return images.size(); }
     // The remembered answer of the reduce question, if the user asked us to
     // remember one.
@@ -232,6 +236,9 @@ protected:
     // False without a registered question.
     bool decideReduce(const kem::core::stringw& path, s32 width, s32 height);
 
+    // For a renderer whose measurements change (other fonts to choose from).
+    void renewMeasuringSerial();
+
     // Maps a measured target length to document pixels (floor(v / scale + 0.5),
     // skipped at scale 1).
     s32 targetToDocument(f64 value) const;
@@ -256,6 +263,9 @@ protected:
     kem::core::array<SCachedImage> images;
     kem::core::array<SAlternativeImageName> alternativeImages;
     std::optional<bool> reduceAnswer;
+
+private:
+    u64 measuringSerial = 0;
 };
 
 // The one application-wide renderer: null before it is set and after it is

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -340,6 +341,43 @@ TEST(RichTextLayout, BlocksKeepTheirTextWhenTheirRunIsMeasuredAnewElsewhere)
 
     layOutText(renderer, *first);
     EXPECT_EQ(blocksOf(*first), "");
+}
+
+// Measures every character twice as wide as the fake does.
+class WideRenderer : public kem::test::RecordingRenderer
+{
+public:
+    void getCharWidths(const kem::core::stringw& text, const TextStyle& style, kem::core::array<s32>& widths) override
+    {
+        RecordingRenderer::getCharWidths(text, style, widths);
+        for (s32& width : widths)
+            width *= 2;
+    }
+    void getTextSize(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height) override
+    {
+        RecordingRenderer::getTextSize(text, style, width, height);
+        width *= 2;
+    }
+};
+
+// Texts keep their measurements for the renderer that took them; a renderer
+// made later where a gone one lived measures in its own metrics.
+TEST(RichTextLayout, ARendererMadeWhereAnotherWasMeasuresAnew)
+{
+    RichText text;
+    text->setSizeWithUndo(64, 100, nullptr);
+    text.run("ab cd ef");
+    alignas(WideRenderer) unsigned char storage[sizeof(WideRenderer)];
+    auto* narrow = new (storage) kem::test::RecordingRenderer;
+    layOutText(*narrow, *text);
+    EXPECT_EQ(blocksOf(*text), "ab cd ef@0,0");
+    narrow->~RecordingRenderer();
+
+    auto* wide = new (storage) WideRenderer;
+    ASSERT_EQ(static_cast<void*>(wide), static_cast<void*>(narrow));
+    layOutText(*wide, *text);
+    EXPECT_EQ(blocksOf(*text), "ab @0,0 / cd @0,14 / ef@0,28");
+    wide->~WideRenderer();
 }
 
 struct SListCase

@@ -312,6 +312,24 @@ TEST(RendererFontFamily, FallsBackOverTheInstalledFaces)
     }
 }
 
+// Texts keep their measurements under the renderer's measuring serial: each
+// renderer has its own, and another list of faces to fall back on makes a
+// new one, as the same text may then be measured in another face.
+TEST(RendererFontFamily, AnotherFaceListRenewsTheMeasuringSerial)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    WebRendererWxWidgets first;
+    WebRendererWxWidgets second;
+    EXPECT_NE(first.getMeasuringSerial(), 0u);
+    EXPECT_NE(first.getMeasuringSerial(), second.getMeasuringSerial());
+    const kem::u64 before = first.getMeasuringSerial();
+    array<stringw> installed;
+    installed.push_back(stringw(u"DejaVu Sans"));
+    first.setInstalledFaceNames(installed);
+    EXPECT_NE(first.getMeasuringSerial(), before);
+    EXPECT_NE(first.getMeasuringSerial(), second.getMeasuringSerial());
+}
+
 TEST(RendererFontFamily, FontIsMadeOncePerStyleAndZoom)
 {
     ASSERT_TRUE(wxtest::ensureGui());

@@ -70,10 +70,11 @@ void WebRendererWxWidgets::setInstalledFaceNames(const array<stringw>& names)
     faceNames.clear();
     for (const stringw& name : names)
         faceNames.push_back(fromWx(toWx(name).Lower()));
-    // The cached font and measurements may have been resolved against the
-    // old list.
+    // The cached font and measurements, here and those kept by the texts,
+    // may have been resolved against the old list.
     fontZoom = -1.0f;
     measurements.clear();
+    renewMeasuringSerial();
 }
 
 bool WebRendererWxWidgets::isFaceInstalled(const wxString& face) const
