@@ -1,13 +1,17 @@
 #include "render/wx/WebRendererWxWidgets.h"
 
 #include "RendererTestSupport.h"
+#include "core/kemUtf.h"
 #include "render/ScopedRenderTarget.h"
 #include "render/wx/WxText.h"
 
 #include <gtest/gtest.h>
 #include <wx/font.h>
 
+#include <cmath>
 #include <limits>
+#include <memory>
+#include <span>
 
 using kem::s32;
 using kem::core::array;
@@ -217,6 +221,167 @@ TEST_P(RendererText, MeasurementsAreTheToolkitsOwn)
             }
         }
     EXPECT_TRUE(renderer->measuredInOneLayout());
+}
+
+// The toolkit's numbers for a text in a style at a zoom and device scale,
+// mapped to document pixels as the renderer's contract says.
+struct ToolkitMeasurement
+{
+    s32 width = 0;
+    s32 height = 0;
+    array<s32> widths;
+};
+
+ToolkitMeasurement measureWithToolkit(wxMemoryDC& dc, const wxFont& font, const stringw& units, double scale)
+{
+    const auto toDocument = [scale](int v) { return static_cast<s32>(std::floor(v / scale + 0.5)); };
+    ToolkitMeasurement m;
+    dc.SetFont(font);
+    const wxString wxText = kem::render::toWx(units);
+    wxCoord width = 0, height = 0;
+    dc.GetTextExtent(wxText, &width, &height);
+    wxArrayInt extents;
+    if (!dc.GetPartialTextExtents(wxText, extents) || extents.empty())
+        return m;
+    m.width = toDocument(wxText.Find('\n') == wxNOT_FOUND ? extents.back() : width);
+    m.height = toDocument(height);
+    s32 previous = 0;
+    size_t character = 0;
+    for (kem::u32 i = 0; i < units.size(); ++i)
+    {
+        if (i > 0 && units[i] >= 0xDC00 && units[i] <= 0xDFFF && units[i - 1] >= 0xD800 && units[i - 1] <= 0xDBFF)
+        {
+            m.widths.push_back(0);
+            continue;
+        }
+        const s32 prefix = toDocument(extents[character++]);
+        m.widths.push_back(prefix - previous);
+        previous = prefix;
+    }
+    return m;
+}
+
+// A text of the corpus; plain texts (one line, no tab, left to right
+// throughout) are measured from their runs, the others in a layout.
+struct CorpusText
+{
+    const char16_t* text;
+    bool plain;
+};
+
+const CorpusText corpus[] = {
+    {u"Hello, world", true},
+    {u"AVAWAY To Ta Te Yo LT P. F, r. y,", true},
+    {u"fi fl ffi ffl ff office affluent \uFB01", true},
+    {u"Wy, 0123456789 $1,234.50 12:30 \u00BD \u2153 \u2122 \u00A9", true},
+    {u"e\u0301 a\u0308 o\u0302\u0323 x\u0301\u0302\u0303\u0304 combined", true},
+    {u"\u0301leading mark", true},
+    {u"\u4E2D\u6587 mixed \u65E5\u672C\u8A9E", true},
+    {u"a\U0001F600b \U0001F44D\U0001F3FD \u2764\uFE0F \U0001F1E9\U0001F1EA", true},
+    {u"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC \u0420\u0443\u0441\u0441\u043A\u0438\u0439", true},
+    {u"\u0915\u094D\u0937 \u0E01\u0E34\u0E19 scripts", true},
+    {u"\U0001D518\U0001D52B\U0001D526\U0001D520\U0001D52C\U0001D521\U0001D522", true},
+    {u"\u201Ccurly\u201D \u2018single\u2019 \u2014 dash \u2026 \u00A0nbsp\u00A0", true},
+    {u"soft\u00ADhyphen zero\u200Bwidth\u200Djoin\u200Cnon", true},
+    {u"\u200Emark \uFFFD", true},
+    {u"  spaced  ", true},
+    {u"x", true},
+    {u" ", true},
+    {u"MMMMMMMMMMiiiiiiiiiiWWWWWWWWWW", true},
+    {u"Element 7 of page 12: a short paragraph of ordinary words that wraps once or twice in its box.", true},
+    {u"\u05E9\u05DC\u05D5\u05DD", false},
+    {u"abc \u05D0\u05D1 def", false},
+    {u"\u0645\u0631\u062D\u0628\u0627 \u0661\u0662\u0663", false},
+    {u"123 \u0661\u0662\u0663", false},
+    {u"\u200Fmark", false},
+    {u"\u2066isolate\u2069", false},
+    {u"\u202Bembedded\u202C", false},
+    {u"Tab\there", false},
+    {u"two\nlines", false},
+    {u"item\u2029", false},
+    {u"line\u2028separator", false},
+    {u"carriage\rreturn", false},
+};
+
+// The renderer measures a large, varied corpus exactly as the toolkit's own
+// two calls do: every installed family and one that falls back, every size
+// from 1 to 200 points for texts that kern and form ligatures, the whole
+// corpus at common sizes, four styles, and at other zooms and device scales
+// the corpus at a few sizes. The graphics-context renderer measures through
+// the same calls (MeasurementsAreTheToolkitsOwn covers both).
+TEST(RendererTextCorpus, MeasurementsAreTheToolkitsOwnOverFacesSizesAndStyles)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    const auto renderer = std::make_unique<WebRendererWxWidgets>();
+    const char16_t* faces[] = {u"DejaVu Sans",       u"DejaVu Serif",         u"DejaVu Sans Mono",
+                               u"Liberation Sans",   u"Liberation Serif",     u"Liberation Mono",
+                               u"DejaVu Sans Light", u"DejaVu Math TeX Gyre", u"Nowhere Sans"};
+    const s32 styleFlags[] = {0, TextStyle::Bold, TextStyle::Italic, TextStyle::Bold | TextStyle::Italic};
+    const s32 commonSizes[] = {1,  2,  3,  5,  7,  8,  9,  10, 11, 12, 13, 14,
+                               15, 16, 18, 20, 24, 28, 32, 36, 48, 72, 96, 200};
+    const s32 zoomedSizes[] = {7, 12, 13, 20};
+    struct View
+    {
+        float zoom;
+        float deviceScale;
+    };
+    const View views[] = {{1.0f, 1.0f}, {1.5f, 1.0f}, {0.75f, 1.0f}, {1.0f, 2.0f}, {1.25f, 1.5f}};
+
+    Canvas canvas(10, 10);
+    wxMemoryDC& dc = *canvas.context();
+    const auto check = [&](const TextStyle& style, const CorpusText& text, const View& view)
+    {
+        const stringw units(text.text);
+        const kem::u32 keptBefore = renderer->getCachedMeasurementCount();
+        const kem::u32 fromRunsBefore = renderer->getTextsMeasuredFromRuns();
+        s32 width = 0, height = 0;
+        renderer->getTextSize(units, style, width, height);
+        array<s32> widths;
+        renderer->getCharWidths(units, style, widths);
+        // A text not measured before takes the way its kind takes.
+        if (renderer->getCachedMeasurementCount() != keptBefore)
+        {
+            EXPECT_EQ(renderer->getTextsMeasuredFromRuns() - fromRunsBefore, text.plain ? 1u : 0u)
+                << kem::core::wideToUtf8(units).c_str();
+        }
+        const ToolkitMeasurement expected =
+            measureWithToolkit(dc, renderer->makeFont(style), units, view.zoom * view.deviceScale);
+        bool same = width == expected.width && height == expected.height && widths.size() == expected.widths.size();
+        for (kem::u32 i = 0; same && i < widths.size(); ++i)
+            same = widths[i] == expected.widths[i];
+        EXPECT_TRUE(same) << kem::core::wideToUtf8(units).c_str() << " in "
+                          << kem::core::wideToUtf8(style.fontFamily).c_str() << " size " << style.size << " flags "
+                          << style.flags << " zoom " << view.zoom << " scale " << view.deviceScale << ": " << width
+                          << "x" << height << " for " << expected.width << "x" << expected.height;
+        return same;
+    };
+
+    for (const View& view : views)
+    {
+        ScopedRenderTarget target(renderer.get(), &dc, view.zoom, view.deviceScale, 10, 10);
+        const bool everySize = view.zoom == 1.0f && view.deviceScale == 1.0f;
+        for (const char16_t* face : faces)
+            for (const s32 flags : styleFlags)
+            {
+                TextStyle style = dejaVu(12);
+                style.fontFamily = face;
+                style.flags = flags;
+                if (everySize)
+                    for (s32 size = 1; size <= 200; ++size)
+                    {
+                        style.size = size;
+                        for (int t = 1; t <= 4; ++t)
+                            ASSERT_TRUE(check(style, corpus[t], view));
+                    }
+                for (const s32 size : everySize ? std::span<const s32>(commonSizes) : std::span<const s32>(zoomedSizes))
+                {
+                    style.size = size;
+                    for (const CorpusText& text : corpus)
+                        ASSERT_TRUE(check(style, text, view));
+                }
+            }
+        EXPECT_TRUE(renderer->measuredInOneLayout());
+    }
 }
 
 // Measuring selects the style's font on the target, measured anew or kept,

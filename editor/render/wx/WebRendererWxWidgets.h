@@ -139,6 +139,9 @@ public:
     // Whether texts on the current target have been measured in one layout
     // each (for tests).
     bool measuredInOneLayout() const { return oneLayoutState == EOneLayout::Agrees; }
+    // How many texts were measured from their shaped runs, without a
+    // layout, so far (for tests).
+    u32 getTextsMeasuredFromRuns() const { return oneLayout.getShapedCount(); }
     // For tests and tools: replaces the list of installed faces the family
     // fallback looks at.
     void setInstalledFaceNames(const kem::core::array<kem::core::stringw>& names);
