@@ -8,6 +8,10 @@
 #include "render/TextStyle.h"
 
 class WebBulletListData;
+namespace kem::render
+{
+class WebRenderer;
+}
 
 // One run of rich text ("span"): characters in one TextStyle. It lives only
 // under a rich text element and may own one hyperlink record ("hype"), which
