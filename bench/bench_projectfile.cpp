@@ -161,6 +161,11 @@ void loadProject(benchmark::State& state, bool extract)
         auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
         if (document->loadFromFile(wide(p.Path)) != ProjectFile::ELR_LOADED)
             state.SkipWithError("load failed");
+        // Taking the project apart again is not loading it: measured apart
+        // (BM_ProjectFile_DropLoaded).
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
     }
     if (extract)
     {
@@ -183,6 +188,24 @@ void BM_ProjectFile_LoadExtractingPictures(benchmark::State& state)
     loadProject(state, true);
 }
 BENCHMARK(BM_ProjectFile_LoadExtractingPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Dropping a loaded project (as opening another one does): what the load
+// cases leave out of their time.
+void BM_ProjectFile_DropLoaded(benchmark::State& state)
+{
+    Project& p = project();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        if (document->loadFromFile(wide(p.Path)) != ProjectFile::ELR_LOADED)
+            state.SkipWithError("load failed");
+        state.ResumeTiming();
+        document.reset();
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_ProjectFile_DropLoaded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same pages and texts made of the page and text classes themselves
 // (each text element holding one run), without pictures: what the element
@@ -234,6 +257,9 @@ void BM_ProjectFile_LoadElementClasses(benchmark::State& state)
         auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
         if (document->loadFromFile(wide(elements.Path)) != ProjectFile::ELR_LOADED)
             state.SkipWithError("load failed");
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * elements.FileSize);
     state.counters["MB"] = elements.FileSize / 1e6;
