@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 using namespace attributetest;
 
@@ -190,4 +193,39 @@ TEST(AttributeLookup, NamesOfASecondStoreAreCopiedAndSurviveIt)
     EXPECT_EQ(set->getAttributeCount(), static_cast<u32>(largeSetSize));
     EXPECT_EQ(set->getInt(nameAt(17).c_str()), 17);
     expectEveryNameFindsItsFirst(*set);
+}
+
+TEST(AttributeLookup, NamesAlikeAtBothEndsAreKeptApartByTheirHash)
+{
+    // Lookup tables of names (a set's index, a reader's names met so far)
+    // go by the hash's low bits. Names a file may hold by the thousand that
+    // differ only between a long shared start and end, as narrow names and
+    // as the UTF-16 bytes a reader finds them by, must not crowd into a few
+    // slots: every lookup would pass over all of them.
+    constexpr int count = 4096;
+    constexpr u32 slotMask = 2 * count - 1;
+    for (const bool wide : {false, true})
+    {
+        std::unordered_set<u32> hashes;
+        std::unordered_map<u32, int> perSlot;
+        int crowdedSlot = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string name = std::string("BorderTopLeft") + static_cast<char>('a' + i % 26) +
+                                     static_cast<char>('a' + i / 26 % 26) + static_cast<char>('a' + i / 676) +
+                                     "RadiusColor";
+            std::string bytes;
+            for (char c : name)
+            {
+                bytes += c;
+                if (wide)
+                    bytes += '\0';
+            }
+            const u32 hash = CAttributeNames::hashOf(bytes.data(), static_cast<u32>(bytes.size()));
+            hashes.insert(hash);
+            crowdedSlot = std::max(crowdedSlot, ++perSlot[hash & slotMask]);
+        }
+        EXPECT_EQ(hashes.size(), static_cast<std::size_t>(count)) << (wide ? "wide" : "narrow");
+        EXPECT_LE(crowdedSlot, 12) << (wide ? "wide" : "narrow");
+    }
 }
