@@ -32,21 +32,27 @@ CAttributeNames::SName CAttributeNames::add(const char* name, u32 length)
 
 u32 CAttributeNames::hashOf(const char* name, u32 length)
 {
-    // The first and last eight bytes: names that share a start
-    // ("Border...") differ at the end.
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
-    if (length >= sizeof(first))
+    // Every byte counts: names read from a file may share a long start and
+    // end by the thousand, and a hash of the ends alone would put them all
+    // in one slot of every table that looks them up.
+    constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15u;
+    std::uint64_t mixed = length * multiplier;
+    u32 at = 0;
+    for (; at + sizeof(std::uint64_t) <= length; at += sizeof(std::uint64_t))
     {
-        std::memcpy(&first, name, sizeof(first));
-        std::memcpy(&last, name + length - sizeof(last), sizeof(last));
+        std::uint64_t word = 0;
+        std::memcpy(&word, name + at, sizeof(word));
+        mixed = (mixed ^ word) * multiplier;
+        mixed ^= mixed >> 32;
     }
-    else
+    if (at < length)
     {
-        for (u32 i = 0; i < length; ++i)
-            first = first << 8 | static_cast<unsigned char>(name[i]);
+        std::uint64_t word = 0;
+        std::memcpy(&word, name + at, length - at);
+        mixed = (mixed ^ word) * multiplier;
     }
-    const std::uint64_t mixed = (first ^ (last << 29 | last >> 35) ^ length) * 0x9E3779B97F4A7C15u;
+    mixed ^= mixed >> 29;
+    mixed *= 0xBF58476D1CE4E5B9u;
     return static_cast<u32>(mixed >> 32);
 }
 } // namespace kem::io
