@@ -449,8 +449,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                 }
                 else
                 {
-                    renderer->getTextSize(text, style, measured.width, measured.height);
-                    renderer->getCharWidths(text, style, measured.units->advances);
+                    renderer->measureText(text, style, measured.width, measured.height, measured.units->advances);
                 }
             }
             // A renderer without a target measures nothing; try again next time.

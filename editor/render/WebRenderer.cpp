@@ -109,6 +109,13 @@ void WebRenderer::drawPolylineF(const kem::core::position2df* points, u32 count,
 
 void WebRenderer::drawCurve(f32, f32, f32, f32, f32, f32, u32, s32, bool, bool) {}
 
+void WebRenderer::measureText(const stringw& text, const TextStyle& style, s32& width, s32& height,
+                              kem::core::array<s32>& widths)
+{
+    getTextSize(text, style, width, height);
+    getCharWidths(text, style, widths);
+}
+
 void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxWidth, bool wrap,
                            kem::core::array<SWrappedTextLine>& lines)
 {

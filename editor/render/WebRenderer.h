@@ -136,6 +136,10 @@ public:
     virtual void getCharWidths(const kem::core::stringw& text, const TextStyle& style,
                                kem::core::array<s32>& widths) = 0;
     virtual void getTextSize(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height) = 0;
+    // getTextSize and getCharWidths of one text at once, as a layout asks
+    // for both (base: the two calls).
+    virtual void measureText(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height,
+                             kem::core::array<s32>& widths);
     // In document pixels, like getTextSize and getCharWidths.
     virtual s32 getFontHeight(const TextStyle& style) = 0;
     // flag is not read by any renderer.

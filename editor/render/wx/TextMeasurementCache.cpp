@@ -13,7 +13,7 @@ namespace
 // through) do not change a measurement.
 constexpr s32 FontFlags = TextStyle::Italic | TextStyle::Bold | TextStyle::Underline;
 
-std::u16string_view viewOf(const kem::core::stringw& text)
+std::u16string_view unitsOf(const kem::core::stringw& text)
 {
     return std::u16string_view(text.c_str(), text.size());
 }
@@ -24,7 +24,7 @@ size_t combine(size_t seed, size_t value)
 }
 } // namespace
 
-bool TextMeasurementCache::SKey::operator==(const SKey& other) const
+bool TextMeasurementCache::SKeyView::operator==(const SKeyView& other) const
 {
     // Zoom and scale compare by their bits: a measurement is only reused
     // for exactly the same values.
@@ -34,26 +34,45 @@ bool TextMeasurementCache::SKey::operator==(const SKey& other) const
            fontFamily == other.fontFamily;
 }
 
-size_t TextMeasurementCache::SKeyHash::operator()(const SKey& key) const
+TextMeasurementCache::SKeyView TextMeasurementCache::viewOf(const SKey& key)
 {
-    size_t hash = std::hash<std::u16string_view>()(viewOf(key.text));
-    hash = combine(hash, std::hash<std::u16string_view>()(viewOf(key.fontFamily)));
+    return {unitsOf(key.text), unitsOf(key.fontFamily), key.size, key.fontFlags, key.zoom, key.deviceScale};
+}
+
+TextMeasurementCache::SKeyView TextMeasurementCache::keyOf(const kem::core::stringw& text, const TextStyle& style,
+                                                           f32 zoom, f32 deviceScale)
+{
+    return {unitsOf(text), unitsOf(style.fontFamily), style.size, style.flags & FontFlags, zoom, deviceScale};
+}
+
+size_t TextMeasurementCache::SKeyHash::operator()(const SKeyView& key) const
+{
+    size_t hash = std::hash<std::u16string_view>()(key.text);
+    hash = combine(hash, std::hash<std::u16string_view>()(key.fontFamily));
     hash = combine(hash, static_cast<size_t>(static_cast<u32>(key.size)));
     hash = combine(hash, static_cast<size_t>(static_cast<u32>(key.fontFlags)));
     hash = combine(hash, std::bit_cast<u32>(key.zoom));
     return combine(hash, std::bit_cast<u32>(key.deviceScale));
 }
 
+const TextMeasurementCache::SEntry*
+TextMeasurementCache::findKept(const kem::core::stringw& text, const TextStyle& style, f32 zoom, f32 deviceScale) const
+{
+    const auto found = entries.find(keyOf(text, style, zoom, deviceScale));
+    return found == entries.end() ? nullptr : &found->second;
+}
+
 TextMeasurementCache::SEntry& TextMeasurementCache::find(const kem::core::stringw& text, const TextStyle& style,
                                                          f32 zoom, f32 deviceScale)
 {
-    SKey key{text, style.fontFamily, style.size, style.flags & FontFlags, zoom, deviceScale};
-    if (auto found = entries.find(key); found != entries.end())
+    // The strings are copied only for a text not kept yet.
+    if (auto found = entries.find(keyOf(text, style, zoom, deviceScale)); found != entries.end())
         return found->second;
     // Clearing when full keeps the memory bounded at no bookkeeping per hit;
     // a layout's texts are measured again soon after, if at all.
     if (entries.size() >= Capacity)
         entries.clear();
+    SKey key{text, style.fontFamily, style.size, style.flags & FontFlags, zoom, deviceScale};
     return entries.emplace(std::move(key), SEntry()).first->second;
 }
 } // namespace kem::render

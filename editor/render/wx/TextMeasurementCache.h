@@ -4,6 +4,7 @@
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 
+#include <string_view>
 #include <unordered_map>
 
 namespace kem::render
@@ -35,6 +36,8 @@ public:
     // The entry of text in style at that zoom and device scale, added empty
     // when missing. Valid until the next call of find or clear.
     SEntry& find(const kem::core::stringw& text, const TextStyle& style, f32 zoom, f32 deviceScale);
+    // The entry if there is one, without adding it.
+    const SEntry* findKept(const kem::core::stringw& text, const TextStyle& style, f32 zoom, f32 deviceScale) const;
     void clear() { entries.clear(); }
     u32 size() const { return static_cast<u32>(entries.size()); }
 
@@ -47,14 +50,36 @@ private:
         s32 fontFlags = 0;
         f32 zoom = 0.0f;
         f32 deviceScale = 0.0f;
-
-        bool operator==(const SKey& other) const;
     };
+    // A key looked up without copying its strings.
+    struct SKeyView
+    {
+        std::u16string_view text;
+        std::u16string_view fontFamily;
+        s32 size = 0;
+        s32 fontFlags = 0;
+        f32 zoom = 0.0f;
+        f32 deviceScale = 0.0f;
+
+        bool operator==(const SKeyView& other) const;
+    };
+    static SKeyView viewOf(const SKey& key);
     struct SKeyHash
     {
-        size_t operator()(const SKey& key) const;
+        using is_transparent = void;
+        size_t operator()(const SKeyView& key) const;
+        size_t operator()(const SKey& key) const { return (*this)(viewOf(key)); }
     };
+    struct SKeyEqual
+    {
+        using is_transparent = void;
+        bool operator()(const SKeyView& a, const SKeyView& b) const { return a == b; }
+        bool operator()(const SKey& a, const SKeyView& b) const { return viewOf(a) == b; }
+        bool operator()(const SKeyView& a, const SKey& b) const { return a == viewOf(b); }
+        bool operator()(const SKey& a, const SKey& b) const { return viewOf(a) == viewOf(b); }
+    };
+    static SKeyView keyOf(const kem::core::stringw& text, const TextStyle& style, f32 zoom, f32 deviceScale);
 
-    std::unordered_map<SKey, SEntry, SKeyHash> entries;
+    std::unordered_map<SKey, SEntry, SKeyHash, SKeyEqual> entries;
 };
 } // namespace kem::render

@@ -80,6 +80,9 @@ public:
 
     void getCharWidths(const kem::core::stringw& text, const TextStyle& style, kem::core::array<s32>& widths) override;
     void getTextSize(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height) override;
+    // Keeps nothing in the measurement cache: the caller keeps the result.
+    void measureText(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height,
+                     kem::core::array<s32>& widths) override;
     s32 getFontHeight(const TextStyle& style) override;
     void drawText(s32 x, s32 y, const TextStyle& style, const kem::core::stringw& text, s32 flag = 0,
                   WebImage* target = nullptr) override;
@@ -222,6 +225,8 @@ protected:
     // target's context agrees with the toolkit's own measuring; attached to
     // the target on its first measurement.
     PangoTextLayout oneLayout;
+    // Reused by every text measured there.
+    PangoTextLayout::SResult oneLayoutResult;
     enum class EOneLayout
     {
         Unchecked,
@@ -241,13 +246,13 @@ protected:
 private:
     bool isFaceInstalled(const wxString& face) const;
     // The advance of each UTF-16 unit of text from the toolkit's prefix
-    // extents (one per code point).
-    void advancesFromExtents(const kem::core::stringw& text, const wxArrayInt& extents,
+    // extents (count of them, one per code point).
+    void advancesFromExtents(const kem::core::stringw& text, const int* extents, size_t count,
                              kem::core::array<s32>& widths) const;
-    // Fills the entry's size and advances from one layout of text (wxText
-    // is its toolkit form); false when the target cannot measure that way.
-    bool measureInOneLayout(const kem::core::stringw& text, const wxString& wxText, const TextStyle& style,
-                            TextMeasurementCache::SEntry& entry);
+    // getTextSize's and getCharWidths's numbers from one layout of text;
+    // false when the target cannot measure that way.
+    bool measureInOneLayout(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height,
+                            kem::core::array<s32>& widths);
     // Whether the one layout gives exactly what the toolkit's calls give on
     // this target, checked once per target.
     bool canMeasureInOneLayout();

@@ -52,14 +52,13 @@ bool oneLayoutAgreesWithToolkit(wxDC& dc, PangoTextLayout& layout)
     wxArrayInt toolkitExtents;
     if (!dc.GetPartialTextExtents(probe, toolkitExtents))
         return false;
-    s32 width = 0;
-    s32 height = 0;
-    wxArrayInt extents;
-    if (!layout.measure(probeFont, probe, width, height, extents) || width != toolkitWidth || height != toolkitHeight ||
-        extents.size() != toolkitExtents.size())
+    const stringw probeUnits = fromWx(probe);
+    PangoTextLayout::SResult measured;
+    if (!layout.measure(probeFont, probeUnits.c_str(), probeUnits.size(), measured) || measured.width != toolkitWidth ||
+        measured.height != toolkitHeight || measured.extents.size() != toolkitExtents.size())
         return false;
-    for (size_t i = 0; i < extents.size(); ++i)
-        if (extents[i] != toolkitExtents[i])
+    for (size_t i = 0; i < measured.extents.size(); ++i)
+        if (measured.extents[i] != toolkitExtents[i])
             return false;
     return true;
 }
@@ -174,13 +173,15 @@ void WebRendererWxWidgets::getTextSize(const stringw& text, const TextStyle& sty
     TextMeasurementCache::SEntry& entry = measurements.find(text, style, zoom, deviceScale);
     if (!entry.hasSize)
     {
-        const wxString wxText = toWx(text);
-        if (measureInOneLayout(text, wxText, style, entry))
+        if (measureInOneLayout(text, style, entry.width, entry.height, entry.advances))
         {
+            entry.hasSize = true;
+            entry.hasAdvances = true;
             width = entry.width;
             height = entry.height;
             return;
         }
+        const wxString wxText = toWx(text);
         wxCoord w = 0;
         wxCoord h = 0;
         dc->GetTextExtent(wxText, &w, &h);
@@ -194,7 +195,7 @@ void WebRendererWxWidgets::getTextSize(const stringw& text, const TextStyle& sty
                 w = extents.back();
                 if (!entry.hasAdvances)
                 {
-                    advancesFromExtents(text, extents, entry.advances);
+                    advancesFromExtents(text, extents.empty() ? nullptr : &extents[0], extents.size(), entry.advances);
                     entry.hasAdvances = true;
                 }
             }
@@ -207,7 +208,8 @@ void WebRendererWxWidgets::getTextSize(const stringw& text, const TextStyle& sty
     height = entry.height;
 }
 
-void WebRendererWxWidgets::advancesFromExtents(const stringw& text, const wxArrayInt& extents, array<s32>& widths) const
+void WebRendererWxWidgets::advancesFromExtents(const stringw& text, const int* extents, size_t count,
+                                               array<s32>& widths) const
 {
     const u32 length = text.size();
     widths.set_used(length);
@@ -218,7 +220,7 @@ void WebRendererWxWidgets::advancesFromExtents(const stringw& text, const wxArra
     u32 character = 0;
     for (u32 i = 0; i < length; ++character)
     {
-        const s32 prefix = character < extents.size() ? targetToDocument(extents[character]) : previous;
+        const s32 prefix = character < count ? targetToDocument(extents[character]) : previous;
         widths[i] = prefix - previous;
         previous = prefix;
         const u32 units = kem::core::codePointAt(text.c_str(), length, i).units;
@@ -228,31 +230,20 @@ void WebRendererWxWidgets::advancesFromExtents(const stringw& text, const wxArra
     }
 }
 
-bool WebRendererWxWidgets::measureInOneLayout(const stringw& text, const wxString& wxText, const TextStyle& style,
-                                              TextMeasurementCache::SEntry& entry)
+bool WebRendererWxWidgets::measureInOneLayout(const stringw& text, const TextStyle& style, s32& width, s32& height,
+                                              array<s32>& widths)
 {
-    if (wxText.empty() || !canMeasureInOneLayout())
+    if (text.empty() || !canMeasureInOneLayout())
         return false;
-    s32 w = 0;
-    s32 h = 0;
-    wxArrayInt extents;
-    if (!oneLayout.measure(makeFont(style), wxText, w, h, extents))
+    PangoTextLayout::SResult& measured = oneLayoutResult;
+    if (!oneLayout.measure(makeFont(style), text.c_str(), text.size(), measured))
         return false;
     // As in the toolkit's two calls: a single line's width is its last
     // prefix extent, so it equals the sum of the advances exactly.
-    if (wxText.Find('\n') == wxNOT_FOUND && !extents.empty())
-        w = extents.back();
-    if (!entry.hasSize)
-    {
-        entry.width = targetToDocument(w);
-        entry.height = targetToDocument(h);
-        entry.hasSize = true;
-    }
-    if (!entry.hasAdvances)
-    {
-        advancesFromExtents(text, extents, entry.advances);
-        entry.hasAdvances = true;
-    }
+    const std::vector<int>& extents = measured.extents;
+    width = targetToDocument(!measured.hasLineFeed && !extents.empty() ? extents.back() : measured.width);
+    height = targetToDocument(measured.height);
+    advancesFromExtents(text, extents.data(), extents.size(), widths);
     return true;
 }
 
@@ -285,12 +276,14 @@ void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& s
     TextMeasurementCache::SEntry& entry = measurements.find(text, style, zoom, deviceScale);
     if (!entry.hasAdvances)
     {
-        const wxString wxText = toWx(text);
-        if (measureInOneLayout(text, wxText, style, entry))
+        if (measureInOneLayout(text, style, entry.width, entry.height, entry.advances))
         {
+            entry.hasSize = true;
+            entry.hasAdvances = true;
             widths = entry.advances;
             return;
         }
+        const wxString wxText = toWx(text);
         wxArrayInt extents;
         if (!dc->GetPartialTextExtents(wxText, extents))
         {
@@ -300,10 +293,30 @@ void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& s
                 widths[i] = 0;
             return;
         }
-        advancesFromExtents(text, extents, entry.advances);
+        advancesFromExtents(text, extents.empty() ? nullptr : &extents[0], extents.size(), entry.advances);
         entry.hasAdvances = true;
     }
     widths = entry.advances;
+}
+
+void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& style, s32& width, s32& height,
+                                       array<s32>& widths)
+{
+    if (dc && !text.empty())
+    {
+        selectFont(style);
+        if (const TextMeasurementCache::SEntry* kept = measurements.findKept(text, style, zoom, deviceScale);
+            kept && kept->hasSize && kept->hasAdvances)
+        {
+            width = kept->width;
+            height = kept->height;
+            widths = kept->advances;
+            return;
+        }
+        if (measureInOneLayout(text, style, width, height, widths))
+            return;
+    }
+    WebRenderer::measureText(text, style, width, height, widths);
 }
 
 s32 WebRendererWxWidgets::getFontHeight(const TextStyle& style)

@@ -1,5 +1,7 @@
 #include "render/wx/platform/PangoTextLayout.h"
 
+#include "core/kemUtf16.h"
+
 #include <pango/pangocairo.h>
 #include <wx/dc.h>
 #include <wx/font.h>
@@ -7,23 +9,17 @@
 #include <wx/graphics.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace kem::render
 {
 namespace
 {
-// A text the layout lays out as one line with nothing placed by it: no
-// control character (tab, line and paragraph ends among them) and no line or
-// paragraph separator.
-bool isPlainLine(const wxString& text)
+// A character the layout places itself: a control character (tab, line and
+// paragraph ends among them) or a line or paragraph separator.
+constexpr bool isPlacedByLayout(char32_t c)
 {
-    for (const wxUniChar c : text)
-    {
-        const wxUniChar::value_type v = c.GetValue();
-        if (v < 0x20 || (v >= 0x7F && v <= 0x9F) || v == 0x2028 || v == 0x2029)
-            return false;
-    }
-    return true;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
 }
 
 void freeItems(GList* items)
@@ -37,6 +33,10 @@ PangoTextLayout::~PangoTextLayout()
     detach();
     if (Glyphs)
         pango_glyph_string_free(Glyphs);
+    if (Attributes)
+        pango_attr_list_unref(Attributes);
+    if (AttributesFont)
+        pango_font_description_free(AttributesFont);
 }
 
 bool PangoTextLayout::attach(wxDC& dc)
@@ -67,21 +67,70 @@ void PangoTextLayout::detach()
     Context = nullptr;
 }
 
-bool PangoTextLayout::measure(const wxFont& font, const wxString& text, s32& width, s32& height, wxArrayInt& extents)
+u32 PangoTextLayout::convert(const char16_t* text, u32 length, bool& plainLine, bool& hasLineFeed)
 {
-    extents.clear();
-    if (!Layout || text.empty() || !font.IsOk())
+    // The toolkit's string ends at the first NUL; a surrogate pair is cut
+    // there like anywhere else.
+    const u32 size = static_cast<u32>(std::find(text, text + length, u'\0') - text);
+    // A pair takes 4 bytes for its 2 units, never more than 3 per unit.
+    Utf8.resize(static_cast<size_t>(size) * 3);
+    char* out = Utf8.data();
+    plainLine = true;
+    hasLineFeed = false;
+    u32 characters = 0;
+    for (u32 i = 0; i < size; ++characters)
+    {
+        const kem::core::CodePointAt character = kem::core::codePointAt(text, size, i);
+        i += character.units;
+        const char32_t c = character.codePoint;
+        if (c < 0x80)
+        {
+            *out++ = static_cast<char>(c);
+            if (isPlacedByLayout(c))
+            {
+                plainLine = false;
+                hasLineFeed = hasLineFeed || c == U'\n';
+            }
+            continue;
+        }
+        plainLine = plainLine && !isPlacedByLayout(c);
+        if (c < 0x800)
+        {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+        }
+        else if (c < 0x10000)
+        {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        else
+        {
+            *out++ = static_cast<char>(0xF0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    Utf8.resize(static_cast<size_t>(out - Utf8.data()));
+    return characters;
+}
+
+bool PangoTextLayout::measure(const wxFont& font, const char16_t* text, u32 length, SResult& result)
+{
+    result.extents.clear();
+    if (!Layout || !text || !font.IsOk())
         return false;
-    const wxCharBuffer utf8 = text.utf8_str();
-    if (!utf8 || utf8.length() == 0)
+    bool plainLine = true;
+    const u32 characters = convert(text, length, plainLine, result.hasLineFeed);
+    if (characters == 0)
         return false;
-    if (isPlainLine(text) && measureShaped(font, utf8.data(), static_cast<int>(utf8.length()), width, height, extents))
+    std::vector<int>& extents = result.extents;
+    if (plainLine && measureShaped(font, result))
     {
         ++ShapedCount;
         // A copy: the array may move while it grows.
         const int whole = extents.back();
-        while (extents.size() < text.length())
-            extents.push_back(whole);
+        extents.resize(std::max<size_t>(extents.size(), characters), whole);
         return true;
     }
 
@@ -90,13 +139,13 @@ bool PangoTextLayout::measure(const wxFont& font, const wxString& text, s32& wid
     // brought up to date instead (nothing happens when they did not change).
     pango_cairo_update_layout(Context, Layout);
     pango_layout_set_font_description(Layout, font.GetNativeFontInfo()->description);
-    pango_layout_set_text(Layout, utf8.data(), static_cast<int>(utf8.length()));
+    pango_layout_set_text(Layout, Utf8.data(), static_cast<int>(Utf8.size()));
 
     int pixelWidth = 0;
     int pixelHeight = 0;
     pango_layout_get_pixel_size(Layout, &pixelWidth, &pixelHeight);
-    width = pixelWidth;
-    height = pixelHeight;
+    result.width = pixelWidth;
+    result.height = pixelHeight;
 
     // The toolkit's sums: each cluster's logical width added in Pango units,
     // the running total rounded to pixels; missing entries repeat the total.
@@ -110,24 +159,48 @@ bool PangoTextLayout::measure(const wxFont& font, const wxString& text, s32& wid
         extents.push_back(PANGO_PIXELS(total));
     } while (pango_layout_iter_next_cluster(iter));
     pango_layout_iter_free(iter);
-    while (extents.size() < text.length())
-        extents.push_back(PANGO_PIXELS(total));
+    extents.resize(std::max<size_t>(extents.size(), characters), PANGO_PIXELS(total));
     return true;
 }
 
-bool PangoTextLayout::measureShaped(const wxFont& font, const char* utf8, int length, s32& width, s32& height,
-                                    wxArrayInt& extents)
+PangoAttrList* PangoTextLayout::fontAttributes(const wxFont& font)
 {
+    const PangoFontDescription* description = font.GetNativeFontInfo()->description;
+    // Equal descriptions may still differ in what they set, or in the case
+    // of the family name; either could change what the attribute does.
+    const auto same = [description](const PangoFontDescription* kept)
+    {
+        if (!kept || !pango_font_description_equal(kept, description) ||
+            pango_font_description_get_set_fields(kept) != pango_font_description_get_set_fields(description))
+            return false;
+        const char* keptFamily = pango_font_description_get_family(kept);
+        const char* family = pango_font_description_get_family(description);
+        return keptFamily == family || (keptFamily && family && std::strcmp(keptFamily, family) == 0);
+    };
+    if (Attributes && same(AttributesFont))
+        return Attributes;
+    if (Attributes)
+        pango_attr_list_unref(Attributes);
+    if (AttributesFont)
+        pango_font_description_free(AttributesFont);
+    AttributesFont = pango_font_description_copy(description);
+    Attributes = pango_attr_list_new();
+    pango_attr_list_insert(Attributes, pango_attr_font_desc_new(description));
+    return Attributes;
+}
+
+bool PangoTextLayout::measureShaped(const wxFont& font, SResult& result)
+{
+    const char* utf8 = Utf8.data();
+    const int length = static_cast<int>(Utf8.size());
+    std::vector<int>& extents = result.extents;
     // What the layout does for one line without a width: runs as itemized in
     // its font (given as an attribute, as the layout gives it), each shaped
     // with the whole text as context and positions rounded to pixels, placed
     // one after the other from 0.
     pango_cairo_update_context(Context, ShapingContext);
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_font_desc_new(font.GetNativeFontInfo()->description));
-    GList* items =
-        pango_itemize_with_base_dir(ShapingContext, PANGO_DIRECTION_LTR, utf8, 0, length, attributes, nullptr);
-    pango_attr_list_unref(attributes);
+    GList* items = pango_itemize_with_base_dir(ShapingContext, PANGO_DIRECTION_LTR, utf8, 0, length,
+                                               fontAttributes(font), nullptr);
     // Left to right throughout is level 0 everywhere; the layout would find
     // the same base direction then (no strong right-to-left character).
     for (GList* link = items; link; link = link->next)
@@ -173,8 +246,8 @@ bool PangoTextLayout::measureShaped(const wxFont& font, const char* utf8, int le
     if (extents.empty())
         return false;
     // As the layout's pixel size rounds its logical box: outwards.
-    width = PANGO_PIXELS_CEIL(std::max(total, 0)) - PANGO_PIXELS_FLOOR(std::min(total, 0));
-    height = PANGO_PIXELS_CEIL(bottom - top);
+    result.width = PANGO_PIXELS_CEIL(std::max(total, 0)) - PANGO_PIXELS_FLOOR(std::min(total, 0));
+    result.height = PANGO_PIXELS_CEIL(bottom - top);
     return true;
 }
 } // namespace kem::render

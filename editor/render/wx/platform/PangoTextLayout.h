@@ -2,12 +2,15 @@
 
 #include "core/kemTypes.h"
 
-class wxArrayInt;
+#include <string>
+#include <vector>
+
 class wxDC;
 class wxFont;
-class wxString;
 struct _cairo;
 struct _PangoContext;
+struct _PangoAttrList;
+struct _PangoFontDescription;
 struct _PangoGlyphString;
 struct _PangoLayout;
 
@@ -35,20 +38,40 @@ public:
     void detach();
     bool isAttached() const { return Layout != nullptr; }
 
-    // For non-empty text: width and height as wxDC::GetTextExtent gives them
-    // and the prefix extents as wxDC::GetPartialTextExtents does (one per
-    // cluster, then the whole width up to the text's length), in target
-    // pixels. False when not attached or the text does not convert.
-    bool measure(const wxFont& font, const wxString& text, s32& width, s32& height, wxArrayInt& extents);
+    // What measure answers, in target pixels.
+    struct SResult
+    {
+        // As wxDC::GetTextExtent gives them.
+        s32 width = 0;
+        s32 height = 0;
+        // As wxDC::GetPartialTextExtents does: one per cluster, then the
+        // whole width up to the text's length in characters.
+        std::vector<int> extents;
+        // Whether the text holds a line feed.
+        bool hasLineFeed = false;
+    };
+
+    // Measures the UTF-16 text of length units as the toolkit's string of it
+    // (up to the first NUL, a lone surrogate read as U+FFFD). False when not
+    // attached or that string is empty. result is reused: its buffer keeps
+    // its room from text to text.
+    bool measure(const wxFont& font, const char16_t* text, u32 length, SResult& result);
 
     // How many texts were measured without a layout so far (for tests).
     u32 getShapedCount() const { return ShapedCount; }
 
 private:
-    // The numbers of measure for a text of one line (utf8, length bytes)
-    // from its runs' glyphs; false, leaving extents empty, when the text
-    // runs right to left anywhere.
-    bool measureShaped(const wxFont& font, const char* utf8, int length, s32& width, s32& height, wxArrayInt& extents);
+    // Converts text into Utf8 (the bytes Pango takes) in one pass; answers
+    // the characters converted, 0 for none. plainLine tells whether the
+    // layout would lay it out as one line with nothing placed by it.
+    u32 convert(const char16_t* text, u32 length, bool& plainLine, bool& hasLineFeed);
+    // The numbers of measure for a text of one line (in Utf8) from its runs'
+    // glyphs; false, leaving extents empty, when the text runs right to left
+    // anywhere.
+    bool measureShaped(const wxFont& font, SResult& result);
+    // The attributes giving the font as the layout gives it, kept while the
+    // font's description stays the same.
+    _PangoAttrList* fontAttributes(const wxFont& font);
 
     _cairo* Context = nullptr;
     _PangoLayout* Layout = nullptr;
@@ -56,6 +79,9 @@ private:
     _PangoContext* ShapingContext = nullptr;
     // Reused by every text shaped.
     _PangoGlyphString* Glyphs = nullptr;
+    std::string Utf8;
+    _PangoAttrList* Attributes = nullptr;
+    _PangoFontDescription* AttributesFont = nullptr;
     u32 ShapedCount = 0;
 };
 } // namespace kem::render
