@@ -284,6 +284,8 @@ const CorpusText corpus[] = {
     {u"\u201Ccurly\u201D \u2018single\u2019 \u2014 dash \u2026 \u00A0nbsp\u00A0", true},
     {u"soft\u00ADhyphen zero\u200Bwidth\u200Djoin\u200Cnon", true},
     {u"\u200Emark \uFFFD", true},
+    {u"lone \xD800 high \xDBFF", true},
+    {u"\xDC00 low \xDFFF\xD800 reversed", true},
     {u"  spaced  ", true},
     {u"x", true},
     {u" ", true},
@@ -332,6 +334,10 @@ TEST(RendererTextCorpus, MeasurementsAreTheToolkitsOwnOverFacesSizesAndStyles)
     const auto check = [&](const TextStyle& style, const CorpusText& text, const View& view)
     {
         const stringw units(text.text);
+        // As a layout measures its texts: both at once, kept by the caller.
+        s32 laidOutWidth = 0, laidOutHeight = 0;
+        array<s32> laidOutWidths;
+        renderer->measureText(units, style, laidOutWidth, laidOutHeight, laidOutWidths);
         const kem::u32 keptBefore = renderer->getCachedMeasurementCount();
         const kem::u32 fromRunsBefore = renderer->getTextsMeasuredFromRuns();
         s32 width = 0, height = 0;
@@ -349,6 +355,9 @@ TEST(RendererTextCorpus, MeasurementsAreTheToolkitsOwnOverFacesSizesAndStyles)
         bool same = width == expected.width && height == expected.height && widths.size() == expected.widths.size();
         for (kem::u32 i = 0; same && i < widths.size(); ++i)
             same = widths[i] == expected.widths[i];
+        same = same && laidOutWidth == width && laidOutHeight == height && laidOutWidths.size() == widths.size();
+        for (kem::u32 i = 0; same && i < widths.size(); ++i)
+            same = laidOutWidths[i] == widths[i];
         EXPECT_TRUE(same) << kem::core::wideToUtf8(units).c_str() << " in "
                           << kem::core::wideToUtf8(style.fontFamily).c_str() << " size " << style.size << " flags "
                           << style.flags << " zoom " << view.zoom << " scale " << view.deviceScale << ": " << width
