@@ -173,6 +173,8 @@ int publishInto(const std::string& folder)
     return run->getReport().pagesWritten;
 }
 
+// Five publishes with one renderer: the first measures every text, the
+// later ones use what the texts kept.
 void publishSite(benchmark::State& state)
 {
     if (!startGui())
@@ -185,6 +187,33 @@ void publishSite(benchmark::State& state)
     project();
     // Each run writes into a new folder; the folders go after the runs.
     std::vector<std::unique_ptr<ScratchFolder>> outputs;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        outputs.push_back(std::make_unique<ScratchFolder>());
+        state.ResumeTiming();
+        if (publishInto(outputs.back()->path("site")) != Pages)
+            state.SkipWithError("not every page was written");
+    }
+    kem::render::setGlobalRenderer(nullptr);
+    state.counters["pages_per_second"] = benchmark::Counter(Pages, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Publishing again after a first publish, nothing changed: every text keeps
+// what was measured the first time.
+void publishSiteAgain(benchmark::State& state)
+{
+    if (!startGui())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    kem::render::WebRendererWxWidgets renderer;
+    kem::render::setGlobalRenderer(&renderer);
+    std::vector<std::unique_ptr<ScratchFolder>> outputs;
+    outputs.push_back(std::make_unique<ScratchFolder>());
+    if (publishInto(outputs.back()->path("site")) != Pages)
+        state.SkipWithError("not every page was written");
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -329,6 +358,7 @@ void buildWithHugo(benchmark::State& state)
 
 BENCHMARK(publishSiteFirstTime)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(publishSite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(publishSiteAgain)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(copySiteWithCp)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(buildWithHugo)
     ->Arg(0)
