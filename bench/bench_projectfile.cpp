@@ -147,6 +147,21 @@ void BM_Raw_Write(benchmark::State& state)
 }
 BENCHMARK(BM_Raw_Write)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Each timed run loads the project into a new document. Taking the project
+// apart again is not loading it: measured apart (BM_ProjectFile_DropLoaded).
+void timeLoads(benchmark::State& state, const std::string& path)
+{
+    for (auto _ : state)
+    {
+        auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        if (document->loadFromFile(wide(path)) != ProjectFile::ELR_LOADED)
+            state.SkipWithError("load failed");
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+
 void loadProject(benchmark::State& state, bool extract)
 {
     Project& p = project();
@@ -156,17 +171,7 @@ void loadProject(benchmark::State& state, bool extract)
         kem::render::setGlobalRenderer(&renderer);
         p.hidePictures();
     }
-    for (auto _ : state)
-    {
-        auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
-        if (document->loadFromFile(wide(p.Path)) != ProjectFile::ELR_LOADED)
-            state.SkipWithError("load failed");
-        // Taking the project apart again is not loading it: measured apart
-        // (BM_ProjectFile_DropLoaded).
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
+    timeLoads(state, p.Path);
     if (extract)
     {
         p.showPictures();
@@ -252,15 +257,7 @@ void BM_ProjectFile_LoadElementClasses(benchmark::State& state)
 {
     static const RealElementsProject elements;
     const ScopedStoredElementTypes modelClassesOnly(std::vector<ElementTypeCode>{});
-    for (auto _ : state)
-    {
-        auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
-        if (document->loadFromFile(wide(elements.Path)) != ProjectFile::ELR_LOADED)
-            state.SkipWithError("load failed");
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
+    timeLoads(state, elements.Path);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * elements.FileSize);
     state.counters["MB"] = elements.FileSize / 1e6;
 }

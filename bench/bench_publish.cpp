@@ -173,9 +173,10 @@ int publishInto(const std::string& folder)
     return run->getReport().pagesWritten;
 }
 
-// Five publishes with one renderer: the first measures every text, the
-// later ones use what the texts kept.
-void publishSite(benchmark::State& state)
+// Publishes with one renderer, each into a new folder (the folders go after
+// the runs). With a first publish outside the timed runs, every timed one
+// uses what the texts kept.
+void publishWithOneRenderer(benchmark::State& state, bool publishedBefore)
 {
     if (!startGui())
     {
@@ -185,8 +186,13 @@ void publishSite(benchmark::State& state)
     kem::render::WebRendererWxWidgets renderer;
     kem::render::setGlobalRenderer(&renderer);
     project();
-    // Each run writes into a new folder; the folders go after the runs.
     std::vector<std::unique_ptr<ScratchFolder>> outputs;
+    if (publishedBefore)
+    {
+        outputs.push_back(std::make_unique<ScratchFolder>());
+        if (publishInto(outputs.back()->path("site")) != Pages)
+            state.SkipWithError("not every page was written");
+    }
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -199,31 +205,18 @@ void publishSite(benchmark::State& state)
     state.counters["pages_per_second"] = benchmark::Counter(Pages, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Five publishes with one renderer: the first measures every text, the
+// later ones use what the texts kept.
+void publishSite(benchmark::State& state)
+{
+    publishWithOneRenderer(state, false);
+}
+
 // Publishing again after a first publish, nothing changed: every text keeps
 // what was measured the first time.
 void publishSiteAgain(benchmark::State& state)
 {
-    if (!startGui())
-    {
-        state.SkipWithError("no display");
-        return;
-    }
-    kem::render::WebRendererWxWidgets renderer;
-    kem::render::setGlobalRenderer(&renderer);
-    std::vector<std::unique_ptr<ScratchFolder>> outputs;
-    outputs.push_back(std::make_unique<ScratchFolder>());
-    if (publishInto(outputs.back()->path("site")) != Pages)
-        state.SkipWithError("not every page was written");
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        outputs.push_back(std::make_unique<ScratchFolder>());
-        state.ResumeTiming();
-        if (publishInto(outputs.back()->path("site")) != Pages)
-            state.SkipWithError("not every page was written");
-    }
-    kem::render::setGlobalRenderer(nullptr);
-    state.counters["pages_per_second"] = benchmark::Counter(Pages, benchmark::Counter::kIsIterationInvariantRate);
+    publishWithOneRenderer(state, true);
 }
 
 // The first publish after the project was opened: a renderer that has
