@@ -83,33 +83,9 @@ u32 PangoTextLayout::convert(const char16_t* text, u32 length, bool& plainLine, 
         const kem::core::CodePointAt character = kem::core::codePointAt(text, size, i);
         i += character.units;
         const char32_t c = character.codePoint;
-        if (c < 0x80)
-        {
-            *out++ = static_cast<char>(c);
-            if (isPlacedByLayout(c))
-            {
-                plainLine = false;
-                hasLineFeed = hasLineFeed || c == U'\n';
-            }
-            continue;
-        }
         plainLine = plainLine && !isPlacedByLayout(c);
-        if (c < 0x800)
-        {
-            *out++ = static_cast<char>(0xC0 | (c >> 6));
-        }
-        else if (c < 0x10000)
-        {
-            *out++ = static_cast<char>(0xE0 | (c >> 12));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        }
-        else
-        {
-            *out++ = static_cast<char>(0xF0 | (c >> 18));
-            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        }
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        hasLineFeed = hasLineFeed || c == U'\n';
+        out = kem::core::writeUtf8(c, out);
     }
     Utf8.resize(static_cast<size_t>(out - Utf8.data()));
     return characters;
