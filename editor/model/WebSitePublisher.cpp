@@ -848,14 +848,12 @@ void WebSitePublisher::indexLinkTargets(WebHierarchicalElement& element,
                                         kem::core::array<WebHierarchicalElement*>* folders,
                                         kem::core::array<WebHierarchicalElement*>* pages)
 {
-    const bool page = element.isOfType(ElementType::Page);
-    const bool folder = element.isOfType(ElementType::Folder);
     // The first of an Id wins, as in a search of the tree.
-    if (page || folder || element.getType() == ElementType::NamedAnchor)
+    if (isLinkTarget(element))
         LinkTargets.emplace(element.getId(), &element);
-    if (page && pages)
+    if (pages && element.isOfType(ElementType::Page))
         pages->push_back(&element);
-    if (folder && folders)
+    if (folders && element.isOfType(ElementType::Folder))
         folders->push_back(&element);
     for (WebHierarchicalElement* child : element.getChildren())
         indexLinkTargets(*child, folders, pages);
