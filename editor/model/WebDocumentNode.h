@@ -120,6 +120,9 @@ public:
     virtual void layout(kem::render::WebRenderer* renderer, SLayoutOptions& options, WebDocumentNode* parent);
     // Clears the computed layout of this element and its subtree.
     virtual void resetLayout();
+    // Names to the renderer the texts a layout of this subtree will measure,
+    // before the layout; nothing else changes. Base: the children's.
+    virtual void measureTextsAhead(kem::render::WebRenderer* renderer, const SLayoutOptions& options);
 
     // --- drawing (WebDocumentNodeDrawing.cpp) ---
 

@@ -72,6 +72,13 @@ void WebDocumentNode::layout(WebRenderer* renderer, SLayoutOptions& options, Web
         relayoutAutoSize(renderer, options, parent);
 }
 
+void WebDocumentNode::measureTextsAhead(WebRenderer* renderer, const SLayoutOptions& options)
+{
+    for (WebHierarchicalElement* child : getChildren())
+        if (child->isOfType(ElementType::DocumentNode))
+            static_cast<WebDocumentNode*>(child)->measureTextsAhead(renderer, options);
+}
+
 void WebDocumentNode::layoutChildren(WebRenderer* renderer, SLayoutOptions& options)
 {
     // Fill sides take their strips first, then fill-parent children get what

@@ -155,6 +155,8 @@ public:
     // Position and size, line breaking, the children, then an automatic size
     // grows around the text (asking for another pass when it changed).
     void layout(kem::render::WebRenderer* renderer, SLayoutOptions& options, WebDocumentNode* parent) override;
+    // Its runs not measured yet, then the children's.
+    void measureTextsAhead(kem::render::WebRenderer* renderer, const SLayoutOptions& options) override;
     // The in-flow children and the text with its insets.
     void computeFlowChildrenBounds() override;
     void draw(kem::render::WebRenderer* renderer, SDrawOptions& options) override;
@@ -323,6 +325,10 @@ public:
 
     // Builds the blocks: line breaking, lists, floats.
     void layoutText(kem::render::WebRenderer* renderer, SLayoutOptions& options);
+    // The font size the target's breakpoints give the text, -1 for none.
+    kem::s32 fontSizeOverrideFor(kem::render::WebRenderer* renderer, const SLayoutOptions& options) const;
+    // The style a run is measured and drawn in.
+    static kem::render::TextStyle runStyle(WebTextSpan& span, kem::s32 fontSizeOverride);
     // Alignment, justification, vertical placement, element positions.
     void alignLines();
     // The blocks' extent (width, height); with padding the content insets

@@ -221,22 +221,49 @@ void WebDocumentTextNode::newLine(SLineState& state, s32 lineHeight, s32 tallest
     state.indentApplied = indent;
 }
 
+s32 WebDocumentTextNode::fontSizeOverrideFor(WebRenderer* renderer, const SLayoutOptions& options) const
+{
+    if (options.ignoreBreakpoints || !renderer)
+        return -1;
+    const auto* breakPoints = static_cast<const WebBreakPointDataContainer*>(getBreakPointData());
+    if (!breakPoints)
+        return -1;
+    s32 viewWidth = 0;
+    s32 viewHeight = 0;
+    renderer->getTargetSize(viewWidth, viewHeight);
+    return breakPoints->getFontSizeFor(viewWidth);
+}
+
+TextStyle WebDocumentTextNode::runStyle(WebTextSpan& span, s32 fontSizeOverride)
+{
+    TextStyle style = span.getTextStyle(true);
+    if (fontSizeOverride != -1)
+        style.size = fontSizeOverride;
+    return style;
+}
+
+void WebDocumentTextNode::measureTextsAhead(WebRenderer* renderer, const SLayoutOptions& options)
+{
+    if (!renderer || !isVisible())
+        return;
+    const s32 fontSizeOverride = fontSizeOverrideFor(renderer, options);
+    for (WebHierarchicalElement* child : getChildren())
+        if (WebTextSpan* span = asTextSpan(child))
+        {
+            const stringw& text = span->getText();
+            const TextStyle style = runStyle(*span, fontSizeOverride);
+            if (!text.empty() && !span->getMeasurement().isOf(text, style, renderer))
+                renderer->measureTextAhead(text, style);
+        }
+    WebDocumentNode::measureTextsAhead(renderer, options);
+}
+
 void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& options)
 {
     if (!isVisible())
         return;
 
-    s32 fontSizeOverride = -1;
-    if (!options.ignoreBreakpoints && renderer)
-    {
-        if (const auto* breakPoints = static_cast<const WebBreakPointDataContainer*>(getBreakPointData()))
-        {
-            s32 viewWidth = 0;
-            s32 viewHeight = 0;
-            renderer->getTargetSize(viewWidth, viewHeight);
-            fontSizeOverride = breakPoints->getFontSizeFor(viewWidth);
-        }
-    }
+    const s32 fontSizeOverride = fontSizeOverrideFor(renderer, options);
 
     STextLayoutInputs inputs;
     getContentInsets(inputs.insets);
@@ -381,9 +408,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         if (!span)
             continue;
 
-        TextStyle style = span->getTextStyle(true);
-        if (fontSizeOverride != -1)
-            style.size = fontSizeOverride;
+        const TextStyle style = runStyle(*span, fontSizeOverride);
         state.lineHeightFactor = style.lineHeight;
 
         const WebBulletListData* data = span->getListData();

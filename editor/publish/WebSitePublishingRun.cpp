@@ -3,6 +3,7 @@
 #include "core/FilesBelowFolder.h"
 #include "model/Diagram.h"
 #include "model/ElementTypeCodes.h"
+#include "model/SLayoutOptions.h"
 #include "model/WebDocument.h"
 #include "model/WebFolder.h"
 #include "render/ScopedRenderTarget.h"
@@ -59,8 +60,18 @@ stringw WebSitePublishingRun::publish()
     stringw currentPageFile;
     {
         const auto measuring = kem::render::ScopedRenderBegin::measuring(renderer);
-        for (Diagram* page : pages)
-            page->relayout(renderer, false);
+        // The renderer learns each page's texts a few pages before its
+        // layout, to measure them meanwhile where it can.
+        constexpr size_t pagesAhead = 4;
+        SLayoutOptions published;
+        published.ignoreBreakpoints = true;
+        size_t announced = 0;
+        for (size_t i = 0; i < pages.size(); ++i)
+        {
+            for (; announced < pages.size() && announced <= i + pagesAhead; ++announced)
+                pages[announced]->measureTextsAhead(renderer, published);
+            pages[i]->relayout(renderer, false);
+        }
 
         // A template shared by many pages is laid out once; a page that was
         // laid out as the template of an earlier one is not laid out again.

@@ -140,6 +140,9 @@ public:
     // for both (base: the two calls).
     virtual void measureText(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height,
                              kem::core::array<s32>& widths);
+    // Tells that measureText will be asked for text in style soon, so that a
+    // renderer able to measure on other threads may start (base: nothing).
+    virtual void measureTextAhead(const kem::core::stringw& /*text*/, const TextStyle& /*style*/) {}
     // In document pixels, like getTextSize and getCharWidths.
     virtual s32 getFontHeight(const TextStyle& style) = 0;
     // flag is not read by any renderer.

@@ -291,6 +291,10 @@ const CorpusText corpus[] = {
     {u" ", true},
     {u"MMMMMMMMMMiiiiiiiiiiWWWWWWWWWW", true},
     {u"Element 7 of page 12: a short paragraph of ordinary words that wraps once or twice in its box.", true},
+    {u" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", true},
+    {u"  T.Y, AV  Wa  ", true},
+    {u"1234 56.78", true},
+    {u"#*0 ()", true},
     {u"\u05E9\u05DC\u05D5\u05DD", false},
     {u"abc \u05D0\u05D1 def", false},
     {u"\u0645\u0631\u062D\u0628\u0627 \u0661\u0662\u0663", false},
@@ -385,12 +389,18 @@ TEST(RendererTextCorpus, MeasurementsAreTheToolkitsOwnOverFacesSizesAndStyles)
                 for (const s32 size : everySize ? std::span<const s32>(commonSizes) : std::span<const s32>(zoomedSizes))
                 {
                     style.size = size;
+                    // Told ahead, as a publishing run tells them: shaped on
+                    // other threads where they can be.
+                    for (const CorpusText& text : corpus)
+                        renderer->measureTextAhead(stringw(text.text), style);
+                    renderer->finishMeasuringAhead();
                     for (const CorpusText& text : corpus)
                         ASSERT_TRUE(check(style, text, view));
                 }
             }
         EXPECT_TRUE(renderer->measuredInOneLayout());
     }
+    EXPECT_GT(renderer->getTextsShapedAhead(), 0u);
 }
 
 // Measuring selects the style's font on the target, measured anew or kept,

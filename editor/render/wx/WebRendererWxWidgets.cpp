@@ -73,7 +73,6 @@ s64 WebRendererWxWidgets::outlineMargin(s32 lineWidth)
 
 WebRendererWxWidgets::WebRendererWxWidgets() : WebRenderer(nullptr, 0)
 {
-    fontStyle.fontFamily = u"invalidfont";
     const wxArrayString faces = wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, false);
     for (const wxString& face : faces)
         faceNames.push_back(fromWx(face.Lower()));

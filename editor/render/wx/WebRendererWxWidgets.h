@@ -6,13 +6,15 @@
 #include "render/wx/TextMeasurementCache.h"
 #include "render/wx/platform/PangoTextLayout.h"
 
+#include <wx/font.h>
+
 #include <memory>
+#include <vector>
 
 class wxArrayInt;
 class wxBitmap;
 class wxBrush;
 class wxColour;
-class wxFont;
 class wxImage;
 class wxMemoryDC;
 class wxPen;
@@ -81,6 +83,7 @@ public:
     void getCharWidths(const kem::core::stringw& text, const TextStyle& style, kem::core::array<s32>& widths) override;
     void getTextSize(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height) override;
     // Keeps nothing in the measurement cache: the caller keeps the result.
+    void measureTextAhead(const kem::core::stringw& text, const TextStyle& style) override;
     void measureText(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height,
                      kem::core::array<s32>& widths) override;
     s32 getFontHeight(const TextStyle& style) override;
@@ -115,7 +118,7 @@ public:
     // Makes the style's font current on the target context.
     virtual void selectFont(const TextStyle& style);
 
-    // The font for style at the current zoom (one-entry cache).
+    // The font for style at the current zoom (a few kept).
     wxFont makeFont(const TextStyle& style);
     // How many fonts makeFont has made so far (cache misses).
     s32 getFontsMade() const { return fontsMade; }
@@ -145,6 +148,10 @@ public:
     // How many texts were measured from their shaped runs, without a
     // layout, so far (for tests).
     u32 getTextsMeasuredFromRuns() const { return oneLayout.getShapedCount(); }
+    // How many of those were shaped on another thread (for tests).
+    u32 getTextsShapedAhead() const { return oneLayout.getShapedAheadCount(); }
+    // Waits until every text told ahead is shaped (for tests).
+    void finishMeasuringAhead() { oneLayout.finishShapingAhead(); }
     // For tests and tools: replaces the list of installed faces the family
     // fallback looks at.
     void setInstalledFaceNames(const kem::core::array<kem::core::stringw>& names);
@@ -214,9 +221,17 @@ protected:
 
     wxDC* dc = nullptr;
     ETargetKind targetKind = ETargetKind::None;
-    std::unique_ptr<wxFont> font;
-    TextStyle fontStyle;
-    f32 fontZoom = -1.0f;
+    // The fonts made last, the latest first: a page's texts and its links
+    // take turns, and the texts told ahead take turns with those measured.
+    struct SMadeFont
+    {
+        wxFont font;
+        s32 size = 0;
+        s32 styleFlags = 0;
+        f32 zoom = 0.0f;
+        kem::core::stringw family;
+    };
+    std::vector<SMadeFont> fonts;
     s32 fontsMade = 0;
     // Emptied whenever a target is attached: contexts may measure alike
     // texts differently (font options, hinting).

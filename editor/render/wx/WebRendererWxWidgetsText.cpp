@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/wx.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kem::render
@@ -71,7 +72,7 @@ void WebRendererWxWidgets::setInstalledFaceNames(const array<stringw>& names)
         faceNames.push_back(fromWx(toWx(name).Lower()));
     // The cached font and measurements, here and those kept by the texts,
     // may have been resolved against the old list.
-    fontZoom = -1.0f;
+    fonts.clear();
     measurements.clear();
     renewMeasuringSerial();
 }
@@ -133,11 +134,20 @@ wxString WebRendererWxWidgets::resolveFontFamily(const TextStyle& style) const
 wxFont WebRendererWxWidgets::makeFont(const TextStyle& style)
 {
     const s32 styleBits = TextStyle::Italic | TextStyle::Bold | TextStyle::Underline;
-    if (font && fontStyle.size == style.size && fontStyle.fontFamily == style.fontFamily &&
-        (fontStyle.flags & styleBits) == (style.flags & styleBits) && std::fabs(zoom - fontZoom) <= 0.000001f)
-        return *font;
+    const s32 styleFlags = style.flags & styleBits;
+    for (size_t i = 0; i < fonts.size(); ++i)
+    {
+        SMadeFont& made = fonts[i];
+        if (made.size == style.size && made.styleFlags == styleFlags && std::fabs(zoom - made.zoom) <= 0.000001f &&
+            made.family == style.fontFamily)
+        {
+            if (i > 0)
+                std::rotate(fonts.begin(), fonts.begin() + static_cast<std::ptrdiff_t>(i),
+                            fonts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return fonts.front().font;
+        }
+    }
 
-    fontZoom = zoom;
     s32 points = roundToInt(static_cast<f64>(style.size) * zoom);
     points = points < MinPointSize ? MinPointSize : (points > MaxPointSize ? MaxPointSize : points);
     wxFontInfo info(points);
@@ -146,10 +156,12 @@ wxFont WebRendererWxWidgets::makeFont(const TextStyle& style)
         .Weight((style.flags & TextStyle::Bold) ? 700 : 400)
         .Underlined((style.flags & TextStyle::Underline) != 0)
         .FaceName(resolveFontFamily(style));
-    font = std::make_unique<wxFont>(info);
+    constexpr size_t keptFonts = 8;
+    if (fonts.size() == keptFonts)
+        fonts.pop_back();
+    fonts.insert(fonts.begin(), SMadeFont{wxFont(info), style.size, styleFlags, zoom, style.fontFamily});
     ++fontsMade;
-    fontStyle = style;
-    return *font;
+    return fonts.front().font;
 }
 
 void WebRendererWxWidgets::selectFont(const TextStyle& style)
@@ -297,6 +309,13 @@ void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& s
         entry.hasAdvances = true;
     }
     widths = entry.advances;
+}
+
+void WebRendererWxWidgets::measureTextAhead(const stringw& text, const TextStyle& style)
+{
+    if (!dc || text.empty() || !canMeasureInOneLayout() || measurements.findKept(text, style, zoom, deviceScale))
+        return;
+    oneLayout.measureAhead(makeFont(style), text.c_str(), text.size());
 }
 
 void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& style, s32& width, s32& height,

@@ -26,11 +26,38 @@ void freeItems(GList* items)
 {
     g_list_free_full(items, [](gpointer item) { pango_item_free(static_cast<PangoItem*>(item)); });
 }
+
+// Equal descriptions may still differ in what they set, or in the case of
+// the family name; either could change what the font attribute does.
+bool sameDescription(const PangoFontDescription* kept, const PangoFontDescription* description)
+{
+    if (!kept || !pango_font_description_equal(kept, description) ||
+        pango_font_description_get_set_fields(kept) != pango_font_description_get_set_fields(description))
+        return false;
+    const char* keptFamily = pango_font_description_get_family(kept);
+    const char* family = pango_font_description_get_family(description);
+    return keptFamily == family || (keptFamily && family && std::strcmp(keptFamily, family) == 0);
+}
+
+// Every printable ASCII character, the space first: the itemizer finds the
+// first character's font itself and lets later spaces keep the one before.
+constexpr char printableAscii[] = " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+                                  "abcdefghijklmnopqrstuvwxyz{|}~";
+constexpr int printableAsciiLength = static_cast<int>(sizeof(printableAscii) - 1);
+
+// Kept fonts beyond this are let go (a site uses a handful).
+constexpr size_t MaxAsciiRuns = 64;
+
+constexpr bool isAsciiLetter(char32_t c)
+{
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
 } // namespace
 
 PangoTextLayout::~PangoTextLayout()
 {
     detach();
+    forgetAsciiRuns();
     if (Glyphs)
         pango_glyph_string_free(Glyphs);
     if (Attributes)
@@ -56,6 +83,7 @@ bool PangoTextLayout::attach(wxDC& dc)
 
 void PangoTextLayout::detach()
 {
+    forgetAsciiRuns();
     if (Layout)
         g_object_unref(Layout);
     if (ShapingContext)
@@ -67,7 +95,7 @@ void PangoTextLayout::detach()
     Context = nullptr;
 }
 
-u32 PangoTextLayout::convert(const char16_t* text, u32 length, bool& plainLine, bool& hasLineFeed)
+u32 PangoTextLayout::convert(const char16_t* text, u32 length, bool& plainLine, bool& asciiWords, bool& hasLineFeed)
 {
     // The toolkit's string ends at the first NUL; a surrogate pair is cut
     // there like anywhere else.
@@ -76,6 +104,8 @@ u32 PangoTextLayout::convert(const char16_t* text, u32 length, bool& plainLine, 
     Utf8.resize(static_cast<size_t>(size) * 3);
     char* out = Utf8.data();
     plainLine = true;
+    bool ascii = true;
+    bool letter = false;
     hasLineFeed = false;
     u32 characters = 0;
     for (u32 i = 0; i < size; ++characters)
@@ -84,10 +114,13 @@ u32 PangoTextLayout::convert(const char16_t* text, u32 length, bool& plainLine, 
         i += character.units;
         const char32_t c = character.codePoint;
         plainLine = plainLine && !isPlacedByLayout(c);
+        ascii = ascii && c >= 0x20 && c <= 0x7E;
+        letter = letter || isAsciiLetter(c);
         hasLineFeed = hasLineFeed || c == U'\n';
         out = kem::core::writeUtf8(c, out);
     }
     Utf8.resize(static_cast<size_t>(out - Utf8.data()));
+    asciiWords = ascii && letter;
     return characters;
 }
 
@@ -97,11 +130,12 @@ bool PangoTextLayout::measure(const wxFont& font, const char16_t* text, u32 leng
     if (!Layout || !text || !font.IsOk())
         return false;
     bool plainLine = true;
-    const u32 characters = convert(text, length, plainLine, result.hasLineFeed);
+    bool asciiWords = false;
+    const u32 characters = convert(text, length, plainLine, asciiWords, result.hasLineFeed);
     if (characters == 0)
         return false;
     std::vector<int>& extents = result.extents;
-    if (plainLine && measureShaped(font, result))
+    if (plainLine && measureShaped(font, asciiWords, result))
     {
         ++ShapedCount;
         // A copy: the array may move while it grows.
@@ -142,18 +176,7 @@ bool PangoTextLayout::measure(const wxFont& font, const char16_t* text, u32 leng
 PangoAttrList* PangoTextLayout::fontAttributes(const wxFont& font)
 {
     const PangoFontDescription* description = font.GetNativeFontInfo()->description;
-    // Equal descriptions may still differ in what they set, or in the case
-    // of the family name; either could change what the attribute does.
-    const auto same = [description](const PangoFontDescription* kept)
-    {
-        if (!kept || !pango_font_description_equal(kept, description) ||
-            pango_font_description_get_set_fields(kept) != pango_font_description_get_set_fields(description))
-            return false;
-        const char* keptFamily = pango_font_description_get_family(kept);
-        const char* family = pango_font_description_get_family(description);
-        return keptFamily == family || (keptFamily && family && std::strcmp(keptFamily, family) == 0);
-    };
-    if (Attributes && same(AttributesFont))
+    if (Attributes && sameDescription(AttributesFont, description))
         return Attributes;
     if (Attributes)
         pango_attr_list_unref(Attributes);
@@ -165,7 +188,133 @@ PangoAttrList* PangoTextLayout::fontAttributes(const wxFont& font)
     return Attributes;
 }
 
-bool PangoTextLayout::measureShaped(const wxFont& font, SResult& result)
+PangoTextLayout::SAsciiRun* PangoTextLayout::asciiRun(const wxFont& font)
+{
+    // Another font map, resolution, transformation or set of font options
+    // may itemize differently. (The context's serial cannot tell: updating
+    // it from the Cairo context renews the serial every time.)
+    SContextState state = contextState();
+    if (!(state == AsciiRunsContext) || AsciiRuns.size() >= MaxAsciiRuns)
+    {
+        forgetAsciiRuns();
+        AsciiRunsContext = std::move(state);
+    }
+    const PangoFontDescription* description = font.GetNativeFontInfo()->description;
+    const auto found = [this](size_t i) { return AsciiRuns[i].item ? &AsciiRuns[i] : nullptr; };
+    if (LastAsciiRun < AsciiRuns.size() && sameDescription(AsciiRuns[LastAsciiRun].description, description))
+        return found(LastAsciiRun);
+    for (size_t i = 0; i < AsciiRuns.size(); ++i)
+        if (sameDescription(AsciiRuns[i].description, description))
+        {
+            LastAsciiRun = i;
+            return found(i);
+        }
+
+    // One run over every printable ASCII character means each of them is
+    // given this run's font, and, as none is written right to left and a
+    // letter makes the whole run Latin, any text of them with a letter is
+    // itemized as this one run. Otherwise such texts are itemized each.
+    GList* items = pango_itemize_with_base_dir(ShapingContext, PANGO_DIRECTION_LTR, printableAscii, 0,
+                                               printableAsciiLength, fontAttributes(font), nullptr);
+    PangoItem* item = nullptr;
+    if (items && !items->next)
+    {
+        auto* only = static_cast<PangoItem*>(items->data);
+        if (only->offset == 0 && only->length == printableAsciiLength && only->analysis.level == 0 &&
+            only->analysis.script == PANGO_SCRIPT_LATIN)
+        {
+            item = only;
+            items->data = nullptr;
+        }
+    }
+    g_list_free_full(items,
+                     [](gpointer kept)
+                     {
+                         if (kept)
+                             pango_item_free(static_cast<PangoItem*>(kept));
+                     });
+    // Made here, where nothing else makes it at the same time: every thread
+    // shaping in the font shares it.
+    if (item)
+        pango_font_get_hb_font(item->analysis.font);
+    AsciiRuns.push_back({pango_font_description_copy(description), item, {}});
+    LastAsciiRun = AsciiRuns.size() - 1;
+    return found(LastAsciiRun);
+}
+
+bool PangoTextLayout::measureAhead(const wxFont& font, const char16_t* text, u32 length)
+{
+    if (!Layout || !text || !font.IsOk())
+        return false;
+    bool plainLine = true;
+    bool asciiWords = false;
+    bool hasLineFeed = false;
+    if (convert(text, length, plainLine, asciiWords, hasLineFeed) == 0 || !plainLine || !asciiWords)
+        return false;
+    pango_cairo_update_context(Context, ShapingContext);
+    const SAsciiRun* run = asciiRun(font);
+    return run && Ahead.queue(run->item->analysis, Utf8, roundingFlags());
+}
+
+std::pair<int, int> PangoTextLayout::glyphBox(SAsciiRun& run, unsigned glyph)
+{
+    // Glyphs of the font itself are kept; a box drawn for a character the
+    // font lacks, or an empty glyph, is asked for each time.
+    constexpr unsigned kept = 0xFFFF;
+    if (glyph <= kept && glyph < run.glyphBoxes.size() && run.glyphBoxes[glyph].second >= 0)
+        return run.glyphBoxes[glyph];
+    PangoRectangle logical;
+    pango_font_get_glyph_extents(run.item->analysis.font, glyph, nullptr, &logical);
+    const std::pair<int, int> box{logical.y, logical.height};
+    if (glyph <= kept && box.second >= 0)
+    {
+        if (glyph >= run.glyphBoxes.size())
+            run.glyphBoxes.resize(glyph + 1, {0, -1});
+        run.glyphBoxes[glyph] = box;
+    }
+    return box;
+}
+
+PangoShapeFlags PangoTextLayout::roundingFlags() const
+{
+    return pango_context_get_round_glyph_positions(ShapingContext) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
+}
+
+PangoTextLayout::SContextState PangoTextLayout::contextState() const
+{
+    SContextState state;
+    PangoFontMap* fonts = pango_context_get_font_map(ShapingContext);
+    state.fontMap = fonts;
+    state.fontMapSerial = fonts ? pango_font_map_get_serial(fonts) : 0;
+    if (const PangoMatrix* matrix = pango_context_get_matrix(ShapingContext))
+        state.matrix = {matrix->xx, matrix->xy, matrix->yx, matrix->yy, matrix->x0, matrix->y0};
+    state.resolution = pango_cairo_context_get_resolution(ShapingContext);
+    if (const cairo_font_options_t* options = pango_cairo_context_get_font_options(ShapingContext))
+        state.fontOptions = {cairo_font_options_hash(options), cairo_font_options_get_antialias(options),
+                             cairo_font_options_get_subpixel_order(options), cairo_font_options_get_hint_style(options),
+                             cairo_font_options_get_hint_metrics(options)};
+    state.language = pango_context_get_language(ShapingContext);
+    state.gravity = pango_context_get_base_gravity(ShapingContext);
+    state.gravityHint = pango_context_get_gravity_hint(ShapingContext);
+    state.roundPositions = pango_context_get_round_glyph_positions(ShapingContext);
+    return state;
+}
+
+void PangoTextLayout::forgetAsciiRuns()
+{
+    // Texts being shaped use the runs' analyses.
+    Ahead.forgetAll();
+    for (const SAsciiRun& run : AsciiRuns)
+    {
+        pango_font_description_free(run.description);
+        if (run.item)
+            pango_item_free(run.item);
+    }
+    AsciiRuns.clear();
+    LastAsciiRun = 0;
+}
+
+bool PangoTextLayout::measureShaped(const wxFont& font, bool asciiWords, SResult& result)
 {
     const char* utf8 = Utf8.data();
     const int length = static_cast<int>(Utf8.size());
@@ -175,20 +324,9 @@ bool PangoTextLayout::measureShaped(const wxFont& font, SResult& result)
     // with the whole text as context and positions rounded to pixels, placed
     // one after the other from 0.
     pango_cairo_update_context(Context, ShapingContext);
-    GList* items = pango_itemize_with_base_dir(ShapingContext, PANGO_DIRECTION_LTR, utf8, 0, length,
-                                               fontAttributes(font), nullptr);
-    // Left to right throughout is level 0 everywhere; the layout would find
-    // the same base direction then (no strong right-to-left character).
-    for (GList* link = items; link; link = link->next)
-        if (static_cast<PangoItem*>(link->data)->analysis.level != 0)
-        {
-            freeItems(items);
-            return false;
-        }
     if (!Glyphs)
         Glyphs = pango_glyph_string_new();
-    const PangoShapeFlags rounding =
-        pango_context_get_round_glyph_positions(ShapingContext) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
+    const PangoShapeFlags rounding = roundingFlags();
 
     // The line's logical box starts empty at the baseline and takes in each
     // run's; a cluster's extent is the sum of its glyphs' widths, clusters in
@@ -196,17 +334,31 @@ bool PangoTextLayout::measureShaped(const wxFont& font, SResult& result)
     int top = 0;
     int bottom = 0;
     int total = 0;
-    for (GList* link = items; link; link = link->next)
+    const auto addRun = [&](const PangoAnalysis& analysis, int offset, int runLength, SAsciiRun* ascii)
     {
-        auto* item = static_cast<PangoItem*>(link->data);
-        pango_shape_with_flags(utf8 + item->offset, item->length, utf8, length, &item->analysis, Glyphs, rounding);
-        PangoRectangle logical;
-        pango_glyph_string_extents(Glyphs, item->analysis.font, nullptr, &logical);
-        const int runBottom = logical.y + logical.height;
-        bottom = std::max(bottom, runBottom);
-        top = std::min(top, logical.y);
+        // One run over the whole text may have been shaped ahead.
+        if (runLength != length || !Ahead.take(analysis, Utf8, rounding, Glyphs))
+            pango_shape_with_flags(utf8 + offset, runLength, utf8, length, &analysis, Glyphs, rounding);
         const PangoGlyphInfo* glyphs = Glyphs->glyphs;
         const int count = Glyphs->num_glyphs;
+        if (ascii)
+        {
+            // The run's box is the union of its glyphs' (an empty run has
+            // none), each the same every time it is asked for.
+            for (int g = 0; g < count; ++g)
+            {
+                const std::pair<int, int> box = glyphBox(*ascii, glyphs[g].glyph);
+                top = std::min(top, box.first);
+                bottom = std::max(bottom, box.first + box.second);
+            }
+        }
+        else
+        {
+            PangoRectangle logical;
+            pango_glyph_string_extents(Glyphs, analysis.font, nullptr, &logical);
+            bottom = std::max(bottom, logical.y + logical.height);
+            top = std::min(top, logical.y);
+        }
         for (int g = 0; g < count;)
         {
             int clusterWidth = glyphs[g].geometry.width;
@@ -217,8 +369,30 @@ bool PangoTextLayout::measureShaped(const wxFont& font, SResult& result)
             extents.push_back(PANGO_PIXELS(total));
             g = next;
         }
+    };
+
+    if (SAsciiRun* run = asciiWords ? asciiRun(font) : nullptr)
+        addRun(run->item->analysis, 0, length, run);
+    else
+    {
+        GList* items = pango_itemize_with_base_dir(ShapingContext, PANGO_DIRECTION_LTR, utf8, 0, length,
+                                                   fontAttributes(font), nullptr);
+        // Left to right throughout is level 0 everywhere; the layout would
+        // find the same base direction then (no strong right-to-left
+        // character).
+        for (GList* link = items; link; link = link->next)
+            if (static_cast<PangoItem*>(link->data)->analysis.level != 0)
+            {
+                freeItems(items);
+                return false;
+            }
+        for (GList* link = items; link; link = link->next)
+        {
+            const auto* item = static_cast<const PangoItem*>(link->data);
+            addRun(item->analysis, item->offset, item->length, nullptr);
+        }
+        freeItems(items);
     }
-    freeItems(items);
     if (extents.empty())
         return false;
     // As the layout's pixel size rounds its logical box: outwards.

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/kemTypes.h"
+#include "render/wx/platform/AheadShaper.h"
 
+#include <array>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@ struct _PangoContext;
 struct _PangoAttrList;
 struct _PangoFontDescription;
 struct _PangoGlyphString;
+struct _PangoItem;
 struct _PangoLayout;
 
 namespace kem::render
@@ -23,7 +27,8 @@ namespace kem::render
 // tab, left to right throughout, is shaped without a layout: the layout would
 // find the same runs and glyphs, and for one such line its numbers are sums of
 // theirs. Other texts go through one layout, kept for every text measured on
-// the same context.
+// the same context. Texts announced with measureAhead are shaped on other
+// threads while earlier ones are measured.
 class PangoTextLayout
 {
 public:
@@ -56,19 +61,33 @@ public:
     // attached or that string is empty. result is reused: its buffer keeps
     // its room from text to text.
     bool measure(const wxFont& font, const char16_t* text, u32 length, SResult& result);
+    // Tells that text will be measured in font soon: a text measure would
+    // shape without a layout and as one run is shaped on another thread
+    // meanwhile. False when it is not (measure then does all the work).
+    bool measureAhead(const wxFont& font, const char16_t* text, u32 length);
 
     // How many texts were measured without a layout so far (for tests).
     u32 getShapedCount() const { return ShapedCount; }
+    // How many of those were shaped ahead on another thread (for tests).
+    u32 getShapedAheadCount() const { return Ahead.getTakenCount(); }
+    // Waits until every text told ahead is shaped (for tests).
+    void finishShapingAhead() { Ahead.finishQueued(); }
 
 private:
     // Converts text into Utf8 (the bytes Pango takes) in one pass; answers
     // the characters converted, 0 for none. plainLine tells whether the
     // layout would lay it out as one line with nothing placed by it.
-    u32 convert(const char16_t* text, u32 length, bool& plainLine, bool& hasLineFeed);
+    // asciiWords tells whether it is printable ASCII with a letter.
+    u32 convert(const char16_t* text, u32 length, bool& plainLine, bool& asciiWords, bool& hasLineFeed);
     // The numbers of measure for a text of one line (in Utf8) from its runs'
     // glyphs; false, leaving extents empty, when the text runs right to left
     // anywhere.
-    bool measureShaped(const wxFont& font, SResult& result);
+    bool measureShaped(const wxFont& font, bool asciiWords, SResult& result);
+    struct SAsciiRun;
+    // The one run as which the font itemizes every text of printable ASCII
+    // with a letter; null when it does not itemize them as one run.
+    SAsciiRun* asciiRun(const wxFont& font);
+    void forgetAsciiRuns();
     // The attributes giving the font as the layout gives it, kept while the
     // font's description stays the same.
     _PangoAttrList* fontAttributes(const wxFont& font);
@@ -83,5 +102,39 @@ private:
     _PangoAttrList* Attributes = nullptr;
     _PangoFontDescription* AttributesFont = nullptr;
     u32 ShapedCount = 0;
+    // What the shaping context's itemizing depends on.
+    struct SContextState
+    {
+        const void* fontMap = nullptr;
+        unsigned fontMapSerial = 0;
+        std::array<double, 6> matrix{};
+        double resolution = 0;
+        std::array<unsigned long, 5> fontOptions{};
+        const void* language = nullptr;
+        int gravity = 0;
+        int gravityHint = 0;
+        bool roundPositions = false;
+        bool operator==(const SContextState&) const = default;
+    };
+    SContextState contextState() const;
+    // The logical box (top, height) of glyph in the run's font.
+    static std::pair<int, int> glyphBox(SAsciiRun& run, unsigned glyph);
+    // How the context has glyph positions rounded.
+    PangoShapeFlags roundingFlags() const;
+    // What asciiRun found for each font, while the shaping context stays in
+    // the state it had then.
+    struct SAsciiRun
+    {
+        _PangoFontDescription* description = nullptr;
+        _PangoItem* item = nullptr;
+        // The logical box (top, height) of each glyph of the run's font
+        // asked for so far, by glyph; a height of -1 for one not asked.
+        std::vector<std::pair<int, int>> glyphBoxes;
+    };
+    std::vector<SAsciiRun> AsciiRuns;
+    // Shapes texts of the kept runs ahead; forgotten before any run goes.
+    AheadShaper Ahead;
+    size_t LastAsciiRun = 0;
+    SContextState AsciiRunsContext;
 };
 } // namespace kem::render
