@@ -8,9 +8,8 @@ namespace
 {
 // Texts queued and not yet taken; beyond this the caller shapes them itself.
 constexpr size_t MaxJobs = 4096;
-// Texts queued before the threads are told, unless the caller asks for one
-// of them earlier.
-constexpr unsigned AnnouncedTogether = 64;
+// Texts queued before the threads are handed them.
+constexpr size_t AnnouncedTogether = 64;
 // More threads than this gain nothing for a caller laying out one page at a
 // time.
 constexpr unsigned MaxThreads = 7;
@@ -59,12 +58,20 @@ bool AheadShaper::queue(const PangoAnalysis& analysis, const std::string& utf8, 
 {
     if (Jobs.size() >= MaxJobs || Jobs.contains(utf8) || !startThreads())
         return false;
-    auto job = std::make_shared<SJob>();
+    if (Free.empty())
+    {
+        Made.push_back(std::make_unique<SJob>());
+        Free.push_back(Made.back().get());
+    }
+    SJob* job = Free.back();
+    Free.pop_back();
     job->analysis = &analysis;
     job->flags = flags;
     job->utf8 = utf8;
+    job->announced = false;
+    job->state.store(EState::Queued, std::memory_order_relaxed);
     Jobs.emplace(job->utf8, job);
-    Unannounced.push_back(std::move(job));
+    Unannounced.push_back(job);
     if (Unannounced.size() >= AnnouncedTogether)
         announce();
     return true;
@@ -72,7 +79,7 @@ bool AheadShaper::queue(const PangoAnalysis& analysis, const std::string& utf8, 
 
 void AheadShaper::announce()
 {
-    // The threads learn of texts in batches: each time costs the caller a
+    // The threads are handed texts in batches: each time costs the caller a
     // lock and, when a thread sleeps, waking it (a system call and a switch
     // or two); the woken thread wakes the next itself.
     if (Unannounced.empty())
@@ -80,8 +87,11 @@ void AheadShaper::announce()
     bool sleeping = false;
     {
         const std::lock_guard<std::mutex> locked(Lock);
-        for (std::shared_ptr<SJob>& job : Unannounced)
-            Queue.push_back(std::move(job));
+        for (SJob* job : Unannounced)
+        {
+            job->announced = true;
+            Queue.push_back(job);
+        }
         sleeping = Sleeping > 0;
     }
     Unannounced.clear();
@@ -89,29 +99,56 @@ void AheadShaper::announce()
         Waiting.notify_one();
 }
 
+bool AheadShaper::claim(SJob& job)
+{
+    if (!job.announced)
+    {
+        // Not handed out yet: no thread can know it.
+        Unannounced.erase(std::find(Unannounced.begin(), Unannounced.end(), &job));
+        job.state.store(EState::Claimed, std::memory_order_relaxed);
+        return true;
+    }
+    // The threads start jobs under the lock, so a job still queued there is
+    // one no thread holds.
+    const std::lock_guard<std::mutex> locked(Lock);
+    if (job.state.load(std::memory_order_relaxed) != EState::Queued)
+        return false;
+    job.state.store(EState::Claimed, std::memory_order_relaxed);
+    Queue.erase(std::find(Queue.begin(), Queue.end(), &job));
+    return true;
+}
+
+void AheadShaper::recycle(SJob* job)
+{
+    Free.push_back(job);
+}
+
 bool AheadShaper::take(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags,
                        PangoGlyphString*& glyphs)
 {
     if (Jobs.empty())
         return false;
-    // The texts after this one get shaped while it is measured.
-    announce();
     const auto found = Jobs.find(std::string_view(utf8));
     if (found == Jobs.end())
         return false;
-    const std::shared_ptr<SJob> job = std::move(found->second);
+    SJob* job = found->second;
     Jobs.erase(found);
-    // Not started: the caller shapes it at once, which is sooner; the thread
-    // that finds it in the queue leaves it.
-    EState state = EState::Queued;
-    if (job->state.compare_exchange_strong(state, EState::Taken))
+    const EState state = job->state.load(std::memory_order_acquire);
+    // Not started: the caller shapes it at once, which is sooner.
+    if (state == EState::Queued && claim(*job))
+    {
+        recycle(job);
         return false;
+    }
     waitUntilShaped(*job, state);
-    if (job->analysis != &analysis || job->flags != flags)
-        return false;
-    std::swap(glyphs, job->glyphs);
-    ++TakenCount;
-    return true;
+    const bool same = job->analysis == &analysis && job->flags == flags;
+    if (same)
+    {
+        std::swap(glyphs, job->glyphs);
+        ++TakenCount;
+    }
+    recycle(job);
+    return same;
 }
 
 void AheadShaper::waitUntilShaped(SJob& job, EState state)
@@ -133,14 +170,18 @@ void AheadShaper::forgetAll()
     if (Jobs.empty())
         return;
     {
+        // No thread starts another job from now on.
         const std::lock_guard<std::mutex> locked(Lock);
+        for (SJob* job : Queue)
+            job->state.store(EState::Claimed, std::memory_order_relaxed);
         Queue.clear();
     }
     for (auto& [text, job] : Jobs)
     {
-        EState state = EState::Queued;
-        if (!job->state.compare_exchange_strong(state, EState::Taken))
+        const EState state = job->state.load(std::memory_order_acquire);
+        if (state != EState::Claimed && state != EState::Queued)
             waitUntilShaped(*job, state);
+        recycle(job);
     }
     Jobs.clear();
 }
@@ -155,8 +196,9 @@ void AheadShaper::work()
         --Sleeping;
         while (!Stopping && !Queue.empty())
         {
-            const std::shared_ptr<SJob> job = std::move(Queue.front());
+            SJob* job = Queue.front();
             Queue.pop_front();
+            job->state.store(EState::Running, std::memory_order_relaxed);
             if (!Queue.empty() && Sleeping > 0)
                 Waiting.notify_one();
             locked.unlock();
@@ -170,10 +212,8 @@ void AheadShaper::work()
 
 void AheadShaper::shape(SJob& job)
 {
-    EState state = EState::Queued;
-    if (!job.state.compare_exchange_strong(state, EState::Running))
-        return;
-    job.glyphs = pango_glyph_string_new();
+    if (!job.glyphs)
+        job.glyphs = pango_glyph_string_new();
     const int length = static_cast<int>(job.utf8.size());
     pango_shape_with_flags(job.utf8.data(), length, job.utf8.data(), length, job.analysis, job.glyphs, job.flags);
     job.state.store(EState::Done, std::memory_order_release);

@@ -21,7 +21,8 @@ namespace kem::render
 // runs on HarfBuzz, which shapes in one font on several threads at once,
 // whereas glyph extents go through Cairo and stay with the caller's thread.
 // Glyphs are the ones the caller's own pango_shape_with_flags would give:
-// the same call with the same text, analysis and flags.
+// the same call with the same text, analysis and flags. Everything but the
+// threads' own work is called from one thread, the caller's.
 class AheadShaper
 {
 public:
@@ -39,20 +40,22 @@ public:
     // was not queued, or not yet started (then the caller shapes it at once,
     // which is sooner).
     bool take(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags, PangoGlyphString*& glyphs);
-    // Waits for every text being shaped and forgets every queued one.
-    void forgetAll();
     // Waits until every queued text is shaped.
     void finishQueued();
+    // Waits for every text being shaped and forgets every queued one.
+    void forgetAll();
     // How many texts take gave so far.
     unsigned getTakenCount() const { return TakenCount; }
 
 private:
     enum class EState
     {
+        // Made or reused by the caller, possibly handed to the threads.
         Queued,
         Running,
         Done,
-        Taken
+        // Taken back by the caller before a thread started it.
+        Claimed
     };
     struct SJob
     {
@@ -60,16 +63,23 @@ private:
         const PangoAnalysis* analysis = nullptr;
         PangoShapeFlags flags = PANGO_SHAPE_NONE;
         std::string utf8;
+        // Kept from use to use, like utf8's room.
         PangoGlyphString* glyphs = nullptr;
         std::atomic<EState> state{EState::Queued};
+        // Whether the threads were handed it (the caller's only).
+        bool announced = false;
     };
 
     bool startThreads();
     // Hands the threads the texts queued since the last time.
     void announce();
+    // Takes a queued job back from the threads; false when one started it.
+    bool claim(SJob& job);
+    // Lets a job that is done or claimed be used again.
+    void recycle(SJob* job);
     // What each thread does until the shaper goes.
     void work();
-    void shape(SJob& job);
+    static void shape(SJob& job);
     // From state, which the job had when the caller looked.
     static void waitUntilShaped(SJob& job, EState state);
 
@@ -77,13 +87,15 @@ private:
     bool ThreadsStarted = false;
     std::mutex Lock;
     std::condition_variable Waiting;
-    std::deque<std::shared_ptr<SJob>> Queue;
+    std::deque<SJob*> Queue;
     // Under Lock, like Queue.
     bool Stopping = false;
     unsigned Sleeping = 0;
     // Only the caller's thread looks at these. A job's key is its text.
-    std::vector<std::shared_ptr<SJob>> Unannounced;
-    std::unordered_map<std::string_view, std::shared_ptr<SJob>> Jobs;
+    std::vector<std::unique_ptr<SJob>> Made;
+    std::vector<SJob*> Free;
+    std::vector<SJob*> Unannounced;
+    std::unordered_map<std::string_view, SJob*> Jobs;
     unsigned TakenCount = 0;
 };
 } // namespace kem::render

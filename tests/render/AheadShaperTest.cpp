@@ -1,0 +1,139 @@
+#include "render/wx/platform/AheadShaper.h"
+
+#include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <string>
+#include <vector>
+
+using kem::render::AheadShaper;
+
+namespace
+{
+// A font run to shape in, from a font map of the test's own.
+class FontRun
+{
+public:
+    explicit FontRun(const char* font)
+    {
+        Fonts = pango_cairo_font_map_new();
+        Context = pango_font_map_create_context(Fonts);
+        PangoFontDescription* description = pango_font_description_from_string(font);
+        PangoAttrList* attributes = pango_attr_list_new();
+        pango_attr_list_insert(attributes, pango_attr_font_desc_new(description));
+        Items = pango_itemize(Context, "Ab", 0, 2, attributes, nullptr);
+        pango_attr_list_unref(attributes);
+        pango_font_description_free(description);
+        // Made before any thread shapes in the font, as the measuring does.
+        pango_font_get_hb_font(analysis().font);
+    }
+    ~FontRun()
+    {
+        g_list_free_full(Items, [](gpointer item) { pango_item_free(static_cast<PangoItem*>(item)); });
+        g_object_unref(Context);
+        g_object_unref(Fonts);
+    }
+    FontRun(const FontRun&) = delete;
+    FontRun& operator=(const FontRun&) = delete;
+
+    const PangoAnalysis& analysis() const { return static_cast<PangoItem*>(Items->data)->analysis; }
+
+private:
+    PangoFontMap* Fonts = nullptr;
+    PangoContext* Context = nullptr;
+    GList* Items = nullptr;
+};
+
+std::string text(int i)
+{
+    return "Text " + std::to_string(i) + " of the queue, AVAWA ffi " + std::string(static_cast<size_t>(i % 7), 'W');
+}
+
+// What shaping on the calling thread gives, glyph by glyph.
+void expectShapedHere(const PangoAnalysis& analysis, const std::string& utf8, const PangoGlyphString* glyphs)
+{
+    PangoGlyphString* here = pango_glyph_string_new();
+    const int length = static_cast<int>(utf8.size());
+    pango_shape_with_flags(utf8.data(), length, utf8.data(), length, &analysis, here, PANGO_SHAPE_ROUND_POSITIONS);
+    ASSERT_EQ(glyphs->num_glyphs, here->num_glyphs) << utf8;
+    for (int g = 0; g < here->num_glyphs; ++g)
+    {
+        EXPECT_EQ(glyphs->glyphs[g].glyph, here->glyphs[g].glyph) << utf8;
+        EXPECT_EQ(glyphs->glyphs[g].geometry.width, here->glyphs[g].geometry.width) << utf8;
+        EXPECT_EQ(glyphs->glyphs[g].geometry.x_offset, here->glyphs[g].geometry.x_offset) << utf8;
+        EXPECT_EQ(glyphs->glyphs[g].attr.is_cluster_start, here->glyphs[g].attr.is_cluster_start) << utf8;
+        EXPECT_EQ(glyphs->log_clusters[g], here->log_clusters[g]) << utf8;
+    }
+    pango_glyph_string_free(here);
+}
+} // namespace
+
+// Whatever state its text is in when it is taken (not yet handed to the
+// threads, waiting for one, being shaped, done), the caller gets the glyphs
+// its own shaping gives, or is told to shape itself.
+TEST(AheadShaper, TakenGlyphsAreThoseShapedHere)
+{
+    const FontRun run("DejaVu Sans 13");
+    AheadShaper shaper;
+    constexpr int count = 300;
+    int queued = 0;
+    for (int i = 0; i < count; ++i)
+        queued += shaper.queue(run.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS) ? 1 : 0;
+    if (queued == 0)
+        GTEST_SKIP() << "no thread to shape on";
+    EXPECT_FALSE(shaper.queue(run.analysis(), text(0), PANGO_SHAPE_ROUND_POSITIONS)) << "already queued";
+
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    int taken = 0;
+    // Last first: the latest are not handed out yet, the earliest may be done.
+    for (int i = count - 1; i >= 0; --i)
+    {
+        const std::string utf8 = text(i);
+        if (shaper.take(run.analysis(), utf8, PANGO_SHAPE_ROUND_POSITIONS, glyphs))
+        {
+            ++taken;
+            expectShapedHere(run.analysis(), utf8, glyphs);
+        }
+        EXPECT_FALSE(shaper.take(run.analysis(), utf8, PANGO_SHAPE_ROUND_POSITIONS, glyphs)) << "taken once";
+    }
+    EXPECT_EQ(shaper.getTakenCount(), static_cast<unsigned>(taken));
+
+    // Queued again after being taken, and shaped ahead for certain.
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(shaper.queue(run.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS));
+    shaper.finishQueued();
+    for (int i = 0; i < 10; ++i)
+    {
+        ASSERT_TRUE(shaper.take(run.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, glyphs));
+        expectShapedHere(run.analysis(), text(i), glyphs);
+    }
+    pango_glyph_string_free(glyphs);
+}
+
+// A text queued in another font or with other flags is not given for this
+// one; forgetting every queued text leaves nothing to take, and the shaper
+// takes new texts afterwards.
+TEST(AheadShaper, GivesOnlyWhatWasAskedForAndForgets)
+{
+    const FontRun sans("DejaVu Sans 12");
+    const FontRun serif("DejaVu Serif 12");
+    AheadShaper shaper;
+    if (!shaper.queue(sans.analysis(), text(1), PANGO_SHAPE_ROUND_POSITIONS))
+        GTEST_SKIP() << "no thread to shape on";
+    ASSERT_TRUE(shaper.queue(sans.analysis(), text(2), PANGO_SHAPE_ROUND_POSITIONS));
+    shaper.finishQueued();
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    EXPECT_FALSE(shaper.take(serif.analysis(), text(1), PANGO_SHAPE_ROUND_POSITIONS, glyphs));
+    EXPECT_FALSE(shaper.take(sans.analysis(), text(2), PANGO_SHAPE_NONE, glyphs));
+
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(shaper.queue(serif.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS));
+    shaper.forgetAll();
+    for (int i = 0; i < 200; ++i)
+        EXPECT_FALSE(shaper.take(serif.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, glyphs));
+    ASSERT_TRUE(shaper.queue(serif.analysis(), text(7), PANGO_SHAPE_ROUND_POSITIONS));
+    shaper.finishQueued();
+    ASSERT_TRUE(shaper.take(serif.analysis(), text(7), PANGO_SHAPE_ROUND_POSITIONS, glyphs));
+    expectShapedHere(serif.analysis(), text(7), glyphs);
+    pango_glyph_string_free(glyphs);
+}
