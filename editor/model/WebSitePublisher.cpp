@@ -461,7 +461,7 @@ IWriteFile* WebSitePublisher::openOutputFile(const stringw& relativePath)
     }
     if (!mayWrite(fullPath))
         return nullptr;
-    IWriteFile* file = kem::io::createWriteFileBelow(TargetFolder, relativePath);
+    IWriteFile* file = createOutputFile(relativePath);
     if (!file)
     {
         // Not logged: the uploader would send whatever old file is there.
@@ -470,6 +470,11 @@ IWriteFile* WebSitePublisher::openOutputFile(const stringw& relativePath)
     }
     logPublishedFile(relativePath, fullPath);
     return file;
+}
+
+IWriteFile* WebSitePublisher::createOutputFile(const stringw& relativePath)
+{
+    return kem::io::createWriteFileBelow(TargetFolder, relativePath);
 }
 
 bool WebSitePublisher::mayWrite(const stringw& fullPath)

@@ -215,7 +215,9 @@ public:
     // cancelled the run or declined to overwrite an existing file (counted as
     // skipped), the path would leave the target folder (absolute, empty or
     // dot-only parts such as "..", a link on the way) or the file cannot be
-    // created (both reported as failures).
+    // created (both reported as failures; when createOutputFile writes files
+    // later, a file that then cannot be written is reported and taken out of
+    // the log then).
     kem::io::IWriteFile* openOutputFile(const kem::core::stringw& relativePath);
 
     // --- files the site needs besides its pages ---
@@ -313,6 +315,9 @@ public:
     const kem::core::stringw& getFirstFailedFile() const { return FirstFailedFile; }
 
 protected:
+    // Makes the file openOutputFile hands out: base, opened on disk now (null
+    // when it cannot be).
+    virtual kem::io::IWriteFile* createOutputFile(const kem::core::stringw& relativePath);
     // Adds the pair unless a file with this full path is logged already.
     void logPublishedFile(const kem::core::stringw& relativePath, const kem::core::stringw& fullPath);
     bool isLogged(const kem::core::stringw& fullPath) const;

@@ -10,6 +10,8 @@
 #include "render/WebRenderer.h"
 
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 using kem::core::stringw;
 
@@ -58,6 +60,11 @@ stringw WebSitePublishingRun::publish()
             pages.push_back(static_cast<Diagram*>(page));
 
     stringw currentPageFile;
+    // The pages whose files were handed to the writer: whether each got to
+    // disk whole is known when the writer has finished.
+    std::vector<std::pair<Diagram*, stringw>> pagesHandedOver;
+    if (!isNoFileOutput())
+        Writer = std::make_unique<kem::io::BackgroundFileWriter>();
     {
         const auto measuring = kem::render::ScopedRenderBegin::measuring(renderer);
         // The renderer learns each page's texts a few pages before its
@@ -89,20 +96,61 @@ stringw WebSitePublishingRun::publish()
             resetPageState();
             const kem::s32 failuresBefore = getReport().failed();
             const stringw written = page->writeHTML(nullptr, this);
-            // A picture of the page that failed is reported on its own; the
-            // page itself counts as written when its file is logged whole.
-            const bool whole =
-                !written.empty() && (isNoFileOutput() ? getReport().failed() == failuresBefore : isLogged(written));
-            if (whole)
+            if (written.empty())
+                continue;
+            if (!isNoFileOutput())
+            {
+                pagesHandedOver.emplace_back(page, written);
+                continue;
+            }
+            if (getReport().failed() == failuresBefore)
+            {
                 notePageWritten();
-            if (page == getCurrentPage() && whole)
-                currentPageFile = written;
+                if (page == getCurrentPage())
+                    currentPageFile = written;
+            }
         }
     }
+    finishBackgroundWrites();
+    // A picture of the page that failed is reported on its own; the page
+    // itself counts as written when its file is logged whole.
+    for (const auto& [page, written] : pagesHandedOver)
+        if (isLogged(written))
+        {
+            notePageWritten();
+            if (page == getCurrentPage())
+                currentPageFile = written;
+        }
     if (!isNoFileOutput())
         copyFilesToBePublished();
     setRenderer(nullptr);
     return currentPageFile;
+}
+
+kem::io::IWriteFile* WebSitePublishingRun::createOutputFile(const stringw& relativePath)
+{
+    if (!Writer)
+        return WebSitePublisher::createOutputFile(relativePath);
+    return Writer->createFile(getTargetFolder(), relativePath);
+}
+
+void WebSitePublishingRun::waitForBackgroundWrites()
+{
+    if (Writer)
+        Writer->wait();
+}
+
+void WebSitePublishingRun::finishBackgroundWrites()
+{
+    if (!Writer)
+        return;
+    // A file still held would reach the writer after it has finished.
+    setPageOutputFile(nullptr);
+    setCssOutputFile(nullptr);
+    for (const kem::io::BackgroundFileWriter::SFailure& failure : Writer->finish())
+        noteFailure(failure.fullPath, stringw(),
+                    failure.created ? EPublishFailure::WriteFailed : EPublishFailure::CannotCreate);
+    Writer.reset();
 }
 
 void WebSitePublishingRun::makeFolders(const kem::core::array<WebHierarchicalElement*>& folders)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/BackgroundFileWriter.h"
 #include "model/WebSitePublisher.h"
+
+#include <memory>
 
 // One run of the website generator over a whole project: the Preview,
 // Publish and Upload commands construct one, set the project's settings and
@@ -20,11 +23,25 @@ public:
     // or a current page, and when that page is a template, a mind map, or
     // was not written (declined, cancelled, failed).
     kem::core::stringw publish() override;
+    // Waits until the files handed to the background so far are on disk
+    // (for tests that change the target folder during a run).
+    void waitForBackgroundWrites();
+
+protected:
+    // Pages and their style sheets go to disk on another thread while the
+    // next are written.
+    kem::io::IWriteFile* createOutputFile(const kem::core::stringw& relativePath) override;
 
 private:
+    // Waits for the files written in the background and reports those that
+    // could not be written (taking them out of the log).
+    void finishBackgroundWrites();
     // folders lists each folder before the folders inside it.
     void makeFolders(const kem::core::array<WebHierarchicalElement*>& folders);
     // Refreshes the page's generated content and lays it out again when that
     // changed anything or it was not laid out in the first pass.
     void layOut(Diagram& page, kem::render::WebRenderer& renderer, bool notLaidOutYet);
+
+    // Only while pages are written.
+    std::unique_ptr<kem::io::BackgroundFileWriter> Writer;
 };

@@ -468,12 +468,19 @@ TEST(PublishingRun, AFolderChangedWhileItsPagesAreWrittenIsTakenAsItIsNow)
         filetest::writeText(p.folder.path("outside/secret.txt"), "secret");
         WebFolder* news = p.addFolder(nullptr, u"News");
         p.addPage(news, u"a.html");
-        // Before the page's file is opened, after the page before it.
-        p.addPage(news, u"b.html")->WhileWritten = [&p, &c] { c.apply(p); };
+        // Before the page's file is opened, after the page before it reached
+        // the disk.
+        WebSitePublishingRun* running = nullptr;
+        p.addPage(news, u"b.html")->WhileWritten = [&p, &c, &running]
+        {
+            running->waitForBackgroundWrites();
+            c.apply(p);
+        };
         p.addPage(news, u"c.html");
         Diagram* index = p.addPage(nullptr, u"index.html");
 
         auto run = p.makeRun(index);
+        running = run.get();
         run->publish();
         EXPECT_EQ(SProject::log(*run), c.log);
         std::vector<std::string> failed;

@@ -1,0 +1,177 @@
+#include "core/BackgroundFileWriter.h"
+
+#include "core/CWriteFile.h"
+#include "core/FilesBelowFolder.h"
+#include "core/platform/kemConfinedFiles.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace kem::io
+{
+namespace
+{
+// Bytes handed over and not written yet before the caller waits.
+constexpr size_t MaxQueuedBytes = 64 * 1024 * 1024;
+
+// The stream the caller writes: the whole file in memory, handed to the
+// writer on the last drop.
+class CDeferredWriteFile : public IWriteFile
+{
+public:
+    CDeferredWriteFile(std::shared_ptr<BackgroundFileWriter::SShared> writer, const core::stringw& folder,
+                       const core::stringw& relativePath)
+        : Writer(std::move(writer)), Folder(folder), RelativePath(relativePath), FilenameW(folder + relativePath),
+          Filename(FilenameW)
+    {
+    }
+    ~CDeferredWriteFile() override { Writer->handOver({Folder, RelativePath, std::move(Bytes)}); }
+
+    s32 write(const void* buffer, u32 sizeToWrite) override
+    {
+        // Positions stay within 0 .. 2^31 - 1, as on disk.
+        constexpr size_t limit = static_cast<size_t>(std::numeric_limits<s32>::max());
+        const size_t size = std::min<size_t>(sizeToWrite, limit - std::min(Position, limit));
+        if (size == 0 || !buffer)
+            return 0;
+        if (Position + size > Bytes.size())
+            Bytes.resize(Position + size);
+        std::memcpy(Bytes.data() + Position, buffer, size);
+        Position += size;
+        return static_cast<s32>(size);
+    }
+    bool seek(s32 finalPos, bool relativeMovement) override
+    {
+        const s64 target = (relativeMovement ? static_cast<s64>(Position) : 0) + finalPos;
+        if (target < 0 || target > std::numeric_limits<s32>::max())
+            return false;
+        // Past the end the file grows with zeros, as a disk file would.
+        Position = static_cast<size_t>(target);
+        if (Position > Bytes.size())
+            Bytes.resize(Position);
+        return true;
+    }
+    s32 getPos() const override { return static_cast<s32>(Position); }
+    const char* getFileName() const override { return Filename.c_str(); }
+    const char16_t* getFileNameW() const override { return FilenameW.c_str(); }
+
+private:
+    std::shared_ptr<BackgroundFileWriter::SShared> Writer;
+    core::stringw Folder;
+    core::stringw RelativePath;
+    core::stringw FilenameW;
+    core::stringc Filename;
+    std::vector<char> Bytes;
+    size_t Position = 0;
+};
+} // namespace
+
+BackgroundFileWriter::BackgroundFileWriter() : Shared(std::make_shared<SShared>())
+{
+    try
+    {
+        Thread = std::thread([shared = Shared] { shared->work(); });
+    }
+    catch (const std::system_error&)
+    {
+        // Files are then opened and written by the caller, as without a
+        // writer.
+    }
+}
+
+BackgroundFileWriter::~BackgroundFileWriter()
+{
+    if (!Thread.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> locked(Shared->lock);
+        Shared->stopping = true;
+    }
+    Shared->waiting.notify_one();
+    Thread.join();
+}
+
+IWriteFile* BackgroundFileWriter::createFile(const core::stringw& folder, const core::stringw& relativePath)
+{
+    if (!Thread.joinable())
+        return createWriteFileBelow(folder, relativePath);
+    return new CDeferredWriteFile(Shared, folder, relativePath);
+}
+
+void BackgroundFileWriter::wait()
+{
+    std::unique_lock<std::mutex> locked(Shared->lock);
+    Shared->finished.wait(locked, [this] { return Shared->queue.empty() && !Shared->busy; });
+}
+
+std::vector<BackgroundFileWriter::SFailure> BackgroundFileWriter::finish()
+{
+    wait();
+    const std::lock_guard<std::mutex> locked(Shared->lock);
+    return std::exchange(Shared->failures, {});
+}
+
+void BackgroundFileWriter::SShared::handOver(SFile file)
+{
+    {
+        std::unique_lock<std::mutex> locked(lock);
+        // A disk slower than the caller makes the caller wait rather than
+        // keep a whole site in memory.
+        written.wait(locked, [this] { return stopping || queuedBytes < MaxQueuedBytes; });
+        if (!stopping)
+        {
+            queuedBytes += file.bytes.size();
+            queue.push_back(std::move(file));
+            waiting.notify_one();
+            return;
+        }
+    }
+    write(file);
+}
+
+void BackgroundFileWriter::SShared::work()
+{
+    std::unique_lock<std::mutex> locked(lock);
+    for (;;)
+    {
+        waiting.wait(locked, [this] { return stopping || !queue.empty(); });
+        // Whatever was handed over is written before the thread stops.
+        while (!queue.empty())
+        {
+            const SFile file = std::move(queue.front());
+            queue.pop_front();
+            busy = true;
+            locked.unlock();
+            write(file);
+            locked.lock();
+            busy = false;
+            queuedBytes -= file.bytes.size();
+            written.notify_all();
+        }
+        finished.notify_all();
+        if (stopping)
+            return;
+    }
+}
+
+void BackgroundFileWriter::SShared::write(const SFile& file)
+{
+    const core::stringw fullPath = file.folder + file.relativePath;
+    platform::UniqueFile opened = platform::openWriteFileBelow(file.folder, file.relativePath);
+    const bool created = opened != nullptr;
+    bool written = false;
+    if (created)
+    {
+        CWriteFile stream(std::move(opened), fullPath);
+        const u32 size = static_cast<u32>(file.bytes.size());
+        written = (size == 0 || stream.write(file.bytes.data(), size) == static_cast<s32>(size)) && stream.flush();
+    }
+    if (written)
+        return;
+    const std::lock_guard<std::mutex> locked(lock);
+    failures.push_back({fullPath, created});
+}
+} // namespace kem::io
