@@ -37,9 +37,16 @@ public:
         const size_t size = std::min<size_t>(sizeToWrite, limit - std::min(Position, limit));
         if (size == 0 || !buffer)
             return 0;
-        if (Position + size > Bytes.size())
-            Bytes.resize(Position + size);
-        std::memcpy(Bytes.data() + Position, buffer, size);
+        const char* bytes = static_cast<const char*>(buffer);
+        // A page is written in a thousand small pieces, each at the end.
+        if (Position == Bytes.size())
+            Bytes.insert(Bytes.end(), bytes, bytes + size);
+        else
+        {
+            if (Position + size > Bytes.size())
+                Bytes.resize(Position + size);
+            std::memcpy(Bytes.data() + Position, bytes, size);
+        }
         Position += size;
         return static_cast<s32>(size);
     }
@@ -125,7 +132,10 @@ void BackgroundFileWriter::SShared::handOver(SFile file)
         {
             queuedBytes += file.bytes.size();
             queue.push_back(std::move(file));
-            waiting.notify_one();
+            // Waking the thread costs a system call; a busy one finds the
+            // file by itself.
+            if (idle)
+                waiting.notify_one();
             return;
         }
     }
@@ -137,7 +147,9 @@ void BackgroundFileWriter::SShared::work()
     std::unique_lock<std::mutex> locked(lock);
     for (;;)
     {
+        idle = true;
         waiting.wait(locked, [this] { return stopping || !queue.empty(); });
+        idle = false;
         // Whatever was handed over is written before the thread stops.
         while (!queue.empty())
         {

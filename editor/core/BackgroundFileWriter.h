@@ -64,6 +64,8 @@ public:
         std::deque<SFile> queue;
         size_t queuedBytes = 0;
         bool busy = false;
+        // Whether the thread waits for work.
+        bool idle = false;
         bool stopping = false;
         std::vector<SFailure> failures;
 

@@ -230,9 +230,14 @@ void WebRendererWxWidgets::advancesFromExtents(const stringw& text, const int* e
     // units for a surrogate pair (the second gets 0).
     s32 previous = 0;
     u32 character = 0;
+    // At scale 1 target pixels are document pixels (the usual case, asked
+    // for every character of every text).
+    const f32 scale = getEffectiveScale();
+    const bool unitScale = isUnitScale(scale) || !(scale > 0.0f);
     for (u32 i = 0; i < length; ++character)
     {
-        const s32 prefix = character < count ? targetToDocument(extents[character]) : previous;
+        const s32 prefix =
+            character < count ? (unitScale ? extents[character] : targetToDocument(extents[character])) : previous;
         widths[i] = prefix - previous;
         previous = prefix;
         const u32 units = kem::core::codePointAt(text.c_str(), length, i).units;

@@ -6,7 +6,7 @@ namespace kem::render
 {
 namespace
 {
-// Texts queued and not yet taken; beyond this the caller shapes them itself.
+// Texts queued and not yet taken; beyond this they are all forgotten.
 constexpr size_t MaxJobs = 4096;
 // Texts queued before the threads are handed them.
 constexpr size_t AnnouncedTogether = 64;
@@ -56,7 +56,11 @@ bool AheadShaper::startThreads()
 
 bool AheadShaper::queue(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags)
 {
-    if (Jobs.size() >= MaxJobs || Jobs.contains(utf8) || !startThreads())
+    // Texts told and never measured (their layout was kept after all) would
+    // fill the table for good.
+    if (Jobs.size() >= MaxJobs)
+        forgetAll();
+    if (Jobs.contains(utf8) || !startThreads())
         return false;
     if (Free.empty())
     {

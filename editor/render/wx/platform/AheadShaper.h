@@ -33,7 +33,8 @@ public:
 
     // Queues utf8 to be shaped as one run of analysis (which must stay valid
     // until forgetAll). False when it is not queued: no other thread to shape
-    // on, the text already queued, or too many waiting to be taken.
+    // on, or the text already queued. Past a few thousand texts not taken,
+    // those are forgotten first.
     bool queue(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags);
     // When utf8 was queued for that analysis and flags, swaps its glyphs into
     // glyphs (waiting until they are shaped) and answers true; false when it

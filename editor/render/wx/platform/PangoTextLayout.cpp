@@ -107,8 +107,16 @@ u32 PangoTextLayout::convert(const char16_t* text, u32 length, bool& plainLine, 
     bool ascii = true;
     bool letter = false;
     hasLineFeed = false;
-    u32 characters = 0;
-    for (u32 i = 0; i < size; ++characters)
+    // Printable ASCII, most texts wholly, a byte each.
+    u32 i = 0;
+    for (; i < size && text[i] >= 0x20 && text[i] <= 0x7E; ++i)
+    {
+        const char16_t c = text[i];
+        letter = letter || isAsciiLetter(c);
+        *out++ = static_cast<char>(c);
+    }
+    u32 characters = i;
+    while (i < size)
     {
         const kem::core::CodePointAt character = kem::core::codePointAt(text, size, i);
         i += character.units;
@@ -118,6 +126,7 @@ u32 PangoTextLayout::convert(const char16_t* text, u32 length, bool& plainLine, 
         letter = letter || isAsciiLetter(c);
         hasLineFeed = hasLineFeed || c == U'\n';
         out = kem::core::writeUtf8(c, out);
+        ++characters;
     }
     Utf8.resize(static_cast<size_t>(out - Utf8.data()));
     asciiWords = ascii && letter;
