@@ -123,6 +123,9 @@ public:
     // Names to the renderer the texts a layout of this subtree will measure,
     // before the layout; nothing else changes. Base: the children's.
     virtual void measureTextsAhead(kem::render::WebRenderer* renderer, const SLayoutOptions& options);
+    // Whether a layout with options, about to start, will lay out this
+    // element's content.
+    bool isVisibleInLayout(const SLayoutOptions& options) const;
 
     // --- drawing (WebDocumentNodeDrawing.cpp) ---
 

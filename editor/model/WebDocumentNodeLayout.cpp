@@ -72,8 +72,18 @@ void WebDocumentNode::layout(WebRenderer* renderer, SLayoutOptions& options, Web
         relayoutAutoSize(renderer, options, parent);
 }
 
+bool WebDocumentNode::isVisibleInLayout(const SLayoutOptions& options) const
+{
+    // Whether a breakpoint hid the element is known from the last layout,
+    // which is the editor's; a layout ignoring breakpoints shows it anyway.
+    return options.ignoreBreakpoints ? Visible : isVisible();
+}
+
 void WebDocumentNode::measureTextsAhead(WebRenderer* renderer, const SLayoutOptions& options)
 {
+    // As layout: the children of a hidden element are not laid out.
+    if (!isVisibleInLayout(options))
+        return;
     for (WebHierarchicalElement* child : getChildren())
         if (child->isOfType(ElementType::DocumentNode))
             static_cast<WebDocumentNode*>(child)->measureTextsAhead(renderer, options);

@@ -244,7 +244,7 @@ TextStyle WebDocumentTextNode::runStyle(WebTextSpan& span, s32 fontSizeOverride)
 
 void WebDocumentTextNode::measureTextsAhead(WebRenderer* renderer, const SLayoutOptions& options)
 {
-    if (!renderer || !isVisible())
+    if (!renderer || !isVisibleInLayout(options))
         return;
     const s32 fontSizeOverride = fontSizeOverrideFor(renderer, options);
     for (WebHierarchicalElement* child : getChildren())

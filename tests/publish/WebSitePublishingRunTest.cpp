@@ -2,11 +2,13 @@
 #include "publish/WebSitePublishingRun.h"
 
 #include "PublishTestProject.h"
+#include "model/WebDocumentTextNode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -340,6 +342,44 @@ TEST(PublishingRun, YesToAllReplacesEveryLaterFileWithoutAsking)
     EXPECT_EQ(filetest::readText(p.site("qfd_images/x.jpg")), "new picture");
     EXPECT_EQ(SProject::log(*run), (std::vector<std::string>{"index.html", "a.html", "qfd_images/x.jpg"}));
     EXPECT_TRUE(run->getReport().succeeded());
+}
+
+// Ahead of each page's layout the run tells the renderer the texts that
+// layout will measure, in the size it measures them: the page's own runs,
+// linked or not, and those of a text element on it; none of a hidden one.
+TEST(PublishingRun, TellsTheRendererTheTextsItLaysOut)
+{
+    SProject p;
+    Diagram* index = p.addPage(nullptr, u"index.html");
+    Diagram* news = p.addPage(p.addFolder(nullptr, u"News"), u"today.html");
+    SProject::addText(index, u"Welcome");
+    SProject::addText(index, u" to the news", SProject::linkToPage(news));
+    SProject::addText(news, u"Today");
+    auto* box = new WebDocumentTextNode(news);
+    box->drop();
+    box->insertText(kem::core::stringw(u"In a box"), 0, nullptr);
+    auto* hidden = new WebDocumentTextNode(news);
+    hidden->drop();
+    hidden->insertText(kem::core::stringw(u"Never shown"), 0, nullptr);
+    hidden->setVisible(false);
+
+    p.renderer.setRecordMeasuring(true);
+    p.makeRun(index)->publish();
+    std::multiset<std::string> told;
+    std::multiset<std::string> measured;
+    for (const std::string& call : p.renderer.calls())
+    {
+        if (call.starts_with("measureTextAhead "))
+            told.insert(call.substr(std::string("measureTextAhead ").size()));
+        else if (call.starts_with("getTextSize "))
+            measured.insert(call.substr(std::string("getTextSize ").size()));
+    }
+    EXPECT_EQ(told.size(), 4u);
+    EXPECT_EQ(told, measured);
+    for (const std::string& text : told)
+    {
+        EXPECT_EQ(text.find("Never shown"), std::string::npos);
+    }
 }
 
 TEST(PublishingRun, ReadOnlyTargetIsReportedWithAnHonestLog)

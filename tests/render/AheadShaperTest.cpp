@@ -111,8 +111,8 @@ TEST(AheadShaper, TakenGlyphsAreThoseShapedHere)
 }
 
 // A text queued in another font or with other flags is not given for this
-// one; forgetting every queued text leaves nothing to take, and the shaper
-// takes new texts afterwards.
+// one, and stays for its own; forgetting every queued text leaves nothing to
+// take, and the shaper takes new texts afterwards.
 TEST(AheadShaper, GivesOnlyWhatWasAskedForAndForgets)
 {
     const FontRun sans("DejaVu Sans 12");
@@ -125,6 +125,12 @@ TEST(AheadShaper, GivesOnlyWhatWasAskedForAndForgets)
     PangoGlyphString* glyphs = pango_glyph_string_new();
     EXPECT_FALSE(shaper.take(serif.analysis(), text(1), PANGO_SHAPE_ROUND_POSITIONS, glyphs));
     EXPECT_FALSE(shaper.take(sans.analysis(), text(2), PANGO_SHAPE_NONE, glyphs));
+    EXPECT_FALSE(shaper.queue(serif.analysis(), text(1), PANGO_SHAPE_ROUND_POSITIONS)) << "queued for sans";
+    for (int i : {1, 2})
+    {
+        ASSERT_TRUE(shaper.take(sans.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, glyphs));
+        expectShapedHere(sans.analysis(), text(i), glyphs);
+    }
 
     for (int i = 0; i < 200; ++i)
         ASSERT_TRUE(shaper.queue(serif.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS));

@@ -11,7 +11,10 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <span>
+#include <utility>
+#include <vector>
 
 using kem::s32;
 using kem::core::array;
@@ -400,6 +403,71 @@ TEST(RendererTextCorpus, MeasurementsAreTheToolkitsOwnOverFacesSizesAndStyles)
             }
         EXPECT_TRUE(renderer->measuredInOneLayout());
     }
+    EXPECT_GT(renderer->getTextsShapedAhead(), 0u);
+}
+
+// Texts told ahead and measured at once, as a layout right behind the
+// telling measures them: taken while still queued, while being shaped or
+// shaped already, some in another style than told, and the target let go
+// with texts still being shaped. Every measurement is the toolkit's own.
+TEST(RendererTextCorpus, TextsToldAheadAndMeasuredAtOnceAreTheToolkitsOwn)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    const auto renderer = std::make_unique<WebRendererWxWidgets>();
+    const char16_t* faces[] = {u"DejaVu Sans", u"Liberation Sans", u"DejaVu Serif"};
+    std::mt19937 random(20261214);
+    const auto pick = [&random](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    const auto randomText = [&]
+    {
+        std::u16string text(static_cast<size_t>(1 + pick(60)), u' ');
+        for (char16_t& c : text)
+            c = static_cast<char16_t>(0x20 + pick(0x5F));
+        text[static_cast<size_t>(pick(static_cast<int>(text.size())))] = static_cast<char16_t>(u'a' + pick(26));
+        return stringw(text.c_str());
+    };
+    const auto randomStyle = [&]
+    {
+        TextStyle style = dejaVu(static_cast<s32>(8 + pick(33)));
+        style.fontFamily = faces[pick(3)];
+        style.flags = pick(2) ? TextStyle::Bold : 0;
+        return style;
+    };
+
+    Canvas canvas(10, 10);
+    wxMemoryDC& dc = *canvas.context();
+    kem::u32 measuredCount = 0;
+    for (int round = 0; round < 40; ++round)
+    {
+        ScopedRenderTarget target(renderer.get(), &dc, 1.0f, 1.0f, 10, 10);
+        std::vector<std::pair<stringw, TextStyle>> told;
+        for (int i = 0; i < 150; ++i)
+        {
+            told.emplace_back(randomText(), randomStyle());
+            renderer->measureTextAhead(told.back().first, told.back().second);
+        }
+        // The first round waits for the threads: some texts are certainly
+        // shaped ahead.
+        if (round == 0)
+            renderer->finishMeasuringAhead();
+        // Every third round lets the target go a third of the way through.
+        const size_t measured = round % 3 == 2 ? told.size() / 3 : told.size();
+        for (size_t i = 0; i < measured; ++i)
+        {
+            const stringw& units = told[i].first;
+            const TextStyle style = pick(5) == 0 ? randomStyle() : told[i].second;
+            s32 width = 0, height = 0;
+            array<s32> widths;
+            renderer->measureText(units, style, width, height, widths);
+            const ToolkitMeasurement expected = measureWithToolkit(dc, renderer->makeFont(style), units, 1.0);
+            bool same = width == expected.width && height == expected.height && widths.size() == expected.widths.size();
+            for (kem::u32 w = 0; same && w < widths.size(); ++w)
+                same = widths[w] == expected.widths[w];
+            ASSERT_TRUE(same) << kem::core::wideToUtf8(units).c_str() << " in "
+                              << kem::core::wideToUtf8(style.fontFamily).c_str() << " size " << style.size;
+            ++measuredCount;
+        }
+    }
+    EXPECT_GT(measuredCount, 0u);
     EXPECT_GT(renderer->getTextsShapedAhead(), 0u);
 }
 

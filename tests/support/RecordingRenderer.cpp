@@ -359,6 +359,12 @@ void RecordingRenderer::getTextSize(const stringw& text, const TextStyle& style,
         record("getTextSize " + quoted(text) + " size=" + number(style.size));
 }
 
+void RecordingRenderer::measureTextAhead(const stringw& text, const TextStyle& style)
+{
+    if (recordMeasuring)
+        record("measureTextAhead " + quoted(text) + " size=" + number(style.size));
+}
+
 s32 RecordingRenderer::getFontHeight(const TextStyle& style)
 {
     if (recordMeasuring)

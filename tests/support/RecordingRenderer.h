@@ -93,6 +93,8 @@ public:
                        kem::core::array<s32>& widths) override;
     void getTextSize(const kem::core::stringw& text, const kem::render::TextStyle& style, s32& width,
                      s32& height) override;
+    // Recorded as "measureTextAhead "text" size=N", like getTextSize.
+    void measureTextAhead(const kem::core::stringw& text, const kem::render::TextStyle& style) override;
     s32 getFontHeight(const kem::render::TextStyle& style) override;
     void drawText(s32 x, s32 y, const kem::render::TextStyle& style, const kem::core::stringw& text, s32 flag = 0,
                   kem::render::WebImage* target = nullptr) override;

@@ -82,8 +82,8 @@ public:
 
     void getCharWidths(const kem::core::stringw& text, const TextStyle& style, kem::core::array<s32>& widths) override;
     void getTextSize(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height) override;
-    // Keeps nothing in the measurement cache: the caller keeps the result.
     void measureTextAhead(const kem::core::stringw& text, const TextStyle& style) override;
+    // Keeps nothing in the measurement cache: the caller keeps the result.
     void measureText(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height,
                      kem::core::array<s32>& widths) override;
     s32 getFontHeight(const TextStyle& style) override;

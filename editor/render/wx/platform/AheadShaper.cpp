@@ -1,5 +1,7 @@
 #include "render/wx/platform/AheadShaper.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 namespace kem::render
@@ -13,6 +15,17 @@ constexpr size_t AnnouncedTogether = 64;
 // More threads than this gain nothing for a caller laying out one page at a
 // time.
 constexpr unsigned MaxThreads = 7;
+
+// The cores this process may run on (fewer than the machine has when it is
+// pinned to some).
+unsigned usableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&cores));
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
 } // namespace
 
 AheadShaper::SJob::~SJob()
@@ -38,9 +51,9 @@ bool AheadShaper::startThreads()
     if (ThreadsStarted)
         return !Threads.empty();
     ThreadsStarted = true;
-    // One core stays with the caller, who lays out while the others shape.
-    const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned count = std::min(cores > 1 ? cores - 1 : 0u, MaxThreads);
+    // One core stays with the caller, who lays out while the others shape;
+    // with one core a thread still shapes, taking turns with the caller.
+    const unsigned count = std::clamp(usableCores() - 1, 1u, MaxThreads);
     try
     {
         for (unsigned i = 0; i < count; ++i)
@@ -136,6 +149,9 @@ bool AheadShaper::take(const PangoAnalysis& analysis, const std::string& utf8, P
     if (found == Jobs.end())
         return false;
     SJob* job = found->second;
+    // Told in another font or way: left for its own measuring.
+    if (job->analysis != &analysis || job->flags != flags)
+        return false;
     Jobs.erase(found);
     const EState state = job->state.load(std::memory_order_acquire);
     // Not started: the caller shapes it at once, which is sooner.
@@ -145,14 +161,10 @@ bool AheadShaper::take(const PangoAnalysis& analysis, const std::string& utf8, P
         return false;
     }
     waitUntilShaped(*job, state);
-    const bool same = job->analysis == &analysis && job->flags == flags;
-    if (same)
-    {
-        std::swap(glyphs, job->glyphs);
-        ++TakenCount;
-    }
+    std::swap(glyphs, job->glyphs);
+    ++TakenCount;
     recycle(job);
-    return same;
+    return true;
 }
 
 void AheadShaper::waitUntilShaped(SJob& job, EState state)

@@ -23,6 +23,12 @@ namespace kem::render
 // Glyphs are the ones the caller's own pango_shape_with_flags would give:
 // the same call with the same text, analysis and flags. Everything but the
 // threads' own work is called from one thread, the caller's.
+//
+// Pango promises thread safety only for a font map per thread; sharing the
+// caller's fonts rests on how Pango 1.50 shapes: through HarfBuzz, whose
+// fonts shape on many threads at once, reading the font's pattern and
+// matrix, as long as the font has a glyph for every character (the caller
+// makes sure) and its HarfBuzz font was made before.
 class AheadShaper
 {
 public:
@@ -38,8 +44,8 @@ public:
     bool queue(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags);
     // When utf8 was queued for that analysis and flags, swaps its glyphs into
     // glyphs (waiting until they are shaped) and answers true; false when it
-    // was not queued, or not yet started (then the caller shapes it at once,
-    // which is sooner).
+    // was not queued so, or not yet started (then the caller shapes it at
+    // once, which is sooner).
     bool take(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags, PangoGlyphString*& glyphs);
     // Waits until every queued text is shaped.
     void finishQueued();

@@ -1,6 +1,7 @@
 #include "render/wx/platform/PangoTextLayout.h"
 
 #include "core/kemUtf16.h"
+#include "render/wx/platform/AheadShaper.h"
 
 #include <pango/pangocairo.h>
 #include <wx/dc.h>
@@ -45,14 +46,25 @@ constexpr char printableAscii[] = " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJK
                                   "abcdefghijklmnopqrstuvwxyz{|}~";
 constexpr int printableAsciiLength = static_cast<int>(sizeof(printableAscii) - 1);
 
-// Kept fonts beyond this are let go (a site uses a handful).
-constexpr size_t MaxAsciiRuns = 64;
+// Kept fonts beyond this are let go, and with them the texts told ahead (a
+// site uses a few dozen at most).
+constexpr size_t MaxAsciiRuns = 256;
+
+// How the context has glyph positions rounded.
+PangoShapeFlags roundingFlags(PangoContext* context)
+{
+    return pango_context_get_round_glyph_positions(context) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
+}
 
 constexpr bool isAsciiLetter(char32_t c)
 {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
 }
 } // namespace
+
+PangoTextLayout::PangoTextLayout() : Ahead(std::make_unique<AheadShaper>())
+{
+}
 
 PangoTextLayout::~PangoTextLayout()
 {
@@ -201,9 +213,10 @@ PangoTextLayout::SAsciiRun* PangoTextLayout::asciiRun(const wxFont& font)
 {
     // Another font map, resolution, transformation or set of font options
     // may itemize differently. (The context's serial cannot tell: updating
-    // it from the Cairo context renews the serial every time.)
+    // it from the Cairo context renews the serial every time. The surface's
+    // own font options cannot change while it is attached.)
     SContextState state = contextState();
-    if (!(state == AsciiRunsContext) || AsciiRuns.size() >= MaxAsciiRuns)
+    if (!(state == AsciiRunsContext))
     {
         forgetAsciiRuns();
         AsciiRunsContext = std::move(state);
@@ -218,6 +231,8 @@ PangoTextLayout::SAsciiRun* PangoTextLayout::asciiRun(const wxFont& font)
             LastAsciiRun = i;
             return found(i);
         }
+    if (AsciiRuns.size() >= MaxAsciiRuns)
+        forgetAsciiRuns();
 
     // One run over every printable ASCII character means each of them is
     // given this run's font, and, as none is written right to left and a
@@ -242,10 +257,27 @@ PangoTextLayout::SAsciiRun* PangoTextLayout::asciiRun(const wxFont& font)
                          if (kept)
                              pango_item_free(static_cast<PangoItem*>(kept));
                      });
-    // Made here, where nothing else makes it at the same time: every thread
-    // shaping in the font shares it.
+    // Shaping a character the font lacks asks the font for a box drawn in
+    // its place, which Pango makes unguarded: texts are shaped on other
+    // threads only in a font that has every printable ASCII character. (The
+    // itemizer keeps a space, or a character no font has, in the font before
+    // it.) This also makes the font's shaping data here, where nothing else
+    // makes it at the same time.
     if (item)
-        pango_font_get_hb_font(item->analysis.font);
+    {
+        PangoGlyphString* probe = pango_glyph_string_new();
+        pango_shape_with_flags(printableAscii, printableAsciiLength, printableAscii, printableAsciiLength,
+                               &item->analysis, probe, roundingFlags(ShapingContext));
+        bool everyGlyph = probe->num_glyphs > 0;
+        for (int g = 0; everyGlyph && g < probe->num_glyphs; ++g)
+            everyGlyph = (probe->glyphs[g].glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0;
+        pango_glyph_string_free(probe);
+        if (!everyGlyph)
+        {
+            pango_item_free(item);
+            item = nullptr;
+        }
+    }
     AsciiRuns.push_back({pango_font_description_copy(description), item, {}});
     LastAsciiRun = AsciiRuns.size() - 1;
     return found(LastAsciiRun);
@@ -262,7 +294,7 @@ bool PangoTextLayout::measureAhead(const wxFont& font, const char16_t* text, u32
         return false;
     pango_cairo_update_context(Context, ShapingContext);
     const SAsciiRun* run = asciiRun(font);
-    return run && Ahead.queue(run->item->analysis, Utf8, roundingFlags());
+    return run && Ahead->queue(run->item->analysis, Utf8, roundingFlags(ShapingContext));
 }
 
 std::pair<int, int> PangoTextLayout::glyphBox(SAsciiRun& run, unsigned glyph)
@@ -284,9 +316,14 @@ std::pair<int, int> PangoTextLayout::glyphBox(SAsciiRun& run, unsigned glyph)
     return box;
 }
 
-PangoShapeFlags PangoTextLayout::roundingFlags() const
+u32 PangoTextLayout::getShapedAheadCount() const
 {
-    return pango_context_get_round_glyph_positions(ShapingContext) ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
+    return Ahead->getTakenCount();
+}
+
+void PangoTextLayout::finishShapingAhead()
+{
+    Ahead->finishQueued();
 }
 
 PangoTextLayout::SContextState PangoTextLayout::contextState() const
@@ -312,7 +349,7 @@ PangoTextLayout::SContextState PangoTextLayout::contextState() const
 void PangoTextLayout::forgetAsciiRuns()
 {
     // Texts being shaped use the runs' analyses.
-    Ahead.forgetAll();
+    Ahead->forgetAll();
     for (const SAsciiRun& run : AsciiRuns)
     {
         pango_font_description_free(run.description);
@@ -335,7 +372,7 @@ bool PangoTextLayout::measureShaped(const wxFont& font, bool asciiWords, SResult
     pango_cairo_update_context(Context, ShapingContext);
     if (!Glyphs)
         Glyphs = pango_glyph_string_new();
-    const PangoShapeFlags rounding = roundingFlags();
+    const PangoShapeFlags rounding = roundingFlags(ShapingContext);
 
     // The line's logical box starts empty at the baseline and takes in each
     // run's; a cluster's extent is the sum of its glyphs' widths, clusters in
@@ -346,7 +383,7 @@ bool PangoTextLayout::measureShaped(const wxFont& font, bool asciiWords, SResult
     const auto addRun = [&](const PangoAnalysis& analysis, int offset, int runLength, SAsciiRun* ascii)
     {
         // One run over the whole text may have been shaped ahead.
-        if (runLength != length || !Ahead.take(analysis, Utf8, rounding, Glyphs))
+        if (runLength != length || !Ahead->take(analysis, Utf8, rounding, Glyphs))
             pango_shape_with_flags(utf8 + offset, runLength, utf8, length, &analysis, Glyphs, rounding);
         const PangoGlyphInfo* glyphs = Glyphs->glyphs;
         const int count = Glyphs->num_glyphs;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/kemTypes.h"
-#include "render/wx/platform/AheadShaper.h"
 
 #include <array>
+#include <memory>
 #include <utility>
 #include <string>
 #include <vector>
@@ -20,6 +20,8 @@ struct _PangoLayout;
 
 namespace kem::render
 {
+class AheadShaper;
+
 // Measures text on a device context the way the toolkit's GTK graphics
 // context does (a Pango layout on the context's Cairo context, in the font's
 // Pango description), but answers the size and the prefix extents at once,
@@ -32,7 +34,7 @@ namespace kem::render
 class PangoTextLayout
 {
 public:
-    PangoTextLayout() = default;
+    PangoTextLayout();
     ~PangoTextLayout();
     PangoTextLayout(const PangoTextLayout&) = delete;
     PangoTextLayout& operator=(const PangoTextLayout&) = delete;
@@ -69,9 +71,9 @@ public:
     // How many texts were measured without a layout so far (for tests).
     u32 getShapedCount() const { return ShapedCount; }
     // How many of those were shaped ahead on another thread (for tests).
-    u32 getShapedAheadCount() const { return Ahead.getTakenCount(); }
+    u32 getShapedAheadCount() const;
     // Waits until every text told ahead is shaped (for tests).
-    void finishShapingAhead() { Ahead.finishQueued(); }
+    void finishShapingAhead();
 
 private:
     // Converts text into Utf8 (the bytes Pango takes) in one pass; answers
@@ -119,8 +121,6 @@ private:
     SContextState contextState() const;
     // The logical box (top, height) of glyph in the run's font.
     static std::pair<int, int> glyphBox(SAsciiRun& run, unsigned glyph);
-    // How the context has glyph positions rounded.
-    PangoShapeFlags roundingFlags() const;
     // What asciiRun found for each font, while the shaping context stays in
     // the state it had then.
     struct SAsciiRun
@@ -133,7 +133,7 @@ private:
     };
     std::vector<SAsciiRun> AsciiRuns;
     // Shapes texts of the kept runs ahead; forgotten before any run goes.
-    AheadShaper Ahead;
+    std::unique_ptr<AheadShaper> Ahead;
     size_t LastAsciiRun = 0;
     SContextState AsciiRunsContext;
 };
