@@ -16,6 +16,9 @@ namespace
 {
 // Bytes handed over and not written yet before the caller waits.
 constexpr size_t MaxQueuedBytes = 64 * 1024 * 1024;
+// Bytes handed over before a waiting thread is woken: waking it costs the
+// caller a system call, and a site's files are written faster than made.
+constexpr size_t WakeBytes = 256 * 1024;
 
 // The stream the caller writes: the whole file in memory, handed to the
 // writer on the last drop.
@@ -111,6 +114,8 @@ IWriteFile* BackgroundFileWriter::createFile(const core::stringw& folder, const 
 void BackgroundFileWriter::wait()
 {
     std::unique_lock<std::mutex> locked(Shared->lock);
+    if (!Shared->queue.empty())
+        Shared->waiting.notify_one();
     Shared->finished.wait(locked, [this] { return Shared->queue.empty() && !Shared->busy; });
 }
 
@@ -132,9 +137,8 @@ void BackgroundFileWriter::SShared::handOver(SFile file)
         {
             queuedBytes += file.bytes.size();
             queue.push_back(std::move(file));
-            // Waking the thread costs a system call; a busy one finds the
-            // file by itself.
-            if (idle)
+            // A busy thread finds the file by itself.
+            if (idle && queuedBytes >= WakeBytes)
                 waiting.notify_one();
             return;
         }
