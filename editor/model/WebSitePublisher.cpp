@@ -17,6 +17,7 @@
 #include "model/WebHierarchicalElement.h"
 #include "render/WebImage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <string>
@@ -321,6 +322,23 @@ void WebSitePublisher::writeStyle(const stringw& css, const char16_t* extraClass
     }
     write("\"");
     WritingCss = wasWritingCss;
+}
+
+const stringw& WebSitePublisher::textRunCss(const kem::render::TextStyle& style)
+{
+    for (size_t i = 0; i < TextRunCss.size(); ++i)
+        if (TextRunCss[i].style == style)
+        {
+            if (i > 0)
+                std::rotate(TextRunCss.begin(), TextRunCss.begin() + static_cast<std::ptrdiff_t>(i),
+                            TextRunCss.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return TextRunCss.front().css;
+        }
+    constexpr size_t kept = 8;
+    if (TextRunCss.size() == kept)
+        TextRunCss.pop_back();
+    TextRunCss.insert(TextRunCss.begin(), STextRunCss{style, style.toCss(true, false, true)});
+    return TextRunCss.front().css;
 }
 
 void WebSitePublisher::writeStyle(const char* cssUtf8, const char16_t* extraClass)

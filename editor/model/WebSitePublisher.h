@@ -7,10 +7,12 @@
 #include "core/kemTypes.h"
 #include "model/SPublishReport.h"
 #include "model/SiblingPageNames.h"
+#include "render/TextStyle.h"
 
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace kem::io
 {
@@ -142,6 +144,9 @@ public:
     virtual void writeStyle(const kem::core::stringw& css, const char16_t* extraClass);
     // The same with UTF-8 declarations; null writes nothing.
     virtual void writeStyle(const char* cssUtf8, const char16_t* extraClass);
+    // style.toCss(true, false, true), as a text run's style attribute gives
+    // it; the last few are kept, as most runs of a site share a style.
+    const kem::core::stringw& textRunCss(const kem::render::TextStyle& style);
 
     // Two spaces per level into the page file: indent writes the current
     // level (nothing at 0 or below) and raises it; unindent writes the level
@@ -343,6 +348,14 @@ protected:
 
 private:
     bool isWritingCssRule() const;
+
+    struct STextRunCss
+    {
+        kem::render::TextStyle style;
+        kem::core::stringw css;
+    };
+    // The latest first.
+    std::vector<STextRunCss> TextRunCss;
     kem::io::IWriteFile* currentDestination() const;
     void writeBytes(kem::io::IWriteFile* file, const char* bytes, kem::u32 size);
     // Appends the bytes write(text, raw) would write to ConvertedText.

@@ -173,11 +173,12 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
     if (!noTag)
     {
         publisher->write("<span");
-        stringw css = Style.toCss(true, false, true);
+        const stringw& css = publisher->textRunCss(Style);
         const WebHierarchicalElement* parent = getParent();
         if (parent && parent->getType() == ElementType::MenuEntry)
-            css += u" white-space: nowrap;";
-        publisher->writeStyle(css, nullptr);
+            publisher->writeStyle(css + u" white-space: nowrap;", nullptr);
+        else
+            publisher->writeStyle(css, nullptr);
         publisher->write(">");
     }
     WebHyperlinkData* link = hyperlinkOf(this);
