@@ -73,7 +73,7 @@ bool AheadShaper::queue(const PangoAnalysis& analysis, const std::string& utf8, 
     // fill the table for good.
     if (Jobs.size() >= MaxJobs)
         forgetAll();
-    if (Jobs.contains(utf8) || !startThreads())
+    if (!startThreads())
         return false;
     if (Free.empty())
     {
@@ -85,9 +85,13 @@ bool AheadShaper::queue(const PangoAnalysis& analysis, const std::string& utf8, 
     job->analysis = &analysis;
     job->flags = flags;
     job->utf8 = utf8;
+    if (!Jobs.try_emplace(job->utf8, job).second)
+    {
+        Free.push_back(job);
+        return false;
+    }
     job->announced = false;
     job->state.store(EState::Queued, std::memory_order_relaxed);
-    Jobs.emplace(job->utf8, job);
     Unannounced.push_back(job);
     if (Unannounced.size() >= AnnouncedTogether)
         announce();
