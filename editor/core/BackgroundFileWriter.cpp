@@ -5,8 +5,11 @@
 #include "core/platform/kemConfinedFiles.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -14,24 +17,59 @@ namespace kem::io
 {
 namespace
 {
-// Bytes handed over and not written yet before the caller waits.
+// Files and bytes handed over and not written yet before the caller waits:
+// each file holds a descriptor, and a site should not sit in memory whole.
+constexpr size_t MaxQueuedFiles = 128;
 constexpr size_t MaxQueuedBytes = 64 * 1024 * 1024;
-// Bytes handed over before a waiting thread is woken: waking it costs the
-// caller a system call, and a site's files are written faster than made.
+// Handed over before a waiting thread is woken: waking it costs the caller a
+// system call, and a site's files are written faster than made.
+constexpr size_t WakeFiles = 32;
 constexpr size_t WakeBytes = 256 * 1024;
 
-// The stream the caller writes: the whole file in memory, handed to the
-// writer on the last drop.
+// One file's bytes, handed over by its stream.
+struct SFile
+{
+    platform::UniqueFile file;
+    core::stringw fullPath;
+    std::vector<char> bytes;
+};
+} // namespace
+
+struct BackgroundFileWriter::SShared
+{
+    std::mutex lock;
+    std::condition_variable waiting;
+    std::condition_variable finished;
+    std::condition_variable taken;
+    // Under lock.
+    std::deque<SFile> queue;
+    size_t queuedBytes = 0;
+    bool busy = false;
+    // Whether the thread waits for work.
+    bool idle = false;
+    bool stopping = false;
+    std::vector<core::stringw> failures;
+
+    void handOver(SFile file);
+    // Fills one file; a failure is kept.
+    void write(SFile& file);
+    // What the thread does until the writer goes.
+    void work();
+};
+
+namespace
+{
+// The stream the caller writes: the file's bytes in memory, handed to the
+// writer with the open file on the last drop.
 class CDeferredWriteFile : public IWriteFile
 {
 public:
-    CDeferredWriteFile(std::shared_ptr<BackgroundFileWriter::SShared> writer, const core::stringw& folder,
-                       const core::stringw& relativePath)
-        : Writer(std::move(writer)), Folder(folder), RelativePath(relativePath), FilenameW(folder + relativePath),
-          Filename(FilenameW)
+    CDeferredWriteFile(std::shared_ptr<BackgroundFileWriter::SShared> writer, platform::UniqueFile file,
+                       const core::stringw& fullPath)
+        : Writer(std::move(writer)), File(std::move(file)), FilenameW(fullPath), Filename(fullPath)
     {
     }
-    ~CDeferredWriteFile() override { Writer->handOver({Folder, RelativePath, std::move(Bytes)}); }
+    ~CDeferredWriteFile() override { Writer->handOver({std::move(File), FilenameW, std::move(Bytes)}); }
 
     s32 write(const void* buffer, u32 sizeToWrite) override
     {
@@ -46,6 +84,7 @@ public:
             Bytes.insert(Bytes.end(), bytes, bytes + size);
         else
         {
+            // Past the end the gap fills with zeros, as on disk.
             if (Position + size > Bytes.size())
                 Bytes.resize(Position + size);
             std::memcpy(Bytes.data() + Position, bytes, size);
@@ -58,10 +97,7 @@ public:
         const s64 target = (relativeMovement ? static_cast<s64>(Position) : 0) + finalPos;
         if (target < 0 || target > std::numeric_limits<s32>::max())
             return false;
-        // Past the end the file grows with zeros, as a disk file would.
         Position = static_cast<size_t>(target);
-        if (Position > Bytes.size())
-            Bytes.resize(Position);
         return true;
     }
     s32 getPos() const override { return static_cast<s32>(Position); }
@@ -70,8 +106,7 @@ public:
 
 private:
     std::shared_ptr<BackgroundFileWriter::SShared> Writer;
-    core::stringw Folder;
-    core::stringw RelativePath;
+    platform::UniqueFile File;
     core::stringw FilenameW;
     core::stringc Filename;
     std::vector<char> Bytes;
@@ -87,7 +122,7 @@ BackgroundFileWriter::BackgroundFileWriter() : Shared(std::make_shared<SShared>(
     }
     catch (const std::system_error&)
     {
-        // Files are then opened and written by the caller, as without a
+        // Files are then written by the caller as it goes, as without a
         // writer.
     }
 }
@@ -108,7 +143,10 @@ IWriteFile* BackgroundFileWriter::createFile(const core::stringw& folder, const 
 {
     if (!Thread.joinable())
         return createWriteFileBelow(folder, relativePath);
-    return new CDeferredWriteFile(Shared, folder, relativePath);
+    platform::UniqueFile file = platform::openWriteFileBelow(folder, relativePath);
+    if (!file)
+        return nullptr;
+    return new CDeferredWriteFile(Shared, std::move(file), folder + relativePath);
 }
 
 void BackgroundFileWriter::wait()
@@ -119,7 +157,7 @@ void BackgroundFileWriter::wait()
     Shared->finished.wait(locked, [this] { return Shared->queue.empty() && !Shared->busy; });
 }
 
-std::vector<BackgroundFileWriter::SFailure> BackgroundFileWriter::finish()
+std::vector<core::stringw> BackgroundFileWriter::finish()
 {
     wait();
     const std::lock_guard<std::mutex> locked(Shared->lock);
@@ -130,15 +168,15 @@ void BackgroundFileWriter::SShared::handOver(SFile file)
 {
     {
         std::unique_lock<std::mutex> locked(lock);
-        // A disk slower than the caller makes the caller wait rather than
-        // keep a whole site in memory.
-        written.wait(locked, [this] { return stopping || queuedBytes < MaxQueuedBytes; });
+        // A disk slower than the caller makes the caller wait.
+        taken.wait(locked,
+                   [this] { return stopping || (queue.size() < MaxQueuedFiles && queuedBytes < MaxQueuedBytes); });
         if (!stopping)
         {
             queuedBytes += file.bytes.size();
             queue.push_back(std::move(file));
             // A busy thread finds the file by itself.
-            if (idle && queuedBytes >= WakeBytes)
+            if (idle && (queue.size() >= WakeFiles || queuedBytes >= WakeBytes))
                 waiting.notify_one();
             return;
         }
@@ -157,7 +195,7 @@ void BackgroundFileWriter::SShared::work()
         // Whatever was handed over is written before the thread stops.
         while (!queue.empty())
         {
-            const SFile file = std::move(queue.front());
+            SFile file = std::move(queue.front());
             queue.pop_front();
             busy = true;
             locked.unlock();
@@ -165,7 +203,7 @@ void BackgroundFileWriter::SShared::work()
             locked.lock();
             busy = false;
             queuedBytes -= file.bytes.size();
-            written.notify_all();
+            taken.notify_all();
         }
         finished.notify_all();
         if (stopping)
@@ -173,21 +211,17 @@ void BackgroundFileWriter::SShared::work()
     }
 }
 
-void BackgroundFileWriter::SShared::write(const SFile& file)
+void BackgroundFileWriter::SShared::write(SFile& file)
 {
-    const core::stringw fullPath = file.folder + file.relativePath;
-    platform::UniqueFile opened = platform::openWriteFileBelow(file.folder, file.relativePath);
-    const bool created = opened != nullptr;
-    bool written = false;
-    if (created)
+    bool whole = false;
     {
-        CWriteFile stream(std::move(opened), fullPath);
+        CWriteFile stream(std::move(file.file), file.fullPath);
         const u32 size = static_cast<u32>(file.bytes.size());
-        written = (size == 0 || stream.write(file.bytes.data(), size) == static_cast<s32>(size)) && stream.flush();
+        whole = (size == 0 || stream.write(file.bytes.data(), size) == static_cast<s32>(size)) && stream.flush();
     }
-    if (written)
+    if (whole)
         return;
     const std::lock_guard<std::mutex> locked(lock);
-    failures.push_back({fullPath, created});
+    failures.push_back(file.fullPath);
 }
 } // namespace kem::io

@@ -2,10 +2,7 @@
 
 #include "core/kemString.h"
 
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -13,12 +10,13 @@ namespace kem::io
 {
 class IWriteFile;
 
-// Writes files below a folder on a thread of its own, so that the caller
-// goes on making the next file while the system creates and fills the last
-// one. A file is made in memory and handed over whole when its last
-// reference goes; it is opened as openWriteFileBelow opens it (never through
-// a link, never outside the folder). Whether each file got to disk is known
-// after finish.
+// Fills files below a folder on a thread of its own, so that the caller goes
+// on making the next file while the system takes the bytes of the last one.
+// A file is created at once, as openWriteFileBelow creates it (never through
+// a link, never outside the folder), so that one that cannot be made is
+// known at once; its bytes are gathered in memory and handed over when its
+// last reference goes. Whether they all got to disk is known after finish;
+// every stream must be dropped before.
 class BackgroundFileWriter
 {
 public:
@@ -28,53 +26,20 @@ public:
     BackgroundFileWriter(const BackgroundFileWriter&) = delete;
     BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
 
-    // A stream for folder + relativePath (its name), written there when it
-    // is dropped for the last time; without a thread, a file on disk opened
-    // now, null when that cannot be opened.
+    // A stream for folder + relativePath (its name), created now and filled
+    // when it is dropped for the last time; without a thread, a file written
+    // as it goes. Null when the file cannot be created.
     IWriteFile* createFile(const core::stringw& folder, const core::stringw& relativePath);
 
-    struct SFailure
-    {
-        core::stringw fullPath;
-        // Whether the file was made (and then not filled).
-        bool created = false;
-    };
-    // Waits until every file handed over is written; the ones that failed
-    // since the last call, in the order they were handed over.
-    std::vector<SFailure> finish();
+    // Waits until every file handed over is written; the full paths of those
+    // that did not take all their bytes since the last call, in the order
+    // they were handed over.
+    std::vector<core::stringw> finish();
     // Waits until every file handed over is written.
     void wait();
 
-    // One file's content, handed over by its stream.
-    struct SFile
-    {
-        core::stringw folder;
-        core::stringw relativePath;
-        std::vector<char> bytes;
-    };
-    // What the thread and the streams share; a stream dropped after the
-    // writer went writes its file itself.
-    struct SShared
-    {
-        std::mutex lock;
-        std::condition_variable waiting;
-        std::condition_variable finished;
-        std::condition_variable written;
-        // Under lock.
-        std::deque<SFile> queue;
-        size_t queuedBytes = 0;
-        bool busy = false;
-        // Whether the thread waits for work.
-        bool idle = false;
-        bool stopping = false;
-        std::vector<SFailure> failures;
-
-        void handOver(SFile file);
-        // Writes one file; a failure is kept.
-        void write(const SFile& file);
-        // What the thread does until the writer goes.
-        void work();
-    };
+    // What the thread and the streams share.
+    struct SShared;
 
 private:
     std::shared_ptr<SShared> Shared;

@@ -49,7 +49,9 @@ struct SPublishReport
     kem::s32 skipped = 0;
     // The user chose Cancel in the overwrite question.
     bool cancelled = false;
-    // Every file that should have been written and is not, in run order.
+    // Every file that should have been written and is not, in run order
+    // (pages and style sheets that did not take all their bytes when the
+    // run has finished writing them).
     kem::core::array<SPublishFailure> failures;
     // Files the project links from outside its folder and the user's folders
     // that were not confirmed and so not copied (source paths).

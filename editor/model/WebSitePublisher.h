@@ -220,9 +220,9 @@ public:
     // cancelled the run or declined to overwrite an existing file (counted as
     // skipped), the path would leave the target folder (absolute, empty or
     // dot-only parts such as "..", a link on the way) or the file cannot be
-    // created (both reported as failures; when createOutputFile writes files
-    // later, a file that then cannot be written is reported and taken out of
-    // the log then).
+    // created (both reported as failures; when createOutputFile has files
+    // filled later, one that then does not take all its bytes is reported and
+    // taken out of the log then).
     kem::io::IWriteFile* openOutputFile(const kem::core::stringw& relativePath);
 
     // --- files the site needs besides its pages ---

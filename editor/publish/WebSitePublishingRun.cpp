@@ -1,5 +1,6 @@
 #include "publish/WebSitePublishingRun.h"
 
+#include "core/BackgroundFileWriter.h"
 #include "core/FilesBelowFolder.h"
 #include "model/Diagram.h"
 #include "model/ElementTypeCodes.h"
@@ -127,17 +128,13 @@ stringw WebSitePublishingRun::publish()
     return currentPageFile;
 }
 
+WebSitePublishingRun::~WebSitePublishingRun() = default;
+
 kem::io::IWriteFile* WebSitePublishingRun::createOutputFile(const stringw& relativePath)
 {
     if (!Writer)
         return WebSitePublisher::createOutputFile(relativePath);
     return Writer->createFile(getTargetFolder(), relativePath);
-}
-
-void WebSitePublishingRun::waitForBackgroundWrites()
-{
-    if (Writer)
-        Writer->wait();
 }
 
 void WebSitePublishingRun::finishBackgroundWrites()
@@ -147,9 +144,8 @@ void WebSitePublishingRun::finishBackgroundWrites()
     // A file still held would reach the writer after it has finished.
     setPageOutputFile(nullptr);
     setCssOutputFile(nullptr);
-    for (const kem::io::BackgroundFileWriter::SFailure& failure : Writer->finish())
-        noteFailure(failure.fullPath, stringw(),
-                    failure.created ? EPublishFailure::WriteFailed : EPublishFailure::CannotCreate);
+    for (const stringw& failed : Writer->finish())
+        noteFailure(failed, stringw(), EPublishFailure::WriteFailed);
     Writer.reset();
 }
 

@@ -15,6 +15,7 @@ class WebSitePublishingRun : public WebSitePublisher
 {
 public:
     using WebSitePublisher::WebSitePublisher;
+    ~WebSitePublishingRun() override;
 
     // The whole run: folders, a first pass laying out every page, a second
     // refreshing each template once and each page (laid out again when that
@@ -23,18 +24,15 @@ public:
     // or a current page, and when that page is a template, a mind map, or
     // was not written (declined, cancelled, failed).
     kem::core::stringw publish() override;
-    // Waits until the files handed to the background so far are on disk
-    // (for tests that change the target folder during a run).
-    void waitForBackgroundWrites();
 
 protected:
-    // Pages and their style sheets go to disk on another thread while the
-    // next are written.
+    // Pages and their style sheets are made at once and filled on another
+    // thread while the next are written.
     kem::io::IWriteFile* createOutputFile(const kem::core::stringw& relativePath) override;
 
 private:
-    // Waits for the files written in the background and reports those that
-    // could not be written (taking them out of the log).
+    // Waits for the files filled in the background and reports those that
+    // did not take all their bytes (taking them out of the log).
     void finishBackgroundWrites();
     // folders lists each folder before the folders inside it.
     void makeFolders(const kem::core::array<WebHierarchicalElement*>& folders);

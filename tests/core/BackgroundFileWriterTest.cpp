@@ -32,8 +32,8 @@ void writeThrough(BackgroundFileWriter& writer, const kem::core::stringw& folder
 
 // Every file handed over reaches the disk whole, written as it was made; one
 // that cannot be made there (its folder is missing, or it would go through a
-// link) is told by finish, in the order handed over, and only once.
-TEST(BackgroundFileWriter, WritesEveryFileAndTellsWhichFailed)
+// link) is refused at once.
+TEST(BackgroundFileWriter, WritesEveryFileAndRefusesOneItCannotMake)
 {
     filetest::TempFolder folder;
     std::filesystem::create_directories(folder.path("site/news"));
@@ -42,31 +42,44 @@ TEST(BackgroundFileWriter, WritesEveryFileAndTellsWhichFailed)
     const kem::core::stringw site = folder.wide("site/");
 
     BackgroundFileWriter writer;
+    EXPECT_EQ(writer.createFile(site, kem::core::stringw(u"missing/a.html")), nullptr);
+    EXPECT_EQ(writer.createFile(site, kem::core::stringw(u"linked/b.html")), nullptr);
     std::string large(300000, 'x');
     writeThrough(writer, site, u"index.html", "<p>home</p>");
-    writeThrough(writer, site, u"missing/a.html", "lost");
     writeThrough(writer, site, u"news/large.html", large, 5);
-    writeThrough(writer, site, u"linked/b.html", "never");
     writeThrough(writer, site, u"news/empty.css", "");
+    // Made at once, before its bytes are written.
+    EXPECT_TRUE(std::filesystem::exists(folder.path("site/index.html")));
 
-    const std::vector<BackgroundFileWriter::SFailure> failures = writer.finish();
-    ASSERT_EQ(failures.size(), 2u);
-    EXPECT_EQ(failures[0].fullPath, folder.wide("site/missing/a.html"));
-    EXPECT_FALSE(failures[0].created);
-    EXPECT_EQ(failures[1].fullPath, folder.wide("site/linked/b.html"));
-    EXPECT_FALSE(failures[1].created);
     EXPECT_TRUE(writer.finish().empty());
-
     EXPECT_EQ(filetest::readText(folder.path("site/index.html")), "<p>home</p>");
     large[5] = '#';
     EXPECT_EQ(filetest::readText(folder.path("site/news/large.html")), large);
-    EXPECT_TRUE(std::filesystem::exists(folder.path("site/news/empty.css")));
     EXPECT_EQ(std::filesystem::file_size(folder.path("site/news/empty.css")), 0u);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path("outside")));
 }
 
+// A seek past the end grows the file only by what is written there, the gap
+// in zeros, as on disk.
+TEST(BackgroundFileWriter, SeekingPastTheEndGrowsOnlyByWhatIsWritten)
+{
+    filetest::TempFolder folder;
+    const kem::core::stringw root = folder.wide("") + u"/";
+    BackgroundFileWriter writer;
+    IWriteFile* gap = writer.createFile(root, kem::core::stringw(u"gap.bin"));
+    ASSERT_NE(gap, nullptr);
+    gap->write("ab", 2);
+    EXPECT_TRUE(gap->seek(4));
+    gap->write("c", 1);
+    EXPECT_TRUE(gap->seek(10));
+    EXPECT_EQ(gap->getPos(), 10);
+    gap->drop();
+    EXPECT_TRUE(writer.finish().empty());
+    EXPECT_EQ(filetest::readText(folder.path("gap.bin")), std::string("ab\0\0c", 5));
+}
+
 // A file that refuses bytes part way (here: larger than the process may
-// write) is told as made but not filled.
+// write) is told by finish, once, in the order handed over.
 TEST(BackgroundFileWriter, TellsAFileCutShort)
 {
     filetest::TempFolder folder;
@@ -76,26 +89,40 @@ TEST(BackgroundFileWriter, TellsAFileCutShort)
         filetest::ScopedFileSizeLimit limit(1000);
         writeThrough(writer, root, u"small.html", std::string(100, 's'));
         writeThrough(writer, root, u"large.html", std::string(5000, 'l'));
+        writeThrough(writer, root, u"larger.html", std::string(9000, 'l'));
         writer.wait();
     }
-    const std::vector<BackgroundFileWriter::SFailure> failures = writer.finish();
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].fullPath, folder.wide("large.html"));
-    EXPECT_TRUE(failures[0].created);
+    const std::vector<kem::core::stringw> failures = writer.finish();
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0], folder.wide("large.html"));
+    EXPECT_EQ(failures[1], folder.wide("larger.html"));
+    EXPECT_TRUE(writer.finish().empty());
     EXPECT_EQ(filetest::readText(folder.path("small.html")), std::string(100, 's'));
 }
 
-// A stream still held when the writer goes is written when it is dropped.
-TEST(BackgroundFileWriter, AStreamOutlivingTheWriterIsStillWritten)
+// More files than the writer keeps queued, and a stream still held when the
+// writer goes: every one is written.
+TEST(BackgroundFileWriter, WritesManyFilesAndOneThatOutlivesIt)
 {
     filetest::TempFolder folder;
+    const kem::core::stringw root = folder.wide("") + u"/";
     IWriteFile* late = nullptr;
     {
         BackgroundFileWriter writer;
-        late = writer.createFile(folder.wide("") + u"/", kem::core::stringw(u"late.html"));
+        for (int i = 0; i < 1000; ++i)
+            writeThrough(writer, root, (u"f" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                                        kem::core::stringw(i).c_str()).c_str(),
+                         std::to_string(i));
+        late = writer.createFile(root, kem::core::stringw(u"late.html"));
         ASSERT_NE(late, nullptr);
         late->write("late", 4);
+        EXPECT_TRUE(writer.finish().empty());
     }
     late->drop();
     EXPECT_EQ(filetest::readText(folder.path("late.html")), "late");
+    for (int i = 0; i < 1000; i += 97)
+    {
+        const std::string name = "f" + std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i);
+        EXPECT_EQ(filetest::readText(folder.path(name)), std::to_string(i)) << name;
+    }
 }

@@ -403,6 +403,47 @@ TEST(PublishingRun, ReadOnlyTargetIsReportedWithAnHonestLog)
     EXPECT_FALSE(report.succeeded());
 }
 
+// A page whose file cannot be made is skipped whole: neither its style sheet
+// nor its pictures are written; the pages after it are.
+TEST(PublishingRun, APageThatCannotBeMadeIsSkippedWithItsStyleSheetAndPictures)
+{
+    SProject p;
+    SavingImage picture(2, 2, 0xFF000000);
+    picture.fileName = p.source("x.jpg", "picture");
+    Diagram* index = p.addPage(nullptr, u"index.html");
+    p.addPicture(index, &picture);
+    p.addPage(nullptr, u"a.html");
+    // A folder where the page's file would go.
+    std::filesystem::create_directories(p.site("index.html"));
+
+    auto run = p.makeRun(index);
+    run->setUseExternalCss(true);
+    EXPECT_TRUE(run->publish().empty());
+    const SPublishReport& report = run->getReport();
+    ASSERT_EQ(report.failed(), 1);
+    EXPECT_EQ(utf8(report.failures[0].fullPath), p.site("index.html"));
+    EXPECT_EQ(report.pagesWritten, 1);
+    EXPECT_EQ(SProject::log(*run), (std::vector<std::string>{"a.html", "a_html.css"}));
+    EXPECT_FALSE(std::filesystem::exists(p.site("index_html.css")));
+    EXPECT_FALSE(std::filesystem::exists(p.site("qfd_images")));
+}
+
+// Two pages that come out at one path: the second finds the first's file and
+// the overwrite question is asked, as for any file already there.
+TEST(PublishingRun, APageAtThePathOfAnEarlierOneIsAskedAbout)
+{
+    SProject p;
+    Diagram* first = p.addPage(nullptr, u"index.html");
+    p.addPage(nullptr, u"Index.html");
+    ScriptedOverwriteQuestion question{EAnswer::No};
+    auto run = p.makeRun(first, &question);
+    EXPECT_EQ(utf8(run->publish()), p.site("index.html"));
+    EXPECT_EQ(question.Asked, std::vector<std::string>{p.site("index.html")});
+    EXPECT_EQ(SProject::log(*run), std::vector<std::string>{"index.html"});
+    EXPECT_EQ(run->getReport().pagesWritten, 1);
+    EXPECT_EQ(run->getReport().skipped, 1);
+}
+
 TEST(PublishingRun, PageCutShortIsAFailureAndNotOpened)
 {
     SProject p;
@@ -508,19 +549,12 @@ TEST(PublishingRun, AFolderChangedWhileItsPagesAreWrittenIsTakenAsItIsNow)
         filetest::writeText(p.folder.path("outside/secret.txt"), "secret");
         WebFolder* news = p.addFolder(nullptr, u"News");
         p.addPage(news, u"a.html");
-        // Before the page's file is opened, after the page before it reached
-        // the disk.
-        WebSitePublishingRun* running = nullptr;
-        p.addPage(news, u"b.html")->WhileWritten = [&p, &c, &running]
-        {
-            running->waitForBackgroundWrites();
-            c.apply(p);
-        };
+        // Before the page's file is opened, after the page before it.
+        p.addPage(news, u"b.html")->WhileWritten = [&p, &c] { c.apply(p); };
         p.addPage(news, u"c.html");
         Diagram* index = p.addPage(nullptr, u"index.html");
 
         auto run = p.makeRun(index);
-        running = run.get();
         run->publish();
         EXPECT_EQ(SProject::log(*run), c.log);
         std::vector<std::string> failed;
