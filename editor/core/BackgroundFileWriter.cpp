@@ -143,10 +143,13 @@ IWriteFile* BackgroundFileWriter::createFile(const core::stringw& folder, const 
 {
     if (!Thread.joinable())
         return createWriteFileBelow(folder, relativePath);
+    const core::stringw fullPath = folder + relativePath;
+    if (!HandedOut.emplace(fullPath.c_str(), fullPath.size()).second)
+        wait();
     platform::UniqueFile file = platform::openWriteFileBelow(folder, relativePath);
     if (!file)
         return nullptr;
-    return new CDeferredWriteFile(Shared, std::move(file), folder + relativePath);
+    return new CDeferredWriteFile(Shared, std::move(file), fullPath);
 }
 
 void BackgroundFileWriter::wait()
@@ -160,6 +163,7 @@ void BackgroundFileWriter::wait()
 std::vector<core::stringw> BackgroundFileWriter::finish()
 {
     wait();
+    HandedOut.clear();
     const std::lock_guard<std::mutex> locked(Shared->lock);
     return std::exchange(Shared->failures, {});
 }

@@ -3,7 +3,9 @@
 #include "core/kemString.h"
 
 #include <memory>
+#include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace kem::io
@@ -44,5 +46,8 @@ public:
 private:
     std::shared_ptr<SShared> Shared;
     std::thread Thread;
+    // The full paths handed out since the last finish: a path handed out
+    // again waits for the earlier bytes, which opening it again then empties.
+    std::unordered_set<std::u16string> HandedOut;
 };
 } // namespace kem::io

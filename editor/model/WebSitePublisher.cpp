@@ -18,6 +18,7 @@
 #include "render/WebImage.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <filesystem>
 #include <string>
@@ -326,8 +327,11 @@ void WebSitePublisher::writeStyle(const stringw& css, const char16_t* extraClass
 
 const stringw& WebSitePublisher::textRunCss(const kem::render::TextStyle& style)
 {
+    // Equal line heights may still be written differently (0 and -0).
+    const auto sameLineHeight = [&style](const kem::render::TextStyle& kept)
+    { return std::bit_cast<kem::u32>(kept.lineHeight) == std::bit_cast<kem::u32>(style.lineHeight); };
     for (size_t i = 0; i < TextRunCss.size(); ++i)
-        if (TextRunCss[i].style == style)
+        if (TextRunCss[i].style == style && sameLineHeight(TextRunCss[i].style))
         {
             if (i > 0)
                 std::rotate(TextRunCss.begin(), TextRunCss.begin() + static_cast<std::ptrdiff_t>(i),

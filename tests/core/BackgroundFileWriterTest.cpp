@@ -59,6 +59,19 @@ TEST(BackgroundFileWriter, WritesEveryFileAndRefusesOneItCannotMake)
     EXPECT_TRUE(std::filesystem::is_empty(folder.path("outside")));
 }
 
+// A path handed out again is written as if the earlier file had been written
+// first: it holds the later bytes alone.
+TEST(BackgroundFileWriter, APathHandedOutAgainHoldsTheLaterBytesAlone)
+{
+    filetest::TempFolder folder;
+    const kem::core::stringw root = folder.wide("") + u"/";
+    BackgroundFileWriter writer;
+    writeThrough(writer, root, u"page.html", std::string(5000, 'a'));
+    writeThrough(writer, root, u"page.html", "short");
+    EXPECT_TRUE(writer.finish().empty());
+    EXPECT_EQ(filetest::readText(folder.path("page.html")), "short");
+}
+
 // A seek past the end grows the file only by what is written there, the gap
 // in zeros, as on disk.
 TEST(BackgroundFileWriter, SeekingPastTheEndGrowsOnlyByWhatIsWritten)

@@ -429,19 +429,29 @@ TEST(PublishingRun, APageThatCannotBeMadeIsSkippedWithItsStyleSheetAndPictures)
 }
 
 // Two pages that come out at one path: the second finds the first's file and
-// the overwrite question is asked, as for any file already there.
+// the overwrite question is asked, as for any file already there; replaced,
+// the file holds the second page alone.
 TEST(PublishingRun, APageAtThePathOfAnEarlierOneIsAskedAbout)
 {
-    SProject p;
-    Diagram* first = p.addPage(nullptr, u"index.html");
-    p.addPage(nullptr, u"Index.html");
-    ScriptedOverwriteQuestion question{EAnswer::No};
-    auto run = p.makeRun(first, &question);
-    EXPECT_EQ(utf8(run->publish()), p.site("index.html"));
-    EXPECT_EQ(question.Asked, std::vector<std::string>{p.site("index.html")});
-    EXPECT_EQ(SProject::log(*run), std::vector<std::string>{"index.html"});
-    EXPECT_EQ(run->getReport().pagesWritten, 1);
-    EXPECT_EQ(run->getReport().skipped, 1);
+    for (const EAnswer answer : {EAnswer::No, EAnswer::Yes})
+    {
+        SCOPED_TRACE(answer == EAnswer::No ? "No" : "Yes");
+        SProject p;
+        Diagram* first = p.addPage(nullptr, u"index.html");
+        SProject::addText(first, std::u16string(3000, u'f').c_str());
+        SProject::addText(p.addPage(nullptr, u"Index.html"), u"SECOND");
+        ScriptedOverwriteQuestion question{answer};
+        auto run = p.makeRun(first, &question);
+        run->publish();
+        EXPECT_EQ(question.Asked, std::vector<std::string>{p.site("index.html")});
+        EXPECT_EQ(SProject::log(*run), std::vector<std::string>{"index.html"});
+        EXPECT_EQ(run->getReport().pagesWritten, answer == EAnswer::No ? 1 : 2);
+        EXPECT_EQ(run->getReport().skipped, answer == EAnswer::No ? 1 : 0);
+        const std::string written = filetest::readText(p.site("index.html"));
+        EXPECT_EQ(contains(written, "SECOND"), answer == EAnswer::Yes);
+        EXPECT_EQ(contains(written, "fff"), answer == EAnswer::No);
+        EXPECT_EQ(written.find("</html>"), written.rfind("</html>"));
+    }
 }
 
 TEST(PublishingRun, PageCutShortIsAFailureAndNotOpened)
