@@ -71,6 +71,7 @@ stringw WebSitePublishingRun::publish()
         // The renderer learns each page's texts a few pages before its
         // layout, to measure them meanwhile where it can.
         constexpr size_t pagesAhead = 4;
+        // As relayout lays a page out for publishing: breakpoints ignored.
         SLayoutOptions published;
         published.ignoreBreakpoints = true;
         size_t announced = 0;
@@ -127,8 +128,6 @@ stringw WebSitePublishingRun::publish()
     setRenderer(nullptr);
     return currentPageFile;
 }
-
-WebSitePublishingRun::~WebSitePublishingRun() = default;
 
 kem::io::IWriteFile* WebSitePublishingRun::createOutputFile(const stringw& relativePath)
 {

@@ -15,7 +15,6 @@ class WebSitePublishingRun : public WebSitePublisher
 {
 public:
     using WebSitePublisher::WebSitePublisher;
-    ~WebSitePublishingRun() override;
 
     // The whole run: folders, a first pass laying out every page, a second
     // refreshing each template once and each page (laid out again when that
