@@ -49,12 +49,38 @@ std::string text(int i)
     return "Text " + std::to_string(i) + " of the queue, AVAWA ffi " + std::string(static_cast<size_t>(i % 7), 'W');
 }
 
-// What shaping on the calling thread gives, glyph by glyph.
-void expectShapedHere(const PangoAnalysis& analysis, const std::string& utf8, const PangoGlyphString* glyphs)
+// Made-up glyph boxes for every glyph id a font has.
+const std::vector<std::pair<int, int>>& someBoxes()
+{
+    static const std::vector<std::pair<int, int>> boxes = []
+    {
+        std::vector<std::pair<int, int>> made;
+        for (int glyph = 0; glyph < 0x10000; ++glyph)
+            made.emplace_back(-1000 - glyph % 50 * 10, 1500 + glyph % 70 * 20);
+        return made;
+    }();
+    return boxes;
+}
+
+// What shaping and summing on the calling thread gives, glyph by glyph.
+void expectShapedHere(const PangoAnalysis& analysis, const std::string& utf8, const PangoGlyphString* glyphs,
+                      const kem::render::SShapedRunSums& sums)
 {
     PangoGlyphString* here = pango_glyph_string_new();
     const int length = static_cast<int>(utf8.size());
     pango_shape_with_flags(utf8.data(), length, utf8.data(), length, &analysis, here, PANGO_SHAPE_ROUND_POSITIONS);
+    kem::render::SShapedRunSums summed;
+    kem::render::addClusterExtents(*here, summed.total, summed.extents);
+    summed.boxesKnown = kem::render::addKnownGlyphBoxes(*here, someBoxes(), summed.top, summed.bottom);
+    EXPECT_EQ(sums.extents, summed.extents) << utf8;
+    EXPECT_EQ(sums.total, summed.total) << utf8;
+    EXPECT_TRUE(summed.boxesKnown) << utf8;
+    EXPECT_EQ(sums.boxesKnown, summed.boxesKnown) << utf8;
+    if (summed.boxesKnown)
+    {
+        EXPECT_EQ(sums.top, summed.top) << utf8;
+        EXPECT_EQ(sums.bottom, summed.bottom) << utf8;
+    }
     ASSERT_EQ(glyphs->num_glyphs, here->num_glyphs) << utf8;
     for (int g = 0; g < here->num_glyphs; ++g)
     {
@@ -78,34 +104,35 @@ TEST(AheadShaper, TakenGlyphsAreThoseShapedHere)
     constexpr int count = 300;
     int queued = 0;
     for (int i = 0; i < count; ++i)
-        queued += shaper.queue(run.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS) ? 1 : 0;
+        queued += shaper.queue(run.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, someBoxes()) ? 1 : 0;
     if (queued == 0)
         GTEST_SKIP() << "no thread to shape on";
-    EXPECT_FALSE(shaper.queue(run.analysis(), text(0), PANGO_SHAPE_ROUND_POSITIONS)) << "already queued";
+    EXPECT_FALSE(shaper.queue(run.analysis(), text(0), PANGO_SHAPE_ROUND_POSITIONS, someBoxes())) << "already queued";
 
     PangoGlyphString* glyphs = pango_glyph_string_new();
+    kem::render::SShapedRunSums sums;
     int taken = 0;
     // Last first: the latest are not handed out yet, the earliest may be done.
     for (int i = count - 1; i >= 0; --i)
     {
         const std::string utf8 = text(i);
-        if (shaper.take(run.analysis(), utf8, PANGO_SHAPE_ROUND_POSITIONS, glyphs))
+        if (shaper.take(run.analysis(), utf8, PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums))
         {
             ++taken;
-            expectShapedHere(run.analysis(), utf8, glyphs);
+            expectShapedHere(run.analysis(), utf8, glyphs, sums);
         }
-        EXPECT_FALSE(shaper.take(run.analysis(), utf8, PANGO_SHAPE_ROUND_POSITIONS, glyphs)) << "taken once";
+        EXPECT_FALSE(shaper.take(run.analysis(), utf8, PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums)) << "taken once";
     }
     EXPECT_EQ(shaper.getTakenCount(), static_cast<unsigned>(taken));
 
     // Queued again after being taken, and shaped ahead for certain.
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(shaper.queue(run.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS));
+        ASSERT_TRUE(shaper.queue(run.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, someBoxes()));
     shaper.finishQueued();
     for (int i = 0; i < 10; ++i)
     {
-        ASSERT_TRUE(shaper.take(run.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, glyphs));
-        expectShapedHere(run.analysis(), text(i), glyphs);
+        ASSERT_TRUE(shaper.take(run.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums));
+        expectShapedHere(run.analysis(), text(i), glyphs, sums);
     }
     pango_glyph_string_free(glyphs);
 }
@@ -118,28 +145,29 @@ TEST(AheadShaper, GivesOnlyWhatWasAskedForAndForgets)
     const FontRun sans("DejaVu Sans 12");
     const FontRun serif("DejaVu Serif 12");
     AheadShaper shaper;
-    if (!shaper.queue(sans.analysis(), text(1), PANGO_SHAPE_ROUND_POSITIONS))
+    if (!shaper.queue(sans.analysis(), text(1), PANGO_SHAPE_ROUND_POSITIONS, someBoxes()))
         GTEST_SKIP() << "no thread to shape on";
-    ASSERT_TRUE(shaper.queue(sans.analysis(), text(2), PANGO_SHAPE_ROUND_POSITIONS));
+    ASSERT_TRUE(shaper.queue(sans.analysis(), text(2), PANGO_SHAPE_ROUND_POSITIONS, someBoxes()));
     shaper.finishQueued();
     PangoGlyphString* glyphs = pango_glyph_string_new();
-    EXPECT_FALSE(shaper.take(serif.analysis(), text(1), PANGO_SHAPE_ROUND_POSITIONS, glyphs));
-    EXPECT_FALSE(shaper.take(sans.analysis(), text(2), PANGO_SHAPE_NONE, glyphs));
-    EXPECT_FALSE(shaper.queue(serif.analysis(), text(1), PANGO_SHAPE_ROUND_POSITIONS)) << "queued for sans";
+    kem::render::SShapedRunSums sums;
+    EXPECT_FALSE(shaper.take(serif.analysis(), text(1), PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums));
+    EXPECT_FALSE(shaper.take(sans.analysis(), text(2), PANGO_SHAPE_NONE, glyphs, sums));
+    EXPECT_FALSE(shaper.queue(serif.analysis(), text(1), PANGO_SHAPE_ROUND_POSITIONS, someBoxes())) << "queued for sans";
     for (int i : {1, 2})
     {
-        ASSERT_TRUE(shaper.take(sans.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, glyphs));
-        expectShapedHere(sans.analysis(), text(i), glyphs);
+        ASSERT_TRUE(shaper.take(sans.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums));
+        expectShapedHere(sans.analysis(), text(i), glyphs, sums);
     }
 
     for (int i = 0; i < 200; ++i)
-        ASSERT_TRUE(shaper.queue(serif.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS));
+        ASSERT_TRUE(shaper.queue(serif.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, someBoxes()));
     shaper.forgetAll();
     for (int i = 0; i < 200; ++i)
-        EXPECT_FALSE(shaper.take(serif.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, glyphs));
-    ASSERT_TRUE(shaper.queue(serif.analysis(), text(7), PANGO_SHAPE_ROUND_POSITIONS));
+        EXPECT_FALSE(shaper.take(serif.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums));
+    ASSERT_TRUE(shaper.queue(serif.analysis(), text(7), PANGO_SHAPE_ROUND_POSITIONS, someBoxes()));
     shaper.finishQueued();
-    ASSERT_TRUE(shaper.take(serif.analysis(), text(7), PANGO_SHAPE_ROUND_POSITIONS, glyphs));
-    expectShapedHere(serif.analysis(), text(7), glyphs);
+    ASSERT_TRUE(shaper.take(serif.analysis(), text(7), PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums));
+    expectShapedHere(serif.analysis(), text(7), glyphs, sums);
     pango_glyph_string_free(glyphs);
 }

@@ -67,7 +67,8 @@ bool AheadShaper::startThreads()
     return !Threads.empty();
 }
 
-bool AheadShaper::queue(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags)
+bool AheadShaper::queue(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags,
+                        std::span<const std::pair<int, int>> boxes)
 {
     // Texts told and never measured (their layout was kept after all) would
     // fill the table for good.
@@ -84,6 +85,7 @@ bool AheadShaper::queue(const PangoAnalysis& analysis, const std::string& utf8, 
     Free.pop_back();
     job->analysis = &analysis;
     job->flags = flags;
+    job->boxes = boxes;
     job->utf8 = utf8;
     if (!Jobs.try_emplace(job->utf8, job).second)
     {
@@ -145,7 +147,7 @@ void AheadShaper::recycle(SJob* job)
 }
 
 bool AheadShaper::take(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags,
-                       PangoGlyphString*& glyphs)
+                       PangoGlyphString*& glyphs, SShapedRunSums& sums)
 {
     if (Jobs.empty())
         return false;
@@ -166,6 +168,7 @@ bool AheadShaper::take(const PangoAnalysis& analysis, const std::string& utf8, P
     }
     waitUntilShaped(*job, state);
     std::swap(glyphs, job->glyphs);
+    std::swap(sums, job->sums);
     ++TakenCount;
     recycle(job);
     return true;
@@ -236,6 +239,13 @@ void AheadShaper::shape(SJob& job)
         job.glyphs = pango_glyph_string_new();
     const int length = static_cast<int>(job.utf8.size());
     pango_shape_with_flags(job.utf8.data(), length, job.utf8.data(), length, job.analysis, job.glyphs, job.flags);
+    SShapedRunSums& sums = job.sums;
+    sums.extents.clear();
+    sums.total = 0;
+    sums.top = 0;
+    sums.bottom = 0;
+    addClusterExtents(*job.glyphs, sums.total, sums.extents);
+    sums.boxesKnown = addKnownGlyphBoxes(*job.glyphs, job.boxes, sums.top, sums.bottom);
     job.state.store(EState::Done, std::memory_order_release);
     job.state.notify_all();
 }

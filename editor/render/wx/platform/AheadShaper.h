@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/wx/platform/ShapedRunSums.h"
+
 #include <pango/pango.h>
 
 #include <atomic>
@@ -7,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -37,16 +40,19 @@ public:
     AheadShaper(const AheadShaper&) = delete;
     AheadShaper& operator=(const AheadShaper&) = delete;
 
-    // Queues utf8 to be shaped as one run of analysis (which must stay valid
-    // until forgetAll). False when it is not queued: no other thread to shape
-    // on, or the text already queued. Past a few thousand texts not taken,
-    // those are forgotten first.
-    bool queue(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags);
+    // Queues utf8 to be shaped as one run of analysis (which, like boxes,
+    // must stay valid until forgetAll), then summed with the glyph boxes
+    // known (see addKnownGlyphBoxes). False when it is not queued: no other
+    // thread to shape on, or the text already queued. Past a few thousand
+    // texts not taken, those are forgotten first.
+    bool queue(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags,
+               std::span<const std::pair<int, int>> boxes);
     // When utf8 was queued for that analysis and flags, swaps its glyphs into
-    // glyphs (waiting until they are shaped) and answers true; false when it
-    // was not queued so, or not yet started (then the caller shapes it at
-    // once, which is sooner).
-    bool take(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags, PangoGlyphString*& glyphs);
+    // glyphs and its sums into sums (waiting until they are made) and answers
+    // true; false when it was not queued so, or not yet started (then the
+    // caller shapes it at once, which is sooner).
+    bool take(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags, PangoGlyphString*& glyphs,
+              SShapedRunSums& sums);
     // Waits until every queued text is shaped.
     void finishQueued();
     // Waits for every text being shaped and forgets every queued one.
@@ -70,8 +76,10 @@ private:
         const PangoAnalysis* analysis = nullptr;
         PangoShapeFlags flags = PANGO_SHAPE_NONE;
         std::string utf8;
+        std::span<const std::pair<int, int>> boxes;
         // Kept from use to use, like utf8's room.
         PangoGlyphString* glyphs = nullptr;
+        SShapedRunSums sums;
         std::atomic<EState> state{EState::Queued};
         // Whether the threads were handed it (the caller's only).
         bool announced = false;

@@ -2,6 +2,7 @@
 
 #include "core/kemUtf16.h"
 #include "render/wx/platform/AheadShaper.h"
+#include "render/wx/platform/ShapedRunSums.h"
 
 #include <pango/pangocairo.h>
 #include <wx/dc.h>
@@ -62,7 +63,8 @@ constexpr bool isAsciiLetter(char32_t c)
 }
 } // namespace
 
-PangoTextLayout::PangoTextLayout() : Ahead(std::make_unique<AheadShaper>())
+PangoTextLayout::PangoTextLayout()
+    : Ahead(std::make_unique<AheadShaper>()), TakenSums(std::make_unique<SShapedRunSums>())
 {
 }
 
@@ -241,6 +243,7 @@ PangoTextLayout::SAsciiRun* PangoTextLayout::asciiRun(const wxFont& font)
     GList* items = pango_itemize_with_base_dir(ShapingContext, PANGO_DIRECTION_LTR, printableAscii, 0,
                                                printableAsciiLength, fontAttributes(font), nullptr);
     PangoItem* item = nullptr;
+    std::vector<std::pair<int, int>> asciiBoxes;
     if (items && !items->next)
     {
         auto* only = static_cast<PangoItem*>(items->data);
@@ -271,6 +274,9 @@ PangoTextLayout::SAsciiRun* PangoTextLayout::asciiRun(const wxFont& font)
         bool everyGlyph = probe->num_glyphs > 0;
         for (int g = 0; everyGlyph && g < probe->num_glyphs; ++g)
             everyGlyph = (probe->glyphs[g].glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0;
+        if (everyGlyph)
+            for (int g = 0; g < probe->num_glyphs; ++g)
+                keepGlyphBox(item->analysis.font, probe->glyphs[g].glyph, asciiBoxes);
         pango_glyph_string_free(probe);
         if (!everyGlyph)
         {
@@ -278,7 +284,7 @@ PangoTextLayout::SAsciiRun* PangoTextLayout::asciiRun(const wxFont& font)
             item = nullptr;
         }
     }
-    AsciiRuns.push_back({pango_font_description_copy(description), item, {}});
+    AsciiRuns.push_back({pango_font_description_copy(description), item, asciiBoxes, asciiBoxes});
     LastAsciiRun = AsciiRuns.size() - 1;
     return found(LastAsciiRun);
 }
@@ -294,24 +300,30 @@ bool PangoTextLayout::measureAhead(const wxFont& font, const char16_t* text, u32
         return false;
     pango_cairo_update_context(Context, ShapingContext);
     const SAsciiRun* run = asciiRun(font);
-    return run && Ahead->queue(run->item->analysis, Utf8, roundingFlags(ShapingContext));
+    return run && Ahead->queue(run->item->analysis, Utf8, roundingFlags(ShapingContext), run->asciiGlyphBoxes);
 }
 
 std::pair<int, int> PangoTextLayout::glyphBox(SAsciiRun& run, unsigned glyph)
 {
+    if (glyph < run.glyphBoxes.size() && run.glyphBoxes[glyph].second >= 0)
+        return run.glyphBoxes[glyph];
+    return keepGlyphBox(run.item->analysis.font, glyph, run.glyphBoxes);
+}
+
+std::pair<int, int> PangoTextLayout::keepGlyphBox(PangoFont* font, unsigned glyph,
+                                                  std::vector<std::pair<int, int>>& boxes)
+{
     // Glyphs of the font itself are kept; a box drawn for a character the
     // font lacks, or an empty glyph, is asked for each time.
     constexpr unsigned kept = 0xFFFF;
-    if (glyph <= kept && glyph < run.glyphBoxes.size() && run.glyphBoxes[glyph].second >= 0)
-        return run.glyphBoxes[glyph];
     PangoRectangle logical;
-    pango_font_get_glyph_extents(run.item->analysis.font, glyph, nullptr, &logical);
+    pango_font_get_glyph_extents(font, glyph, nullptr, &logical);
     const std::pair<int, int> box{logical.y, logical.height};
     if (glyph <= kept && box.second >= 0)
     {
-        if (glyph >= run.glyphBoxes.size())
-            run.glyphBoxes.resize(glyph + 1, {0, -1});
-        run.glyphBoxes[glyph] = box;
+        if (glyph >= boxes.size())
+            boxes.resize(glyph + 1, {0, -1});
+        boxes[glyph] = box;
     }
     return box;
 }
@@ -382,9 +394,25 @@ bool PangoTextLayout::measureShaped(const wxFont& font, bool asciiWords, SResult
     int total = 0;
     const auto addRun = [&](const PangoAnalysis& analysis, int offset, int runLength, SAsciiRun* ascii)
     {
-        // One run over the whole text may have been shaped ahead.
-        if (runLength != length || !Ahead->take(analysis, Utf8, rounding, Glyphs))
+        // One run over the whole text may have been shaped and summed ahead
+        // (then it is the first run: the line starts empty).
+        if (runLength == length && Ahead->take(analysis, Utf8, rounding, Glyphs, *TakenSums))
+        {
+            SShapedRunSums& sums = *TakenSums;
+            extents.swap(sums.extents);
+            total = sums.total;
+            if (sums.boxesKnown)
+            {
+                top = sums.top;
+                bottom = sums.bottom;
+                return;
+            }
+        }
+        else
+        {
             pango_shape_with_flags(utf8 + offset, runLength, utf8, length, &analysis, Glyphs, rounding);
+            addClusterExtents(*Glyphs, total, extents);
+        }
         const PangoGlyphInfo* glyphs = Glyphs->glyphs;
         const int count = Glyphs->num_glyphs;
         if (ascii)
@@ -404,16 +432,6 @@ bool PangoTextLayout::measureShaped(const wxFont& font, bool asciiWords, SResult
             pango_glyph_string_extents(Glyphs, analysis.font, nullptr, &logical);
             bottom = std::max(bottom, logical.y + logical.height);
             top = std::min(top, logical.y);
-        }
-        for (int g = 0; g < count;)
-        {
-            int clusterWidth = glyphs[g].geometry.width;
-            int next = g + 1;
-            for (; next < count && !glyphs[next].attr.is_cluster_start; ++next)
-                clusterWidth += glyphs[next].geometry.width;
-            total += clusterWidth;
-            extents.push_back(PANGO_PIXELS(total));
-            g = next;
         }
     };
 

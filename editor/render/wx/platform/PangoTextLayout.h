@@ -15,12 +15,14 @@ struct _PangoContext;
 struct _PangoAttrList;
 struct _PangoFontDescription;
 struct _PangoGlyphString;
+struct _PangoFont;
 struct _PangoItem;
 struct _PangoLayout;
 
 namespace kem::render
 {
 class AheadShaper;
+struct SShapedRunSums;
 
 // Measures text on a device context the way the toolkit's GTK graphics
 // context does (a Pango layout on the context's Cairo context, in the font's
@@ -121,6 +123,9 @@ private:
     SContextState contextState() const;
     // The logical box (top, height) of glyph in the run's font.
     static std::pair<int, int> glyphBox(SAsciiRun& run, unsigned glyph);
+    // Asks font for glyph's logical box and keeps it in boxes (by glyph).
+    static std::pair<int, int> keepGlyphBox(_PangoFont* font, unsigned glyph,
+                                            std::vector<std::pair<int, int>>& boxes);
     // What asciiRun found for each font, while the shaping context stays in
     // the state it had then.
     struct SAsciiRun
@@ -130,10 +135,15 @@ private:
         // The logical box (top, height) of each glyph of the run's font
         // asked for so far, by glyph; a height of -1 for one not asked.
         std::vector<std::pair<int, int>> glyphBoxes;
+        // The same for the glyphs of every printable ASCII character alone,
+        // never changed: the threads shaping ahead read it.
+        std::vector<std::pair<int, int>> asciiGlyphBoxes;
     };
     std::vector<SAsciiRun> AsciiRuns;
     // Shapes texts of the kept runs ahead; forgotten before any run goes.
     std::unique_ptr<AheadShaper> Ahead;
+    // What a text taken from Ahead came with, reused.
+    std::unique_ptr<SShapedRunSums> TakenSums;
     size_t LastAsciiRun = 0;
     SContextState AsciiRunsContext;
 };
