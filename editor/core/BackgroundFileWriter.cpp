@@ -26,6 +26,9 @@ constexpr size_t MaxQueuedBytes = 64 * 1024 * 1024;
 constexpr size_t WakeFiles = 32;
 constexpr size_t WakeBytes = 256 * 1024;
 
+// Bytes a file's buffer has from the start.
+constexpr size_t InitialRoom = 16 * 1024;
+
 // One file's bytes, handed over by its stream.
 struct SFile
 {
@@ -68,6 +71,9 @@ public:
                        const core::stringw& fullPath)
         : Writer(std::move(writer)), File(std::move(file)), FilenameW(fullPath), Filename(fullPath)
     {
+        // Room for a page or a style sheet at once, rather than doubling up
+        // to it from nothing.
+        Bytes.reserve(InitialRoom);
     }
     ~CDeferredWriteFile() override { Writer->handOver({std::move(File), FilenameW, std::move(Bytes)}); }
 
