@@ -137,6 +137,28 @@ TEST(AheadShaper, TakenGlyphsAreThoseShapedHere)
     pango_glyph_string_free(glyphs);
 }
 
+// Without a glyph's box in the table, the sums say so; the widths are summed
+// all the same.
+TEST(AheadShaper, SumsTellWhenAGlyphsBoxIsNotKnown)
+{
+    const FontRun run("DejaVu Sans 12");
+    AheadShaper shaper;
+    const std::vector<std::pair<int, int>> none;
+    if (!shaper.queue(run.analysis(), text(3), PANGO_SHAPE_ROUND_POSITIONS, none))
+        GTEST_SKIP() << "no thread to shape on";
+    shaper.finishQueued();
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    kem::render::SShapedRunSums sums;
+    ASSERT_TRUE(shaper.take(run.analysis(), text(3), PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums));
+    EXPECT_FALSE(sums.boxesKnown);
+    kem::render::SShapedRunSums summed;
+    kem::render::addClusterExtents(*glyphs, summed.total, summed.extents);
+    EXPECT_EQ(sums.extents, summed.extents);
+    EXPECT_EQ(sums.total, summed.total);
+    EXPECT_GT(sums.total, 0);
+    pango_glyph_string_free(glyphs);
+}
+
 // A text queued in another font or with other flags is not given for this
 // one, and stays for its own; forgetting every queued text leaves nothing to
 // take, and the shaper takes new texts afterwards.

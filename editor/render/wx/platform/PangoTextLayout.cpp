@@ -284,7 +284,7 @@ PangoTextLayout::SAsciiRun* PangoTextLayout::asciiRun(const wxFont& font)
             item = nullptr;
         }
     }
-    AsciiRuns.push_back({pango_font_description_copy(description), item, asciiBoxes, asciiBoxes});
+    AsciiRuns.push_back({pango_font_description_copy(description), item, asciiBoxes, std::move(asciiBoxes)});
     LastAsciiRun = AsciiRuns.size() - 1;
     return found(LastAsciiRun);
 }
@@ -399,7 +399,7 @@ bool PangoTextLayout::measureShaped(const wxFont& font, bool asciiWords, SResult
         if (runLength == length && Ahead->take(analysis, Utf8, rounding, Glyphs, *TakenSums))
         {
             SShapedRunSums& sums = *TakenSums;
-            extents.swap(sums.extents);
+            extents.assign(sums.extents.begin(), sums.extents.end());
             total = sums.total;
             if (sums.boxesKnown)
             {

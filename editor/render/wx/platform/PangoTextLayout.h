@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class wxDC;
@@ -140,6 +141,9 @@ private:
         std::vector<std::pair<int, int>> asciiGlyphBoxes;
     };
     std::vector<SAsciiRun> AsciiRuns;
+    // Threads shaping ahead read a run's asciiGlyphBoxes while AsciiRuns
+    // grows: moving a run must keep the table where it is.
+    static_assert(std::is_nothrow_move_constructible_v<SAsciiRun>);
     // Shapes texts of the kept runs ahead; forgotten before any run goes.
     std::unique_ptr<AheadShaper> Ahead;
     // What a text taken from Ahead came with, reused.
