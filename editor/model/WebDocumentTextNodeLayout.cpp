@@ -305,6 +305,20 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     state.rightFloatBottom = state.insets[1];
     const bool lineBreaks = inputs.lineBreaks;
     const bool wordWrap = inputs.wordWrap;
+    // A first layout makes a block for each word: room for them all at once
+    // rather than doubling up to it.
+    if (Blocks.empty())
+    {
+        u32 estimate = 0;
+        for (WebHierarchicalElement* child : getChildren())
+        {
+            ++estimate;
+            if (const WebTextSpan* span = asTextSpan(child))
+                for (const char16_t c : std::u16string_view(span->getText().c_str(), span->getText().size()))
+                    estimate += isBreakCharacter(c) ? 1 : 0;
+        }
+        Blocks.reallocate(estimate);
+    }
 
     for (WebHierarchicalElement* child : getChildren())
     {
