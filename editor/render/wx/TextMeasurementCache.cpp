@@ -58,6 +58,10 @@ size_t TextMeasurementCache::SKeyHash::operator()(const SKeyView& key) const
 const TextMeasurementCache::SEntry*
 TextMeasurementCache::findKept(const kem::core::stringw& text, const TextStyle& style, f32 zoom, f32 deviceScale) const
 {
+    // Layouts measure through measureText, which keeps nothing here: when
+    // publishing, this is mostly empty, and hashing the text is the cost.
+    if (entries.empty())
+        return nullptr;
     const auto found = entries.find(keyOf(text, style, zoom, deviceScale));
     return found == entries.end() ? nullptr : &found->second;
 }
