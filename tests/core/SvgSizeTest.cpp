@@ -52,6 +52,9 @@ const SSizeCase SizeCases[] = {
     {R"(<svg width="1e300" height="5">)", false, 0, 0},
     {R"(<svg viewBox="0 0 40">)", false, 0, 0},
     {R"(<svg viewBox="0 0 40 -30">)", false, 0, 0},
+    // Sides too small for a float once answered a size of 0.
+    {R"(<svg viewBox="-4+1 +61E-51 3E1">)", false, 0, 0},
+    {R"(<svg width="1e-60" height="5">)", false, 0, 0},
     {R"(<svg viewBox=", 0 0 40 30">)", false, 0, 0},
     {R"(<svg viewBox="0,,0 40 30">)", false, 0, 0},
     {R"(<svg viewBox="0 0 40 30 7">)", false, 0, 0},

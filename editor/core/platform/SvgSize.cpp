@@ -256,10 +256,11 @@ bool readSvgRoot(const char* data, std::size_t length, SSvgRoot& root)
         w = found.viewBoxUsable ? found.viewBox[2] : 0;
     if (!(haveHeight && parseLength(heightText, h)))
         h = found.viewBoxUsable ? found.viewBox[3] : 0;
-    if (!(w > 0 && h > 0))
-        return false;
+    // A side too small for a float (a viewBox of 1e-50, say) is no size.
     found.width = static_cast<f32>(w);
     found.height = static_cast<f32>(h);
+    if (!(found.width > 0 && found.height > 0))
+        return false;
     root = found;
     return true;
 }
