@@ -305,21 +305,6 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     state.rightFloatBottom = state.insets[1];
     const bool lineBreaks = inputs.lineBreaks;
     const bool wordWrap = inputs.wordWrap;
-    // A first layout makes a block for each word: room for them all at once
-    // rather than doubling up to it.
-    if (Blocks.empty())
-    {
-        u32 estimate = 0;
-        for (WebHierarchicalElement* child : getChildren())
-        {
-            ++estimate;
-            if (const WebTextSpan* span = asTextSpan(child))
-                for (const char16_t c : std::u16string_view(span->getText().c_str(), span->getText().size()))
-                    estimate += isBreakCharacter(c) ? 1 : 0;
-        }
-        Blocks.reallocate(estimate);
-    }
-
     for (WebHierarchicalElement* child : getChildren())
     {
         if (WebDocumentNode* element = asFlowElement(child))
@@ -524,6 +509,14 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         bool previousEndedWithLineFeed = false;
         bool firstPiece = true;
         const u32 size = text.size();
+        // A run cut into words makes a block for each: room for them at once
+        // (and for as many again), rather than doubling up to it block by
+        // block.
+        u32 pieces = 1;
+        for (u32 i = 0; i < size; ++i)
+            pieces += isBreakCharacter(text[i]) ? 1 : 0;
+        if (placed + pieces > Blocks.allocated_size())
+            Blocks.reallocate(std::max(placed + pieces, 2 * Blocks.allocated_size()));
         for (u32 start = 0; start < size;)
         {
             u32 end = start;

@@ -52,9 +52,11 @@ const SSizeCase SizeCases[] = {
     {R"(<svg width="1e300" height="5">)", false, 0, 0},
     {R"(<svg viewBox="0 0 40">)", false, 0, 0},
     {R"(<svg viewBox="0 0 40 -30">)", false, 0, 0},
-    // Sides too small for a float once answered a size of 0.
+    // Sides too small for a float once answered a size of 0; a width of them
+    // falls back on the viewBox like any unusable width.
     {R"(<svg viewBox="-4+1 +61E-51 3E1">)", false, 0, 0},
     {R"(<svg width="1e-60" height="5">)", false, 0, 0},
+    {R"(<svg width="1e-60" height="5" viewBox="0 0 40 30">)", true, 40, 5},
     {R"(<svg viewBox=", 0 0 40 30">)", false, 0, 0},
     {R"(<svg viewBox="0,,0 40 30">)", false, 0, 0},
     {R"(<svg viewBox="0 0 40 30 7">)", false, 0, 0},

@@ -68,7 +68,8 @@ bool parseLength(std::string_view text, f64& pixels)
     if (factor == 0)
         return false;
     pixels = value * factor;
-    return pixels > 0 && pixels <= MaxSvgSide;
+    // A side too small for a float is no size either.
+    return static_cast<f32>(pixels) > 0 && pixels <= MaxSvgSide;
 }
 
 // "min-x min-y width height", separated by spaces and/or one comma.
@@ -92,7 +93,8 @@ bool parseViewBox(std::string_view text, f64 (&numbers)[4])
     }
     if (trim(std::string_view(cursor, size_t(last - cursor))).size() != 0)
         return false;
-    return numbers[2] > 0 && numbers[3] > 0 && numbers[2] <= MaxSvgSide && numbers[3] <= MaxSvgSide;
+    return static_cast<f32>(numbers[2]) > 0 && static_cast<f32>(numbers[3]) > 0 && numbers[2] <= MaxSvgSide &&
+           numbers[3] <= MaxSvgSide;
 }
 
 // Moves past `terminator`; false when the text ends first.
@@ -256,7 +258,6 @@ bool readSvgRoot(const char* data, std::size_t length, SSvgRoot& root)
         w = found.viewBoxUsable ? found.viewBox[2] : 0;
     if (!(haveHeight && parseLength(heightText, h)))
         h = found.viewBoxUsable ? found.viewBox[3] : 0;
-    // A side too small for a float (a viewBox of 1e-50, say) is no size.
     found.width = static_cast<f32>(w);
     found.height = static_cast<f32>(h);
     if (!(found.width > 0 && found.height > 0))
