@@ -330,19 +330,10 @@ const stringw& WebSitePublisher::textRunCss(const kem::render::TextStyle& style)
     // Equal line heights may still be written differently (0 and -0).
     const auto sameLineHeight = [&style](const kem::render::TextStyle& kept)
     { return std::bit_cast<kem::u32>(kept.lineHeight) == std::bit_cast<kem::u32>(style.lineHeight); };
-    for (size_t i = 0; i < TextRunCss.size(); ++i)
-        if (TextRunCss[i].style == style && sameLineHeight(TextRunCss[i].style))
-        {
-            if (i > 0)
-                std::rotate(TextRunCss.begin(), TextRunCss.begin() + static_cast<std::ptrdiff_t>(i),
-                            TextRunCss.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            return TextRunCss.front().css;
-        }
-    constexpr size_t kept = 8;
-    if (TextRunCss.size() == kept)
-        TextRunCss.pop_back();
-    TextRunCss.insert(TextRunCss.begin(), STextRunCss{style, style.toCss(true, false, true)});
-    return TextRunCss.front().css;
+    if (const STextRunCss* kept =
+            TextRunCss.find([&](const STextRunCss& entry) { return entry.style == style && sameLineHeight(entry.style); }))
+        return kept->css;
+    return TextRunCss.add(STextRunCss{style, style.toCss(true, false, true)}).css;
 }
 
 void WebSitePublisher::writeStyle(const char* cssUtf8, const char16_t* extraClass)

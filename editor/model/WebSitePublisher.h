@@ -3,6 +3,7 @@
 #include "core/IReferenceCounted.h"
 #include "core/kemArray.h"
 #include "core/kemMap.h"
+#include "core/kemRecentEntries.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 #include "model/SPublishReport.h"
@@ -354,8 +355,7 @@ private:
         kem::render::TextStyle style;
         kem::core::stringw css;
     };
-    // The latest first.
-    std::vector<STextRunCss> TextRunCss;
+    kem::core::RecentEntries<STextRunCss, 8> TextRunCss;
     kem::io::IWriteFile* currentDestination() const;
     void writeBytes(kem::io::IWriteFile* file, const char* bytes, kem::u32 size);
     // Appends the bytes write(text, raw) would write to ConvertedText.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/IReferenceCounted.h"
+#include "core/kemRecentEntries.h"
 #include "render/TextStyle.h"
 #include "render/WebRenderer.h"
 #include "render/wx/TextMeasurementCache.h"
@@ -231,7 +232,7 @@ protected:
         f32 zoom = 0.0f;
         kem::core::stringw family;
     };
-    std::vector<SMadeFont> fonts;
+    kem::core::RecentEntries<SMadeFont, 8> fonts;
     s32 fontsMade = 0;
     // Emptied whenever a target is attached: contexts may measure alike
     // texts differently (font options, hinting).

@@ -135,18 +135,13 @@ wxFont WebRendererWxWidgets::makeFont(const TextStyle& style)
 {
     const s32 styleBits = TextStyle::Italic | TextStyle::Bold | TextStyle::Underline;
     const s32 styleFlags = style.flags & styleBits;
-    for (size_t i = 0; i < fonts.size(); ++i)
-    {
-        SMadeFont& made = fonts[i];
-        if (made.size == style.size && made.styleFlags == styleFlags && std::fabs(zoom - made.zoom) <= 0.000001f &&
-            made.family == style.fontFamily)
-        {
-            if (i > 0)
-                std::rotate(fonts.begin(), fonts.begin() + static_cast<std::ptrdiff_t>(i),
-                            fonts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            return fonts.front().font;
-        }
-    }
+    if (const SMadeFont* made = fonts.find(
+            [&](const SMadeFont& kept)
+            {
+                return kept.size == style.size && kept.styleFlags == styleFlags &&
+                       std::fabs(zoom - kept.zoom) <= 0.000001f && kept.family == style.fontFamily;
+            }))
+        return made->font;
 
     s32 points = roundToInt(static_cast<f64>(style.size) * zoom);
     points = points < MinPointSize ? MinPointSize : (points > MaxPointSize ? MaxPointSize : points);
@@ -156,12 +151,8 @@ wxFont WebRendererWxWidgets::makeFont(const TextStyle& style)
         .Weight((style.flags & TextStyle::Bold) ? 700 : 400)
         .Underlined((style.flags & TextStyle::Underline) != 0)
         .FaceName(resolveFontFamily(style));
-    constexpr size_t keptFonts = 8;
-    if (fonts.size() == keptFonts)
-        fonts.pop_back();
-    fonts.insert(fonts.begin(), SMadeFont{wxFont(info), style.size, styleFlags, zoom, style.fontFamily});
     ++fontsMade;
-    return fonts.front().font;
+    return fonts.add(SMadeFont{wxFont(info), style.size, styleFlags, zoom, style.fontFamily}).font;
 }
 
 void WebRendererWxWidgets::selectFont(const TextStyle& style)

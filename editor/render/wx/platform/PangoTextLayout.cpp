@@ -71,7 +71,6 @@ PangoTextLayout::PangoTextLayout()
 PangoTextLayout::~PangoTextLayout()
 {
     detach();
-    forgetAsciiRuns();
     if (Glyphs)
         pango_glyph_string_free(Glyphs);
     if (Attributes)
@@ -244,22 +243,15 @@ PangoTextLayout::SAsciiRun* PangoTextLayout::asciiRun(const wxFont& font)
                                                printableAsciiLength, fontAttributes(font), nullptr);
     PangoItem* item = nullptr;
     std::vector<std::pair<int, int>> asciiBoxes;
-    if (items && !items->next)
+    const auto* only = items && !items->next ? static_cast<PangoItem*>(items->data) : nullptr;
+    if (only && only->offset == 0 && only->length == printableAsciiLength && only->analysis.level == 0 &&
+        only->analysis.script == PANGO_SCRIPT_LATIN)
     {
-        auto* only = static_cast<PangoItem*>(items->data);
-        if (only->offset == 0 && only->length == printableAsciiLength && only->analysis.level == 0 &&
-            only->analysis.script == PANGO_SCRIPT_LATIN)
-        {
-            item = only;
-            items->data = nullptr;
-        }
+        item = static_cast<PangoItem*>(items->data);
+        g_list_free(items);
     }
-    g_list_free_full(items,
-                     [](gpointer kept)
-                     {
-                         if (kept)
-                             pango_item_free(static_cast<PangoItem*>(kept));
-                     });
+    else
+        freeItems(items);
     // Shaping a character the font lacks asks the font for a box drawn in
     // its place, which Pango makes unguarded: texts are shaped on other
     // threads only in a font that has every printable ASCII character. (The
