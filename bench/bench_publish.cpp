@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/settings.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,7 +52,12 @@ bool startGui()
         static char name[] = "bench_publish";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp());
-        return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+            return false;
+        // A started program has shown its window, and with it loaded the
+        // toolkit's theme; a first publish there does not pay for that.
+        wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+        return true;
     }();
     return started;
 }
