@@ -1,8 +1,8 @@
 #include "core/BackgroundFileWriter.h"
 
-#include "core/CWriteFile.h"
 #include "core/FilesBelowFolder.h"
-#include "core/platform/kemConfinedFiles.h"
+#include "core/IWriteFile.h"
+#include "core/platform/kemOpenFoldersBelow.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -32,7 +32,7 @@ constexpr size_t InitialRoom = 16 * 1024;
 // One file's bytes, handed over by its stream.
 struct SFile
 {
-    platform::UniqueFile file;
+    platform::UniqueFd file;
     core::stringw fullPath;
     std::vector<char> bytes;
 };
@@ -67,7 +67,7 @@ namespace
 class CDeferredWriteFile : public IWriteFile
 {
 public:
-    CDeferredWriteFile(std::shared_ptr<BackgroundFileWriter::SShared> writer, platform::UniqueFile file,
+    CDeferredWriteFile(std::shared_ptr<BackgroundFileWriter::SShared> writer, platform::UniqueFd file,
                        const core::stringw& fullPath)
         : Writer(std::move(writer)), File(std::move(file)), FilenameW(fullPath), Filename(fullPath)
     {
@@ -112,7 +112,7 @@ public:
 
 private:
     std::shared_ptr<BackgroundFileWriter::SShared> Writer;
-    platform::UniqueFile File;
+    platform::UniqueFd File;
     core::stringw FilenameW;
     core::stringc Filename;
     std::vector<char> Bytes;
@@ -152,7 +152,9 @@ IWriteFile* BackgroundFileWriter::createFile(const core::stringw& folder, const 
     const core::stringw fullPath = folder + relativePath;
     if (!HandedOut.emplace(fullPath.c_str(), fullPath.size()).second)
         wait();
-    platform::UniqueFile file = platform::openWriteFileBelow(folder, relativePath);
+    if (!Folders || Folders->getFolder() != folder)
+        Folders = std::make_unique<platform::OpenFoldersBelow>(folder);
+    platform::UniqueFd file = Folders->openWriteFile(relativePath);
     if (!file)
         return nullptr;
     return new CDeferredWriteFile(Shared, std::move(file), fullPath);
@@ -170,6 +172,7 @@ std::vector<core::stringw> BackgroundFileWriter::finish()
 {
     wait();
     HandedOut.clear();
+    Folders.reset();
     const std::lock_guard<std::mutex> locked(Shared->lock);
     return std::exchange(Shared->failures, {});
 }
@@ -225,9 +228,10 @@ void BackgroundFileWriter::SShared::write(SFile& file)
 {
     bool whole = false;
     {
-        CWriteFile stream(std::move(file.file), file.fullPath);
-        const u32 size = static_cast<u32>(file.bytes.size());
-        whole = (size == 0 || stream.write(file.bytes.data(), size) == static_cast<s32>(size)) && stream.flush();
+        // Closed here, before the thread takes the lock again.
+        const platform::UniqueFd fd(std::move(file.file));
+        const size_t size = file.bytes.size();
+        whole = platform::writeDescriptor(fd.get(), file.bytes.data(), size) == size;
     }
     if (whole)
         return;

@@ -8,6 +8,11 @@
 #include <unordered_set>
 #include <vector>
 
+namespace kem::platform
+{
+class OpenFoldersBelow;
+} // namespace kem::platform
+
 namespace kem::io
 {
 class IWriteFile;
@@ -16,9 +21,10 @@ class IWriteFile;
 // on making the next file while the system takes the bytes of the last one.
 // A file is created at once, as openWriteFileBelow creates it (never through
 // a link, never outside the folder), so that one that cannot be made is
-// known at once; its bytes are gathered in memory and handed over when its
-// last reference goes. Whether they all got to disk is known after finish;
-// every stream must be dropped before.
+// known at once (the folders on the way stay open until finish); its bytes
+// are gathered in memory and handed over when its last reference goes.
+// Whether they all got to disk is known after finish; every stream must be
+// dropped before.
 class BackgroundFileWriter
 {
 public:
@@ -49,5 +55,7 @@ private:
     // The full paths handed out since the last finish: a path handed out
     // again waits for the earlier bytes, which opening it again then empties.
     std::unordered_set<std::u16string> HandedOut;
+    // The folders files were made in since the last finish, kept open.
+    std::unique_ptr<platform::OpenFoldersBelow> Folders;
 };
 } // namespace kem::io

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 using kem::io::BackgroundFileWriter;
 using kem::io::IWriteFile;
@@ -138,4 +140,122 @@ TEST(BackgroundFileWriter, WritesManyFilesAndOneThatOutlivesIt)
         const std::string name = "f" + std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i);
         EXPECT_EQ(filetest::readText(folder.path(name)), std::to_string(i)) << name;
     }
+}
+
+// What is at a file's path already: a file is emptied and takes the new
+// bytes; a link, a pipe or a folder is refused at once and left as it is.
+TEST(BackgroundFileWriter, TakesOnlyARegularFileThatIsThereAlready)
+{
+    filetest::TempFolder folder;
+    std::filesystem::create_directories(folder.path("site/news"));
+    std::filesystem::create_directories(folder.path("outside"));
+    filetest::writeText(folder.path("outside/secret.txt"), "secret");
+    filetest::writeText(folder.path("site/news/old.html"), std::string(100, 'o'));
+    std::filesystem::create_symlink(folder.path("outside/secret.txt"), folder.path("site/news/linked.html"));
+    ASSERT_EQ(::mkfifo(folder.path("site/news/pipe.html").c_str(), 0666), 0);
+    std::filesystem::create_directories(folder.path("site/news/folder.html"));
+    const kem::core::stringw site = folder.wide("site/");
+
+    BackgroundFileWriter writer;
+    writeThrough(writer, site, u"news/old.html", "new");
+    for (const char16_t* refused : {u"news/linked.html", u"news/pipe.html", u"news/folder.html"})
+        EXPECT_EQ(writer.createFile(site, kem::core::stringw(refused)), nullptr)
+            << filetest::narrow(kem::core::stringw(refused));
+    EXPECT_TRUE(writer.finish().empty());
+    EXPECT_EQ(filetest::readText(folder.path("site/news/old.html")), "new");
+    EXPECT_EQ(filetest::readText(folder.path("outside/secret.txt")), "secret");
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.path("site/news/pipe.html")));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path("site/news/folder.html")));
+}
+
+// A folder changed between two files of the writer: the later file goes
+// where its path leads now, never through a link and never into a folder
+// moved out of the way.
+TEST(BackgroundFileWriter, AFolderChangedBetweenFilesIsTakenAsItIsNow)
+{
+    struct SCase
+    {
+        const char* change;
+        void (*apply)(const filetest::TempFolder&);
+        // Where news/deep/b.html lands below the temporary folder; empty
+        // when it is refused.
+        const char* landsIn;
+    };
+    const SCase cases[] = {
+        {"moved away, a link to the outside in its place",
+         [](const filetest::TempFolder& f)
+         {
+             std::filesystem::rename(f.path("site/news"), f.path("site/moved"));
+             std::filesystem::create_directory_symlink(f.path("outside"), f.path("site/news"));
+         },
+         ""},
+        {"removed and made again",
+         [](const filetest::TempFolder& f)
+         {
+             std::filesystem::remove_all(f.path("site/news"));
+             std::filesystem::create_directories(f.path("site/news/deep"));
+         },
+         "site/news/deep/b.html"},
+        {"a folder below it replaced by a link",
+         [](const filetest::TempFolder& f)
+         {
+             std::filesystem::remove_all(f.path("site/news/deep"));
+             std::filesystem::create_directory_symlink(f.path("outside"), f.path("site/news/deep"));
+         },
+         ""},
+        {"the site folder moved away, a link to another site in its place",
+         [](const filetest::TempFolder& f)
+         {
+             std::filesystem::rename(f.path("site"), f.path("old-site"));
+             std::filesystem::create_directories(f.path("other/news/deep"));
+             std::filesystem::create_directory_symlink(f.path("other"), f.path("site"));
+         },
+         "other/news/deep/b.html"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        filetest::TempFolder folder;
+        std::filesystem::create_directories(folder.path("site/news/deep"));
+        std::filesystem::create_directories(folder.path("outside"));
+        const kem::core::stringw site = folder.wide("site/");
+
+        BackgroundFileWriter writer;
+        writeThrough(writer, site, u"news/deep/a.html", "a");
+        c.apply(folder);
+        IWriteFile* later = writer.createFile(site, kem::core::stringw(u"news/deep/b.html"));
+        if (later)
+        {
+            later->write("b", 1);
+            later->drop();
+        }
+        EXPECT_TRUE(writer.finish().empty());
+        EXPECT_EQ(later != nullptr, *c.landsIn != 0);
+        if (*c.landsIn)
+        {
+            EXPECT_EQ(filetest::readText(folder.path(c.landsIn)), "b");
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path("outside")));
+    }
+}
+
+// The folders kept open for making files are closed when the writer has
+// finished: a publish leaves no descriptor behind.
+TEST(BackgroundFileWriter, KeepsNoFolderOpenAfterFinishing)
+{
+    const auto openDescriptors = []
+    {
+        const std::filesystem::directory_iterator all("/proc/self/fd");
+        return std::distance(begin(all), end(all));
+    };
+    filetest::TempFolder folder;
+    std::filesystem::create_directories(folder.path("site/a/b"));
+    std::filesystem::create_directories(folder.path("site/c"));
+    const kem::core::stringw site = folder.wide("site/");
+    BackgroundFileWriter writer;
+    const auto before = openDescriptors();
+    writeThrough(writer, site, u"a/b/one.html", "1");
+    writeThrough(writer, site, u"c/two.html", "2");
+    EXPECT_TRUE(writer.finish().empty());
+    EXPECT_EQ(openDescriptors(), before);
 }

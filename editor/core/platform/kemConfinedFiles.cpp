@@ -96,26 +96,39 @@ bool makeFoldersBelow(const core::stringw& folder, const core::stringw& relative
     return static_cast<bool>(walkDown(folder, parts, parts.size(), true));
 }
 
-UniqueFile openWriteFileBelow(const core::stringw& folder, const core::stringw& relativePath)
+UniqueFd openWriteFileIn(int parent, const char* name)
 {
-    core::stringc name;
-    const UniqueFd parent = openParentBelow(folder, relativePath, false, name);
-    if (!parent)
-        return nullptr;
+    // Most files of a publish are new: made with O_EXCL, the file is known to
+    // be a fresh regular file, with nothing to check and nothing to empty.
+    UniqueFd made(::openat(parent, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (made || errno != EEXIST)
+        return made;
     // As openRegularFile: nothing is emptied before it is known to be a
     // regular file, and a pipe cannot stall the open.
-    UniqueFd fd(::openat(parent.get(), name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    UniqueFd fd(::openat(parent, name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
     if (!fd)
-        return nullptr;
+        return fd;
     struct stat info
     {
     };
     // A new file is not truncated: ext4 takes truncating to zero as the start
     // of a replacement and forces the bytes to disk when the file is closed.
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_size > 0 && ::ftruncate(fd.get(), 0) != 0))
-        return nullptr;
+        return UniqueFd(-1);
     const int statusFlags = ::fcntl(fd.get(), F_GETFL);
     if (statusFlags == -1 || ::fcntl(fd.get(), F_SETFL, statusFlags & ~O_NONBLOCK) != 0)
+        return UniqueFd(-1);
+    return fd;
+}
+
+UniqueFile openWriteFileBelow(const core::stringw& folder, const core::stringw& relativePath)
+{
+    core::stringc name;
+    const UniqueFd parent = openParentBelow(folder, relativePath, false, name);
+    if (!parent)
+        return nullptr;
+    UniqueFd fd = openWriteFileIn(parent.get(), name.c_str());
+    if (!fd)
         return nullptr;
     return streamOver(std::move(fd), "wb");
 }

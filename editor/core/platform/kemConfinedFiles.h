@@ -30,6 +30,11 @@ UniqueFd openParentBelow(const core::stringw& folder, const core::stringw& relat
 // them are folders afterwards (links refused).
 bool makeFoldersBelow(const core::stringw& folder, const core::stringw& relativePath);
 
+// Opens name in the open folder parent for writing, created or emptied. An
+// invalid fd when name is a link or not a regular file, or the system
+// refuses.
+UniqueFd openWriteFileIn(int parent, const char* name);
+
 // Opens folder + relativePath for writing, created or emptied; the folders
 // on the way must exist. Null when the path is refused, a step is a link,
 // the last part is a link or not a regular file, or the system refuses.

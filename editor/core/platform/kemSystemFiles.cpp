@@ -195,6 +195,22 @@ size_t writeStream(std::FILE* file, const void* bytes, size_t size)
     return ::fwrite_unlocked(bytes, 1, size, file);
 }
 
+size_t writeDescriptor(int fd, const void* bytes, size_t size)
+{
+    const char* next = static_cast<const char*>(bytes);
+    size_t taken = 0;
+    while (taken < size)
+    {
+        const ssize_t written = ::write(fd, next + taken, size - taken);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        taken += static_cast<size_t>(written);
+    }
+    return taken;
+}
+
 void leaveBufferingToCaller(std::FILE* file)
 {
     std::setvbuf(file, nullptr, _IONBF, 0);

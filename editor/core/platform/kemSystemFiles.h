@@ -78,6 +78,9 @@ bool isReadableRegularFile(const core::stringw& path);
 // stream's lock: each stream of ours is used by one thread, and pages are
 // written in thousands of small pieces. Answers the bytes taken.
 size_t writeStream(std::FILE* file, const void* bytes, size_t size);
+// Puts size bytes into fd, going on after a write cut short or interrupted
+// until the system refuses. Answers the bytes taken.
+size_t writeDescriptor(int fd, const void* bytes, size_t size);
 // Every write of the stream goes straight to the system, for a caller that
 // gathers its bytes itself. Before the stream's first use only.
 void leaveBufferingToCaller(std::FILE* file);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/kemString.h"
+#include "core/platform/kemSystemFiles.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace kem::platform
+{
+// Files made below one folder, as openWriteFileBelow makes them, through the
+// folders on the way kept open: a file in a folder reached before is made in
+// one step instead of a walk from the top. A kept folder is used only while
+// its path still names it (the folder itself, below it no link); one that was
+// moved, removed or replaced is opened anew as the path is now. The folders
+// are closed when the object goes.
+class OpenFoldersBelow
+{
+public:
+    explicit OpenFoldersBelow(const core::stringw& folder);
+    OpenFoldersBelow(const OpenFoldersBelow&) = delete;
+    OpenFoldersBelow& operator=(const OpenFoldersBelow&) = delete;
+
+    const core::stringw& getFolder() const { return Folder; }
+
+    // folder + relativePath opened for writing, created or emptied; the
+    // folders on the way must exist. Invalid when openWriteFileBelow would
+    // answer null.
+    UniqueFd openWriteFile(const core::stringw& relativePath);
+
+private:
+    struct SKept
+    {
+        UniqueFd fd;
+        // What it is to the system, to tell whether a path still names it.
+        u64 device;
+        u64 inode;
+    };
+
+    // The folder itself, as its path names it now; null when that is no
+    // folder that can be opened.
+    const SKept* keepFolder();
+    // The folder name inside parent, kept under key (the parts down to it);
+    // null when it is missing, a link or no folder.
+    const SKept* keepChild(const SKept& parent, const std::string& key, const char* name);
+    // Keeps fd under key in place of what was kept there; null when fd is
+    // invalid or cannot be asked what it is.
+    const SKept* keep(const std::string& key, UniqueFd fd);
+
+    core::stringw Folder;
+    // Empty when the folder has no system form.
+    core::stringc SystemFolder;
+    // By the parts leading to the folder joined with '/'; the folder itself
+    // under "".
+    std::unordered_map<std::string, SKept> Kept;
+};
+} // namespace kem::platform
