@@ -28,6 +28,10 @@ constexpr size_t WakeBytes = 256 * 1024;
 
 // Bytes a file's buffer has from the start.
 constexpr size_t InitialRoom = 16 * 1024;
+// Buffers of written files kept for the next files, and the largest kept:
+// enough for the files on their way, without holding on to a large one.
+constexpr size_t MaxSpareBuffers = 64;
+constexpr size_t MaxSpareRoom = 4 * InitialRoom;
 
 // One file's bytes, handed over by its stream.
 struct SFile
@@ -52,7 +56,12 @@ struct BackgroundFileWriter::SShared
     bool idle = false;
     bool stopping = false;
     std::vector<core::stringw> failures;
+    // Emptied buffers of files written: a new one for each file cost the
+    // caller an allocation as large as a page and the memory it touched.
+    std::vector<std::vector<char>> spareBuffers;
 
+    // An emptied buffer, or a new one with room for a page or a style sheet.
+    std::vector<char> takeBuffer();
     void handOver(SFile file);
     // Fills one file; a failure is kept.
     void write(SFile& file);
@@ -69,11 +78,9 @@ class CDeferredWriteFile : public IWriteFile
 public:
     CDeferredWriteFile(std::shared_ptr<BackgroundFileWriter::SShared> writer, platform::UniqueFd file,
                        const core::stringw& fullPath)
-        : Writer(std::move(writer)), File(std::move(file)), FilenameW(fullPath), Filename(fullPath)
+        : Writer(std::move(writer)), File(std::move(file)), FilenameW(fullPath), Filename(fullPath),
+          Bytes(Writer->takeBuffer())
     {
-        // Room for a page or a style sheet at once, rather than doubling up
-        // to it from nothing.
-        Bytes.reserve(InitialRoom);
     }
     ~CDeferredWriteFile() override { Writer->handOver({std::move(File), FilenameW, std::move(Bytes)}); }
 
@@ -177,6 +184,24 @@ std::vector<core::stringw> BackgroundFileWriter::finish()
     return std::exchange(Shared->failures, {});
 }
 
+std::vector<char> BackgroundFileWriter::SShared::takeBuffer()
+{
+    {
+        const std::lock_guard<std::mutex> locked(lock);
+        if (!spareBuffers.empty())
+        {
+            std::vector<char> spare = std::move(spareBuffers.back());
+            spareBuffers.pop_back();
+            return spare;
+        }
+    }
+    // Room for a page or a style sheet at once, rather than doubling up to
+    // it from nothing.
+    std::vector<char> fresh;
+    fresh.reserve(InitialRoom);
+    return fresh;
+}
+
 void BackgroundFileWriter::SShared::handOver(SFile file)
 {
     {
@@ -216,6 +241,11 @@ void BackgroundFileWriter::SShared::work()
             locked.lock();
             busy = false;
             queuedBytes -= file.bytes.size();
+            if (spareBuffers.size() < MaxSpareBuffers && file.bytes.capacity() <= MaxSpareRoom)
+            {
+                file.bytes.clear();
+                spareBuffers.push_back(std::move(file.bytes));
+            }
             taken.notify_all();
         }
         finished.notify_all();
