@@ -4,6 +4,7 @@
 #include "core/kemTypes.h"
 
 #include <charconv>
+#include <cstddef>
 #include <string>
 
 // Narrow CSS text assembled piece by piece, numbers in plain decimal: the
@@ -11,6 +12,10 @@
 class CssBuilder
 {
 public:
+    // room: the bytes the caller expects, taken at once instead of growing
+    // to them piece by piece.
+    explicit CssBuilder(std::size_t room = 0) { Text.reserve(room); }
+
     CssBuilder& operator<<(const char* text)
     {
         Text += text;
@@ -32,9 +37,10 @@ public:
     bool empty() const { return Text.empty(); }
     kem::core::stringc str() const
     {
-        kem::core::stringc text;
-        text.append(Text.c_str(), static_cast<kem::u32>(Text.size()));
-        return text;
+        if (Text.empty())
+            return kem::core::stringc();
+        return kem::core::stringc::filledBy(static_cast<kem::u32>(Text.size()),
+                                            [this](char* bytes) { Text.copy(bytes, Text.size()); });
     }
 
 private:

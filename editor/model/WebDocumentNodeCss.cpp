@@ -173,7 +173,8 @@ stringc WebDocumentNode::writeCSSBoxStyle(WebSitePublisher* publisher, bool omit
 
 stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
 {
-    CssBuilder css;
+    // Enough for the usual box: position, offsets and size.
+    CssBuilder css(128);
     if (clipsOverflow())
         css << "overflow:hidden; ";
     if (BorderMode != EBRD_NONE && boxSizingMode() == 1)

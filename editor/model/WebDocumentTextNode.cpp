@@ -289,10 +289,10 @@ stringw WebDocumentTextNode::getHTMLTagName() const
     return stringw(inHeading ? u"span" : u"div");
 }
 
-kem::core::stringc WebDocumentTextNode::getTagForParagraphs() const
+const char* WebDocumentTextNode::getTagForParagraphs() const
 {
     const bool inHeading = isOfType(ElementType::Heading) || findAncestorOfType(ElementType::Heading);
-    return kem::core::stringc(inHeading ? "span" : "div");
+    return inHeading ? "span" : "div";
 }
 
 dimension2di WebDocumentTextNode::getInnerSize() const

@@ -351,7 +351,7 @@ public:
     // The inline style of a list tag.
     void writeListCSS(WebSitePublisher* publisher, WebHierarchicalElement* child, WebBulletListData* data);
     // "span" inside a heading, else "div".
-    kem::core::stringc getTagForParagraphs() const;
+    const char* getTagForParagraphs() const;
     // A run's alignment flag, an anchored element's, else 0x40.
     static kem::s32 getAlignmentFlags(WebHierarchicalElement* child);
     // The one alignment flag style flags select: right, then centre, then

@@ -7,6 +7,8 @@
 #include "model/WebTextSpan.h"
 
 #include <charconv>
+#include <string>
+#include <string_view>
 
 using kem::s32;
 using kem::u32;
@@ -135,10 +137,14 @@ private:
         indent();
         text("<");
         Publisher.write(ParagraphTag);
-        stringc css(alignmentCss(alignment));
-        if (ParagraphTag == "span")
+        if (std::string_view(ParagraphTag) == "span")
+        {
+            std::string css(alignmentCss(alignment));
             css += "display: block";
-        Publisher.writeStyle(css.c_str(), nullptr);
+            Publisher.writeStyle(css.c_str(), nullptr);
+        }
+        else
+            Publisher.writeStyle(alignmentCss(alignment), nullptr);
         text(">");
         lineFeed();
         ParagraphAlignment = alignment;
@@ -244,7 +250,7 @@ private:
     WebDocumentTextNode& Node;
     WebSitePublisher& Publisher;
     const bool Indenting;
-    const stringc ParagraphTag;
+    const char* const ParagraphTag;
     bool ParagraphOpen = false;
     s32 ParagraphAlignment = 0;
     s32 CurrentItem = -1;
@@ -288,13 +294,13 @@ stringw WebDocumentTextNode::writeHTML(kem::io::IWriteFile* file, WebSitePublish
     const stringw tag = getHTMLTagName();
     publisher->write("<");
     publisher->write(tag, true);
+    const stringw id = getHTMLId();
     if (!omitsBoxStyleInTag())
     {
-        publisher->beginStyle(true, this, nullptr);
+        publisher->beginStyle(true, this, id.c_str());
         publisher->write(writeCSSBoxStyle(publisher, false));
         publisher->endStyle(true);
     }
-    const stringw id = getHTMLId();
     publisher->write(" id=\"");
     publisher->write(id, false);
     publisher->write("\"");
@@ -303,7 +309,7 @@ stringw WebDocumentTextNode::writeHTML(kem::io::IWriteFile* file, WebSitePublish
     publisher->write(">");
     lineFeed();
 
-    const stringc paragraphTag = getTagForParagraphs();
+    const char* const paragraphTag = getTagForParagraphs();
     const bool paddingWrapper = hasPadding();
     if (paddingWrapper)
     {

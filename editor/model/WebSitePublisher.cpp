@@ -198,20 +198,37 @@ void WebSitePublisher::writeHtmlText(const stringw& text)
     if (!file || text.empty())
         return;
     ConvertedText.clear();
-    // Entities are ASCII and replace ASCII units, so the text between them
-    // converts as it would in the escaped copy (a surrogate pair is never cut).
+    // Entities are ASCII and replace ASCII units, and every other ASCII unit
+    // is its own byte however the rest is converted: only the runs of other
+    // units go through the conversion (a surrogate pair is never cut).
     const char16_t* units = text.c_str();
-    u32 run = 0;
-    for (u32 i = 0; i < text.size(); ++i)
+    const u32 size = text.size();
+    const auto plain = [units](u32 i) { return units[i] < 0x80 && !kem::core::htmlEscapeFor(units[i], true); };
+    for (u32 i = 0; i < size;)
     {
-        const char* entity = kem::core::htmlEscapeFor(units[i], true);
-        if (!entity)
-            continue;
-        appendConverted(units + run, i - run, false);
-        ConvertedText += entity;
-        run = i + 1;
+        u32 end = i;
+        while (end < size && plain(end))
+            ++end;
+        if (end > i)
+        {
+            const size_t at = ConvertedText.size();
+            ConvertedText.resize(at + (end - i));
+            for (u32 k = i; k < end; ++k)
+                ConvertedText[at + (k - i)] = static_cast<char>(units[k]);
+        }
+        else if (units[i] < 0x80)
+        {
+            ConvertedText += kem::core::htmlEscapeFor(units[i], true);
+            ++end;
+        }
+        else
+        {
+            while (end < size && units[end] >= 0x80)
+                ++end;
+            appendConverted(units + i, end - i, false);
+        }
+        i = end;
     }
-    appendConverted(units + run, text.size() - run, false);
     writeBytes(file, ConvertedText.data(), static_cast<u32>(ConvertedText.size()));
 }
 
@@ -279,10 +296,9 @@ void WebSitePublisher::writeStyle(const stringw& css, const char16_t* extraClass
 {
     if (css.empty())
         return;
-    const bool hasExtraClass = extraClass && *extraClass;
     if (!UseExternalCss)
     {
-        if (hasExtraClass)
+        if (extraClass && *extraClass)
         {
             write(" class=\"");
             write(extraClass, false);
@@ -293,35 +309,51 @@ void WebSitePublisher::writeStyle(const stringw& css, const char16_t* extraClass
         write("\"");
         return;
     }
+    writeClassAttribute(sharedClassFor(css), extraClass);
+}
 
-    const bool wasWritingCss = WritingCss;
-    u32 index = 0;
+u32 WebSitePublisher::sharedClassFor(const stringw& css)
+{
     if (const auto* known = WrittenMergeableStyleIndex.find(css))
-        index = known->getValue();
-    else
-    {
-        // Classes are only ever added, so the next number is always free.
-        index = WrittenMergeableStyles.size();
-        stringw className = u"qfd";
-        className.append(stringw(index + 1));
-        WrittenMergeableStyleIndex.insert(css, index);
-        WrittenMergeableStyles.push_back({css, std::move(className)});
-        WritingCss = true;
-        write(".");
-        write(WrittenMergeableStyles[index].className, false);
-        write(" { ");
-        write(css, false);
-        write(" }\n");
-    }
+        return known->getValue();
+    // Classes are only ever added, so the next number is always free.
+    const u32 index = WrittenMergeableStyles.size();
+    stringw className = u"qfd";
+    className.append(stringw(index + 1));
+    WrittenMergeableStyleIndex.insert(css, index);
+    WrittenMergeableStyles.push_back({css, std::move(className)});
+    // The rule goes into the style sheet in one piece.
+    ConvertedText.clear();
+    ConvertedText += '.';
+    appendClassName(ConvertedText, index);
+    ConvertedText += " { ";
+    kem::core::appendUtf8(ConvertedText, css.c_str(), css.size());
+    ConvertedText += " }\n";
+    writeBytes(CssOutputFile, ConvertedText.data(), static_cast<u32>(ConvertedText.size()));
+    return index;
+}
+
+void WebSitePublisher::appendClassName(std::string& out, u32 index) const
+{
+    const stringw& className = WrittenMergeableStyles[index].className;
+    kem::core::appendUtf8(out, className.c_str(), className.size());
+}
+
+void WebSitePublisher::writeClassAttribute(u32 index, const char16_t* extraClass)
+{
+    // The attribute belongs to the page even while a rule is open.
+    const bool wasWritingCss = WritingCss;
     WritingCss = false;
-    write(" class=\"");
-    write(WrittenMergeableStyles[index].className, false);
-    if (hasExtraClass)
+    ConvertedText.clear();
+    ConvertedText += " class=\"";
+    appendClassName(ConvertedText, index);
+    if (extraClass && *extraClass)
     {
-        write(" ");
-        write(extraClass, false);
+        ConvertedText += ' ';
+        appendConverted(extraClass, static_cast<u32>(std::char_traits<char16_t>::length(extraClass)), false);
     }
-    write("\"");
+    ConvertedText += '"';
+    writeBytes(PageOutputFile, ConvertedText.data(), static_cast<u32>(ConvertedText.size()));
     WritingCss = wasWritingCss;
 }
 
@@ -330,16 +362,33 @@ const stringw& WebSitePublisher::textRunCss(const kem::render::TextStyle& style)
     // Equal line heights may still be written differently (0 and -0).
     const auto sameLineHeight = [&style](const kem::render::TextStyle& kept)
     { return std::bit_cast<kem::u32>(kept.lineHeight) == std::bit_cast<kem::u32>(style.lineHeight); };
-    if (const STextRunCss* kept =
-            TextRunCss.find([&](const STextRunCss& entry) { return entry.style == style && sameLineHeight(entry.style); }))
+    if (const STextRunCss* kept = TextRunCss.find([&](const STextRunCss& entry)
+                                                  { return entry.style == style && sameLineHeight(entry.style); }))
         return kept->css;
     return TextRunCss.add(STextRunCss{style, style.toCss(true, false, true)}).css;
 }
 
 void WebSitePublisher::writeStyle(const char* cssUtf8, const char16_t* extraClass)
 {
-    if (cssUtf8 && *cssUtf8)
+    if (!cssUtf8 || !*cssUtf8)
+        return;
+    if (!UseExternalCss)
+    {
         writeStyle(kem::core::utf8ToWide(stringc(cssUtf8)), extraClass);
+        return;
+    }
+    // A page's paragraphs and lists give the same few declarations again and
+    // again: their classes are found by the bytes, without a wide copy.
+    u32 index = 0;
+    if (const SNarrowSharedClass* known =
+            NarrowSharedClasses.find([cssUtf8](const SNarrowSharedClass& entry) { return entry.css == cssUtf8; }))
+        index = known->index;
+    else
+    {
+        index = sharedClassFor(kem::core::utf8ToWide(stringc(cssUtf8)));
+        NarrowSharedClasses.add(SNarrowSharedClass{cssUtf8, index});
+    }
+    writeClassAttribute(index, extraClass);
 }
 
 void WebSitePublisher::writeIndentation(s32 level)
@@ -421,8 +470,11 @@ void WebSitePublisher::resetPageState()
 bool WebSitePublisher::mayIndentChildrenOf(const WebHierarchicalElement& parent)
 {
     // Each child of a page asks about the page: answered anew, a page of
-    // many elements would look at every one of them for each.
-    if (PageWriteDepth == 0)
+    // many elements would look at every one of them for each. A parent of a
+    // few children (a text and its runs) is answered anew for less than it
+    // costs to remember it.
+    constexpr u32 fewChildren = 8;
+    if (PageWriteDepth == 0 || parent.getChildren().size() <= fewChildren)
         return !parent.hasFlowChildWithPercentSize();
     const auto [answer, added] = IndentableParents.emplace(&parent, false);
     if (added)
@@ -440,6 +492,7 @@ void WebSitePublisher::forgetSharedStyles()
 {
     WrittenMergeableStyles.clear();
     WrittenMergeableStyleIndex.clear();
+    NarrowSharedClasses.clear();
 }
 
 void WebSitePublisher::setTemplateSubstitution(Diagram* templatePage, Diagram* page)

@@ -356,6 +356,19 @@ private:
         kem::core::stringw css;
     };
     kem::core::RecentEntries<STextRunCss, 8> TextRunCss;
+    // Declarations given as UTF-8 and the shared class they got on this page.
+    struct SNarrowSharedClass
+    {
+        std::string css;
+        kem::u32 index = 0;
+    };
+    kem::core::RecentEntries<SNarrowSharedClass, 8> NarrowSharedClasses;
+    // The index of the shared class for css in WrittenMergeableStyles; a new
+    // class writes its rule into the CSS file.
+    kem::u32 sharedClassFor(const kem::core::stringw& css);
+    // ` class="qfdN[ extraClass]"` into the page.
+    void writeClassAttribute(kem::u32 index, const char16_t* extraClass);
+    void appendClassName(std::string& out, kem::u32 index) const;
     kem::io::IWriteFile* currentDestination() const;
     void writeBytes(kem::io::IWriteFile* file, const char* bytes, kem::u32 size);
     // Appends the bytes write(text, raw) would write to ConvertedText.
