@@ -143,6 +143,7 @@ WebSitePublisher::WebSitePublisher(WebDocument* site, const char16_t* targetFold
 
 WebSitePublisher::~WebSitePublisher()
 {
+    passHeldBytes();
     if (PageOutputFile)
         PageOutputFile->drop();
     if (CssOutputFile)
@@ -168,9 +169,37 @@ void WebSitePublisher::writeBytes(IWriteFile* file, const char* bytes, u32 size)
 {
     if (!file || size == 0)
         return;
+    if (PageWriteDepth == 0)
+    {
+        writeToFile(file, bytes, size);
+        return;
+    }
+    // A page is written in thousands of small pieces: they are held and
+    // handed to the file together, in the order they came.
+    if (file != HeldFile)
+    {
+        passHeldBytes();
+        HeldFile = file;
+    }
+    HeldBytes.append(bytes, size);
+    constexpr size_t heldLimit = 64 * 1024;
+    if (HeldBytes.size() >= heldLimit)
+        passHeldBytes();
+}
+
+void WebSitePublisher::writeToFile(IWriteFile* file, const char* bytes, u32 size)
+{
     const s32 written = file->write(bytes, size);
     if (written < 0 || static_cast<u32>(written) != size)
         noteWriteFailure(file);
+}
+
+void WebSitePublisher::passHeldBytes()
+{
+    if (HeldFile && !HeldBytes.empty())
+        writeToFile(HeldFile, HeldBytes.data(), static_cast<u32>(HeldBytes.size()));
+    HeldBytes.clear();
+    HeldFile = nullptr;
 }
 
 void WebSitePublisher::appendConverted(const char16_t* text, u32 size, bool raw)
@@ -262,21 +291,28 @@ bool WebSitePublisher::beginStyle(bool emit, const WebHierarchicalElement* eleme
         WritingCss = true;
         if (!emit)
             return true;
-        stringw id;
-        if (idText && *idText)
-            id = idText;
-        else
-            id = element ? element->getHTMLId() : stringw();
+        stringw elementId;
+        const char16_t* id = idText;
+        u32 idSize = id ? static_cast<u32>(std::char_traits<char16_t>::length(id)) : 0;
+        if (idSize == 0)
+        {
+            if (element)
+                elementId = element->getHTMLId();
+            id = elementId.c_str();
+            idSize = elementId.size();
+        }
         // Without an id there is no selector, and a bare " { ... }" would
         // break the rules after it.
-        if (id.empty())
+        if (idSize == 0)
         {
             StyleCloserWithheld = true;
             return true;
         }
-        write("#");
-        write(id, false);
-        write(" { ");
+        ConvertedText.clear();
+        ConvertedText += '#';
+        appendConverted(id, idSize, false);
+        ConvertedText += " { ";
+        writeBytes(CssOutputFile, ConvertedText.data(), static_cast<u32>(ConvertedText.size()));
         return true;
     }
     if (emit)
@@ -435,6 +471,8 @@ bool WebSitePublisher::isWritingPhpPage() const
 
 void WebSitePublisher::replaceOutputFile(IWriteFile*& slot, IWriteFile* file)
 {
+    // The held bytes belong to one of the files held now.
+    passHeldBytes();
     if (file)
         file->grab();
     IWriteFile* old = slot;
@@ -476,7 +514,7 @@ bool WebSitePublisher::mayIndentChildrenOf(const WebHierarchicalElement& parent)
     constexpr u32 fewChildren = 8;
     if (PageWriteDepth == 0 || parent.getChildren().size() <= fewChildren)
         return !parent.hasFlowChildWithPercentSize();
-    const auto [answer, added] = IndentableParents.emplace(&parent, false);
+    const auto [answer, added] = IndentableParents.try_emplace(&parent, false);
     if (added)
         answer->second = !parent.hasFlowChildWithPercentSize();
     return answer->second;
@@ -485,7 +523,10 @@ bool WebSitePublisher::mayIndentChildrenOf(const WebHierarchicalElement& parent)
 void WebSitePublisher::endPageWrite()
 {
     if (--PageWriteDepth == 0)
+    {
         IndentableParents.clear();
+        passHeldBytes();
+    }
 }
 
 void WebSitePublisher::forgetSharedStyles()

@@ -83,7 +83,9 @@ struct SWrittenMergeableCSSStyle
 // external stylesheet is in use and a style is open (beginStyle .. endStyle).
 // A null destination swallows the text. A file that takes fewer bytes than it
 // was given (or fails its flush when it is released) is remembered: see
-// hadWriteError and getReport.
+// hadWriteError and getReport. While a page is written (beginPageWrite ..
+// endPageWrite) the text reaches the files in larger pieces: each file has
+// all of it, in order, when the page write ends or the file is replaced.
 //
 // Every file of the site is written below the target folder, without
 // following a symbolic link on the way (core/FilesBelowFolder.h); a path from
@@ -371,6 +373,9 @@ private:
     void appendClassName(std::string& out, kem::u32 index) const;
     kem::io::IWriteFile* currentDestination() const;
     void writeBytes(kem::io::IWriteFile* file, const char* bytes, kem::u32 size);
+    void writeToFile(kem::io::IWriteFile* file, const char* bytes, kem::u32 size);
+    // Writes the bytes held for HeldFile and forgets the file.
+    void passHeldBytes();
     // Appends the bytes write(text, raw) would write to ConvertedText.
     void appendConverted(const char16_t* text, kem::u32 size, bool raw);
     void writeUnits(const char16_t* text, kem::u32 size, bool raw);
@@ -443,6 +448,10 @@ private:
     std::unordered_map<const WebHierarchicalElement*, SiblingPageNames> CssClashNames;
     // mayIndentChildrenOf's answers while a page is written.
     kem::s32 PageWriteDepth = 0;
+    // While a page is written: bytes not yet handed to HeldFile, which is one
+    // of the two output files (not counted here).
+    kem::io::IWriteFile* HeldFile = nullptr;
+    std::string HeldBytes;
     std::unordered_map<const WebHierarchicalElement*, bool> IndentableParents;
     kem::core::array<kem::core::stringw> LoginsLeftOut;
 };
