@@ -395,13 +395,41 @@ void WebSitePublisher::writeClassAttribute(u32 index, const char16_t* extraClass
 
 const stringw& WebSitePublisher::textRunCss(const kem::render::TextStyle& style)
 {
+    return textRunEntry(style).css;
+}
+
+WebSitePublisher::STextRunCss& WebSitePublisher::textRunEntry(const kem::render::TextStyle& style)
+{
     // Equal line heights may still be written differently (0 and -0).
     const auto sameLineHeight = [&style](const kem::render::TextStyle& kept)
     { return std::bit_cast<kem::u32>(kept.lineHeight) == std::bit_cast<kem::u32>(style.lineHeight); };
-    if (const STextRunCss* kept = TextRunCss.find([&](const STextRunCss& entry)
-                                                  { return entry.style == style && sameLineHeight(entry.style); }))
-        return kept->css;
-    return TextRunCss.add(STextRunCss{style, style.toCss(true, false, true)}).css;
+    if (STextRunCss* kept = TextRunCss.find([&](const STextRunCss& entry)
+                                            { return entry.style == style && sameLineHeight(entry.style); }))
+        return *kept;
+    return TextRunCss.add(STextRunCss{style, style.toCss(true, false, true)});
+}
+
+void WebSitePublisher::writeTextRunStyle(const kem::render::TextStyle& style, bool noWrap)
+{
+    STextRunCss& entry = textRunEntry(style);
+    if (noWrap)
+    {
+        writeStyle(entry.css + u" white-space: nowrap;", nullptr);
+        return;
+    }
+    if (!UseExternalCss || entry.css.empty())
+    {
+        writeStyle(entry.css, nullptr);
+        return;
+    }
+    // Most runs of a page share a style: its class is kept with its CSS, as
+    // long declarations are slow to look up.
+    if (entry.sharedClassGeneration != SharedStylesGeneration)
+    {
+        entry.sharedClass = sharedClassFor(entry.css);
+        entry.sharedClassGeneration = SharedStylesGeneration;
+    }
+    writeClassAttribute(entry.sharedClass, nullptr);
 }
 
 void WebSitePublisher::writeStyle(const char* cssUtf8, const char16_t* extraClass)
@@ -534,6 +562,7 @@ void WebSitePublisher::forgetSharedStyles()
     WrittenMergeableStyles.clear();
     WrittenMergeableStyleIndex.clear();
     NarrowSharedClasses.clear();
+    ++SharedStylesGeneration;
 }
 
 void WebSitePublisher::setTemplateSubstitution(Diagram* templatePage, Diagram* page)

@@ -150,6 +150,9 @@ public:
     // style.toCss(true, false, true), as a text run's style attribute gives
     // it; the last few are kept, as most runs of a site share a style.
     const kem::core::stringw& textRunCss(const kem::render::TextStyle& style);
+    // writeStyle of textRunCss(style), with " white-space: nowrap;" added
+    // when noWrap is set.
+    void writeTextRunStyle(const kem::render::TextStyle& style, bool noWrap);
 
     // Two spaces per level into the page file: indent writes the current
     // level (nothing at 0 or below) and raises it; unindent writes the level
@@ -356,7 +359,15 @@ private:
     {
         kem::render::TextStyle style;
         kem::core::stringw css;
+        // The shared class css got in the current CSS file, when
+        // sharedClassGeneration is SharedStylesGeneration.
+        kem::u32 sharedClass = 0;
+        kem::u64 sharedClassGeneration = 0;
     };
+    STextRunCss& textRunEntry(const kem::render::TextStyle& style);
+    // Counts forgetSharedStyles: shared classes remembered beside the
+    // current CSS file's are of an earlier one.
+    kem::u64 SharedStylesGeneration = 1;
     kem::core::RecentEntries<STextRunCss, 8> TextRunCss;
     // Declarations given as UTF-8 and the shared class they got on this page.
     struct SNarrowSharedClass

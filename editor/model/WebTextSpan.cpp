@@ -173,12 +173,8 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
     if (!noTag)
     {
         publisher->write("<span");
-        const stringw& css = publisher->textRunCss(Style);
         const WebHierarchicalElement* parent = getParent();
-        if (parent && parent->getType() == ElementType::MenuEntry)
-            publisher->writeStyle(css + u" white-space: nowrap;", nullptr);
-        else
-            publisher->writeStyle(css, nullptr);
+        publisher->writeTextRunStyle(Style, parent && parent->getType() == ElementType::MenuEntry);
         publisher->write(">");
     }
     WebHyperlinkData* link = hyperlinkOf(this);

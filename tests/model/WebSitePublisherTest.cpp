@@ -415,6 +415,39 @@ TEST(WebSitePublisher, SharedClassesStartAgainForEachCssFileAndPage)
     EXPECT_EQ(bytesOf(*nextCss), ".qfd1 { color:blue; }\n.qfd1 { color:blue; }\n");
 }
 
+TEST(WebSitePublisher, ClassesOfTextRunsAndUtf8DeclarationsStartAgainForEachCssFileAndPage)
+{
+    MemoryOutput out(true);
+    WebSitePublisher& p = *out.publisher;
+    const kem::render::TextStyle style;
+    const std::string runCss = narrow(style.toCss(true, false, true));
+    const auto writeAll = [&p, &style]
+    {
+        p.writeStyle("color:red;", nullptr);
+        p.writeTextRunStyle(style, false);
+        p.writeTextRunStyle(style, true);
+        p.writeTextRunStyle(style, false);
+        p.writeStyle("color:red;", nullptr);
+    };
+    const std::string rules =
+        ".qfd1 { color:red; }\n.qfd2 { " + runCss + " }\n.qfd3 { " + runCss + " white-space: nowrap; }\n";
+    const std::string classes = " class=\"qfd1\" class=\"qfd2\" class=\"qfd3\" class=\"qfd2\" class=\"qfd1\"";
+
+    writeAll();
+    EXPECT_EQ(out.cssText(), rules);
+    EXPECT_EQ(out.pageText(), classes);
+
+    auto nextCss = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile);
+    p.setCssOutputFile(nextCss.get());
+    writeAll();
+    EXPECT_EQ(bytesOf(*nextCss), rules);
+
+    p.resetPageState();
+    writeAll();
+    EXPECT_EQ(bytesOf(*nextCss), rules + rules);
+    EXPECT_EQ(out.pageText(), classes + classes + classes);
+}
+
 TEST(WebSitePublisher, SharedClassNumbersHaveNoUpperLimit)
 {
     MemoryOutput out(true);
