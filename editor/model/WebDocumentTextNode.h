@@ -47,12 +47,20 @@ public:
 
     // One unbreakable piece of laid-out content: a piece of a run's text, or
     // an anchored element. Rebuilt by every layout.
+    //
+    // Plain data: a layout cuts hundreds of thousands of blocks. What they
+    // point at stays alive until the next layout because the element holds
+    // it beside them (an edit or an undo may remove a run or an anchored
+    // element from the element before the blocks are rebuilt).
     struct SUnbreakableTextBlock
     {
-        // The anchored element of an element block; not owned.
+        // The anchored element of an element block.
         WebDocumentNode* element = nullptr;
-        // The run of a text block; not owned.
+        // The run of a text block.
         WebTextSpan* span = nullptr;
+        // The measurement of the run the block's text is a piece of (null
+        // for an element block): units [runOffset, runOffset + unitCount).
+        const MeasuredRunText* measured = nullptr;
         // Relative to the element's layout position.
         kem::s32 x = 0;
         kem::s32 y = 0;
@@ -60,26 +68,14 @@ public:
         kem::s32 height = 0;
         kem::s32 startIndex = -1;
         kem::s32 line = 0;
-        // Breakpoint font size in points applied to the block; -1 for none.
-        kem::s32 fontSizeOverride = -1;
-        // Bullet or number drawn left of the first block of a list item.
-        kem::core::stringw bulletText;
-        kem::s32 bulletWidth = 0;
+        kem::u32 runOffset = 0;
+        kem::u32 unitCount = 0;
+        // 0 in the flow, 1 floated left, 2 floated right.
+        kem::u8 floatSide = 0;
         bool hasHyperlink = false;
         // The layout wrapped before this block (not a line feed, not a new
         // paragraph or list item).
         bool startsWrappedLine = false;
-        // 0 in the flow, 1 floated left, 2 floated right.
-        kem::s32 floatSide = 0;
-        // Holds the run or element until the next layout: an edit or an undo
-        // may remove it from the element before the blocks are rebuilt.
-        kem::RefPtr<WebHierarchicalElement> keepAlive;
-        // The measurement of the run the block's text is a piece of (null
-        // for an element block): units [runOffset, runOffset + unitCount).
-        // Shared, not copied: a layout cuts hundreds of thousands of blocks.
-        kem::RefPtr<const MeasuredRunText> measured;
-        kem::u32 runOffset = 0;
-        kem::u32 unitCount = 0;
 
         // The block's text; empty for an element block.
         std::u16string_view text() const
@@ -96,6 +92,16 @@ public:
         // Characters the block covers: its text's length, 1 for an element.
         kem::s32 length() const { return element ? 1 : static_cast<kem::s32>(unitCount); }
         bool isFloating() const { return floatSide != 0; }
+    };
+
+    // The bullet or number drawn left of the first block of a list item;
+    // kept beside the blocks, as only a few of them have one.
+    struct SListBullet
+    {
+        // Index of the block in getBlocks().
+        kem::u32 block = 0;
+        kem::core::stringw text;
+        kem::s32 width = 0;
     };
 
     // One level of ordered-list numbering during layout.
@@ -340,6 +346,8 @@ public:
     // Padding plus border (left, top, right, bottom).
     void getContentInsets(kem::s32 (&insets)[4]) const;
     const kem::core::array<SUnbreakableTextBlock>& getBlocks() const { return Blocks; }
+    // In the order of their blocks.
+    const kem::core::array<SListBullet>& getBullets() const { return Bullets; }
     bool hasNoLayoutBlocks() const { return Blocks.empty(); }
 
     // --- drawing and HTML ---
@@ -427,13 +435,13 @@ protected:
 
         bool operator==(const STextLayoutInputs&) const = default;
     };
-    // A run as the last line breaking read it. The blocks it made hold both
-    // the run and the measurement, so neither address can name another
+    // A run as the last line breaking read it. Holds the run and the
+    // measurement its blocks show, so neither address can name another
     // object while they stand.
     struct SLaidOutRun
     {
-        const WebTextSpan* span = nullptr;
-        const MeasuredRunText* measured = nullptr;
+        kem::RefPtr<const WebHierarchicalElement> span;
+        kem::RefPtr<const MeasuredRunText> measured;
         kem::s32 width = 0;
         kem::s32 height = 0;
         kem::s32 flags = 0;
@@ -450,10 +458,14 @@ protected:
     kem::s32 Padding[4] = {0, 0, 0, 0};
     bool CenterTextVertically = false;
     kem::core::array<SUnbreakableTextBlock> Blocks;
-    // What Blocks were made from; LaidOutKept false when they may not be
-    // kept (never laid out, lists or anchored elements).
+    kem::core::array<SListBullet> Bullets;
+    // What Blocks were made from (drawing takes their font size override
+    // from it); LaidOutKept false when they may not be kept (never laid
+    // out, lists or anchored elements).
     STextLayoutInputs LaidOutFor;
     kem::core::array<SLaidOutRun> LaidOutRuns;
+    // The anchored elements the blocks show, held as the runs are.
+    kem::core::array<kem::RefPtr<WebHierarchicalElement>> LaidOutElements;
     bool LaidOutKept = false;
     kem::s32 CaretPosition = 0;
     kem::s32 SelectionStart = -1;

@@ -147,8 +147,8 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
         if (!block.span || !renderer->isRectVisible(blockRect(block, p)))
             continue;
         TextStyle style = block.span->getTextStyle(block.hasHyperlink);
-        if (block.fontSizeOverride != -1)
-            style.size = block.fontSizeOverride;
+        if (LaidOutFor.fontSizeOverride != -1)
+            style.size = LaidOutFor.fontSizeOverride;
         const stringw text = drawnText(block);
         if (!text.empty())
             renderer->drawText(p.X + block.x, p.Y + block.y, style, text);
@@ -156,32 +156,33 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
             drawWhitespaceMarks(renderer, block, style);
     }
 
-    for (const Block& block : Blocks)
+    for (const SListBullet& bullet : Bullets)
     {
-        if (block.bulletText.empty() || !block.span)
+        const Block& block = Blocks[bullet.block];
+        if (bullet.text.empty() || !block.span)
             continue;
-        const recti area(p.X + block.x - block.bulletWidth, p.Y + block.y,
-                         p.X + block.x - block.bulletWidth + block.width, p.Y + block.y + block.height);
+        const recti area(p.X + block.x - bullet.width, p.Y + block.y, p.X + block.x - bullet.width + block.width,
+                         p.Y + block.y + block.height);
         if (!renderer->isRectVisible(area))
             continue;
         TextStyle style = block.span->getOwnTextStyle();
         style.fontFamily = u"Times New Roman";
-        if (block.fontSizeOverride != -1)
-            style.size = block.fontSizeOverride;
+        if (LaidOutFor.fontSizeOverride != -1)
+            style.size = LaidOutFor.fontSizeOverride;
         s32 y = p.Y + block.y;
         // The two circles sit differently in the font: brought to the
         // height of the text.
-        if (block.bulletText[0] == WebDocumentTextNode::LargeBullet && block.bulletText.size() == 1)
+        if (bullet.text[0] == WebDocumentTextNode::LargeBullet && bullet.text.size() == 1)
         {
             style.size = static_cast<s32>(static_cast<f64>(style.size) * 0.8);
             y += static_cast<s32>(static_cast<f64>(style.size) * 0.2 * 1.3333 * 0.5);
         }
-        else if (block.bulletText[0] == WebDocumentTextNode::WhiteBullet && block.bulletText.size() == 1)
+        else if (bullet.text[0] == WebDocumentTextNode::WhiteBullet && bullet.text.size() == 1)
         {
             style.size = static_cast<s32>(static_cast<f64>(style.size) * 1.6);
             y -= static_cast<s32>(static_cast<f64>(style.size) * 0.4 * 1.3333 * 0.5);
         }
-        renderer->drawText(p.X + block.x - block.bulletWidth, y, style, block.bulletText);
+        renderer->drawText(p.X + block.x - bullet.width, y, style, bullet.text);
     }
 
     if (clipped)
@@ -201,8 +202,8 @@ void WebDocumentTextNode::drawTextShadow(const Block& block, TextStyle& style, W
         return;
     TextStyle shadowStyle = style;
     shadowStyle.color = style.shadowColor;
-    if (block.fontSizeOverride != -1)
-        shadowStyle.size = block.fontSizeOverride;
+    if (LaidOutFor.fontSizeOverride != -1)
+        shadowStyle.size = LaidOutFor.fontSizeOverride;
     const s32 dx = signedByte(style.shadowData, 8);
     const s32 dy = signedByte(style.shadowData, 16);
     const s32 blur = signedByte(style.shadowData, 24);

@@ -54,7 +54,7 @@ s32 indentOf(const WebHierarchicalElement* element)
 // Makes block show units [start, start + length) of the run's measurement.
 void setBlockText(Block& block, const WebTextSpan::SMeasurement& measured, u32 start, u32 length)
 {
-    block.measured = kem::RefPtr<const MeasuredRunText>::share(measured.units.get());
+    block.measured = measured.units.get();
     block.runOffset = start;
     block.unitCount = length;
 }
@@ -278,7 +278,11 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     if (keepsLastTextLayout(renderer, inputs))
         return;
     LaidOutFor = inputs;
+    // The old blocks are not read again, only overwritten: what they showed
+    // may go.
     LaidOutRuns.clear();
+    LaidOutElements.clear();
+    Bullets.clear();
     bool keepable = true;
 
     // The new blocks replace the last layout's one by one in the same array;
@@ -286,12 +290,12 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     // thousands of text elements cost an allocation, a copy of every block
     // and a free each.
     u32 placed = 0;
-    const auto place = [this, &placed](Block&& block)
+    const auto place = [this, &placed](const Block& block)
     {
         if (placed < Blocks.size())
-            Blocks[placed] = std::move(block);
+            Blocks[placed] = block;
         else
-            Blocks.push_back(std::move(block));
+            Blocks.push_back(block);
         ++placed;
     };
     SLineState state;
@@ -323,9 +327,9 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             if (state.blocksOnLine == 0)
                 state.applyIndent(indent);
 
+            LaidOutElements.push_back(kem::RefPtr<WebHierarchicalElement>::share(element));
             Block block;
             block.element = element;
-            block.keepAlive = kem::RefPtr<WebHierarchicalElement>::share(element);
             block.startIndex = state.characterIndex;
             if (element->isFloating())
             {
@@ -398,7 +402,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             }
             block.line = state.lineNumber;
             element->setLayoutPos(position2di(LayoutPos.X + block.x, LayoutPos.Y + block.y));
-            place(std::move(block));
+            place(block);
             ++state.characterIndex;
             continue;
         }
@@ -428,29 +432,26 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         state.currentAlignment = alignment;
         state.currentListItem = item;
 
-        Block first;
-        first.span = span;
-        first.keepAlive = kem::RefPtr<WebHierarchicalElement>::share(span);
-        first.hasHyperlink = span->getHyperlink() != nullptr;
-        first.fontSizeOverride = fontSizeOverride;
+        const bool hasHyperlink = span->getHyperlink() != nullptr;
+        // Goes with the run's first block, when it gets one.
+        SListBullet bullet;
         if (newItem)
         {
             char16_t symbol = data->getBulletCharacterSymbol();
             if (data->getBulletLevel() > 1 && symbol == WebDocumentTextNode::LargeBullet)
                 symbol =
                     data->getBulletLevel() == 2 ? WebDocumentTextNode::WhiteBullet : WebDocumentTextNode::SquareBullet;
-            first.bulletText = stringw();
-            first.bulletText += symbol;
+            bullet.text += symbol;
             if (!data->isUnordered() && !state.numbering.empty())
             {
-                first.bulletText = stringw(state.numbering.getLast().itemNumber);
-                first.bulletText += u'.';
+                bullet.text = stringw(state.numbering.getLast().itemNumber);
+                bullet.text += u'.';
             }
             s32 spaceWidth = 0;
             s32 spaceHeight = 0;
             if (renderer)
                 renderer->getTextSize(stringw(u"  "), style, spaceWidth, spaceHeight);
-            first.bulletWidth = spaceWidth + 7;
+            bullet.width = spaceWidth + 7;
         }
 
         // Measured once per text and style; pieces reuse the advances.
@@ -482,14 +483,17 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         const array<s32>& advances = measured.units->advances;
         if (advances.size() != text.size())
             measured.units->advances.set_used(text.size());
-        LaidOutRuns.push_back({span, measured.units.get(), measured.width, measured.height, style.flags,
-                               style.lineHeight, first.hasHyperlink});
+        LaidOutRuns.push_back({kem::RefPtr<const WebHierarchicalElement>::share(span),
+                               kem::RefPtr<const MeasuredRunText>::share(measured.units.get()), measured.width,
+                               measured.height, style.flags, style.lineHeight, hasHyperlink});
 
         const bool hasLineFeed = text.findFirst(LineFeed) >= 0;
         const bool fits = state.penX + measured.width <= state.rightLimit || !wordWrap;
         if ((fits && !hasLineFeed) || !lineBreaks)
         {
-            Block& block = first;
+            Block block;
+            block.span = span;
+            block.hasHyperlink = hasHyperlink;
             setBlockText(block, measured, 0, text.size());
             block.x = state.penX;
             block.y = state.penY;
@@ -502,12 +506,16 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             state.lineHeight = std::max(state.lineHeight, measured.height);
             state.tallestText = std::max(state.tallestText, measured.height);
             state.characterIndex += static_cast<s32>(text.size());
-            place(std::move(block));
+            if (newItem)
+            {
+                bullet.block = placed;
+                Bullets.push_back(std::move(bullet));
+            }
+            place(block);
             continue;
         }
 
         bool previousEndedWithLineFeed = false;
-        bool firstPiece = true;
         const u32 size = text.size();
         // A run cut into words makes a block for each: room for them at once
         // (and for as many again), rather than doubling up to it block by
@@ -517,6 +525,11 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             pieces += isBreakCharacter(text[i]) ? 1 : 0;
         if (placed + pieces > Blocks.allocated_size())
             Blocks.reallocate(std::max(placed + pieces, 2 * Blocks.allocated_size()));
+        if (newItem && size > 0)
+        {
+            bullet.block = placed;
+            Bullets.push_back(std::move(bullet));
+        }
         for (u32 start = 0; start < size;)
         {
             u32 end = start;
@@ -536,15 +549,8 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                 newLine(state, measured.height, measured.height, indent);
             }
             Block block;
-            if (firstPiece)
-                block = first;
-            else
-            {
-                block.span = span;
-                block.keepAlive = first.keepAlive;
-                block.hasHyperlink = first.hasHyperlink;
-                block.fontSizeOverride = fontSizeOverride;
-            }
+            block.span = span;
+            block.hasHyperlink = hasHyperlink;
             setBlockText(block, measured, start, end - start);
             block.x = state.penX;
             block.y = state.penY;
@@ -559,8 +565,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             state.tallestText = std::max(state.tallestText, measured.height);
             state.characterIndex += static_cast<s32>(end - start);
             previousEndedWithLineFeed = text[end - 1] == LineFeed;
-            place(std::move(block));
-            firstPiece = false;
+            place(block);
             start = end;
         }
         if (previousEndedWithLineFeed)
@@ -588,7 +593,8 @@ bool WebDocumentTextNode::keepsLastTextLayout(WebRenderer* renderer, const SText
         if (run >= LaidOutRuns.size())
             return false;
         const SLaidOutRun& laidOut = LaidOutRuns[run++];
-        if (laidOut.span != span || span->getListData() || (span->getHyperlink() != nullptr) != laidOut.hasHyperlink)
+        if (laidOut.span.get() != span || span->getListData() ||
+            (span->getHyperlink() != nullptr) != laidOut.hasHyperlink)
             return false;
         // As the line breaking reads it, without a copy unless the size is
         // overridden.
@@ -602,7 +608,7 @@ bool WebDocumentTextNode::keepsLastTextLayout(WebRenderer* renderer, const SText
             style = &overridden;
         }
         const WebTextSpan::SMeasurement& measured = span->getMeasurement();
-        if (!measured.isOf(span->getText(), *style, renderer) || measured.units.get() != laidOut.measured ||
+        if (!measured.isOf(span->getText(), *style, renderer) || measured.units.get() != laidOut.measured.get() ||
             measured.width != laidOut.width || measured.height != laidOut.height || style->flags != laidOut.flags ||
             style->lineHeight != laidOut.lineHeight)
             return false;

@@ -412,13 +412,15 @@ TEST(RichTextLayout, ListsAreNumberedAndBulletedByLevel)
         }
         layOutText(renderer, *text);
         std::vector<std::string> bullets;
-        for (const auto& block : text->getBlocks())
-            if (!block.bulletText.empty())
-                bullets.push_back(narrow(block.bulletText));
+        for (const auto& bullet : text->getBullets())
+            if (!bullet.text.empty())
+                bullets.push_back(narrow(bullet.text));
         EXPECT_EQ(bullets, c.bullets);
-        // Two spaces of the item's size and 7 pixels; the text indented by
-        // 30 pixels a level.
-        EXPECT_EQ(text->getBlocks()[0].bulletWidth, 23);
+        // Two spaces of the item's size and 7 pixels, left of the first
+        // block; the text indented by 30 pixels a level.
+        ASSERT_FALSE(text->getBullets().empty());
+        EXPECT_EQ(text->getBullets()[0].block, 0u);
+        EXPECT_EQ(text->getBullets()[0].width, 23);
         EXPECT_EQ(text->getBlocks()[0].x, 30);
     }
 }
