@@ -279,10 +279,10 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         return;
     LaidOutFor = inputs;
     // The old blocks are not read again, only overwritten: what they showed
-    // may go.
-    LaidOutRuns.clear();
-    LaidOutElements.clear();
-    Bullets.clear();
+    // may go. The room stays for the next runs, as the blocks' does.
+    LaidOutRuns.set_used(0);
+    LaidOutElements.set_used(0);
+    Bullets.set_used(0);
     bool keepable = true;
 
     // The new blocks replace the last layout's one by one in the same array;
