@@ -343,6 +343,30 @@ TEST(RichTextLayout, BlocksKeepTheirTextWhenTheirRunIsMeasuredAnewElsewhere)
     EXPECT_EQ(blocksOf(*first), "");
 }
 
+// Runs and anchored elements removed from the element (an edit, an undo)
+// stay alive while the blocks of the last layout show them: drawing before
+// the next layout still finds them.
+TEST(RichTextLayout, BlocksHoldWhatTheyShowUntilTheNextLayout)
+{
+    kem::test::RecordingRenderer renderer;
+    RichText text;
+    text->setSizeWithUndo(200, 100, nullptr);
+    text.run("ab");
+    WebDocumentNode* element = text.element(10, 10);
+    text.run("cd", TextStyle::Bold);
+    layOutText(renderer, *text);
+    ASSERT_EQ(blocksOf(*text), "ab@0,0 [E]@16,4 cd@26,0");
+
+    while (!text->getChildren().empty())
+        text->removeChild(*text->getChildren().begin(), nullptr);
+    EXPECT_EQ(element->getReferenceCount(), 1);
+    EXPECT_EQ(joined(drawText(renderer, *text, false)), "drawText 0,0 'ab' size=12 flags=0 color=ff000000 family=''\n"
+                                                        "drawText 26,0 'cd' size=12 flags=2 color=ff000000 family=''");
+
+    layOutText(renderer, *text);
+    EXPECT_EQ(blocksOf(*text), "");
+}
+
 // Measures every character twice as wide as the fake does.
 class WideRenderer : public kem::test::RecordingRenderer
 {
