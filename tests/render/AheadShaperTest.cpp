@@ -62,6 +62,37 @@ const std::vector<std::pair<int, int>>& someBoxes()
     return boxes;
 }
 
+std::u16string units(const std::string& ascii)
+{
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+// Queues text(i) as the measuring does: known by its units, its UTF-8 handed
+// over (and left with the caller when it is not queued).
+bool queueText(AheadShaper& shaper, const FontRun& run, int i,
+               const std::vector<std::pair<int, int>>& boxes = someBoxes(),
+               PangoShapeFlags flags = PANGO_SHAPE_ROUND_POSITIONS)
+{
+    std::string utf8 = text(i);
+    const bool queued = shaper.queue(run.analysis(), units(text(i)), utf8, flags, boxes);
+    if (!queued)
+    {
+        EXPECT_EQ(utf8, text(i)) << "not queued, not taken";
+    }
+    return queued;
+}
+
+// Takes text(i) by its units; what comes back with it is its UTF-8.
+bool takeText(AheadShaper& shaper, const FontRun& run, int i, PangoGlyphString*& glyphs,
+              kem::render::SShapedRunSums& sums, PangoShapeFlags flags = PANGO_SHAPE_ROUND_POSITIONS)
+{
+    const std::string untouched = "left as it was";
+    std::string utf8 = untouched;
+    const bool taken = shaper.take(run.analysis(), units(text(i)), flags, utf8, glyphs, sums);
+    EXPECT_EQ(utf8, taken ? text(i) : untouched) << text(i);
+    return taken;
+}
+
 // What shaping and summing on the calling thread gives, glyph by glyph.
 void expectShapedHere(const PangoAnalysis& analysis, const std::string& utf8, const PangoGlyphString* glyphs,
                       const kem::render::SShapedRunSums& sums)
@@ -104,10 +135,10 @@ TEST(AheadShaper, TakenGlyphsAreThoseShapedHere)
     constexpr int count = 300;
     int queued = 0;
     for (int i = 0; i < count; ++i)
-        queued += shaper.queue(run.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, someBoxes()) ? 1 : 0;
+        queued += queueText(shaper, run, i) ? 1 : 0;
     if (queued == 0)
         GTEST_SKIP() << "no thread to shape on";
-    EXPECT_FALSE(shaper.queue(run.analysis(), text(0), PANGO_SHAPE_ROUND_POSITIONS, someBoxes())) << "already queued";
+    EXPECT_FALSE(queueText(shaper, run, 0)) << "already queued";
 
     PangoGlyphString* glyphs = pango_glyph_string_new();
     kem::render::SShapedRunSums sums;
@@ -115,23 +146,22 @@ TEST(AheadShaper, TakenGlyphsAreThoseShapedHere)
     // Last first: the latest are not handed out yet, the earliest may be done.
     for (int i = count - 1; i >= 0; --i)
     {
-        const std::string utf8 = text(i);
-        if (shaper.take(run.analysis(), utf8, PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums))
+        if (takeText(shaper, run, i, glyphs, sums))
         {
             ++taken;
-            expectShapedHere(run.analysis(), utf8, glyphs, sums);
+            expectShapedHere(run.analysis(), text(i), glyphs, sums);
         }
-        EXPECT_FALSE(shaper.take(run.analysis(), utf8, PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums)) << "taken once";
+        EXPECT_FALSE(takeText(shaper, run, i, glyphs, sums)) << "taken once";
     }
     EXPECT_EQ(shaper.getTakenCount(), static_cast<unsigned>(taken));
 
     // Queued again after being taken, and shaped ahead for certain.
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(shaper.queue(run.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, someBoxes()));
+        ASSERT_TRUE(queueText(shaper, run, i));
     shaper.finishQueued();
     for (int i = 0; i < 10; ++i)
     {
-        ASSERT_TRUE(shaper.take(run.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums));
+        ASSERT_TRUE(takeText(shaper, run, i, glyphs, sums));
         expectShapedHere(run.analysis(), text(i), glyphs, sums);
     }
     pango_glyph_string_free(glyphs);
@@ -144,12 +174,12 @@ TEST(AheadShaper, SumsTellWhenAGlyphsBoxIsNotKnown)
     const FontRun run("DejaVu Sans 12");
     AheadShaper shaper;
     const std::vector<std::pair<int, int>> none;
-    if (!shaper.queue(run.analysis(), text(3), PANGO_SHAPE_ROUND_POSITIONS, none))
+    if (!queueText(shaper, run, 3, none, PANGO_SHAPE_ROUND_POSITIONS))
         GTEST_SKIP() << "no thread to shape on";
     shaper.finishQueued();
     PangoGlyphString* glyphs = pango_glyph_string_new();
     kem::render::SShapedRunSums sums;
-    ASSERT_TRUE(shaper.take(run.analysis(), text(3), PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums));
+    ASSERT_TRUE(takeText(shaper, run, 3, glyphs, sums));
     EXPECT_FALSE(sums.boxesKnown);
     kem::render::SShapedRunSums summed;
     kem::render::addClusterExtents(*glyphs, summed.total, summed.extents);
@@ -167,29 +197,52 @@ TEST(AheadShaper, GivesOnlyWhatWasAskedForAndForgets)
     const FontRun sans("DejaVu Sans 12");
     const FontRun serif("DejaVu Serif 12");
     AheadShaper shaper;
-    if (!shaper.queue(sans.analysis(), text(1), PANGO_SHAPE_ROUND_POSITIONS, someBoxes()))
+    if (!queueText(shaper, sans, 1))
         GTEST_SKIP() << "no thread to shape on";
-    ASSERT_TRUE(shaper.queue(sans.analysis(), text(2), PANGO_SHAPE_ROUND_POSITIONS, someBoxes()));
+    ASSERT_TRUE(queueText(shaper, sans, 2));
     shaper.finishQueued();
     PangoGlyphString* glyphs = pango_glyph_string_new();
     kem::render::SShapedRunSums sums;
-    EXPECT_FALSE(shaper.take(serif.analysis(), text(1), PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums));
-    EXPECT_FALSE(shaper.take(sans.analysis(), text(2), PANGO_SHAPE_NONE, glyphs, sums));
-    EXPECT_FALSE(shaper.queue(serif.analysis(), text(1), PANGO_SHAPE_ROUND_POSITIONS, someBoxes())) << "queued for sans";
+    EXPECT_FALSE(takeText(shaper, serif, 1, glyphs, sums));
+    EXPECT_FALSE(takeText(shaper, sans, 2, glyphs, sums, PANGO_SHAPE_NONE));
+    EXPECT_FALSE(queueText(shaper, serif, 1)) << "queued for sans";
     for (int i : {1, 2})
     {
-        ASSERT_TRUE(shaper.take(sans.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums));
+        ASSERT_TRUE(takeText(shaper, sans, i, glyphs, sums));
         expectShapedHere(sans.analysis(), text(i), glyphs, sums);
     }
 
     for (int i = 0; i < 200; ++i)
-        ASSERT_TRUE(shaper.queue(serif.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, someBoxes()));
+        ASSERT_TRUE(queueText(shaper, serif, i));
     shaper.forgetAll();
     for (int i = 0; i < 200; ++i)
-        EXPECT_FALSE(shaper.take(serif.analysis(), text(i), PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums));
-    ASSERT_TRUE(shaper.queue(serif.analysis(), text(7), PANGO_SHAPE_ROUND_POSITIONS, someBoxes()));
+        EXPECT_FALSE(takeText(shaper, serif, i, glyphs, sums));
+    ASSERT_TRUE(queueText(shaper, serif, 7));
     shaper.finishQueued();
-    ASSERT_TRUE(shaper.take(serif.analysis(), text(7), PANGO_SHAPE_ROUND_POSITIONS, glyphs, sums));
+    ASSERT_TRUE(takeText(shaper, serif, 7, glyphs, sums));
     expectShapedHere(serif.analysis(), text(7), glyphs, sums);
+    pango_glyph_string_free(glyphs);
+}
+
+// Texts told and never taken do not pile up: past a few thousand the table
+// is forgotten and starts anew, so the first texts are gone and the latest
+// are still there to take.
+TEST(AheadShaper, TextsNeverTakenAreForgottenWhenTheTableIsFull)
+{
+    const FontRun run("DejaVu Sans 11");
+    AheadShaper shaper;
+    constexpr int count = 6000;
+    for (int i = 0; i < count; ++i)
+        if (!queueText(shaper, run, i))
+        {
+            ASSERT_EQ(i, 0) << "every text is new";
+            GTEST_SKIP() << "no thread to shape on";
+        }
+    shaper.finishQueued();
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    kem::render::SShapedRunSums sums;
+    EXPECT_FALSE(takeText(shaper, run, 0, glyphs, sums));
+    ASSERT_TRUE(takeText(shaper, run, count - 1, glyphs, sums));
+    expectShapedHere(run.analysis(), text(count - 1), glyphs, sums);
     pango_glyph_string_free(glyphs);
 }

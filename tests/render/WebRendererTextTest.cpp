@@ -408,8 +408,9 @@ TEST(RendererTextCorpus, MeasurementsAreTheToolkitsOwnOverFacesSizesAndStyles)
 
 // Texts told ahead and measured at once, as a layout right behind the
 // telling measures them: taken while still queued, while being shaped or
-// shaped already, some in another style than told, and the target let go
-// with texts still being shaped. Every measurement is the toolkit's own.
+// shaped already, some in another style than told, texts never told among
+// them, and the target let go with texts still being shaped. Every
+// measurement is the toolkit's own.
 TEST(RendererTextCorpus, TextsToldAheadAndMeasuredAtOnceAreTheToolkitsOwn)
 {
     ASSERT_TRUE(wxtest::ensureGui());
@@ -453,7 +454,9 @@ TEST(RendererTextCorpus, TextsToldAheadAndMeasuredAtOnceAreTheToolkitsOwn)
         const size_t measured = round % 3 == 2 ? told.size() / 3 : told.size();
         for (size_t i = 0; i < measured; ++i)
         {
-            const stringw& units = told[i].first;
+            // Now and then a text never told comes between, plain or not.
+            const bool untold = pick(10) == 0;
+            const stringw units = untold ? stringw(corpus[pick(std::size(corpus))].text) : told[i].first;
             const TextStyle style = pick(5) == 0 ? randomStyle() : told[i].second;
             s32 width = 0, height = 0;
             array<s32> widths;

@@ -319,7 +319,13 @@ void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& sty
 {
     if (dc && !text.empty())
     {
-        selectFont(style);
+        // Measuring leaves the style's font on a caller's context, to draw
+        // with next; on a context of the renderer's own only the renderer
+        // draws, selecting its font each time, and changing the font there
+        // (making the context's font anew) would be a good part of a
+        // measurement.
+        if (!ownDC)
+            selectFont(style);
         if (const TextMeasurementCache::SEntry* kept = measurements.findKept(text, style, zoom, deviceScale);
             kept && kept->hasSize && kept->hasAdvances)
         {

@@ -67,8 +67,8 @@ bool AheadShaper::startThreads()
     return !Threads.empty();
 }
 
-bool AheadShaper::queue(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags,
-                        std::span<const std::pair<int, int>> boxes)
+bool AheadShaper::queue(const PangoAnalysis& analysis, std::u16string_view units, std::string& utf8,
+                        PangoShapeFlags flags, std::span<const std::pair<int, int>> boxes)
 {
     // Texts told and never measured (their layout was kept after all) would
     // fill the table for good.
@@ -82,16 +82,14 @@ bool AheadShaper::queue(const PangoAnalysis& analysis, const std::string& utf8, 
         Free.push_back(Made.back().get());
     }
     SJob* job = Free.back();
+    job->units.assign(units);
+    if (!Jobs.try_emplace(job->units, job).second)
+        return false;
     Free.pop_back();
     job->analysis = &analysis;
     job->flags = flags;
     job->boxes = boxes;
-    job->utf8 = utf8;
-    if (!Jobs.try_emplace(job->utf8, job).second)
-    {
-        Free.push_back(job);
-        return false;
-    }
+    job->utf8.swap(utf8);
     job->announced = false;
     job->state.store(EState::Queued, std::memory_order_relaxed);
     Unannounced.push_back(job);
@@ -146,12 +144,12 @@ void AheadShaper::recycle(SJob* job)
     Free.push_back(job);
 }
 
-bool AheadShaper::take(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags,
-                       PangoGlyphString*& glyphs, SShapedRunSums& sums)
+bool AheadShaper::take(const PangoAnalysis& analysis, std::u16string_view units, PangoShapeFlags flags,
+                       std::string& utf8, PangoGlyphString*& glyphs, SShapedRunSums& sums)
 {
     if (Jobs.empty())
         return false;
-    const auto found = Jobs.find(std::string_view(utf8));
+    const auto found = Jobs.find(units);
     if (found == Jobs.end())
         return false;
     SJob* job = found->second;
@@ -167,6 +165,7 @@ bool AheadShaper::take(const PangoAnalysis& analysis, const std::string& utf8, P
         return false;
     }
     waitUntilShaped(*job, state);
+    utf8.swap(job->utf8);
     std::swap(glyphs, job->glyphs);
     std::swap(sums, job->sums);
     ++TakenCount;

@@ -40,19 +40,25 @@ public:
     AheadShaper(const AheadShaper&) = delete;
     AheadShaper& operator=(const AheadShaper&) = delete;
 
-    // Queues utf8 to be shaped as one run of analysis (which, like boxes,
-    // must stay valid until forgetAll), then summed with the glyph boxes
-    // known (see addKnownGlyphBoxes). False when it is not queued: no other
-    // thread to shape on, or the text already queued. Past a few thousand
-    // texts not taken, those are forgotten first.
-    bool queue(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags,
+    // Queues utf8, the text of units converted, to be shaped as one run of
+    // analysis (which, like boxes, must stay valid until forgetAll), then
+    // summed with the glyph boxes known (see addKnownGlyphBoxes). The text is
+    // known by its units from then on: the caller measuring it finds it
+    // without converting again. A text queued takes utf8's bytes, leaving
+    // utf8 with the room of an earlier one. False when it is not queued: no
+    // other thread to shape on, or the units already queued. Past a few
+    // thousand texts not taken, those are forgotten first.
+    bool queue(const PangoAnalysis& analysis, std::u16string_view units, std::string& utf8, PangoShapeFlags flags,
                std::span<const std::pair<int, int>> boxes);
-    // When utf8 was queued for that analysis and flags, swaps its glyphs into
-    // glyphs and its sums into sums (waiting until they are made) and answers
-    // true; false when it was not queued so, or not yet started (then the
-    // caller shapes it at once, which is sooner).
-    bool take(const PangoAnalysis& analysis, const std::string& utf8, PangoShapeFlags flags, PangoGlyphString*& glyphs,
-              SShapedRunSums& sums);
+    // When units were queued for that analysis and flags, swaps their UTF-8
+    // into utf8, their glyphs into glyphs and their sums into sums (waiting
+    // until they are made) and answers true; false when they were not queued
+    // so, or not yet started (then the caller shapes them at once, which is
+    // sooner), leaving utf8, glyphs and sums as they were.
+    bool take(const PangoAnalysis& analysis, std::u16string_view units, PangoShapeFlags flags, std::string& utf8,
+              PangoGlyphString*& glyphs, SShapedRunSums& sums);
+    // Whether any text is queued and not taken.
+    bool hasQueued() const { return !Jobs.empty(); }
     // Waits until every queued text is shaped.
     void finishQueued();
     // Waits for every text being shaped and forgets every queued one.
@@ -75,9 +81,11 @@ private:
         ~SJob();
         const PangoAnalysis* analysis = nullptr;
         PangoShapeFlags flags = PANGO_SHAPE_NONE;
+        // The key. Its room, like the glyphs', is kept from use to use; the
+        // UTF-8 goes back and forth with the caller's.
+        std::u16string units;
         std::string utf8;
         std::span<const std::pair<int, int>> boxes;
-        // Kept from use to use, like utf8's room.
         PangoGlyphString* glyphs = nullptr;
         SShapedRunSums sums;
         std::atomic<EState> state{EState::Queued};
@@ -106,11 +114,11 @@ private:
     // Under Lock, like Queue.
     bool Stopping = false;
     unsigned Sleeping = 0;
-    // Only the caller's thread looks at these. A job's key is its text.
+    // Only the caller's thread looks at these. A job's key is its units.
     std::vector<std::unique_ptr<SJob>> Made;
     std::vector<SJob*> Free;
     std::vector<SJob*> Unannounced;
-    std::unordered_map<std::string_view, SJob*> Jobs;
+    std::unordered_map<std::u16string_view, SJob*> Jobs;
     unsigned TakenCount = 0;
 };
 } // namespace kem::render

@@ -61,10 +61,52 @@ constexpr bool isAsciiLetter(char32_t c)
 {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
 }
+
+// As the layout's pixel size rounds a line's logical box (from the baseline,
+// top up, bottom down, total wide): outwards.
+void setLineSize(PangoTextLayout::SResult& result, int total, int top, int bottom)
+{
+    result.width = PANGO_PIXELS_CEIL(std::max(total, 0)) - PANGO_PIXELS_FLOOR(std::min(total, 0));
+    result.height = PANGO_PIXELS_CEIL(bottom - top);
+}
 } // namespace
 
+// What pango_cairo_update_context reads from a Cairo context: while it stays
+// the same, updating again would change nothing but the Pango context's
+// serial (and cost two font option sets made and a matrix copied each time).
+struct PangoTextLayout::SCairoInputs
+{
+    SCairoInputs() : options(cairo_font_options_create()), surfaceOptions(cairo_font_options_create()) {}
+    ~SCairoInputs()
+    {
+        cairo_font_options_destroy(options);
+        cairo_font_options_destroy(surfaceOptions);
+    }
+    SCairoInputs(const SCairoInputs&) = delete;
+    SCairoInputs& operator=(const SCairoInputs&) = delete;
+
+    void read(cairo_t* context)
+    {
+        cairo_get_matrix(context, &matrix);
+        cairo_get_font_options(context, options);
+        cairo_surface_get_font_options(cairo_get_target(context), surfaceOptions);
+    }
+    bool operator==(const SCairoInputs& other) const
+    {
+        return matrix.xx == other.matrix.xx && matrix.yx == other.matrix.yx && matrix.xy == other.matrix.xy &&
+               matrix.yy == other.matrix.yy && matrix.x0 == other.matrix.x0 && matrix.y0 == other.matrix.y0 &&
+               cairo_font_options_equal(options, other.options) &&
+               cairo_font_options_equal(surfaceOptions, other.surfaceOptions);
+    }
+
+    cairo_matrix_t matrix{};
+    cairo_font_options_t* options;
+    cairo_font_options_t* surfaceOptions;
+};
+
 PangoTextLayout::PangoTextLayout()
-    : Ahead(std::make_unique<AheadShaper>()), TakenSums(std::make_unique<SShapedRunSums>())
+    : UpdatedFrom(std::make_unique<SCairoInputs>()), CurrentInputs(std::make_unique<SCairoInputs>()),
+      Ahead(std::make_unique<AheadShaper>()), TakenSums(std::make_unique<SShapedRunSums>())
 {
 }
 
@@ -106,6 +148,18 @@ void PangoTextLayout::detach()
     Layout = nullptr;
     ShapingContext = nullptr;
     Context = nullptr;
+    ShapingContextUpdated = false;
+    AsciiRunsSerial = 0;
+}
+
+void PangoTextLayout::updateShapingContext()
+{
+    CurrentInputs->read(Context);
+    if (ShapingContextUpdated && *CurrentInputs == *UpdatedFrom)
+        return;
+    pango_cairo_update_context(Context, ShapingContext);
+    std::swap(CurrentInputs, UpdatedFrom);
+    ShapingContextUpdated = true;
 }
 
 u32 PangoTextLayout::convert(const char16_t* text, u32 length, bool& plainLine, bool& asciiWords, bool& hasLineFeed)
@@ -151,6 +205,11 @@ bool PangoTextLayout::measure(const wxFont& font, const char16_t* text, u32 leng
     result.extents.clear();
     if (!Layout || !text || !font.IsOk())
         return false;
+    if (measureShapedAhead(font, std::u16string_view(text, length), result))
+    {
+        ++ShapedCount;
+        return true;
+    }
     bool plainLine = true;
     bool asciiWords = false;
     const u32 characters = convert(text, length, plainLine, asciiWords, result.hasLineFeed);
@@ -213,14 +272,17 @@ PangoAttrList* PangoTextLayout::fontAttributes(const wxFont& font)
 PangoTextLayout::SAsciiRun* PangoTextLayout::asciiRun(const wxFont& font)
 {
     // Another font map, resolution, transformation or set of font options
-    // may itemize differently. (The context's serial cannot tell: updating
-    // it from the Cairo context renews the serial every time. The surface's
-    // own font options cannot change while it is attached.)
-    SContextState state = contextState();
-    if (!(state == AsciiRunsContext))
+    // may itemize differently. The context's serial changes with any of
+    // them, but also when it is brought up to date with the same values.
+    if (const unsigned serial = pango_context_get_serial(ShapingContext); serial != AsciiRunsSerial)
     {
-        forgetAsciiRuns();
-        AsciiRunsContext = std::move(state);
+        SContextState state = contextState();
+        if (!(state == AsciiRunsContext))
+        {
+            forgetAsciiRuns();
+            AsciiRunsContext = std::move(state);
+        }
+        AsciiRunsSerial = serial;
     }
     const PangoFontDescription* description = font.GetNativeFontInfo()->description;
     const auto found = [this](size_t i) { return AsciiRuns[i].item ? &AsciiRuns[i] : nullptr; };
@@ -290,9 +352,40 @@ bool PangoTextLayout::measureAhead(const wxFont& font, const char16_t* text, u32
     bool hasLineFeed = false;
     if (convert(text, length, plainLine, asciiWords, hasLineFeed) == 0 || !plainLine || !asciiWords)
         return false;
-    pango_cairo_update_context(Context, ShapingContext);
+    updateShapingContext();
     const SAsciiRun* run = asciiRun(font);
-    return run && Ahead->queue(run->item->analysis, Utf8, roundingFlags(ShapingContext), run->asciiGlyphBoxes);
+    return run && Ahead->queue(run->item->analysis, std::u16string_view(text, length), Utf8,
+                               roundingFlags(ShapingContext), run->asciiGlyphBoxes);
+}
+
+bool PangoTextLayout::measureShapedAhead(const wxFont& font, std::u16string_view units, SResult& result)
+{
+    if (!Ahead->hasQueued())
+        return false;
+    updateShapingContext();
+    SAsciiRun* run = asciiRun(font);
+    if (!run || !Ahead->take(run->item->analysis, units, roundingFlags(ShapingContext), Utf8, Glyphs, *TakenSums))
+        return false;
+    // Told texts are printable ASCII: a character a byte, no line feed.
+    SShapedRunSums& sums = *TakenSums;
+    std::vector<int>& extents = result.extents;
+    extents.swap(sums.extents);
+    if (extents.empty())
+        return false;
+    int top = sums.top;
+    int bottom = sums.bottom;
+    if (!sums.boxesKnown)
+    {
+        top = 0;
+        bottom = 0;
+        addGlyphBoxes(*run, *Glyphs, top, bottom);
+    }
+    setLineSize(result, sums.total, top, bottom);
+    result.hasLineFeed = false;
+    // A copy: the array may move while it grows.
+    const int whole = extents.back();
+    extents.resize(std::max(extents.size(), Utf8.size()), whole);
+    return true;
 }
 
 std::pair<int, int> PangoTextLayout::glyphBox(SAsciiRun& run, unsigned glyph)
@@ -300,6 +393,18 @@ std::pair<int, int> PangoTextLayout::glyphBox(SAsciiRun& run, unsigned glyph)
     if (glyph < run.glyphBoxes.size() && run.glyphBoxes[glyph].second >= 0)
         return run.glyphBoxes[glyph];
     return keepGlyphBox(run.item->analysis.font, glyph, run.glyphBoxes);
+}
+
+void PangoTextLayout::addGlyphBoxes(SAsciiRun& run, const PangoGlyphString& glyphs, int& top, int& bottom)
+{
+    // The run's box is the union of its glyphs' (an empty run has none),
+    // each the same every time it is asked for.
+    for (int g = 0; g < glyphs.num_glyphs; ++g)
+    {
+        const std::pair<int, int> box = glyphBox(run, glyphs.glyphs[g].glyph);
+        top = std::min(top, box.first);
+        bottom = std::max(bottom, box.first + box.second);
+    }
 }
 
 std::pair<int, int> PangoTextLayout::keepGlyphBox(PangoFont* font, unsigned glyph,
@@ -373,7 +478,7 @@ bool PangoTextLayout::measureShaped(const wxFont& font, bool asciiWords, SResult
     // its font (given as an attribute, as the layout gives it), each shaped
     // with the whole text as context and positions rounded to pixels, placed
     // one after the other from 0.
-    pango_cairo_update_context(Context, ShapingContext);
+    updateShapingContext();
     if (!Glyphs)
         Glyphs = pango_glyph_string_new();
     const PangoShapeFlags rounding = roundingFlags(ShapingContext);
@@ -386,38 +491,10 @@ bool PangoTextLayout::measureShaped(const wxFont& font, bool asciiWords, SResult
     int total = 0;
     const auto addRun = [&](const PangoAnalysis& analysis, int offset, int runLength, SAsciiRun* ascii)
     {
-        // One run over the whole text may have been shaped and summed ahead
-        // (then it is the first run: the line starts empty).
-        if (runLength == length && Ahead->take(analysis, Utf8, rounding, Glyphs, *TakenSums))
-        {
-            SShapedRunSums& sums = *TakenSums;
-            extents.assign(sums.extents.begin(), sums.extents.end());
-            total = sums.total;
-            if (sums.boxesKnown)
-            {
-                top = sums.top;
-                bottom = sums.bottom;
-                return;
-            }
-        }
-        else
-        {
-            pango_shape_with_flags(utf8 + offset, runLength, utf8, length, &analysis, Glyphs, rounding);
-            addClusterExtents(*Glyphs, total, extents);
-        }
-        const PangoGlyphInfo* glyphs = Glyphs->glyphs;
-        const int count = Glyphs->num_glyphs;
+        pango_shape_with_flags(utf8 + offset, runLength, utf8, length, &analysis, Glyphs, rounding);
+        addClusterExtents(*Glyphs, total, extents);
         if (ascii)
-        {
-            // The run's box is the union of its glyphs' (an empty run has
-            // none), each the same every time it is asked for.
-            for (int g = 0; g < count; ++g)
-            {
-                const std::pair<int, int> box = glyphBox(*ascii, glyphs[g].glyph);
-                top = std::min(top, box.first);
-                bottom = std::max(bottom, box.first + box.second);
-            }
-        }
+            addGlyphBoxes(*ascii, *Glyphs, top, bottom);
         else
         {
             PangoRectangle logical;
@@ -451,9 +528,7 @@ bool PangoTextLayout::measureShaped(const wxFont& font, bool asciiWords, SResult
     }
     if (extents.empty())
         return false;
-    // As the layout's pixel size rounds its logical box: outwards.
-    result.width = PANGO_PIXELS_CEIL(std::max(total, 0)) - PANGO_PIXELS_FLOOR(std::min(total, 0));
-    result.height = PANGO_PIXELS_CEIL(bottom - top);
+    setLineSize(result, total, top, bottom);
     return true;
 }
 } // namespace kem::render

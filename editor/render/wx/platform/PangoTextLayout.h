@@ -4,9 +4,10 @@
 
 #include <array>
 #include <memory>
-#include <utility>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class wxDC;
@@ -88,6 +89,11 @@ private:
     // glyphs; false, leaving extents empty, when the text runs right to left
     // anywhere.
     bool measureShaped(const wxFont& font, bool asciiWords, SResult& result);
+    // The numbers of measure for units told ahead in font and shaped since;
+    // false when they were not (Utf8 may hold anything then).
+    bool measureShapedAhead(const wxFont& font, std::u16string_view units, SResult& result);
+    // Brings the shaping context up to date with the Cairo context.
+    void updateShapingContext();
     struct SAsciiRun;
     // The one run as which the font itemizes every text of printable ASCII
     // with a letter; null when it does not itemize them as one run.
@@ -107,6 +113,12 @@ private:
     _PangoAttrList* Attributes = nullptr;
     _PangoFontDescription* AttributesFont = nullptr;
     u32 ShapedCount = 0;
+    // What the shaping context was brought up to date from, and a reading
+    // of it to compare with; compared only once the context is updated.
+    struct SCairoInputs;
+    std::unique_ptr<SCairoInputs> UpdatedFrom;
+    std::unique_ptr<SCairoInputs> CurrentInputs;
+    bool ShapingContextUpdated = false;
     // What the shaping context's itemizing depends on.
     struct SContextState
     {
@@ -124,6 +136,9 @@ private:
     SContextState contextState() const;
     // The logical box (top, height) of glyph in the run's font.
     static std::pair<int, int> glyphBox(SAsciiRun& run, unsigned glyph);
+    // Takes the logical box of each of glyphs, in the run's font, into top
+    // and bottom.
+    static void addGlyphBoxes(SAsciiRun& run, const _PangoGlyphString& glyphs, int& top, int& bottom);
     // Asks font for glyph's logical box and keeps it in boxes (by glyph).
     static std::pair<int, int> keepGlyphBox(_PangoFont* font, unsigned glyph,
                                             std::vector<std::pair<int, int>>& boxes);
@@ -150,5 +165,8 @@ private:
     std::unique_ptr<SShapedRunSums> TakenSums;
     size_t LastAsciiRun = 0;
     SContextState AsciiRunsContext;
+    // The shaping context's serial when its state was last compared with
+    // AsciiRunsContext (0 for never: Pango's serials start above).
+    unsigned AsciiRunsSerial = 0;
 };
 } // namespace kem::render
