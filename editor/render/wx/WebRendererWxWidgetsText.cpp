@@ -19,6 +19,16 @@ using kem::core::stringw;
 
 namespace
 {
+bool hasSurrogate(const stringw& text)
+{
+    // Without stopping at the first: a whole short text is read faster so.
+    const char16_t* units = text.c_str();
+    bool found = false;
+    for (u32 i = 0; i < text.size(); ++i)
+        found |= kem::core::isSurrogate(units[i]);
+    return found;
+}
+
 // Font point sizes are kept in a range the text engine handles.
 constexpr s32 MinPointSize = 1;
 constexpr s32 MaxPointSize = 4096;
@@ -225,6 +235,17 @@ void WebRendererWxWidgets::advancesFromExtents(const stringw& text, const int* e
     // for every character of every text).
     const f32 scale = getEffectiveScale();
     const bool unitScale = isUnitScale(scale) || !(scale > 0.0f);
+    if (unitScale && count >= length && !hasSurrogate(text))
+    {
+        // Each unit a character, as in nearly every text: plain differences.
+        s32* width = widths.pointer();
+        for (u32 i = 0; i < length; ++i)
+        {
+            width[i] = extents[i] - previous;
+            previous = extents[i];
+        }
+        return;
+    }
     for (u32 i = 0; i < length; ++character)
     {
         const s32 prefix =
