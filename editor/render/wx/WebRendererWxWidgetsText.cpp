@@ -239,11 +239,10 @@ void WebRendererWxWidgets::advancesFromExtents(const stringw& text, const int* e
     {
         // Each unit a character, as in nearly every text: plain differences.
         s32* width = widths.pointer();
-        for (u32 i = 0; i < length; ++i)
-        {
-            width[i] = extents[i] - previous;
-            previous = extents[i];
-        }
+        if (length > 0)
+            width[0] = extents[0];
+        for (u32 i = 1; i < length; ++i)
+            width[i] = extents[i] - extents[i - 1];
         return;
     }
     for (u32 i = 0; i < length; ++character)

@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace kem::render
 {
@@ -27,6 +28,11 @@ unsigned usableCores()
     return std::max(std::thread::hardware_concurrency(), 1u);
 }
 } // namespace
+
+bool AheadShaper::SSameUnits::operator()(std::u16string_view a, std::u16string_view b) const
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
 
 AheadShaper::SJob::~SJob()
 {

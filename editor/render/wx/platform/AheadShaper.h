@@ -118,7 +118,12 @@ private:
     std::vector<std::unique_ptr<SJob>> Made;
     std::vector<SJob*> Free;
     std::vector<SJob*> Unannounced;
-    std::unordered_map<std::u16string_view, SJob*> Jobs;
+    struct SSameUnits
+    {
+        // As bytes: the standard comparison goes unit by unit.
+        bool operator()(std::u16string_view a, std::u16string_view b) const;
+    };
+    std::unordered_map<std::u16string_view, SJob*, std::hash<std::u16string_view>, SSameUnits> Jobs;
     unsigned TakenCount = 0;
 };
 } // namespace kem::render

@@ -164,11 +164,8 @@ void PangoTextLayout::updateShapingContext()
 
 u32 PangoTextLayout::convert(const char16_t* text, u32 length, bool& plainLine, bool& asciiWords, bool& hasLineFeed)
 {
-    // The toolkit's string ends at the first NUL; a surrogate pair is cut
-    // there like anywhere else.
-    const u32 size = static_cast<u32>(std::find(text, text + length, u'\0') - text);
     // A pair takes 4 bytes for its 2 units, never more than 3 per unit.
-    Utf8.resize(static_cast<size_t>(size) * 3);
+    Utf8.resize(static_cast<size_t>(length) * 3);
     char* out = Utf8.data();
     plainLine = true;
     bool ascii = true;
@@ -176,12 +173,15 @@ u32 PangoTextLayout::convert(const char16_t* text, u32 length, bool& plainLine, 
     hasLineFeed = false;
     // Printable ASCII, most texts wholly, a byte each.
     u32 i = 0;
-    for (; i < size && text[i] >= 0x20 && text[i] <= 0x7E; ++i)
+    for (; i < length && text[i] >= 0x20 && text[i] <= 0x7E; ++i)
     {
         const char16_t c = text[i];
         letter = letter || isAsciiLetter(c);
         *out++ = static_cast<char>(c);
     }
+    // The toolkit's string ends at the first NUL (which ends the printable
+    // ASCII too); a surrogate pair is cut there like anywhere else.
+    const u32 size = i == length ? length : static_cast<u32>(std::find(text + i, text + length, u'\0') - text);
     u32 characters = i;
     while (i < size)
     {
