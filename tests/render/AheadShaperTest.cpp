@@ -158,6 +158,7 @@ TEST(AheadShaper, TakenGlyphsAreThoseShapedHere)
     // Queued again after being taken, and shaped ahead for certain.
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(queueText(shaper, run, i));
+    EXPECT_FALSE(queueText(shaper, run, 9)) << "already queued again";
     shaper.finishQueued();
     for (int i = 0; i < 10; ++i)
     {

@@ -89,8 +89,22 @@ bool AheadShaper::queue(const PangoAnalysis& analysis, std::u16string_view units
     }
     SJob* job = Free.back();
     job->units.assign(units);
-    if (!Jobs.try_emplace(job->units, job).second)
-        return false;
+    if (job->entry.empty())
+    {
+        if (!Jobs.try_emplace(job->units, job).second)
+            return false;
+    }
+    else
+    {
+        job->entry.key() = job->units;
+        job->entry.mapped() = job;
+        auto inserted = Jobs.insert(std::move(job->entry));
+        if (!inserted.inserted)
+        {
+            job->entry = std::move(inserted.node);
+            return false;
+        }
+    }
     Free.pop_back();
     job->analysis = &analysis;
     job->flags = flags;
@@ -162,7 +176,7 @@ bool AheadShaper::take(const PangoAnalysis& analysis, std::u16string_view units,
     // Told in another font or way: left for its own measuring.
     if (job->analysis != &analysis || job->flags != flags)
         return false;
-    Jobs.erase(found);
+    job->entry = Jobs.extract(found);
     const EState state = job->state.load(std::memory_order_acquire);
     // Not started: the caller shapes it at once, which is sooner.
     if (state == EState::Queued && claim(*job))

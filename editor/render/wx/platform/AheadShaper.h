@@ -76,6 +76,14 @@ private:
         // Taken back by the caller before a thread started it.
         Claimed
     };
+    struct SJob;
+    struct SSameUnits
+    {
+        // As bytes: the standard comparison goes unit by unit.
+        bool operator()(std::u16string_view a, std::u16string_view b) const;
+    };
+    // A job's key is its units.
+    using JobTable = std::unordered_map<std::u16string_view, SJob*, std::hash<std::u16string_view>, SSameUnits>;
     struct SJob
     {
         ~SJob();
@@ -87,6 +95,9 @@ private:
         std::string utf8;
         std::span<const std::pair<int, int>> boxes;
         PangoGlyphString* glyphs = nullptr;
+        // Its entry in the table while it is not there: kept for the next
+        // use, so that queueing a text allocates nothing.
+        JobTable::node_type entry;
         SShapedRunSums sums;
         std::atomic<EState> state{EState::Queued};
         // Whether the threads were handed it (the caller's only).
@@ -114,16 +125,11 @@ private:
     // Under Lock, like Queue.
     bool Stopping = false;
     unsigned Sleeping = 0;
-    // Only the caller's thread looks at these. A job's key is its units.
+    // Only the caller's thread looks at these.
     std::vector<std::unique_ptr<SJob>> Made;
     std::vector<SJob*> Free;
     std::vector<SJob*> Unannounced;
-    struct SSameUnits
-    {
-        // As bytes: the standard comparison goes unit by unit.
-        bool operator()(std::u16string_view a, std::u16string_view b) const;
-    };
-    std::unordered_map<std::u16string_view, SJob*, std::hash<std::u16string_view>, SSameUnits> Jobs;
+    JobTable Jobs;
     unsigned TakenCount = 0;
 };
 } // namespace kem::render
