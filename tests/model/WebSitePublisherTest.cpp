@@ -742,3 +742,32 @@ TEST(WebSitePublisher, FileThatCannotBeCreatedIsAWriteErrorAndNotLogged)
     EXPECT_EQ(narrow(p->getFirstFailedFile()), folder.path("missing/index.html"));
     EXPECT_EQ(p->getPublishedFileCount(), 0);
 }
+
+// A navigation menu, while its page is written, swaps a memory file in as
+// the page output file, writes a sub-entry's HTML into it and takes the
+// bytes as the entry's text before it puts the page file back: the bytes
+// are in the memory file when it reads them, and the page file has the
+// page's own bytes only.
+TEST(WebSitePublisher, AFileSwappedInWhileAPageIsWrittenHasItsBytesBeforeItIsSwappedOut)
+{
+    MemoryOutput out;
+    WebSitePublisher& p = *out.publisher;
+    p.beginPageWrite();
+    p.write("<script>menu(\"");
+    kem::io::IWriteFile* pageFile = p.getPageOutputFile();
+    pageFile->grab();
+    auto entry = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile);
+    p.setPageOutputFile(entry.get());
+    p.write("<span>");
+    p.writeHtmlText(stringw(u"Caf\u00e9 & Bar"));
+    p.write("</span>");
+    const std::string entryText = bytesOf(*entry);
+    p.setPageOutputFile(pageFile);
+    pageFile->drop();
+    p.write(entryText.c_str());
+    p.write("\");</script>");
+    p.endPageWrite();
+
+    EXPECT_EQ(entryText, "<span>Caf\xc3\xa9 &amp; Bar</span>");
+    EXPECT_EQ(out.pageText(), "<script>menu(\"<span>Caf\xc3\xa9 &amp; Bar</span>\");</script>");
+}
