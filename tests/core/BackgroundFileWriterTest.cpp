@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <vector>
 
 using kem::io::BackgroundFileWriter;
 using kem::io::IWriteFile;
@@ -258,4 +261,43 @@ TEST(BackgroundFileWriter, KeepsNoFolderOpenAfterFinishing)
     writeThrough(writer, site, u"c/two.html", "2");
     EXPECT_TRUE(writer.finish().empty());
     EXPECT_EQ(openDescriptors(), before);
+}
+
+// A site of many folders, published under the usual desktop limit of 1024
+// open descriptors: every page is made, however many folders it took.
+TEST(BackgroundFileWriter, MakesFilesInMoreFoldersThanDescriptorsMayBeOpen)
+{
+    constexpr int folderCount = 1500;
+    filetest::TempFolder folder;
+    for (int i = 0; i < folderCount; ++i)
+        std::filesystem::create_directories(folder.path("site/p" + std::to_string(i)));
+    const kem::core::stringw site = folder.wide("site/");
+
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit desktop = old;
+    desktop.rlim_cur = std::min<rlim_t>(old.rlim_cur, 1024);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &desktop), 0);
+    int refused = 0;
+    std::vector<kem::core::stringw> failures;
+    {
+        BackgroundFileWriter writer;
+        for (int i = 0; i < folderCount; ++i)
+        {
+            const std::string name = "p" + std::to_string(i) + "/index.html";
+            IWriteFile* file = writer.createFile(site, kem::core::stringw(name.c_str()));
+            if (!file)
+            {
+                ++refused;
+                continue;
+            }
+            file->write(name.data(), static_cast<kem::u32>(name.size()));
+            file->drop();
+        }
+        failures = writer.finish();
+    }
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_EQ(refused, 0);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(filetest::readText(folder.path("site/p1499/index.html")), "p1499/index.html");
 }
