@@ -3,6 +3,9 @@
 // drawing leaves in the fake's log.
 
 #include "RichTextTestSupport.h"
+#include "model/WebBreakPoint.h"
+#include "model/WebBreakPointAttributeValue.h"
+#include "model/WebBreakPointDataContainer.h"
 #include "model/WebHyperlinkData.h"
 
 #include <gtest/gtest.h>
@@ -620,6 +623,66 @@ TEST(RichTextDrawing, WhitespaceMarks)
                          "drawText 24,0 '\xE2\x86\x92' size=12 flags=0 color=ff000000 family=''",
                          "drawText 32,0 '\xC2\xB6' size=12 flags=0 color=ff000000 family=''",
                      }));
+}
+
+// A breakpoint's font size replaces the size of every run of the element,
+// whatever size the run has of its own, in the text, its shadow and the
+// bullets of list items cut into several blocks; laid out again without
+// breakpoints, the runs draw in their own sizes.
+TEST(RichTextDrawing, BreakpointFontSizeDrawsEveryRunAndBulletUntilTheNextLayout)
+{
+    kem::test::RecordingRenderer renderer;
+    RichText text;
+    text->setSizeWithUndo(120, 200, nullptr);
+    // Views narrower than 800 pixels (the fake's is 640) take size 17.
+    auto* breakPoints = new WebBreakPointDataContainer(&*text);
+    breakPoints->drop();
+    auto* breakPoint = new WebBreakPoint(breakPoints);
+    breakPoint->drop();
+    breakPoint->setScreenWidth(800);
+    auto* value = new WebBreakPointAttributeValue(breakPoint);
+    value->drop();
+    value->setKind(EBPVK_FONT_SIZE);
+    value->setIntValue(17);
+
+    RichText::listItem(text.run("aa bb cc dd"), 1);
+    WebTextSpan* shadowed = text.run("ee¶", TextStyle::Bold, 10);
+    RichText::listItem(shadowed, 1);
+    TextStyle style = shadowed->getOwnTextStyle();
+    style.shadowColor = 0xff000000;
+    // Enabled, offsets 1 and 1, no blur.
+    style.shadowData = 1 | (1 << 8) | (1 << 16);
+    shadowed->setTextStyle(style, nullptr);
+    RichText::listItem(text.run("ff", 0, 20), 2, 1, false);
+
+    const auto sizesDrawn = [&]
+    {
+        std::vector<std::string> drawn;
+        for (const std::string& call : drawText(renderer, *text, false))
+            if (call.rfind("drawText", 0) == 0)
+            {
+                const size_t quote = call.find('\'');
+                const size_t size = call.find("size=");
+                drawn.push_back(call.substr(quote, call.find('\'', quote + 1) - quote + 1) + " " +
+                                call.substr(size, call.find(' ', size) - size));
+            }
+        return drawn;
+    };
+
+    layOutText(renderer, *text);
+    ASSERT_EQ(text->getBlocks().size(), 6u) << blocksOf(*text);
+    // The shadow first, the texts, then the bullets; the large bullet at 0.8
+    // of the size.
+    EXPECT_EQ(sizesDrawn(), (std::vector<std::string>{"'ee' size=17", "'aa ' size=17", "'bb ' size=17", "'cc ' size=17",
+                                                      "'dd' size=17", "'ee' size=17", "'ff' size=17", "'●' size=13",
+                                                      "'1.' size=17"}));
+
+    auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 640, 480);
+    SLayoutOptions options;
+    options.ignoreBreakpoints = true;
+    text->layout(&renderer, options, nullptr);
+    EXPECT_EQ(sizesDrawn(), (std::vector<std::string>{"'ee' size=10", "'aa bb cc dd' size=12", "'ee' size=10",
+                                                      "'ff' size=20", "'●' size=9", "'1.' size=20"}));
 }
 
 TEST(RichTextDrawing, BlurredShadowIsPaddedOnEverySide)
