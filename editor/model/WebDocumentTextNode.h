@@ -93,6 +93,9 @@ public:
         kem::s32 length() const { return element ? 1 : static_cast<kem::s32>(unitCount); }
         bool isFloating() const { return floatSide != 0; }
     };
+    // A layout writes blocks into memory it has not touched yet: each byte
+    // more costs a first publish time.
+    static_assert(sizeof(SUnbreakableTextBlock) <= 64);
 
     // The bullet or number drawn left of the first block of a list item;
     // kept beside the blocks, as only a few of them have one.

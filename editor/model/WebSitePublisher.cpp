@@ -144,6 +144,7 @@ WebSitePublisher::WebSitePublisher(WebDocument* site, const char16_t* targetFold
 WebSitePublisher::~WebSitePublisher()
 {
     passHeldBytes();
+    releaseFilesOpenedForPage();
     if (PageOutputFile)
         PageOutputFile->drop();
     if (CssOutputFile)
@@ -169,7 +170,7 @@ void WebSitePublisher::writeBytes(IWriteFile* file, const char* bytes, u32 size)
 {
     if (!file || size == 0)
         return;
-    if (PageWriteDepth == 0)
+    if (PageWriteDepth == 0 || !isOpenedForPage(file))
     {
         writeToFile(file, bytes, size);
         return;
@@ -192,6 +193,18 @@ void WebSitePublisher::writeToFile(IWriteFile* file, const char* bytes, u32 size
     const s32 written = file->write(bytes, size);
     if (written < 0 || static_cast<u32>(written) != size)
         noteWriteFailure(file);
+}
+
+bool WebSitePublisher::isOpenedForPage(const IWriteFile* file) const
+{
+    return std::find(OpenedForPage.begin(), OpenedForPage.end(), file) != OpenedForPage.end();
+}
+
+void WebSitePublisher::releaseFilesOpenedForPage()
+{
+    for (IWriteFile* file : OpenedForPage)
+        file->drop();
+    OpenedForPage.clear();
 }
 
 void WebSitePublisher::passHeldBytes()
@@ -554,6 +567,7 @@ void WebSitePublisher::endPageWrite()
     {
         IndentableParents.clear();
         passHeldBytes();
+        releaseFilesOpenedForPage();
     }
 }
 
@@ -605,6 +619,13 @@ IWriteFile* WebSitePublisher::openOutputFile(const stringw& relativePath)
         return nullptr;
     }
     logPublishedFile(relativePath, fullPath);
+    // Ours until the page write ends, so that no other file can take its
+    // address while its bytes may be held.
+    if (PageWriteDepth > 0)
+    {
+        file->grab();
+        OpenedForPage.push_back(file);
+    }
     return file;
 }
 

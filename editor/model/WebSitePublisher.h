@@ -84,8 +84,9 @@ struct SWrittenMergeableCSSStyle
 // A null destination swallows the text. A file that takes fewer bytes than it
 // was given (or fails its flush when it is released) is remembered: see
 // hadWriteError and getReport. While a page is written (beginPageWrite ..
-// endPageWrite) the text reaches the files in larger pieces: each file has
-// all of it, in order, when the page write ends or the file is replaced.
+// endPageWrite) the text reaches the files openOutputFile made for it in
+// larger pieces: each has all of it, in order, when the page write ends or
+// the file is replaced. A file the caller sets has its text at once.
 //
 // Every file of the site is written below the target folder, without
 // following a symbolic link on the way (core/FilesBelowFolder.h); a path from
@@ -460,9 +461,16 @@ private:
     // mayIndentChildrenOf's answers while a page is written.
     kem::s32 PageWriteDepth = 0;
     // While a page is written: bytes not yet handed to HeldFile, which is one
-    // of the two output files (not counted here).
+    // of OpenedForPage (not counted here).
     kem::io::IWriteFile* HeldFile = nullptr;
     std::string HeldBytes;
+    // The files openOutputFile made while a page is written, each with a
+    // reference of ours until the page write ends. Only their bytes are
+    // held: a file a caller sets (a menu swaps a memory file in and reads it
+    // before it swaps the page file back) gets its bytes at once.
+    std::vector<kem::io::IWriteFile*> OpenedForPage;
+    bool isOpenedForPage(const kem::io::IWriteFile* file) const;
+    void releaseFilesOpenedForPage();
     std::unordered_map<const WebHierarchicalElement*, bool> IndentableParents;
     kem::core::array<kem::core::stringw> LoginsLeftOut;
 };

@@ -28,6 +28,11 @@ UniqueFd OpenFoldersBelow::openWriteFile(const core::stringw& relativePath)
     std::vector<core::stringc> parts;
     if (!splitPathBelow(relativePath, parts))
         return UniqueFd(-1);
+    // A site of many folders must not hold a descriptor for each: a desktop
+    // may open no more than 1024. Forgotten here, before any is in use.
+    constexpr size_t keptLimit = 64;
+    if (Kept.size() >= keptLimit)
+        Kept.clear();
     const SKept* parent = keepFolder();
     std::string key;
     for (size_t i = 0; parent && i + 1 < parts.size(); ++i)

@@ -12,8 +12,8 @@ namespace kem::platform
 // folders on the way kept open: a file in a folder reached before is made in
 // one step instead of a walk from the top. A kept folder is used only while
 // its path still names it (the folder itself, below it no link); one that was
-// moved, removed or replaced is opened anew as the path is now. The folders
-// are closed when the object goes.
+// moved, removed or replaced is opened anew as the path is now. At most a
+// few dozen are kept; the folders are closed when the object goes.
 class OpenFoldersBelow
 {
 public:
