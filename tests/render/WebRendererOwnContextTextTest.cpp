@@ -1,0 +1,185 @@
+#include "render/wx/WebRendererWxWidgets.h"
+
+#include "RendererTestSupport.h"
+#include "core/kemUtf.h"
+#include "render/ScopedRenderTarget.h"
+#include "render/wx/WxText.h"
+
+#include <gtest/gtest.h>
+#include <wx/font.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+
+using kem::s32;
+using kem::core::array;
+using kem::core::stringw;
+using kem::render::ScopedRenderBegin;
+using kem::render::TextStyle;
+using kem::render::WebRendererWxWidgets;
+using namespace rendertest;
+
+namespace
+{
+// A text's numbers in document pixels: size and one advance per unit.
+struct Measured
+{
+    s32 width = 0;
+    s32 height = 0;
+    std::vector<s32> widths;
+    bool operator==(const Measured&) const = default;
+};
+
+Measured toolkit(wxMemoryDC& dc, const wxFont& font, const stringw& units, double scale)
+{
+    const auto toDocument = [scale](int v) { return static_cast<s32>(std::floor(v / scale + 0.5)); };
+    Measured m;
+    dc.SetFont(font);
+    const wxString wxText = kem::render::toWx(units);
+    wxCoord width = 0, height = 0;
+    dc.GetTextExtent(wxText, &width, &height);
+    wxArrayInt extents;
+    if (!dc.GetPartialTextExtents(wxText, extents) || extents.empty())
+        return m;
+    m.width = toDocument(wxText.Find('\n') == wxNOT_FOUND ? extents.back() : width);
+    m.height = toDocument(height);
+    s32 previous = 0;
+    size_t character = 0;
+    for (kem::u32 i = 0; i < units.size(); ++i)
+    {
+        if (i > 0 && units[i] >= 0xDC00 && units[i] <= 0xDFFF && units[i - 1] >= 0xD800 && units[i - 1] <= 0xDBFF)
+        {
+            m.widths.push_back(0);
+            continue;
+        }
+        const s32 prefix = character < extents.size() ? toDocument(extents[character++]) : previous;
+        m.widths.push_back(prefix - previous);
+        previous = prefix;
+    }
+    return m;
+}
+
+Measured viaRenderer(WebRendererWxWidgets& r, const stringw& text, const TextStyle& style)
+{
+    Measured m;
+    array<s32> widths;
+    r.measureText(text, style, m.width, m.height, widths);
+    for (s32 w : widths)
+        m.widths.push_back(w);
+    return m;
+}
+
+const char16_t* texts[] = {
+    u"Hello world",
+    u"office ffi fl",
+    u"AVAWA To Ta",
+    u"caf\u00e9 na\u00efve",
+    u"\U0001F600 smile",
+    u"a\U0001D400b",
+    u"x\xD800y",
+    u"Tab\there",
+    u"two\nlines",
+    u"Wavy fjords 1234",
+    u"\u05E9\u05DC\u05D5\u05DD",
+    u"zz",
+};
+} // namespace
+
+// On the renderer's own measuring context, texts told ahead and measured in
+// their style or another, then the same texts on a caller's context at other
+// zooms: every number is the toolkit's.
+TEST(RendererOwnContext, TextsToldAheadMeasureAsTheToolkitThereAndOnACallersContext)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    const auto renderer = std::make_unique<WebRendererWxWidgets>();
+    Canvas canvas(10, 10);
+    std::mt19937 random(7);
+    const char16_t* faces[] = {u"DejaVu Sans", u"DejaVu Serif", u"Liberation Sans"};
+    for (int round = 0; round < 6; ++round)
+    {
+        {
+            ScopedRenderBegin measuring = ScopedRenderBegin::measuring(renderer.get());
+            ASSERT_TRUE(measuring.isBegun());
+            for (int pass = 0; pass < 3; ++pass)
+            {
+                std::vector<TextStyle> styles;
+                for (const char16_t* t : texts)
+                {
+                    TextStyle s = dejaVu(8 + static_cast<s32>(random() % 30));
+                    s.fontFamily = faces[random() % 3];
+                    s.flags = random() % 2 ? TextStyle::Bold : 0;
+                    styles.push_back(s);
+                    renderer->measureTextAhead(stringw(t), s);
+                }
+                if (pass == 1)
+                    renderer->finishMeasuringAhead();
+                for (size_t i = 0; i < std::size(texts); ++i)
+                {
+                    TextStyle s = random() % 4 == 0 ? styles[(i + 1) % styles.size()] : styles[i];
+                    const stringw text(texts[i]);
+                    const Measured got = viaRenderer(*renderer, text, s);
+                    const Measured want = toolkit(*canvas.context(), renderer->makeFont(s), text, 1.0);
+                    ASSERT_EQ(got, want) << kem::core::wideToUtf8(text).c_str() << " round " << round;
+                }
+            }
+            EXPECT_GT(renderer->getTextsShapedAhead(), 0u);
+        }
+        const float zoom = round % 2 ? 1.5f : 1.0f;
+        ScopedRenderBegin onDC = ScopedRenderBegin::onDC(renderer.get(), canvas.context(), zoom, 10, 10, false);
+        ASSERT_TRUE(onDC.isBegun());
+        for (const char16_t* t : texts)
+        {
+            TextStyle s = dejaVu(13);
+            renderer->measureTextAhead(stringw(t), s);
+        }
+        for (const char16_t* t : texts)
+        {
+            TextStyle s = dejaVu(13);
+            const stringw text(t);
+            const Measured got = viaRenderer(*renderer, text, s);
+            const Measured want = toolkit(*canvas.context(), renderer->makeFont(s), text, zoom);
+            ASSERT_EQ(got, want) << kem::core::wideToUtf8(text).c_str() << " zoom " << zoom;
+        }
+    }
+}
+
+// Measuring on the renderer's own offscreen context between two texts drawn
+// there leaves the pixels as drawing alone does: the texts drawn after it
+// keep their own fonts.
+TEST(RendererOwnContext, MeasuringBetweenDrawnTextsLeavesTheirPixels)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    const auto draw = [](bool measureFirst)
+    {
+        const auto renderer = std::make_unique<WebRendererWxWidgets>();
+        std::vector<unsigned char> pixels;
+        ScopedRenderBegin offscreen = ScopedRenderBegin::offscreen(renderer.get(), 300, 200);
+        EXPECT_TRUE(offscreen.isBegun());
+        renderer->clear(0xffffffff);
+        TextStyle a = dejaVu(20);
+        TextStyle b = dejaVu(9);
+        b.flags = TextStyle::Bold | TextStyle::Underline;
+        b.fontFamily = u"DejaVu Serif";
+        renderer->drawText(0, 0, a, stringw(u"First"));
+        if (measureFirst)
+        {
+            s32 w, h;
+            array<s32> widths;
+            renderer->measureTextAhead(stringw(u"Second line"), b);
+            renderer->measureText(stringw(u"Second line"), b, w, h, widths);
+            renderer->measureText(stringw(u"Third"), a, w, h, widths);
+            renderer->measureText(stringw(u"Fourth"), b, w, h, widths);
+        }
+        renderer->drawText(0, 50, b, stringw(u"Second line"));
+        renderer->drawText(0, 100, a, stringw(u"Third"));
+        auto* context = static_cast<wxMemoryDC*>(renderer->getDC());
+        const wxImage image = context ? context->GetSelectedBitmap().ConvertToImage() : wxImage();
+        pixels.assign(image.GetData(), image.GetData() + image.GetWidth() * image.GetHeight() * 3);
+        return pixels;
+    };
+    const auto drawn = draw(false);
+    EXPECT_NE(std::count(drawn.begin(), drawn.end(), 255), static_cast<long>(drawn.size()));
+    EXPECT_EQ(draw(true), drawn);
+}
