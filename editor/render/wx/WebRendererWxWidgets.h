@@ -139,7 +139,10 @@ public:
     // The size a big picture is reduced to: fits 1200 x 1200, keeps the ratio.
     static void computeReducedSize(s32 width, s32 height, s32& newWidth, s32& newHeight);
 
-    // The current target context, or null.
+    // The current target context, or null. On the renderer's own context
+    // (measuring, offscreen) its font is whatever the renderer last drew
+    // with: measureText does not select one there. Set a font before
+    // drawing text on it.
     wxDC* getDC() const { return dc; }
     // How many texts the measurement cache holds (for tests).
     u32 getCachedMeasurementCount() const { return measurements.size(); }
