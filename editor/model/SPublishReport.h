@@ -40,7 +40,8 @@ struct SPublishFailure
 // published successfully only when succeeded() says so.
 struct SPublishReport
 {
-    // Pages whose page file (and CSS file) were written whole.
+    // Pages whose page file was written whole; a style sheet of one that
+    // failed is listed in failures on its own.
     kem::s32 pagesWritten = 0;
     // Copied files, generated pictures and runtime scripts written whole.
     kem::s32 filesCopied = 0;
