@@ -634,6 +634,11 @@ IWriteFile* WebSitePublisher::createOutputFile(const stringw& relativePath)
     return kem::io::createWriteFileBelow(TargetFolder, relativePath);
 }
 
+bool WebSitePublisher::wasCancelled() const
+{
+    return OverwriteCallback && OverwriteCallback->wasCancelled();
+}
+
 bool WebSitePublisher::mayWrite(const stringw& fullPath)
 {
     if (!OverwriteCallback)
@@ -903,6 +908,12 @@ void WebSitePublisher::copyFilesToBePublished()
     if (FilesToBePublished.empty() || NoFileOutput)
         return;
     getImagesFolderPath();
+    // After Cancel the run stops: nothing more is asked or copied.
+    if (wasCancelled())
+    {
+        Report.skipped += static_cast<kem::s32>(FilesToBePublished.size());
+        return;
+    }
 
     // One question, before anything is copied, about every file from outside.
     kem::core::array<stringw> outside;
@@ -920,8 +931,16 @@ void WebSitePublisher::copyFilesToBePublished()
     if (!outside.empty() && !outsideConfirmed)
         Report.unconfirmedOutsideFiles = outside;
 
-    for (const SFileToBePublished& file : FilesToBePublished)
+    for (u32 i = 0; i < FilesToBePublished.size(); ++i)
     {
+        const SFileToBePublished& file = FilesToBePublished[i];
+        // Cancel in the question for an earlier file stops the copying.
+        if (wasCancelled())
+        {
+            Report.skipped += static_cast<kem::s32>(FilesToBePublished.size() - i);
+            Report.cancelled = true;
+            return;
+        }
         if (file.askBeforeCopying && !outsideConfirmed)
         {
             ++Report.skipped;

@@ -345,6 +345,8 @@ protected:
     // The overwrite question for a file about to be written (true: go on);
     // a refusal or an earlier Cancel counts the file as skipped.
     bool mayWrite(const kem::core::stringw& fullPath);
+    // The user chose Cancel in an overwrite question of this run.
+    bool wasCancelled() const;
     void noteFailure(const kem::core::stringw& fullPath, const kem::core::stringw& sourcePath, EPublishFailure reason);
     // The folders and the pages below root (not root itself), each before
     // what it holds, as collectAllOfType finds them. The same walk indexes
