@@ -7,17 +7,21 @@
 #include "render/TextStyle.h"
 #include "render/wx/WebRendererWxWidgets.h"
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
+#include "render/wx/WxText.h"
 #include "support/wx/WxTestGui.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/font.h>
 #include <wx/image.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer's own count (its allocator replaces malloc's).
@@ -115,6 +119,46 @@ inline std::size_t heapInUse()
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 #endif
+}
+
+// A text's numbers in document pixels, as the toolkit measures it on dc at
+// scale: size and one advance per unit (0 for the second unit of a pair).
+struct TextMeasurement
+{
+    kem::s32 width = 0;
+    kem::s32 height = 0;
+    std::vector<kem::s32> widths;
+    bool operator==(const TextMeasurement&) const = default;
+};
+
+inline TextMeasurement measureWithToolkit(wxMemoryDC& dc, const wxFont& font, const kem::core::stringw& units,
+                                          double scale)
+{
+    const auto toDocument = [scale](int v) { return static_cast<kem::s32>(std::floor(v / scale + 0.5)); };
+    TextMeasurement m;
+    dc.SetFont(font);
+    const wxString wxText = kem::render::toWx(units);
+    wxCoord width = 0, height = 0;
+    dc.GetTextExtent(wxText, &width, &height);
+    wxArrayInt extents;
+    if (!dc.GetPartialTextExtents(wxText, extents) || extents.empty())
+        return m;
+    m.width = toDocument(wxText.Find('\n') == wxNOT_FOUND ? extents.back() : width);
+    m.height = toDocument(height);
+    kem::s32 previous = 0;
+    size_t character = 0;
+    for (kem::u32 i = 0; i < units.size(); ++i)
+    {
+        if (i > 0 && units[i] >= 0xDC00 && units[i] <= 0xDFFF && units[i - 1] >= 0xD800 && units[i - 1] <= 0xDBFF)
+        {
+            m.widths.push_back(0);
+            continue;
+        }
+        const kem::s32 prefix = character < extents.size() ? toDocument(extents[character++]) : previous;
+        m.widths.push_back(prefix - previous);
+        previous = prefix;
+    }
+    return m;
 }
 
 inline kem::render::TextStyle dejaVu(kem::s32 size, kem::u32 color = 0xff000000)

@@ -23,47 +23,9 @@ using namespace rendertest;
 
 namespace
 {
-// A text's numbers in document pixels: size and one advance per unit.
-struct Measured
+TextMeasurement viaRenderer(WebRendererWxWidgets& r, const stringw& text, const TextStyle& style)
 {
-    s32 width = 0;
-    s32 height = 0;
-    std::vector<s32> widths;
-    bool operator==(const Measured&) const = default;
-};
-
-Measured toolkit(wxMemoryDC& dc, const wxFont& font, const stringw& units, double scale)
-{
-    const auto toDocument = [scale](int v) { return static_cast<s32>(std::floor(v / scale + 0.5)); };
-    Measured m;
-    dc.SetFont(font);
-    const wxString wxText = kem::render::toWx(units);
-    wxCoord width = 0, height = 0;
-    dc.GetTextExtent(wxText, &width, &height);
-    wxArrayInt extents;
-    if (!dc.GetPartialTextExtents(wxText, extents) || extents.empty())
-        return m;
-    m.width = toDocument(wxText.Find('\n') == wxNOT_FOUND ? extents.back() : width);
-    m.height = toDocument(height);
-    s32 previous = 0;
-    size_t character = 0;
-    for (kem::u32 i = 0; i < units.size(); ++i)
-    {
-        if (i > 0 && units[i] >= 0xDC00 && units[i] <= 0xDFFF && units[i - 1] >= 0xD800 && units[i - 1] <= 0xDBFF)
-        {
-            m.widths.push_back(0);
-            continue;
-        }
-        const s32 prefix = character < extents.size() ? toDocument(extents[character++]) : previous;
-        m.widths.push_back(prefix - previous);
-        previous = prefix;
-    }
-    return m;
-}
-
-Measured viaRenderer(WebRendererWxWidgets& r, const stringw& text, const TextStyle& style)
-{
-    Measured m;
+    TextMeasurement m;
     array<s32> widths;
     r.measureText(text, style, m.width, m.height, widths);
     for (s32 w : widths)
@@ -119,8 +81,9 @@ TEST(RendererOwnContext, TextsToldAheadMeasureAsTheToolkitThereAndOnACallersCont
                 {
                     TextStyle s = random() % 4 == 0 ? styles[(i + 1) % styles.size()] : styles[i];
                     const stringw text(texts[i]);
-                    const Measured got = viaRenderer(*renderer, text, s);
-                    const Measured want = toolkit(*canvas.context(), renderer->makeFont(s), text, 1.0);
+                    const TextMeasurement got = viaRenderer(*renderer, text, s);
+                    const TextMeasurement want =
+                        measureWithToolkit(*canvas.context(), renderer->makeFont(s), text, 1.0);
                     ASSERT_EQ(got, want) << kem::core::wideToUtf8(text).c_str() << " round " << round;
                 }
             }
@@ -138,8 +101,8 @@ TEST(RendererOwnContext, TextsToldAheadMeasureAsTheToolkitThereAndOnACallersCont
         {
             TextStyle s = dejaVu(13);
             const stringw text(t);
-            const Measured got = viaRenderer(*renderer, text, s);
-            const Measured want = toolkit(*canvas.context(), renderer->makeFont(s), text, zoom);
+            const TextMeasurement got = viaRenderer(*renderer, text, s);
+            const TextMeasurement want = measureWithToolkit(*canvas.context(), renderer->makeFont(s), text, zoom);
             ASSERT_EQ(got, want) << kem::core::wideToUtf8(text).c_str() << " zoom " << zoom;
         }
     }

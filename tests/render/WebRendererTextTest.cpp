@@ -226,44 +226,6 @@ TEST_P(RendererText, MeasurementsAreTheToolkitsOwn)
     EXPECT_TRUE(renderer->measuredInOneLayout());
 }
 
-// The toolkit's numbers for a text in a style at a zoom and device scale,
-// mapped to document pixels as the renderer's contract says.
-struct ToolkitMeasurement
-{
-    s32 width = 0;
-    s32 height = 0;
-    array<s32> widths;
-};
-
-ToolkitMeasurement measureWithToolkit(wxMemoryDC& dc, const wxFont& font, const stringw& units, double scale)
-{
-    const auto toDocument = [scale](int v) { return static_cast<s32>(std::floor(v / scale + 0.5)); };
-    ToolkitMeasurement m;
-    dc.SetFont(font);
-    const wxString wxText = kem::render::toWx(units);
-    wxCoord width = 0, height = 0;
-    dc.GetTextExtent(wxText, &width, &height);
-    wxArrayInt extents;
-    if (!dc.GetPartialTextExtents(wxText, extents) || extents.empty())
-        return m;
-    m.width = toDocument(wxText.Find('\n') == wxNOT_FOUND ? extents.back() : width);
-    m.height = toDocument(height);
-    s32 previous = 0;
-    size_t character = 0;
-    for (kem::u32 i = 0; i < units.size(); ++i)
-    {
-        if (i > 0 && units[i] >= 0xDC00 && units[i] <= 0xDFFF && units[i - 1] >= 0xD800 && units[i - 1] <= 0xDBFF)
-        {
-            m.widths.push_back(0);
-            continue;
-        }
-        const s32 prefix = toDocument(extents[character++]);
-        m.widths.push_back(prefix - previous);
-        previous = prefix;
-    }
-    return m;
-}
-
 // A text of the corpus; plain texts (one line, no tab, left to right
 // throughout) are measured from their runs, the others in a layout.
 struct CorpusText
@@ -357,7 +319,7 @@ TEST(RendererTextCorpus, MeasurementsAreTheToolkitsOwnOverFacesSizesAndStyles)
             EXPECT_EQ(renderer->getTextsMeasuredFromRuns() - fromRunsBefore, text.plain ? 1u : 0u)
                 << kem::core::wideToUtf8(units).c_str();
         }
-        const ToolkitMeasurement expected =
+        const TextMeasurement expected =
             measureWithToolkit(dc, renderer->makeFont(style), units, view.zoom * view.deviceScale);
         bool same = width == expected.width && height == expected.height && widths.size() == expected.widths.size();
         for (kem::u32 i = 0; same && i < widths.size(); ++i)
@@ -461,7 +423,7 @@ TEST(RendererTextCorpus, TextsToldAheadAndMeasuredAtOnceAreTheToolkitsOwn)
             s32 width = 0, height = 0;
             array<s32> widths;
             renderer->measureText(units, style, width, height, widths);
-            const ToolkitMeasurement expected = measureWithToolkit(dc, renderer->makeFont(style), units, 1.0);
+            const TextMeasurement expected = measureWithToolkit(dc, renderer->makeFont(style), units, 1.0);
             bool same = width == expected.width && height == expected.height && widths.size() == expected.widths.size();
             for (kem::u32 w = 0; same && w < widths.size(); ++w)
                 same = widths[w] == expected.widths[w];
