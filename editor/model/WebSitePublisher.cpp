@@ -912,6 +912,7 @@ void WebSitePublisher::copyFilesToBePublished()
     if (wasCancelled())
     {
         Report.skipped += static_cast<kem::s32>(FilesToBePublished.size());
+        Report.cancelled = true;
         return;
     }
 
