@@ -406,11 +406,6 @@ void WebSitePublisher::writeClassAttribute(u32 index, const char16_t* extraClass
     WritingCss = wasWritingCss;
 }
 
-const stringw& WebSitePublisher::textRunCss(const kem::render::TextStyle& style)
-{
-    return textRunEntry(style).css;
-}
-
 WebSitePublisher::STextRunCss& WebSitePublisher::textRunEntry(const kem::render::TextStyle& style)
 {
     // Equal line heights may still be written differently (0 and -0).

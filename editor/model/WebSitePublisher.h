@@ -148,11 +148,9 @@ public:
     virtual void writeStyle(const kem::core::stringw& css, const char16_t* extraClass);
     // The same with UTF-8 declarations; null writes nothing.
     virtual void writeStyle(const char* cssUtf8, const char16_t* extraClass);
-    // style.toCss(true, false, true), as a text run's style attribute gives
-    // it; the last few are kept, as most runs of a site share a style.
-    const kem::core::stringw& textRunCss(const kem::render::TextStyle& style);
-    // writeStyle of textRunCss(style), with " white-space: nowrap;" added
-    // when noWrap is set.
+    // writeStyle of style.toCss(true, false, true), as a text run's style
+    // attribute gives it, with " white-space: nowrap;" added when noWrap is
+    // set.
     void writeTextRunStyle(const kem::render::TextStyle& style, bool noWrap);
 
     // Two spaces per level into the page file: indent writes the current
@@ -367,6 +365,8 @@ private:
         kem::u32 sharedClass = 0;
         kem::u64 sharedClassGeneration = 0;
     };
+    // The CSS of a text run's style; the last few are kept, as most runs of
+    // a site share a style.
     STextRunCss& textRunEntry(const kem::render::TextStyle& style);
     // Counts forgetSharedStyles: shared classes remembered beside the
     // current CSS file's are of an earlier one.
