@@ -37,8 +37,6 @@ constexpr SButtonRow buttonRows[] = {
 constexpr int rowOrder[] = {dialogid::customLabel, dialogid::ok,      dialogid::yes,    dialogid::yesToAll,
                             dialogid::no,          dialogid::noToAll, dialogid::cancel, dialogid::ignore};
 
-constexpr int border = 10;
-
 wxString textOrEmpty(const char16_t* text)
 {
     return text ? kem::render::toWx(text) : wxString();
@@ -67,7 +65,7 @@ CustomButtonMsgBoxDialog::CustomButtonMsgBoxDialog(wxWindow* parent, const char1
     wxBusyCursor busy;
     auto* top = new wxBoxSizer(wxVERTICAL);
     // One line of text per line of the message, never wrapped.
-    top->Add(CreateTextSizer(textOrEmpty(message)), 0, wxALL, border);
+    top->Add(CreateTextSizer(textOrEmpty(message)), 0, wxALL, dialogBorder);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     wxButton* created[std::size(rowOrder)] = {};
@@ -82,11 +80,11 @@ CustomButtonMsgBoxDialog::CustomButtonMsgBoxDialog(wxWindow* parent, const char1
                 created[i] = made;
     }
     top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-             wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
+             wxEXPAND | wxLEFT | wxRIGHT | wxTOP, dialogBorder);
     for (wxButton* button : created)
         if (button)
-            row->Add(button, 0, wxLEFT, border);
-    top->Add(row, 0, wxALL | wxALIGN_RIGHT, border);
+            row->Add(button, 0, wxLEFT, dialogBorder);
+    top->Add(row, 0, wxALL | wxALIGN_RIGHT, dialogBorder);
 
     // Escape and the close box: Cancel when there is one, else OK; with
     // neither, the close box ends the box with 5101.

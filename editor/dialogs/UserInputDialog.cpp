@@ -15,7 +15,6 @@
 
 namespace
 {
-constexpr int border = 10;
 constexpr int fieldMargin = 15;
 constexpr int fieldWidth = 300;
 
@@ -46,7 +45,7 @@ UserInputDialog::UserInputDialog(int flags, wxWindow* parent, const wxString& ti
     wxBusyCursor busy;
     const long fieldStyle = (flags & ReadOnly) ? wxTE_READONLY : 0;
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(CreateTextSizer(prompt), 0, wxALL, border);
+    top->Add(CreateTextSizer(prompt), 0, wxALL, dialogBorder);
 
     wxString* values[4] = {&Value1, &Value2, &Value3, &Value4};
     const wxString* labels[4] = {nullptr, &label2, &label3, &label4};
@@ -55,7 +54,7 @@ UserInputDialog::UserInputDialog(int flags, wxWindow* parent, const wxString& ti
         if (k == 0 ? (flags & NoFirstField) != 0 : labels[k]->empty())
             continue;
         if (k > 0)
-            top->Add(CreateTextSizer(*labels[k]), 0, wxALL, border);
+            top->Add(CreateTextSizer(*labels[k]), 0, wxALL, dialogBorder);
         // The fourth field keeps a width in plain pixels, as it always had.
         const wxSize size(k == 3 ? fieldWidth : FromDIP(fieldWidth), -1);
         Fields[k] = new wxTextCtrl(this, dialogid::textField, wxString(), wxDefaultPosition, size, fieldStyle,
@@ -68,8 +67,8 @@ UserInputDialog::UserInputDialog(int flags, wxWindow* parent, const wxString& ti
     {
         if (anyField)
         {
-            top->Add(separator(this), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
-            top->Add(CreateTextSizer(wxString()), 0, wxALL, border);
+            top->Add(separator(this), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, dialogBorder);
+            top->Add(CreateTextSizer(wxString()), 0, wxALL, dialogBorder);
         }
         Checks[0] = new wxCheckBox(this, wxID_ANY, checkLabel1, wxDefaultPosition, wxSize(FromDIP(fieldWidth), -1));
         Checks[0]->SetValue(checkState1);
@@ -81,7 +80,7 @@ UserInputDialog::UserInputDialog(int flags, wxWindow* parent, const wxString& ti
         Checks[1]->SetValue(checkState2);
         top->Add(Checks[1], 0, wxEXPAND | wxLEFT | wxRIGHT, fieldMargin);
     }
-    top->Add(separator(this), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
+    top->Add(separator(this), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, dialogBorder);
 
     auto* buttons = new wxStdDialogButtonSizer();
     auto* ok = new wxButton(this, dialogid::ok, kem::render::toWx(kem::texts::sOK));
@@ -93,7 +92,7 @@ UserInputDialog::UserInputDialog(int flags, wxWindow* parent, const wxString& ti
         buttons->AddButton(new wxButton(this, dialogid::cancel, kem::render::toWx(secondLabel)));
     }
     buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxALL, border);
+    top->Add(buttons, 0, wxEXPAND | wxALL, dialogBorder);
     // Escape and the close box act as the second button, or as OK without it.
     SetAffirmativeId(dialogid::ok);
     SetEscapeId((flags & NoCancelButton) ? dialogid::ok : dialogid::cancel);

@@ -13,11 +13,6 @@
 #include <wx/utils.h>
 #include <wx/valtext.h>
 
-namespace
-{
-constexpr int border = 10;
-} // namespace
-
 wxIMPLEMENT_CLASS(UserSelectDirectoryDialog, wxDialog);
 
 // clang-format off
@@ -34,7 +29,7 @@ UserSelectDirectoryDialog::UserSelectDirectoryDialog(wxWindow* parent, const wxS
 {
     wxBusyCursor busy;
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(CreateTextSizer(prompt), 0, wxALL, border);
+    top->Add(CreateTextSizer(prompt), 0, wxALL, dialogBorder);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     Field = new wxTextCtrl(this, dialogid::textField, path, wxDefaultPosition, wxSize(FromDIP(300), -1), 0,
@@ -43,7 +38,7 @@ UserSelectDirectoryDialog::UserSelectDirectoryDialog(wxWindow* parent, const wxS
     row->Add(new wxButton(this, BrowseId, "..."), 0, wxLEFT, 5);
     top->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 15);
     top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-             wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
+             wxEXPAND | wxLEFT | wxRIGHT | wxTOP, dialogBorder);
 
     auto* buttons = new wxStdDialogButtonSizer();
     OkButton = new wxButton(this, dialogid::ok, kem::render::toWx(kem::texts::sOK));
@@ -51,7 +46,7 @@ UserSelectDirectoryDialog::UserSelectDirectoryDialog(wxWindow* parent, const wxS
     buttons->AddButton(OkButton);
     buttons->AddButton(new wxButton(this, dialogid::cancel, kem::render::toWx(kem::texts::sCancel)));
     buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxALL, border);
+    top->Add(buttons, 0, wxEXPAND | wxALL, dialogBorder);
     OkButton->Enable(!path.empty());
     SetAffirmativeId(dialogid::ok);
     SetEscapeId(dialogid::cancel);

@@ -13,11 +13,6 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-namespace
-{
-constexpr int border = 10;
-} // namespace
-
 wxIMPLEMENT_CLASS(UserSelectPageDialog, wxDialog);
 
 // clang-format off
@@ -34,7 +29,7 @@ UserSelectPageDialog::UserSelectPageDialog(wxWindow* parent, WebHierarchicalElem
 {
     wxBusyCursor busy;
     auto* inner = new wxBoxSizer(wxVERTICAL);
-    inner->Add(CreateTextSizer(kem::render::toWx(kem::texts::sNewPageCreationDlgTextMessage)), 0, wxALL, border);
+    inner->Add(CreateTextSizer(kem::render::toWx(kem::texts::sNewPageCreationDlgTextMessage)), 0, wxALL, dialogBorder);
     EmptyPage = new wxRadioButton(this, EmptyPageId, kem::render::toWx(kem::texts::sNewPageCreationDlgCreateEmptyPage),
                                   wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     EmptyPage->SetValue(true);
@@ -45,19 +40,19 @@ UserSelectPageDialog::UserSelectPageDialog(wxWindow* parent, WebHierarchicalElem
     row->Add(50, 1);
     PageChoice =
         new wxComboBox(this, PageChoiceId, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
-    row->Add(PageChoice, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
+    row->Add(PageChoice, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, dialogBorder);
     inner->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 0);
     inner->Add(60, 20);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(inner, 0, wxALL, border);
+    top->Add(inner, 0, wxALL, dialogBorder);
     auto* buttons = new wxStdDialogButtonSizer();
     auto* ok = new wxButton(this, dialogid::ok, kem::render::toWx(kem::texts::sOK));
     ok->SetDefault();
     buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, dialogid::cancel, kem::render::toWx(kem::texts::sCancel)));
     buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxALL, border);
+    top->Add(buttons, 0, wxEXPAND | wxALL, dialogBorder);
     SetAffirmativeId(dialogid::ok);
     SetEscapeId(dialogid::cancel);
 

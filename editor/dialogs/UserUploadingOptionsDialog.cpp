@@ -15,7 +15,6 @@
 
 namespace
 {
-constexpr int border = 10;
 constexpr int margin = 15;
 
 wxString text(const char16_t* uiText)
@@ -39,7 +38,7 @@ UserUploadingOptionsDialog::UserUploadingOptionsDialog(wxWindow* parent, const w
       Address(address.empty() ? wxString("ftp://") : address)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(CreateTextSizer(prompt), 0, wxALL, border);
+    top->Add(CreateTextSizer(prompt), 0, wxALL, dialogBorder);
 
     AddressField = new wxTextCtrl(this, AddressId, wxString(), wxDefaultPosition, wxSize(FromDIP(350), -1), 0,
                                   wxTextValidator(wxFILTER_NONE, &Address));
@@ -67,14 +66,14 @@ UserUploadingOptionsDialog::UserUploadingOptionsDialog(wxWindow* parent, const w
     top->Add(grid, 0, wxLEFT | wxRIGHT, margin);
 
     top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-             wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
+             wxEXPAND | wxLEFT | wxRIGHT | wxTOP, dialogBorder);
     auto* buttons = new wxStdDialogButtonSizer();
     auto* ok = new wxButton(this, dialogid::ok, text(kem::texts::sOK));
     ok->SetDefault();
     buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, dialogid::cancel, text(kem::texts::sCancel)));
     buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxALL, border);
+    top->Add(buttons, 0, wxEXPAND | wxALL, dialogBorder);
     SetAffirmativeId(dialogid::ok);
     SetEscapeId(dialogid::cancel);
 
