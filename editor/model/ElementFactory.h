@@ -12,23 +12,30 @@ class WebHierarchicalElement;
 using ElementConstructor = WebHierarchicalElement* (*)(ElementTypeCode code, WebHierarchicalElement* parent,
                                                        UndoManager* undo);
 
-// The element factory is a table from every type code the project file may
-// hold to the constructor of the class behind it. Each layer fills in its own
-// classes with an explicit registration call at start-up (the application and
-// the tests call them): a self-registering static object in a static library
-// would be dropped by the linker when nothing else refers to its file.
+// The element factory holds every element kind, one row each (ElementKind.h),
+// and a constructor per kind. Each layer fills in its own classes with an
+// explicit registration call at start-up (the application and the tests call
+// them): a self-registering static object in a static library would be
+// dropped by the linker when nothing else refers to its file.
 
 // Registers the classes of the model layer that exist so far (the project
 // root, folders, hyperlinks, link styles, bullet data, breakpoint records, the
 // rich text element and its runs). Idempotent.
 void registerModelElementTypes();
 
-// Sets the constructor for `code`; null removes it. False, and nothing
-// changes, for a code the factory does not know (never built: "unkn",
-// "docn", "wbfe", "wcde", and anything outside the class table).
+// Sets the constructor of the kind `code` belongs to (its class's code or one
+// of its variants), so every code of the kind builds with it; null removes it.
+// False, and nothing changes, for a code the factory does not know (never
+// built: "unkn", "docn", "wbfe", "wcde", and anything outside the table).
 bool registerElementType(ElementTypeCode code, ElementConstructor constructor);
-// The constructor registered for `code`, or null.
+// The constructor registered for the kind of `code`, or null.
 ElementConstructor getElementTypeConstructor(ElementTypeCode code);
+
+// Registers each class (an ElementClass) for the kind of its own code.
+template <class... Classes> void registerElementClasses()
+{
+    (registerElementType(Classes::TypeCode, &Classes::construct), ...);
+}
 
 // A new element for `code`, already appended to `parent` (when given, with one
 // undo record when `undo` is given) and with a fresh Id; the one reference
@@ -40,8 +47,9 @@ WebHierarchicalElement* createElementByType(ElementTypeCode code, WebHierarchica
 // The code the class built for `code` answers through getType ("hed3" builds a
 // heading that answers "hed1"); 0 for a code the factory does not know.
 ElementTypeCode getCreatedElementType(ElementTypeCode code);
-// The codes the factory knows, in the class table's order: index 0 up to
-// getKnownElementTypeCount() - 1; 0 for an index out of range.
+// The codes the factory knows, in its table's order with each kind's variants
+// after it: index 0 up to getKnownElementTypeCount() - 1; 0 for an index out
+// of range.
 kem::u32 getKnownElementTypeCount();
 ElementTypeCode getKnownElementTypeCode(kem::u32 index);
 

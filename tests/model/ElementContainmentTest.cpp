@@ -133,6 +133,10 @@ const std::vector<std::pair<std::string, std::string>> containmentTable = {
     {"unkn", ""},
     {"wbfe", ""},
     {"wcde", ""},
+    // Variant codes select presets of the factory; no element answers them.
+    {"hed3", ""},
+    {"bord", ""},
+    {"fspg", ""},
 };
 
 std::vector<ElementTypeCode> codesOf(const std::string& list)

@@ -93,9 +93,18 @@ protected:
 
 TEST_F(ElementFactoryTest, KnowsTheEightyCodesOfTheClassTable)
 {
+    // Each class's code, then its variants.
+    const std::string expected = "docw fold page prps psty midm text bord rtxt span hype lsty bldt brkd brkp brka "
+                                 "hed1 hed2 hed3 hed4 hed5 shap sha1 sha2 sha3 sha4 sha5 sha6 sha7 sha8 sha9 "
+                                 "fspe fsp1 fsp2 fspf rlct rlcl fspg fspt line lin2 lin3 lin4 lin5 lin6 lpnt mmnd "
+                                 "mmrt mply imge rimf rimg form mene tcll butt ckbx comb datp hffd rbtn edid html "
+                                 "jscr phpc cphd flas hta5 htv5 ifrm imgg java menu nanc pwdp pdfd qckt slid tabl "
+                                 "yutb";
+    std::string known;
+    for (u32 i = 0; i < getKnownElementTypeCount(); ++i)
+        known += (i ? " " : "") + textOf(getKnownElementTypeCode(i));
+    EXPECT_EQ(known, expected);
     EXPECT_EQ(getKnownElementTypeCount(), 80u);
-    EXPECT_EQ(getKnownElementTypeCode(0), ElementType::Document);
-    EXPECT_EQ(getKnownElementTypeCode(79), ElementType::Youtube);
     EXPECT_EQ(getKnownElementTypeCode(80), 0u);
 }
 
@@ -266,6 +275,22 @@ TEST_F(ElementFactoryTest, ClassTemplateChainsTypesAndPassesTheVariantCode)
     plain->drop();
 }
 
+TEST_F(ElementFactoryTest, OneRegistrationCoversEveryCodeOfTheKind)
+{
+    ConstructorOverride restore(ElementType::Heading, nullptr);
+    registerElementClasses<TwoLevelHeading>();
+    TestElement page(ElementType::Page);
+    for (ElementTypeCode code : {ElementType::Heading, ElementType::Heading2, ElementType::Heading5})
+    {
+        WebHierarchicalElement* built = createElementByType(code, &page, nullptr);
+        ASSERT_NE(built, nullptr) << textOf(code);
+        EXPECT_EQ(textOf(static_cast<TwoLevelHeading*>(built)->Preset), textOf(code));
+        EXPECT_EQ(textOf(built->getType()), "hed1");
+        built->drop();
+    }
+    EXPECT_EQ(getElementTypeConstructor(ElementType::Heading4), &TwoLevelHeading::construct);
+}
+
 TEST_F(ElementFactoryTest, DisplayNamesFollowTheTableAndFirstRowWins)
 {
     const std::vector<std::pair<std::string, std::u16string>> cases = {
@@ -369,6 +394,7 @@ TEST_F(ElementFactoryTest, IdWordsFollowTheTable)
         {"line", u""},
         {"page", u""},
         {"fold", u""},
+        {"hed3", u""},
         {"zzzz", u""},
     };
     for (const auto& [code, word] : cases)

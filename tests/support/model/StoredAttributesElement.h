@@ -259,10 +259,11 @@ public:
             registerElementType(code, &StoredAttributesElement::construct);
         }
     }
+    // Last first: two codes of one kind share its constructor.
     ~ScopedStoredElementTypes()
     {
-        for (const auto& [code, constructor] : Previous)
-            registerElementType(code, constructor);
+        for (auto it = Previous.rbegin(); it != Previous.rend(); ++it)
+            registerElementType(it->first, it->second);
     }
     ScopedStoredElementTypes(const ScopedStoredElementTypes&) = delete;
     ScopedStoredElementTypes& operator=(const ScopedStoredElementTypes&) = delete;
