@@ -64,16 +64,17 @@ std::string randomBytes(std::size_t size, unsigned seed)
 
 // One Upload command after another against a real server, as the main
 // window runs them, with a scripted user and the test's own certificate
-// authority and known-hosts file.
+// authority and known-hosts file. The user's home is a private folder, so
+// the SSH keys of whoever runs the tests are never offered to a server.
 class RealUpload
 {
 public:
-    explicit RealUpload(EKind kind) : Kind(kind)
+    explicit RealUpload(EKind kind) : Kind(kind), Address(folder.address(kind))
     {
         UploadEngine::setShowWarning(true);
         // The project knows the server already: a command changes it only by
         // the digests it records.
-        store.Address = uploadtest::wide(folder.address(kind));
+        store.Address = uploadtest::wide(Address);
         store.UserName = uploadtest::wide(UploadPeers::instance().user());
         CaBundle = UploadPeers::instance().caBundle();
         // The plain FTP server offers no TLS and the SFTP server is new: the
@@ -85,7 +86,7 @@ public:
 
     bool command(const std::string& password = UploadPeers::instance().password(), bool skipBig = false)
     {
-        ui.answerOptions(folder.address(Kind), UploadPeers::instance().user(), password, skipBig, true);
+        ui.answerOptions(Address, UploadPeers::instance().user(), password, skipBig, true);
         return commandWithQueuedOptions();
     }
 
@@ -111,14 +112,30 @@ public:
     std::string lastMessage() const { return ui.Messages.empty() ? "" : ui.Messages.back(); }
     std::string lastQuestion() const { return ui.Questions.empty() ? "" : ui.Questions.back().second; }
 
+    // Puts one of the test user's keys where an SSH client looks for the
+    // user's own key.
+    void giveUserKey(const std::string& name)
+    {
+        const std::filesystem::path sshFolder = std::filesystem::path(home.path()) / ".ssh";
+        std::filesystem::create_directory(sshFolder);
+        std::filesystem::permissions(sshFolder, std::filesystem::perms::owner_all);
+        std::filesystem::copy_file(UploadPeers::instance().clientKey(name), sshFolder / "id_ed25519");
+        std::filesystem::permissions(sshFolder / "id_ed25519",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+
     EKind Kind;
+    ServerFolder folder;
+    // What the user types as the address in the options.
+    std::string Address;
     // Empty: the system's authorities (Debian's bundle).
     std::string CaBundle;
     uploadtest::FakeUploadSettingsStore store;
     uploadtest::ScriptedUploadUi ui;
     uploadtest::PublishedSite site;
-    ServerFolder folder;
     filetest::TempFolder keys;
+    filetest::TempFolder home;
+    filetest::ScopedEnv homeVariable{"HOME", home.path()};
 };
 
 struct SKindCase
@@ -126,6 +143,11 @@ struct SKindCase
     EKind kind;
     const char* name;
 };
+
+void PrintTo(const SKindCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class UploadToRealServer : public ::testing::TestWithParam<SKindCase>
 {
@@ -174,6 +196,93 @@ INSTANTIATE_TEST_SUITE_P(Servers, UploadToRealServer,
                                            SKindCase{EKind::FtpImplicitTls, "FtpImplicitTls"},
                                            SKindCase{EKind::Sftp, "Sftp"}),
                          [](const ::testing::TestParamInfo<SKindCase>& info) { return info.param.name; });
+
+std::string summary(int uploaded, int unchanged)
+{
+    return "The upload has finished.\n\nUploaded: " + std::to_string(uploaded) +
+           "\nSkipped as unchanged: " + std::to_string(unchanged) + "\nSkipped as big: 0\nSkipped by you: 0\nFailed: 0";
+}
+
+struct SSftpLoginCase
+{
+    const char* name;
+    EKind kind;
+    // The test user's key in the home folder, or none.
+    const char* key;
+    bool typesPassword;
+    bool uploads;
+    // What the server logs about the login when it succeeds.
+    const char* logged;
+    // The fingerprint of this key is in that line.
+    const char* loggedKey;
+    // Logged after it.
+    const char* alsoLogged;
+};
+
+void PrintTo(const SSftpLoginCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SftpLogin : public ::testing::TestWithParam<SSftpLoginCase>
+{
+};
+
+TEST_P(SftpLogin, UsesTheUsersKeyAndFallsBackToThePassword)
+{
+    const SSftpLoginCase& c = GetParam();
+    RealUpload upload(c.kind);
+    if (c.key)
+        upload.giveUserKey(c.key);
+    upload.site.write("index.html", "<p>home</p>");
+    upload.ui.Answers[EUploadQuestion::Retry] = {false};
+    const std::size_t logBefore = UploadPeers::instance().sftpLog(c.kind).size();
+
+    const bool changed = upload.command(c.typesPassword ? UploadPeers::instance().password() : "");
+
+    if (c.uploads)
+    {
+        EXPECT_TRUE(changed);
+        EXPECT_TRUE(sameFiles(upload.folder.files(), upload.site.contents()));
+        EXPECT_EQ(upload.lastMessage(), summary(1, 0));
+        EXPECT_EQ(upload.ui.countQuestions(EUploadQuestion::Retry), 0u) << upload.lastQuestion();
+        // The server logs a login before the session it opens, so these
+        // lines are there by the time the file is.
+        const std::string log = UploadPeers::instance().sftpLog(c.kind).substr(logBefore);
+        const std::size_t line = log.find(c.logged);
+        ASSERT_NE(line, std::string::npos) << log;
+        if (c.loggedKey)
+        {
+            const std::string fingerprint = UploadPeers::instance().clientKeyFingerprint(c.loggedKey);
+            ASSERT_TRUE(fingerprint.starts_with("SHA256:")) << fingerprint;
+            EXPECT_TRUE(contains(log.substr(line, log.find('\n', line) - line), fingerprint)) << log;
+        }
+        if (c.alsoLogged)
+        {
+            EXPECT_NE(log.find(c.alsoLogged, line), std::string::npos) << log;
+        }
+    }
+    else
+    {
+        EXPECT_TRUE(upload.folder.files().empty());
+        ASSERT_EQ(upload.ui.countQuestions(EUploadQuestion::Retry), 1u);
+        EXPECT_TRUE(contains(upload.lastQuestion(), "Login denied")) << upload.lastQuestion();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, SftpLogin,
+    ::testing::Values(
+        SSftpLoginCase{"KeyOnlyWithTheKey", EKind::SftpKeyOnly, "id_ed25519", false, true,
+                       "Accepted publickey for qfupload", "id_ed25519", nullptr},
+        SSftpLoginCase{"KeyOnlyWithoutAKey", EKind::SftpKeyOnly, nullptr, true, false, nullptr, nullptr, nullptr},
+        // An empty passphrase does not open the key; the password still logs
+        // in.
+        SSftpLoginCase{"PasswordBesideALockedKey", EKind::Sftp, "locked_ed25519", true, true,
+                       "Accepted password for qfupload", nullptr, nullptr},
+        SSftpLoginCase{"PasswordAfterARefusedKey", EKind::Sftp, "stranger_ed25519", true, true,
+                       "Failed publickey for qfupload", "stranger_ed25519", "Accepted password for qfupload"}),
+    [](const ::testing::TestParamInfo<SSftpLoginCase>& info) { return std::string(info.param.name); });
 
 TEST(UploadToRealServers, ListenOnlyOnTheLoopbackAddress)
 {
