@@ -197,10 +197,90 @@ INSTANTIATE_TEST_SUITE_P(Servers, UploadToRealServer,
                                            SKindCase{EKind::Sftp, "Sftp"}),
                          [](const ::testing::TestParamInfo<SKindCase>& info) { return info.param.name; });
 
+std::string withoutSurroundingWhitespace(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+}
+
 std::string summary(int uploaded, int unchanged)
 {
     return "The upload has finished.\n\nUploaded: " + std::to_string(uploaded) +
            "\nSkipped as unchanged: " + std::to_string(unchanged) + "\nSkipped as big: 0\nSkipped by you: 0\nFailed: 0";
+}
+
+struct SFolderNameCase
+{
+    // Typed before and after the address of the test's folder.
+    const char* before;
+    const char* after;
+    // The folder below the test's folder that the files belong in.
+    const char* folder;
+};
+
+constexpr SFolderNameCase folderNameCases[] = {
+    {"", "/site#2", "site#2"},
+    {"", "/site?2", "site?2"},
+    {"", "/my site", "my site"},
+    // Pasted with the blanks around it.
+    {" ", "/my site \t\r\n", "my site"},
+    {"", "/caf\xc3\xa9 #1?x/", "caf\xc3\xa9 #1?x"},
+    // Escapes the user typed keep their meaning.
+    {"", "/my%20site%231", "my site#1"},
+};
+
+class FolderNameOnTheServer : public ::testing::TestWithParam<SKindCase>
+{
+};
+
+TEST_P(FolderNameOnTheServer, HoldsTheFilesUnderTheirOwnNames)
+{
+    for (const SFolderNameCase& c : folderNameCases)
+    {
+        SCOPED_TRACE(std::string("address ends with \"") + c.after + "\"");
+        RealUpload upload(GetParam().kind);
+        const std::string typed = c.before + upload.Address + c.after;
+        upload.Address = typed;
+        upload.site.write("index.html", "<p>home</p>");
+        upload.site.write("shop/order.html", "<p>order</p>");
+        std::map<std::string, std::string> expected;
+        for (const auto& [path, bytes] : upload.site.contents())
+            expected[std::string(c.folder) + "/" + path] = bytes;
+
+        EXPECT_TRUE(upload.command());
+        EXPECT_TRUE(sameFiles(upload.folder.files(), expected));
+        EXPECT_EQ(upload.lastMessage(), summary(2, 0));
+        EXPECT_EQ(uploadtest::narrow(upload.store.Address), withoutSurroundingWhitespace(typed));
+
+        EXPECT_FALSE(upload.command());
+        EXPECT_EQ(upload.lastMessage(), summary(0, 2));
+        EXPECT_EQ(upload.ui.countQuestions(EUploadQuestion::Retry), 0u) << upload.lastQuestion();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FolderNameOnTheServer,
+                         ::testing::Values(SKindCase{EKind::Ftp, "Ftp"},
+                                           SKindCase{EKind::FtpExplicitTls, "FtpExplicitTls"},
+                                           SKindCase{EKind::Sftp, "Sftp"}),
+                         [](const ::testing::TestParamInfo<SKindCase>& info) { return info.param.name; });
+
+// Earlier uploads to such an address sent every file onto one server file
+// and recorded the digests anyway: they must not make the files count as
+// unchanged in the folder of that name.
+TEST(UploadToRealServers, DigestsRecordedForAnAddressWithAHashDoNotSkipTheFolderOfThatName)
+{
+    RealUpload upload(EKind::FtpExplicitTls);
+    upload.Address += "/site#2";
+    upload.site.write("index.html", "<p>home</p>");
+    upload.store.Digests[{upload.Address + "\n" + UploadPeers::instance().user(), "index.html"}] =
+        "7c5e331e55d5005d2762fd12cc84d205";
+
+    EXPECT_TRUE(upload.command());
+
+    EXPECT_TRUE(sameFiles(upload.folder.files(), {{"site#2/index.html", "<p>home</p>"}}));
+    EXPECT_EQ(upload.lastMessage(), summary(1, 0));
 }
 
 struct SSftpLoginCase
