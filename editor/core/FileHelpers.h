@@ -35,6 +35,10 @@ stringc getAbsolutePath(const stringc& path);
 // it cannot be found.
 stringw getExecutableFolder();
 
+// The user's home folder as given: $HOME when it is an absolute path, else the
+// account's own entry; empty when neither names one.
+stringw getHomeFolder();
+
 // Copies from the source's position to its end into target. False when
 // either is null, the source ends before its stated size or a read fails, or
 // target takes fewer bytes than it was given, also at the final flush.

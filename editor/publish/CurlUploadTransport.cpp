@@ -3,7 +3,9 @@
 #include "core/FileHelpers.h"
 #include "core/IReadFile.h"
 #include "core/kemUtf.h"
+#include "core/platform/kemSystemFiles.h"
 #include "publish/SshHostKeys.h"
+#include "publish/SshUserKey.h"
 
 #include <curl/curl.h>
 
@@ -149,9 +151,18 @@ bool CurlUploadTransfer::begin()
     curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
     curl_easy_setopt(Easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(Easy, CURLOPT_LOW_SPEED_TIME, options.stallTimeoutSeconds);
-    // SFTP: a password login only (no key files of the user's own ssh setup)
-    // against a server whose key is checked by the known-hosts file.
-    curl_easy_setopt(Easy, CURLOPT_SSH_AUTH_TYPES, static_cast<long>(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+    // SFTP: the user's own key first, as an account may take nothing else,
+    // then the password. The key is named here because libcurl's own search
+    // looks only for RSA and DSA keys, and then in the current folder. A key
+    // locked with a passphrase does not open without one and is passed over
+    // for the password.
+    long sshAuthTypes = CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD;
+    if (!Transport.userKeyPath().empty())
+    {
+        curl_easy_setopt(Easy, CURLOPT_SSH_PRIVATE_KEYFILE, Transport.userKeyPath().c_str());
+        sshAuthTypes |= CURLSSH_AUTH_PUBLICKEY;
+    }
+    curl_easy_setopt(Easy, CURLOPT_SSH_AUTH_TYPES, sshAuthTypes);
     KnownHostsFile = Transport.knownHostsPath();
     // Without the file libcurl would take any host key without a word.
     if (KnownHostsFile.empty() && hasScheme(Request.url, "sftp://"))
@@ -334,6 +345,7 @@ CurlUploadTransport::CurlUploadTransport(const SUploadTransportOptions& options,
     }
     if (Options.knownHostsPath.empty())
         Options.knownHostsPath = defaultKnownHostsPath();
+    platform::toSystemPath(findUserSshKey(core::getHomeFolder()), UserKeyPath);
 }
 
 CurlUploadTransport::~CurlUploadTransport()

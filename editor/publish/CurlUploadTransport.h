@@ -29,7 +29,9 @@ struct SUploadTransportOptions
 // session as servers demand. Certificates and host names are checked;
 // ftp:// insists on TLS unless the request allows an unencrypted login;
 // SFTP host keys are checked against the known-hosts file, a changed key is
-// refused and a new one is recorded only when trust says so.
+// refused and a new one is recorded only when trust says so. SFTP logs in
+// with the user's own key (findUserSshKey in their home folder) when there is
+// one, and with the password when there is none or the server refuses it.
 class CurlUploadTransport : public IUploadTransport
 {
 public:
@@ -46,9 +48,12 @@ public:
 
     const SUploadTransportOptions& getOptions() const { return Options; }
     const kem::core::stringc& knownHostsPath() const { return Options.knownHostsPath; }
+    // The system path of the user's own SSH key; empty when there is none.
+    const kem::core::stringc& userKeyPath() const { return UserKeyPath; }
 
 private:
     SUploadTransportOptions Options;
+    kem::core::stringc UserKeyPath;
     IHostKeyTrust* Trust = nullptr;
     // libcurl's multi handle (CURLM*) and share handle (CURLSH*), kept
     // opaque so this header needs no curl header.

@@ -61,6 +61,68 @@ stringw fillIn(const char16_t* text, std::initializer_list<stringw> values)
     return result;
 }
 
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// Characters that stand for themselves in a URL path (RFC 3986's
+// unreserved ones).
+bool isUnreserved(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+// Appends text (UTF-8) percent-encoded to url. '/' and '\' stay as they are:
+// in an address they part its folders (a file name never holds them). With
+// keepTypedEscapes an escape already there ("%20") keeps its meaning, as in
+// an address the user typed as a URL.
+void appendPercentEncoded(stringc& url, const stringc& text, bool keepTypedEscapes)
+{
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    for (u32 i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        const bool typedEscape =
+            keepTypedEscapes && c == '%' && i + 2 < text.size() && isHexDigit(text[i + 1]) && isHexDigit(text[i + 2]);
+        if (isUnreserved(c) || c == '/' || c == '\\' || typedEscape)
+        {
+            url.append(c);
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        url.append('%');
+        url.append(hexDigits[byte >> 4]);
+        url.append(hexDigits[byte & 0xf]);
+    }
+}
+
+// Where the folder path of an address starts: its first '/' after
+// "scheme://" (after nothing when no scheme is written), or its end when it
+// names only a server.
+template <typename T> u32 addressPathStart(const core::string<T>& address)
+{
+    const s32 scheme = address.find("://");
+    const u32 hostStart = scheme < 0 ? 0 : static_cast<u32>(scheme) + 3;
+    const s32 slash = address.findNext(T('/'), hostStart);
+    return slash < 0 ? address.size() : static_cast<u32>(slash);
+}
+
+// The address as libcurl is to read it: scheme, user and server as typed,
+// the folder path percent-encoded as UTF-8 like the files' paths, so that
+// '#', '?' and blanks belong to a folder's name instead of ending the path
+// or spoiling the URL.
+stringc encodedAddress(const stringw& address)
+{
+    const stringc text = core::wideToUtf8(address);
+    const u32 pathStart = addressPathStart(text);
+    stringc url = text.subString(0, static_cast<s32>(pathStart));
+    appendPercentEncoded(url, text.subString(static_cast<s32>(pathStart), static_cast<s32>(text.size() - pathStart)),
+                         true);
+    return url;
+}
+
 // The server's name for messages: the host part of the address, without any
 // user name or password typed into it.
 stringw hostOfAddress(const stringw& address)
@@ -68,7 +130,7 @@ stringw hostOfAddress(const stringw& address)
     stringw host = address;
     CURLU* parsed = curl_url();
     char* part = nullptr;
-    if (parsed && curl_url_set(parsed, CURLUPART_URL, core::wideToUtf8(address).c_str(), 0) == CURLUE_OK &&
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, encodedAddress(address).c_str(), 0) == CURLUE_OK &&
         curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK)
         host = core::utf8ToWide(stringc(part));
     curl_free(part);
@@ -155,6 +217,9 @@ bool UploadEngine::askUploadOptions()
     if (!ui->askUploadOptions(stringw(texts::sMenuPublishInternet), stringw(texts::sPublishInternetDescription),
                               options))
         return false;
+    // Blanks around a pasted address are never part of the folder's name;
+    // a blank inside it is.
+    options.address.trim();
     Address = options.address;
     UserName = options.userName;
     Password = options.password;
@@ -473,22 +538,16 @@ bool UploadEngine::buildFileUrl(const stringw& address, const stringw& relativeP
     if (address.empty())
         return true;
 
-    stringc result = core::wideToUtf8(address);
-    const char last = result.lastChar();
+    url = encodedAddress(address);
+    const char last = url.lastChar();
     if (last != '/' && last != '\\')
-        result.append('/');
+        url.append('/');
     for (std::size_t i = 0; i < segments.size(); ++i)
     {
         if (i > 0)
-            result.append('/');
-        const stringc segment = core::wideToUtf8(segments[i]);
-        char* escaped = curl_easy_escape(nullptr, segment.c_str(), static_cast<int>(segment.size()));
-        if (!escaped)
-            return false;
-        result.append(escaped);
-        curl_free(escaped);
+            url.append('/');
+        appendPercentEncoded(url, core::wideToUtf8(segments[i]), false);
     }
-    url = result;
     return true;
 }
 
@@ -523,6 +582,16 @@ stringw UploadEngine::uploadLocation(const stringw& address, const stringw& user
     stringw location = address;
     while (!location.empty() && (location.lastChar() == u'/' || location.lastChar() == u'\\'))
         location = location.subString(0, static_cast<s32>(location.size()) - 1);
+    // Earlier uploads took a '#' or '?' in the folder path for the end of the
+    // path: every file went onto one server file, and its digest was still
+    // recorded under the address. Written as they are sent now, those
+    // characters give the folder a key of its own, so such digests never
+    // count its files as unchanged.
+    const u32 pathStart = addressPathStart(location);
+    stringw path = location.subString(static_cast<s32>(pathStart), static_cast<s32>(location.size() - pathStart));
+    path.replaceAll(u"#", u"%23");
+    path.replaceAll(u"?", u"%3F");
+    location = location.subString(0, static_cast<s32>(pathStart)) + path;
     if (!userName.empty())
     {
         location += u"\n";

@@ -64,9 +64,9 @@ public:
     UploadEngine& operator=(const UploadEngine&) = delete;
 
     // The options dialog, filled from the project. On OK the values are kept
-    // for the upload and stored in the project (the password only when the
-    // user asked to save it; else an empty one); false for Cancel, or without
-    // a project or user interface.
+    // for the upload and stored in the project (the address without blanks
+    // around it; the password only when the user asked to save it, else an
+    // empty one); false for Cancel, or without a project or user interface.
     bool askUploadOptions();
 
     void setPublisher(WebSitePublisher* publisher) { Publisher = publisher; }
@@ -90,11 +90,13 @@ public:
 
     const SUploadPassSummary& getLastPassSummary() const { return Summary; }
 
-    // The address (UTF-8), a '/' unless it ends with '/' or '\', then the
-    // relative path with each segment percent-encoded as UTF-8. False, with
-    // url empty, for a path that is empty or has an empty, "." or ".." segment
-    // or a '\'. An empty address gives an empty URL (which the transfer then
-    // reports).
+    // The address, a '/' unless it ends with '/' or '\', then the relative
+    // path with each segment percent-encoded as UTF-8. The address's folder
+    // path (what follows "scheme://user@server:port") is percent-encoded as
+    // UTF-8 too, keeping its '/', '\' and the escapes typed in it ("%20").
+    // False, with url empty, for a path that is empty or has an empty, "."
+    // or ".." segment or a '\'. An empty address gives an empty URL (which
+    // the transfer then reports).
     static bool buildFileUrl(const kem::core::stringw& address, const kem::core::stringw& relativePath,
                              kem::core::stringc& url);
 
@@ -105,7 +107,8 @@ public:
     static bool computeFileMd5(kem::io::IReadFile* file, kem::core::stringw& digest);
 
     // The key under which the project keeps digests: the address without
-    // trailing separators and the user name. Empty only for an address of
+    // trailing separators, a '#' or '?' in its folder path written as "%23"
+    // or "%3F", and the user name. Empty only for an address of
     // nothing but separators and no user name; no upload reads or records
     // digests under the empty key, which a project gives the digests of
     // earlier files that do not say where they went.

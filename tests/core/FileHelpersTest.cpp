@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <pwd.h>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -459,6 +460,25 @@ TEST(FileHelpers, AppDataFolderFallsBackToHomeAndTheCurrentFolder)
     ASSERT_TRUE(kem::core::getAppDataFolder(buffer, true));
     EXPECT_EQ(bufferText(buffer), "./");
     EXPECT_FALSE(kem::core::getAppDataFolder(nullptr, false));
+}
+
+TEST(FileHelpers, HomeFolderIsHomeOrElseTheAccountsOwn)
+{
+    const passwd* account = ::getpwuid(::geteuid());
+    ASSERT_TRUE(account && account->pw_dir);
+    TempFolder temp;
+    {
+        ScopedEnv home("HOME", temp.path());
+        EXPECT_EQ(narrow(kem::core::getHomeFolder()), temp.path());
+    }
+    {
+        ScopedEnv unset("HOME", std::nullopt);
+        EXPECT_EQ(narrow(kem::core::getHomeFolder()), account->pw_dir);
+    }
+    {
+        ScopedEnv relative("HOME", "relative/home");
+        EXPECT_EQ(narrow(kem::core::getHomeFolder()), account->pw_dir);
+    }
 }
 
 TEST(FileHelpers, AppDataFolderFailsWhenItCannotBeMadeOrDoesNotFit)

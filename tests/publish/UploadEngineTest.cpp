@@ -635,6 +635,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SUrlCase{"sftp://host/~/www", "a b/c#d?.html", "sftp://host/~/www/a%20b/c%23d%3F.html"},
                       SUrlCase{"ftp://host/", "caf\xc3\xa9/\xe2\x82\xac.html", "ftp://host/caf%C3%A9/%E2%82%AC.html"},
                       SUrlCase{"ftp://host/", "100%.html", "ftp://host/100%25.html"}, SUrlCase{"", "index.html", ""},
+                      // The address's folders are encoded too; what comes
+                      // before them stays as typed, and so do escapes typed
+                      // in them.
+                      SUrlCase{"ftp://host/site#2", "index.html", "ftp://host/site%232/index.html"},
+                      SUrlCase{"sftp://anna@host:2222/~/caf\xc3\xa9 x?/", "a.html",
+                               "sftp://anna@host:2222/~/caf%C3%A9%20x%3F/a.html"},
+                      SUrlCase{"ftp://anna:secret@host/a;type=i", "a.html",
+                               "ftp://anna:secret@host/a%3Btype%3Di/a.html"},
+                      SUrlCase{"ftp://host/my%20site/100%", "a.html", "ftp://host/my%20site/100%25/a.html"},
+                      SUrlCase{"ftp://host", "a.html", "ftp://host/a.html"},
                       SUrlCase{"ftp://host/", "../etc/passwd", nullptr}, SUrlCase{"ftp://host/", "a/../../b", nullptr},
                       SUrlCase{"ftp://host/", "./a", nullptr}, SUrlCase{"ftp://host/", "a//b", nullptr},
                       SUrlCase{"ftp://host/", "/a", nullptr}, SUrlCase{"ftp://host/", "a\\..\\b", nullptr},
@@ -702,5 +712,10 @@ TEST(UploadLocation, IsTheAddressWithoutTrailingSeparatorsAndTheUserName)
     EXPECT_EQ(uploadtest::narrow(UploadEngine::uploadLocation(u"ftp://h/www", u"anna")), "ftp://h/www\nanna");
     EXPECT_NE(UploadEngine::uploadLocation(u"ftp://h/www", u"anna"),
               UploadEngine::uploadLocation(u"ftp://h/www", u"bob"));
+    // Digests recorded for "site#2" by uploads that sent its files elsewhere
+    // are not the folder's.
+    EXPECT_EQ(uploadtest::narrow(UploadEngine::uploadLocation(u"ftp://h/site#2?/", u"")), "ftp://h/site%232%3F");
+    EXPECT_EQ(UploadEngine::uploadLocation(u"ftp://h/site#2", u""),
+              UploadEngine::uploadLocation(u"ftp://h/site%232", u""));
 }
 } // namespace

@@ -34,8 +34,17 @@ const char* kindName(EKind kind)
         return "sftp";
     case EKind::SftpIpv6:
         return "sftp6";
+    case EKind::SftpKeyOnly:
+        return "sftpkey";
     }
     return "";
+}
+
+std::string withoutLineEnd(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
 }
 
 std::string valueOf(const std::string& output, const std::string& key)
@@ -128,9 +137,14 @@ std::string UploadPeers::sftpFingerprint(EKind kind)
 {
     std::string output;
     script("fingerprint " + Dir + " " + kindName(kind), output);
-    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
-        output.pop_back();
-    return output;
+    return withoutLineEnd(output);
+}
+
+std::string UploadPeers::clientKeyFingerprint(const std::string& name)
+{
+    std::string output;
+    script("client-fingerprint " + Dir + " " + name, output);
+    return withoutLineEnd(output);
 }
 
 std::vector<std::string> UploadPeers::listeningAddresses()
@@ -155,6 +169,11 @@ void UploadPeers::killSessions(EKind kind)
 std::string UploadPeers::ftpLog(EKind kind)
 {
     return filetest::readText(Dir + "/" + kindName(kind) + "/vsftpd.log");
+}
+
+std::string UploadPeers::sftpLog(EKind kind)
+{
+    return filetest::readText(Dir + "/" + kindName(kind) + "/server.log");
 }
 
 ServerFolder::ServerFolder()
@@ -185,6 +204,7 @@ std::string ServerFolder::address(EKind kind) const
     case EKind::FtpImplicitTls:
         return "ftps://127.0.0.1:" + port + "/" + Name;
     case EKind::Sftp:
+    case EKind::SftpKeyOnly:
         return "sftp://127.0.0.1:" + port + "/~/" + Name;
     case EKind::SftpIpv6:
         return "sftp://[::1]:" + port + "/~/" + Name;

@@ -16,8 +16,9 @@ enum class EKind
     Ftp,            // plain FTP, no TLS offered
     FtpExplicitTls, // ftp:// with AUTH TLS required by the server
     FtpImplicitTls, // ftps://
-    Sftp,
-    SftpIpv6, // SFTP on ::1
+    Sftp,           // the password or a key
+    SftpIpv6,       // SFTP on ::1
+    SftpKeyOnly,    // a key, never the password
 };
 
 class UploadPeers
@@ -48,6 +49,16 @@ public:
     void killSessions(EKind kind);
     // The protocol log of an FTP server.
     std::string ftpLog(EKind kind);
+    // What an SFTP server logged (logins, with the fingerprints of keys it
+    // accepted or refused).
+    std::string sftpLog(EKind kind);
+    // A private key of the test user, once an SFTP server was started:
+    // "id_ed25519" (the SFTP servers accept it), "locked_ed25519" (accepted,
+    // behind a passphrase the tests do not know) or "stranger_ed25519"
+    // (accepted by none).
+    std::string clientKey(const std::string& name) const { return Dir + "/client/" + name; }
+    // Its fingerprint as ssh-keygen -l shows it.
+    std::string clientKeyFingerprint(const std::string& name);
 
 private:
     UploadPeers();

@@ -64,16 +64,17 @@ std::string randomBytes(std::size_t size, unsigned seed)
 
 // One Upload command after another against a real server, as the main
 // window runs them, with a scripted user and the test's own certificate
-// authority and known-hosts file.
+// authority and known-hosts file. The user's home is a private folder, so
+// the SSH keys of whoever runs the tests are never offered to a server.
 class RealUpload
 {
 public:
-    explicit RealUpload(EKind kind) : Kind(kind)
+    explicit RealUpload(EKind kind) : Kind(kind), Address(folder.address(kind))
     {
         UploadEngine::setShowWarning(true);
         // The project knows the server already: a command changes it only by
         // the digests it records.
-        store.Address = uploadtest::wide(folder.address(kind));
+        store.Address = uploadtest::wide(Address);
         store.UserName = uploadtest::wide(UploadPeers::instance().user());
         CaBundle = UploadPeers::instance().caBundle();
         // The plain FTP server offers no TLS and the SFTP server is new: the
@@ -85,7 +86,7 @@ public:
 
     bool command(const std::string& password = UploadPeers::instance().password(), bool skipBig = false)
     {
-        ui.answerOptions(folder.address(Kind), UploadPeers::instance().user(), password, skipBig, true);
+        ui.answerOptions(Address, UploadPeers::instance().user(), password, skipBig, true);
         return commandWithQueuedOptions();
     }
 
@@ -111,14 +112,30 @@ public:
     std::string lastMessage() const { return ui.Messages.empty() ? "" : ui.Messages.back(); }
     std::string lastQuestion() const { return ui.Questions.empty() ? "" : ui.Questions.back().second; }
 
+    // Puts one of the test user's keys where an SSH client looks for the
+    // user's own key.
+    void giveUserKey(const std::string& name)
+    {
+        const std::filesystem::path sshFolder = std::filesystem::path(home.path()) / ".ssh";
+        std::filesystem::create_directory(sshFolder);
+        std::filesystem::permissions(sshFolder, std::filesystem::perms::owner_all);
+        std::filesystem::copy_file(UploadPeers::instance().clientKey(name), sshFolder / "id_ed25519");
+        std::filesystem::permissions(sshFolder / "id_ed25519",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+
     EKind Kind;
+    ServerFolder folder;
+    // What the user types as the address in the options.
+    std::string Address;
     // Empty: the system's authorities (Debian's bundle).
     std::string CaBundle;
     uploadtest::FakeUploadSettingsStore store;
     uploadtest::ScriptedUploadUi ui;
     uploadtest::PublishedSite site;
-    ServerFolder folder;
     filetest::TempFolder keys;
+    filetest::TempFolder home;
+    filetest::ScopedEnv homeVariable{"HOME", home.path()};
 };
 
 struct SKindCase
@@ -126,6 +143,11 @@ struct SKindCase
     EKind kind;
     const char* name;
 };
+
+void PrintTo(const SKindCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class UploadToRealServer : public ::testing::TestWithParam<SKindCase>
 {
@@ -174,6 +196,173 @@ INSTANTIATE_TEST_SUITE_P(Servers, UploadToRealServer,
                                            SKindCase{EKind::FtpImplicitTls, "FtpImplicitTls"},
                                            SKindCase{EKind::Sftp, "Sftp"}),
                          [](const ::testing::TestParamInfo<SKindCase>& info) { return info.param.name; });
+
+std::string withoutSurroundingWhitespace(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+}
+
+std::string summary(int uploaded, int unchanged)
+{
+    return "The upload has finished.\n\nUploaded: " + std::to_string(uploaded) +
+           "\nSkipped as unchanged: " + std::to_string(unchanged) + "\nSkipped as big: 0\nSkipped by you: 0\nFailed: 0";
+}
+
+struct SFolderNameCase
+{
+    // Typed before and after the address of the test's folder.
+    const char* before;
+    const char* after;
+    // The folder below the test's folder that the files belong in.
+    const char* folder;
+};
+
+constexpr SFolderNameCase folderNameCases[] = {
+    {"", "/site#2", "site#2"},
+    {"", "/site?2", "site?2"},
+    {"", "/my site", "my site"},
+    // Pasted with the blanks around it.
+    {" ", "/my site \t\r\n", "my site"},
+    {"", "/caf\xc3\xa9 #1?x/", "caf\xc3\xa9 #1?x"},
+    // Escapes the user typed keep their meaning.
+    {"", "/my%20site%231", "my site#1"},
+};
+
+class FolderNameOnTheServer : public ::testing::TestWithParam<SKindCase>
+{
+};
+
+TEST_P(FolderNameOnTheServer, HoldsTheFilesUnderTheirOwnNames)
+{
+    for (const SFolderNameCase& c : folderNameCases)
+    {
+        SCOPED_TRACE(std::string("address ends with \"") + c.after + "\"");
+        RealUpload upload(GetParam().kind);
+        const std::string typed = c.before + upload.Address + c.after;
+        upload.Address = typed;
+        upload.site.write("index.html", "<p>home</p>");
+        upload.site.write("shop/order.html", "<p>order</p>");
+        std::map<std::string, std::string> expected;
+        for (const auto& [path, bytes] : upload.site.contents())
+            expected[std::string(c.folder) + "/" + path] = bytes;
+
+        EXPECT_TRUE(upload.command());
+        EXPECT_TRUE(sameFiles(upload.folder.files(), expected));
+        EXPECT_EQ(upload.lastMessage(), summary(2, 0));
+        EXPECT_EQ(uploadtest::narrow(upload.store.Address), withoutSurroundingWhitespace(typed));
+
+        EXPECT_FALSE(upload.command());
+        EXPECT_EQ(upload.lastMessage(), summary(0, 2));
+        EXPECT_EQ(upload.ui.countQuestions(EUploadQuestion::Retry), 0u) << upload.lastQuestion();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FolderNameOnTheServer,
+                         ::testing::Values(SKindCase{EKind::Ftp, "Ftp"},
+                                           SKindCase{EKind::FtpExplicitTls, "FtpExplicitTls"},
+                                           SKindCase{EKind::Sftp, "Sftp"}),
+                         [](const ::testing::TestParamInfo<SKindCase>& info) { return info.param.name; });
+
+// Earlier uploads to such an address sent every file onto one server file
+// and recorded the digests anyway: they must not make the files count as
+// unchanged in the folder of that name.
+TEST(UploadToRealServers, DigestsRecordedForAnAddressWithAHashDoNotSkipTheFolderOfThatName)
+{
+    RealUpload upload(EKind::FtpExplicitTls);
+    upload.Address += "/site#2";
+    upload.site.write("index.html", "<p>home</p>");
+    upload.store.Digests[{upload.Address + "\n" + UploadPeers::instance().user(), "index.html"}] =
+        "7c5e331e55d5005d2762fd12cc84d205";
+
+    EXPECT_TRUE(upload.command());
+
+    EXPECT_TRUE(sameFiles(upload.folder.files(), {{"site#2/index.html", "<p>home</p>"}}));
+    EXPECT_EQ(upload.lastMessage(), summary(1, 0));
+}
+
+struct SSftpLoginCase
+{
+    const char* name;
+    EKind kind;
+    // The test user's key in the home folder, or none.
+    const char* key;
+    bool typesPassword;
+    bool uploads;
+    // What the server logs about the login when it succeeds.
+    const char* logged;
+    // The fingerprint of this key is in that line.
+    const char* loggedKey;
+    // Logged after it.
+    const char* alsoLogged;
+};
+
+void PrintTo(const SSftpLoginCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SftpLogin : public ::testing::TestWithParam<SSftpLoginCase>
+{
+};
+
+TEST_P(SftpLogin, UsesTheUsersKeyAndFallsBackToThePassword)
+{
+    const SSftpLoginCase& c = GetParam();
+    RealUpload upload(c.kind);
+    if (c.key)
+        upload.giveUserKey(c.key);
+    upload.site.write("index.html", "<p>home</p>");
+    upload.ui.Answers[EUploadQuestion::Retry] = {false};
+    const std::size_t logBefore = UploadPeers::instance().sftpLog(c.kind).size();
+
+    const bool changed = upload.command(c.typesPassword ? UploadPeers::instance().password() : "");
+
+    if (c.uploads)
+    {
+        EXPECT_TRUE(changed);
+        EXPECT_TRUE(sameFiles(upload.folder.files(), upload.site.contents()));
+        EXPECT_EQ(upload.lastMessage(), summary(1, 0));
+        EXPECT_EQ(upload.ui.countQuestions(EUploadQuestion::Retry), 0u) << upload.lastQuestion();
+        // The server logs a login before the session it opens, so these
+        // lines are there by the time the file is.
+        const std::string log = UploadPeers::instance().sftpLog(c.kind).substr(logBefore);
+        const std::size_t line = log.find(c.logged);
+        ASSERT_NE(line, std::string::npos) << log;
+        if (c.loggedKey)
+        {
+            const std::string fingerprint = UploadPeers::instance().clientKeyFingerprint(c.loggedKey);
+            ASSERT_TRUE(fingerprint.starts_with("SHA256:")) << fingerprint;
+            EXPECT_TRUE(contains(log.substr(line, log.find('\n', line) - line), fingerprint)) << log;
+        }
+        if (c.alsoLogged)
+        {
+            EXPECT_NE(log.find(c.alsoLogged, line), std::string::npos) << log;
+        }
+    }
+    else
+    {
+        EXPECT_TRUE(upload.folder.files().empty());
+        ASSERT_EQ(upload.ui.countQuestions(EUploadQuestion::Retry), 1u);
+        EXPECT_TRUE(contains(upload.lastQuestion(), "Login denied")) << upload.lastQuestion();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, SftpLogin,
+    ::testing::Values(
+        SSftpLoginCase{"KeyOnlyWithTheKey", EKind::SftpKeyOnly, "id_ed25519", false, true,
+                       "Accepted publickey for qfupload", "id_ed25519", nullptr},
+        SSftpLoginCase{"KeyOnlyWithoutAKey", EKind::SftpKeyOnly, nullptr, true, false, nullptr, nullptr, nullptr},
+        // An empty passphrase does not open the key; the password still logs
+        // in.
+        SSftpLoginCase{"PasswordBesideALockedKey", EKind::Sftp, "locked_ed25519", true, true,
+                       "Accepted password for qfupload", nullptr, nullptr},
+        SSftpLoginCase{"PasswordAfterARefusedKey", EKind::Sftp, "stranger_ed25519", true, true,
+                       "Failed publickey for qfupload", "stranger_ed25519", "Accepted password for qfupload"}),
+    [](const ::testing::TestParamInfo<SSftpLoginCase>& info) { return std::string(info.param.name); });
 
 TEST(UploadToRealServers, ListenOnlyOnTheLoopbackAddress)
 {

@@ -121,6 +121,15 @@ stringw getExecutableFolder()
     return path.subString(0, slash);
 }
 
+stringw getHomeFolder()
+{
+    const char* home = homeFolder();
+    stringw path;
+    if (!home || !platform::fromSystemPath(home, path))
+        return stringw();
+    return path;
+}
+
 bool getAppDataFolder(char16_t* buffer, bool useCurrentFolder)
 {
     if (!buffer)
