@@ -658,3 +658,20 @@ TEST(PublishingRun, AfterCancelNoFileFromOutsideIsAskedAbout)
     EXPECT_EQ(outside.Questions, 0);
     EXPECT_FALSE(std::filesystem::exists(p.site("qfd_images/notes.txt")));
 }
+
+TEST(PublishingRun, ACharacterOutsideTheBasicPlaneIsOneUnderscoreInPublishedNames)
+{
+    SProject p;
+    const std::string pictureFile = p.folder.path("sources/a\U0001F600b.png");
+    filetest::writeText(pictureFile, "picture bytes");
+    SavingImage picture(2, 2, 0xFF336699);
+    picture.fileName = kem::core::utf8ToWide(kem::core::stringc(pictureFile.c_str()));
+    Diagram* page = p.addPage(p.addFolder(nullptr, u"x\U0001F600y"), u"a\U0001F600b.html");
+    p.addPicture(page, &picture);
+
+    auto run = p.makeRun(page);
+    EXPECT_EQ(utf8(run->publish()), p.site("x_y/a_b.html"));
+    EXPECT_TRUE(contains(filetest::readText(p.site("x_y/a_b.html")), "<img src=\"../qfd_images/a_b.png\""));
+    EXPECT_EQ(filetest::readText(p.site("qfd_images/a_b.png")), "picture bytes");
+    EXPECT_EQ(SProject::log(*run), (std::vector<std::string>{"x_y/a_b.html", "qfd_images/a_b.png"}));
+}
