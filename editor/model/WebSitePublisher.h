@@ -340,6 +340,7 @@ protected:
     Diagram* getCurrentPage() const { return CurrentPage; }
     void setRenderer(kem::render::WebRenderer* renderer) { Renderer = renderer; }
     void notePageWritten() { ++Report.pagesWritten; }
+    void noteRefusedLoginPage(const kem::core::stringw& displayPath) { Report.refusedLoginPage = displayPath; }
     // The overwrite question for a file about to be written (true: go on);
     // a refusal or an earlier Cancel counts the file as skipped.
     bool mayWrite(const kem::core::stringw& fullPath);

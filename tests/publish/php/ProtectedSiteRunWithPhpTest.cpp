@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,4 +111,59 @@ TEST(ProtectedSiteRunWithPhp, UnnamedLoginAndProtectedPagesArePhpAndGuarded)
     answer = s.visitor.get(s.server.url("/" + secretFile));
     EXPECT_EQ(answer.status, 200);
     EXPECT_TRUE(contains(answer.body, "secret content"));
+}
+
+TEST(ProtectedSiteRunWithPhp, TemplateOrMindMapAsLoginPageIsRefusedAndReported)
+{
+    struct Case
+    {
+        const char* kind;
+        std::function<Diagram*(SProject&)> addLogin;
+    } cases[] = {
+        {"template", [](SProject& p) -> Diagram* { return p.addPage<WebStylePage>(nullptr, u"Login Look"); }},
+        {"mind map", [](SProject& p) -> Diagram* { return p.addPage<WebMindMap>(nullptr, u"Login Look"); }},
+    };
+    const stringw hash = makePasswordHash(stringw(password));
+    for (const Case& c : cases)
+    {
+        SProject p;
+        std::filesystem::create_directories(p.folder.path("sessions"));
+        Diagram* login = c.addLogin(p);
+        pagetest::add<pagetest::TestLoginForm>(login);
+        Diagram* secret = addSecret(p, u"secret.php");
+        p.addPage(nullptr, u"index.html");
+        protect(p, login, hash);
+
+        auto run = p.makeRun(secret);
+        run->publish();
+        const SPublishReport& report = run->getReport();
+        EXPECT_EQ(utf8(report.refusedLoginPage), "Login Look") << c.kind;
+        EXPECT_FALSE(report.succeeded()) << c.kind;
+        EXPECT_EQ(report.failed(), 0) << c.kind;
+        EXPECT_EQ(report.pagesWritten, 2) << c.kind;
+        // No page is made of the template or mind map.
+        EXPECT_EQ(filesBelow(p.site()), (std::vector<std::string>{"index.html", "secret.php"})) << c.kind;
+
+        SServed s(p);
+        ASSERT_TRUE(s.server.running());
+        const auto answer = s.visitor.get(s.server.url("/secret.php"));
+        EXPECT_EQ(answer.status, 302) << c.kind;
+        EXPECT_FALSE(contains(answer.body, "secret content")) << c.kind;
+        EXPECT_EQ(s.visitor.get(s.server.url("/index.html")).status, 200) << c.kind;
+    }
+}
+
+TEST(ProtectedSiteRunWithPhp, PreviewReportsNoRefusedLoginPage)
+{
+    // The preview writes no PHP: nothing is guarded, no one is locked out.
+    SProject p;
+    Diagram* login = p.addPage<WebStylePage>(nullptr, u"Login Look");
+    Diagram* secret = addSecret(p, u"secret.php");
+    protect(p, login, makePasswordHash(stringw(password)));
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(p.root.get(), p.folder.wide("site").c_str(), secret, true, false, nullptr));
+    run->setPhpPagesEnabled(true);
+    EXPECT_EQ(utf8(run->publish()), p.site("secret.php.html"));
+    EXPECT_TRUE(run->getReport().refusedLoginPage.empty());
+    EXPECT_TRUE(run->getReport().succeeded());
 }
