@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using kem::f32;
 using kem::s32;
@@ -374,6 +375,38 @@ TEST(KemHtmlText, EscapeHtmlKeepsPhpBlocks)
         stringw target;
         kem::core::escapeHtmlKeepPhp(stringw(c.source), target);
         EXPECT_EQ(target, stringw(c.html));
+    }
+}
+
+TEST(KemHtmlText, RawTextContentsAreTheInsidesOfScriptStyleAndTheirLike)
+{
+    struct Case
+    {
+        const char16_t* html;
+        std::vector<std::u16string> contents;
+    } cases[] = {
+        {u"<meta content=\"\u00E9\"><script>var a = '\u00E9';</script><p>\u00E9</p>", {u"var a = '\u00E9';"}},
+        {u"<STYLE type=\"text/css\">p { content: \"\u00E9\" }</Style ><style></style>", {u"p { content: \"\u00E9\" }"}},
+        {u"<script data-x=\"a>b\" src='c>d'>x</script>", {u"x"}},
+        {u"<script>a</scripts></script ><script>b", {u"a</scripts>", u"b"}},
+        {u"<xmp>1</xmp><iframe>2</iframe><noembed>3</noembed><noframes>4</noframes><noscript>5</noscript>",
+         {u"1", u"2", u"3", u"4", u"5"}},
+        {u"<!-- <script>no</script> --><script>yes</script>", {u"yes"}},
+        {u"<!--><script>yes</script><!---><style>too</style>", {u"yes", u"too"}},
+        {u"<!-- <script>open comment", {}},
+        {u"<scripted>no</scripted><title>\u00E9</title><textarea>\u00E9</textarea>", {}},
+        {u"<script src=\"open", {}},
+        {u"<script/>x</script>", {u"x"}},
+        {u"<", {}},
+        {u"", {}},
+    };
+    for (const auto& c : cases)
+    {
+        const stringw html(c.html);
+        std::vector<std::u16string> contents;
+        for (const kem::core::SUnitRange& range : kem::core::findRawTextContents(html))
+            contents.emplace_back(html.c_str() + range.begin, html.c_str() + range.end);
+        EXPECT_EQ(contents, c.contents) << "case " << (&c - cases);
     }
 }
 
