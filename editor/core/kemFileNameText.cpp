@@ -1,15 +1,32 @@
 #include "core/kemFileNameText.h"
 
 #include "core/FileHelpers.h"
+#include "core/kemUtf16.h"
 
 namespace kem::core
 {
 namespace
 {
-bool isFileNameUnit(char16_t unit)
+// Every character of text that keep refuses becomes one '_': a character
+// outside the basic plane is two units, and two underscores for it would
+// make one character look like two in the published name.
+template <typename Keep> void replaceRefusedCharacters(stringw& text, Keep&& keep)
 {
-    return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9') ||
-           unit == u'.' || unit == u'-';
+    u32 kept = 0;
+    for (u32 i = 0; i < text.size();)
+    {
+        const CodePointAt character = codePointAt(text.c_str(), text.size(), i);
+        const char16_t unit = text[i];
+        text[kept++] = character.units == 1 && keep(unit) ? unit : u'_';
+        i += character.units;
+    }
+    if (kept < text.size())
+        text = text.subString(0, static_cast<s32>(kept));
+}
+
+bool isLetterOrDigit(char16_t unit)
+{
+    return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9');
 }
 
 bool isOnlyDots(const stringw& text)
@@ -23,9 +40,7 @@ bool isOnlyDots(const stringw& text)
 
 void sanitizeFileName(stringw& text)
 {
-    for (u32 i = 0; i < text.size(); ++i)
-        if (!isFileNameUnit(text[i]))
-            text[i] = u'_';
+    replaceRefusedCharacters(text, [](char16_t unit) { return isLetterOrDigit(unit) || unit == u'.' || unit == u'-'; });
 }
 
 stringw& makeFileNameFromText(stringw& text)
@@ -67,14 +82,7 @@ stringw makeSafeFileBaseName(const stringw& text)
 {
     stringw safe = text;
     safe.trim();
-    for (u32 i = 0; i < safe.size(); ++i)
-    {
-        const char16_t unit = safe[i];
-        const bool letterOrDigit =
-            (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9');
-        if (!letterOrDigit)
-            safe[i] = u'_';
-    }
+    replaceRefusedCharacters(safe, isLetterOrDigit);
     safe.make_lower();
     return safe;
 }

@@ -5,9 +5,10 @@
 // Names of files and folders made from user text (page titles, folder names).
 namespace kem::core
 {
-// In place: every unit other than an ASCII letter, a digit, '.' or '-'
-// becomes '_' (blanks, separators, wildcards and all non-ASCII units); the
-// length never changes.
+// In place: every character other than an ASCII letter, a digit, '.' or '-'
+// becomes one '_' (blanks, separators, wildcards and all non-ASCII
+// characters, a surrogate pair included; a lone surrogate is one
+// character).
 void sanitizeFileName(stringw& text);
 
 // sanitizeFileName, then makes the name safe to write inside a folder: an
@@ -30,8 +31,9 @@ stringw safeFileNameOf(const stringw& path);
 stringw publishedFileName(stringw name);
 
 // The base name or extension of a file copied into a published site: blanks,
-// tabs and line breaks cut from both ends, every unit other than an ASCII
-// letter or digit made '_', A-Z lowered (" My Holiday" -> "my_holiday").
+// tabs and line breaks cut from both ends, every character other than an
+// ASCII letter or digit made one '_' (as sanitizeFileName), A-Z lowered
+// (" My Holiday" -> "my_holiday").
 // Never holds a dot or a separator; may be empty.
 stringw makeSafeFileBaseName(const stringw& text);
 } // namespace kem::core

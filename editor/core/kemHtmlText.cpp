@@ -29,6 +29,69 @@ stringw toString(const std::u16string& text)
 {
     return stringw(text.data(), static_cast<u32>(text.size()));
 }
+
+// Elements whose content the HTML parser takes as text up to their end tag.
+constexpr const char* rawTextElements[] = {"script", "style", "xmp", "iframe", "noembed", "noframes", "noscript"};
+
+bool startsAt(const stringw& text, u32 at, const char16_t* part)
+{
+    for (u32 i = at; *part; ++i, ++part)
+        if (i >= text.size() || text[i] != *part)
+            return false;
+    return true;
+}
+
+bool isHtmlSpace(char16_t unit)
+{
+    return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r' || unit == u'\f';
+}
+
+// Whether the units at `at` spell `name` (any letter case) and the tag name
+// ends right after it.
+bool tagNameAt(const stringw& html, u32 at, const char* name)
+{
+    const u32 size = html.size();
+    u32 i = at;
+    for (const char* p = name; *p; ++p, ++i)
+        if (i >= size || stringw::lowerAscii(html[i]) != static_cast<char16_t>(*p))
+            return false;
+    return i >= size || isHtmlSpace(html[i]) || html[i] == u'/' || html[i] == u'>';
+}
+
+// The raw-text element whose start tag name begins at `at`, or null.
+const char* rawTextElementAt(const stringw& html, u32 at)
+{
+    for (const char* name : rawTextElements)
+        if (tagNameAt(html, at, name))
+            return name;
+    return nullptr;
+}
+
+// The unit after the '>' that ends the tag whose name begins at `at`
+// (quoted attribute values may hold '>'); size when the tag is not closed.
+u32 afterTag(const stringw& html, u32 at)
+{
+    const u32 size = html.size();
+    char16_t quote = 0;
+    char16_t previous = 0;
+    for (u32 i = at; i < size; ++i)
+    {
+        const char16_t unit = html[i];
+        if (quote)
+        {
+            if (unit == quote)
+                quote = 0;
+            continue;
+        }
+        if (unit == u'>')
+            return i + 1;
+        if ((unit == u'"' || unit == u'\'') && previous == u'=')
+            quote = unit;
+        if (!isHtmlSpace(unit))
+            previous = unit;
+    }
+    return size;
+}
 } // namespace
 
 stringw escapeHtml(const stringw& source)
@@ -73,6 +136,44 @@ void escapeHtmlKeepPhp(const stringw& source, stringw& target)
     }
     appendEscaped(text + rest, text + source.size(), out);
     target = toString(out);
+}
+
+array<SUnitRange> findRawTextContents(const stringw& html)
+{
+    array<SUnitRange> contents;
+    const u32 size = html.size();
+    for (u32 i = 0; i < size;)
+    {
+        if (html[i] != u'<')
+        {
+            ++i;
+            continue;
+        }
+        if (startsAt(html, i, u"<!--"))
+        {
+            // "<!-->" and "<!--->" are whole comments too.
+            const s32 closing = html.find(u"-->", static_cast<s32>(i) + 2);
+            if (closing < 0)
+                break;
+            i = static_cast<u32>(closing) + 3;
+            continue;
+        }
+        const char* element = rawTextElementAt(html, i + 1);
+        if (!element)
+        {
+            ++i;
+            continue;
+        }
+        const u32 begin = afterTag(html, i + 1);
+        u32 end = begin;
+        while (end < size &&
+               !(html[end] == u'<' && end + 1 < size && html[end + 1] == u'/' && tagNameAt(html, end + 2, element)))
+            ++end;
+        if (end > begin)
+            contents.push_back({begin, end});
+        i = end;
+    }
+    return contents;
 }
 
 void replaceTypographicQuotes(stringw& text)

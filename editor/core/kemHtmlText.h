@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/kemArray.h"
 #include "core/kemString.h"
 
 // User text made safe for HTML content.
@@ -42,6 +43,20 @@ void escapeHtmlKeepPhp(const stringw& source, stringw& target);
 // User text for the inside of a double-quoted attribute value: "&", "<",
 // ">" and '"' become entities; everything else (line breaks included) stays.
 stringw escapeHtmlAttribute(const stringw& source);
+
+// Units [begin, end) of a text.
+struct SUnitRange
+{
+    u32 begin = 0;
+    u32 end = 0;
+};
+
+// In the author's own HTML (head code, code elements): the contents of the
+// raw-text elements (script, style, and xmp, iframe, noembed, noframes,
+// noscript, which browsers read alike), where no character reference is
+// decoded. In order, not empty, not overlapping; a content without its end
+// tag runs to the end of the text; nothing inside a comment counts.
+array<SUnitRange> findRawTextContents(const stringw& html);
 
 // In place: the curly and low double quotation marks become '"', the curly
 // single ones the apostrophe.

@@ -121,7 +121,7 @@ stringw Diagram::getFileName(bool lowerCase, bool addHtml) const
 stringw Diagram::publishedFileName(bool lowerCase, bool addHtml, bool asPhp) const
 {
     stringw name = plainPublishedFileName(lowerCase, addHtml, asPhp);
-    if (!asPhp || FileName.empty() || lowered(FileName).endsWith(stringw(u".php")))
+    if (!asPhp || lowered(FileName).endsWith(stringw(u".php")))
         return name;
     // The PHP rule renamed this page: a sibling already published under the
     // new name ("a.html" guarded beside "a.php") would be overwritten, so the
@@ -144,9 +144,10 @@ stringw Diagram::plainPublishedFileName(bool lowerCase, bool addHtml, bool asPhp
 {
     // A page without a name still needs a file of its own (".html" alone
     // would be hidden); a name that reached the page unchecked never leaves
-    // the page's folder or hides its file.
+    // the page's folder or hides its file. A guarded page is PHP whatever it
+    // is called: as "<Id>.html" its guard would be served as text.
     if (FileName.empty())
-        return stringw(Id) + u".html";
+        return stringw(Id) + (asPhp ? u".php" : u".html");
     stringw name = lowerCase ? lowered(FileName) : FileName;
     kem::core::makeFileNameFromText(name);
     if (asPhp && !lowered(name).endsWith(stringw(u".php")))

@@ -286,9 +286,9 @@ stringw Diagram::writeHTML(IWriteFile* file, WebSitePublisher* publisher)
     else
         out.write("\t<meta name=\"generator\" content=\"Quillfold\">\n");
     if (!headCode.empty())
-        out.write(headCode, false);
+        out.writeHtmlCode(headCode);
     if (master && !AdditionalHTMLAttributes.empty())
-        out.write(AdditionalHTMLAttributes, false);
+        out.writeHtmlCode(AdditionalHTMLAttributes);
 
     out.write("\t<title>");
     out.write(kem::core::escapeHtml(Title), false);
@@ -309,7 +309,10 @@ stringw Diagram::writeHTML(IWriteFile* file, WebSitePublisher* publisher)
         out.write("\">\n");
     }
     else
+    {
         out.write("\t<style type=\"text/css\">\n");
+        out.beginRawTextElement();
+    }
     out.beginStyle(false, nullptr, nullptr);
     if (holdsType(this, ElementType::Heading) || holdsType(master, ElementType::Heading))
     {
@@ -356,7 +359,10 @@ stringw Diagram::writeHTML(IWriteFile* file, WebSitePublisher* publisher)
     if (externalCss)
         out.endStyle(false);
     else
+    {
+        out.endRawTextElement();
         out.write("\t</style>\n");
+    }
     out.write("</head>\n<body");
 
     // The body's own style: the layout page's background, this page's size

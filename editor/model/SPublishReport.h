@@ -57,7 +57,12 @@ struct SPublishReport
     // Files the project links from outside its folder and the user's folders
     // that were not confirmed and so not copied (source paths).
     kem::core::array<kem::core::stringw> unconfirmedOutsideFiles;
+    // The login page the site names when the run refused it: a page template
+    // or a mind map is never published as a page, so no visitor could log in
+    // (the protected pages stay guarded). Its display path; empty when the
+    // login page is a page or there is none.
+    kem::core::stringw refusedLoginPage;
 
     kem::s32 failed() const { return static_cast<kem::s32>(failures.size()); }
-    bool succeeded() const { return !cancelled && failures.empty(); }
+    bool succeeded() const { return !cancelled && failures.empty() && refusedLoginPage.empty(); }
 };

@@ -201,19 +201,35 @@ WebHierarchicalElement* WebDocument::addPageTemplate(UndoManager* undo)
     return page;
 }
 
+WebDocument::SPublishedNames WebDocument::publishedNamesOf(const WebHierarchicalElement& element, const stringw& name)
+{
+    SPublishedNames names;
+    names.published = kem::core::publishedFileName(name);
+    names.preview = names.published;
+    if (element.isOfType(ElementType::Page) && !names.published.endsWith(stringw(u".html")))
+        names.preview += u".html";
+    return names;
+}
+
+bool WebDocument::SPublishedNames::sharesOneWith(const SPublishedNames& other) const
+{
+    return published == other.published || published == other.preview || preview == other.published ||
+           preview == other.preview;
+}
+
 bool WebDocument::isPageNameFree(const WebHierarchicalElement& page, const stringw& candidate) const
 {
-    const stringw published = kem::core::publishedFileName(candidate);
+    const SPublishedNames names = publishedNamesOf(page, candidate);
     WebElementList pages;
     const_cast<WebDocument*>(this)->collectAllOfType(ElementType::Page, pages, false);
     for (const WebHierarchicalElement* other : pages)
-        if (other != &page && kem::core::publishedFileName(other->getName()) == published)
+        if (other != &page && names.sharesOneWith(publishedNamesOf(*other, other->getName())))
             return false;
     // A folder beside the page publishes a directory of that name.
     if (const WebHierarchicalElement* parent = page.getParent())
         for (const WebHierarchicalElement* sibling : parent->getChildren())
             if (sibling != &page && sibling->isOfType(ElementType::Folder) &&
-                kem::core::publishedFileName(sibling->getName()) == published)
+                names.sharesOneWith(publishedNamesOf(*sibling, sibling->getName())))
                 return false;
     return true;
 }

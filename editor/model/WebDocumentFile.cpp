@@ -250,23 +250,33 @@ void WebDocument::settleNames()
 
 void WebDocument::settleNamesUnder(WebHierarchicalElement& parent)
 {
-    // Of two folders or pages that would publish to one directory or file,
-    // the first keeps its name and the later one gets the smallest number
-    // that is free among all of them. Sets keep this linear: a file may hold
-    // many pages of one name.
+    // Of two folders or pages that would publish (or preview) to one
+    // directory or file, the first keeps its name and the later one gets the
+    // smallest number that is free among all of them. Sets keep this linear:
+    // a file may hold many pages of one name.
+    const auto key = [](const stringw& name) { return std::u16string(name.c_str(), name.size()); };
     std::unordered_set<std::u16string> taken;
     for (const WebHierarchicalElement* child : parent.getChildren())
         if (publishesUnderItsName(*child))
-            taken.insert(kem::core::publishedFileName(child->getName()).c_str());
+        {
+            const SPublishedNames names = publishedNamesOf(*child, child->getName());
+            taken.insert(key(names.published));
+            taken.insert(key(names.preview));
+        }
     std::unordered_set<std::u16string> seen;
     std::unordered_map<std::u16string, s32> nextNumber;
     for (WebHierarchicalElement* child : parent.getChildren())
     {
         if (!publishesUnderItsName(*child))
             continue;
-        const stringw published = kem::core::publishedFileName(child->getName());
-        if (seen.insert(published.c_str()).second)
+        const SPublishedNames names = publishedNamesOf(*child, child->getName());
+        const stringw& published = names.published;
+        if (!seen.count(key(published)) && !seen.count(key(names.preview)))
+        {
+            seen.insert(key(published));
+            seen.insert(key(names.preview));
             continue;
+        }
         // A folder numbers its whole name, a page the part before its
         // extension ("index1.html").
         const stringw& name = child->getName();
@@ -279,13 +289,15 @@ void WebDocument::settleNamesUnder(WebHierarchicalElement& parent)
             stringw candidate = base;
             candidate.appendNumber(n);
             candidate += extension;
-            const stringw renamed = kem::core::publishedFileName(candidate);
-            if (taken.insert(renamed.c_str()).second)
-            {
-                child->setName(candidate);
-                seen.insert(renamed.c_str());
-                break;
-            }
+            const SPublishedNames renamed = publishedNamesOf(*child, candidate);
+            if (taken.count(key(renamed.published)) || taken.count(key(renamed.preview)))
+                continue;
+            taken.insert(key(renamed.published));
+            taken.insert(key(renamed.preview));
+            seen.insert(key(renamed.published));
+            seen.insert(key(renamed.preview));
+            child->setName(candidate);
+            break;
         }
     }
     for (WebHierarchicalElement* child : parent.getChildren())

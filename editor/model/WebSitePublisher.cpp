@@ -217,8 +217,9 @@ void WebSitePublisher::passHeldBytes()
 
 void WebSitePublisher::appendConverted(const char16_t* text, u32 size, bool raw)
 {
-    // CSS has its own escapes; character references mean nothing there.
-    if (EncodeUnicode && !raw && !isWritingCssRule())
+    // CSS has its own escapes; character references mean nothing there, nor
+    // in the page's style element.
+    if (EncodeUnicode && !raw && !isWritingCssRule() && !InRawTextElement)
         appendEncodedUnicode(ConvertedText, text, size);
     else
         kem::core::appendUtf8(ConvertedText, text, size);
@@ -272,6 +273,18 @@ void WebSitePublisher::writeHtmlText(const stringw& text)
         i = end;
     }
     writeBytes(file, ConvertedText.data(), static_cast<u32>(ConvertedText.size()));
+}
+
+void WebSitePublisher::writeHtmlCode(const stringw& code)
+{
+    u32 written = 0;
+    for (const kem::core::SUnitRange& content : kem::core::findRawTextContents(code))
+    {
+        writeUnits(code.c_str() + written, content.begin - written, false);
+        writeUnits(code.c_str() + content.begin, content.end - content.begin, true);
+        written = content.end;
+    }
+    writeUnits(code.c_str() + written, code.size() - written, false);
 }
 
 void WebSitePublisher::write(const stringw& text, bool raw)
@@ -537,6 +550,7 @@ void WebSitePublisher::resetPageState()
 {
     WritingCss = false;
     StyleCloserWithheld = false;
+    InRawTextElement = false;
     forgetSharedStyles();
     IndentLevel = 0;
 }

@@ -109,8 +109,9 @@ public:
     // nothing.
     virtual kem::core::stringw publish();
 
-    // Wide text is written as UTF-8. Unless raw is set, page text (not CSS)
-    // goes through the Unicode encoding when it is on: every code point above
+    // Wide text is written as UTF-8. Unless raw is set, page text (not CSS,
+    // not inside a raw-text element: see beginRawTextElement) goes through
+    // the Unicode encoding when it is on: every code point above
     // 127 becomes "&#<decimal>;" and an unpaired surrogate "&#65533;" (a
     // reference to a surrogate is invalid HTML). With the encoding off, or
     // raw, an unpaired surrogate becomes the UTF-8 bytes of U+FFFD. Null and
@@ -120,6 +121,16 @@ public:
     // Page text as escapeHtml makes it (entities, a line feed as "<br/>"),
     // then written as above; no escaped copy is made.
     virtual void writeHtmlText(const kem::core::stringw& text);
+    // The author's own HTML (head code and the like): page text as write
+    // gives it, except the contents of its script and style elements (and
+    // the other raw-text elements), where browsers decode no character
+    // reference: those are always written as UTF-8.
+    void writeHtmlCode(const kem::core::stringw& code);
+    // While the page's own style element is written (between the two calls,
+    // which do not nest), page text is written as UTF-8 as in the CSS file:
+    // "&#233;" would mean those six characters there. resetPageState ends it.
+    void beginRawTextElement() { InRawTextElement = true; }
+    void endRawTextElement() { InRawTextElement = false; }
     // Narrow text is written byte for byte.
     virtual void write(const kem::core::stringc& text);
     virtual void write(const char* text);
@@ -340,6 +351,7 @@ protected:
     Diagram* getCurrentPage() const { return CurrentPage; }
     void setRenderer(kem::render::WebRenderer* renderer) { Renderer = renderer; }
     void notePageWritten() { ++Report.pagesWritten; }
+    void noteRefusedLoginPage(const kem::core::stringw& displayPath) { Report.refusedLoginPage = displayPath; }
     // The overwrite question for a file about to be written (true: go on);
     // a refusal or an earlier Cancel counts the file as skipped.
     bool mayWrite(const kem::core::stringw& fullPath);
@@ -423,6 +435,7 @@ private:
     // then has nothing to close.
     bool StyleCloserWithheld = false;
     bool EncodeUnicode = false;
+    bool InRawTextElement = false;
     bool IndentAlways = false;
     bool ImagesFolderMade = false;
     bool PreviewMode = false;

@@ -25,6 +25,19 @@ bool isPublishedAsFile(const WebHierarchicalElement& page)
     const ElementTypeCode type = page.getType();
     return type == ElementType::Page || type == ElementType::ResponsivePage;
 }
+
+// The page kind the site names as its login page when the run cannot
+// publish it as one, else null.
+const Diagram* unpublishableLoginPage(WebDocument& site)
+{
+    const kem::s32 loginId = site.getPasswordProtectionData().pageId;
+    if (loginId == -1)
+        return nullptr;
+    const WebHierarchicalElement* login = site.findById(loginId, true);
+    if (!login || !login->isOfType(ElementType::Page) || isPublishedAsFile(*login))
+        return nullptr;
+    return static_cast<const Diagram*>(login);
+}
 } // namespace
 
 stringw WebSitePublishingRun::publish()
@@ -43,6 +56,16 @@ stringw WebSitePublishingRun::publish()
     if (!renderer)
         return stringw();
     setRenderer(renderer);
+
+    // A template or a mind map chosen as the login page is refused rather
+    // than published: templates and mind maps never become files, and one
+    // written as a page would show its own layout without the content of
+    // any page. The protected pages keep their guard (nothing of them is
+    // served without a login) and the user learns why no one can log in.
+    // The preview writes no PHP, so nothing is locked there.
+    if (!isPreviewMode())
+        if (const Diagram* login = unpublishableLoginPage(*site))
+            noteRefusedLoginPage(login->getDisplayPath());
 
     kem::core::array<Diagram*> pages;
     for (WebHierarchicalElement* page : found)

@@ -11,6 +11,8 @@
 // plain and responsive page (never page templates or mind maps) and copies
 // the files the pages registered; getReport tells what was written, skipped
 // and failed, and the log the upload reads holds only files written whole.
+// A login page it cannot publish (a page template or a mind map) is refused:
+// the report names it, and the protected pages keep their guard.
 class WebSitePublishingRun : public WebSitePublisher
 {
 public:

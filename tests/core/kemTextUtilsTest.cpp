@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using kem::f32;
 using kem::s32;
@@ -200,10 +201,42 @@ TEST(KemFileNameText, SanitizeKeepsLettersDigitsDotAndDash)
 {
     stringw text(u"a/b\\c:d*e?f\"g<h>i|j k.L-9\u00E9\U0001F600");
     kem::core::sanitizeFileName(text);
-    EXPECT_EQ(text, stringw(u"a_b_c_d_e_f_g_h_i_j_k.L-9___"));
+    EXPECT_EQ(text, stringw(u"a_b_c_d_e_f_g_h_i_j_k.L-9__"));
     stringw empty;
     kem::core::sanitizeFileName(empty);
     EXPECT_TRUE(empty.empty());
+}
+
+TEST(KemFileNameText, EachCharacterBecomesOneUnderscore)
+{
+    // A character outside the basic plane is two units but one character; a
+    // surrogate without its other half is one.
+    const char16_t lowAlone[] = {u'a', 0xDE00, u'b', 0};
+    const char16_t highAtEnd[] = {u'a', 0xD83D, 0};
+    const char16_t swapped[] = {u'a', 0xDE00, 0xD83D, u'b', 0};
+    struct Case
+    {
+        const char16_t* text;
+        const char16_t* sanitized;
+        const char16_t* baseName;
+    } cases[] = {
+        {u"a\U0001F600b.png", u"a_b.png", u"a_b_png"},
+        {u"\U0001F600\U0001F4A9", u"__", u"__"},
+        {u"\U0001F600", u"_", u"_"},
+        {lowAlone, u"a_b", u"a_b"},
+        {highAtEnd, u"a_", u"a_"},
+        {swapped, u"a__b", u"a__b"},
+    };
+    for (const auto& c : cases)
+    {
+        stringw text(c.text);
+        kem::core::sanitizeFileName(text);
+        EXPECT_EQ(text, stringw(c.sanitized)) << "case " << (&c - cases);
+        EXPECT_EQ(kem::core::makeSafeFileBaseName(stringw(c.text)), stringw(c.baseName)) << "case " << (&c - cases);
+    }
+    stringw name(u"\U0001F600.html");
+    EXPECT_EQ(kem::core::makeFileNameFromText(name), stringw(u"_.html"));
+    EXPECT_EQ(kem::core::publishedFileName(u"News \U0001F600.HTML"), stringw(u"news__.html"));
 }
 
 TEST(KemFileNameText, MakeFileNameNeverGivesAnEmptyHiddenOrDotName)
@@ -274,7 +307,7 @@ TEST(KemFileNameText, SafeFileBaseNameKeepsOnlyLowerCaseLettersDigitsAndUndersco
         {u"", u""},
         {u"a.b-c/d\\e", u"a_b_c_d_e"},
         {u"..", u"__"},
-        {u"\u00C9t\u00E9\U0001F600", u"_t___"},
+        {u"\u00C9t\u00E9\U0001F600", u"_t__"},
         {u"Qfd_3", u"qfd_3"},
     };
     for (const auto& c : cases)
@@ -342,6 +375,38 @@ TEST(KemHtmlText, EscapeHtmlKeepsPhpBlocks)
         stringw target;
         kem::core::escapeHtmlKeepPhp(stringw(c.source), target);
         EXPECT_EQ(target, stringw(c.html));
+    }
+}
+
+TEST(KemHtmlText, RawTextContentsAreTheInsidesOfScriptStyleAndTheirLike)
+{
+    struct Case
+    {
+        const char16_t* html;
+        std::vector<std::u16string> contents;
+    } cases[] = {
+        {u"<meta content=\"\u00E9\"><script>var a = '\u00E9';</script><p>\u00E9</p>", {u"var a = '\u00E9';"}},
+        {u"<STYLE type=\"text/css\">p { content: \"\u00E9\" }</Style ><style></style>", {u"p { content: \"\u00E9\" }"}},
+        {u"<script data-x=\"a>b\" src='c>d'>x</script>", {u"x"}},
+        {u"<script>a</scripts></script ><script>b", {u"a</scripts>", u"b"}},
+        {u"<xmp>1</xmp><iframe>2</iframe><noembed>3</noembed><noframes>4</noframes><noscript>5</noscript>",
+         {u"1", u"2", u"3", u"4", u"5"}},
+        {u"<!-- <script>no</script> --><script>yes</script>", {u"yes"}},
+        {u"<!--><script>yes</script><!---><style>too</style>", {u"yes", u"too"}},
+        {u"<!-- <script>open comment", {}},
+        {u"<scripted>no</scripted><title>\u00E9</title><textarea>\u00E9</textarea>", {}},
+        {u"<script src=\"open", {}},
+        {u"<script/>x</script>", {u"x"}},
+        {u"<", {}},
+        {u"", {}},
+    };
+    for (const auto& c : cases)
+    {
+        const stringw html(c.html);
+        std::vector<std::u16string> contents;
+        for (const kem::core::SUnitRange& range : kem::core::findRawTextContents(html))
+            contents.emplace_back(html.c_str() + range.begin, html.c_str() + range.end);
+        EXPECT_EQ(contents, c.contents) << "case " << (&c - cases);
     }
 }
 

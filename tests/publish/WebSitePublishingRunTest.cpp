@@ -2,6 +2,7 @@
 #include "publish/WebSitePublishingRun.h"
 
 #include "PublishTestProject.h"
+#include "model/ProjectFileFormat.h"
 #include "model/WebDocumentTextNode.h"
 
 #include <gtest/gtest.h>
@@ -657,4 +658,61 @@ TEST(PublishingRun, AfterCancelNoFileFromOutsideIsAskedAbout)
     EXPECT_TRUE(run->getReport().cancelled);
     EXPECT_EQ(outside.Questions, 0);
     EXPECT_FALSE(std::filesystem::exists(p.site("qfd_images/notes.txt")));
+}
+
+TEST(PublishingRun, PagesThatWouldShareAPreviewFileGetOneEachAfterLoadingAndAdding)
+{
+    // "News" previews as news.html, where "news.html" is published: a project
+    // that holds both (saved so, or renamed without the check) is settled as
+    // it loads, and a new page keeps clear of both forms.
+    SProject p;
+    SProject::addText(p.addPage(nullptr, u"News"), u"first page");
+    SProject::addText(p.addPage(nullptr, u"news.html"), u"second page");
+    SProject::addText(p.addPage(nullptr, u"UntitledPage"), u"third page");
+    const std::string path = p.folder.path("site.qfdd");
+    ASSERT_TRUE(p.root->saveAs(stringw(path.c_str()), 0));
+    auto loaded = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    ASSERT_EQ(loaded->loadFromFile(stringw(path.c_str())), ProjectFile::ELR_LOADED);
+    WebHierarchicalElement* added = loaded->addPage(nullptr, nullptr, false);
+    ASSERT_NE(added, nullptr);
+    SProject::addText(static_cast<Diagram*>(added), u"fourth page");
+
+    std::vector<std::string> names;
+    for (const WebHierarchicalElement* child : loaded->getChildren())
+        names.push_back(utf8(child->getName()));
+    EXPECT_EQ(names, (std::vector<std::string>{"News", "news1.html", "UntitledPage", "UntitledPage2.html"}));
+
+    for (const bool preview : {true, false})
+    {
+        const std::string folder = preview ? "preview" : "site";
+        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
+            loaded.get(), p.folder.wide(folder).c_str(), static_cast<Diagram*>(added), preview, false, nullptr));
+        run->publish();
+        EXPECT_EQ(run->getReport().pagesWritten, 4) << folder;
+        const std::vector<std::string> files =
+            preview ? std::vector<std::string>{"news.html", "news1.html", "untitledpage.html", "untitledpage2.html"}
+                    : std::vector<std::string>{"news", "news1.html", "untitledpage", "untitledpage2.html"};
+        EXPECT_EQ(SProject::log(*run), files) << folder;
+        const char* texts[] = {"first page", "second page", "third page", "fourth page"};
+        for (size_t i = 0; i < files.size(); ++i)
+            EXPECT_TRUE(contains(filetest::readText(p.folder.path(folder + "/" + files[i])), texts[i]))
+                << folder << "/" << files[i];
+    }
+}
+
+TEST(PublishingRun, ACharacterOutsideTheBasicPlaneIsOneUnderscoreInPublishedNames)
+{
+    SProject p;
+    const std::string pictureFile = p.folder.path("sources/a\U0001F600b.png");
+    filetest::writeText(pictureFile, "picture bytes");
+    SavingImage picture(2, 2, 0xFF336699);
+    picture.fileName = kem::core::utf8ToWide(kem::core::stringc(pictureFile.c_str()));
+    Diagram* page = p.addPage(p.addFolder(nullptr, u"x\U0001F600y"), u"a\U0001F600b.html");
+    p.addPicture(page, &picture);
+
+    auto run = p.makeRun(page);
+    EXPECT_EQ(utf8(run->publish()), p.site("x_y/a_b.html"));
+    EXPECT_TRUE(contains(filetest::readText(p.site("x_y/a_b.html")), "<img src=\"../qfd_images/a_b.png\""));
+    EXPECT_EQ(filetest::readText(p.site("qfd_images/a_b.png")), "picture bytes");
+    EXPECT_EQ(SProject::log(*run), (std::vector<std::string>{"x_y/a_b.html", "qfd_images/a_b.png"}));
 }

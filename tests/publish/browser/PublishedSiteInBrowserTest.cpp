@@ -367,3 +367,51 @@ TEST(PublishedSiteInBrowser, EveryPageLinkAndPictureResolvesAndEveryPagePassesTh
 
     EXPECT_EQ(htmlcheck::runChecker(pageFiles), "");
 }
+
+TEST(PublishedSiteInBrowser, CharactersInStyleAndScriptReadAsWrittenWithTheUnicodeEncodingOn)
+{
+    ASSERT_EQ(::access(chromiumPath, X_OK), 0) << chromiumPath << " is missing: scripts/install-deps installs it";
+
+    // Character references are decoded in the page's text and attributes,
+    // but not inside a style or script element.
+    SProject p;
+    Diagram* page = p.addPage(nullptr, u"index.html");
+    SProject::addText(page, u"Caf\u00e9 \U0001F600");
+    page->setExtraCss(u"\t\t#probe::before { content: \"\u00e9\U0001F600\"; }\n");
+    page->setHeadCode(
+        u"\t<meta name=\"description\" content=\"Men\u00fc\">\n"
+        u"\t<script>\n"
+        u"\tdocument.addEventListener('DOMContentLoaded', function () {\n"
+        u"\t\tvar probe = document.createElement('div');\n"
+        u"\t\tprobe.id = 'probe';\n"
+        u"\t\tdocument.body.appendChild(probe);\n"
+        u"\t\tvar out = document.createElement('pre');\n"
+        u"\t\tout.id = 'out';\n"
+        u"\t\tout.textContent = 'script:\u00fc\U0001F600 css:' + getComputedStyle(probe, '::before').content"
+        u" + ' meta:' + document.querySelector('meta[name=description]').content;\n"
+        u"\t\tdocument.body.appendChild(out);\n"
+        u"\t});\n"
+        u"\t</script>\n");
+    auto run = p.makeRun(page);
+    run->setEncodeUnicodeCharacters(true);
+    ASSERT_EQ(utf8(run->publish()), p.site("index.html"));
+
+    // Outside them the page stays pure ASCII as the encoding asks.
+    const std::string html = filetest::readText(p.site("index.html"));
+    EXPECT_NE(html.find("content=\"Men&#252;\""), std::string::npos) << html;
+    EXPECT_NE(html.find("Caf&#233; &#128512;"), std::string::npos) << html;
+
+    std::filesystem::create_directories(p.folder.path("home"));
+    ChildProcess browser({chromiumPath, "--headless", "--no-sandbox", "--disable-gpu",
+                          "--disable-background-networking", "--disable-component-update", "--no-first-run",
+                          "--disable-quic", "--disable-sync", "--hide-scrollbars", "--log-level=3",
+                          "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1",
+                          "--user-data-dir=" + p.folder.path("profile"), "--virtual-time-budget=5000", "--dump-dom",
+                          "file://" + p.site("index.html")},
+                         p.folder.path("chromium.log"), {{"HOME", p.folder.path("home")}});
+    ASSERT_TRUE(browser.started());
+    const std::string dom = browser.read(std::chrono::seconds(90));
+    EXPECT_EQ(browser.wait(std::chrono::seconds(30)), 0) << filetest::readText(p.folder.path("chromium.log"));
+    EXPECT_NE(dom.find("script:\u00fc\U0001F600 css:\"\u00e9\U0001F600\" meta:Men\u00fc"), std::string::npos) << dom;
+    EXPECT_NE(dom.find("Caf\u00e9 \U0001F600"), std::string::npos) << dom;
+}
