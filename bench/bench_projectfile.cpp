@@ -21,9 +21,13 @@ using kem::s32;
 using kem::u32;
 using kem::core::stringw;
 
-// Saving and loading a project of about 100 MB (1,000 pages with 20
+// Saving and loading a project of about 130 MB (1,000 pages with 20
 // elements each, 100 embedded pictures of 900 KB) against reading and
-// writing the same bytes raw. Run from a Release build.
+// writing the same bytes raw. The pages and texts are the program's own page
+// and text classes, which read and write all of their many attributes; the
+// pictures are held by a stand-in, as there is no picture class yet. The
+// headline is BM_ProjectFile_Load against BM_Raw_Read of the same file.
+// Run from a Release build.
 namespace
 {
 constexpr int pageCount = 1000;
@@ -34,6 +38,12 @@ constexpr int imageSize = 900 * 1000;
 stringw wide(const std::string& text)
 {
     return stringw(text.c_str());
+}
+
+// The model's own classes for every element type but the picture.
+std::vector<ElementTypeCode> standInTypes()
+{
+    return {ElementType::Image};
 }
 
 class Project
@@ -58,36 +68,43 @@ public:
         }
 
         Document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        WebHierarchicalElement* folder = nullptr;
         for (int p = 0; p < pageCount; ++p)
         {
-            WebHierarchicalElement* folder = p % 100 == 0 ? Document->addFolder(nullptr, nullptr) : LastFolder;
-            LastFolder = folder;
-            // Made directly: the unique names of addPage are not what is measured.
-            WebHierarchicalElement* page = createElementByType(
-                p % 2 == 0 ? ElementType::ResponsivePage : ElementType::Page, folder, nullptr);
+            if (p % 100 == 0)
+                folder = Document->addFolder(nullptr, nullptr);
+            // Made directly and filled while detached: the unique names of
+            // addPage and the Id checks against the whole project are not
+            // what is measured.
+            auto page = kem::RefPtr<WebHierarchicalElement>::adopt(
+                createElementByType(p % 2 == 0 ? ElementType::ResponsivePage : ElementType::Page, nullptr, nullptr));
             page->setName(wide("page" + std::to_string(p) + ".html"));
-            page->drop();
-            for (int e = 0; e < elementsPerPage; ++e)
+            auto* picture = new StoredAttributesElement(ElementType::Image, page.get(), nullptr);
+            picture->stored().addRect("Rect", {0, 0, 200, 40});
+            picture->stored().addStringW("ImageFile", wide(imagePath(p % imageCount)).c_str());
+            picture->drop();
+            for (int e = 1; e < elementsPerPage; ++e)
             {
-                auto* element = new StoredAttributesElement(e == 0 ? ElementType::Image : ElementType::TextNode,
-                                                            page, nullptr);
-                kem::io::IAttributes& a = element->stored();
-                a.addRect("Rect", {e * 10, e * 20, e * 10 + 200, e * 20 + 40});
-                a.addColor("BackgroundColor", 0xFF336699u);
-                a.addFloat("Opacity", 0.75f);
-                a.addBool("Visible", true);
-                a.addEnum("PositionType", u"Absolute", static_cast<const char16_t* const*>(nullptr));
-                a.addStringW("Text", u"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod "
-                                     u"tempor incididunt ut labore et dolore magna aliqua. Ut enim ad minim veniam, "
-                                     u"quis nostrud exercitation ullamco laboris nisi ut aliquip ex ea commodo.");
-                if (e == 0)
-                    a.addStringW("ImageFile", wide(imagePath(p % imageCount)).c_str());
-                element->drop();
+                auto* text = new WebDocumentTextNode(page.get());
+                auto* run = new WebTextSpan(text);
+                run->setTextNoUndo(
+                    stringw(u"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod "
+                            u"tempor incididunt ut labore et dolore magna aliqua. Ut enim ad minim "
+                            u"veniam, quis nostrud exercitation ullamco laboris nisi ut aliquip ex ea."));
+                run->drop();
+                text->drop();
             }
+            folder->addChild(page.get(), nullptr);
         }
         Path = Folder + "/site.qfdd";
         Document->saveAs(wide(Path), ProjectFile::ESF_EMBED_FILES);
         FileSize = static_cast<s32>(std::filesystem::file_size(Path));
+        // The same project without the pictures' bytes: what a load that
+        // leaves the pictures in the file parses.
+        const std::string elementsOnly = Folder + "/elements-only.qfdd";
+        Document->saveAs(wide(elementsOnly), 0);
+        ElementBytes = static_cast<s32>(std::filesystem::file_size(elementsOnly));
+        std::filesystem::remove(elementsOnly);
     }
     ~Project() { std::filesystem::remove_all(Folder); }
 
@@ -97,12 +114,12 @@ public:
     void hidePictures() { std::filesystem::rename(Folder + "/images", Folder + "/images-away"); }
     void showPictures() { std::filesystem::rename(Folder + "/images-away", Folder + "/images"); }
 
+    ScopedStoredElementTypes Types{standInTypes()};
     std::string Folder;
     std::string Path;
     s32 FileSize = 0;
+    s32 ElementBytes = 0;
     kem::RefPtr<WebDocument> Document;
-    WebHierarchicalElement* LastFolder = nullptr;
-    ScopedStoredElementTypes Types;
 };
 
 Project& project()
@@ -115,6 +132,16 @@ void setBytes(benchmark::State& state)
 {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * project().FileSize);
     state.counters["MB"] = project().FileSize / 1e6;
+}
+
+// A load that leaves the pictures in the file skips most of its bytes: its
+// speed over the bytes of the elements is stated beside the file's.
+void setElementBytes(benchmark::State& state)
+{
+    setBytes(state);
+    state.counters["element_bytes_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * project().ElementBytes,
+                           benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
 }
 
 void BM_ProjectFile_Save(benchmark::State& state)
@@ -157,6 +184,8 @@ void timeLoads(benchmark::State& state, const std::string& path)
         if (document->loadFromFile(wide(path)) != ProjectFile::ELR_LOADED)
             state.SkipWithError("load failed");
         state.PauseTiming();
+        // What was loaded, so that a load that built less is seen.
+        state.counters["texts"] = document->countOfTypeRecursive(ElementType::TextNode, false);
         document.reset();
         state.ResumeTiming();
     }
@@ -176,11 +205,14 @@ void loadProject(benchmark::State& state, bool extract)
     {
         p.showPictures();
         kem::render::setGlobalRenderer(nullptr);
+        setBytes(state);
     }
-    setBytes(state);
+    else
+        setElementBytes(state);
 }
 
-// The elements only (no renderer: the pictures stay in the file).
+// The headline: the elements only (no renderer: the pictures stay in the
+// file), made of the page and text classes.
 void BM_ProjectFile_Load(benchmark::State& state)
 {
     loadProject(state, false);
@@ -211,57 +243,6 @@ void BM_ProjectFile_DropLoaded(benchmark::State& state)
     setBytes(state);
 }
 BENCHMARK(BM_ProjectFile_DropLoaded)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same pages and texts made of the page and text classes themselves
-// (each text element holding one run), without pictures: what the element
-// classes cost when they read their many attributes.
-class RealElementsProject
-{
-public:
-    RealElementsProject()
-    {
-        const ScopedStoredElementTypes modelClassesOnly(std::vector<ElementTypeCode>{});
-        auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
-        WebHierarchicalElement* folder = nullptr;
-        for (int p = 0; p < pageCount; ++p)
-        {
-            if (p % 100 == 0)
-                folder = document->addFolder(nullptr, nullptr);
-            // Filled while detached, so each new element's Id is checked
-            // against its page only, not the whole project.
-            auto page = kem::RefPtr<WebHierarchicalElement>::adopt(
-                createElementByType(p % 2 == 0 ? ElementType::ResponsivePage : ElementType::Page, nullptr, nullptr));
-            page->setName(wide("page" + std::to_string(p) + ".html"));
-            for (int e = 0; e < elementsPerPage; ++e)
-            {
-                auto* text = new WebDocumentTextNode(page.get());
-                auto* run = new WebTextSpan(text);
-                run->setTextNoUndo(stringw(u"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod "
-                                           u"tempor incididunt ut labore et dolore magna aliqua. Ut enim ad minim "
-                                           u"veniam, quis nostrud exercitation ullamco laboris nisi ut aliquip ex ea."));
-                run->drop();
-                text->drop();
-            }
-            folder->addChild(page.get(), nullptr);
-        }
-        Path = project().Folder + "/elements.qfdd";
-        document->saveAs(wide(Path), 0);
-        FileSize = static_cast<s32>(std::filesystem::file_size(Path));
-    }
-
-    std::string Path;
-    s32 FileSize = 0;
-};
-
-void BM_ProjectFile_LoadElementClasses(benchmark::State& state)
-{
-    static const RealElementsProject elements;
-    const ScopedStoredElementTypes modelClassesOnly(std::vector<ElementTypeCode>{});
-    timeLoads(state, elements.Path);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * elements.FileSize);
-    state.counters["MB"] = elements.FileSize / 1e6;
-}
-BENCHMARK(BM_ProjectFile_LoadElementClasses)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The file read into memory in 1 MiB pieces.
 void BM_Raw_Read(benchmark::State& state)

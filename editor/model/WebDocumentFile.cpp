@@ -175,7 +175,12 @@ s32 WebDocument::loadFromFile(const stringw& path)
     auto file = kem::RefPtr<kem::io::IReadFile>::adopt(kem::io::createReadFile(path));
     if (!file)
         return ProjectFile::ELR_NO_FILE;
-    return load(file.get());
+    const s32 result = load(file.get());
+    // Saves killed since the project was last saved left their scratch
+    // files, each as large as the project.
+    if (result == ProjectFile::ELR_LOADED)
+        kem::platform::removeAbandonedScratchFiles(path);
+    return result;
 }
 
 void WebDocument::renewDuplicateIds()
@@ -324,7 +329,9 @@ bool WebDocument::saveAs(const stringw& path, s32 flags)
 bool WebDocument::writeProjectFile(const stringw& path, s32 flags)
 {
     // The new bytes replace the file only once all of them are on disk: a
-    // failed or interrupted save leaves the old project as it was.
+    // failed or interrupted save leaves the old project as it was, and its
+    // scratch file until the next save or opening of the project.
+    kem::platform::removeAbandonedScratchFiles(path);
     kem::platform::ReplacementFile replacement(path);
     if (!replacement.isOpen())
         return false;

@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <pwd.h>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using filetest::narrow;
@@ -615,4 +618,94 @@ TEST(ReplacementFile, CommitWritesWhatTheStreamStillHoldsAndFailsWhenItCannot)
     EXPECT_TRUE(replacement.commit(true));
     EXPECT_EQ(readText(temp.path("target")), bytes);
     EXPECT_FALSE(replacement.commit(true));
+}
+
+namespace
+{
+// Starts a replacement of the target in a child that is killed while writing;
+// true once the child is gone.
+bool killReplacementOf(const stringw& target)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        kem::platform::ReplacementFile killed(target);
+        if (!killed.isOpen())
+            ::_exit(1);
+        std::fputs("partly written", killed.stream());
+        std::fflush(killed.stream());
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status);
+}
+} // namespace
+
+TEST(ReplacementFile, CleanUpRemovesOnlyScratchFilesOfKilledReplacementsOfTheTarget)
+{
+    TempFolder temp;
+    writeText(temp.path("site.qfdd"), "old");
+    writeText(temp.path("outside"), "precious");
+    // Replacements killed before their commit: of the target, and of another
+    // file in the folder.
+    for (const char* target : {"site.qfdd", "site.qfdd", "other.qfdd"})
+        ASSERT_TRUE(killReplacementOf(temp.wide(target))) << target;
+    std::set<std::string> abandoned;
+    std::set<std::string> otherProject;
+    for (const std::string& name : namesIn(temp.path()))
+        if (name.rfind(".site.qfdd.quillfold-", 0) == 0)
+            abandoned.insert(name);
+        else if (name.rfind(".other.qfdd.quillfold-", 0) == 0)
+            otherProject.insert(name);
+    ASSERT_EQ(abandoned.size(), 2u);
+    ASSERT_EQ(otherProject.size(), 1u);
+
+    // Names of the target's pattern that are not its scratch files.
+    ASSERT_EQ(::symlink("outside", temp.path(".site.qfdd.quillfold-linkLINK0000.tmp").c_str()), 0);
+    ASSERT_EQ(::link(temp.path("outside").c_str(), temp.path(".site.qfdd.quillfold-hardHARD0000.tmp").c_str()), 0);
+    ASSERT_EQ(::mkdir(temp.path(".site.qfdd.quillfold-folderFOLDER.tmp").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo(temp.path(".site.qfdd.quillfold-pipePIPE0000.tmp").c_str(), 0600), 0);
+    writeText(temp.path(".site.qfdd.quillfold-short.tmp"), "not ours");
+    writeText(temp.path(".site.qfdd.quillfold-abcdefghijkl.tmp.bak"), "not ours");
+    writeText(temp.path("site.qfdd.quillfold-abcdefghijkl.tmp"), "not ours");
+    // A replacement still being written, by this process as by another one.
+    kem::platform::ReplacementFile running(temp.wide("site.qfdd"));
+    ASSERT_TRUE(running.isOpen());
+    std::fputs("new", running.stream());
+    const std::set<std::string> before = namesIn(temp.path());
+
+    kem::platform::removeAbandonedScratchFiles(temp.wide("site.qfdd"));
+    std::set<std::string> expected = before;
+    for (const std::string& name : abandoned)
+        expected.erase(name);
+    EXPECT_EQ(namesIn(temp.path()), expected);
+    EXPECT_EQ(readText(temp.path("outside")), "precious");
+
+    EXPECT_TRUE(running.commit(true));
+    EXPECT_EQ(readText(temp.path("site.qfdd")), "new");
+    // A link to the target leads the clean-up to the folder of the file it names.
+    ASSERT_EQ(::mkdir(temp.path("elsewhere").c_str(), 0700), 0);
+    ASSERT_EQ(::symlink("../other.qfdd", temp.path("elsewhere/link.qfdd").c_str()), 0);
+    writeText(temp.path("other.qfdd"), "other");
+    kem::platform::removeAbandonedScratchFiles(temp.wide("elsewhere/link.qfdd"));
+    for (const std::string& name : otherProject)
+        EXPECT_FALSE(exists(temp.path(name))) << name;
+}
+
+TEST(ReplacementFile, ATargetOfTheLongestNameHasItsScratchFilesCleanedUpToo)
+{
+    // The scratch name holds the target's name cut to fit the system's limit.
+    TempFolder temp;
+    const std::string name(255, 'n');
+    writeText(temp.path(name), "old");
+    ASSERT_TRUE(killReplacementOf(temp.wide(name)));
+    ASSERT_EQ(namesIn(temp.path()).size(), 2u);
+    kem::platform::removeAbandonedScratchFiles(temp.wide(name));
+    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{name}));
+
+    kem::platform::ReplacementFile replacement(temp.wide(name));
+    ASSERT_TRUE(replacement.isOpen());
+    std::fputs("new", replacement.stream());
+    EXPECT_TRUE(replacement.commit());
+    EXPECT_EQ(readText(temp.path(name)), "new");
 }

@@ -434,7 +434,7 @@ TEST_F(WebDocumentTest, FailedSaveLeavesTheOldFileAndReportsIt)
     EXPECT_EQ(filetest::readText(Folder.path("site.qfdd")), old);
     // No scratch file is left behind.
     for (const auto& entry : std::filesystem::directory_iterator(Folder.path()))
-        EXPECT_EQ(entry.path().filename().string().rfind(".quillfold-", 0), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".quillfold-"), std::string::npos) << entry.path();
 
     EXPECT_TRUE(Document->save(nullptr, ProjectFile::ESF_EMBED_FILES));
     EXPECT_GT(filetest::readText(Folder.path("site.qfdd")).size(), old.size() + 200000);

@@ -43,7 +43,12 @@ std::string color(u32 argb)
 
 std::string quoted(const stringw& text)
 {
-    return "'" + std::string(kem::core::wideToUtf8(text).c_str()) + "'";
+    // Appended in place: GCC 12 at -O3 sees an overlapping copy in the
+    // "'" + string form that is not there (-Wrestrict).
+    std::string out("'");
+    out += kem::core::wideToUtf8(text).c_str();
+    out += '\'';
+    return out;
 }
 
 std::string rect(const recti& r)

@@ -18,13 +18,23 @@ core::stringc randomScratchName();
 // the new ones, and a failed or abandoned write leaves it as it was. A link
 // is followed (the file it names gets the new bytes and the link stays); other
 // hard links of the file keep the old bytes.
+//
+// The scratch file is named after the target (".<name>.quillfold-<12
+// letters>.tmp", the name cut to fit the system's limit) and is held locked
+// (flock) from its making until it has been renamed or removed, so that what
+// a killed replacement left can be told from one still being written (see
+// removeAbandonedScratchFiles).
 class ReplacementFile
 {
 public:
-    // Makes the scratch file with the permissions the target has (those of
-    // any newly created file when there is no target yet). Not open for an
-    // empty path, a target that is not a regular file (a folder, a device, a
-    // dangling link), or a folder that takes no new file.
+    // Makes the scratch file with the owner, group and permissions the target
+    // has (those of any newly created file when there is no target yet). Not
+    // open for an empty path, a target that is not a regular file (a folder,
+    // a device, a dangling link), a target this process may not write (by the
+    // system's answer, and for root too by its mode: a file without any write
+    // bit is read-only for everyone), a target whose owner or group the
+    // process cannot give the scratch file, or a folder that takes no new
+    // file.
     explicit ReplacementFile(const core::stringw& target);
     // Removes the scratch file unless it was committed.
     ~ReplacementFile();
@@ -51,7 +61,16 @@ public:
 private:
     core::stringc TargetPath;  // system form, a link resolved
     core::stringc ScratchPath; // system form; empty when not open
+    UniqueFd Lock{-1};         // keeps the scratch file locked until it is renamed or removed
     UniqueFile Stream;
     bool Committed = false;
 };
+
+// Removes the scratch files that replacements of the target left beside it
+// when they were killed: only names of the target's own pattern, only
+// regular files with no other link (never a link, which is not followed),
+// and only files whose lock nobody holds, so a replacement still being
+// written by this or another process stays. Failures are ignored: what
+// cannot be removed now is tried again next time.
+void removeAbandonedScratchFiles(const core::stringw& target);
 } // namespace kem::platform

@@ -49,7 +49,12 @@ public:
     UniqueFd(UniqueFd&& other) noexcept : Fd(std::exchange(other.Fd, -1)) {}
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
-    UniqueFd& operator=(UniqueFd&&) = delete;
+    // Closes the descriptor held so far.
+    UniqueFd& operator=(UniqueFd&& other) noexcept
+    {
+        UniqueFd previous(std::exchange(Fd, other.release()));
+        return *this;
+    }
 
     explicit operator bool() const { return Fd >= 0; }
     int get() const { return Fd; }
