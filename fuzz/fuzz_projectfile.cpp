@@ -2,6 +2,7 @@
 #include "core/IReadFile.h"
 #include "core/kemFileSystem.h"
 #include "model/ElementFactory.h"
+#include "model/ProjectFileFormat.h"
 #include "model/WebDocument.h"
 #include "render/WebRenderer.h"
 #include "support/DiskImageRenderer.h"
@@ -36,7 +37,7 @@ std::vector<std::uint8_t> loadAndSave(const std::uint8_t* data, std::size_t size
     auto file = kem::RefPtr<kem::io::IReadFile>::adopt(
         kem::io::createMemoryReadFile(data, static_cast<kem::s32>(size), "fuzz.qfdd", false));
     auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
-    if (document->load(file.get()) != 3)
+    if (document->load(file.get()) != ProjectFile::ELR_LOADED)
         return {};
     auto out = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
     if (!document->save(out.get(), 0))

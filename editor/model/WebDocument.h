@@ -12,6 +12,11 @@ class IReadFile;
 class IWriteFile;
 } // namespace kem::io
 
+namespace ProjectFile
+{
+enum ELoadResult : kem::s32;
+} // namespace ProjectFile
+
 // One file uploaded so far and the MD5 digest of its content at that upload.
 struct SWebUploadedFileData
 {
@@ -139,15 +144,14 @@ public:
 
     // --- the project file ---
 
-    // Reads a project, template or copy into this document: a ProjectFile
-    // ELoadResult. Embedded images are extracted into the per-user data
+    // Reads a project, template or copy into this document. Embedded images are extracted into the per-user data
     // folder (templatedata/<file's base name>/) when a renderer is set.
     // Afterwards duplicate element Ids are renewed (references within a page
     // follow), clashing folder and page names are made unique, and the file
     // name is the stream's.
-    kem::s32 load(kem::io::IReadFile* file);
-    // 0 for an empty path or a file that cannot be opened.
-    kem::s32 loadFromFile(const kem::core::stringw& path);
+    ProjectFile::ELoadResult load(kem::io::IReadFile* file);
+    // ELR_NO_FILE for an empty path or a file that cannot be opened.
+    ProjectFile::ELoadResult loadFromFile(const kem::core::stringw& path);
     // True when the last load met a file that was damaged (truncated,
     // inconsistent): what could be read was kept.
     bool wasLastLoadDamaged() const { return LastLoadDamaged; }

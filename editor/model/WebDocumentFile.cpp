@@ -125,7 +125,7 @@ bool allIdsDistinct(const WebHierarchicalElement& element, IdSet& ids)
 }
 } // namespace
 
-s32 WebDocument::load(kem::io::IReadFile* file)
+ProjectFile::ELoadResult WebDocument::load(kem::io::IReadFile* file)
 {
     if (!file)
         return ProjectFile::ELR_NO_FILE;
@@ -168,14 +168,14 @@ s32 WebDocument::load(kem::io::IReadFile* file)
     return ProjectFile::ELR_LOADED;
 }
 
-s32 WebDocument::loadFromFile(const stringw& path)
+ProjectFile::ELoadResult WebDocument::loadFromFile(const stringw& path)
 {
     if (path.empty())
         return ProjectFile::ELR_NO_FILE;
     auto file = kem::RefPtr<kem::io::IReadFile>::adopt(kem::io::createReadFile(path));
     if (!file)
         return ProjectFile::ELR_NO_FILE;
-    const s32 result = load(file.get());
+    const ProjectFile::ELoadResult result = load(file.get());
     // Saves killed since the project was last saved left their scratch
     // files, each as large as the project.
     if (result == ProjectFile::ELR_LOADED)

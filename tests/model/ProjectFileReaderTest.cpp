@@ -124,7 +124,7 @@ TEST_F(ProjectFileReaderTest, MagicAndVersionDecideWhetherTheFileIsRead)
     {
         const char* magic;
         const char* version;
-        s32 result;
+        ProjectFile::ELoadResult result;
     };
     const SCase cases[] = {
         {"qfdT", "0510", ProjectFile::ELR_LOADED},
@@ -147,7 +147,7 @@ TEST_F(ProjectFileReaderTest, MagicAndVersionDecideWhetherTheFileIsRead)
                                 .emptyEmbeddedFiles()
                                 .endChunk()
                                 .data();
-        s32 result = -1;
+        ProjectFile::ELoadResult result = ProjectFile::ELR_NO_FILE;
         auto document = loadDocument(bytes, &result);
         EXPECT_EQ(result, c.result) << c.magic << c.version;
         // A refused file gives the document nothing.
@@ -248,7 +248,7 @@ TEST_F(ProjectFileReaderTest, WrittenProjectReadsBackAsAnEqualTree)
     text->drop();
 
     const Bytes first = savedBytes(source.get(), ProjectFile::ESF_EMBED_FILES);
-    s32 result = 0;
+    ProjectFile::ELoadResult result = ProjectFile::ELR_NO_FILE;
     auto loaded = loadDocument(first, &result);
     ASSERT_EQ(result, ProjectFile::ELR_LOADED);
     EXPECT_FALSE(loaded->wasLastLoadDamaged());
@@ -315,7 +315,7 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
     {
         const char* name;
         Bytes bytes;
-        s32 result;
+        ProjectFile::ELoadResult result;
         std::string children;
         bool damaged;
     };
@@ -695,7 +695,7 @@ TEST_F(EmbeddedFilesTest, EmbeddedImagesAreExtractedAndFoundByTheirStoredNames)
                                              .bytes(embeddedFile(u"", "NO-NAME"))
                                              .bytes(embeddedFile(u"/pics/noflag.png", "NOFLAG", 0))
                                              .data());
-    s32 result = 0;
+    ProjectFile::ELoadResult result = ProjectFile::ELR_NO_FILE;
     auto document = loadDocument(bytes, &result, "ignored.qfdd");
     ASSERT_EQ(result, ProjectFile::ELR_LOADED);
 
@@ -763,7 +763,7 @@ TEST_F(EmbeddedFilesTest, EntriesWithoutDataOrOfImpossibleSizeAreNotExtracted)
     files.chunk(ProjectFile::ECI_EMBEDDED_FILE, ByteWriter().i32(1).wstr(u"/a/big.png").i32(1000).text("xx").data());
     files.chunk(ProjectFile::ECI_EMBEDDED_FILE, ByteWriter().i32(1).wstr(u"/a/neg.png").i32(-1).text("xx").data());
     files.chunk(ProjectFile::ECI_EMBEDDED_FILE, ByteWriter().i32(1).wstr(u"/a/zero.png").i32(0).data());
-    s32 result = 0;
+    ProjectFile::ELoadResult result = ProjectFile::ELR_NO_FILE;
     auto document = loadDocument(projectWithFiles(imageElement(301, u"/a/missing.png"), files.data()), &result);
     EXPECT_EQ(result, ProjectFile::ELR_LOADED);
     // Nothing to extract: not even the folder for extracted files is made.
@@ -775,7 +775,7 @@ TEST_F(EmbeddedFilesTest, WithoutARendererNothingIsExtracted)
 {
     kem::render::setGlobalRenderer(nullptr);
     const Bytes bytes = projectWithFiles(imageElement(301, u"/gone/a.png"), embeddedFile(u"/gone/a.png", "A"));
-    s32 result = 0;
+    ProjectFile::ELoadResult result = ProjectFile::ELR_NO_FILE;
     auto document = loadDocument(bytes, &result);
     EXPECT_EQ(result, ProjectFile::ELR_LOADED);
     EXPECT_TRUE(filesUnder(Data.path("Loomtrace")).empty());

@@ -128,11 +128,11 @@ inline Bytes savedBytes(WebHierarchicalElement* element, kem::s32 flags = 0, boo
 }
 
 // A new document loaded from bytes; the result code through `result`.
-inline kem::RefPtr<WebDocument> loadDocument(const Bytes& bytes, kem::s32* result = nullptr,
+inline kem::RefPtr<WebDocument> loadDocument(const Bytes& bytes, ProjectFile::ELoadResult* result = nullptr,
                                              const char* name = "project.qfdd")
 {
     auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
-    const kem::s32 r = document->load(readFileOver(bytes, name).get());
+    const ProjectFile::ELoadResult r = document->load(readFileOver(bytes, name).get());
     if (result)
         *result = r;
     return document;
