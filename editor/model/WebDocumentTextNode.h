@@ -178,9 +178,6 @@ public:
     // True on the selection (kept for dragging it); else places the caret.
     bool hitTestText(kem::s32 x, kem::s32 y) override;
     WebTextAttributesChangeAccess* getTextAttributesChangeAccess() override;
-    // Position, size, background, then the user's CSS; the padding goes to
-    // the padding wrapper instead.
-    kem::core::stringc writeCSSBoxStyle(WebSitePublisher* publisher, bool omitBackgroundNone) override;
 
     // --- WebTextAttributesChangeAccess ---
 
