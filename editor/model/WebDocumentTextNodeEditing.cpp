@@ -663,7 +663,10 @@ void WebDocumentTextNode::toggleBulletListWorker(bool unordered, UndoManager* un
         collectContent(content);
         for (const SContentPiece& piece : content)
         {
-            if (!piece.span || !piece.span->getListData() || selected.linear_search(piece.child) < 0)
+            // Every run of the items, not only the selected ones: the item's
+            // end lies in its last run, wherever the caret is.
+            const WebBulletListData* data = piece.span ? piece.span->getListData() : nullptr;
+            if (!data || items.linear_search(data->getBulletListItemId()) < 0)
                 continue;
             // Item ends become paragraph ends again; the one closing the
             // whole text is dropped, so that list on and off is no change.
