@@ -84,8 +84,9 @@ WebTextSpan* WebDocumentTextNode::createSpanAt(s32 childPosition, UndoManager* u
     return span;
 }
 
-bool WebDocumentTextNode::insertText(const stringw& text, s32 index, UndoManager* undo)
+bool WebDocumentTextNode::insertText(const stringw& given, s32 index, UndoManager* undo)
 {
+    const stringw text = withoutControlCharacters(given);
     if (text.empty())
         return true;
     array<SContentPiece> content;

@@ -105,9 +105,7 @@ bool WebDocumentTextNode::typeCharacter(char16_t ch, bool ctrl)
         }
         return true;
     }
-    // Control characters typed or pasted as keys never enter the text: they
-    // have no place in HTML and no glyph on the canvas.
-    if (ch < 0x20 && ch != u'\t' && ch != LineFeed)
+    if (!isRunTextCharacter(ch))
         return false;
 
     UndoManager::ScopedUndoStep step;
@@ -343,9 +341,12 @@ bool WebDocumentTextNode::replaceSelection(const stringw& text)
     }
     if (!text.empty())
     {
+        // Behind what was inserted, which is less than the text when it held
+        // control characters.
+        const s32 before = countCharacters();
         insertText(text, CaretPosition, undo);
-        CaretPosition += static_cast<s32>(text.size());
-        changed = true;
+        CaretPosition += TextLength - before;
+        changed = changed || TextLength != before;
     }
     if (changed)
         restartCaretBlink();
