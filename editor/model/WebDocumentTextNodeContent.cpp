@@ -311,8 +311,12 @@ void WebDocumentTextNode::deleteSelection(UndoManager* undo)
 {
     if (!hasSelection())
         return;
-    const s32 start = std::min(SelectionStart, SelectionEnd);
+    s32 start = std::min(SelectionStart, SelectionEnd);
     const s32 end = std::max(SelectionStart, SelectionEnd);
+    // A selection from inside a surrogate pair takes the whole character,
+    // and the caret goes where it stood.
+    if (start > 0 && isInsideSurrogatePair(getTextRange(start - 1, start + 1, u' '), 1))
+        --start;
     deleteText(start, end - start, undo);
     CaretPosition = start;
     SelectionStart = -1;
