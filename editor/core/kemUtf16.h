@@ -31,6 +31,19 @@ constexpr char32_t combineSurrogates(char32_t high, char32_t low)
     return ((high - 0xD800) << 10) + (low - 0xDC00) + 0x10000;
 }
 
+// Whether index falls between the two units of a surrogate pair of text
+// (size units): a place where the text must be neither cut nor entered.
+constexpr bool isInsideSurrogatePair(const char16_t* text, u32 size, s32 index)
+{
+    return index > 0 && static_cast<u32>(index) < size && isLowSurrogate(text[index]) &&
+           isHighSurrogate(text[index - 1]);
+}
+// The same for a UTF-16 string (anything with c_str and size).
+template <typename Text> constexpr bool isInsideSurrogatePair(const Text& text, s32 index)
+{
+    return isInsideSurrogatePair(text.c_str(), static_cast<u32>(text.size()), index);
+}
+
 struct CodePointAt
 {
     char32_t codePoint;

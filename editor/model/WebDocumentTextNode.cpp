@@ -132,7 +132,7 @@ void WebDocumentTextNode::readTextAttribute(kem::io::IAttributes* attributes, co
 {
     if (!attributes || !attributes->existsAttribute("Text"))
         return;
-    const stringw newText = attributes->getStringW("Text");
+    const stringw newText = withoutControlCharacters(attributes->getStringW("Text"));
     const stringw oldText = getText();
     if (newText == oldText)
         return;

@@ -178,9 +178,6 @@ public:
     // True on the selection (kept for dragging it); else places the caret.
     bool hitTestText(kem::s32 x, kem::s32 y) override;
     WebTextAttributesChangeAccess* getTextAttributesChangeAccess() override;
-    // Position, size, background, then the user's CSS; the padding goes to
-    // the padding wrapper instead.
-    kem::core::stringc writeCSSBoxStyle(WebSitePublisher* publisher, bool omitBackgroundNone) override;
 
     // --- WebTextAttributesChangeAccess ---
 
@@ -264,8 +261,9 @@ public:
 
     // --- content operations (WebDocumentTextNodeContent.cpp); undo may be null ---
 
-    // Inserts text at index into the run there (or a new run); typing into
-    // one run within a second extends the previous undo step. True.
+    // Inserts text at index into the run there (or a new run), without the
+    // control characters a run does not take (isRunTextCharacter); typing
+    // into one run within a second extends the previous undo step. True.
     bool insertText(const kem::core::stringw& text, kem::s32 index, UndoManager* undo);
     bool insertCharacter(char16_t ch, kem::s32 index, UndoManager* undo);
     // Inserts a run or an anchored element at index, splitting the run there.
@@ -300,7 +298,8 @@ public:
 
     // --- editing (WebDocumentTextNodeEditing.cpp) ---
 
-    // Replaces the selection by text (paste of plain text) in one undo step.
+    // Replaces the selection by text (paste of plain text) in one undo step;
+    // the caret ends behind what was inserted.
     bool replaceSelection(const kem::core::stringw& text);
     // List command: list on, list off, or the other kind; one undo step.
     void toggleBulletList(bool unordered);

@@ -1,6 +1,7 @@
 #include "model/WebDocumentTextNode.h"
 
 #include "core/kemClock.h"
+#include "core/kemUtf16.h"
 #include "model/UndoManager.h"
 #include "model/WebBulletListData.h"
 #include "model/WebHyperlinkData.h"
@@ -12,6 +13,7 @@
 using kem::s32;
 using kem::u32;
 using kem::core::array;
+using kem::core::isInsideSurrogatePair;
 using kem::core::stringw;
 using kem::render::TextStyle;
 
@@ -82,8 +84,9 @@ WebTextSpan* WebDocumentTextNode::createSpanAt(s32 childPosition, UndoManager* u
     return span;
 }
 
-bool WebDocumentTextNode::insertText(const stringw& text, s32 index, UndoManager* undo)
+bool WebDocumentTextNode::insertText(const stringw& given, s32 index, UndoManager* undo)
 {
+    const stringw text = withoutControlCharacters(given);
     if (text.empty())
         return true;
     array<SContentPiece> content;
@@ -142,6 +145,9 @@ bool WebDocumentTextNode::insertText(const stringw& text, s32 index, UndoManager
     }
 
     const stringw& old = target->getText();
+    // Text never goes between the halves of a surrogate pair: before it.
+    if (isInsideSurrogatePair(old, offset))
+        --offset;
     stringw newText = old.subString(0, offset);
     newText += text;
     newText += old.subString(offset, static_cast<s32>(old.size()) - offset);
@@ -189,7 +195,10 @@ s32 WebDocumentTextNode::insertChildAtWorker(WebHierarchicalElement* child, s32 
             WebTextSpan* run = piece.span;
             if (run == child)
                 return 0;
-            const s32 offset = index - piece.start;
+            s32 offset = index - piece.start;
+            // The run is cut before a surrogate pair, never inside it.
+            if (isInsideSurrogatePair(run->getText(), offset))
+                --offset;
             const stringw left = run->getText().subString(0, offset);
             const stringw right = run->getText().subString(offset, piece.length - offset);
             // One of ours that already stands at the index stays where it is.
@@ -257,7 +266,15 @@ bool WebDocumentTextNode::deleteText(s32 index, s32 count, UndoManager* undo)
             if (!piece.span || index < piece.start || index >= piece.start + piece.length)
                 continue;
             WebTextSpan* run = piece.span;
-            const s32 offset = index - piece.start;
+            const stringw& text = run->getText();
+            s32 offset = index - piece.start;
+            // Half a surrogate pair is deleted with its other half.
+            if (isInsideSurrogatePair(text, offset))
+            {
+                --offset;
+                --index;
+                ++count;
+            }
             if (offset == 0 && count >= piece.length)
             {
                 // Text typed into the emptied element keeps this look.
@@ -267,8 +284,12 @@ bool WebDocumentTextNode::deleteText(s32 index, s32 count, UndoManager* undo)
             }
             else
             {
-                const s32 cut = std::min(count, piece.length - offset);
-                const stringw& text = run->getText();
+                s32 cut = std::min(count, piece.length - offset);
+                if (isInsideSurrogatePair(text, offset + cut))
+                {
+                    ++cut;
+                    ++count;
+                }
                 stringw rest = text.subString(0, offset);
                 rest += text.subString(offset + cut, piece.length - offset - cut);
                 run->setText(rest, undo);
@@ -290,8 +311,12 @@ void WebDocumentTextNode::deleteSelection(UndoManager* undo)
 {
     if (!hasSelection())
         return;
-    const s32 start = std::min(SelectionStart, SelectionEnd);
+    s32 start = std::min(SelectionStart, SelectionEnd);
     const s32 end = std::max(SelectionStart, SelectionEnd);
+    // A selection from inside a surrogate pair takes the whole character,
+    // and the caret goes where it stood.
+    if (start > 0 && isInsideSurrogatePair(getTextRange(start - 1, start + 1, u' '), 1))
+        --start;
     deleteText(start, end - start, undo);
     CaretPosition = start;
     SelectionStart = -1;

@@ -11,6 +11,7 @@
 using kem::s32;
 using kem::u32;
 using kem::core::array;
+using kem::core::isInsideSurrogatePair;
 using kem::core::recti;
 using kem::core::stringw;
 using kem::render::TextStyle;
@@ -32,13 +33,6 @@ bool isWordSeparator(char16_t c)
 bool endsWord(char16_t c)
 {
     return c == u'\n' || c == u' ' || c == u',' || c == u'.' || c == u';' || c == 0x2029;
-}
-
-// Whether index falls between the two units of a surrogate pair.
-bool insidePair(const stringw& text, s32 index)
-{
-    return index > 0 && index < static_cast<s32>(text.size()) && kem::core::isLowSurrogate(text[index]) &&
-           kem::core::isHighSurrogate(text[index - 1]);
 }
 
 void applyTextStyleChanges(TextStyle& style, const STextAttributeChange& change, bool alignmentCounts)
@@ -111,9 +105,7 @@ bool WebDocumentTextNode::typeCharacter(char16_t ch, bool ctrl)
         }
         return true;
     }
-    // Control characters typed or pasted as keys never enter the text: they
-    // have no place in HTML and no glyph on the canvas.
-    if (ch < 0x20 && ch != u'\t' && ch != LineFeed)
+    if (!isRunTextCharacter(ch))
         return false;
 
     UndoManager::ScopedUndoStep step;
@@ -196,7 +188,7 @@ bool WebDocumentTextNode::handleEditKey(s32 key, bool ctrl, bool shift)
         else
         {
             CaretPosition = std::max(0, CaretPosition - 1);
-            if (insidePair(text, CaretPosition))
+            if (isInsideSurrogatePair(text, CaretPosition))
                 --CaretPosition;
         }
         break;
@@ -220,14 +212,14 @@ bool WebDocumentTextNode::handleEditKey(s32 key, bool ctrl, bool shift)
         else
         {
             CaretPosition = std::min(length, CaretPosition + 1);
-            if (insidePair(text, CaretPosition))
+            if (isInsideSurrogatePair(text, CaretPosition))
                 ++CaretPosition;
         }
         break;
     case EK_UP:
     case EK_DOWN:
         moveCaretLines(key == EK_UP ? -1 : 1);
-        if (insidePair(text, CaretPosition))
+        if (isInsideSurrogatePair(text, CaretPosition))
             --CaretPosition;
         break;
     case EK_HOME:
@@ -254,7 +246,7 @@ bool WebDocumentTextNode::handleEditKey(s32 key, bool ctrl, bool shift)
                 CaretPosition = lineStart;
             else
                 CaretPosition = lineEnd == length ? lineEnd : lineEnd - 1;
-            if (insidePair(text, CaretPosition))
+            if (isInsideSurrogatePair(text, CaretPosition))
                 --CaretPosition;
         }
         break;
@@ -305,11 +297,11 @@ void WebDocumentTextNode::deleteCharacter(bool forward, const stringw& text)
     {
         // A surrogate pair is one character.
         if (!joinListItemForward())
-            deleted = deleteText(CaretPosition, insidePair(text, CaretPosition + 1) ? 2 : 1, undo);
+            deleted = deleteText(CaretPosition, isInsideSurrogatePair(text, CaretPosition + 1) ? 2 : 1, undo);
     }
     else
     {
-        const s32 count = insidePair(text, CaretPosition - 1) ? 2 : 1;
+        const s32 count = isInsideSurrogatePair(text, CaretPosition - 1) ? 2 : 1;
         deleted = deleteText(CaretPosition - count, count, undo);
         if (deleted)
             CaretPosition -= count;
@@ -349,9 +341,12 @@ bool WebDocumentTextNode::replaceSelection(const stringw& text)
     }
     if (!text.empty())
     {
+        // Behind what was inserted, which is less than the text when it held
+        // control characters.
+        const s32 before = countCharacters();
         insertText(text, CaretPosition, undo);
-        CaretPosition += static_cast<s32>(text.size());
-        changed = true;
+        CaretPosition += TextLength - before;
+        changed = changed || TextLength != before;
     }
     if (changed)
         restartCaretBlink();
@@ -663,7 +658,10 @@ void WebDocumentTextNode::toggleBulletListWorker(bool unordered, UndoManager* un
         collectContent(content);
         for (const SContentPiece& piece : content)
         {
-            if (!piece.span || !piece.span->getListData() || selected.linear_search(piece.child) < 0)
+            // Every run of the items, not only the selected ones: the item's
+            // end lies in its last run, wherever the caret is.
+            const WebBulletListData* data = piece.span ? piece.span->getListData() : nullptr;
+            if (!data || items.linear_search(data->getBulletListItemId()) < 0)
                 continue;
             // Item ends become paragraph ends again; the one closing the
             // whole text is dropped, so that list on and off is no change.
@@ -862,6 +860,15 @@ void WebDocumentTextNode::applyChange(s32 start, s32 end, UndoManager* undo, con
         if (!(runStart < end && runEnd > start))
             continue;
         WebTextSpan* run = piece.span;
+        const stringw& text = run->getText();
+        // A range that begins or ends inside a surrogate pair (the caret
+        // before one gives caret..caret + 1) takes the whole character.
+        s32 coverFrom = std::max(start, runStart) - runStart;
+        s32 coverTo = std::min(end, runEnd) - runStart;
+        if (isInsideSurrogatePair(text, coverFrom))
+            --coverFrom;
+        if (isInsideSurrogatePair(text, coverTo))
+            ++coverTo;
         TextStyle changed = run->getOwnTextStyle();
         applyTextStyleChanges(changed, change, alignmentCounts);
         WebHierarchicalElement* oldLink = run->getHyperlink();
@@ -869,7 +876,7 @@ void WebDocumentTextNode::applyChange(s32 start, s32 end, UndoManager* undo, con
         WebHierarchicalElement* newLink = change.changeHyperlink ? change.hyperlink : oldLink;
         WebHierarchicalElement* newData = change.changeBulletList ? change.bulletList : oldData;
 
-        if (runStart >= start && runEnd <= end)
+        if (coverFrom == 0 && coverTo == piece.length)
         {
             run->setTextStyle(changed, undo);
             if (change.changeHyperlink)
@@ -880,9 +887,6 @@ void WebDocumentTextNode::applyChange(s32 start, s32 end, UndoManager* undo, con
         }
 
         // Partly covered: the run is replaced by its parts.
-        const stringw& text = run->getText();
-        const s32 coverFrom = std::max(start, runStart) - runStart;
-        const s32 coverTo = std::min(end, runEnd) - runStart;
         kem::RefPtr<WebTextSpan> parts[3];
         if (coverFrom > 0)
             parts[0] = makeRun(text.subString(0, coverFrom), run->getOwnTextStyle(), oldLink, oldData);

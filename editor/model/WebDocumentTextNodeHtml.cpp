@@ -297,6 +297,8 @@ stringw WebDocumentTextNode::writeHTML(kem::io::IWriteFile* file, WebSitePublish
     const stringw id = getHTMLId();
     if (!omitsBoxStyleInTag())
     {
+        // Every element's box style: the padding is not part of it, the
+        // padding wrapper below carries it.
         publisher->beginStyle(true, this, id.c_str());
         publisher->write(writeCSSBoxStyle(publisher, false));
         publisher->endStyle(true);
@@ -438,13 +440,4 @@ void WebDocumentTextNode::writeListCSS(WebSitePublisher* publisher, WebHierarchi
     if (getAlignmentFlags(child) == TextStyle::AlignCenter)
         css += "list-style-position: inside; ";
     publisher->writeStyle(css.c_str(), nullptr);
-}
-
-kem::core::stringc WebDocumentTextNode::writeCSSBoxStyle(WebSitePublisher* publisher, bool omitBackgroundNone)
-{
-    stringc css = writeCSSPositionAndSize(false);
-    css += writeCSSBackground(publisher, omitBackgroundNone);
-    for (u32 i = 0; i < AdditionalCSSStyle.size(); ++i)
-        css += static_cast<char>(AdditionalCSSStyle[i] & 0xff);
-    return css;
 }

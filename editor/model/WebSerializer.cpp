@@ -217,6 +217,13 @@ void WebSerializer::writeWideString(const char16_t* text)
     writeUnits(text, count);
 }
 
+void WebSerializer::writeWideString(const stringw& text)
+{
+    // The count the format stores is the text's length, not the place of a
+    // terminator: a text is saved whole whatever it holds.
+    writeUnits(text.c_str(), text.size() < ProjectFile::MaxStringUnits ? text.size() : ProjectFile::MaxStringUnits);
+}
+
 template <typename T> void WebSerializer::writeUnits(const T* text, u32 count)
 {
     writeInt32(static_cast<s32>(count));

@@ -67,10 +67,11 @@ public:
     void writeUInt16(kem::u16 value);
     void writeFloat(kem::f32 value);
     void writeBytes(const void* data, kem::u32 count);
-    // int32 count and the UTF-16 units up to the first NUL (null: count 0).
-    // Text longer than a reader accepts is cut to that length.
+    // int32 count and the UTF-16 units: of a C string those up to its first
+    // NUL (null: count 0), of a string all of its length. Text longer than a
+    // reader accepts is cut to that length.
     void writeWideString(const char16_t* text);
-    void writeWideString(const kem::core::stringw& text) { writeWideString(text.c_str()); }
+    void writeWideString(const kem::core::stringw& text);
     // The count and the entries in index order; a null set writes count 0.
     void writeAttributes(kem::io::IAttributes* attributes);
 

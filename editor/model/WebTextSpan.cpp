@@ -34,6 +34,25 @@ bool endsWithSpace(const stringw& text)
 }
 } // namespace
 
+bool isRunTextCharacter(char16_t ch)
+{
+    return ch >= 0x20 || ch == u'\t' || ch == u'\n';
+}
+
+stringw withoutControlCharacters(const stringw& text)
+{
+    u32 i = 0;
+    while (i < text.size() && isRunTextCharacter(text[i]))
+        ++i;
+    if (i == text.size())
+        return text;
+    stringw kept = text.subString(0, static_cast<s32>(i));
+    for (; i < text.size(); ++i)
+        if (isRunTextCharacter(text[i]))
+            kept.append(text[i]);
+    return kept;
+}
+
 bool sameLook(const TextStyle& a, const TextStyle& b)
 {
     const kem::f64 lineHeightDifference = static_cast<kem::f64>(a.lineHeight) - static_cast<kem::f64>(b.lineHeight);
@@ -75,7 +94,7 @@ void WebTextSpan::serializeAttributes(kem::io::IAttributes* attributes, const SA
     if (!attributes)
         return;
     Style.serializeAttributes(stylePrefix(), attributes, options ? options->flags : 0);
-    attributes->addStringW("text", Text.c_str());
+    attributes->addStringW("text", Text.c_str(), Text.size());
     WebHierarchicalElement::serializeAttributes(attributes, options);
 }
 
@@ -84,8 +103,10 @@ void WebTextSpan::deserializeAttributes(kem::io::IAttributes* attributes, const 
     if (!attributes)
         return;
     Style.deserializeAttributes(stylePrefix(), attributes);
+    // A file or a clipboard copy may come from a time when control
+    // characters could enter a run.
     if (attributes->existsAttribute("text"))
-        Text = attributes->getStringW("text");
+        Text = withoutControlCharacters(attributes->getStringW("text"));
     WebHierarchicalElement::deserializeAttributes(attributes, options);
 }
 

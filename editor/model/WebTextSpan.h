@@ -89,6 +89,14 @@ private:
     SMeasurement Measured;
 };
 
+// Whether a character may stand in a run's text: every one but the control
+// characters other than tab and line feed, which have no glyph on the canvas
+// and no place in HTML. Text is held to it wherever it comes in (typing,
+// paste, the property window, files).
+bool isRunTextCharacter(char16_t ch);
+// The text without the characters a run does not take.
+kem::core::stringw withoutControlCharacters(const kem::core::stringw& text);
+
 // Equal look of two styles: flags, size, colour, family, shadow colour and
 // shadow data equal, line height within 1e-6.
 bool sameLook(const kem::render::TextStyle& a, const kem::render::TextStyle& b);

@@ -155,15 +155,18 @@ TEST_F(ProjectFileWriterTest, AttributeEntriesAreWrittenByType)
     }
 }
 
-TEST_F(ProjectFileWriterTest, NullAttributeSetWritesCountZeroAndWideTextStopsAtNul)
+// A C string ends at its NUL; a string is counted by its length, so nothing
+// it holds cuts it short.
+TEST_F(ProjectFileWriterTest, NullAttributeSetWritesCountZeroAndOnlyACStringStopsAtNul)
 {
     auto file = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
     auto serializer = kem::RefPtr<WebSerializer>::adopt(new WebSerializer(file.get()));
     serializer->writeAttributes(nullptr);
     serializer->writeWideString(static_cast<const char16_t*>(nullptr));
     serializer->writeWideString(u"ab\0cd");
+    serializer->writeWideString(kem::core::stringw(u"ab\0cd", 5));
     ASSERT_TRUE(serializer->finish());
-    EXPECT_EQ(bytesOf(*file), ByteWriter().i32(0).i32(0).wstr(u"ab").data());
+    EXPECT_EQ(bytesOf(*file), ByteWriter().i32(0).i32(0).wstr(u"ab").wstr(std::u16string(u"ab\0cd", 5)).data());
 }
 
 TEST_F(ProjectFileWriterTest, ChildChunksNestInTheirParentAfterItsAttributes)

@@ -2,6 +2,8 @@
 // merging, the typing merge in undo, the "Text" attribute of the property
 // window, and the single-font attribute access.
 
+#include "PageTestSupport.h"
+#include "ProjectFileTestSupport.h"
 #include "RichTextTestSupport.h"
 #include "TestElements.h"
 #include "core/IAttributes.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 using kem::s32;
@@ -293,6 +296,136 @@ TEST(RichTextTyping, ControlCharactersAreNeverInserted)
     }
     EXPECT_EQ(narrow(text->getText()), "\t⏎");
     EXPECT_TRUE(text->typeCharacter(u'x', false));
+}
+
+// U+0000, U+0001, an escape sequence and a Windows line end among letters,
+// as a paste or the property window may bring them; and what stays of it.
+using namespace std::string_view_literals;
+constexpr std::u16string_view controlRiddenText = u"ab\0cd\x01"
+                                                  u"ef\x1b"
+                                                  u"[0mg\r\nh\ti"sv;
+constexpr std::u16string_view controlFreeText = u"abcdef[0mg\nh\ti";
+
+stringw wideOf(std::u16string_view text)
+{
+    return stringw(text.data(), static_cast<u32>(text.size()));
+}
+
+// Every unit, a U+0000 and what follows it included.
+std::u16string unitsOf(const stringw& text)
+{
+    return std::u16string(text.c_str(), text.size());
+}
+
+struct SEntryCase
+{
+    const char* name;
+    Build build;
+    std::function<void(RichText&)> enter;
+};
+
+TEST(RichTextContent, ControlCharactersAreLeftOutWhereverTextComesIn)
+{
+    const auto readText = [](RichText& text, s32 flags)
+    {
+        auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+        attributes->addStringW("Text", controlRiddenText.data(), static_cast<u32>(controlRiddenText.size()));
+        SAttributeOptions options;
+        options.flags = flags;
+        options.undo = UndoManager::get(true);
+        text->deserializeAttributes(attributes.get(), &options);
+    };
+    const std::vector<SEntryCase> cases = {
+        {"paste over a selection", [](RichText& t) { t.run("xy"); },
+         [](RichText& t)
+         {
+             t->setSelection(0, 2);
+             t->replaceSelection(wideOf(controlRiddenText));
+         }},
+        {"inserted text", [](RichText&) {},
+         [](RichText& t) { t->insertText(wideOf(controlRiddenText), 0, UndoManager::get(true)); }},
+        {"the property window's Text", [](RichText&) {},
+         [&readText](RichText& t) { readText(t, SAttributeOptions::EAOF_PROPERTY_WINDOW); }},
+        {"the property window's Text over a shorter text", [](RichText& t) { t.run("ab"); },
+         [&readText](RichText& t) { readText(t, SAttributeOptions::EAOF_PROPERTY_WINDOW); }},
+        {"a run read from a file", [](RichText& t) { t.run("x"); },
+         [](RichText& t)
+         {
+             auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+             attributes->addStringW("text", controlRiddenText.data(), static_cast<u32>(controlRiddenText.size()));
+             const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
+             (*t->getChildren().begin())->deserializeAttributes(attributes.get(), &file);
+             t->updateCaretRect();
+         }},
+    };
+    for (const SEntryCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScopedTestClocks clocks;
+        RichText text;
+        c.build(text);
+        c.enter(text);
+        EXPECT_EQ(unitsOf(text->getText()), controlFreeText);
+        EXPECT_EQ(text->getTextLength(), static_cast<s32>(controlFreeText.size()));
+        if (text->getCaretPosition() != 0)
+        {
+            EXPECT_EQ(text->getCaretPosition(), static_cast<s32>(controlFreeText.size()))
+                << "the caret follows the paste";
+        }
+    }
+}
+
+// The saved file holds the whole text, also what followed a U+0000 set
+// through the property window, and a file that holds control characters in
+// a run (saved before they were left out) loads without them.
+TEST(RichTextContent, SavedTextKeepsWhatFollowedAControlCharacter)
+{
+    using namespace projectfile;
+    pagetest::SSite site;
+    Diagram* page = site.addPage(nullptr, u"index.html");
+    RichText entered(page);
+    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+    attributes->addStringW("Text", controlRiddenText.data(), static_cast<u32>(controlRiddenText.size()));
+    SAttributeOptions options;
+    options.flags = SAttributeOptions::EAOF_PROPERTY_WINDOW;
+    entered->deserializeAttributes(attributes.get(), &options);
+    RichText older(page);
+    older.run("x")->setTextNoUndo(u"cd\x01"
+                                  u"ef\x1b"
+                                  u"gh");
+
+    const Bytes bytes = savedBytes(site.root.get());
+    const Bytes savedRun = ByteWriter().wstr(u"text").wstr(std::u16string(controlFreeText)).data();
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), savedRun.begin(), savedRun.end()), bytes.end())
+        << "the run's text whole, counted by its length";
+
+    s32 result = 0;
+    kem::RefPtr<WebDocument> loaded = loadDocument(bytes, &result);
+    ASSERT_EQ(result, ProjectFile::ELR_LOADED);
+    WebElementList all;
+    loaded->collectAllOfType(ElementType::TextNode, all, false);
+    std::vector<std::u16string> texts;
+    for (WebHierarchicalElement* element : all)
+        if (element->getType() == ElementType::TextNode)
+            texts.push_back(unitsOf(static_cast<WebDocumentTextNode*>(element)->getText()));
+    EXPECT_EQ(texts, (std::vector<std::u16string>{std::u16string(controlFreeText), u"cdefgh"}));
+}
+
+// The published page holds no control character of the text, only the line
+// break and the tab that the text has.
+TEST(RichTextContent, PublishedPageHasNoControlCharacterOfAPaste)
+{
+    ScopedTestClocks clocks;
+    pagetest::SSite site;
+    Diagram* page = site.addPage(nullptr, u"index.html");
+    RichText text(page);
+    text->replaceSelection(wideOf(controlRiddenText));
+    pagetest::layOutForPublishing(*page);
+    const std::string html = pagetest::writeToMemory(*page).html;
+    EXPECT_NE(html.find(">abcdef[0mg<br/>h\ti</span>"), std::string::npos) << html;
+    for (const char c : html)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t')
+            ADD_FAILURE() << "control character " << int(c) << " in\n" << html;
 }
 
 TEST(RichTextTyping, CtrlShortcutsSelectAllAndToggleBold)

@@ -159,6 +159,33 @@ TEST(RichTextEditingScripts, StepsGiveRunsCaretAndSelectionAndUndoBackToTheStart
          0,
          0,
          5},
+        {"toggling the list off from the first run of an item of two runs",
+         200,
+         [](RichText& t)
+         {
+             RichText::listItem(t.run("He", TextStyle::Bold), 1);
+             RichText::listItem(t.run("llo¶"), 1);
+             t.run("Next");
+         },
+         {caret(1), toggleList(true)},
+         "B:He|llo⏎Next",
+         1,
+         -1,
+         -1},
+        {"toggling the list off from the middle run of an item of three runs",
+         200,
+         [](RichText& t)
+         {
+             RichText::listItem(t.run("a"), 1);
+             RichText::listItem(t.run("b", TextStyle::Bold), 1);
+             RichText::listItem(t.run("c¶"), 1);
+             RichText::listItem(t.run("d¶"), 2);
+         },
+         {caret(1), toggleList(true)},
+         "a|B:b|c⏎|u1#0:d¶",
+         1,
+         -1,
+         -1},
         {"Enter in the middle of a list item splits it",
          200,
          [](RichText& t) { RichText::listItem(t.run("abcd¶"), 1); },
@@ -226,6 +253,14 @@ TEST(RichTextEditingScripts, StepsGiveRunsCaretAndSelectionAndUndoBackToTheStart
          plain("a😀b"),
          {caret(3), press(Key::EK_BACKSPACE), press(Key::EK_RIGHT)},
          "ab",
+         2,
+         -1,
+         -1},
+        {"typing over a selection from inside a surrogate pair replaces the whole character",
+         200,
+         plain("a😀b"),
+         {select(2, 3), type("X")},
+         "aXb",
          2,
          -1,
          -1},

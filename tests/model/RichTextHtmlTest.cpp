@@ -189,3 +189,149 @@ TEST(RichTextHtml, PublishedPageLinksEveryKindOfTextLink)
         EXPECT_NE(html.find(tag), std::string::npos) << tag << "\nin\n" << html;
 }
 } // namespace
+
+namespace
+{
+// The author's extra CSS reaches the text element's style as UTF-8; in a
+// style attribute nothing in it can end the attribute, in the site's style
+// sheet it stands as typed.
+TEST(RichTextHtml, AdditionalCssIsUtf8AndStaysInsideTheStyleAttribute)
+{
+    for (const bool externalCss : {false, true})
+    {
+        SCOPED_TRACE(externalCss ? "external style sheet" : "inline style");
+        pagetest::SSite site;
+        Diagram* page = site.addPage(nullptr, u"index.html");
+        RichText text(page);
+        text->setId(0x1f);
+        text.run("hover me");
+        readFileForm(*text, [](kem::io::IAttributes& a)
+                     { a.addStringW("AdditionalCSSStyle", u"--arrow:\u2192; color:red;\" onmouseover=\"alert(1)"); });
+        pagetest::layOutForPublishing(*page);
+        const pagetest::SWrittenPage written = pagetest::writeToMemory(*page, externalCss);
+
+        EXPECT_EQ(written.html.find("onmouseover=\""), std::string::npos) << written.html;
+        if (externalCss)
+        {
+            EXPECT_NE(written.css.find("--arrow:\xE2\x86\x92; color:red;\" onmouseover=\"alert(1) }"),
+                      std::string::npos)
+                << written.css;
+        }
+        else
+        {
+            EXPECT_NE(
+                written.html.find("--arrow:\xE2\x86\x92; color:red;&quot; onmouseover=&quot;alert(1)\" id=\"text_1f\""),
+                std::string::npos)
+                << written.html;
+        }
+    }
+}
+} // namespace
+
+namespace
+{
+// The page a rich text element on its own page publishes.
+struct STextOnAPage
+{
+    STextOnAPage() : page(site.addPage(nullptr, u"index.html")), text(page) { text->setId(0x1f); }
+    std::string publishedHtml()
+    {
+        pagetest::layOutForPublishing(*page);
+        return pagetest::writeToMemory(*page).html;
+    }
+
+    pagetest::SSite site;
+    Diagram* page;
+    RichText text;
+};
+
+void makeBold(RichText& text)
+{
+    STextAttributeChange bold;
+    bold.bold = true;
+    bold.changeBold = true;
+    UndoManager::ScopedUndoStep step;
+    text->changeTextAttributes(UndoManager::get(true), false, bold);
+}
+
+// Switching a list off from any run of an item keeps the item's end as the
+// paragraph's end, however many runs the item has.
+TEST(RichTextHtml, ListSwitchedOffFromAnyRunOfAnItemKeepsTheLineBreak)
+{
+    struct SCase
+    {
+        const char* name;
+        s32 caret;
+    };
+    for (const SCase& c : {SCase{"in the first run", 1}, SCase{"at the start", 0}, SCase{"in the last run", 3}})
+    {
+        SCOPED_TRACE(c.name);
+        ScopedTestClocks clocks;
+        STextOnAPage on;
+        RichText::listItem(on.text.run("He", TextStyle::Bold), 1);
+        RichText::listItem(on.text.run("llo¶"), 1);
+        on.text.run("Next");
+        on.text->setCaretPosition(c.caret);
+        on.text->toggleBulletList(true);
+        EXPECT_EQ(on.text.runs(), "B:He|llo⏎Next");
+        const std::string html = on.publishedHtml();
+        EXPECT_NE(html.find(">llo<br/>Next</span>"), std::string::npos) << html;
+        EXPECT_EQ(html.find("<li>"), std::string::npos) << html;
+    }
+}
+
+// A run is never cut between the two halves of a surrogate pair: a change
+// that begins or ends inside one takes the whole character, and text or an
+// element put inside one goes before it.
+TEST(RichTextHtml, SplitsKeepSurrogatePairsWhole)
+{
+    struct SCase
+    {
+        const char* name;
+        std::function<void(RichText&)> change;
+        const char* runs;
+    };
+    const SCase cases[] = {
+        {"bold at the caret before the pair",
+         [](RichText& t)
+         {
+             t->setCaretPosition(1);
+             makeBold(t);
+         },
+         "a|B:😀|b"},
+        {"bold from inside the pair",
+         [](RichText& t)
+         {
+             t->setSelection(2, 3);
+             makeBold(t);
+         },
+         "a|B:😀|b"},
+        {"bold up to inside the pair",
+         [](RichText& t)
+         {
+             t->setSelection(0, 2);
+             makeBold(t);
+         },
+         "B:a😀|b"},
+        {"text inserted inside the pair", [](RichText& t) { t->insertText(u"x", 2, UndoManager::get(true)); }, "ax😀b"},
+        {"an element inserted inside the pair",
+         [](RichText& t) { t->insertChildAt(t.element(8, 8), 2, UndoManager::get(true)); }, "a|[E]|😀b"},
+        {"half of the pair deleted", [](RichText& t) { t->deleteText(2, 1, UndoManager::get(true)); }, "ab"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScopedTestClocks clocks;
+        STextOnAPage on;
+        on.text.run("a😀b");
+        c.change(on.text);
+        EXPECT_EQ(on.text.runs(), c.runs);
+        const std::string html = on.publishedHtml();
+        EXPECT_EQ(html.find("\xEF\xBF\xBD"), std::string::npos) << "U+FFFD in\n" << html;
+        if (std::string(c.runs).find("😀") != std::string::npos)
+        {
+            EXPECT_NE(html.find("\xF0\x9F\x98\x80"), std::string::npos) << html;
+        }
+    }
+}
+} // namespace

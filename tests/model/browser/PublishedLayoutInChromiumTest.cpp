@@ -3,10 +3,12 @@
 // canvas layout put it.
 
 #include "PageElementTestSupport.h"
+#include "PageTestSupport.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
 #include "model/SAttributeOptions.h"
 #include "model/WebDocumentNode.h"
+#include "model/WebDocumentTextNode.h"
 #include "model/WebSitePublisher.h"
 #include "support/FileTestSupport.h"
 #include "support/RecordingRenderer.h"
@@ -162,16 +164,22 @@ SRun dumpDom(const filetest::TempFolder& folder, const std::string& htmlPath)
     return run;
 }
 
+// The text of the <pre> element with the id in the dumped DOM.
+std::string elementText(const std::string& dom, const std::string& id)
+{
+    const std::string open = "<pre id=\"" + id + "\">";
+    const size_t begin = dom.find(open);
+    if (begin == std::string::npos)
+        return std::string();
+    const size_t end = dom.find("</pre>", begin);
+    return dom.substr(begin + open.size(), end - begin - open.size());
+}
+
 // id -> "x1 y1 x2 y2" from the script's list in the dumped DOM.
 std::map<std::string, std::string> browserRects(const std::string& dom)
 {
     std::map<std::string, std::string> rects;
-    const std::string open = "<pre id=\"rects\">";
-    const size_t begin = dom.find(open);
-    if (begin == std::string::npos)
-        return rects;
-    const size_t end = dom.find("</pre>", begin);
-    std::istringstream lines(dom.substr(begin + open.size(), end - begin - open.size()));
+    std::istringstream lines(elementText(dom, "rects"));
     for (std::string line; std::getline(lines, line);)
     {
         std::istringstream fields(line);
@@ -282,4 +290,44 @@ TEST(PublishedLayout, ChromiumPutsTheElementsWhereTheCanvasDoes)
         EXPECT_EQ(found->second, canvasRect(*node))
             << id << " " << std::string(node->writeCSSBoxStyle(nullptr, false).c_str());
     }
+}
+
+// The text element's extra CSS, published, as the browser reads it: what
+// would end the style attribute stays inside it, and a character beyond
+// Latin-1 arrives whole.
+TEST(PublishedLayout, TextElementsExtraCssStaysInItsStyleAttribute)
+{
+    ASSERT_EQ(::access(chromiumPath, X_OK), 0) << chromiumPath << " is missing: scripts/install-deps installs it";
+
+    pagetest::SSite site;
+    Diagram* page = site.addPage(nullptr, u"index.html");
+    auto* text = new WebDocumentTextNode(page);
+    text->drop();
+    text->insertText(u"hover me", 0, nullptr);
+    readFileForm(*text, [](IAttributes& a)
+                 { a.addStringW("AdditionalCSSStyle", u"--arrow:\u2192; color:red;\" onmouseover=\"alert(1)"); });
+    pagetest::layOutForPublishing(*page);
+    std::string html = pagetest::writeToMemory(*page).html;
+    const std::string id = utf8(text->getHTMLId());
+    const size_t bodyEnd = html.rfind("</body>");
+    ASSERT_NE(bodyEnd, std::string::npos) << html;
+    html.insert(bodyEnd, "<pre id=\"probe\"></pre>\n<script>\n"
+                         "const e = document.getElementById('" +
+                             id +
+                             "');\n"
+                             "document.getElementById('probe').textContent = [\n"
+                             "  document.querySelectorAll('[onmouseover]').length,\n"
+                             "  e ? e.style.getPropertyValue('--arrow').trim() : 'no element'].join(' ');\n"
+                             "</script>\n");
+
+    filetest::TempFolder folder;
+    const std::string htmlPath = folder.path("index.html");
+    filetest::writeText(htmlPath, html);
+    const SRun run = dumpDom(folder, htmlPath);
+    ASSERT_TRUE(run.started);
+    ASSERT_TRUE(run.finished) << "no answer within 90 s";
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+        << "status " << run.status << ":\n"
+        << filetest::readText(folder.path("chromium-errors.txt"));
+    EXPECT_EQ(elementText(run.out, "probe"), "0 \xE2\x86\x92") << html;
 }
