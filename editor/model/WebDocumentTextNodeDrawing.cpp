@@ -296,7 +296,9 @@ void WebDocumentTextNode::drawWhitespaceMarks(WebRenderer* renderer, const Block
             mark = 0x2192;
         else if (c == u' ')
             mark = 0x00B7;
-        if (mark && advances[i] > 0)
+        // A line feed takes no room on its line, but still shows where its
+        // paragraph ends.
+        if (mark && (advances[i] > 0 || c == u'\n'))
         {
             stringw text;
             text += mark;

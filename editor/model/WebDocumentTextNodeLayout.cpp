@@ -39,6 +39,67 @@ bool isBreakCharacter(char16_t c)
     return c == u'\t' || c == u'\n' || c == u' ' || (c >= 0x4E00 && c <= 0x9FFF);
 }
 
+bool isParagraphMark(char16_t c)
+{
+    return c == WebDocumentTextNode::LineFeed || c == WebDocumentTextNode::ListItemEnd;
+}
+
+bool hasParagraphMark(const stringw& text)
+{
+    const char16_t* units = text.c_str();
+    return std::any_of(units, units + text.size(), isParagraphMark);
+}
+
+// Calls line(start, end) for each stretch of text between paragraph marks
+// that is not empty, the marks left out.
+template <typename Line> void forEachLine(const stringw& text, Line line)
+{
+    const u32 size = text.size();
+    u32 start = 0;
+    for (u32 i = 0; i <= size; ++i)
+        if (i == size || isParagraphMark(text[i]))
+        {
+            if (i > start)
+                line(start, i);
+            start = i + 1;
+        }
+}
+
+// The toolkit measures a text holding line feeds or list item ends as the
+// lines it makes of it: as high as all of them, and its advances running on
+// across the line ends. The layout puts each of those lines on a line of its
+// own, so each is measured alone, the marks taking no room (as the line
+// breaks of the published page take none); the run is one line high.
+void measureRun(WebRenderer& renderer, const stringw& text, const TextStyle& style, s32& width, s32& height,
+                array<s32>& advances)
+{
+    if (!hasParagraphMark(text))
+    {
+        renderer.measureText(text, style, width, height, advances);
+        return;
+    }
+    width = 0;
+    height = 0;
+    advances.set_used(text.size());
+    std::fill(advances.begin(), advances.end(), 0);
+    array<s32> lineAdvances;
+    forEachLine(text,
+                [&](u32 start, u32 end)
+                {
+                    s32 lineWidth = 0;
+                    s32 lineHeight = 0;
+                    renderer.measureText(text.subString(static_cast<s32>(start), static_cast<s32>(end - start)), style,
+                                         lineWidth, lineHeight, lineAdvances);
+                    for (u32 i = 0; i < end - start && i < lineAdvances.size(); ++i)
+                        advances[start + i] = lineAdvances[i];
+                    width += lineWidth;
+                    height = std::max(height, lineHeight);
+                });
+    // Marks alone: the line of an empty paragraph.
+    if (height == 0)
+        height = renderer.getFontHeight(style);
+}
+
 s32 listItemOf(const WebHierarchicalElement* element)
 {
     const WebHierarchicalElement* data = element->getBulletListData();
@@ -252,8 +313,19 @@ void WebDocumentTextNode::measureTextsAhead(WebRenderer* renderer, const SLayout
         {
             const stringw& text = span->getText();
             const TextStyle style = runStyle(*span, fontSizeOverride);
-            if (!text.empty() && !span->getMeasurement().isOf(text, style, renderer))
+            if (text.empty() || span->getMeasurement().isOf(text, style, renderer))
+                continue;
+            if (!hasParagraphMark(text))
+            {
                 renderer->measureTextAhead(text, style);
+                continue;
+            }
+            // As measured: line by line.
+            forEachLine(text,
+                        [&](u32 start, u32 end) {
+                            renderer->measureTextAhead(
+                                text.subString(static_cast<s32>(start), static_cast<s32>(end - start)), style);
+                        });
         }
     WebDocumentNode::measureTextsAhead(renderer, options);
 }
@@ -474,7 +546,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                 }
                 else
                 {
-                    renderer->measureText(text, style, measured.width, measured.height, measured.units->advances);
+                    measureRun(*renderer, text, style, measured.width, measured.height, measured.units->advances);
                 }
             }
             // A renderer without a target measures nothing; try again next time.

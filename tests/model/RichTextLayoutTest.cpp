@@ -592,8 +592,9 @@ TEST(RichTextDrawing, TextSelectionBulletsAndCaret)
     text->setCaretPosition(4);
     text->updateCaretRect();
     text->restartCaretBlink();
+    // The item's end takes no room: the selection ends after the b.
     EXPECT_EQ(joined(drawText(renderer, *text, true)),
-              "fillRect 38,0,54,14 fill=ff6e6e6e line=0 00000000\n"
+              "fillRect 38,0,46,14 fill=ff6e6e6e line=0 00000000\n"
               "fillRect 0,14,8,28 fill=ff6e6e6e line=0 00000000\n"
               "drawText 30,0 'ab' size=12 flags=0 color=ff000000 family=''\n"
               "drawText 0,14 'cd' size=12 flags=0 color=ff000000 family=''\n"

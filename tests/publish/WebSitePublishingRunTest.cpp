@@ -347,7 +347,8 @@ TEST(PublishingRun, YesToAllReplacesEveryLaterFileWithoutAsking)
 
 // Ahead of each page's layout the run tells the renderer the texts that
 // layout will measure, in the size it measures them: the page's own runs,
-// linked or not, and those of a text element on it; none of a hidden one.
+// linked or not, and those of a text element on it, a paragraph a line;
+// none of a hidden one.
 TEST(PublishingRun, TellsTheRendererTheTextsItLaysOut)
 {
     SProject p;
@@ -358,7 +359,7 @@ TEST(PublishingRun, TellsTheRendererTheTextsItLaysOut)
     SProject::addText(news, u"Today");
     auto* box = new WebDocumentTextNode(news);
     box->drop();
-    box->insertText(kem::core::stringw(u"In a box"), 0, nullptr);
+    box->insertText(kem::core::stringw(u"In a box\nof two paragraphs"), 0, nullptr);
     auto* hidden = new WebDocumentTextNode(news);
     hidden->drop();
     hidden->insertText(kem::core::stringw(u"Never shown"), 0, nullptr);
@@ -375,8 +376,9 @@ TEST(PublishingRun, TellsTheRendererTheTextsItLaysOut)
         else if (call.starts_with("getTextSize "))
             measured.insert(call.substr(std::string("getTextSize ").size()));
     }
-    EXPECT_EQ(told.size(), 4u);
+    EXPECT_EQ(told.size(), 5u);
     EXPECT_EQ(told, measured);
+    EXPECT_EQ(told.count("'of two paragraphs' size=12"), 1u);
     for (const std::string& text : told)
     {
         EXPECT_EQ(text.find("Never shown"), std::string::npos);
