@@ -433,7 +433,12 @@ void WebDocumentTextNode::writeListCSS(WebSitePublisher* publisher, WebHierarchi
         color += kem::core::colorToCSSString(style.color, true, false);
         color += "; ";
     }
-    stringc css("margin:0; font-size: ");
+    // The canvas indents each level of a list by its step and no more;
+    // without padding of its own the browser's (40 pixels) would put the
+    // items further right and wrap them narrower.
+    stringc css("margin:0; padding-left:");
+    css += decimal(WebBulletListData::IndentPerLevel);
+    css += "px; font-size: ";
     css += decimal(size);
     css += "pt; ";
     css += color;
