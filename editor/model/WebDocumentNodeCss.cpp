@@ -335,12 +335,19 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
             else
                 css << value << "px; ";
         };
+        // An automatic dimension that nothing in the flow gives a size took
+        // the default size on the canvas; a browser would give the empty
+        // box none.
         if (!isWidthAuto(nullptr))
             length("width:", Size.Width, SizeAbsoluteXIsInPercent, acrossInsets);
+        else if (hasDefaultWidth())
+            length("width:", getDefaultSize().Width, false, 0);
         if (f32 ratio = 0; getFixedAspectRatio(ratio))
             css << "height:0; padding-top:" << static_cast<s32>(ratio * 100.0f) << "%; ";
         else if (!isHeightAuto(nullptr))
             length("height:", Size.Height, SizeAbsoluteYIsInPercent, downInsets);
+        else if (hasDefaultHeight())
+            length("height:", getDefaultSize().Height, false, 0);
         if (const s32 minHeight = getMinHeight(nullptr); minHeight > 0)
             css << "min-height:" << minHeight << "px; ";
         if (MinWidth != 0)
