@@ -58,7 +58,15 @@ WebDocumentTextNode* box(WebHierarchicalElement* parent, const std::function<voi
     const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
     node->deserializeAttributes(attributes.get(), &file);
     if (text)
+    {
         node->insertText(stringw(text), 0, nullptr);
+        // The pinned font, whose lines the toolkit and the browser make
+        // equally high.
+        STextAttributeChange font;
+        font.fontFamily = u"DejaVu Sans";
+        font.changeFontFamily = true;
+        node->changeTextAttributes(nullptr, true, font);
+    }
     return node;
 }
 
@@ -378,9 +386,9 @@ TEST(BoxModelPage, EveryBoxLiesInChromiumWhereTheCanvasPutsIt)
 }
 
 // The boxes of text of several blocks (paragraphs ended by line feeds, list
-// items) wait for the text layout to measure each block as the one line it
-// is, and for lists to indent as the browser does.
-TEST(BoxModelPage, DISABLED_TextOfSeveralBlocksLiesInChromiumWhereTheCanvasPutsIt)
+// items) follow the text layout: each block measured as the one line it is,
+// lists indented as the browser indents them.
+TEST(BoxModelPage, TextOfSeveralBlocksLiesInChromiumWhereTheCanvasPutsIt)
 {
     expectBoxesMatch(true);
 }
