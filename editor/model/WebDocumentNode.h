@@ -436,6 +436,11 @@ protected:
     // Size with the breakpoint overrides of the view width applied (no
     // override without a context).
     kem::core::dimension2di breakPointSizeOf(kem::render::WebRenderer* context) const;
+    // Whether an automatic width (height) takes getDefaultSize because
+    // nothing in the flow gives it one; read from the flow bounds the last
+    // sizing used, so the writer knows what the layout did.
+    bool hasDefaultWidth() const;
+    bool hasDefaultHeight() const;
     // The width after MinWidth and MaxWidth (a percent limit of parentWidth).
     kem::s32 limitWidth(kem::s32 width, kem::s32 parentWidth) const;
     // The three shades of the styled-button background of `color`, lighter

@@ -16,6 +16,7 @@ using kem::s32;
 using kem::u32;
 using kem::core::dimension2di;
 using kem::core::position2di;
+using kem::core::recti;
 using kem::core::stringc;
 using kem::core::stringw;
 
@@ -36,6 +37,24 @@ bool isSafeHtmlId(const stringw& id)
         if (!isHtmlIdUnit(id[i]))
             return false;
     return true;
+}
+
+// A share of the parent's inner width (height) as a CSS length, for a box
+// placed from a reference rectangle `before` pixels outside the inner one and
+// `across` pixels wider (higher): the plain percentage when they are the
+// same, else worked out from the reference box the browser resolves it
+// against.
+void writePercentOfInner(CssBuilder& css, s32 percent, s32 before, s32 across)
+{
+    if (before == 0 && across == 0)
+    {
+        css << percent << "%; ";
+        return;
+    }
+    css << "calc(";
+    if (before != 0)
+        css << before << "px + ";
+    css << "(100% - " << across << "px) * " << percent << " / 100); ";
 }
 
 stringc hexColor(u32 color)
@@ -201,38 +220,53 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
 
     // Offsets are measured from the parent's inner edge: a browser places an
     // absolute box from its container's padding box, inside the border, and
-    // the layout puts children there too.
+    // the layout puts children there too. A page's children are the body's,
+    // which the browser places against the window whatever the body's
+    // padding and border: they are measured from the page's own corner, and
+    // what the layout takes from the page's inner rectangle (centring,
+    // percentages) keeps clear of its insets.
     s32 px = 0;
     s32 py = 0;
     s32 pw = 640;
     s32 ph = 480;
+    // From the reference rectangle to the parent's inner one: left, top,
+    // right, bottom.
+    s32 insets[4] = {0, 0, 0, 0};
     if (WebHierarchicalElement* parent = getParent(); parent && parent->isOfType(ElementType::DocumentNode))
     {
         const auto* node = static_cast<const WebDocumentNode*>(parent);
-        const position2di topLeft = node->getInnerTopLeft();
-        const dimension2di inner = node->getInnerSize();
-        px = topLeft.X;
-        py = topLeft.Y;
-        pw = inner.Width;
-        ph = inner.Height;
+        const recti inner = node->getInnerRect();
+        const recti reference = node->isOfType(ElementType::Page) ? node->getLayoutRect() : inner;
+        px = reference.x1;
+        py = reference.y1;
+        pw = reference.getWidth();
+        ph = reference.getHeight();
+        insets[0] = inner.x1 - reference.x1;
+        insets[1] = inner.y1 - reference.y1;
+        insets[2] = reference.x2 - inner.x2;
+        insets[3] = reference.y2 - inner.y2;
     }
+    const s32 acrossInsets = insets[0] + insets[2];
+    const s32 downInsets = insets[1] + insets[3];
     const s32 x = LayoutPos.X;
     const s32 y = LayoutPos.Y;
     const s32 w = LayoutSize.Width;
     const s32 h = LayoutSize.Height;
-    const auto left = [&css, this, x, px]
+    const auto left = [&css, this, &insets, acrossInsets, x, px]
     {
+        css << "left:";
         if (PositionXIsInPercent)
-            css << "left:" << Position.X << "%; ";
+            writePercentOfInner(css, Position.X, insets[0], acrossInsets);
         else
-            css << "left:" << x - px << "px; ";
+            css << x - px << "px; ";
     };
-    const auto top = [&css, this, y, py]
+    const auto top = [&css, this, &insets, downInsets, y, py]
     {
+        css << "top:";
         if (PositionYIsInPercent)
-            css << "top:" << Position.Y << "%; ";
+            writePercentOfInner(css, Position.Y, insets[1], downInsets);
         else
-            css << "top:" << y - py << "px; ";
+            css << y - py << "px; ";
     };
 
     bool sized = true;
@@ -246,15 +280,16 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
         // The layout places this kind at Position y in pixels whatever its
         // percent flag says, so the page must too.
         css << "top:" << y - py << "px; ";
-        css << "left:0px; right:0px; margin-left:auto; margin-right:auto; ";
+        css << "left:" << insets[0] << "px; right:" << insets[2] << "px; margin-left:auto; margin-right:auto; ";
         break;
     case EPT_CENTER_VERTICALLY:
         css << "left:" << x - px << "px; ";
-        css << "top:0px; bottom:0px; margin-top:auto; margin-bottom:auto; ";
+        css << "top:" << insets[1] << "px; bottom:" << insets[3] << "px; margin-top:auto; margin-bottom:auto; ";
         break;
     case EPT_CENTER:
-        css << "top:0px; bottom:0px; left:0px; right:0px; margin-left:auto; margin-right:auto; margin-top:auto; "
-               "margin-bottom:auto; ";
+        css << "top:" << insets[1] << "px; bottom:" << insets[3] << "px; left:" << insets[0]
+            << "px; right:" << insets[2]
+            << "px; margin-left:auto; margin-right:auto; margin-top:auto; margin-bottom:auto; ";
         break;
     case EPT_FILL:
         css << "left:" << x - px << "px; top:" << y - py << "px; right:" << px + pw - w - x
@@ -292,18 +327,33 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
 
     if (sized && !noSize)
     {
+        const auto length = [&css](const char* name, s32 value, bool inPercent, s32 across)
+        {
+            css << name;
+            if (inPercent)
+                writePercentOfInner(css, value, 0, across);
+            else
+                css << value << "px; ";
+        };
+        // An automatic dimension that nothing in the flow gives a size took
+        // the default size on the canvas; a browser would give the empty
+        // box none.
         if (!isWidthAuto(nullptr))
-            css << "width:" << Size.Width << (SizeAbsoluteXIsInPercent ? "%; " : "px; ");
+            length("width:", Size.Width, SizeAbsoluteXIsInPercent, acrossInsets);
+        else if (hasDefaultWidth())
+            length("width:", getDefaultSize().Width, false, 0);
         if (f32 ratio = 0; getFixedAspectRatio(ratio))
             css << "height:0; padding-top:" << static_cast<s32>(ratio * 100.0f) << "%; ";
         else if (!isHeightAuto(nullptr))
-            css << "height:" << Size.Height << (SizeAbsoluteYIsInPercent ? "%; " : "px; ");
+            length("height:", Size.Height, SizeAbsoluteYIsInPercent, downInsets);
+        else if (hasDefaultHeight())
+            length("height:", getDefaultSize().Height, false, 0);
         if (const s32 minHeight = getMinHeight(nullptr); minHeight > 0)
             css << "min-height:" << minHeight << "px; ";
         if (MinWidth != 0)
-            css << "min-width:" << MinWidth << (MinWidthIsInPercent ? "%; " : "px; ");
+            length("min-width:", MinWidth, MinWidthIsInPercent, acrossInsets);
         if (MaxWidth != 0)
-            css << "max-width:" << MaxWidth << (MaxWidthIsInPercent ? "%; " : "px; ");
+            length("max-width:", MaxWidth, MaxWidthIsInPercent, acrossInsets);
     }
     return css.str();
 }

@@ -190,15 +190,12 @@ void WebDocumentNode::layoutSelf(WebRenderer* renderer, SLayoutOptions& options,
     if (sizeWidth == -1)
     {
         const s32 flowWidth = FlowChildrenBounds.getWidth();
-        w = flowWidth > 0 ? flowWidth : hasFlowContent() ? pw : getDefaultSize().Width;
+        w = hasDefaultWidth() ? getDefaultSize().Width : flowWidth > 0 ? flowWidth : pw;
     }
     else if (widthPercent)
         w = percentOf(sizeWidth, pw);
     if (sizeHeight == -1)
-    {
-        const s32 flowHeight = FlowChildrenBounds.getHeight();
-        h = flowHeight > 0 ? flowHeight : getDefaultSize().Height;
-    }
+        h = hasDefaultHeight() ? getDefaultSize().Height : FlowChildrenBounds.getHeight();
     else if (heightPercent)
         h = percentOf(sizeHeight, ph);
 
@@ -331,6 +328,16 @@ void WebDocumentNode::layoutSelf(WebRenderer* renderer, SLayoutOptions& options,
     // the other children do and as a browser places them: absolutely placed
     // boxes are measured from their container's padding box.
     FreeArea = getInnerRect();
+}
+
+bool WebDocumentNode::hasDefaultWidth() const
+{
+    return FlowChildrenBounds.getWidth() <= 0 && !hasFlowContent();
+}
+
+bool WebDocumentNode::hasDefaultHeight() const
+{
+    return FlowChildrenBounds.getHeight() <= 0;
 }
 
 s32 WebDocumentNode::limitWidth(s32 width, s32 parentWidth) const

@@ -362,6 +362,9 @@ public:
     void writeListCSS(WebSitePublisher* publisher, WebHierarchicalElement* child, WebBulletListData* data);
     // "span" inside a heading, else "div".
     const char* getTagForParagraphs() const;
+    // A child page element outside the text flow, placed in the inner
+    // rectangle.
+    bool holdsPlacedChildren() const;
     // A run's alignment flag, an anchored element's, else 0x40.
     static kem::s32 getAlignmentFlags(WebHierarchicalElement* child);
     // The one alignment flag style flags select: right, then centre, then

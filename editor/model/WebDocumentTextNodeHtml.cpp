@@ -6,6 +6,7 @@
 #include "model/WebSitePublisher.h"
 #include "model/WebTextSpan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -324,6 +325,19 @@ stringw WebDocumentTextNode::writeHTML(kem::io::IWriteFile* file, WebSitePublish
         stringc css("margin: ");
         css += cssFourValues(Padding);
         css += "display: block; ";
+        // Placed children are measured from the inner rectangle, inside the
+        // padding, on the canvas: the wrapper, which stands there, is the
+        // box the browser places them in, as high as that rectangle.
+        if (holdsPlacedChildren())
+        {
+            css += "position:relative; ";
+            if (!isHeightAuto(nullptr))
+            {
+                css += "height:";
+                css += decimal(std::max(getInnerSize().Height, 0));
+                css += "px; ";
+            }
+        }
         publisher->write(css);
         publisher->endStyle(true);
         publisher->write(" id=\"");
@@ -402,6 +416,14 @@ stringw WebDocumentTextNode::writeHTML(kem::io::IWriteFile* file, WebSitePublish
         publisher->write("</a>");
     lineFeed();
     return stringw();
+}
+
+bool WebDocumentTextNode::holdsPlacedChildren() const
+{
+    for (WebHierarchicalElement* child : getChildren())
+        if (child->isOfType(ElementType::DocumentNode) && !static_cast<const WebDocumentNode*>(child)->isInTextFlow())
+            return true;
+    return false;
 }
 
 void WebDocumentTextNode::writeChildrenHTML(kem::io::IWriteFile* file, WebSitePublisher* publisher)

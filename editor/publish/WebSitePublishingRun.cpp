@@ -79,7 +79,11 @@ stringw WebSitePublishingRun::publish()
     if (!isNoFileOutput())
         Writer = std::make_unique<kem::io::BackgroundFileWriter>();
     {
-        const auto measuring = kem::render::ScopedRenderBegin::measuring(renderer);
+        // Laid out in a view of the canvas's size, not the measuring
+        // context's default: a page without its own width takes the view's.
+        const auto measuring = kem::render::ScopedRenderBegin::measuring(
+            renderer, ViewWidth > 0 ? ViewWidth : kem::render::WebRenderer::defaultMeasuringWidth,
+            ViewHeight > 0 ? ViewHeight : kem::render::WebRenderer::defaultMeasuringHeight);
         // The renderer learns each page's texts a few pages before its
         // layout, to measure them meanwhile where it can.
         constexpr size_t pagesAhead = 4;
@@ -139,6 +143,12 @@ stringw WebSitePublishingRun::publish()
         copyFilesToBePublished();
     setRenderer(nullptr);
     return currentPageFile;
+}
+
+void WebSitePublishingRun::setViewSize(kem::s32 width, kem::s32 height)
+{
+    ViewWidth = width;
+    ViewHeight = height;
 }
 
 kem::io::IWriteFile* WebSitePublishingRun::createOutputFile(const stringw& relativePath)

@@ -39,9 +39,10 @@ private:
 class ScopedRenderBegin
 {
 public:
-    static ScopedRenderBegin measuring(WebRenderer* renderer)
+    static ScopedRenderBegin measuring(WebRenderer* renderer, s32 width = WebRenderer::defaultMeasuringWidth,
+                                       s32 height = WebRenderer::defaultMeasuringHeight)
     {
-        return ScopedRenderBegin(renderer, renderer && renderer->beginMeasuring());
+        return ScopedRenderBegin(renderer, renderer && renderer->beginMeasuring(width, height));
     }
     static ScopedRenderBegin offscreen(WebRenderer* renderer, s32 width, s32 height, s32 mode = 0, s32 scrollX = 0,
                                        s32 scrollY = 0)

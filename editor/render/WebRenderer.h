@@ -74,9 +74,15 @@ public:
     virtual bool setTarget(wxDC* dc, f32 zoom, f32 deviceScale, s32 width, s32 height, s32 scrollX, s32 scrollY,
                            WebHierarchicalElement* editedElement, WebHierarchicalElement* selectedElement,
                            s32 mode) = 0;
+    // The size a measuring target has when none is asked for: what a page
+    // view shows before it knows its own.
+    static constexpr s32 defaultMeasuringWidth = 640;
+    static constexpr s32 defaultMeasuringHeight = 480;
+
     // Each begin answers false when it could not start (no target then);
-    // every successful begin is paired with end.
-    virtual bool beginMeasuring() { return false; }
+    // every successful begin is paired with end. Measuring draws nowhere;
+    // its target's size is the view that layout reads.
+    virtual bool beginMeasuring(s32, s32) { return false; }
     virtual bool beginOffscreen(s32 width, s32 height, s32 mode, s32 scrollX, s32 scrollY);
     virtual bool beginOnDC(wxDC* dc, f32 zoom, s32 width, s32 height, bool plain, s32 mode);
     virtual void end() {}

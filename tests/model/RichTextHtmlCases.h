@@ -74,6 +74,27 @@ inline std::vector<SHtmlCase> richTextHtmlCases()
          "      </div>\n"
          "    </div>\n"
          "  </div>\n"},
+        {"padding wrapper holding a placed element: the box the element is placed in",
+         [](RichText& t)
+         {
+             t->setPadding(15, 10, 15, 10, nullptr);
+             t.run("padded");
+             WebDocumentNode* placed = addNode(&*t);
+             placed->setPositionAxes(10, 5, true, true, nullptr);
+             kem::test::RecordingRenderer renderer;
+             layOutText(renderer, *t);
+         },
+         "<div style=\"position:absolute; left:0px; top:0px; width:150px; height:40px; background:none; \" "
+         "id=\"text_1f\">\n"
+         "  <div style=\"margin: 10px 15px 10px 15px;display: block; position:relative; height:20px; \" "
+         "id=\"text_1f_padding\" >\n"
+         "    <div style=\"text-align:left;\">\n"
+         "      <span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; "
+         "\">padded</span>\n"
+         "      </div>\n"
+         "    <div style=\"clear:both\"></div>\n"
+         "    </div>\n"
+         "  </div>\n"},
         {"ordered items with a nested item",
          [](RichText& t)
          {

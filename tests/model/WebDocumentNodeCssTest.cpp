@@ -5,6 +5,7 @@
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
 #include "model/SAttributeOptions.h"
+#include "model/WebDocumentTextNode.h"
 #include "model/WebSitePublisher.h"
 #include "support/RecordingRenderer.h"
 
@@ -155,11 +156,11 @@ const SCssCase positionCases[] = {
          a.addRect("Margin", kem::core::recti(6, 6, 6, 6));
      },
      "vertical-align: bottom; position:relative; display: inline-block; margin:6px; width:200px; height:50px; "},
-    {"automatic size",
+    {"automatic size with nothing in it: the size the canvas gives it",
      [](IAttributes& a) {
          a.addPosition("Size", {-1, -1});
      },
-     "position:absolute; left:20px; top:10px; "},
+     "position:absolute; left:20px; top:10px; width:50px; height:50px; "},
     {"bordered, with four radii",
      [](IAttributes& a)
      {
@@ -189,6 +190,20 @@ TEST_P(PositionAndSizeCss, DeclarationsInTheirOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Node, PositionAndSizeCss, ::testing::ValuesIn(positionCases));
+
+// Text gives the element its size in the browser as on the canvas.
+TEST(Css, AutomaticSizeAroundTextIsLeftToTheBrowser)
+{
+    auto page = kem::RefPtr<TestPage>::adopt(new TestPage);
+    auto* box = new WebDocumentTextNode(page.get());
+    box->drop();
+    box->setPositionAxes(20, 10, true, true, nullptr);
+    box->setSizeWithUndo(-1, -1, nullptr);
+    box->insertText(kem::core::stringw(u"Words"), 0, nullptr);
+    kem::test::RecordingRenderer renderer;
+    layOut(renderer, *page, 800, 600, true);
+    EXPECT_EQ(text(box->writeCSSPositionAndSize(false)), "position:absolute; left:20px; top:10px; ");
+}
 
 TEST(Css, OffsetsAreMeasuredFromInsideTheParentsBorder)
 {

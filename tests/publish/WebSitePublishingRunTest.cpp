@@ -385,6 +385,33 @@ TEST(PublishingRun, TellsTheRendererTheTextsItLaysOut)
     }
 }
 
+// A page without its own width takes the view's: at 1000 pixels half the
+// page holds a child 400 pixels in, which at the measuring context's 640 it
+// would have cut at its edge.
+TEST(PublishingRun, APageWithoutItsOwnWidthIsWrittenAsTheCanvasOfTheViewLaysItOut)
+{
+    SProject p;
+    Diagram* index = p.addPage(nullptr, u"index.html");
+    const auto box = [](WebHierarchicalElement* parent, kem::s32 x, kem::s32 y, kem::s32 w, kem::s32 h)
+    {
+        auto* node = new WebDocumentTextNode(parent);
+        node->drop();
+        node->setPositionAxes(x, y, true, true, nullptr);
+        node->setSizeWithUndo(w, h, nullptr);
+        return node;
+    };
+    WebDocumentTextNode* half = box(index, 20, 20, 50, 60);
+    half->setSizeXInPercent(true, nullptr);
+    box(half, 400, 10, 50, 30);
+
+    auto run = p.makeRun(index);
+    run->setViewSize(1000, 700);
+    ASSERT_EQ(utf8(run->publish()), p.site("index.html"));
+    const std::string page = filetest::readText(p.site("index.html"));
+    EXPECT_TRUE(contains(page, "width:1000px;")) << page;
+    EXPECT_TRUE(contains(page, "left:400px; top:10px; width:50px; height:30px; ")) << page;
+}
+
 TEST(PublishingRun, ReadOnlyTargetIsReportedWithAnHonestLog)
 {
     SProject p;

@@ -122,7 +122,7 @@ TEST(RecordingRenderer, CountsFramesAndAgesImagesLikeTheRealOnes)
 TEST(RecordingRenderer, EveryBeginCountsAFrameLikeAttachingAContext)
 {
     RecordingRenderer renderer;
-    renderer.beginMeasuring();
+    renderer.beginMeasuring(640, 480);
     renderer.end();
     renderer.beginOffscreen(10, 10, 3, 0, 0);
     EXPECT_EQ(renderer.getMode(), 3);
@@ -138,11 +138,11 @@ TEST(RecordingRenderer, EveryBeginCountsAFrameLikeAttachingAContext)
     shadow->drop();
     for (int i = 0; i < 6; ++i)
     {
-        renderer.beginMeasuring();
+        renderer.beginMeasuring(640, 480);
         renderer.end();
     }
     EXPECT_EQ(renderer.getImage(stringw(u"s"), false), shadow);
-    renderer.beginMeasuring();
+    renderer.beginMeasuring(640, 480);
     renderer.end();
     EXPECT_EQ(renderer.getImage(stringw(u"s"), false), nullptr);
 }

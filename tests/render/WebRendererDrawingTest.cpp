@@ -376,7 +376,7 @@ TEST_P(RendererDrawing, SetTargetIsRefusedWhileMeasuring)
     EXPECT_TRUE(renderer->isActive());
     EXPECT_FALSE(renderer->setTarget(canvas.context(), 1.0f, 1.0f, 10, 10, 0, 0, nullptr, nullptr, 0));
     EXPECT_EQ(renderer->getDC(), measuringDC);
-    EXPECT_FALSE(renderer->beginMeasuring());
+    EXPECT_FALSE(renderer->beginMeasuring(640, 480));
     s32 w = 0, h = 0;
     renderer->getTextSize(stringw(u"Measure"), dejaVu(12), w, h);
     EXPECT_GT(w, 0);
@@ -385,6 +385,18 @@ TEST_P(RendererDrawing, SetTargetIsRefusedWhileMeasuring)
     renderer->getTargetSize(targetW, targetH);
     EXPECT_EQ(targetW, 640);
     EXPECT_EQ(targetH, 480);
+}
+
+// Layout reads the view's size from the target: measuring for a view of
+// another size says so.
+TEST_P(RendererDrawing, MeasuringTargetHasTheSizeOfTheViewItMeasuresFor)
+{
+    ScopedRenderBegin measuring = ScopedRenderBegin::measuring(renderer.get(), 1000, 700);
+    ASSERT_TRUE(measuring.isBegun());
+    s32 width = 0, height = 0;
+    renderer->getTargetSize(width, height);
+    EXPECT_EQ(width, 1000);
+    EXPECT_EQ(height, 700);
 }
 
 TEST_P(RendererDrawing, EndLeavesNoTarget)

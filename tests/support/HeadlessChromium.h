@@ -2,13 +2,16 @@
 
 // Debian's Chromium run headless on a local file with a fresh profile and
 // home folder, the DOM read back after the page's scripts ran (--dump-dom).
-// Outside hosts are never looked up.
+// Outside hosts are never looked up. A page's own script can list the boxes
+// the browser laid out in it.
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <poll.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,5 +109,56 @@ inline SDomDump dumpDom(const std::string& folder, const std::string& htmlPath, 
         ::kill(pid, SIGKILL);
     ::waitpid(pid, &run.status, 0);
     return run;
+}
+
+// A script for a page's head that, once the page has loaded, lists the box
+// of every element with an id as the browser laid it out, and the window's
+// inner size as "window", in a <pre id="boxes"> it appends to the body
+// afterwards.
+inline std::string boxListingScript()
+{
+    return "<script>\n"
+           "window.addEventListener('load', function () {\n"
+           "  const lines = [];\n"
+           "  for (const e of document.querySelectorAll('[id]')) {\n"
+           "    const r = e.getBoundingClientRect();\n"
+           "    lines.push(e.id + ' ' + r.left + ' ' + r.top + ' ' + r.right + ' ' + r.bottom);\n"
+           "  }\n"
+           "  lines.push('window 0 0 ' + window.innerWidth + ' ' + window.innerHeight);\n"
+           "  const out = document.createElement('pre');\n"
+           "  out.id = 'boxes';\n"
+           "  out.textContent = lines.join('\\n');\n"
+           "  document.body.appendChild(out);\n"
+           "});\n"
+           "</script>\n";
+}
+
+struct SBox
+{
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+};
+
+// id -> box from the list boxListingScript left in a dumped DOM.
+inline std::map<std::string, SBox> listedBoxes(const std::string& dom)
+{
+    std::map<std::string, SBox> boxes;
+    const std::string open = "<pre id=\"boxes\">";
+    const size_t begin = dom.find(open);
+    if (begin == std::string::npos)
+        return boxes;
+    const size_t end = dom.find("</pre>", begin);
+    std::istringstream lines(dom.substr(begin + open.size(), end - begin - open.size()));
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream fields(line);
+        std::string id;
+        SBox box;
+        if (fields >> id >> box.x1 >> box.y1 >> box.x2 >> box.y2)
+            boxes[id] = box;
+    }
+    return boxes;
 }
 } // namespace chromiumtest

@@ -177,7 +177,7 @@ bool RecordingRenderer::setTarget(wxDC* dc, f32 newZoom, f32 newDeviceScale, s32
     return true;
 }
 
-bool RecordingRenderer::beginMeasuring()
+bool RecordingRenderer::beginMeasuring(s32 width, s32 height)
 {
     if (begun)
         return false;
@@ -186,7 +186,7 @@ bool RecordingRenderer::beginMeasuring()
     begun = true;
     setZoom(1.0f);
     setDeviceScale(1.0f);
-    setTargetArea(640, 480, 0, 0);
+    setTargetArea(width, height, 0, 0);
     return true;
 }
 

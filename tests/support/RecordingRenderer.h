@@ -60,7 +60,7 @@ public:
 
     bool setTarget(wxDC* dc, f32 zoom, f32 deviceScale, s32 width, s32 height, s32 scrollX, s32 scrollY,
                    WebHierarchicalElement* editedElement, WebHierarchicalElement* selectedElement, s32 mode) override;
-    bool beginMeasuring() override;
+    bool beginMeasuring(s32 width, s32 height) override;
     bool beginOffscreen(s32 width, s32 height, s32 mode, s32 scrollX, s32 scrollY) override;
     bool beginOnDC(wxDC* dc, f32 zoom, s32 width, s32 height, bool plain, s32 mode) override;
     void end() override;

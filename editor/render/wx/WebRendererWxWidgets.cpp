@@ -134,13 +134,13 @@ bool WebRendererWxWidgets::beginOwnContext(std::unique_ptr<wxBitmap> bitmap, ETa
     return true;
 }
 
-bool WebRendererWxWidgets::beginMeasuring()
+bool WebRendererWxWidgets::beginMeasuring(s32 width, s32 height)
 {
     if (isBegun())
         return false;
     // A memory context measures like the screen on GTK 3 (logical pixels)
     // without touching the display's own context.
-    return beginOwnContext(std::make_unique<wxBitmap>(16, 16, 24), ETargetKind::Measuring, 640, 480, 0, 0, 0);
+    return beginOwnContext(std::make_unique<wxBitmap>(16, 16, 24), ETargetKind::Measuring, width, height, 0, 0, 0);
 }
 
 bool WebRendererWxWidgets::beginOffscreen(s32 width, s32 height, s32 newMode, s32 newScrollX, s32 newScrollY)

@@ -49,8 +49,9 @@ public:
 
     bool setTarget(wxDC* dc, f32 zoom, f32 deviceScale, s32 width, s32 height, s32 scrollX, s32 scrollY,
                    WebHierarchicalElement* editedElement, WebHierarchicalElement* selectedElement, s32 mode) override;
-    // A memory context over a small bitmap, 640 x 480, zoom and scale 1.
-    bool beginMeasuring() override;
+    // A memory context over a small bitmap, a target of width x height, zoom
+    // and scale 1.
+    bool beginMeasuring(s32 width, s32 height) override;
     // False for a size beyond isImageSizeAllowed, or while begun.
     bool beginOffscreen(s32 width, s32 height, s32 mode, s32 scrollX, s32 scrollY) override;
     // False for a null context, or while begun.

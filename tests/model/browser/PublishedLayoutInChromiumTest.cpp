@@ -1,4 +1,4 @@
-// The published CSS against a real browser: headless Chromium renders a page
+// The published CSS against a real browser: headless Chromium lays out a page
 // written from the elements' CSS, and every element must lie where the
 // canvas layout put it.
 
@@ -6,35 +6,32 @@
 #include "PageTestSupport.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
+#include "model/Diagram.h"
 #include "model/SAttributeOptions.h"
 #include "model/WebDocumentNode.h"
 #include "model/WebDocumentTextNode.h"
 #include "model/WebSitePublisher.h"
+#include "render/ScopedRenderTarget.h"
 #include "support/FileTestSupport.h"
+#include "support/HeadlessChromium.h"
 #include "support/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
+#include <cmath>
 #include <functional>
 #include <map>
-#include <poll.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 using kem::s32;
+using kem::core::recti;
 using kem::io::IAttributes;
 
 namespace
 {
-const char* const chromiumPath = "/usr/bin/chromium";
-
 WebDocumentNode* element(WebDocumentNode* parent, const std::function<void(IAttributes&)>& fill)
 {
     WebDocumentNode* node = addNode(parent);
@@ -60,8 +57,8 @@ void writeElement(WebDocumentNode& node, WebSitePublisher& publisher, std::strin
     html += "</div>\n";
 }
 
-// There is no page writer yet: the smallest shell around the elements, and a
-// script that lists every element's rectangle as the browser laid it out.
+// Plain page elements write no HTML of their own: the smallest shell around
+// their CSS, and the script that lists every box as the browser laid it out.
 std::string pageHtml(TestPage& page, std::vector<WebDocumentNode*>& written)
 {
     auto publisher =
@@ -70,101 +67,41 @@ std::string pageHtml(TestPage& page, std::vector<WebDocumentNode*>& written)
     for (WebHierarchicalElement* child : page.getChildren())
         if (child->isOfType(ElementType::DocumentNode))
             writeElement(*static_cast<WebDocumentNode*>(child), *publisher, body, written);
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>body { margin:0; }</style></head><body>\n" +
-           body +
-           "<pre id=\"rects\"></pre>\n"
-           "<script>\n"
-           "var lines = [];\n"
-           "for (const e of document.querySelectorAll('div[id]')) {\n"
-           "  const r = e.getBoundingClientRect();\n"
-           "  lines.push(e.id + ' ' + r.left + ' ' + r.top + ' ' + r.right + ' ' + r.bottom);\n"
-           "}\n"
-           "document.getElementById('rects').textContent = lines.join('\\n');\n"
-           "</script>\n</body></html>\n";
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>body { margin:0; }</style>" +
+           chromiumtest::boxListingScript() + "</head><body>\n" + body + "</body></html>\n";
 }
 
-struct SRun
+std::string text(const recti& r)
 {
-    bool started = false;
-    bool finished = false;
-    int status = -1;
-    std::string out;
-};
-
-// Runs the browser on the file with a fresh profile and home folder inside
-// `folder`; its standard output is the DOM after the page's script ran.
-SRun dumpDom(const filetest::TempFolder& folder, const std::string& htmlPath)
-{
-    SRun run;
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return run;
-    const std::string profile = "--user-data-dir=" + folder.path("profile");
-    const std::string url = "file://" + htmlPath;
-    std::vector<std::string> arguments = {chromiumPath,
-                                          "--headless",
-                                          "--no-sandbox",
-                                          "--disable-gpu",
-                                          "--disable-background-networking",
-                                          "--disable-component-update",
-                                          "--no-first-run",
-                                          "--disable-quic",
-                                          "--disable-sync",
-                                          profile,
-                                          "--window-size=800,600",
-                                          "--virtual-time-budget=5000",
-                                          "--dump-dom",
-                                          url};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const std::string home = folder.path("home");
-    const std::string errors = folder.path("chromium-errors.txt");
-
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return run;
-    if (pid == 0)
-    {
-        ::dup2(pipeEnds[1], STDOUT_FILENO);
-        const int errorFile = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (errorFile >= 0)
-            ::dup2(errorFile, STDERR_FILENO);
-        ::close(pipeEnds[0]);
-        ::setenv("HOME", home.c_str(), 1);
-        ::execv(chromiumPath, argv.data());
-        ::_exit(127);
-    }
-    run.started = true;
-    ::close(pipeEnds[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    char buffer[4096];
-    for (;;)
-    {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        pollfd readable{pipeEnds[0], POLLIN, 0};
-        if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        const ssize_t count = ::read(pipeEnds[0], buffer, sizeof(buffer));
-        if (count <= 0)
-        {
-            run.finished = true;
-            break;
-        }
-        run.out.append(buffer, static_cast<size_t>(count));
-    }
-    ::close(pipeEnds[0]);
-    if (!run.finished)
-        ::kill(pid, SIGKILL);
-    ::waitpid(pid, &run.status, 0);
-    return run;
+    return std::to_string(r.x1) + " " + std::to_string(r.y1) + " " + std::to_string(r.x2) + " " + std::to_string(r.y2);
 }
 
-// The text of the <pre> element with the id in the dumped DOM.
+std::string text(const chromiumtest::SBox& b)
+{
+    std::ostringstream out;
+    out << b.x1 << " " << b.y1 << " " << b.x2 << " " << b.y2;
+    return out.str();
+}
+
+bool within1px(const chromiumtest::SBox& browser, const recti& canvas)
+{
+    return std::abs(browser.x1 - canvas.x1) <= 1 && std::abs(browser.y1 - canvas.y1) <= 1 &&
+           std::abs(browser.x2 - canvas.x2) <= 1 && std::abs(browser.y2 - canvas.y2) <= 1;
+}
+
+// The DOM of the file after its scripts ran in Chromium, in a window `width`
+// wide. Fails the test when the browser does not answer.
+std::string domInChromium(const filetest::TempFolder& folder, const std::string& file, int width)
+{
+    const chromiumtest::SDomDump run =
+        chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"), width, 800);
+    EXPECT_TRUE(run.started);
+    EXPECT_TRUE(run.exitedCleanly()) << "status " << run.status << ":\n"
+                                     << filetest::readText(folder.path("chromium-errors.txt"));
+    return run.dom;
+}
+
+// The text of the <pre> element with the id in a dumped DOM.
 std::string elementText(const std::string& dom, const std::string& id)
 {
     const std::string open = "<pre id=\"" + id + "\">";
@@ -175,36 +112,173 @@ std::string elementText(const std::string& dom, const std::string& id)
     return dom.substr(begin + open.size(), end - begin - open.size());
 }
 
-// id -> "x1 y1 x2 y2" from the script's list in the dumped DOM.
-std::map<std::string, std::string> browserRects(const std::string& dom)
+// --- pages through the page writer ---
+
+// The view the canvas shows the page in, and the browser window's width.
+constexpr s32 viewWidth = 1000;
+constexpr s32 viewHeight = 600;
+
+// A text element without text, as the project reader configures one.
+WebDocumentTextNode* box(WebHierarchicalElement* parent, const std::function<void(IAttributes&)>& fill)
 {
-    std::map<std::string, std::string> rects;
-    std::istringstream lines(elementText(dom, "rects"));
-    for (std::string line; std::getline(lines, line);)
-    {
-        std::istringstream fields(line);
-        std::string id;
-        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        if (fields >> id >> x1 >> y1 >> x2 >> y2)
-        {
-            std::ostringstream rect;
-            rect << x1 << " " << y1 << " " << x2 << " " << y2;
-            rects[id] = rect.str();
-        }
-    }
-    return rects;
+    auto* node = pagetest::add<WebDocumentTextNode>(parent);
+    readFileForm(*node, fill);
+    return node;
 }
 
-std::string canvasRect(const WebDocumentNode& node)
+void place(IAttributes& a, s32 x, s32 y, s32 w, s32 h)
 {
-    const kem::core::recti r = node.getLayoutRect();
-    return std::to_string(r.x1) + " " + std::to_string(r.y1) + " " + std::to_string(r.x2) + " " + std::to_string(r.y2);
+    a.addPosition("Position", {x, y});
+    a.addPosition("Size", {w, h});
+}
+
+void border(IAttributes& a, s32 width)
+{
+    a.addInt("BorderMode", WebDocumentNode::EBRD_SOLID);
+    a.addInt("BorderWidth", width);
+}
+
+struct SPageCase
+{
+    const char* name;
+    // Builds what the page holds.
+    std::function<void(Diagram&)> build;
+};
+
+const SPageCase pageCases[] = {
+    {"PaddingAndBorderOfThePageMoveItsChildren",
+     [](Diagram& page)
+     {
+         page.setPadding(30, 20, 50, 10, nullptr);
+         page.setBorderMode(WebDocumentNode::EBRD_SOLID, nullptr);
+         page.setBorderWidth(4, nullptr);
+         box(&page, [](IAttributes& a) { place(a, 40, 40, 120, 60); });
+         box(&page,
+             [](IAttributes& a)
+             {
+                 a.addInt("PositionType", WebDocumentNode::EPT_FILL_TOP);
+                 place(a, 0, 0, 20, 30);
+             });
+         box(&page,
+             [](IAttributes& a)
+             {
+                 a.addInt("PositionType", WebDocumentNode::EPT_CENTER_HORIZONTALLY);
+                 place(a, 0, 150, 200, 40);
+             });
+         box(&page,
+             [](IAttributes& a)
+             {
+                 place(a, 50, 250, 20, 40);
+                 a.addBool("PositionXIsInPercent", true);
+                 a.addBool("SizeAbsoluteXIsInPercent", true);
+             });
+     }},
+    {"ChildrenOfAPaddedTextContainerSitInsideItsPadding",
+     [](Diagram& page)
+     {
+         WebDocumentTextNode* container = box(&page,
+                                              [](IAttributes& a)
+                                              {
+                                                  place(a, 60, 70, 300, 200);
+                                                  border(a, 2);
+                                                  a.addRect("Padding", recti(10, 15, 10, 15));
+                                              });
+         container->insertText(u"Padded", 0, nullptr);
+         box(container, [](IAttributes& a) { place(a, 10, 10, 80, 40); });
+         box(container,
+             [](IAttributes& a)
+             {
+                 a.addInt("PositionType", WebDocumentNode::EPT_FILL_RIGHT);
+                 place(a, 0, 0, 40, 20);
+             });
+         box(container,
+             [](IAttributes& a)
+             {
+                 place(a, 50, 50, 30, 30);
+                 a.addBool("PositionXIsInPercent", true);
+                 a.addBool("PositionYIsInPercent", true);
+             });
+         box(container,
+             [](IAttributes& a)
+             {
+                 a.addInt("PositionType", WebDocumentNode::EPT_CENTER_VERTICALLY);
+                 place(a, 120, 0, 40, 40);
+             });
+     }},
+    {"AnEmptyElementOfAutomaticSizeKeepsItsSize",
+     [](Diagram& page)
+     {
+         box(&page, [](IAttributes& a) { place(a, 40, 40, -1, -1); });
+         WebDocumentTextNode* container = box(&page,
+                                              [](IAttributes& a)
+                                              {
+                                                  place(a, 200, 40, 300, 200);
+                                                  border(a, 3);
+                                              });
+         box(container, [](IAttributes& a) { place(a, 20, 20, 120, -1); });
+     }},
+};
+
+class PublishedPage : public ::testing::TestWithParam<SPageCase>
+{
+};
+
+void PrintTo(const SPageCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 } // namespace
 
+// The page as the page writer publishes it, in a browser window as wide as
+// the canvas's view: every element where the canvas shows it.
+TEST_P(PublishedPage, ChromiumPutsEveryElementWhereTheCanvasDoes)
+{
+    ASSERT_EQ(::access(chromiumtest::chromiumPath, X_OK), 0)
+        << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+
+    pagetest::SSite site;
+    Diagram* page = site.addPage(nullptr, u"boxes.html");
+    page->setHeadCode(kem::core::stringw(chromiumtest::boxListingScript().c_str()));
+    GetParam().build(*page);
+
+    kem::test::RecordingRenderer renderer;
+    std::map<std::string, recti> canvas;
+    {
+        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, viewWidth, viewHeight);
+        page->relayout(&renderer, true);
+    }
+    WebElementList elements;
+    page->collectAllOfType(ElementType::DocumentNode, elements, false);
+    for (WebHierarchicalElement* element : elements)
+    {
+        const auto* node = static_cast<const WebDocumentNode*>(element);
+        canvas[utf8(node->getHTMLId())] = node->getLayoutRect();
+    }
+    ASSERT_FALSE(canvas.empty());
+
+    pagetest::layOutForPublishing(*page, viewWidth, viewHeight);
+    filetest::TempFolder folder;
+    const std::string file = folder.path("boxes.html");
+    filetest::writeText(file, pagetest::writeToMemory(*page).html);
+
+    const std::map<std::string, chromiumtest::SBox> browser =
+        chromiumtest::listedBoxes(domInChromium(folder, file, viewWidth));
+    for (const auto& [id, rect] : canvas)
+    {
+        const auto found = browser.find(id);
+        ASSERT_NE(found, browser.end()) << id << " is not in the page";
+        EXPECT_TRUE(within1px(found->second, rect))
+            << id << ": canvas " << text(rect) << ", browser " << text(found->second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PublishedPage, ::testing::ValuesIn(pageCases),
+                         [](const ::testing::TestParamInfo<SPageCase>& info) { return std::string(info.param.name); });
+
 TEST(PublishedLayout, ChromiumPutsTheElementsWhereTheCanvasDoes)
 {
-    ASSERT_EQ(::access(chromiumPath, X_OK), 0) << chromiumPath << " is missing: scripts/install-deps installs it";
+    ASSERT_EQ(::access(chromiumtest::chromiumPath, X_OK), 0)
+        << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
 
     auto page = kem::RefPtr<TestPage>::adopt(new TestPage);
     // A bordered container holding strips that fill its sides, free,
@@ -273,21 +347,14 @@ TEST(PublishedLayout, ChromiumPutsTheElementsWhereTheCanvasDoes)
     const std::string htmlPath = folder.path("page.html");
     filetest::writeText(htmlPath, pageHtml(*page, written));
 
-    const SRun run = dumpDom(folder, htmlPath);
-    ASSERT_TRUE(run.started);
-    ASSERT_TRUE(run.finished) << "no answer within 90 s";
-    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
-        << "status " << run.status << ":\n"
-        << filetest::readText(folder.path("chromium-errors.txt"));
-
-    const std::map<std::string, std::string> rects = browserRects(run.out);
-    ASSERT_EQ(rects.size(), written.size()) << run.out;
+    const std::map<std::string, chromiumtest::SBox> boxes =
+        chromiumtest::listedBoxes(domInChromium(folder, htmlPath, 800));
     for (WebDocumentNode* node : written)
     {
         const std::string id = utf8(node->getHTMLId());
-        const auto found = rects.find(id);
-        ASSERT_NE(found, rects.end()) << id;
-        EXPECT_EQ(found->second, canvasRect(*node))
+        const auto found = boxes.find(id);
+        ASSERT_NE(found, boxes.end()) << id;
+        EXPECT_EQ(text(found->second), text(node->getLayoutRect()))
             << id << " " << std::string(node->writeCSSBoxStyle(nullptr, false).c_str());
     }
 }
@@ -297,7 +364,8 @@ TEST(PublishedLayout, ChromiumPutsTheElementsWhereTheCanvasDoes)
 // Latin-1 arrives whole.
 TEST(PublishedLayout, TextElementsExtraCssStaysInItsStyleAttribute)
 {
-    ASSERT_EQ(::access(chromiumPath, X_OK), 0) << chromiumPath << " is missing: scripts/install-deps installs it";
+    ASSERT_EQ(::access(chromiumtest::chromiumPath, X_OK), 0)
+        << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
 
     pagetest::SSite site;
     Diagram* page = site.addPage(nullptr, u"index.html");
@@ -323,11 +391,5 @@ TEST(PublishedLayout, TextElementsExtraCssStaysInItsStyleAttribute)
     filetest::TempFolder folder;
     const std::string htmlPath = folder.path("index.html");
     filetest::writeText(htmlPath, html);
-    const SRun run = dumpDom(folder, htmlPath);
-    ASSERT_TRUE(run.started);
-    ASSERT_TRUE(run.finished) << "no answer within 90 s";
-    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
-        << "status " << run.status << ":\n"
-        << filetest::readText(folder.path("chromium-errors.txt"));
-    EXPECT_EQ(elementText(run.out, "probe"), "0 \xE2\x86\x92") << html;
+    EXPECT_EQ(elementText(domInChromium(folder, htmlPath, 800), "probe"), "0 \xE2\x86\x92") << html;
 }

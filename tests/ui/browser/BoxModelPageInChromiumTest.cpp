@@ -1,0 +1,394 @@
+// What the canvas shows against what a browser shows. A page of boxes
+// (padding and borders on the page and on containers, a padded text
+// container with children, automatic sizes, a page without its own width,
+// text of several paragraphs and a list) is laid out with the toolkit's
+// renderer as the page view lays it out, published by the publishing run
+// told the view's size, and opened in headless Chromium in a window of that
+// size: every element must lie within 1 px of where the canvas put it.
+
+#include "core/IAttributes.h"
+#include "core/kemUtf.h"
+#include "model/Diagram.h"
+#include "model/ElementFactory.h"
+#include "model/SAttributeOptions.h"
+#include "model/UndoManager.h"
+#include "model/WebDocument.h"
+#include "model/WebDocumentTextNode.h"
+#include "publish/WebSitePublishingRun.h"
+#include "render/ScopedRenderTarget.h"
+#include "render/wx/WebRendererWxWidgets.h"
+#include "support/FileTestSupport.h"
+#include "support/HeadlessChromium.h"
+#include "support/wx/WxTestGui.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+using kem::s32;
+using kem::core::recti;
+using kem::core::stringw;
+using kem::io::IAttributes;
+
+namespace
+{
+// The browser window the page is designed for and shown in.
+constexpr int windowWidth = 1000;
+constexpr int windowHeight = 800;
+
+std::string utf8(const stringw& text)
+{
+    return kem::core::wideToUtf8(text).c_str();
+}
+
+// A text element as the project reader configures one, with text when given.
+WebDocumentTextNode* box(WebHierarchicalElement* parent, const std::function<void(IAttributes&)>& fill,
+                         const char16_t* text = nullptr)
+{
+    auto* node = new WebDocumentTextNode(parent);
+    node->drop();
+    auto attributes = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
+    fill(*attributes);
+    const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
+    node->deserializeAttributes(attributes.get(), &file);
+    if (text)
+    {
+        node->insertText(stringw(text), 0, nullptr);
+        // The pinned font, whose lines the toolkit and the browser make
+        // equally high.
+        STextAttributeChange font;
+        font.fontFamily = u"DejaVu Sans";
+        font.changeFontFamily = true;
+        node->changeTextAttributes(nullptr, true, font);
+    }
+    return node;
+}
+
+void place(IAttributes& a, s32 x, s32 y, s32 w, s32 h)
+{
+    a.addPosition("Position", {x, y});
+    a.addPosition("Size", {w, h});
+}
+
+void fill(IAttributes& a, s32 type, s32 w, s32 h)
+{
+    a.addInt("PositionType", type);
+    a.addPosition("Size", {w, h});
+}
+
+void border(IAttributes& a, s32 mode, s32 width)
+{
+    a.addInt("BorderMode", mode);
+    a.addInt("BorderWidth", width);
+}
+
+void tint(IAttributes& a, kem::u32 color)
+{
+    a.addInt("BackgroundMode", WebDocumentNode::EBM_COLOR);
+    a.addColor("BackgroundColor", color);
+}
+
+// The page, its elements by the names the failures show, and the elements
+// whose boxes follow the text layout of several blocks.
+struct SBoxModelPage
+{
+    Diagram* page = nullptr;
+    std::map<std::string, WebDocumentNode*> boxes;
+    std::set<std::string> textBlocks;
+};
+
+SBoxModelPage buildPage(WebDocument& site)
+{
+    SBoxModelPage out;
+    auto* page = new Diagram(&site);
+    page->drop();
+    page->setName(u"boxes.html");
+    page->setTitle(u"Boxes");
+    page->setHeadCode(stringw(chromiumtest::boxListingScript().c_str()));
+    // No page width of its own: the page takes the view's.
+    page->setPageSize(0, 0);
+    page->setPadding(40, 20, 30, 20, nullptr);
+    page->setBorderMode(WebDocumentNode::EBRD_SOLID, nullptr);
+    page->setBorderWidth(4, nullptr);
+    out.page = page;
+    auto& b = out.boxes;
+
+    b["free"] = box(page,
+                    [](IAttributes& a)
+                    {
+                        place(a, 40, 40, 160, 60);
+                        border(a, WebDocumentNode::EBRD_SOLID, 2);
+                        tint(a, 0xffddeeff);
+                    });
+    b["fill top"] = box(page, [](IAttributes& a) { fill(a, WebDocumentNode::EPT_FILL_TOP, 20, 30); });
+    b["fill left"] = box(page, [](IAttributes& a) { fill(a, WebDocumentNode::EPT_FILL_LEFT, 24, 20); });
+    b["centred"] = box(page,
+                       [](IAttributes& a)
+                       {
+                           a.addInt("PositionType", WebDocumentNode::EPT_CENTER_HORIZONTALLY);
+                           place(a, 0, 120, 200, 40);
+                       });
+    b["percent"] = box(page,
+                       [](IAttributes& a)
+                       {
+                           place(a, 60, 40, 15, 40);
+                           a.addBool("PositionXIsInPercent", true);
+                           a.addBool("SizeAbsoluteXIsInPercent", true);
+                       });
+    b["empty, automatic size"] = box(page, [](IAttributes& a) { place(a, 260, 40, -1, -1); });
+    b["one word, automatic size"] = box(
+        page, [](IAttributes& a) { place(a, 80, 450, -1, -1); }, u"Short");
+
+    WebDocumentTextNode* container = box(page,
+                                         [](IAttributes& a)
+                                         {
+                                             place(a, 80, 200, 420, 220);
+                                             border(a, WebDocumentNode::EBRD_SOLID, 6);
+                                             tint(a, 0xffeeeeee);
+                                         });
+    b["container"] = container;
+    b["container: fill bottom"] =
+        box(container, [](IAttributes& a) { fill(a, WebDocumentNode::EPT_FILL_BOTTOM, 20, 30); });
+    b["container: free"] = box(container, [](IAttributes& a) { place(a, 20, 20, 100, 50); });
+    b["container: centred"] = box(container,
+                                  [](IAttributes& a)
+                                  {
+                                      a.addInt("PositionType", WebDocumentNode::EPT_CENTER);
+                                      place(a, 0, 0, 60, 40);
+                                  });
+    b["container: percent"] = box(container,
+                                  [](IAttributes& a)
+                                  {
+                                      place(a, 25, 25, 25, 20);
+                                      a.addBool("PositionXIsInPercent", true);
+                                      a.addBool("PositionYIsInPercent", true);
+                                      a.addBool("SizeAbsoluteXIsInPercent", true);
+                                  });
+    b["container: empty, automatic size"] = box(container, [](IAttributes& a) { place(a, 150, 20, -1, -1); });
+    WebDocumentTextNode* nested = box(container,
+                                      [](IAttributes& a)
+                                      {
+                                          place(a, 250, 100, 120, 70);
+                                          border(a, WebDocumentNode::EBRD_DASHED, 3);
+                                      });
+    b["container: nested"] = nested;
+    b["container: nested: fill"] = box(nested, [](IAttributes& a) { fill(a, WebDocumentNode::EPT_FILL, 20, 20); });
+
+    WebDocumentTextNode* padded = box(
+        page,
+        [](IAttributes& a)
+        {
+            place(a, 540, 200, 320, 220);
+            border(a, WebDocumentNode::EBRD_SOLID, 2);
+            a.addRect("Padding", recti(10, 15, 10, 15));
+        },
+        u"Padded text");
+    b["padded"] = padded;
+    b["padded: free"] = box(padded, [](IAttributes& a) { place(a, 10, 10, 80, 40); });
+    b["padded: fill right"] = box(padded, [](IAttributes& a) { fill(a, WebDocumentNode::EPT_FILL_RIGHT, 40, 20); });
+    b["padded: percent"] = box(padded,
+                               [](IAttributes& a)
+                               {
+                                   place(a, 50, 50, 30, 30);
+                                   a.addBool("PositionXIsInPercent", true);
+                                   a.addBool("PositionYIsInPercent", true);
+                               });
+    b["padded: centred"] = box(padded,
+                               [](IAttributes& a)
+                               {
+                                   a.addInt("PositionType", WebDocumentNode::EPT_CENTER_VERTICALLY);
+                                   place(a, 120, 0, 40, 40);
+                               });
+    WebDocumentTextNode* paddedAuto = box(
+        page,
+        [](IAttributes& a)
+        {
+            place(a, 540, 450, 300, -1);
+            border(a, WebDocumentNode::EBRD_SOLID, 1);
+            a.addRect("Padding", recti(8, 8, 8, 8));
+        },
+        u"Automatic height");
+    b["padded, automatic height"] = paddedAuto;
+    b["padded, automatic height: free"] = box(paddedAuto, [](IAttributes& a) { place(a, 200, 2, 40, 10); });
+
+    // A share of the page's width: as wide as the view makes it, so the child
+    // lies inside it only at the view's width.
+    WebDocumentTextNode* half = box(page,
+                                    [](IAttributes& a)
+                                    {
+                                        place(a, 80, 520, 50, 60);
+                                        a.addBool("SizeAbsoluteXIsInPercent", true);
+                                        border(a, WebDocumentNode::EBRD_SOLID, 1);
+                                    });
+    b["half the page"] = half;
+    b["half the page: free"] = box(half, [](IAttributes& a) { place(a, 400, 10, 50, 30); });
+
+    WebDocumentTextNode* paragraphs = box(
+        page, [](IAttributes& a) { place(a, 540, 520, 300, -1); },
+        u"The first paragraph of a few words.\nThe second one.\nThe third one, which is long enough to wrap "
+        u"onto a second line.");
+    b["paragraphs"] = paragraphs;
+    WebDocumentTextNode* list = box(
+        page, [](IAttributes& a) { place(a, 80, 620, 300, -1); }, u"one\ntwo\nthree");
+    list->selectAll();
+    list->toggleBulletList(true);
+    b["list"] = list;
+    out.textBlocks = {"paragraphs", "list"};
+    return out;
+}
+
+std::string text(const recti& r)
+{
+    return std::to_string(r.x1) + " " + std::to_string(r.y1) + " " + std::to_string(r.x2) + " " + std::to_string(r.y2);
+}
+
+std::string text(const chromiumtest::SBox& b)
+{
+    std::ostringstream out;
+    out << b.x1 << " " << b.y1 << " " << b.x2 << " " << b.y2;
+    return out.str();
+}
+
+bool within1px(const chromiumtest::SBox& browser, const recti& canvas)
+{
+    return std::abs(browser.x1 - canvas.x1) <= 1 && std::abs(browser.y1 - canvas.y1) <= 1 &&
+           std::abs(browser.x2 - canvas.x2) <= 1 && std::abs(browser.y2 - canvas.y2) <= 1;
+}
+
+struct SBoxPair
+{
+    recti canvas;
+    bool inBrowser = false;
+    chromiumtest::SBox browser;
+};
+
+// Everything the cases compare, made once: both cases read the same page.
+struct SBoxModelRun
+{
+    // Empty when the run got as far as the browser's boxes.
+    std::string problem;
+    std::map<std::string, SBoxPair> boxes;
+    std::set<std::string> textBlocks;
+};
+
+SBoxModelRun runBoxModelPage()
+{
+    SBoxModelRun run;
+    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
+    {
+        run.problem = std::string(chromiumtest::chromiumPath) + " is missing: scripts/install-deps installs it";
+        return run;
+    }
+    if (!wxtest::ensureGui())
+    {
+        run.problem = "the toolkit did not start";
+        return run;
+    }
+    filetest::TempFolder folder;
+    const std::string errors = folder.path("chromium-errors.txt");
+
+    // The view the page is designed in: the browser window's inside.
+    const std::string probe = folder.path("window.html");
+    filetest::writeText(probe, "<!DOCTYPE html>\n<html><head><title>window</title>" + chromiumtest::boxListingScript() +
+                                   "</head><body></body></html>\n");
+    const chromiumtest::SDomDump probed =
+        chromiumtest::dumpDom(folder.path(), probe, errors, windowWidth, windowHeight);
+    const std::map<std::string, chromiumtest::SBox> probedBoxes = chromiumtest::listedBoxes(probed.dom);
+    const auto window = probedBoxes.find("window");
+    if (!probed.exitedCleanly() || window == probedBoxes.end())
+    {
+        run.problem = "the browser did not tell its window's size:\n" + filetest::readText(errors);
+        return run;
+    }
+    const s32 viewWidth = static_cast<s32>(window->second.x2);
+    const s32 viewHeight = static_cast<s32>(window->second.y2);
+
+    registerModelElementTypes();
+    auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    const SBoxModelPage page = buildPage(*site);
+    run.textBlocks = page.textBlocks;
+    kem::render::WebRendererWxWidgets renderer;
+    {
+        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, viewWidth, viewHeight);
+        page.page->relayout(&renderer, true);
+    }
+    for (const auto& [name, node] : page.boxes)
+        run.boxes[name].canvas = node->getLayoutRect();
+
+    kem::render::setGlobalRenderer(&renderer);
+    auto publishing = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(site.get(), folder.wide("site").c_str(), page.page, false, false, nullptr));
+    publishing->setViewSize(viewWidth, viewHeight);
+    const std::string published = utf8(publishing->publish());
+    kem::render::setGlobalRenderer(nullptr);
+    UndoManager::destroyInstance();
+    if (published.empty())
+    {
+        run.problem = "the page was not published";
+        return run;
+    }
+
+    const chromiumtest::SDomDump shown =
+        chromiumtest::dumpDom(folder.path(), published, errors, windowWidth, windowHeight);
+    if (!shown.exitedCleanly())
+    {
+        run.problem = "the browser failed: " + filetest::readText(errors);
+        return run;
+    }
+    const std::map<std::string, chromiumtest::SBox> listed = chromiumtest::listedBoxes(shown.dom);
+    for (const auto& [name, node] : page.boxes)
+        if (const auto found = listed.find(utf8(node->getHTMLId())); found != listed.end())
+        {
+            run.boxes[name].inBrowser = true;
+            run.boxes[name].browser = found->second;
+        }
+    return run;
+}
+
+const SBoxModelRun& boxModelRun()
+{
+    static const SBoxModelRun run = runBoxModelPage();
+    return run;
+}
+
+void expectBoxesMatch(bool textBlocks)
+{
+    const SBoxModelRun& run = boxModelRun();
+    ASSERT_EQ(run.problem, "");
+    int compared = 0;
+    int matched = 0;
+    for (const auto& [name, pair] : run.boxes)
+    {
+        if (run.textBlocks.count(name) != (textBlocks ? 1u : 0u))
+            continue;
+        ++compared;
+        EXPECT_TRUE(pair.inBrowser) << name << " is not in the published page";
+        if (!pair.inBrowser)
+            continue;
+        const bool near = within1px(pair.browser, pair.canvas);
+        matched += near ? 1 : 0;
+        EXPECT_TRUE(near) << name << ": canvas " << text(pair.canvas) << ", browser " << text(pair.browser);
+    }
+    ::testing::Test::RecordProperty("compared", compared);
+    ::testing::Test::RecordProperty("within1px", matched);
+}
+} // namespace
+
+TEST(BoxModelPage, EveryBoxLiesInChromiumWhereTheCanvasPutsIt)
+{
+    expectBoxesMatch(false);
+}
+
+// The boxes of text of several blocks (paragraphs ended by line feeds, list
+// items) follow the text layout: each block measured as the one line it is,
+// lists indented as the browser indents them.
+TEST(BoxModelPage, TextOfSeveralBlocksLiesInChromiumWhereTheCanvasPutsIt)
+{
+    expectBoxesMatch(true);
+}
