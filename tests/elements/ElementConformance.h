@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ struct SConformanceCase
     // page template, a mind map): no HTML and no browser check for them.
     bool publishedAsPage = true;
 };
+
+// Failures name the row, not its bytes.
+inline void PrintTo(const SConformanceCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 // A configured (or, without configure, a default) instance in a site of its
 // own. `page` is the page the element lies on: the element itself for a
