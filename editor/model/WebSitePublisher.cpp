@@ -14,6 +14,7 @@
 #include "model/Diagram.h"
 #include "model/IAskUserForOverwriteFileCallback.h"
 #include "model/IConfirmOutsideFilesCallback.h"
+#include "model/SiteIndexes.h"
 #include "model/WebHierarchicalElement.h"
 #include "render/WebImage.h"
 
@@ -99,13 +100,6 @@ stringw resolvedPath(const stringw& path)
     return text;
 }
 
-// What links of the site name by Id.
-bool isLinkTarget(const WebHierarchicalElement& element)
-{
-    return element.isOfType(ElementType::Page) || element.isOfType(ElementType::Folder) ||
-           element.getType() == ElementType::NamedAnchor;
-}
-
 stringw makeTargetFolder(const char16_t* targetFolder, bool noFileOutput)
 {
     stringw folder;
@@ -133,7 +127,7 @@ WebSitePublisher::WebSitePublisher(WebDocument* site, const char16_t* targetFold
                                    IAskUserForOverwriteFileCallback* overwriteCallback)
     : TargetFolder(makeTargetFolder(targetFolder, noFileOutput)), ImagesFolderName(u"qfd_images"), Site(site),
       CurrentPage(currentPage), PreviewMode(previewMode), NoFileOutput(noFileOutput),
-      OverwriteCallback(overwriteCallback)
+      OverwriteCallback(overwriteCallback), Indexes(std::make_unique<SiteIndexes>())
 {
     // An existing folder or a refusal is not reported here: the files inside
     // then fail to open, and that is reported.
@@ -557,24 +551,20 @@ void WebSitePublisher::resetPageState()
 
 bool WebSitePublisher::mayIndentChildrenOf(const WebHierarchicalElement& parent)
 {
-    // Each child of a page asks about the page: answered anew, a page of
-    // many elements would look at every one of them for each. A parent of a
-    // few children (a text and its runs) is answered anew for less than it
-    // costs to remember it.
-    constexpr u32 fewChildren = 8;
-    if (PageWriteDepth == 0 || parent.getChildren().size() <= fewChildren)
-        return !parent.hasFlowChildWithPercentSize();
-    const auto [answer, added] = IndentableParents.try_emplace(&parent, false);
-    if (added)
-        answer->second = !parent.hasFlowChildWithPercentSize();
-    return answer->second;
+    return Indexes->mayIndentChildrenOf(parent);
+}
+
+void WebSitePublisher::beginPageWrite()
+{
+    ++PageWriteDepth;
+    Indexes->beginPageWrite();
 }
 
 void WebSitePublisher::endPageWrite()
 {
+    Indexes->endPageWrite();
     if (--PageWriteDepth == 0)
     {
-        IndentableParents.clear();
         passHeldBytes();
         releaseFilesOpenedForPage();
     }
@@ -999,53 +989,21 @@ bool WebSitePublisher::copyOneFile(const SFileToBePublished& file, EPublishFailu
 
 WebHierarchicalElement* WebSitePublisher::findLinkTarget(WebHierarchicalElement& root, s32 id)
 {
-    if (LinkTargetRoot != &root)
-    {
-        LinkTargetRoot = &root;
-        LinkTargets.clear();
-        indexLinkTargets(root, nullptr, nullptr);
-    }
-    const auto found = LinkTargets.find(id);
-    return found == LinkTargets.end() ? nullptr : found->second;
+    return Indexes->findLinkTarget(root, id);
 }
 
 const SiblingPageNames& WebSitePublisher::getCssClashNames(const WebHierarchicalElement& folder)
 {
-    auto found = CssClashNames.find(&folder);
-    if (found == CssClashNames.end())
-        found = CssClashNames.emplace(&folder, Diagram::cssClashNamesIn(folder)).first;
-    return found->second;
+    return Indexes->getCssClashNames(folder);
 }
 
 void WebSitePublisher::forgetSiteIndexes()
 {
-    LinkTargetRoot = nullptr;
-    LinkTargets.clear();
-    CssClashNames.clear();
+    Indexes->forget();
 }
 
 void WebSitePublisher::indexSite(WebHierarchicalElement& root, kem::core::array<WebHierarchicalElement*>& folders,
                                  kem::core::array<WebHierarchicalElement*>& pages)
 {
-    LinkTargetRoot = &root;
-    LinkTargets.clear();
-    if (isLinkTarget(root))
-        LinkTargets.emplace(root.getId(), &root);
-    for (WebHierarchicalElement* child : root.getChildren())
-        indexLinkTargets(*child, &folders, &pages);
-}
-
-void WebSitePublisher::indexLinkTargets(WebHierarchicalElement& element,
-                                        kem::core::array<WebHierarchicalElement*>* folders,
-                                        kem::core::array<WebHierarchicalElement*>* pages)
-{
-    // The first of an Id wins, as in a search of the tree.
-    if (isLinkTarget(element))
-        LinkTargets.emplace(element.getId(), &element);
-    if (pages && element.isOfType(ElementType::Page))
-        pages->push_back(&element);
-    if (folders && element.isOfType(ElementType::Folder))
-        folders->push_back(&element);
-    for (WebHierarchicalElement* child : element.getChildren())
-        indexLinkTargets(*child, folders, pages);
+    Indexes->indexSite(root, folders, pages);
 }

@@ -7,11 +7,10 @@
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 #include "model/SPublishReport.h"
-#include "model/SiblingPageNames.h"
 #include "render/TextStyle.h"
 
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -29,6 +28,8 @@ class WebRenderer;
 class Diagram;
 class IAskUserForOverwriteFileCallback;
 class IConfirmOutsideFilesCallback;
+class SiblingPageNames;
+class SiteIndexes;
 class WebDocument;
 class WebHierarchicalElement;
 
@@ -219,7 +220,7 @@ public:
     // beginPageWrite and endPageWrite, which may nest), as the page does not
     // change meanwhile; otherwise asked anew.
     bool mayIndentChildrenOf(const WebHierarchicalElement& parent);
-    void beginPageWrite() { ++PageWriteDepth; }
+    void beginPageWrite();
     void endPageWrite();
 
     // Which page template is being written on behalf of which page; (null,
@@ -420,10 +421,6 @@ private:
     bool copyOneFile(const SFileToBePublished& file, EPublishFailure& reason);
     // The picture saved in its own format to target folder + relativePath.
     bool saveImageBelowTarget(kem::render::WebImage& image, const kem::core::stringw& relativePath);
-    // Indexes the link targets at and below element; with folders and pages
-    // given, gathers those below it too.
-    void indexLinkTargets(WebHierarchicalElement& element, kem::core::array<WebHierarchicalElement*>* folders,
-                          kem::core::array<WebHierarchicalElement*>* pages);
 
     kem::core::stringw TargetFolder;
     kem::core::stringw ImagesFolderName;
@@ -469,11 +466,6 @@ private:
     bool WriteError = false;
     kem::core::stringw FirstFailedFile;
     SPublishReport Report;
-    // Link targets by Id under LinkTargetRoot, made on the first look-up.
-    WebHierarchicalElement* LinkTargetRoot = nullptr;
-    std::unordered_map<kem::s32, WebHierarchicalElement*> LinkTargets;
-    std::unordered_map<const WebHierarchicalElement*, SiblingPageNames> CssClashNames;
-    // mayIndentChildrenOf's answers while a page is written.
     kem::s32 PageWriteDepth = 0;
     // While a page is written: bytes not yet handed to HeldFile, which is one
     // of OpenedForPage (not counted here).
@@ -486,6 +478,6 @@ private:
     std::vector<kem::io::IWriteFile*> OpenedForPage;
     bool isOpenedForPage(const kem::io::IWriteFile* file) const;
     void releaseFilesOpenedForPage();
-    std::unordered_map<const WebHierarchicalElement*, bool> IndentableParents;
     kem::core::array<kem::core::stringw> LoginsLeftOut;
+    std::unique_ptr<SiteIndexes> Indexes;
 };
