@@ -399,7 +399,7 @@ TEST(RichTextContent, SavedTextKeepsWhatFollowedAControlCharacter)
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), savedRun.begin(), savedRun.end()), bytes.end())
         << "the run's text whole, counted by its length";
 
-    s32 result = 0;
+    ProjectFile::ELoadResult result = ProjectFile::ELR_NO_FILE;
     kem::RefPtr<WebDocument> loaded = loadDocument(bytes, &result);
     ASSERT_EQ(result, ProjectFile::ELR_LOADED);
     WebElementList all;
