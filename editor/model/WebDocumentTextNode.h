@@ -420,6 +420,9 @@ protected:
     void collectListItemSpans(WebHierarchicalElement* child, kem::core::array<WebHierarchicalElement*>& out) const;
     // The range getTextAttributes reads.
     void getAttributeRange(kem::s32& start, kem::s32& end) const;
+    // A run's look as the attribute readers report it: its flags or-ed into
+    // out's, every other field copied, the shadow only withShadow.
+    static void takeLookOf(kem::render::TextStyle& out, const kem::render::TextStyle& style, bool withShadow);
     void applyChange(kem::s32 start, kem::s32 end, UndoManager* undo, const STextAttributeChange& change);
     kem::u32 now() const;
 

@@ -797,17 +797,10 @@ void WebDocumentTextNode::getTextAttributes(TextStyle& out)
         const WebTextSpan* span = asTextSpan(child);
         if (!span)
             continue;
-        const TextStyle& style = span->getOwnTextStyle();
         if (!found)
             out.flags = 0;
         found = true;
-        out.flags |= style.flags;
-        out.color = style.color;
-        out.fontFamily = style.fontFamily;
-        out.size = style.size;
-        out.lineHeight = style.lineHeight;
-        out.shadowColor = style.shadowColor;
-        out.shadowData = style.shadowData;
+        takeLookOf(out, span->getOwnTextStyle(), true);
     }
     if (found)
         return;

@@ -502,6 +502,63 @@ TEST(RichTextTyping, CtrlShortcutsSelectAllAndToggleBold)
     EXPECT_EQ(text.runs(), "abc");
 }
 
+// What the toolbar shows: the selection's runs with their flags together and
+// the rest of the last run's look; the first run's look (the menus size their
+// text by it) without its shadow; each reader falls back to the default style.
+TEST(RichTextAttributes, ReadersReportTheLookOfTheRuns)
+{
+    const auto look =
+        [](s32 flags, const char16_t* family, s32 size, float lineHeight, u32 color, u32 shadowColor, s32 shadowData)
+    {
+        TextStyle style;
+        style.flags = flags;
+        style.fontFamily = family;
+        style.size = size;
+        style.lineHeight = lineHeight;
+        style.color = color;
+        style.shadowColor = shadowColor;
+        style.shadowData = shadowData;
+        return style;
+    };
+    const TextStyle first = look(TextStyle::Bold, u"Serif", 20, 1.5f, 0xff112233, 0xff445566, 0x01020304);
+    const TextStyle last = look(TextStyle::Italic, u"Mono", 9, 2.0f, 0xff778899, 0xffaabbcc, 0x05060708);
+    const TextStyle before = look(TextStyle::Underline, u"", 12, 1.0f, 0xff000000, 0xff010101, 0x0a0b0c0d);
+    const TextStyle fallback = look(TextStyle::AlignLeft, u"Sans", 14, 1.25f, 0xff202020, 0xff303030, 0x00000001);
+
+    RichText text;
+    text.run("ab")->setTextStyle(first, nullptr);
+    text.run("cd")->setTextStyle(last, nullptr);
+    kem::test::RecordingRenderer renderer;
+    layOutText(renderer, *text);
+
+    TextStyle read = before;
+    text->setSelection(0, 4);
+    text->getTextAttributes(read);
+    TextStyle expected = last;
+    expected.flags = TextStyle::Bold | TextStyle::Italic;
+    EXPECT_TRUE(read == expected) << "the selection";
+
+    read = before;
+    text->getFirstTextStyle(read);
+    expected = first;
+    expected.flags = TextStyle::Underline | TextStyle::Bold;
+    expected.shadowColor = before.shadowColor;
+    expected.shadowData = before.shadowData;
+    EXPECT_TRUE(read == expected) << "the first run";
+
+    RichText empty;
+    empty->setDefaultTextStyle(fallback);
+    layOutText(renderer, *empty);
+    read = before;
+    empty->getTextAttributes(read);
+    EXPECT_TRUE(read == fallback) << "no run: the default style, alignment replaced";
+    read = before;
+    empty->getFirstTextStyle(read);
+    expected = fallback;
+    expected.flags = TextStyle::Underline | TextStyle::AlignLeft;
+    EXPECT_TRUE(read == expected) << "no run: the default style";
+}
+
 // --- the property window's "Text" ---
 
 struct STextAttributeCase
