@@ -5,6 +5,7 @@
 #include "model/WebDocumentTextNode.h"
 #include "model/WebTextSpan.h"
 #include "support/RecordingRenderer.h"
+#include "support/ScopedRegistration.h"
 #include "support/model/StoredAttributesElement.h"
 
 #include <benchmark/benchmark.h>
@@ -195,16 +196,13 @@ void loadProject(benchmark::State& state, bool extract)
 {
     Project& p = project();
     kem::test::RecordingRenderer renderer;
+    ScopedRegistration registered(kem::render::globalRendererSlot, extract ? &renderer : nullptr);
     if (extract)
-    {
-        kem::render::setGlobalRenderer(&renderer);
         p.hidePictures();
-    }
     timeLoads(state, p.Path);
     if (extract)
     {
         p.showPictures();
-        kem::render::setGlobalRenderer(nullptr);
         setBytes(state);
     }
     else

@@ -19,6 +19,7 @@
 #include "model/WebTextAttributesChangeAccess.h"
 #include "publish/WebSitePublishingRun.h"
 #include "render/wx/WebRendererWxWidgets.h"
+#include "support/ScopedRegistration.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -190,7 +191,7 @@ void publishWithOneRenderer(benchmark::State& state, bool publishedBefore)
         return;
     }
     kem::render::WebRendererWxWidgets renderer;
-    kem::render::setGlobalRenderer(&renderer);
+    ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
     project();
     std::vector<std::unique_ptr<ScratchFolder>> outputs;
     if (publishedBefore)
@@ -207,7 +208,6 @@ void publishWithOneRenderer(benchmark::State& state, bool publishedBefore)
         if (publishInto(outputs.back()->path("site")) != Pages)
             state.SkipWithError("not every page was written");
     }
-    kem::render::setGlobalRenderer(nullptr);
     state.counters["pages_per_second"] = benchmark::Counter(Pages, benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -241,14 +241,14 @@ void publishSiteFirstTime(benchmark::State& state)
     {
         state.PauseTiming();
         outputs.push_back(std::make_unique<ScratchFolder>());
-        auto renderer = std::make_unique<kem::render::WebRendererWxWidgets>();
-        kem::render::setGlobalRenderer(renderer.get());
-        state.ResumeTiming();
-        if (publishInto(outputs.back()->path("site")) != Pages)
-            state.SkipWithError("not every page was written");
-        state.PauseTiming();
-        kem::render::setGlobalRenderer(nullptr);
-        renderer.reset();
+        {
+            kem::render::WebRendererWxWidgets renderer;
+            ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
+            state.ResumeTiming();
+            if (publishInto(outputs.back()->path("site")) != Pages)
+                state.SkipWithError("not every page was written");
+            state.PauseTiming();
+        }
         state.ResumeTiming();
     }
     // Kept for comparing the bytes published by two builds (diff -r).
@@ -270,11 +270,12 @@ void copySiteWithCp(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    kem::render::WebRendererWxWidgets renderer;
-    kem::render::setGlobalRenderer(&renderer);
     ScratchFolder published;
-    publishInto(published.path("site"));
-    kem::render::setGlobalRenderer(nullptr);
+    {
+        kem::render::WebRendererWxWidgets renderer;
+        ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
+        publishInto(published.path("site"));
+    }
     std::vector<std::unique_ptr<ScratchFolder>> copies;
     for (auto _ : state)
     {

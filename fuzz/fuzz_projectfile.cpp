@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!::mkdtemp(folder))
             __builtin_trap();
         ::setenv("XDG_DATA_HOME", folder, 1);
-        kem::render::setGlobalRenderer(&renderer);
+        // Registered for the process, as the application registers its own.
+        kem::render::globalRendererSlot.set(&renderer);
         registerEveryElementType();
         return SPrivateFolder{folder};
     }();

@@ -3,7 +3,6 @@
 #include "core/IAttributes.h"
 #include "core/kemFileNameText.h"
 #include "model/SiblingPageNames.h"
-#include "model/UndoManager.h"
 #include "model/WebFolder.h"
 #include "model/WebSitePublisher.h"
 
@@ -95,17 +94,8 @@ void Diagram::setName(const stringw& name)
 
 bool Diagram::renameWithUndo(const stringw& name, UndoManager* undo, bool withCheck)
 {
-    stringw newName(name);
-    if (withCheck)
-    {
-        kem::core::makeFileNameFromText(newName);
-        if (!isFileNameUnique(newName, true))
-            return false;
-    }
-    if (undo)
-        undo->addStringChange(UndoManager::EUK_STRING, this, FileName, newName, &FileName);
-    FileName = newName;
-    return true;
+    return renameNameField(FileName, name, undo, withCheck,
+                           [this](const stringw& candidate) { return isFileNameUnique(candidate, true); });
 }
 
 // --- names and paths ---

@@ -139,9 +139,12 @@ bool SUndoStep::replaceNewString(u32 index, const stringw& value)
     return true;
 }
 
-UndoManager::ScopedUndoStep::ScopedUndoStep()
+UndoManager::ScopedUndoStep::ScopedUndoStep() : ScopedUndoStep(UndoManager::get(true)) {}
+
+UndoManager::ScopedUndoStep::ScopedUndoStep(UndoManager* undo)
 {
-    UndoManager::get(true)->openLevel(OpenedLevel);
+    if (undo)
+        undo->openLevel(OpenedLevel);
 }
 
 UndoManager::ScopedUndoStep::~ScopedUndoStep()

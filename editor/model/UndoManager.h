@@ -22,11 +22,14 @@ using UndoStepSerial = kem::u64;
 
 // The one application-wide undo and redo history of the open project.
 //
-// One user action forms one step: open an UndoManager::ScopedUndoStep on the
-// stack, pass UndoManager::get(true) to the model edits, and the guard closes
-// the step when it leaves scope. Records are taken only while a step is open;
-// a step that recorded nothing is removed when it closes. Not reference
-// counted; GUI thread only.
+// One user action forms one step: the code that handles the action opens an
+// UndoManager::ScopedUndoStep on the stack and hands UndoManager::get(true)
+// to the model edits, and the guard closes the step when it leaves scope. The
+// model never looks the manager up itself: every edit records into the one
+// it is handed (null: nothing is recorded), and an edit that forms a step of
+// its own (rich text editing) opens it on that manager. Records are taken
+// only while a step is open; a step that recorded nothing is removed when it
+// closes. Not reference counted; GUI thread only.
 class UndoManager
 {
 public:
@@ -90,7 +93,11 @@ public:
     class ScopedUndoStep
     {
     public:
+        // On the one instance (made when there is none).
         ScopedUndoStep();
+        // On the manager an edit was handed; inert for null, so that an edit
+        // told to record nothing leaves the history (the redo list too) alone.
+        explicit ScopedUndoStep(UndoManager* undo);
         ~ScopedUndoStep();
         ScopedUndoStep(const ScopedUndoStep&) = delete;
         ScopedUndoStep& operator=(const ScopedUndoStep&) = delete;
@@ -100,7 +107,10 @@ public:
     };
 
     // The one instance; created empty when none exists and `create` is true,
-    // else null when none exists.
+    // else null when none exists. For the code at the top of a user action
+    // (editor, property window, main window commands), which hands it to the
+    // model, and for the guard's default constructor; model code takes the
+    // manager from its caller instead.
     static UndoManager* get(bool create);
     // Destroys every step (releasing every reference they hold) and the
     // instance; a later get(true) makes a fresh one.

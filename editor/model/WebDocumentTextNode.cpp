@@ -396,21 +396,22 @@ void WebDocumentTextNode::getFirstTextStyle(TextStyle& out) const
     {
         if (!block.span)
             continue;
-        const TextStyle& style = block.span->getOwnTextStyle();
-        out.flags |= style.flags;
-        out.color = style.color;
-        out.fontFamily = style.fontFamily;
-        out.size = style.size;
-        out.lineHeight = style.lineHeight;
+        takeLookOf(out, block.span->getOwnTextStyle(), false);
         return;
     }
-    out.flags |= DefaultTextStyle.flags;
-    out.color = DefaultTextStyle.color;
-    out.fontFamily = DefaultTextStyle.fontFamily;
-    out.size = DefaultTextStyle.size;
-    out.lineHeight = DefaultTextStyle.lineHeight;
-    out.shadowColor = DefaultTextStyle.shadowColor;
-    out.shadowData = DefaultTextStyle.shadowData;
+    takeLookOf(out, DefaultTextStyle, true);
+}
+
+void WebDocumentTextNode::takeLookOf(TextStyle& out, const TextStyle& style, bool withShadow)
+{
+    const s32 flags = out.flags | style.flags;
+    const u32 shadowColor = withShadow ? style.shadowColor : out.shadowColor;
+    const s32 shadowData = withShadow ? style.shadowData : out.shadowData;
+    // The whole record, so that a field added to it is reported too.
+    out = style;
+    out.flags = flags;
+    out.shadowColor = shadowColor;
+    out.shadowData = shadowData;
 }
 
 void WebDocumentTextNode::setPadding(s32 left, s32 top, s32 right, s32 bottom, UndoManager* undo)

@@ -35,7 +35,10 @@ class WebTextSpan;
 //
 // Layout measures and drawing draws through the renderer, which does nothing
 // without a target: run them inside ScopedRenderTarget / ScopedRenderBegin.
-// Coordinates taken by the mouse operations are page coordinates.
+// Coordinates taken by the mouse operations are page coordinates. Each
+// editing operation (typing, edit keys, replacing the selection, the list
+// commands) forms one undo step, opened on the undo manager its caller hands
+// it, like every other edit of the model; null records nothing.
 class WebDocumentTextNode : public ElementClass<WebDocumentTextNode, WebDocumentNode, ElementType::TextNode>,
                             public WebTextAttributesChangeAccess
 {
@@ -191,9 +194,9 @@ public:
     // Types ch at the caret (replacing the selection) in one undo step, or
     // with ctrl runs a shortcut (CtrlSelectAll, CtrlBold). Control
     // characters other than tab and line feed are never inserted.
-    virtual bool typeCharacter(char16_t ch, bool ctrl);
+    virtual bool typeCharacter(char16_t ch, bool ctrl, UndoManager* undo);
     // Caret keys and deletion (EEditKey); other codes do nothing. Always true.
-    virtual bool handleEditKey(kem::s32 key, bool ctrl, bool shift);
+    virtual bool handleEditKey(kem::s32 key, bool ctrl, bool shift, UndoManager* undo);
     virtual void endMouseSelection();
     // Double click: selects the word under the point.
     virtual bool selectWordAt(kem::s32 x, kem::s32 y);
@@ -300,11 +303,11 @@ public:
 
     // Replaces the selection by text (paste of plain text) in one undo step;
     // the caret ends behind what was inserted.
-    bool replaceSelection(const kem::core::stringw& text);
+    bool replaceSelection(const kem::core::stringw& text, UndoManager* undo);
     // List command: list on, list off, or the other kind; one undo step.
-    void toggleBulletList(bool unordered);
+    void toggleBulletList(bool unordered, UndoManager* undo);
     // List level of the selected runs +1 or -1 (not below 1); one undo step.
-    void changeListIndent(bool increase);
+    void changeListIndent(bool increase, UndoManager* undo);
     // Hyperlink records ("hype") of the runs; null when none. Not counted.
     WebHyperlinkData* getHyperlinkAtPoint(kem::s32 x, kem::s32 y) const;
     WebHyperlinkData* getHyperlinkAtCursor() const;
@@ -409,17 +412,20 @@ protected:
     // Delete (forward) or Backspace in one undo step: the selection, else the
     // character after or before the caret (a surrogate pair as one); text is
     // the element's text with elements as letters.
-    void deleteCharacter(bool forward, const kem::core::stringw& text);
+    void deleteCharacter(bool forward, const kem::core::stringw& text, UndoManager* undo);
     void extendSelection(kem::s32 oldCaret, kem::s32 newCaret);
     void moveCaretLines(kem::s32 delta);
-    bool newListItem(bool shift);
-    bool leaveList();
-    bool joinListItemForward();
+    bool newListItem(bool shift, UndoManager* undo);
+    bool leaveList(UndoManager* undo);
+    bool joinListItemForward(UndoManager* undo);
     void toggleBulletListWorker(bool unordered, UndoManager* undo);
     // The run at the caret and its neighbours of the same list item.
     void collectListItemSpans(WebHierarchicalElement* child, kem::core::array<WebHierarchicalElement*>& out) const;
     // The range getTextAttributes reads.
     void getAttributeRange(kem::s32& start, kem::s32& end) const;
+    // A run's look as the attribute readers report it: its flags or-ed into
+    // out's, every other field copied, the shadow only withShadow.
+    static void takeLookOf(kem::render::TextStyle& out, const kem::render::TextStyle& style, bool withShadow);
     void applyChange(kem::s32 start, kem::s32 end, UndoManager* undo, const STextAttributeChange& change);
     kem::u32 now() const;
 

@@ -84,7 +84,7 @@ kem::RefPtr<WebTextSpan> makeRun(const stringw& text, const TextStyle& style, We
 
 // --- caret keys and typing ---
 
-bool WebDocumentTextNode::typeCharacter(char16_t ch, bool ctrl)
+bool WebDocumentTextNode::typeCharacter(char16_t ch, bool ctrl, UndoManager* undo)
 {
     if (ctrl && ch == CtrlSelectAll)
     {
@@ -97,19 +97,18 @@ bool WebDocumentTextNode::typeCharacter(char16_t ch, bool ctrl)
         {
             TextStyle current;
             getTextAttributes(current);
-            UndoManager::ScopedUndoStep step;
+            UndoManager::ScopedUndoStep step(undo);
             STextAttributeChange change;
             change.bold = (current.flags & TextStyle::Bold) == 0;
             change.changeBold = true;
-            changeTextAttributes(UndoManager::get(true), false, change);
+            changeTextAttributes(undo, false, change);
         }
         return true;
     }
     if (!isRunTextCharacter(ch))
         return false;
 
-    UndoManager::ScopedUndoStep step;
-    UndoManager* undo = UndoManager::get(true);
+    UndoManager::ScopedUndoStep step(undo);
     bool inserted = false;
     if (hasSelection())
     {
@@ -156,7 +155,7 @@ bool WebDocumentTextNode::typeCharacter(char16_t ch, bool ctrl)
     return inserted;
 }
 
-bool WebDocumentTextNode::handleEditKey(s32 key, bool ctrl, bool shift)
+bool WebDocumentTextNode::handleEditKey(s32 key, bool ctrl, bool shift, UndoManager* undo)
 {
     if (key < EK_LEFT || key > EK_END)
         return true;
@@ -252,19 +251,19 @@ bool WebDocumentTextNode::handleEditKey(s32 key, bool ctrl, bool shift)
         break;
     case EK_DELETE:
         if (CaretPosition < length || hasSelection())
-            deleteCharacter(true, text);
+            deleteCharacter(true, text, undo);
         updateCaretRect();
         return true;
     case EK_BACKSPACE:
-        if (!leaveList() && ((CaretPosition > 0 && length > 0) || hasSelection()))
-            deleteCharacter(false, text);
+        if (!leaveList(undo) && ((CaretPosition > 0 && length > 0) || hasSelection()))
+            deleteCharacter(false, text, undo);
         updateCaretRect();
         return true;
     case EK_ENTER:
         if (getBulletListDataAt(CaretPosition, false, nullptr))
-            newListItem(shift);
+            newListItem(shift, undo);
         else if (allowsLineBreaks())
-            typeCharacter(LineFeed, false);
+            typeCharacter(LineFeed, false, undo);
         updateCaretRect();
         return true;
     default:
@@ -283,10 +282,9 @@ bool WebDocumentTextNode::handleEditKey(s32 key, bool ctrl, bool shift)
     return true;
 }
 
-void WebDocumentTextNode::deleteCharacter(bool forward, const stringw& text)
+void WebDocumentTextNode::deleteCharacter(bool forward, const stringw& text, UndoManager* undo)
 {
-    UndoManager::ScopedUndoStep step;
-    UndoManager* undo = UndoManager::get(true);
+    UndoManager::ScopedUndoStep step(undo);
     bool deleted = false;
     if (hasSelection())
     {
@@ -296,7 +294,7 @@ void WebDocumentTextNode::deleteCharacter(bool forward, const stringw& text)
     else if (forward)
     {
         // A surrogate pair is one character.
-        if (!joinListItemForward())
+        if (!joinListItemForward(undo))
             deleted = deleteText(CaretPosition, isInsideSurrogatePair(text, CaretPosition + 1) ? 2 : 1, undo);
     }
     else
@@ -329,10 +327,9 @@ void WebDocumentTextNode::extendSelection(s32 oldCaret, s32 newCaret)
     SelectionEnd = end;
 }
 
-bool WebDocumentTextNode::replaceSelection(const stringw& text)
+bool WebDocumentTextNode::replaceSelection(const stringw& text, UndoManager* undo)
 {
-    UndoManager::ScopedUndoStep step;
-    UndoManager* undo = UndoManager::get(true);
+    UndoManager::ScopedUndoStep step(undo);
     bool changed = false;
     if (hasSelection())
     {
@@ -470,12 +467,12 @@ bool WebDocumentTextNode::hitTestText(s32 x, s32 y)
 
 // --- lists ---
 
-bool WebDocumentTextNode::newListItem(bool shift)
+bool WebDocumentTextNode::newListItem(bool shift, UndoManager* undo)
 {
     if (shift)
     {
         if (allowsLineBreaks())
-            typeCharacter(LineFeed, false);
+            typeCharacter(LineFeed, false, undo);
         return true;
     }
     WebBulletListData* data = getBulletListDataAt(CaretPosition, false, nullptr);
@@ -491,12 +488,11 @@ bool WebDocumentTextNode::newListItem(bool shift)
             continue;
         const stringw& text = piece.span->getText();
         if (text.empty() || (text.size() == 1 && text[0] == ListItemEnd))
-            return leaveList();
+            return leaveList(undo);
         break;
     }
 
-    UndoManager::ScopedUndoStep step;
-    UndoManager* undo = UndoManager::get(true);
+    UndoManager::ScopedUndoStep step(undo);
     const s32 end = findParagraphEnd(CaretPosition, true, true);
     auto newData = kem::RefPtr<WebHierarchicalElement>::adopt(data->clone());
     static_cast<WebBulletListData*>(newData.get())->setBulletListItemId(generateBulletListItemId());
@@ -540,7 +536,7 @@ void WebDocumentTextNode::collectListItemSpans(WebHierarchicalElement* child, ar
         out.push_back(content[k].child);
 }
 
-bool WebDocumentTextNode::leaveList()
+bool WebDocumentTextNode::leaveList(UndoManager* undo)
 {
     array<SContentPiece> content;
     collectContent(content);
@@ -568,8 +564,7 @@ bool WebDocumentTextNode::leaveList()
             return false;
     }
 
-    UndoManager::ScopedUndoStep step;
-    UndoManager* undo = UndoManager::get(true);
+    UndoManager::ScopedUndoStep step(undo);
     array<WebHierarchicalElement*> itemChildren;
     collectListItemSpans(at->child, itemChildren);
     for (WebHierarchicalElement* child : itemChildren)
@@ -592,7 +587,7 @@ bool WebDocumentTextNode::leaveList()
     return true;
 }
 
-bool WebDocumentTextNode::joinListItemForward()
+bool WebDocumentTextNode::joinListItemForward(UndoManager* undo)
 {
     array<SContentPiece> content;
     collectContent(content);
@@ -617,8 +612,7 @@ bool WebDocumentTextNode::joinListItemForward()
         {
             return false;
         }
-        UndoManager::ScopedUndoStep step;
-        UndoManager* undo = UndoManager::get(true);
+        UndoManager::ScopedUndoStep step(undo);
         const s32 end = findParagraphEnd(CaretPosition + 2, true, true);
         // A copy: applying it may remove the run that holds data.
         auto copy = kem::RefPtr<WebHierarchicalElement>::adopt(data->clone());
@@ -633,10 +627,10 @@ bool WebDocumentTextNode::joinListItemForward()
     return false;
 }
 
-void WebDocumentTextNode::toggleBulletList(bool unordered)
+void WebDocumentTextNode::toggleBulletList(bool unordered, UndoManager* undo)
 {
-    UndoManager::ScopedUndoStep step;
-    toggleBulletListWorker(unordered, UndoManager::get(true));
+    UndoManager::ScopedUndoStep step(undo);
+    toggleBulletListWorker(unordered, undo);
     updateCaretRect();
 }
 
@@ -746,10 +740,9 @@ void WebDocumentTextNode::toggleBulletListWorker(bool unordered, UndoManager* un
     TextLength = countCharacters();
 }
 
-void WebDocumentTextNode::changeListIndent(bool increase)
+void WebDocumentTextNode::changeListIndent(bool increase, UndoManager* undo)
 {
-    UndoManager::ScopedUndoStep step;
-    UndoManager* undo = UndoManager::get(true);
+    UndoManager::ScopedUndoStep step(undo);
     if (!getListAtCursor())
     {
         toggleBulletListWorker(true, undo);
@@ -804,17 +797,10 @@ void WebDocumentTextNode::getTextAttributes(TextStyle& out)
         const WebTextSpan* span = asTextSpan(child);
         if (!span)
             continue;
-        const TextStyle& style = span->getOwnTextStyle();
         if (!found)
             out.flags = 0;
         found = true;
-        out.flags |= style.flags;
-        out.color = style.color;
-        out.fontFamily = style.fontFamily;
-        out.size = style.size;
-        out.lineHeight = style.lineHeight;
-        out.shadowColor = style.shadowColor;
-        out.shadowData = style.shadowData;
+        takeLookOf(out, span->getOwnTextStyle(), true);
     }
     if (found)
         return;

@@ -3,7 +3,6 @@
 #include "core/IAttributes.h"
 #include "core/kemFileNameText.h"
 #include "model/ScopedAttributeChange.h"
-#include "model/UndoManager.h"
 
 using kem::s32;
 using kem::core::stringw;
@@ -38,17 +37,8 @@ void WebFolder::setName(const stringw& name)
 
 bool WebFolder::renameWithUndo(const stringw& name, UndoManager* undo, bool withCheck)
 {
-    stringw newName(name);
-    if (withCheck)
-    {
-        kem::core::makeFileNameFromText(newName);
-        if (!isNameUnique(newName, true))
-            return false;
-    }
-    if (undo)
-        undo->addStringChange(UndoManager::EUK_STRING, this, Name, newName, &Name);
-    Name = newName;
-    return true;
+    return renameNameField(Name, name, undo, withCheck,
+                           [this](const stringw& candidate) { return isNameUnique(candidate, true); });
 }
 
 void WebFolder::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)

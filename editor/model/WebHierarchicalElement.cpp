@@ -63,6 +63,23 @@ bool WebHierarchicalElement::renameWithUndo(const stringw&, UndoManager*, bool)
     return false;
 }
 
+bool WebHierarchicalElement::renameNameField(stringw& field, const stringw& name, UndoManager* undo,
+                                             bool makeSafeAndCheckUnique,
+                                             const std::function<bool(const stringw&)>& isFree)
+{
+    stringw newName(name);
+    if (makeSafeAndCheckUnique)
+    {
+        kem::core::makeFileNameFromText(newName);
+        if (!isFree(newName))
+            return false;
+    }
+    if (undo)
+        undo->addStringChange(UndoManager::EUK_STRING, this, field, newName, &field);
+    field = newName;
+    return true;
+}
+
 s32 WebHierarchicalElement::getId() const
 {
     return Id;

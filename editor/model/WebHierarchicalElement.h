@@ -253,6 +253,13 @@ public:
     void setUniqueName(const char16_t* base, const char16_t* suffix, bool forceNumber, bool fileNameSafe);
 
 protected:
+    // The rename of the kinds that keep a name of their own (pages, folders)
+    // in `field`: with makeSafeAndCheckUnique the name is made file-name safe
+    // first and refused (false, nothing changes) unless isFree answers true
+    // for it. Records a string change when `undo` is given.
+    bool renameNameField(kem::core::stringw& field, const kem::core::stringw& name, UndoManager* undo,
+                         bool makeSafeAndCheckUnique, const std::function<bool(const kem::core::stringw&)>& isFree);
+
     kem::s32 Id = 0;
 
 private:

@@ -16,7 +16,6 @@ using kem::core::stringw;
 
 namespace
 {
-WebRenderer* globalRenderer = nullptr;
 std::atomic<u64> lastMeasuringSerial{0};
 
 // Fills {1}, {2}, {3} in one pass, so a value that itself contains a
@@ -347,15 +346,5 @@ s32 WebRenderer::targetToDocument(f64 value) const
     if (isUnitScale(scale) || !(scale > 0.0f))
         return roundToInt(value);
     return roundToInt(value / scale);
-}
-
-void setGlobalRenderer(WebRenderer* renderer)
-{
-    globalRenderer = renderer;
-}
-
-WebRenderer* getGlobalRenderer()
-{
-    return globalRenderer;
 }
 } // namespace kem::render

@@ -2,6 +2,7 @@
 
 #include "core/kemArray.h"
 #include "core/kemGeometry.h"
+#include "core/kemRegisteredSlot.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 
@@ -281,8 +282,14 @@ private:
     u64 measuringSerial = 0;
 };
 
-// The one application-wide renderer: null before it is set and after it is
-// cleared. Not owned here.
-void setGlobalRenderer(WebRenderer* renderer);
-WebRenderer* getGlobalRenderer();
+// The one application-wide renderer, through which the model resolves
+// pictures and the publishing run measures: the main window registers it
+// once made and registers null before deleting it; tests register theirs for
+// a scope. Null when none is registered; the model then loads no pictures
+// and the publishing run writes nothing.
+inline constinit kem::core::RegisteredSlot<WebRenderer> globalRendererSlot;
+inline WebRenderer* getGlobalRenderer()
+{
+    return globalRendererSlot.get();
+}
 } // namespace kem::render

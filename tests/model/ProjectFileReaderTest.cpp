@@ -7,6 +7,7 @@
 #include "model/WebFolder.h"
 #include "support/DiskImageRenderer.h"
 #include "support/FileTestSupport.h"
+#include "support/ScopedRegistration.h"
 #include "support/model/StoredAttributesElement.h"
 
 #include <gtest/gtest.h>
@@ -72,9 +73,6 @@ protected:
 class EmbeddedFilesTest : public ProjectFileReaderTest
 {
 protected:
-    void SetUp() override { kem::render::setGlobalRenderer(&Renderer); }
-    void TearDown() override { kem::render::setGlobalRenderer(nullptr); }
-
     std::string extracted(const std::string& project, const std::string& name = "") const
     {
         return Data.path("Loomtrace/templatedata/" + project + (name.empty() ? "" : "/" + name));
@@ -93,6 +91,7 @@ protected:
     filetest::TempFolder Data;
     filetest::ScopedEnv DataHome{"XDG_DATA_HOME", Data.path()};
     kem::test::DiskImageRenderer Renderer;
+    ScopedRegistration<kem::render::WebRenderer> RegisteredRenderer{kem::render::globalRendererSlot, &Renderer};
 };
 
 Bytes embeddedFile(const std::u16string& name, const std::string& bytes, s32 flags = 1)
@@ -773,7 +772,7 @@ TEST_F(EmbeddedFilesTest, EntriesWithoutDataOrOfImpossibleSizeAreNotExtracted)
 
 TEST_F(EmbeddedFilesTest, WithoutARendererNothingIsExtracted)
 {
-    kem::render::setGlobalRenderer(nullptr);
+    ScopedRegistration none(kem::render::globalRendererSlot, nullptr);
     const Bytes bytes = projectWithFiles(imageElement(301, u"/gone/a.png"), embeddedFile(u"/gone/a.png", "A"));
     ProjectFile::ELoadResult result = ProjectFile::ELR_NO_FILE;
     auto document = loadDocument(bytes, &result);

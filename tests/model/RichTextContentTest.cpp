@@ -229,19 +229,19 @@ TEST(RichTextUndo, KeystrokesWithinASecondFormOneStep)
     RichText text;
     text.run("x");
     text->setCaretPosition(1);
-    text->typeCharacter(u'a', false);
+    text->typeCharacter(u'a', false, undo);
     ScopedTestClocks::advance(300);
-    text->typeCharacter(u'b', false);
+    text->typeCharacter(u'b', false, undo);
     ScopedTestClocks::advance(999);
-    text->typeCharacter(u'c', false);
+    text->typeCharacter(u'c', false, undo);
     ScopedTestClocks::advance(1000);
-    text->typeCharacter(u'd', false);
+    text->typeCharacter(u'd', false, undo);
     EXPECT_EQ(text.runs(), "xabcd");
     EXPECT_EQ(undo->getUndoSteps().size(), 2u);
 
     const UndoStepSerial before = undo->getLastCompletedStep();
     ScopedTestClocks::advance(10);
-    text->typeCharacter(u'e', false);
+    text->typeCharacter(u'e', false, undo);
     EXPECT_NE(undo->getLastCompletedStep(), before) << "a merge is a new state for the modified check";
 
     undo->undo();
@@ -260,7 +260,7 @@ TEST(RichTextUndo, ContentOperationsUndoToTheStart)
     const std::string start = text.runs();
     {
         UndoManager::ScopedUndoStep step;
-        text->deleteText(3, 5, UndoManager::get(true));
+        text->deleteText(3, 5, undo);
     }
     EXPECT_EQ(text.runs(), "hel|B:rld");
     {
@@ -269,7 +269,7 @@ TEST(RichTextUndo, ContentOperationsUndoToTheStart)
         change.bold = true;
         change.changeBold = true;
         text->setSelection(0, 2);
-        text->changeTextAttributes(UndoManager::get(true), false, change);
+        text->changeTextAttributes(undo, false, change);
     }
     EXPECT_EQ(text.runs(), "B:he|l|B:rld");
     undo->undo();
@@ -277,11 +277,70 @@ TEST(RichTextUndo, ContentOperationsUndoToTheStart)
     EXPECT_EQ(text.runs(), start);
 }
 
+// The editor hands each editing operation the undo manager; handed none, an
+// operation records nothing and leaves the history alone, also what could be
+// redone.
+TEST(RichTextUndo, EditingRecordsIntoTheManagerItIsHandedOrNowhere)
+{
+    using Edit = std::function<void(WebDocumentTextNode&, UndoManager*)>;
+    const struct
+    {
+        const char* name;
+        Edit edit;
+    } cases[] = {
+        {"typing", [](WebDocumentTextNode& t, UndoManager* u) { t.typeCharacter(u'x', false, u); }},
+        {"Ctrl+B",
+         [](WebDocumentTextNode& t, UndoManager* u) { t.typeCharacter(WebDocumentTextNode::CtrlBold, true, u); }},
+        {"Backspace", [](WebDocumentTextNode& t, UndoManager* u)
+         { t.handleEditKey(WebDocumentTextNode::EK_BACKSPACE, false, false, u); }},
+        {"Delete", [](WebDocumentTextNode& t, UndoManager* u)
+         { t.handleEditKey(WebDocumentTextNode::EK_DELETE, false, false, u); }},
+        {"Enter", [](WebDocumentTextNode& t, UndoManager* u)
+         { t.handleEditKey(WebDocumentTextNode::EK_ENTER, false, false, u); }},
+        {"paste", [](WebDocumentTextNode& t, UndoManager* u) { t.replaceSelection(u"yz", u); }},
+        {"list on", [](WebDocumentTextNode& t, UndoManager* u) { t.toggleBulletList(true, u); }},
+        {"list level", [](WebDocumentTextNode& t, UndoManager* u) { t.changeListIndent(true, u); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScopedTestClocks clocks;
+        UndoManager* undo = UndoManager::get(true);
+        RichText text;
+        text.run("hello world");
+        {
+            UndoManager::ScopedUndoStep step;
+            text->insertText(u"!", 11, undo);
+        }
+        undo->undo();
+        text->setSelection(2, 4);
+        text->setCaretPosition(4);
+        const std::string before = text.runs();
+
+        c.edit(*text, nullptr);
+        EXPECT_NE(text.runs(), before) << "the edit is made";
+        EXPECT_FALSE(undo->canUndo());
+        EXPECT_EQ(undo->getRedoSteps().size(), 1u) << "what could be redone stays";
+
+        RichText recorded;
+        recorded.run("hello world");
+        recorded->setSelection(2, 4);
+        recorded->setCaretPosition(4);
+        c.edit(*recorded, undo);
+        EXPECT_EQ(recorded.runs(), text.runs());
+        EXPECT_EQ(undo->getUndoSteps().size(), 1u) << "one step";
+        EXPECT_FALSE(undo->canRedo());
+        undo->undo();
+        EXPECT_EQ(recorded.runs(), before);
+    }
+}
+
 // --- typing ---
 
 TEST(RichTextTyping, ControlCharactersAreNeverInserted)
 {
     ScopedTestClocks clocks;
+    UndoManager* undo = UndoManager::get(true);
     RichText text;
     for (char16_t c = 0; c < 0x20; ++c)
     {
@@ -289,13 +348,13 @@ TEST(RichTextTyping, ControlCharactersAreNeverInserted)
         SCOPED_TRACE(static_cast<int>(c));
         if (c == WebDocumentTextNode::CtrlSelectAll || c == WebDocumentTextNode::CtrlBold)
         {
-            EXPECT_FALSE(text->typeCharacter(c, false)) << "only with Ctrl a shortcut";
+            EXPECT_FALSE(text->typeCharacter(c, false, undo)) << "only with Ctrl a shortcut";
             continue;
         }
-        EXPECT_EQ(text->typeCharacter(c, false), allowed);
+        EXPECT_EQ(text->typeCharacter(c, false, undo), allowed);
     }
     EXPECT_EQ(narrow(text->getText()), "\t⏎");
-    EXPECT_TRUE(text->typeCharacter(u'x', false));
+    EXPECT_TRUE(text->typeCharacter(u'x', false, undo));
 }
 
 // U+0000, U+0001, an escape sequence and a Windows line end among letters,
@@ -340,7 +399,7 @@ TEST(RichTextContent, ControlCharactersAreLeftOutWhereverTextComesIn)
          [](RichText& t)
          {
              t->setSelection(0, 2);
-             t->replaceSelection(wideOf(controlRiddenText));
+             t->replaceSelection(wideOf(controlRiddenText), UndoManager::get(true));
          }},
         {"inserted text", [](RichText&) {},
          [](RichText& t) { t->insertText(wideOf(controlRiddenText), 0, UndoManager::get(true)); }},
@@ -419,7 +478,7 @@ TEST(RichTextContent, PublishedPageHasNoControlCharacterOfAPaste)
     pagetest::SSite site;
     Diagram* page = site.addPage(nullptr, u"index.html");
     RichText text(page);
-    text->replaceSelection(wideOf(controlRiddenText));
+    text->replaceSelection(wideOf(controlRiddenText), UndoManager::get(true));
     pagetest::layOutForPublishing(*page);
     const std::string html = pagetest::writeToMemory(*page).html;
     EXPECT_NE(html.find(">abcdef[0mg<br/>h\ti</span>"), std::string::npos) << html;
@@ -431,15 +490,73 @@ TEST(RichTextContent, PublishedPageHasNoControlCharacterOfAPaste)
 TEST(RichTextTyping, CtrlShortcutsSelectAllAndToggleBold)
 {
     ScopedTestClocks clocks;
+    UndoManager* undo = UndoManager::get(true);
     RichText text;
     text.run("abc");
-    EXPECT_TRUE(text->typeCharacter(WebDocumentTextNode::CtrlSelectAll, true));
+    EXPECT_TRUE(text->typeCharacter(WebDocumentTextNode::CtrlSelectAll, true, undo));
     EXPECT_EQ(text->getSelectionStart(), 0);
     EXPECT_EQ(text->getSelectionEnd(), 3);
-    EXPECT_TRUE(text->typeCharacter(WebDocumentTextNode::CtrlBold, true));
+    EXPECT_TRUE(text->typeCharacter(WebDocumentTextNode::CtrlBold, true, undo));
     EXPECT_EQ(text.runs(), "B:abc");
-    EXPECT_TRUE(text->typeCharacter(WebDocumentTextNode::CtrlBold, true));
+    EXPECT_TRUE(text->typeCharacter(WebDocumentTextNode::CtrlBold, true, undo));
     EXPECT_EQ(text.runs(), "abc");
+}
+
+// What the toolbar shows: the selection's runs with their flags together and
+// the rest of the last run's look; the first run's look (the menus size their
+// text by it) without its shadow; each reader falls back to the default style.
+TEST(RichTextAttributes, ReadersReportTheLookOfTheRuns)
+{
+    const auto look =
+        [](s32 flags, const char16_t* family, s32 size, float lineHeight, u32 color, u32 shadowColor, s32 shadowData)
+    {
+        TextStyle style;
+        style.flags = flags;
+        style.fontFamily = family;
+        style.size = size;
+        style.lineHeight = lineHeight;
+        style.color = color;
+        style.shadowColor = shadowColor;
+        style.shadowData = shadowData;
+        return style;
+    };
+    const TextStyle first = look(TextStyle::Bold, u"Serif", 20, 1.5f, 0xff112233, 0xff445566, 0x01020304);
+    const TextStyle last = look(TextStyle::Italic, u"Mono", 9, 2.0f, 0xff778899, 0xffaabbcc, 0x05060708);
+    const TextStyle before = look(TextStyle::Underline, u"", 12, 1.0f, 0xff000000, 0xff010101, 0x0a0b0c0d);
+    const TextStyle fallback = look(TextStyle::AlignLeft, u"Sans", 14, 1.25f, 0xff202020, 0xff303030, 0x00000001);
+
+    RichText text;
+    text.run("ab")->setTextStyle(first, nullptr);
+    text.run("cd")->setTextStyle(last, nullptr);
+    kem::test::RecordingRenderer renderer;
+    layOutText(renderer, *text);
+
+    TextStyle read = before;
+    text->setSelection(0, 4);
+    text->getTextAttributes(read);
+    TextStyle expected = last;
+    expected.flags = TextStyle::Bold | TextStyle::Italic;
+    EXPECT_TRUE(read == expected) << "the selection";
+
+    read = before;
+    text->getFirstTextStyle(read);
+    expected = first;
+    expected.flags = TextStyle::Underline | TextStyle::Bold;
+    expected.shadowColor = before.shadowColor;
+    expected.shadowData = before.shadowData;
+    EXPECT_TRUE(read == expected) << "the first run";
+
+    RichText empty;
+    empty->setDefaultTextStyle(fallback);
+    layOutText(renderer, *empty);
+    read = before;
+    empty->getTextAttributes(read);
+    EXPECT_TRUE(read == fallback) << "no run: the default style, alignment replaced";
+    read = before;
+    empty->getFirstTextStyle(read);
+    expected = fallback;
+    expected.flags = TextStyle::Underline | TextStyle::AlignLeft;
+    EXPECT_TRUE(read == expected) << "no run: the default style";
 }
 
 // --- the property window's "Text" ---

@@ -78,6 +78,8 @@ struct SScript
 
 void run(const SStep& step, RichText& text)
 {
+    // As the editor does.
+    UndoManager* undo = UndoManager::get(true);
     switch (step.kind)
     {
     case SStep::Type:
@@ -85,19 +87,19 @@ void run(const SStep& step, RichText& text)
         const kem::core::stringw typed = wide(step.text);
         for (kem::u32 i = 0; i < typed.size(); ++i)
         {
-            text->typeCharacter(typed[i], step.ctrl);
+            text->typeCharacter(typed[i], step.ctrl, undo);
             ScopedTestClocks::advance(100);
         }
         break;
     }
     case SStep::Press:
-        text->handleEditKey(step.a, step.ctrl, step.shift);
+        text->handleEditKey(step.a, step.ctrl, step.shift, undo);
         break;
     case SStep::ToggleList:
-        text->toggleBulletList(step.a != 0);
+        text->toggleBulletList(step.a != 0, undo);
         break;
     case SStep::Indent:
-        text->changeListIndent(step.a != 0);
+        text->changeListIndent(step.a != 0, undo);
         break;
     case SStep::Select:
         text->setSelection(step.a, step.b);

@@ -272,7 +272,7 @@ TEST(RichTextHtml, ListSwitchedOffFromAnyRunOfAnItemKeepsTheLineBreak)
         RichText::listItem(on.text.run("llo¶"), 1);
         on.text.run("Next");
         on.text->setCaretPosition(c.caret);
-        on.text->toggleBulletList(true);
+        on.text->toggleBulletList(true, UndoManager::get(true));
         EXPECT_EQ(on.text.runs(), "B:He|llo⏎Next");
         const std::string html = on.publishedHtml();
         EXPECT_NE(html.find(">llo<br/>Next</span>"), std::string::npos) << html;

@@ -535,7 +535,7 @@ TEST(RichTextCaret, CaretAndHitTestsStepOverSurrogatePairs)
                                       {WebDocumentTextNode::EK_RIGHT, 4}};
     for (const SStep& step : steps)
     {
-        text->handleEditKey(step.key, false, false);
+        text->handleEditKey(step.key, false, false, UndoManager::get(true));
         EXPECT_EQ(text->getCaretPosition(), step.expected);
     }
     // The pair is 8 pixels wide in its first unit, 0 in its second: no point
@@ -547,11 +547,11 @@ TEST(RichTextCaret, CaretAndHitTestsStepOverSurrogatePairs)
         EXPECT_NE(index, 2) << "at x " << x;
     }
     text->setCaretPosition(3);
-    text->handleEditKey(WebDocumentTextNode::EK_BACKSPACE, false, false);
+    text->handleEditKey(WebDocumentTextNode::EK_BACKSPACE, false, false, UndoManager::get(true));
     EXPECT_EQ(narrow(text->getText()), "ab");
     EXPECT_EQ(text->getCaretPosition(), 1);
     text->insertText(wide("😀"), 1, nullptr);
-    text->handleEditKey(WebDocumentTextNode::EK_DELETE, false, false);
+    text->handleEditKey(WebDocumentTextNode::EK_DELETE, false, false, UndoManager::get(true));
     EXPECT_EQ(narrow(text->getText()), "ab");
 }
 

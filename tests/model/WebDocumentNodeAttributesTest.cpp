@@ -7,6 +7,7 @@
 #include "model/UndoManager.h"
 #include "render/WebImage.h"
 #include "support/RecordingRenderer.h"
+#include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -126,11 +127,7 @@ Node busyNode()
 class NodeAttributes : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        kem::render::setGlobalRenderer(nullptr);
-        UndoManager::destroyInstance();
-    }
+    void TearDown() override { UndoManager::destroyInstance(); }
 };
 } // namespace
 
@@ -522,7 +519,7 @@ TEST_F(NodeAttributes, BackgroundImageNameIsKeptWhenThePictureDoesNotLoad)
     };
     for (const auto& c : cases)
     {
-        kem::render::setGlobalRenderer(c.withRenderer ? &renderer : nullptr);
+        ScopedRegistration registered(kem::render::globalRendererSlot, c.withRenderer ? &renderer : nullptr);
         Node node = newNode();
         // Written in every mode but the property window's, read whatever the
         // background mode.

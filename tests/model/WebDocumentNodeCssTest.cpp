@@ -8,6 +8,7 @@
 #include "model/WebDocumentTextNode.h"
 #include "model/WebSitePublisher.h"
 #include "support/RecordingRenderer.h"
+#include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -367,14 +368,13 @@ TEST(Css, BackgroundImageUrlIsRelativeToThePageWrittenAndQuoted)
 {
     kem::test::RecordingRenderer renderer;
     renderer.addFakeImageFile(u"/pictures/Tile.PNG", 4, 4);
-    kem::render::setGlobalRenderer(&renderer);
+    ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
     SPlacedElement placed(
         [](IAttributes& a)
         {
             a.addInt("BackgroundMode", 2);
             a.addStringW("BackgroundImage", u"/pictures/Tile.PNG");
         });
-    kem::render::setGlobalRenderer(nullptr);
     placed.page->RelativePathToRoot = u"../";
     TestPage written;
     written.RelativePathToRoot = u"it's/";

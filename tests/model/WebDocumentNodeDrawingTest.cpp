@@ -7,6 +7,7 @@
 #include "model/SDrawOptions.h"
 #include "render/WebImage.h"
 #include "support/RecordingRenderer.h"
+#include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -352,7 +353,7 @@ TEST(Drawing, TiledBackgroundRowsAndColumnsFromTheAnchor)
 {
     kem::test::RecordingRenderer renderer;
     renderer.addFakeImageFile(u"/pictures/tile.png", 40, 30);
-    kem::render::setGlobalRenderer(&renderer);
+    ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
     Node node = box(
         [](IAttributes& a)
         {
@@ -360,7 +361,6 @@ TEST(Drawing, TiledBackgroundRowsAndColumnsFromTheAnchor)
             a.addStringW("BackgroundImage", u"/pictures/tile.png");
             a.addInt("BackgroundRepeat", 0);
         });
-    kem::render::setGlobalRenderer(nullptr);
     std::string expected = "setClipRect 0,0,100,50\nfillRect 0,0,100,50 fill=ffffffff line=0 00000000\n";
     for (s32 y : {0, -30, 30})
         for (s32 x : {0, -40, 40, 80})
@@ -373,7 +373,7 @@ TEST(Drawing, TinyTileOverALargeAreaDrawsALargerTileInstead)
 {
     kem::test::RecordingRenderer renderer;
     renderer.addFakeImageFile(u"/pictures/dot.png", 1, 1);
-    kem::render::setGlobalRenderer(&renderer);
+    ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
     Node node = box(
         [](IAttributes& a)
         {
@@ -382,7 +382,6 @@ TEST(Drawing, TinyTileOverALargeAreaDrawsALargerTileInstead)
             a.addInt("BackgroundRepeat", 0);
         },
         2000, 2000);
-    kem::render::setGlobalRenderer(nullptr);
     layOut(renderer, *node, 4000, 4000);
     renderer.clearCalls();
     {

@@ -19,6 +19,7 @@
 #include "publish/WebSitePublishingRun.h"
 #include "support/FileTestSupport.h"
 #include "support/RecordingRenderer.h"
+#include "support/ScopedRegistration.h"
 #include "support/model/PublishTestSupport.h"
 
 #include <filesystem>
@@ -89,14 +90,9 @@ struct SProject
     SProject()
     {
         registerModelElementTypes();
-        kem::render::setGlobalRenderer(&renderer);
         std::filesystem::create_directories(folder.path("sources"));
     }
-    ~SProject()
-    {
-        kem::render::setGlobalRenderer(nullptr);
-        UndoManager::destroyInstance();
-    }
+    ~SProject() { UndoManager::destroyInstance(); }
 
     WebFolder* addFolder(WebHierarchicalElement* parent, const char16_t* name)
     {
@@ -183,6 +179,7 @@ struct SProject
 
     filetest::TempFolder folder;
     kem::test::RecordingRenderer renderer;
+    ScopedRegistration<kem::render::WebRenderer> registeredRenderer{kem::render::globalRendererSlot, &renderer};
     std::vector<std::string> calls;
     kem::RefPtr<WebDocument> root = kem::RefPtr<WebDocument>::adopt(new WebDocument);
 };

@@ -4,6 +4,7 @@
 #include "PublishTestProject.h"
 #include "model/ProjectFileFormat.h"
 #include "model/WebDocumentTextNode.h"
+#include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -224,13 +225,14 @@ TEST(PublishingRun, WithoutRendererOrProjectNothingIsWritten)
 {
     SProject p;
     Diagram* index = p.addPage(nullptr, u"index.html");
-    kem::render::setGlobalRenderer(nullptr);
-    auto run = p.makeRun(index);
-    EXPECT_TRUE(run->publish().empty());
-    EXPECT_FALSE(std::filesystem::exists(p.site("index.html")));
-    EXPECT_TRUE(p.calls.empty());
+    {
+        ScopedRegistration none(kem::render::globalRendererSlot, nullptr);
+        auto run = p.makeRun(index);
+        EXPECT_TRUE(run->publish().empty());
+        EXPECT_FALSE(std::filesystem::exists(p.site("index.html")));
+        EXPECT_TRUE(p.calls.empty());
+    }
 
-    kem::render::setGlobalRenderer(&p.renderer);
     auto noProject = kem::RefPtr<WebSitePublishingRun>::adopt(
         new WebSitePublishingRun(nullptr, p.folder.wide("site").c_str(), index, false, false, nullptr));
     EXPECT_TRUE(noProject->publish().empty());
