@@ -13,6 +13,7 @@
 #include "publish/WebSitePublishingRun.h"
 #include "render/RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
+#include "support/ScopedRegistration.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
 #include "support/NuHtmlChecker.h"
@@ -68,7 +69,8 @@ kem::render::WebRendererWxWidgets& toolkitRenderer()
         auto* made = new kem::render::WebRendererWxWidgets();
         return made;
     }();
-    kem::render::setGlobalRenderer(renderer);
+    // Registered for the whole program: every case reads and publishes with it.
+    static ScopedRegistration<kem::render::WebRenderer> registered(kem::render::globalRendererSlot, renderer);
     return *renderer;
 }
 
@@ -475,7 +477,6 @@ void PublishedElementConformance::TearDownTestSuite()
 {
     publishedRun().folder.reset();
     publishedRun().rows.clear();
-    kem::render::setGlobalRenderer(nullptr);
     UndoManager::destroyInstance();
 }
 

@@ -17,6 +17,7 @@
 #include "publish/WebSitePublishingRun.h"
 #include "render/ScopedRenderTarget.h"
 #include "render/wx/WebRendererWxWidgets.h"
+#include "support/ScopedRegistration.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
 #include "support/wx/WxTestGui.h"
@@ -28,6 +29,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -321,12 +323,13 @@ SBoxModelRun runBoxModelPage()
     for (const auto& [name, node] : page.boxes)
         run.boxes[name].canvas = node->getLayoutRect();
 
-    kem::render::setGlobalRenderer(&renderer);
+    std::optional<ScopedRegistration<kem::render::WebRenderer>> registered(std::in_place,
+                                                                           kem::render::globalRendererSlot, &renderer);
     auto publishing = kem::RefPtr<WebSitePublishingRun>::adopt(
         new WebSitePublishingRun(site.get(), folder.wide("site").c_str(), page.page, false, false, nullptr));
     publishing->setViewSize(viewWidth, viewHeight);
     const std::string published = utf8(publishing->publish());
-    kem::render::setGlobalRenderer(nullptr);
+    registered.reset();
     UndoManager::destroyInstance();
     if (published.empty())
     {

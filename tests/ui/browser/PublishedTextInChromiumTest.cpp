@@ -8,6 +8,7 @@
 #include "publish/PublishTestProject.h"
 #include "render/wx/WebRendererWxWidgets.h"
 #include "support/HeadlessChromium.h"
+#include "support/ScopedRegistration.h"
 #include "support/wx/WxTestGui.h"
 
 #include "model/WebBulletListData.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -185,7 +187,8 @@ TEST(PublishedTextInChromium, LinesAndListItemsLieWhereTheCanvasPutsThem)
     // The program's renderer; made before the project, which leaves it.
     kem::render::WebRendererWxWidgets renderer;
     publishtest::SProject project;
-    kem::render::setGlobalRenderer(&renderer);
+    std::optional<ScopedRegistration<kem::render::WebRenderer>> registered(std::in_place,
+                                                                           kem::render::globalRendererSlot, &renderer);
 
     Diagram* page = project.addPage(nullptr, u"index.html");
     auto* text = new WebDocumentTextNode(page);
@@ -217,7 +220,7 @@ TEST(PublishedTextInChromium, LinesAndListItemsLieWhereTheCanvasPutsThem)
         ASSERT_TRUE(target.isAttached());
         page->relayout(&renderer, true);
     }
-    kem::render::setGlobalRenderer(nullptr);
+    registered.reset();
 
     const std::string id = publishtest::utf8(text->getHTMLId());
     std::string html = filetest::readText(published);
