@@ -2,6 +2,7 @@
 
 #include "core/IAttributes.h"
 #include "core/kemFileNameText.h"
+#include "model/PublishedNames.h"
 #include "model/SiblingPageNames.h"
 #include "model/WebFolder.h"
 #include "model/WebSitePublisher.h"
@@ -265,11 +266,14 @@ bool Diagram::isFileNameUnique(const stringw& name, bool skipSelf) const
     const WebHierarchicalElement* parent = getParent();
     if (!parent)
         return true;
+    // By the names loading and adding pages settle: "Foo" renamed "news.html"
+    // beside "News" would preview to that page's file.
+    const SPublishedNames names = publishedNamesOf(*this, name);
     for (const WebHierarchicalElement* sibling : parent->getChildren())
     {
         if (skipSelf && sibling == this)
             continue;
-        if (sibling->getName().equalsIgnoreCase(name))
+        if (claimsPublishedName(*sibling) && names.sharesOneWith(publishedNamesOf(*sibling, sibling->getName())))
             return false;
     }
     return true;

@@ -109,9 +109,9 @@ public:
     // The enclosing folders' names as stored, outermost first, each followed
     // by '/', then the file name: the label pickers show.
     kem::core::stringw getDisplayPath() const;
-    // True when no child of the parent (any type; this page skipped with
-    // skipSelf) is named `name`, letters A-Z compared without case; true
-    // without parent.
+    // True when no other folder or page beside this one (this page skipped
+    // with skipSelf) would publish or preview to the file `name` gives, by
+    // publishedNamesOf; true without parent.
     bool isFileNameUnique(const kem::core::stringw& name, bool skipSelf) const;
     // Replaces the extension (the text after the last '.', none when the
     // only '.' is the first character) by ext, through renameWithUndo

@@ -251,9 +251,9 @@ stringw Diagram::writeHTML(IWriteFile* file, WebSitePublisher* publisher)
         out.addLoginLeftOut(user);
 
     if (!layoutPage.AdditionalHTMLCodeBeforeHeader.empty())
-        out.write(layoutPage.AdditionalHTMLCodeBeforeHeader, false);
+        out.writeHtmlCode(layoutPage.AdditionalHTMLCodeBeforeHeader);
     if (master && !AdditionalHTMLCodeBeforeHeader.empty())
-        out.write(AdditionalHTMLCodeBeforeHeader, false);
+        out.writeHtmlCode(AdditionalHTMLCodeBeforeHeader);
 
     // Document type and head.
     if (out.getHTMLVersion() == 2)

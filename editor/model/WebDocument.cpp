@@ -4,6 +4,7 @@
 #include "core/kemFileNameText.h"
 #include "core/kemMap.h"
 #include "model/ElementFactory.h"
+#include "model/PublishedNames.h"
 #include "model/ScopedAttributeChange.h"
 #include "model/WebFolder.h"
 #include "model/platform/PasswordHash.h"
@@ -199,22 +200,6 @@ WebHierarchicalElement* WebDocument::addPageTemplate(UndoManager* undo)
     nameNewPage(*page, u"PageTemplate", u"", true);
     page->drop();
     return page;
-}
-
-WebDocument::SPublishedNames WebDocument::publishedNamesOf(const WebHierarchicalElement& element, const stringw& name)
-{
-    SPublishedNames names;
-    names.published = kem::core::publishedFileName(name);
-    names.preview = names.published;
-    if (element.isOfType(ElementType::Page) && !names.published.endsWith(stringw(u".html")))
-        names.preview += u".html";
-    return names;
-}
-
-bool WebDocument::SPublishedNames::sharesOneWith(const SPublishedNames& other) const
-{
-    return published == other.published || published == other.preview || preview == other.published ||
-           preview == other.preview;
 }
 
 bool WebDocument::isPageNameFree(const WebHierarchicalElement& page, const stringw& candidate) const

@@ -193,17 +193,6 @@ private:
     void renewDuplicateIds();
     void settleNames();
     void settleNamesUnder(WebHierarchicalElement& parent);
-    // Where an element called `name` lands in its folder: its published name
-    // and, for a page, the name the preview writes, which adds ".html"
-    // ("News" publishes "news" and previews "news.html"; for a folder both
-    // are one). Two elements that share either would write one file.
-    struct SPublishedNames
-    {
-        kem::core::stringw published;
-        kem::core::stringw preview;
-        bool sharesOneWith(const SPublishedNames& other) const;
-    };
-    static SPublishedNames publishedNamesOf(const WebHierarchicalElement& element, const kem::core::stringw& name);
     bool isPageNameFree(const WebHierarchicalElement& page, const kem::core::stringw& candidate) const;
     void nameNewPage(WebHierarchicalElement& page, const char16_t* base, const char16_t* suffix, bool forceNumber);
 

@@ -8,6 +8,7 @@
 #include "core/kemFileSystem.h"
 #include "core/platform/kemReplacementFile.h"
 #include "model/ProjectFileFormat.h"
+#include "model/PublishedNames.h"
 #include "model/WebDeserializer.h"
 #include "model/WebSerializer.h"
 #include "render/WebRenderer.h"
@@ -42,13 +43,6 @@ stringw extractionFolderFor(const kem::io::IReadFile& file)
     stringw project = kem::core::getFileBasename(stringw(file.getFileNameW()), false);
     kem::core::makeFileNameFromText(project);
     return templates + project + u"/";
-}
-
-// Folders and pages publish a directory or a file named after them (an
-// unnamed one publishes under its Id, which is unique anyway).
-bool publishesUnderItsName(const WebHierarchicalElement& element)
-{
-    return (element.isOfType(ElementType::Folder) || element.isOfType(ElementType::Page)) && !element.getName().empty();
 }
 
 void collectPreOrder(WebHierarchicalElement* element, std::vector<WebHierarchicalElement*>& out)
@@ -258,28 +252,33 @@ void WebDocument::settleNamesUnder(WebHierarchicalElement& parent)
     // Of two folders or pages that would publish (or preview) to one
     // directory or file, the first keeps its name and the later one gets the
     // smallest number that is free among all of them. Sets keep this linear:
-    // a file may hold many pages of one name.
-    const auto key = [](const stringw& name) { return std::u16string(name.c_str(), name.size()); };
+    // a file may hold many pages of one name. Templates and mind maps write
+    // no file and are told apart among themselves only.
+    const auto key = [](const SPublishedNames& names, const stringw& name)
+    {
+        std::u16string k(1, names.writesFile ? u'f' : u't');
+        return k.append(name.c_str(), name.size());
+    };
     std::unordered_set<std::u16string> taken;
     for (const WebHierarchicalElement* child : parent.getChildren())
-        if (publishesUnderItsName(*child))
+        if (claimsPublishedName(*child))
         {
             const SPublishedNames names = publishedNamesOf(*child, child->getName());
-            taken.insert(key(names.published));
-            taken.insert(key(names.preview));
+            taken.insert(key(names, names.published));
+            taken.insert(key(names, names.preview));
         }
     std::unordered_set<std::u16string> seen;
     std::unordered_map<std::u16string, s32> nextNumber;
     for (WebHierarchicalElement* child : parent.getChildren())
     {
-        if (!publishesUnderItsName(*child))
+        if (!claimsPublishedName(*child))
             continue;
         const SPublishedNames names = publishedNamesOf(*child, child->getName());
         const stringw& published = names.published;
-        if (!seen.count(key(published)) && !seen.count(key(names.preview)))
+        if (!seen.count(key(names, published)) && !seen.count(key(names, names.preview)))
         {
-            seen.insert(key(published));
-            seen.insert(key(names.preview));
+            seen.insert(key(names, published));
+            seen.insert(key(names, names.preview));
             continue;
         }
         // A folder numbers its whole name, a page the part before its
@@ -288,19 +287,19 @@ void WebDocument::settleNamesUnder(WebHierarchicalElement& parent)
         const s32 dot = child->isOfType(ElementType::Folder) ? -1 : name.findLast(u'.');
         const stringw base = dot < 0 ? name : name.subString(0, dot);
         const stringw extension = dot < 0 ? stringw() : name.subString(dot, static_cast<s32>(name.size()) - dot);
-        s32& n = nextNumber.try_emplace(published.c_str(), 1).first->second;
+        s32& n = nextNumber.try_emplace(key(names, published), 1).first->second;
         for (; n <= nameSearchTries; ++n)
         {
             stringw candidate = base;
             candidate.appendNumber(n);
             candidate += extension;
             const SPublishedNames renamed = publishedNamesOf(*child, candidate);
-            if (taken.count(key(renamed.published)) || taken.count(key(renamed.preview)))
+            if (taken.count(key(renamed, renamed.published)) || taken.count(key(renamed, renamed.preview)))
                 continue;
-            taken.insert(key(renamed.published));
-            taken.insert(key(renamed.preview));
-            seen.insert(key(renamed.published));
-            seen.insert(key(renamed.preview));
+            taken.insert(key(renamed, renamed.published));
+            taken.insert(key(renamed, renamed.preview));
+            seen.insert(key(renamed, renamed.published));
+            seen.insert(key(renamed, renamed.preview));
             child->setName(candidate);
             break;
         }

@@ -281,7 +281,7 @@ stringw WebDocumentTextNode::writeHTML(kem::io::IWriteFile* file, WebSitePublish
             publisher->write("\n");
     };
     if (!AdditionalHTMLCodeBefore.empty())
-        publisher->write(AdditionalHTMLCodeBefore, false);
+        publisher->writeHtmlCode(AdditionalHTMLCodeBefore);
     if (indenting)
         publisher->indent();
 

@@ -36,7 +36,8 @@ bool endsWithSpace(const stringw& text)
 
 bool isRunTextCharacter(char16_t ch)
 {
-    return ch >= 0x20 || ch == u'\t' || ch == u'\n';
+    // DEL and the C1 controls are control characters to HTML too.
+    return (ch >= 0x20 && (ch < 0x7F || ch > 0x9F)) || ch == u'\t' || ch == u'\n';
 }
 
 stringw withoutControlCharacters(const stringw& text)

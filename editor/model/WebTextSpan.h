@@ -90,7 +90,7 @@ private:
 };
 
 // Whether a character may stand in a run's text: every one but the control
-// characters other than tab and line feed, which have no glyph on the canvas
+// characters (U+0000-U+001F, U+007F-U+009F) other than tab and line feed, which have no glyph on the canvas
 // and no place in HTML. Text is held to it wherever it comes in (typing,
 // paste, the property window, files).
 bool isRunTextCharacter(char16_t ch);

@@ -4,6 +4,7 @@
 #include "core/FilesBelowFolder.h"
 #include "model/Diagram.h"
 #include "model/ElementTypeCodes.h"
+#include "model/PublishedNames.h"
 #include "model/SLayoutOptions.h"
 #include "model/WebDocument.h"
 #include "model/WebFolder.h"
@@ -18,14 +19,6 @@ using kem::core::stringw;
 
 namespace
 {
-// Templates reach the site only through the pages that use them, and mind
-// maps never do.
-bool isPublishedAsFile(const WebHierarchicalElement& page)
-{
-    const ElementTypeCode type = page.getType();
-    return type == ElementType::Page || type == ElementType::ResponsivePage;
-}
-
 // The page kind the site names as its login page when the run cannot
 // publish it as one, else null.
 const Diagram* unpublishableLoginPage(WebDocument& site)

@@ -342,9 +342,15 @@ TEST(RichTextTyping, ControlCharactersAreNeverInserted)
     ScopedTestClocks clocks;
     UndoManager* undo = UndoManager::get(true);
     RichText text;
+    // The C0 controls, then DEL and the C1 controls between '~' and U+00A0.
+    std::vector<char16_t> typed;
     for (char16_t c = 0; c < 0x20; ++c)
+        typed.push_back(c);
+    for (char16_t c = 0x7E; c <= 0xA0; ++c)
+        typed.push_back(c);
+    for (const char16_t c : typed)
     {
-        const bool allowed = c == u'\t' || c == u'\n';
+        const bool allowed = c == u'\t' || c == u'\n' || c == 0x7E || c == 0xA0;
         SCOPED_TRACE(static_cast<int>(c));
         if (c == WebDocumentTextNode::CtrlSelectAll || c == WebDocumentTextNode::CtrlBold)
         {
@@ -353,16 +359,19 @@ TEST(RichTextTyping, ControlCharactersAreNeverInserted)
         }
         EXPECT_EQ(text->typeCharacter(c, false, undo), allowed);
     }
-    EXPECT_EQ(narrow(text->getText()), "\t⏎");
+    EXPECT_EQ(narrow(text->getText()), "\t⏎~\u00a0");
     EXPECT_TRUE(text->typeCharacter(u'x', false, undo));
 }
 
-// U+0000, U+0001, an escape sequence and a Windows line end among letters,
-// as a paste or the property window may bring them; and what stays of it.
+// U+0000, U+0001, an escape sequence, DEL, C1 controls (NEL among them) and
+// a Windows line end among letters, as a paste or the property window may
+// bring them; and what stays of it.
 using namespace std::string_view_literals;
 constexpr std::u16string_view controlRiddenText = u"ab\0cd\x01"
                                                   u"ef\x1b"
-                                                  u"[0mg\r\nh\ti"sv;
+                                                  u"[0m\x7f"
+                                                  u"\x85g\x80"
+                                                  u"\x9f\r\nh\ti"sv;
 constexpr std::u16string_view controlFreeText = u"abcdef[0mg\nh\ti";
 
 stringw wideOf(std::u16string_view text)
@@ -482,9 +491,13 @@ TEST(RichTextContent, PublishedPageHasNoControlCharacterOfAPaste)
     pagetest::layOutForPublishing(*page);
     const std::string html = pagetest::writeToMemory(*page).html;
     EXPECT_NE(html.find(">abcdef[0mg<br/>h\ti</span>"), std::string::npos) << html;
-    for (const char c : html)
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t')
-            ADD_FAILURE() << "control character " << int(c) << " in\n" << html;
+    for (size_t i = 0; i < html.size(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(html[i]);
+        const bool c1 = c == 0xC2 && i + 1 < html.size() && static_cast<unsigned char>(html[i + 1]) <= 0x9F;
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F || c1)
+            ADD_FAILURE() << "control character " << int(c) << " at " << i << " in\n" << html;
+    }
 }
 
 TEST(RichTextTyping, CtrlShortcutsSelectAllAndToggleBold)

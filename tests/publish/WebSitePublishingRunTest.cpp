@@ -2,6 +2,7 @@
 #include "publish/WebSitePublishingRun.h"
 
 #include "PublishTestProject.h"
+#include "core/IAttributes.h"
 #include "model/ProjectFileFormat.h"
 #include "model/WebDocumentTextNode.h"
 #include "support/ScopedRegistration.h"
@@ -729,6 +730,58 @@ TEST(PublishingRun, PagesThatWouldShareAPreviewFileGetOneEachAfterLoadingAndAddi
             EXPECT_TRUE(contains(filetest::readText(p.folder.path(folder + "/" + files[i])), texts[i]))
                 << folder << "/" << files[i];
     }
+}
+
+TEST(PublishingRun, ARenameThatWouldShareAPreviewFileIsRefused)
+{
+    // Renamed in the page tree or in the property window, "Foo" may not take
+    // "news.html" beside "News", which previews there; either way the
+    // preview keeps a file for each page.
+    SProject p;
+    SProject::addText(p.addPage(nullptr, u"News"), u"first page");
+    Diagram* foo = p.addPage(nullptr, u"Foo");
+    SProject::addText(foo, u"second page");
+    EXPECT_FALSE(foo->renameWithUndo(u"news.html", nullptr, true));
+    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+    foo->serializeAttributes(attributes.get(), nullptr);
+    attributes->setStringW("FileName", u"NEWS.html");
+    const SAttributeOptions grid{SAttributeOptions::EAOF_PROPERTY_WINDOW};
+    foo->deserializeAttributes(attributes.get(), &grid);
+    EXPECT_EQ(utf8(foo->getName()), "Foo");
+
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(p.root.get(), p.folder.wide("preview").c_str(), foo, true, false, nullptr));
+    run->publish();
+    EXPECT_EQ(SProject::log(*run), (std::vector<std::string>{"news.html", "foo.html"}));
+    EXPECT_TRUE(contains(filetest::readText(p.folder.path("preview/news.html")), "first page"));
+    EXPECT_TRUE(contains(filetest::readText(p.folder.path("preview/foo.html")), "second page"));
+}
+
+TEST(PublishingRun, TemplatesAndMindMapsLeaveThePagesTheirNamesOnLoading)
+{
+    // They write no file, so a page named as they are keeps its name; two
+    // templates of one name are still told apart.
+    SProject p;
+    p.addPage<WebStylePage>(nullptr, u"Home");
+    p.addPage<WebMindMap>(nullptr, u"About");
+    SProject::addText(p.addPage(nullptr, u"home.html"), u"home page");
+    SProject::addText(p.addPage(nullptr, u"about.html"), u"about page");
+    p.addPage<WebStylePage>(nullptr, u"HOME");
+    const std::string path = p.folder.path("site.qfdd");
+    ASSERT_TRUE(p.root->saveAs(stringw(path.c_str()), 0));
+    auto loaded = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    ASSERT_EQ(loaded->loadFromFile(stringw(path.c_str())), ProjectFile::ELR_LOADED);
+
+    std::vector<std::string> names;
+    for (const WebHierarchicalElement* child : loaded->getChildren())
+        names.push_back(utf8(child->getName()));
+    EXPECT_EQ(names, (std::vector<std::string>{"Home", "About", "home.html", "about.html", "HOME1"}));
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(loaded.get(), p.folder.wide("site").c_str(), nullptr, false, false, nullptr));
+    run->publish();
+    EXPECT_EQ(SProject::log(*run), (std::vector<std::string>{"home.html", "about.html"}));
+    EXPECT_TRUE(contains(filetest::readText(p.folder.path("site/home.html")), "home page"));
+    EXPECT_TRUE(contains(filetest::readText(p.folder.path("site/about.html")), "about page"));
 }
 
 TEST(PublishingRun, ACharacterOutsideTheBasicPlaneIsOneUnderscoreInPublishedNames)

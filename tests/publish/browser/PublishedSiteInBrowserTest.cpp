@@ -278,6 +278,25 @@ Diagram* buildSite(SProject& p)
     SProject::addText(launch, u"Brochure", SProject::linkToFile(brochure));
     return index;
 }
+// The DOM Chromium makes of a published page opened as a file, after its
+// scripts ran.
+std::string domOf(SProject& p, const std::string& page)
+{
+    std::filesystem::create_directories(p.folder.path("home"));
+    ChildProcess browser({chromiumPath, "--headless", "--no-sandbox", "--disable-gpu",
+                          "--disable-background-networking", "--disable-component-update", "--no-first-run",
+                          "--disable-quic", "--disable-sync", "--hide-scrollbars", "--log-level=3",
+                          "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1",
+                          "--user-data-dir=" + p.folder.path("profile"), "--virtual-time-budget=5000", "--dump-dom",
+                          "file://" + p.site(page)},
+                         p.folder.path("chromium.log"), {{"HOME", p.folder.path("home")}});
+    EXPECT_TRUE(browser.started());
+    if (!browser.started())
+        return std::string();
+    const std::string dom = browser.read(std::chrono::seconds(90));
+    EXPECT_EQ(browser.wait(std::chrono::seconds(30)), 0) << filetest::readText(p.folder.path("chromium.log"));
+    return dom;
+}
 } // namespace
 
 TEST(PublishedSiteInBrowser, EveryPageLinkAndPictureResolvesAndEveryPagePassesTheChecker)
@@ -401,17 +420,46 @@ TEST(PublishedSiteInBrowser, CharactersInStyleAndScriptReadAsWrittenWithTheUnico
     EXPECT_NE(html.find("content=\"Men&#252;\""), std::string::npos) << html;
     EXPECT_NE(html.find("Caf&#233; &#128512;"), std::string::npos) << html;
 
-    std::filesystem::create_directories(p.folder.path("home"));
-    ChildProcess browser({chromiumPath, "--headless", "--no-sandbox", "--disable-gpu",
-                          "--disable-background-networking", "--disable-component-update", "--no-first-run",
-                          "--disable-quic", "--disable-sync", "--hide-scrollbars", "--log-level=3",
-                          "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1",
-                          "--user-data-dir=" + p.folder.path("profile"), "--virtual-time-budget=5000", "--dump-dom",
-                          "file://" + p.site("index.html")},
-                         p.folder.path("chromium.log"), {{"HOME", p.folder.path("home")}});
-    ASSERT_TRUE(browser.started());
-    const std::string dom = browser.read(std::chrono::seconds(90));
-    EXPECT_EQ(browser.wait(std::chrono::seconds(30)), 0) << filetest::readText(p.folder.path("chromium.log"));
+    const std::string dom = domOf(p, "index.html");
     EXPECT_NE(dom.find("script:\u00fc\U0001F600 css:\"\u00e9\U0001F600\" meta:Men\u00fc"), std::string::npos) << dom;
     EXPECT_NE(dom.find("Caf\u00e9 \U0001F600"), std::string::npos) << dom;
+}
+
+TEST(PublishedSiteInBrowser, CharactersInScriptsOfTheCodeBeforeThePageAndBeforeAnElementReadAsWritten)
+{
+    ASSERT_EQ(::access(chromiumPath, X_OK), 0) << chromiumPath << " is missing: scripts/install-deps installs it";
+
+    // The author's code before the page and before an element is HTML of
+    // their own, as the head code is.
+    SProject p;
+    Diagram* page = p.addPage(nullptr, u"index.html");
+    SProject::addText(page, u"Caf\u00e9");
+    page->setAdditionalHTMLCodeBeforeHeader(u"<script>var beforePage = \"\u00e9\U0001F600\";</script>\n");
+    auto* box = new WebDocumentTextNode(page);
+    box->drop();
+    box->insertText(stringw(u"In a box"), 0, nullptr);
+    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+    box->serializeAttributes(attributes.get(), nullptr);
+    attributes->setStringW("AdditionalHTMLCodeBefore",
+                           u"<script>var beforeElement = \"\u00fc\";</script><p title=\"\u00fc\">M\u00fc</p>");
+    box->deserializeAttributes(attributes.get(), nullptr);
+    page->setHeadCode(u"\t<script>\n"
+                      u"\tdocument.addEventListener('DOMContentLoaded', function () {\n"
+                      u"\t\tvar out = document.createElement('pre');\n"
+                      u"\t\tout.id = 'out';\n"
+                      u"\t\tout.textContent = 'page:' + beforePage + ' element:' + beforeElement;\n"
+                      u"\t\tdocument.body.appendChild(out);\n"
+                      u"\t});\n"
+                      u"\t</script>\n");
+    auto run = p.makeRun(page);
+    run->setEncodeUnicodeCharacters(true);
+    ASSERT_EQ(utf8(run->publish()), p.site("index.html"));
+
+    // Outside the scripts the author's code is encoded as the page is.
+    const std::string html = filetest::readText(p.site("index.html"));
+    EXPECT_NE(html.find("<p title=\"&#252;\">M&#252;</p>"), std::string::npos) << html;
+
+    const std::string dom = domOf(p, "index.html");
+    EXPECT_NE(dom.find("page:\u00e9\U0001F600 element:\u00fc"), std::string::npos) << dom;
+    EXPECT_NE(dom.find("M\u00fc</p>"), std::string::npos) << dom;
 }
