@@ -2,7 +2,10 @@
 
 #include "core/IAttributes.h"
 #include "core/kemFileNameText.h"
+#include "model/PublishedNames.h"
 #include "model/ScopedAttributeChange.h"
+
+#include <optional>
 
 using kem::s32;
 using kem::core::stringw;
@@ -11,15 +14,18 @@ namespace
 {
 constexpr s32 uniqueNameTries = 20000;
 
-// The directory or file name a sibling of a folder takes in the published
-// site; empty for an unnamed element that is no folder (it claims no name).
-stringw publishedNameOfSibling(const WebHierarchicalElement& sibling)
+// Where a sibling of a folder lands in the published site or the preview;
+// null for one that claims no name there.
+std::optional<SPublishedNames> publishedNamesOfSibling(const WebHierarchicalElement& sibling)
 {
     if (sibling.isOfType(ElementType::Folder))
-        return static_cast<const WebFolder&>(sibling).getPublishedName();
-    if (sibling.getName().empty())
-        return stringw();
-    return kem::core::publishedFileName(sibling.getName());
+    {
+        const stringw published = static_cast<const WebFolder&>(sibling).getPublishedName();
+        return SPublishedNames{published, published, true};
+    }
+    if (!claimsPublishedName(sibling))
+        return std::nullopt;
+    return publishedNamesOf(sibling, sibling.getName());
 }
 } // namespace
 
@@ -93,12 +99,16 @@ bool WebFolder::isNameUnique(const stringw& name, bool skipSelf) const
     const WebHierarchicalElement* parent = getParent();
     if (!parent)
         return true;
+    // By every name a sibling is written under: the folder "news.html"
+    // would be the directory where the preview writes the page "News".
     const stringw published = publishedFormOf(name);
+    const SPublishedNames names{published, published, true};
     for (const WebHierarchicalElement* sibling : parent->getChildren())
     {
         if (skipSelf && sibling == this)
             continue;
-        if (publishedNameOfSibling(*sibling) == published)
+        const std::optional<SPublishedNames> theirs = publishedNamesOfSibling(*sibling);
+        if (theirs && names.sharesOneWith(*theirs))
             return false;
     }
     return true;

@@ -150,6 +150,10 @@ TEST_F(WebFolderTest, NamesDifferingOnlyInCaseCannotBeSiblings)
     // Pages are siblings too: a page file name is a published name.
     addPage(&Root, u"contact");
     EXPECT_FALSE(other->renameWithUndo(u"Contact", nullptr, true));
+    // The preview writes the page "Blog" as the file "blog.html".
+    addPage(&Root, u"Blog");
+    EXPECT_FALSE(other->isNameUnique(u"blog.html", true));
+    EXPECT_FALSE(other->renameWithUndo(u"Blog.HTML", nullptr, true));
 
     // Without the check the caller takes responsibility.
     EXPECT_TRUE(other->renameWithUndo(u"news", nullptr, false));

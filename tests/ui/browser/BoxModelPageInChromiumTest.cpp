@@ -239,7 +239,7 @@ SBoxModelPage buildPage(WebDocument& site)
     WebDocumentTextNode* list = box(
         page, [](IAttributes& a) { place(a, 80, 620, 300, -1); }, u"one\ntwo\nthree");
     list->selectAll();
-    list->toggleBulletList(true);
+    list->toggleBulletList(true, nullptr);
     b["list"] = list;
     out.textBlocks = {"paragraphs", "list"};
     return out;
