@@ -5,7 +5,8 @@
 # and dialogs side by side. A layer includes only its own and lower layers.
 # The toolkit (<wx/...>) and the toolkit half of the drawing layer
 # (editor/render/wx/) are for that half itself, ui, app and dialogs. Tests:
-# tests/<layer> includes what its layer may, and tests/render also the
+# tests/<layer> includes what its layer may, and tests/render and
+# tests/elements (whose suite draws and publishes every element) also the
 # toolkit. The shared test support is held to a layer as well: tests/support
 # to the drawing layer's abstract half, tests/support/wx to the drawing layer
 # with the toolkit, tests/support/model to the model. A test folder may include
@@ -35,7 +36,7 @@ set(layer_rank_support 1)
 set(layer_rank_support/wx 1)
 set(layer_rank_support/model 2)
 set(layers core render model publish elements ui app dialogs)
-set(toolkit_areas render/wx ui app dialogs tests/render tests/ui tests/app tests/dialogs support/wx)
+set(toolkit_areas render/wx ui app dialogs tests/render tests/elements tests/ui tests/app tests/dialogs support/wx)
 
 # The area a file belongs to: a layer name, "render/wx", "tests/<layer>",
 # "support", "support/wx", "support/model", or empty for files outside the

@@ -20,7 +20,10 @@
 namespace
 {
 // Every code of the factory's table builds an element: the model's own
-// classes where they exist, a keeper of attributes elsewhere.
+// classes where they exist, a keeper of attributes elsewhere. The stand-in
+// fills only the codes left without a class after the real registration, so
+// it retires kind by kind as classes arrive: the rich text element and the
+// page kinds already load here as themselves.
 void registerEveryElementType()
 {
     registerModelElementTypes();

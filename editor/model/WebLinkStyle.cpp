@@ -2,6 +2,7 @@
 
 #include "core/IAttributes.h"
 #include "core/kemCssText.h"
+#include "model/SiteTextOutput.h"
 #include "model/WebSitePublisher.h"
 
 #include <charconv>
@@ -108,20 +109,21 @@ void WebLinkStyle::writeCssRules(WebSitePublisher* publisher) const
 {
     if (!publisher)
         return;
+    SiteTextOutput& out = publisher->text();
     const stringc className = getCssClassName();
     for (const SRule& rule : cssRules)
     {
         const SState& state = States[rule.state];
-        publisher->write("\t\ta.");
-        publisher->write(className);
+        out.write("\t\ta.");
+        out.write(className);
         if (rule.pseudoClass)
         {
-            publisher->write(":");
-            publisher->write(rule.pseudoClass);
+            out.write(":");
+            out.write(rule.pseudoClass);
         }
-        publisher->write("{ color:");
-        publisher->write(kem::core::colorToCSSString(state.color, true, false));
-        publisher->write((state.flags & UnderlineFlag) ? "; text-decoration: underline" : "; text-decoration: none");
-        publisher->write("} \n");
+        out.write("{ color:");
+        out.write(kem::core::colorToCSSString(state.color, true, false));
+        out.write((state.flags & UnderlineFlag) ? "; text-decoration: underline" : "; text-decoration: none");
+        out.write("} \n");
     }
 }

@@ -4,6 +4,7 @@
 #include "core/CMemoryWriteFile.h"
 #include "core/IWriteFile.h"
 #include "model/IAskUserForOverwriteFileCallback.h"
+#include "render/TextStyle.h"
 #include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>

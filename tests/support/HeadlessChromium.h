@@ -35,8 +35,9 @@ struct SDomDump
 
 // Opens the file at htmlPath in a window of width x height; the profile, the
 // home folder and the browser's messages (errorsPath) go into folder.
+// extraArguments are added before the page's address.
 inline SDomDump dumpDom(const std::string& folder, const std::string& htmlPath, const std::string& errorsPath,
-                        int width, int height)
+                        int width, int height, const std::vector<std::string>& extraArguments = {})
 {
     SDomDump run;
     int pipeEnds[2];
@@ -57,8 +58,9 @@ inline SDomDump dumpDom(const std::string& folder, const std::string& htmlPath, 
                                           "--user-data-dir=" + folder + "/profile",
                                           "--window-size=" + std::to_string(width) + "," + std::to_string(height),
                                           "--virtual-time-budget=5000",
-                                          "--dump-dom",
-                                          "file://" + htmlPath};
+                                          "--dump-dom"};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    arguments.push_back("file://" + htmlPath);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
