@@ -3,6 +3,7 @@
 // Shared by the renderer tests: both real renderers by name, an offscreen
 // canvas the test owns, and pixel reading.
 
+#include "BrowserLineHeight.h"
 #include "render/ScopedRenderTarget.h"
 #include "render/TextStyle.h"
 #include "render/wx/WebRendererWxWidgets.h"
@@ -121,8 +122,11 @@ inline std::size_t heapInUse()
 #endif
 }
 
-// A text's numbers in document pixels, as the toolkit measures it on dc at
-// scale: size and one advance per unit (0 for the second unit of a pair).
+// A text's numbers in document pixels, as the renderer should give them on
+// dc at scale: width and one advance per unit (0 for the second unit of a
+// pair) as the toolkit measures them, the height the toolkit's with each
+// line as high as the browser makes it (what a taller fallback font adds to
+// a line stays).
 struct TextMeasurement
 {
     kem::s32 width = 0;
@@ -131,8 +135,18 @@ struct TextMeasurement
     bool operator==(const TextMeasurement&) const = default;
 };
 
-inline TextMeasurement measureWithToolkit(wxMemoryDC& dc, const wxFont& font, const kem::core::stringw& units,
-                                          double scale)
+inline kem::s32 heightInBrowserLines(wxDC& dc, const wxFont& font, const kem::core::stringw& units,
+                                     kem::s32 toolkitHeight)
+{
+    wxCoord width = 0, line = 0;
+    dc.GetTextExtent(wxString("H"), &width, &line, nullptr, nullptr, &font);
+    const kem::s32 browserLine = browserLineHeight(dc, font);
+    EXPECT_GT(browserLine, 0);
+    return toolkitHeight + laidOutLines(std::u16string_view(units.c_str(), units.size())) * (browserLine - line);
+}
+
+inline TextMeasurement measureWithToolkitWidthsInBrowserLines(wxMemoryDC& dc, const wxFont& font,
+                                                              const kem::core::stringw& units, double scale)
 {
     const auto toDocument = [scale](int v) { return static_cast<kem::s32>(std::floor(v / scale + 0.5)); };
     TextMeasurement m;
@@ -144,7 +158,7 @@ inline TextMeasurement measureWithToolkit(wxMemoryDC& dc, const wxFont& font, co
     if (!dc.GetPartialTextExtents(wxText, extents) || extents.empty())
         return m;
     m.width = toDocument(wxText.Find('\n') == wxNOT_FOUND ? extents.back() : width);
-    m.height = toDocument(height);
+    m.height = toDocument(heightInBrowserLines(dc, font, units, height));
     kem::s32 previous = 0;
     size_t character = 0;
     for (kem::u32 i = 0; i < units.size(); ++i)

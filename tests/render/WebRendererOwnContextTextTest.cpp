@@ -51,8 +51,8 @@ const char16_t* texts[] = {
 
 // On the renderer's own measuring context, texts told ahead and measured in
 // their style or another, then the same texts on a caller's context at other
-// zooms: every number is the toolkit's.
-TEST(RendererOwnContext, TextsToldAheadMeasureAsTheToolkitThereAndOnACallersContext)
+// zooms: every width is the toolkit's, every line as high as the browser's.
+TEST(RendererOwnContext, TextsToldAheadHaveTheToolkitsWidthsAndTheBrowsersLinesThereAndOnACallersContext)
 {
     ASSERT_TRUE(wxtest::ensureGui());
     const auto renderer = std::make_unique<WebRendererWxWidgets>();
@@ -83,7 +83,7 @@ TEST(RendererOwnContext, TextsToldAheadMeasureAsTheToolkitThereAndOnACallersCont
                     const stringw text(texts[i]);
                     const TextMeasurement got = viaRenderer(*renderer, text, s);
                     const TextMeasurement want =
-                        measureWithToolkit(*canvas.context(), renderer->makeFont(s), text, 1.0);
+                        measureWithToolkitWidthsInBrowserLines(*canvas.context(), renderer->makeFont(s), text, 1.0);
                     ASSERT_EQ(got, want) << kem::core::wideToUtf8(text).c_str() << " round " << round;
                 }
             }
@@ -102,7 +102,8 @@ TEST(RendererOwnContext, TextsToldAheadMeasureAsTheToolkitThereAndOnACallersCont
             TextStyle s = dejaVu(13);
             const stringw text(t);
             const TextMeasurement got = viaRenderer(*renderer, text, s);
-            const TextMeasurement want = measureWithToolkit(*canvas.context(), renderer->makeFont(s), text, zoom);
+            const TextMeasurement want =
+                measureWithToolkitWidthsInBrowserLines(*canvas.context(), renderer->makeFont(s), text, zoom);
             ASSERT_EQ(got, want) << kem::core::wideToUtf8(text).c_str() << " zoom " << zoom;
         }
     }

@@ -160,10 +160,11 @@ TEST_P(RendererText, RepeatedMeasurementsEqualFreshOnes)
             }
 }
 
-// Size and advances are what the toolkit's own two calls answer for the
+// Width and advances are what the toolkit's own two calls answer for the
 // same text in the same font, for texts that shape, fall back, run right to
-// left, combine and break into lines.
-TEST_P(RendererText, MeasurementsAreTheToolkitsOwn)
+// left, combine and break into lines; the height is the toolkit's with each
+// line as high as the browser makes it.
+TEST_P(RendererText, WidthsAreTheToolkitsOwnAndLinesAsHighAsTheBrowsers)
 {
     const char16_t* texts[] = {
         u"Hello, world",
@@ -205,7 +206,7 @@ TEST_P(RendererText, MeasurementsAreTheToolkitsOwn)
             ASSERT_FALSE(extents.empty());
             const bool oneLine = wxText.Find('\n') == wxNOT_FOUND;
             EXPECT_EQ(width, oneLine ? extents.back() : toolkitWidth) << fromWx(wxText).size();
-            EXPECT_EQ(height, toolkitHeight);
+            EXPECT_EQ(height, heightInBrowserLines(dc, renderer->makeFont(style), units, toolkitHeight));
             // One prefix extent per code point; the second unit of a pair
             // is 0 wide.
             ASSERT_EQ(widths.size(), units.size());
@@ -274,13 +275,14 @@ const CorpusText corpus[] = {
     {u"carriage\rreturn", false},
 };
 
-// The renderer measures a large, varied corpus exactly as the toolkit's own
-// two calls do: every installed family and one that falls back, every size
+// The renderer measures a large, varied corpus as the toolkit's own two
+// calls do, its lines as high as the browser makes them: every installed family and one that falls back, every size
 // from 1 to 200 points for texts that kern and form ligatures, the whole
 // corpus at common sizes, four styles, and at other zooms and device scales
 // the corpus at a few sizes. The graphics-context renderer measures through
-// the same calls (MeasurementsAreTheToolkitsOwn covers both).
-TEST(RendererTextCorpus, MeasurementsAreTheToolkitsOwnOverFacesSizesAndStyles)
+// the same calls (WidthsAreTheToolkitsOwnAndLinesAsHighAsTheBrowsers covers
+// both).
+TEST(RendererTextCorpus, WidthsAreTheToolkitsOwnAndLinesTheBrowsersOverFacesSizesAndStyles)
 {
     ASSERT_TRUE(wxtest::ensureGui());
     const auto renderer = std::make_unique<WebRendererWxWidgets>();
@@ -320,7 +322,7 @@ TEST(RendererTextCorpus, MeasurementsAreTheToolkitsOwnOverFacesSizesAndStyles)
                 << kem::core::wideToUtf8(units).c_str();
         }
         const TextMeasurement expected =
-            measureWithToolkit(dc, renderer->makeFont(style), units, view.zoom * view.deviceScale);
+            measureWithToolkitWidthsInBrowserLines(dc, renderer->makeFont(style), units, view.zoom * view.deviceScale);
         bool same = width == expected.width && height == expected.height && widths.size() == expected.widths.size();
         for (kem::u32 i = 0; same && i < widths.size(); ++i)
             same = widths[i] == expected.widths[i];
@@ -371,9 +373,9 @@ TEST(RendererTextCorpus, MeasurementsAreTheToolkitsOwnOverFacesSizesAndStyles)
 // Texts told ahead and measured at once, as a layout right behind the
 // telling measures them: taken while still queued, while being shaped or
 // shaped already, some in another style than told, texts never told among
-// them, and the target let go with texts still being shaped. Every
-// measurement is the toolkit's own.
-TEST(RendererTextCorpus, TextsToldAheadAndMeasuredAtOnceAreTheToolkitsOwn)
+// them, and the target let go with texts still being shaped. Every width is
+// the toolkit's own, every line as high as the browser's.
+TEST(RendererTextCorpus, TextsToldAheadAndMeasuredAtOnceHaveTheToolkitsWidthsAndTheBrowsersLines)
 {
     ASSERT_TRUE(wxtest::ensureGui());
     const auto renderer = std::make_unique<WebRendererWxWidgets>();
@@ -423,7 +425,8 @@ TEST(RendererTextCorpus, TextsToldAheadAndMeasuredAtOnceAreTheToolkitsOwn)
             s32 width = 0, height = 0;
             array<s32> widths;
             renderer->measureText(units, style, width, height, widths);
-            const TextMeasurement expected = measureWithToolkit(dc, renderer->makeFont(style), units, 1.0);
+            const TextMeasurement expected =
+                measureWithToolkitWidthsInBrowserLines(dc, renderer->makeFont(style), units, 1.0);
             bool same = width == expected.width && height == expected.height && widths.size() == expected.widths.size();
             for (kem::u32 w = 0; same && w < widths.size(); ++w)
                 same = widths[w] == expected.widths[w];

@@ -276,6 +276,10 @@ private:
     // Whether the one layout gives exactly what the toolkit's calls give on
     // this target, checked once per target.
     bool canMeasureInOneLayout();
+    // A line of font's as the published page's browser makes it (see
+    // PangoTextLayout::SLineMetrics), in target pixels; false where the one
+    // layout cannot measure, and the toolkit's lines stand.
+    bool browserLineMetrics(const wxFont& font, PangoTextLayout::SLineMetrics& metrics);
     // Lets go of the target's context in the one-layout measurer.
     void forgetOneLayout();
     void detach();

@@ -264,13 +264,20 @@ bool WebRendererWxWidgets::measureInOneLayout(const stringw& text, const TextSty
     if (text.empty() || !canMeasureInOneLayout())
         return false;
     PangoTextLayout::SResult& measured = oneLayoutResult;
-    if (!oneLayout.measure(makeFont(style), text.c_str(), text.size(), measured))
+    const wxFont font = makeFont(style);
+    if (!oneLayout.measure(font, text.c_str(), text.size(), measured))
         return false;
     // As in the toolkit's two calls: a single line's width is its last
     // prefix extent, so it equals the sum of the advances exactly.
     const std::vector<int>& extents = measured.extents;
     width = targetToDocument(!measured.hasLineFeed && !extents.empty() ? extents.back() : measured.width);
-    height = targetToDocument(measured.height);
+    // Each line as high as the browser makes it; what a taller fallback
+    // font adds to a line stays.
+    s32 targetHeight = measured.height;
+    PangoTextLayout::SLineMetrics line;
+    if (oneLayout.lineMetrics(font, line))
+        targetHeight += measured.lines * (line.normalHeight - line.layoutHeight);
+    height = targetToDocument(targetHeight);
     advancesFromExtents(text, extents.data(), extents.size(), widths);
     return true;
 }
@@ -282,6 +289,11 @@ bool WebRendererWxWidgets::canMeasureInOneLayout()
                              ? EOneLayout::Agrees
                              : EOneLayout::Refused;
     return oneLayoutState == EOneLayout::Agrees;
+}
+
+bool WebRendererWxWidgets::browserLineMetrics(const wxFont& font, PangoTextLayout::SLineMetrics& metrics)
+{
+    return canMeasureInOneLayout() && oneLayout.lineMetrics(font, metrics);
 }
 
 void WebRendererWxWidgets::forgetOneLayout()
@@ -365,6 +377,8 @@ s32 WebRendererWxWidgets::getFontHeight(const TextStyle& style)
     if (!dc)
         return 0;
     const wxFont styleFont = makeFont(style);
+    if (PangoTextLayout::SLineMetrics line; browserLineMetrics(styleFont, line))
+        return targetToDocument(line.normalHeight);
     wxCoord w = 0;
     wxCoord h = 0;
     dc->GetTextExtent(wxString("H"), &w, &h, nullptr, nullptr, &styleFont);
@@ -394,8 +408,14 @@ void WebRendererWxWidgets::drawText(s32 x, s32 y, const TextStyle& style, const 
         return;
     const position2di p = docToDevicePoint(x, y);
     selectFont(style);
+    // The text's lines are measured as the browser makes them: its baseline
+    // goes where the browser puts it in such a line, not where the toolkit
+    // puts it in its own.
+    s32 baselineShift = 0;
+    if (PangoTextLayout::SLineMetrics line; browserLineMetrics(dc->GetFont(), line))
+        baselineShift = line.normalBaseline - line.layoutBaseline;
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc->SetTextForeground(colourFromARGB(style.color));
-    dc->DrawText(toWx(text), p.X, p.Y);
+    dc->DrawText(toWx(text), p.X, p.Y + baselineShift);
 }
 } // namespace kem::render

@@ -59,16 +59,10 @@ WebDocumentTextNode* box(WebHierarchicalElement* parent, const std::function<voi
     fill(*attributes);
     const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
     node->deserializeAttributes(attributes.get(), &file);
+    // In the default font (Arial, Liberation Sans on Debian), whose lines the
+    // toolkit alone would make 1 px higher than the browser does.
     if (text)
-    {
         node->insertText(stringw(text), 0, nullptr);
-        // The pinned font, whose lines the toolkit and the browser make
-        // equally high.
-        STextAttributeChange font;
-        font.fontFamily = u"DejaVu Sans";
-        font.changeFontFamily = true;
-        node->changeTextAttributes(nullptr, true, font);
-    }
     return node;
 }
 

@@ -4,6 +4,7 @@
 #include "render/wx/platform/AheadShaper.h"
 #include "render/wx/platform/ShapedRunSums.h"
 
+#include <hb-ot.h>
 #include <pango/pangocairo.h>
 #include <wx/dc.h>
 #include <wx/font.h>
@@ -11,6 +12,7 @@
 #include <wx/graphics.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace kem::render
@@ -237,6 +239,7 @@ bool PangoTextLayout::measure(const wxFont& font, const char16_t* text, u32 leng
     pango_layout_get_pixel_size(Layout, &pixelWidth, &pixelHeight);
     result.width = pixelWidth;
     result.height = pixelHeight;
+    result.lines = pango_layout_get_line_count(Layout);
 
     // The toolkit's sums: each cluster's logical width added in Pango units,
     // the running total rounded to pixels; missing entries repeat the total.
@@ -269,11 +272,12 @@ PangoAttrList* PangoTextLayout::fontAttributes(const wxFont& font)
     return Attributes;
 }
 
-PangoTextLayout::SAsciiRun* PangoTextLayout::asciiRun(const wxFont& font)
+void PangoTextLayout::forgetWhenContextChanged()
 {
     // Another font map, resolution, transformation or set of font options
-    // may itemize differently. The context's serial changes with any of
-    // them, but also when it is brought up to date with the same values.
+    // may itemize differently and give other fonts. The context's serial
+    // changes with any of them, but also when it is brought up to date with
+    // the same values.
     if (const unsigned serial = pango_context_get_serial(ShapingContext); serial != AsciiRunsSerial)
     {
         SContextState state = contextState();
@@ -284,6 +288,76 @@ PangoTextLayout::SAsciiRun* PangoTextLayout::asciiRun(const wxFont& font)
         }
         AsciiRunsSerial = serial;
     }
+}
+
+bool PangoTextLayout::lineMetrics(const wxFont& font, SLineMetrics& metrics)
+{
+    if (!Layout || !font.IsOk())
+        return false;
+    updateShapingContext();
+    forgetWhenContextChanged();
+    const PangoFontDescription* description = font.GetNativeFontInfo()->description;
+    for (const auto& [kept, keptMetrics] : KeptLineMetrics)
+        if (sameDescription(kept, description))
+        {
+            metrics = keptMetrics;
+            return true;
+        }
+
+    PangoFont* loaded = pango_context_load_font(ShapingContext, description);
+    if (!loaded)
+        return false;
+    hb_font_t* shaping = pango_font_get_hb_font(loaded);
+    hb_face_t* face = shaping ? hb_font_get_face(shaping) : nullptr;
+    const unsigned unitsPerEm = face ? hb_face_get_upem(face) : 0;
+    hb_codepoint_t glyph = 0;
+    if (unitsPerEm == 0 || (!hb_font_get_nominal_glyph(shaping, U' ', &glyph) &&
+                            !hb_font_get_nominal_glyph(shaping, U'H', &glyph)))
+    {
+        g_object_unref(loaded);
+        return false;
+    }
+    // The layout's line box is the font's logical box, the same for every
+    // glyph of it.
+    PangoRectangle logical;
+    pango_font_get_glyph_extents(loaded, glyph, nullptr, &logical);
+    metrics.layoutHeight = PANGO_PIXELS_CEIL(logical.height);
+    metrics.layoutBaseline = PANGO_PIXELS(-logical.y);
+
+    // Chromium reads the face's metrics unhinted, in design units scaled to
+    // the font's pixel size (a font of its own face at the em's scale gives
+    // them unscaled; the same table and fallbacks, typographic metrics where
+    // the face asks for them).
+    hb_font_t* design = hb_font_create(face);
+    hb_position_t ascender = 0;
+    hb_position_t descender = 0;
+    hb_position_t gap = 0;
+    hb_ot_metrics_get_position_with_fallback(design, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, &ascender);
+    hb_ot_metrics_get_position_with_fallback(design, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, &descender);
+    hb_ot_metrics_get_position_with_fallback(design, HB_OT_METRICS_TAG_HORIZONTAL_LINE_GAP, &gap);
+    hb_font_destroy(design);
+    PangoFontDescription* absolute = pango_font_describe_with_absolute_size(loaded);
+    const double pixels = static_cast<double>(pango_font_description_get_size(absolute)) / PANGO_SCALE;
+    pango_font_description_free(absolute);
+    g_object_unref(loaded);
+    // Chromium sets the size on FreeType in 26.6 fixed point, cut off
+    // towards zero, and scales the face's metrics by the size it took.
+    const double scale = std::floor(pixels * 64.0) / 64.0 / unitsPerEm;
+    const auto rounded = [scale](hb_position_t units)
+    { return static_cast<s32>(std::floor(static_cast<double>(units) * scale + 0.5)); };
+    const s32 ascent = rounded(ascender);
+    const s32 descent = rounded(-descender);
+    const s32 lineGap = std::max(rounded(gap), 0);
+    metrics.normalHeight = ascent + descent + lineGap;
+    metrics.normalBaseline = ascent + lineGap / 2;
+
+    KeptLineMetrics.emplace_back(pango_font_description_copy(description), metrics);
+    return true;
+}
+
+PangoTextLayout::SAsciiRun* PangoTextLayout::asciiRun(const wxFont& font)
+{
+    forgetWhenContextChanged();
     const PangoFontDescription* description = font.GetNativeFontInfo()->description;
     const auto found = [this](size_t i) { return AsciiRuns[i].item ? &AsciiRuns[i] : nullptr; };
     if (LastAsciiRun < AsciiRuns.size() && sameDescription(AsciiRuns[LastAsciiRun].description, description))
@@ -382,6 +456,7 @@ bool PangoTextLayout::measureShapedAhead(const wxFont& font, std::u16string_view
     }
     setLineSize(result, sums.total, top, bottom);
     result.hasLineFeed = false;
+    result.lines = 1;
     // A copy: the array may move while it grows.
     const int whole = extents.back();
     extents.resize(std::max(extents.size(), Utf8.size()), whole);
@@ -467,6 +542,9 @@ void PangoTextLayout::forgetAsciiRuns()
     }
     AsciiRuns.clear();
     LastAsciiRun = 0;
+    for (auto& kept : KeptLineMetrics)
+        pango_font_description_free(kept.first);
+    KeptLineMetrics.clear();
 }
 
 bool PangoTextLayout::measureShaped(const wxFont& font, bool asciiWords, SResult& result)
@@ -529,6 +607,7 @@ bool PangoTextLayout::measureShaped(const wxFont& font, bool asciiWords, SResult
     if (extents.empty())
         return false;
     setLineSize(result, total, top, bottom);
+    result.lines = 1;
     return true;
 }
 } // namespace kem::render

@@ -60,7 +60,25 @@ public:
         std::vector<int> extents;
         // Whether the text holds a line feed.
         bool hasLineFeed = false;
+        // The lines the layout made of it.
+        s32 lines = 1;
     };
+
+    // How high a line of a font is, and where its baseline lies below the
+    // line's top, in target pixels: as the layout makes the line (from the
+    // font's hinted box), and as Chromium makes it for line-height: normal
+    // (the face's ascent, descent and line gap at the font's size, each
+    // rounded, half the gap above the ascent).
+    struct SLineMetrics
+    {
+        s32 layoutHeight = 0;
+        s32 layoutBaseline = 0;
+        s32 normalHeight = 0;
+        s32 normalBaseline = 0;
+    };
+    // The metrics of the face the layout takes for font first; false when
+    // not attached or the face answers none.
+    bool lineMetrics(const wxFont& font, SLineMetrics& metrics);
 
     // Measures the UTF-16 text of length units as the toolkit's string of it
     // (up to the first NUL, a lone surrogate read as U+FFFD). False when not
@@ -156,6 +174,11 @@ private:
         std::vector<std::pair<int, int>> asciiGlyphBoxes;
     };
     std::vector<SAsciiRun> AsciiRuns;
+    // What lineMetrics found for each font, kept as long as the runs are.
+    std::vector<std::pair<_PangoFontDescription*, SLineMetrics>> KeptLineMetrics;
+    // Forgets the runs and line metrics when the shaping context's state
+    // changed since they were found.
+    void forgetWhenContextChanged();
     // Threads shaping ahead read a run's asciiGlyphBoxes while AsciiRuns
     // grows: moving a run must keep the table where it is.
     static_assert(std::is_nothrow_move_constructible_v<SAsciiRun>);
