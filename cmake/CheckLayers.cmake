@@ -1,8 +1,10 @@
 # Fails when a file includes a header its layer may not use:
 #   cmake -DROOT=<source folder> -P cmake/CheckLayers.cmake
 #
-# Layers, lowest first: core, render, model, publish, elements, ui, then app
-# and dialogs side by side. A layer includes only its own and lower layers.
+# Layers, lowest first: core, render, model, publish, elements, ui (editor
+# panes and widgets), dialogs (which embed panes such as the property window),
+# app (application object, main window, commands). A layer includes only its
+# own and lower layers.
 # The toolkit (<wx/...>) and the toolkit half of the drawing layer
 # (editor/render/wx/) are for that half itself, ui, app and dialogs. Tests:
 # tests/<layer> includes what its layer may, and tests/render and
@@ -30,13 +32,13 @@ set(layer_rank_model 2)
 set(layer_rank_publish 3)
 set(layer_rank_elements 4)
 set(layer_rank_ui 5)
-set(layer_rank_app 6)
 set(layer_rank_dialogs 6)
+set(layer_rank_app 7)
 set(layer_rank_support 1)
 set(layer_rank_support/wx 1)
 set(layer_rank_support/model 2)
-set(layers core render model publish elements ui app dialogs)
-set(toolkit_areas render/wx ui app dialogs tests/render tests/elements tests/ui tests/app tests/dialogs support/wx)
+set(layers core render model publish elements ui dialogs app)
+set(toolkit_areas render/wx ui dialogs app tests/render tests/elements tests/ui tests/dialogs tests/app support/wx)
 
 # The area a file belongs to: a layer name, "render/wx", "tests/<layer>",
 # "support", "support/wx", "support/model", or empty for files outside the

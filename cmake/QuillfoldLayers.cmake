@@ -14,9 +14,10 @@ add_custom_target(qf_check_layers DEPENDS ${CMAKE_BINARY_DIR}/layer-check.stamp)
 
 # One static library per layer folder (a subfolder such as render/wx may hold
 # a library of its own). Sources are picked up from the folder and its
-# platform/ subfolder, so adding a class needs no list edits.
+# platform/ subfolder, so adding a class needs no list edits. TOOLKIT: the
+# layer is built on the toolkit (its precompiled header holds it).
 function(qf_add_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "TOOLKIT" "" "DEPENDS;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/platform/*.cpp)
@@ -29,6 +30,11 @@ function(qf_add_layer name)
   add_dependencies(qf_${name} qf_check_layers)
   target_include_directories(qf_${name} PUBLIC ${PROJECT_SOURCE_DIR}/editor)
   target_link_libraries(qf_${name} PUBLIC ${ARG_DEPENDS} ${ARG_LIBS})
+  if(ARG_TOOLKIT)
+    qf_precompile(qf_${name} toolkit)
+  else()
+    qf_precompile(qf_${name} engine)
+  endif()
 endfunction()
 
 # One GoogleTest executable per layer, run whole as one CTest test labelled
@@ -36,9 +42,16 @@ endfunction()
 # cases themselves (the sanitizers and the toolkit start in every process);
 # shuffling keeps the cases independent of each other's order, and the seed
 # it prints replays an order that failed. NEEDS_DISPLAY: the cases open the
-# toolkit, so without a display they get a private virtual one.
+# toolkit, so without a display they get a private virtual one; they take
+# the toolkit's precompiled header.
+# PARTS <n>: a program that would hold the test phase up in one process runs
+# as n tests instead (<name>_part1 ...), which CTest runs side by side, each
+# taking every n-th case (GoogleTest's sharding). Without times from an
+# earlier run (a fresh tree, as in CI) CTest starts tests in the order given,
+# and the parts would keep the long single programs waiting: they are marked
+# as cheaper than those.
 function(qf_add_layer_tests name)
-  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "PARTS" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -48,11 +61,23 @@ function(qf_add_layer_tests name)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(test_${name} PRIVATE QF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  set(command $<TARGET_FILE:test_${name}> --gtest_shuffle
-    --gtest_output=xml:${QF_TEST_RESULTS_DIR}/${name}.xml)
+  set(command $<TARGET_FILE:test_${name}> --gtest_shuffle)
   if(ARG_NEEDS_DISPLAY)
     list(PREPEND command ${PROJECT_SOURCE_DIR}/scripts/run-with-display)
+    qf_precompile(test_${name} toolkit_tests)
+  else()
+    qf_precompile(test_${name} tests)
   endif()
-  add_test(NAME ${name} COMMAND ${command})
-  set_tests_properties(${name} PROPERTIES LABELS ${name})
+  if(NOT ARG_PARTS)
+    add_test(NAME ${name} COMMAND ${command} --gtest_output=xml:${QF_TEST_RESULTS_DIR}/${name}.xml)
+    set_tests_properties(${name} PROPERTIES LABELS ${name})
+    return()
+  endif()
+  foreach(part RANGE 1 ${ARG_PARTS})
+    math(EXPR index "${part} - 1")
+    add_test(NAME ${name}_part${part}
+      COMMAND ${command} --gtest_output=xml:${QF_TEST_RESULTS_DIR}/${name}_part${part}.xml)
+    set_tests_properties(${name}_part${part} PROPERTIES LABELS ${name} COST -1
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_PARTS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()

@@ -3,6 +3,7 @@
 #include "core/CMemoryWriteFile.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
+#include "elements/ElementClasses.h"
 #include "model/Diagram.h"
 #include "model/ElementFactory.h"
 #include "model/ProjectFileTestSupport.h"
@@ -161,6 +162,7 @@ SInstance makeInstance(const SConformanceCase& row, bool configured)
 {
     toolkitRenderer();
     registerModelElementTypes();
+    registerPageElementTypes();
     SInstance instance;
     instance.site = kem::RefPtr<WebDocument>::adopt(new WebDocument());
     WebHierarchicalElement* parent = instance.site.get();

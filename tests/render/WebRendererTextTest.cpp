@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -275,6 +276,21 @@ const CorpusText corpus[] = {
     {u"carriage\rreturn", false},
 };
 
+namespace
+{
+// One face in one style: a unit of the corpus test below, so that CTest
+// spreads the faces and styles over the cores (tests/render/CMakeLists.txt).
+struct CorpusFace
+{
+    const char16_t* face;
+    s32 flags;
+};
+
+class RendererTextCorpusFace : public testing::TestWithParam<CorpusFace>
+{
+};
+} // namespace
+
 // The renderer measures a large, varied corpus as the toolkit's own two
 // calls do, its lines as high as the browser makes them: every installed family and one that falls back, every size
 // from 1 to 200 points for texts that kern and form ligatures, the whole
@@ -282,14 +298,10 @@ const CorpusText corpus[] = {
 // the corpus at a few sizes. The graphics-context renderer measures through
 // the same calls (WidthsAreTheToolkitsOwnAndLinesAsHighAsTheBrowsers covers
 // both).
-TEST(RendererTextCorpus, WidthsAreTheToolkitsOwnAndLinesTheBrowsersOverFacesSizesAndStyles)
+TEST_P(RendererTextCorpusFace, WidthsAreTheToolkitsOwnAndLinesTheBrowsersOverSizesAndViews)
 {
     ASSERT_TRUE(wxtest::ensureGui());
     const auto renderer = std::make_unique<WebRendererWxWidgets>();
-    const char16_t* faces[] = {u"DejaVu Sans",       u"DejaVu Serif",         u"DejaVu Sans Mono",
-                               u"Liberation Sans",   u"Liberation Serif",     u"Liberation Mono",
-                               u"DejaVu Sans Light", u"DejaVu Math TeX Gyre", u"Nowhere Sans"};
-    const s32 styleFlags[] = {0, TextStyle::Bold, TextStyle::Italic, TextStyle::Bold | TextStyle::Italic};
     const s32 commonSizes[] = {1,  2,  3,  5,  7,  8,  9,  10, 11, 12, 13, 14,
                                15, 16, 18, 20, 24, 28, 32, 36, 48, 72, 96, 200};
     const s32 zoomedSizes[] = {7, 12, 13, 20};
@@ -340,35 +352,61 @@ TEST(RendererTextCorpus, WidthsAreTheToolkitsOwnAndLinesTheBrowsersOverFacesSize
     {
         ScopedRenderTarget target(renderer.get(), &dc, view.zoom, view.deviceScale, 10, 10);
         const bool everySize = view.zoom == 1.0f && view.deviceScale == 1.0f;
-        for (const char16_t* face : faces)
-            for (const s32 flags : styleFlags)
+        TextStyle style = dejaVu(12);
+        style.fontFamily = GetParam().face;
+        style.flags = GetParam().flags;
+        if (everySize)
+            for (s32 size = 1; size <= 200; ++size)
             {
-                TextStyle style = dejaVu(12);
-                style.fontFamily = face;
-                style.flags = flags;
-                if (everySize)
-                    for (s32 size = 1; size <= 200; ++size)
-                    {
-                        style.size = size;
-                        for (int t = 1; t <= 4; ++t)
-                            ASSERT_TRUE(check(style, corpus[t], view));
-                    }
-                for (const s32 size : everySize ? std::span<const s32>(commonSizes) : std::span<const s32>(zoomedSizes))
-                {
-                    style.size = size;
-                    // Told ahead, as a publishing run tells them: shaped on
-                    // other threads where they can be.
-                    for (const CorpusText& text : corpus)
-                        renderer->measureTextAhead(stringw(text.text), style);
-                    renderer->finishMeasuringAhead();
-                    for (const CorpusText& text : corpus)
-                        ASSERT_TRUE(check(style, text, view));
-                }
+                style.size = size;
+                for (int t = 1; t <= 4; ++t)
+                    ASSERT_TRUE(check(style, corpus[t], view));
             }
+        for (const s32 size : everySize ? std::span<const s32>(commonSizes) : std::span<const s32>(zoomedSizes))
+        {
+            style.size = size;
+            // Told ahead, as a publishing run tells them: shaped on other
+            // threads where they can be.
+            for (const CorpusText& text : corpus)
+                renderer->measureTextAhead(stringw(text.text), style);
+            renderer->finishMeasuringAhead();
+            for (const CorpusText& text : corpus)
+                ASSERT_TRUE(check(style, text, view));
+        }
         EXPECT_TRUE(renderer->measuredInOneLayout());
     }
     EXPECT_GT(renderer->getTextsShapedAhead(), 0u);
 }
+
+namespace
+{
+std::vector<CorpusFace> corpusFaces()
+{
+    const char16_t* faces[] = {u"DejaVu Sans",       u"DejaVu Serif",         u"DejaVu Sans Mono",
+                               u"Liberation Sans",   u"Liberation Serif",     u"Liberation Mono",
+                               u"DejaVu Sans Light", u"DejaVu Math TeX Gyre", u"Nowhere Sans"};
+    const s32 styleFlags[] = {0, TextStyle::Bold, TextStyle::Italic, TextStyle::Bold | TextStyle::Italic};
+    std::vector<CorpusFace> all;
+    for (const char16_t* face : faces)
+        for (const s32 flags : styleFlags)
+            all.push_back({face, flags});
+    return all;
+}
+
+// "DejaVuSansMono_BoldItalic".
+std::string corpusFaceName(const testing::TestParamInfo<CorpusFace>& info)
+{
+    std::string name;
+    for (const char16_t* c = info.param.face; *c; ++c)
+        if (*c != u' ')
+            name += static_cast<char>(*c);
+    name += info.param.flags & TextStyle::Bold ? "_Bold" : "_";
+    name += info.param.flags & TextStyle::Italic ? "Italic" : info.param.flags ? "" : "Regular";
+    return name;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Faces, RendererTextCorpusFace, testing::ValuesIn(corpusFaces()), corpusFaceName);
 
 // Texts told ahead and measured at once, as a layout right behind the
 // telling measures them: taken while still queued, while being shaped or

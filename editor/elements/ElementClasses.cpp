@@ -1,0 +1,10 @@
+#include "elements/ElementClasses.h"
+
+#include "model/ElementFactory.h"
+
+void registerPageElementTypes()
+{
+    // One name per class of this layer, its kind's row being in the model's
+    // table, e.g. registerElementClasses<WebDocumentImageNode, WebDocumentNodeHeading>().
+    registerElementClasses<>();
+}

@@ -1,0 +1,62 @@
+#include "elements/ElementClasses.h"
+
+#include "model/ElementFactory.h"
+#include "model/WebHierarchicalElement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using kem::u32;
+
+namespace
+{
+std::string textOf(ElementTypeCode code)
+{
+    std::string text;
+    for (int i = 0; i < 4; ++i)
+        text += static_cast<char>((code >> (8 * i)) & 0xff);
+    return text;
+}
+
+// The factory's constructor for every code it knows, in its table's order.
+std::vector<ElementConstructor> registeredConstructors()
+{
+    std::vector<ElementConstructor> constructors;
+    for (u32 i = 0; i < getKnownElementTypeCount(); ++i)
+        constructors.push_back(getElementTypeConstructor(getKnownElementTypeCode(i)));
+    return constructors;
+}
+} // namespace
+
+// The start-up order: the model's classes first, then this layer's, which
+// take no code the model's classes are built for; registering again (a test
+// program's second fixture) changes nothing.
+TEST(ElementClasses, RegisteringKeepsTheModelsClassesAndIsIdempotent)
+{
+    registerModelElementTypes();
+    const std::vector<ElementConstructor> modelClasses = registeredConstructors();
+    registerPageElementTypes();
+    const std::vector<ElementConstructor> registered = registeredConstructors();
+    ASSERT_EQ(registered.size(), modelClasses.size());
+    for (u32 i = 0; i < registered.size(); ++i)
+    {
+        if (modelClasses[i])
+        {
+            EXPECT_EQ(registered[i], modelClasses[i]) << textOf(getKnownElementTypeCode(i));
+        }
+    }
+    registerPageElementTypes();
+    EXPECT_EQ(registeredConstructors(), registered);
+
+    // The text element and the page kinds are still built as themselves.
+    for (const ElementTypeCode code : {ElementType::TextNode, ElementType::Page, ElementType::ResponsivePage,
+                                       ElementType::StylePage, ElementType::MindMap})
+    {
+        WebHierarchicalElement* element = createElementByType(code, nullptr, nullptr);
+        ASSERT_NE(element, nullptr) << textOf(code);
+        EXPECT_EQ(element->getType(), code) << textOf(code);
+        element->drop();
+    }
+}
