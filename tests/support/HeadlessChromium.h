@@ -5,7 +5,10 @@
 // Outside hosts are never looked up. A page's own script can list the boxes
 // the browser laid out in it.
 
+#include "core/kemGeometry.h"
+
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -162,5 +165,24 @@ inline std::map<std::string, SBox> listedBoxes(const std::string& dom)
             boxes[id] = box;
     }
     return boxes;
+}
+
+inline std::string text(const kem::core::recti& r)
+{
+    return std::to_string(r.x1) + " " + std::to_string(r.y1) + " " + std::to_string(r.x2) + " " + std::to_string(r.y2);
+}
+
+inline std::string text(const SBox& b)
+{
+    std::ostringstream out;
+    out << b.x1 << " " << b.y1 << " " << b.x2 << " " << b.y2;
+    return out.str();
+}
+
+// The browser's box lies where the canvas put it, each edge within a pixel.
+inline bool within1px(const SBox& browser, const kem::core::recti& canvas)
+{
+    return std::abs(browser.x1 - canvas.x1) <= 1 && std::abs(browser.y1 - canvas.y1) <= 1 &&
+           std::abs(browser.x2 - canvas.x2) <= 1 && std::abs(browser.y2 - canvas.y2) <= 1;
 }
 } // namespace chromiumtest

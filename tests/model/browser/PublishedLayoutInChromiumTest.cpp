@@ -71,23 +71,8 @@ std::string pageHtml(TestPage& page, std::vector<WebDocumentNode*>& written)
            chromiumtest::boxListingScript() + "</head><body>\n" + body + "</body></html>\n";
 }
 
-std::string text(const recti& r)
-{
-    return std::to_string(r.x1) + " " + std::to_string(r.y1) + " " + std::to_string(r.x2) + " " + std::to_string(r.y2);
-}
-
-std::string text(const chromiumtest::SBox& b)
-{
-    std::ostringstream out;
-    out << b.x1 << " " << b.y1 << " " << b.x2 << " " << b.y2;
-    return out.str();
-}
-
-bool within1px(const chromiumtest::SBox& browser, const recti& canvas)
-{
-    return std::abs(browser.x1 - canvas.x1) <= 1 && std::abs(browser.y1 - canvas.y1) <= 1 &&
-           std::abs(browser.x2 - canvas.x2) <= 1 && std::abs(browser.y2 - canvas.y2) <= 1;
-}
+using chromiumtest::text;
+using chromiumtest::within1px;
 
 // The DOM of the file after its scripts ran in Chromium, in a window `width`
 // wide. Fails the test when the browser does not answer.

@@ -239,23 +239,8 @@ SBoxModelPage buildPage(WebDocument& site)
     return out;
 }
 
-std::string text(const recti& r)
-{
-    return std::to_string(r.x1) + " " + std::to_string(r.y1) + " " + std::to_string(r.x2) + " " + std::to_string(r.y2);
-}
-
-std::string text(const chromiumtest::SBox& b)
-{
-    std::ostringstream out;
-    out << b.x1 << " " << b.y1 << " " << b.x2 << " " << b.y2;
-    return out.str();
-}
-
-bool within1px(const chromiumtest::SBox& browser, const recti& canvas)
-{
-    return std::abs(browser.x1 - canvas.x1) <= 1 && std::abs(browser.y1 - canvas.y1) <= 1 &&
-           std::abs(browser.x2 - canvas.x2) <= 1 && std::abs(browser.y2 - canvas.y2) <= 1;
-}
+using chromiumtest::text;
+using chromiumtest::within1px;
 
 struct SBoxPair
 {
