@@ -37,30 +37,28 @@ function(qf_add_layer name)
   endif()
 endfunction()
 
-# One GoogleTest executable per layer, run whole as one CTest test labelled
-# with the layer's name. A process per case would cost far more than the
-# cases themselves (the sanitizers and the toolkit start in every process);
-# shuffling keeps the cases independent of each other's order, and the seed
-# it prints replays an order that failed. NEEDS_DISPLAY: the cases open the
-# toolkit, so without a display they get a private virtual one; they take
-# the toolkit's precompiled header.
+# A GoogleTest executable run as CTest tests labelled LABEL. A process per
+# case would cost far more than the cases themselves (the sanitizers and the
+# toolkit start in every process); shuffling keeps the cases independent of
+# each other's order, and the seed it prints replays an order that failed.
+# NEEDS_DISPLAY: the cases open the toolkit, so without a display they get a
+# private virtual one; they take the toolkit's precompiled header.
 # PARTS <n>: a program that would hold the test phase up in one process runs
 # as n tests instead (<name>_part1 ...), which CTest runs side by side, each
 # taking every n-th case (GoogleTest's sharding). Without times from an
 # earlier run (a fresh tree, as in CI) CTest starts tests in the order given,
 # and the parts would keep the long single programs waiting: they are marked
 # as cheaper than those.
-function(qf_add_layer_tests name)
-  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "PARTS" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
-  add_executable(test_${name} ${sources})
+# SOURCES, LIBS, DEFINITIONS: the program's; TIMEOUT: seconds, when the
+# default would cut a program that starts outside peers short.
+function(qf_add_test_program name)
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "LABEL;PARTS;TIMEOUT" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  add_executable(test_${name} ${ARG_SOURCES})
   add_dependencies(test_${name} qf_check_layers)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(test_${name} PRIVATE QF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(test_${name} PRIVATE QF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    ${ARG_DEFINITIONS})
   set(command $<TARGET_FILE:test_${name}> --gtest_shuffle)
   if(ARG_NEEDS_DISPLAY)
     list(PREPEND command ${PROJECT_SOURCE_DIR}/scripts/run-with-display)
@@ -68,16 +66,38 @@ function(qf_add_layer_tests name)
   else()
     qf_precompile(test_${name} tests)
   endif()
+  set(properties LABELS ${ARG_LABEL})
+  if(ARG_TIMEOUT)
+    list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+  endif()
   if(NOT ARG_PARTS)
     add_test(NAME ${name} COMMAND ${command} --gtest_output=xml:${QF_TEST_RESULTS_DIR}/${name}.xml)
-    set_tests_properties(${name} PROPERTIES LABELS ${name})
+    set_tests_properties(${name} PROPERTIES ${properties})
     return()
   endif()
   foreach(part RANGE 1 ${ARG_PARTS})
     math(EXPR index "${part} - 1")
     add_test(NAME ${name}_part${part}
       COMMAND ${command} --gtest_output=xml:${QF_TEST_RESULTS_DIR}/${name}_part${part}.xml)
-    set_tests_properties(${name}_part${part} PROPERTIES LABELS ${name} COST -1
+    set_tests_properties(${name}_part${part} PROPERTIES ${properties} COST -1
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_PARTS};GTEST_SHARD_INDEX=${index}")
   endforeach()
+endfunction()
+
+# One test program per layer, from the .cpp files of its test folder, under
+# the layer's label (see qf_add_test_program for the options).
+function(qf_add_layer_tests name)
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "PARTS" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(options)
+  if(ARG_NEEDS_DISPLAY)
+    set(options NEEDS_DISPLAY)
+  endif()
+  if(ARG_PARTS)
+    list(APPEND options PARTS ${ARG_PARTS})
+  endif()
+  qf_add_test_program(${name} LABEL ${name} SOURCES ${sources} LIBS ${ARG_LIBS} ${options})
 endfunction()

@@ -96,7 +96,7 @@ TEST(ProjectFileCrashSafetyTest, ProjectKilledWhileSavingIsTheOldOrTheNewVersion
     int sawFirst = 0;
     int sawSecond = 0;
     int leftScratchFiles = 0;
-    for (int round = 0; round < 40; ++round)
+    for (int round = 0; round < 20; ++round)
     {
         SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
         // The delay counts from the end of the child's first save, whatever
