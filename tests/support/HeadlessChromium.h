@@ -6,18 +6,14 @@
 // the browser laid out in it.
 
 #include "core/kemGeometry.h"
+#include "support/ChildProcess.h"
 
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <map>
-#include <poll.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace chromiumtest
@@ -27,13 +23,13 @@ inline const char* const chromiumPath = "/usr/bin/chromium";
 struct SDomDump
 {
     bool started = false;
-    // The output ended within the time limit (else the browser was killed).
+    // The output ended within the time limit (else the browser was stopped).
     bool finished = false;
-    // As waitpid gives it.
+    // The exit code; -1 when it was stopped or killed by a signal.
     int status = -1;
     std::string dom;
 
-    bool exitedCleanly() const { return finished && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+    bool exitedCleanly() const { return finished && status == 0; }
 };
 
 // Opens the file at htmlPath in a window of width x height; the profile, the
@@ -42,10 +38,6 @@ struct SDomDump
 inline SDomDump dumpDom(const std::string& folder, const std::string& htmlPath, const std::string& errorsPath,
                         int width, int height, const std::vector<std::string>& extraArguments = {})
 {
-    SDomDump run;
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return run;
     std::vector<std::string> arguments = {chromiumPath,
                                           "--headless",
                                           "--no-sandbox",
@@ -64,55 +56,15 @@ inline SDomDump dumpDom(const std::string& folder, const std::string& htmlPath, 
                                           "--dump-dom"};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     arguments.push_back("file://" + htmlPath);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const std::string home = folder + "/home";
-
-    const pid_t pid = ::fork();
-    if (pid < 0)
-    {
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
+    testpeer::ChildProcess browser(arguments, errorsPath, {{"HOME", folder + "/home"}});
+    SDomDump run;
+    run.started = browser.started();
+    if (!run.started)
         return run;
-    }
-    if (pid == 0)
-    {
-        ::dup2(pipeEnds[1], STDOUT_FILENO);
-        const int errorFile = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (errorFile >= 0)
-            ::dup2(errorFile, STDERR_FILENO);
-        ::close(pipeEnds[0]);
-        ::setenv("HOME", home.c_str(), 1);
-        ::execv(chromiumPath, argv.data());
-        ::_exit(127);
-    }
-    run.started = true;
-    ::close(pipeEnds[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    char buffer[4096];
-    for (;;)
-    {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        pollfd readable{pipeEnds[0], POLLIN, 0};
-        if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        const ssize_t count = ::read(pipeEnds[0], buffer, sizeof(buffer));
-        if (count <= 0)
-        {
-            run.finished = true;
-            break;
-        }
-        run.dom.append(buffer, static_cast<size_t>(count));
-    }
-    ::close(pipeEnds[0]);
-    if (!run.finished)
-        ::kill(pid, SIGKILL);
-    ::waitpid(pid, &run.status, 0);
+    const auto limit = std::chrono::seconds(90);
+    run.dom = browser.read(limit);
+    run.finished = browser.outputEnded();
+    run.status = run.finished ? browser.wait(limit) : -1;
     return run;
 }
 

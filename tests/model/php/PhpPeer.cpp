@@ -5,15 +5,11 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -23,15 +19,6 @@ namespace
 {
 const char* const phpPath = "/usr/bin/php";
 const char* const curlPath = "/usr/bin/curl";
-
-std::vector<char*> argvOf(std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return argv;
-}
 
 // A port the system hands out now; the server takes it a moment later.
 int freePort()
@@ -66,56 +53,6 @@ bool accepts(int port)
 }
 } // namespace
 
-SRun runProgram(const std::vector<std::string>& given)
-{
-    SRun run;
-    std::vector<std::string> arguments = given;
-    std::vector<char*> argv = argvOf(arguments);
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return run;
-    const pid_t pid = ::fork();
-    if (pid < 0)
-    {
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        return run;
-    }
-    if (pid == 0)
-    {
-        ::dup2(pipeEnds[1], STDOUT_FILENO);
-        ::close(pipeEnds[0]);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeEnds[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    bool finished = false;
-    char buffer[4096];
-    for (;;)
-    {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd readable{pipeEnds[0], POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        const ssize_t count = ::read(pipeEnds[0], buffer, sizeof(buffer));
-        if (count <= 0)
-        {
-            finished = true;
-            break;
-        }
-        run.out.append(buffer, static_cast<size_t>(count));
-    }
-    ::close(pipeEnds[0]);
-    if (!finished)
-        ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.status = finished ? status : -1;
-    return run;
-}
-
 PhpServer::PhpServer(const std::string& root, const std::string& sessionFolder, const std::string& logFile)
 {
     if (::access(phpPath, X_OK) != 0)
@@ -133,32 +70,18 @@ PhpServer::PhpServer(const std::string& root, const std::string& sessionFolder, 
                                           "session.save_path=" + sessionFolder,
                                           "-d",
                                           "display_errors=stderr"};
-    std::vector<char*> argv = argvOf(arguments);
-    const pid_t pid = ::fork();
-    if (pid < 0)
+    // The server's requests and errors both go to its log.
+    Server = std::make_unique<testpeer::ChildProcess>(arguments, logFile, std::map<std::string, std::string>{}, true);
+    if (!Server->started())
     {
-        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        ADD_FAILURE() << "php -S could not be started: " << std::strerror(errno);
         return;
     }
-    if (pid == 0)
-    {
-        const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (log >= 0)
-        {
-            ::dup2(log, STDOUT_FILENO);
-            ::dup2(log, STDERR_FILENO);
-        }
-        ::execv(phpPath, argv.data());
-        ::_exit(127);
-    }
-    Pid = pid;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline)
     {
-        int status = 0;
-        if (::waitpid(Pid, &status, WNOHANG) == Pid)
+        if (Server->hasEnded())
         {
-            Pid = -1;
             std::ifstream in(logFile);
             ADD_FAILURE() << "php -S ended at once: "
                           << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -171,14 +94,7 @@ PhpServer::PhpServer(const std::string& root, const std::string& sessionFolder, 
     ADD_FAILURE() << "php -S is not listening on port " << Port << " after 10 s";
 }
 
-PhpServer::~PhpServer()
-{
-    if (Pid <= 0)
-        return;
-    ::kill(Pid, SIGTERM);
-    int status = 0;
-    ::waitpid(Pid, &status, 0);
-}
+PhpServer::~PhpServer() = default;
 
 std::string PhpServer::url(const std::string& path) const
 {
@@ -191,12 +107,12 @@ Visitor::SAnswer Visitor::request(std::vector<std::string> arguments) const
     std::vector<std::string> command = {curlPath, "-s",      "-c", CookieJar,
                                         "-b",     CookieJar, "-w", "\n%{http_code} %{redirect_url}"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    const SRun run = runProgram(command);
+    const testpeer::SFinished run = testpeer::runToEnd(command, std::chrono::seconds(30));
     SAnswer answer;
     const size_t lastLine = run.out.rfind('\n');
-    if (run.status != 0 || lastLine == std::string::npos)
+    if (run.exitCode != 0 || lastLine == std::string::npos)
     {
-        ADD_FAILURE() << "curl failed (" << run.status << "): " << run.out;
+        ADD_FAILURE() << "curl failed (" << run.exitCode << "): " << run.out;
         return answer;
     }
     answer.body = run.out.substr(0, lastLine);

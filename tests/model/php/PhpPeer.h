@@ -4,21 +4,14 @@
 // cookie jar as its visitor: the published login code runs for real. The
 // server is started on a free port and stopped by its process id.
 
+#include "support/ChildProcess.h"
+
+#include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace phppeer
 {
-// Runs a program (no shell) and collects its standard output; status is
-// the wait status, -1 when it could not be started or ran longer than 30 s.
-struct SRun
-{
-    int status = -1;
-    std::string out;
-};
-SRun runProgram(const std::vector<std::string>& arguments);
-
 class PhpServer
 {
 public:
@@ -29,11 +22,11 @@ public:
     PhpServer(const PhpServer&) = delete;
     PhpServer& operator=(const PhpServer&) = delete;
 
-    bool running() const { return Pid > 0; }
+    bool running() const { return Server && Server->started() && !Server->hasEnded(); }
     std::string url(const std::string& path) const;
 
 private:
-    pid_t Pid = -1;
+    std::unique_ptr<testpeer::ChildProcess> Server;
     int Port = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "PublishTestProject.h"
 #include "model/PageTestSupport.h"
+#include "support/ChildProcess.h"
 #include "support/NuHtmlChecker.h"
 
 #include <gtest/gtest.h>
@@ -30,126 +31,12 @@
 using kem::core::stringw;
 using publishtest::SProject;
 using publishtest::utf8;
+using testpeer::ChildProcess;
 
 namespace
 {
 const char* const chromiumPath = "/usr/bin/chromium";
 const char* const pythonPath = "/usr/bin/python3";
-
-// A child process with its standard output in a pipe and its errors in a
-// file; killed (by its id) when it is still running at the end.
-class ChildProcess
-{
-public:
-    ChildProcess(std::vector<std::string> arguments, const std::string& errorFile,
-                 const std::map<std::string, std::string>& environment = {})
-    {
-        int ends[2];
-        if (::pipe(ends) != 0)
-            return;
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        Pid = ::fork();
-        if (Pid == 0)
-        {
-            ::dup2(ends[1], STDOUT_FILENO);
-            const int errors = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (errors >= 0)
-                ::dup2(errors, STDERR_FILENO);
-            ::close(ends[0]);
-            for (const auto& [name, value] : environment)
-                ::setenv(name.c_str(), value.c_str(), 1);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(ends[1]);
-        Out = ends[0];
-    }
-    ~ChildProcess()
-    {
-        if (Pid > 0 && !Reaped)
-        {
-            ::kill(Pid, SIGKILL);
-            ::waitpid(Pid, nullptr, 0);
-        }
-        if (Out >= 0)
-            ::close(Out);
-    }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    bool started() const { return Pid > 0; }
-
-    // Reads standard output until `until` says enough, the output ends or
-    // the time is up; answers what was read.
-    std::string read(std::chrono::seconds limit, const std::function<bool(const std::string&)>& until = {})
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        char buffer[4096];
-        while (Out >= 0)
-        {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd readable{Out, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
-                break;
-            const ssize_t count = ::read(Out, buffer, sizeof(buffer));
-            if (count <= 0)
-                break;
-            Text.append(buffer, static_cast<size_t>(count));
-            if (until && until(Text))
-                break;
-        }
-        return Text;
-    }
-
-    // Stops the process (SIGTERM, then SIGKILL after a second) and waits.
-    void stop()
-    {
-        if (Pid <= 0 || Reaped)
-            return;
-        ::kill(Pid, SIGTERM);
-        for (int i = 0; i < 20; ++i)
-        {
-            if (::waitpid(Pid, nullptr, WNOHANG) == Pid)
-            {
-                Reaped = true;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ::kill(Pid, SIGKILL);
-        ::waitpid(Pid, nullptr, 0);
-        Reaped = true;
-    }
-
-    // Waits for the end; the exit status, or -1 when it had to be killed.
-    int wait(std::chrono::seconds limit)
-    {
-        read(limit);
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            if (::waitpid(Pid, &status, WNOHANG) == Pid)
-            {
-                Reaped = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        stop();
-        return -1;
-    }
-
-private:
-    pid_t Pid = -1;
-    int Out = -1;
-    bool Reaped = false;
-    std::string Text;
-};
 
 // The status of a GET of path from the server on 127.0.0.1:port; 0 when
 // there was no answer.
