@@ -2,9 +2,9 @@
 // font metrics (the device-context renderer on a memory bitmap); the goal is
 // under 5 ms a relayout. Run under a virtual display (xvfb-run -a).
 
-#include "model/SLayoutOptions.h"
-#include "model/WebDocumentTextNode.h"
-#include "model/WebTextSpan.h"
+#include "model/element/SLayoutOptions.h"
+#include "model/richtext/WebDocumentTextNode.h"
+#include "model/richtext/WebTextSpan.h"
 #include "render/ScopedRenderTarget.h"
 #include "render/TextStyle.h"
 #include "render/wx/WebRendererWxWidgets.h"

@@ -13,14 +13,24 @@ add_custom_command(
 add_custom_target(qf_check_layers DEPENDS ${CMAKE_BINARY_DIR}/layer-check.stamp)
 
 # One static library per layer folder (a subfolder such as render/wx may hold
-# a library of its own). Sources are picked up from the folder and its
-# platform/ subfolder, so adding a class needs no list edits. TOOLKIT: the
+# a library of its own). Sources are picked up from the folder and all its
+# subfolders (platform/ and those that group the layer's files by concern),
+# so adding a class or a subfolder needs no list edits; a subfolder with a
+# CMakeLists.txt of its own is its own library and left out. TOOLKIT: the
 # layer is built on the toolkit (its precompiled header holds it).
 function(qf_add_layer name)
   cmake_parse_arguments(ARG "TOOLKIT" "" "DEPENDS;LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/platform/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE own_libraries CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file IN LISTS own_libraries)
+    get_filename_component(folder "${list_file}" DIRECTORY)
+    foreach(source IN LISTS sources)
+      cmake_path(IS_PREFIX folder "${source}" inside)
+      if(inside)
+        list(REMOVE_ITEM sources "${source}")
+      endif()
+    endforeach()
+  endforeach()
   if(NOT sources)
     # A layer whose classes have not arrived yet still links.
     set(sources ${CMAKE_CURRENT_BINARY_DIR}/empty_${name}.cpp)

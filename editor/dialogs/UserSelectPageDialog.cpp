@@ -3,8 +3,8 @@
 #include "core/UiTexts.h"
 #include "dialogs/DialogIds.h"
 #include "dialogs/DialogLayout.h"
-#include "model/ElementTypeCodes.h"
-#include "model/WebHierarchicalElement.h"
+#include "model/tree/ElementTypeCodes.h"
+#include "model/tree/WebHierarchicalElement.h"
 #include "render/wx/WxText.h"
 
 #include <wx/button.h>

@@ -1,6 +1,6 @@
 #include "elements/ElementClasses.h"
 
-#include "model/ElementFactory.h"
+#include "model/tree/ElementFactory.h"
 
 void registerPageElementTypes()
 {

@@ -2,12 +2,12 @@
 
 #include "core/BackgroundFileWriter.h"
 #include "core/FilesBelowFolder.h"
-#include "model/Diagram.h"
-#include "model/ElementTypeCodes.h"
-#include "model/PublishedNames.h"
-#include "model/SLayoutOptions.h"
-#include "model/WebDocument.h"
-#include "model/WebFolder.h"
+#include "model/element/SLayoutOptions.h"
+#include "model/page/Diagram.h"
+#include "model/site/PublishedNames.h"
+#include "model/site/WebDocument.h"
+#include "model/site/WebFolder.h"
+#include "model/tree/ElementTypeCodes.h"
 #include "render/ScopedRenderTarget.h"
 #include "render/WebRenderer.h"
 

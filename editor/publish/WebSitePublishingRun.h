@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BackgroundFileWriter.h"
-#include "model/WebSitePublisher.h"
+#include "model/output/WebSitePublisher.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "elements/ElementClasses.h"
 
-#include "model/ElementFactory.h"
-#include "model/WebHierarchicalElement.h"
+#include "model/tree/ElementFactory.h"
+#include "model/tree/WebHierarchicalElement.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 // so its own outline tells nothing).
 
 #include "core/kemString.h"
-#include "model/ElementTypeCodes.h"
-#include "model/WebDocument.h"
+#include "model/site/WebDocument.h"
+#include "model/tree/ElementTypeCodes.h"
 
 #include <gtest/gtest.h>
 

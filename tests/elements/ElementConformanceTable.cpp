@@ -2,9 +2,9 @@
 
 #include "ElementConformance.h"
 
-#include "model/Diagram.h"
-#include "model/WebDocumentTextNode.h"
-#include "model/WebTextAttributesChangeAccess.h"
+#include "model/page/Diagram.h"
+#include "model/richtext/WebDocumentTextNode.h"
+#include "model/richtext/WebTextAttributesChangeAccess.h"
 
 namespace conformance
 {

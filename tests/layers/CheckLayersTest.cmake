@@ -9,9 +9,11 @@ if(NOT CHECK OR NOT WORK)
   message(FATAL_ERROR "usage: cmake -DCHECK=<CheckLayers.cmake> -DWORK=<folder> -P CheckLayersTest.cmake")
 endif()
 
-# "<including folder>|<included folder>|<verdict>", folders below editor/
-# (or tests/ where named so). Each layer may include the one below it and
-# not the one above, along the whole order.
+# "<including folder>|<included folder>|<verdict>[|<layer named>]", folders
+# below editor/ (or tests/ where named so). Each layer may include the one
+# below it and not the one above, along the whole order. A file in a
+# subfolder of a layer is held to that layer, which the rejection names
+# (the fourth field; the including folder when absent).
 set(cases
   "ui|app|rejected"
   "elements|ui|rejected"
@@ -24,6 +26,8 @@ set(cases
   "publish|elements|rejected"
   "app|core|accepted"
   "model|render/wx|rejected"
+  "model/page|publish|rejected|model"
+  "publish|model/page|accepted"
   "ui|render/wx|accepted"
   "tests/elements|ui|rejected"
   "tests/app|dialogs|accepted")
@@ -35,6 +39,11 @@ foreach(case IN LISTS cases)
   list(GET parts 0 from)
   list(GET parts 1 to)
   list(GET parts 2 verdict)
+  set(named "${from}")
+  list(LENGTH parts fields)
+  if(fields GREATER 3)
+    list(GET parts 3 named)
+  endif()
   math(EXPR number "${number} + 1")
   set(root "${WORK}/case${number}")
   file(REMOVE_RECURSE "${root}")
@@ -51,7 +60,7 @@ foreach(case IN LISTS cases)
   if(verdict STREQUAL "rejected")
     if(result EQUAL 0)
       list(APPEND failures "${from} including ${to} was accepted")
-    elseif(NOT output MATCHES "${shown}:3: ${from} may not include \"${to}/Target.h\"")
+    elseif(NOT output MATCHES "${shown}:3: ${named} may not include \"${to}/Target.h\"")
       list(APPEND failures "${from} including ${to} was rejected without naming the include:\n${output}")
     endif()
   elseif(NOT result EQUAL 0)

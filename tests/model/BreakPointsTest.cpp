@@ -1,12 +1,12 @@
-#include "model/WebBreakPoint.h"
-#include "model/WebBreakPointAttributeValue.h"
-#include "model/WebBreakPointDataContainer.h"
+#include "model/element/WebBreakPoint.h"
+#include "model/element/WebBreakPointAttributeValue.h"
+#include "model/element/WebBreakPointDataContainer.h"
 
 #include "TestElements.h"
 #include "core/CMemoryWriteFile.h"
 #include "core/IAttributes.h"
-#include "model/ElementFactory.h"
-#include "model/WebSitePublisher.h"
+#include "model/output/WebSitePublisher.h"
+#include "model/tree/ElementFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/ChoiceLabelLists.h"
+#include "model/element/ChoiceLabelLists.h"
 
 #include "core/UiTexts.h"
 #include "support/FileTestSupport.h"

@@ -1,4 +1,4 @@
-#include "model/Diagram.h"
+#include "model/page/Diagram.h"
 
 #include "PageTestSupport.h"
 #include "core/IAttributes.h"

@@ -1,11 +1,11 @@
-#include "model/Diagram.h"
+#include "model/page/Diagram.h"
 
 #include "PageTestSupport.h"
-#include "model/IAskUserForOverwriteFileCallback.h"
-#include "model/WebBreakPoint.h"
-#include "model/WebBreakPointAttributeValue.h"
-#include "model/WebBreakPointDataContainer.h"
-#include "model/WebLinkStyle.h"
+#include "model/element/WebBreakPoint.h"
+#include "model/element/WebBreakPointAttributeValue.h"
+#include "model/element/WebBreakPointDataContainer.h"
+#include "model/element/WebLinkStyle.h"
+#include "model/output/IAskUserForOverwriteFileCallback.h"
 #include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>

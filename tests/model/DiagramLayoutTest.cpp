@@ -1,8 +1,8 @@
-#include "model/Diagram.h"
+#include "model/page/Diagram.h"
 
 #include "PageTestSupport.h"
-#include "model/SDrawOptions.h"
-#include "model/SLayoutOptions.h"
+#include "model/element/SDrawOptions.h"
+#include "model/element/SLayoutOptions.h"
 
 #include <gtest/gtest.h>
 

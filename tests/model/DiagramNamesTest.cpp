@@ -1,8 +1,8 @@
-#include "model/Diagram.h"
+#include "model/page/Diagram.h"
 
 #include "PageTestSupport.h"
 #include "core/IAttributes.h"
-#include "model/UndoManager.h"
+#include "model/tree/UndoManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "TestElements.h"
-#include "model/WebDocumentNode.h"
-#include "model/WebFolder.h"
+#include "model/element/WebDocumentNode.h"
+#include "model/site/WebFolder.h"
 
 #include <gtest/gtest.h>
 

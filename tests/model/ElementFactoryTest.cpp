@@ -1,9 +1,9 @@
-#include "model/ElementFactory.h"
+#include "model/tree/ElementFactory.h"
 
 #include "TestElements.h"
-#include "model/ElementClass.h"
-#include "model/UndoManager.h"
-#include "model/WebFolder.h"
+#include "model/site/WebFolder.h"
+#include "model/tree/ElementClass.h"
+#include "model/tree/UndoManager.h"
 
 #include <gtest/gtest.h>
 

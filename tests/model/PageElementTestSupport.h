@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/IAttributes.h"
-#include "model/IWebPage.h"
-#include "model/SAttributeOptions.h"
-#include "model/SLayoutOptions.h"
-#include "model/WebDocumentNode.h"
-#include "model/WebSitePublisher.h"
+#include "model/element/SLayoutOptions.h"
+#include "model/element/WebDocumentNode.h"
+#include "model/output/WebSitePublisher.h"
+#include "model/page/IWebPage.h"
+#include "model/tree/SAttributeOptions.h"
 #include "render/ScopedRenderTarget.h"
 #include "support/RecordingRenderer.h"
 

@@ -1,4 +1,4 @@
-#include "model/PageLoginCode.h"
+#include "model/page/PageLoginCode.h"
 
 #include "model/platform/PasswordHash.h"
 

@@ -1,4 +1,4 @@
-#include "model/WebDocument.h"
+#include "model/site/WebDocument.h"
 
 #include "ProjectFileTestSupport.h"
 #include "support/FileTestSupport.h"

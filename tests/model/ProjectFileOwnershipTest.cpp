@@ -1,7 +1,7 @@
-#include "model/WebDocument.h"
+#include "model/site/WebDocument.h"
 
-#include "model/ElementFactory.h"
-#include "model/ProjectFileFormat.h"
+#include "model/projectfile/ProjectFileFormat.h"
+#include "model/tree/ElementFactory.h"
 #include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>

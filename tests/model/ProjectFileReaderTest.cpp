@@ -1,10 +1,10 @@
-#include "model/WebDeserializer.h"
+#include "model/projectfile/WebDeserializer.h"
 
 #include "ProjectFileTestSupport.h"
 #include "core/FileHelpers.h"
 #include "core/IAttributes.h"
-#include "model/WebBreakPoint.h"
-#include "model/WebFolder.h"
+#include "model/element/WebBreakPoint.h"
+#include "model/site/WebFolder.h"
 #include "support/DiskImageRenderer.h"
 #include "support/FileTestSupport.h"
 #include "support/ScopedRegistration.h"

@@ -7,8 +7,8 @@
 #include "core/IReadFile.h"
 #include "core/kemFileSystem.h"
 #include "core/kemString.h"
-#include "model/ProjectFileFormat.h"
-#include "model/WebDocument.h"
+#include "model/projectfile/ProjectFileFormat.h"
+#include "model/site/WebDocument.h"
 
 #include <bit>
 #include <cstdint>

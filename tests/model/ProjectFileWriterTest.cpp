@@ -1,8 +1,8 @@
-#include "model/WebSerializer.h"
+#include "model/projectfile/WebSerializer.h"
 
 #include "ProjectFileTestSupport.h"
 #include "core/IAttributes.h"
-#include "model/ElementFactory.h"
+#include "model/tree/ElementFactory.h"
 #include "support/FileTestSupport.h"
 #include "support/model/StoredAttributesElement.h"
 

@@ -1,7 +1,7 @@
 // The files a site needs besides its pages: names given out by the
 // publisher, generated pictures, copying at the end of a run, the overwrite
 // question and what the run reports.
-#include "model/WebSitePublisher.h"
+#include "model/output/WebSitePublisher.h"
 
 #include "core/IWriteFile.h"
 #include "core/ResourceTable.h"

@@ -2,7 +2,7 @@
 
 #include "core/CMemoryWriteFile.h"
 #include "core/IReferenceCounted.h"
-#include "model/WebSitePublisher.h"
+#include "model/output/WebSitePublisher.h"
 
 #include <string>
 

@@ -7,10 +7,10 @@
 #include "RichTextTestSupport.h"
 #include "TestElements.h"
 #include "core/IAttributes.h"
-#include "model/ElementFactory.h"
-#include "model/WebHyperlinkData.h"
-#include "model/WebLinkStyle.h"
-#include "model/WebTextAttributesChangeAccessSimpleFontImpl.h"
+#include "model/element/WebLinkStyle.h"
+#include "model/richtext/WebHyperlinkData.h"
+#include "model/richtext/WebTextAttributesChangeAccessSimpleFontImpl.h"
+#include "model/tree/ElementFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "RichTextTestSupport.h"
 #include "core/CMemoryWriteFile.h"
-#include "model/WebHyperlinkData.h"
-#include "model/WebSitePublisher.h"
+#include "model/output/WebSitePublisher.h"
+#include "model/richtext/WebHyperlinkData.h"
 
 #include <functional>
 #include <string>

@@ -4,9 +4,9 @@
 #include "PageTestSupport.h"
 #include "RichTextHtmlCases.h"
 #include "TestElements.h"
-#include "model/WebFolder.h"
-#include "model/WebHyperlinkData.h"
-#include "model/WebLinkStyle.h"
+#include "model/element/WebLinkStyle.h"
+#include "model/richtext/WebHyperlinkData.h"
+#include "model/site/WebFolder.h"
 
 #include <gtest/gtest.h>
 

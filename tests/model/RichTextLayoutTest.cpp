@@ -3,10 +3,10 @@
 // drawing leaves in the fake's log.
 
 #include "RichTextTestSupport.h"
-#include "model/WebBreakPoint.h"
-#include "model/WebBreakPointAttributeValue.h"
-#include "model/WebBreakPointDataContainer.h"
-#include "model/WebHyperlinkData.h"
+#include "model/element/WebBreakPoint.h"
+#include "model/element/WebBreakPointAttributeValue.h"
+#include "model/element/WebBreakPointDataContainer.h"
+#include "model/richtext/WebHyperlinkData.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 #include "PageElementTestSupport.h"
 #include "core/kemUtf.h"
-#include "model/SDrawOptions.h"
-#include "model/SLayoutOptions.h"
-#include "model/UndoManager.h"
-#include "model/WebBulletListData.h"
-#include "model/WebDocumentTextNode.h"
-#include "model/WebTextSpan.h"
+#include "model/element/SDrawOptions.h"
+#include "model/element/SLayoutOptions.h"
+#include "model/richtext/WebBulletListData.h"
+#include "model/richtext/WebDocumentTextNode.h"
+#include "model/richtext/WebTextSpan.h"
+#include "model/tree/UndoManager.h"
 #include "render/ScopedRenderTarget.h"
 #include "support/RecordingRenderer.h"
 

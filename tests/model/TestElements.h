@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/IAttributes.h"
-#include "model/WebHierarchicalElement.h"
+#include "model/tree/WebHierarchicalElement.h"
 
 #include <utility>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "model/UndoManager.h"
+#include "model/tree/UndoManager.h"
 
 #include "TestElements.h"
-#include "model/ScopedAttributeChange.h"
+#include "model/tree/ScopedAttributeChange.h"
 #include "support/ScopedRegistration.h"
 #include "support/model/FakeMainFrameHooks.h"
 

@@ -1,9 +1,9 @@
-#include "model/WebBulletListData.h"
+#include "model/richtext/WebBulletListData.h"
 
 #include "TestElements.h"
 #include "core/IAttributes.h"
-#include "model/ElementFactory.h"
-#include "model/UndoManager.h"
+#include "model/tree/ElementFactory.h"
+#include "model/tree/UndoManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "model/WebDocumentNode.h"
+#include "model/element/WebDocumentNode.h"
 
 #include "PageElementTestSupport.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
-#include "model/SAttributeOptions.h"
-#include "model/UndoManager.h"
+#include "model/tree/SAttributeOptions.h"
+#include "model/tree/UndoManager.h"
 #include "render/WebImage.h"
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"

@@ -1,12 +1,12 @@
-#include "model/WebDocumentNode.h"
+#include "model/element/WebDocumentNode.h"
 
 #include "PageElementTestSupport.h"
 #include "core/CMemoryWriteFile.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
-#include "model/SAttributeOptions.h"
-#include "model/WebDocumentTextNode.h"
-#include "model/WebSitePublisher.h"
+#include "model/output/WebSitePublisher.h"
+#include "model/richtext/WebDocumentTextNode.h"
+#include "model/tree/SAttributeOptions.h"
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"
 

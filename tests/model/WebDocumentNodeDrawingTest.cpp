@@ -1,10 +1,10 @@
-#include "model/WebDocumentNode.h"
+#include "model/element/WebDocumentNode.h"
 
 #include "PageElementTestSupport.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
-#include "model/SAttributeOptions.h"
-#include "model/SDrawOptions.h"
+#include "model/element/SDrawOptions.h"
+#include "model/tree/SAttributeOptions.h"
 #include "render/WebImage.h"
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"

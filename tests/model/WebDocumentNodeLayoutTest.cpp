@@ -1,10 +1,10 @@
-#include "model/WebDocumentNode.h"
+#include "model/element/WebDocumentNode.h"
 
 #include "PageElementTestSupport.h"
-#include "model/SDrawOptions.h"
-#include "model/WebBreakPoint.h"
-#include "model/WebBreakPointAttributeValue.h"
-#include "model/WebBreakPointDataContainer.h"
+#include "model/element/SDrawOptions.h"
+#include "model/element/WebBreakPoint.h"
+#include "model/element/WebBreakPointAttributeValue.h"
+#include "model/element/WebBreakPointDataContainer.h"
 #include "support/RecordingRenderer.h"
 
 #include <gtest/gtest.h>

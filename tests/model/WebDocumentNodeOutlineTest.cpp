@@ -1,9 +1,9 @@
-#include "model/OutlineGeometry.h"
+#include "model/element/OutlineGeometry.h"
 
 #include "PageElementTestSupport.h"
 #include "core/IAttributes.h"
-#include "model/SAttributeOptions.h"
-#include "model/WebDocumentNode.h"
+#include "model/element/WebDocumentNode.h"
+#include "model/tree/SAttributeOptions.h"
 #include "support/RecordingRenderer.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "model/WebDocument.h"
+#include "model/site/WebDocument.h"
 
 #include "ProjectFileTestSupport.h"
 #include "core/IAttributes.h"
-#include "model/UndoManager.h"
-#include "model/WebFolder.h"
-#include "model/WebTextSpan.h"
 #include "model/platform/ProtectedText.h"
+#include "model/richtext/WebTextSpan.h"
+#include "model/site/WebFolder.h"
+#include "model/tree/UndoManager.h"
 #include "support/FileTestSupport.h"
 #include "support/model/StoredAttributesElement.h"
 

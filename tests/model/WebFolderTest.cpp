@@ -1,8 +1,8 @@
-#include "model/WebFolder.h"
+#include "model/site/WebFolder.h"
 
 #include "TestElements.h"
 #include "core/IAttributes.h"
-#include "model/UndoManager.h"
+#include "model/tree/UndoManager.h"
 
 #include <gtest/gtest.h>
 

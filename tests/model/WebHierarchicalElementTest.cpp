@@ -1,9 +1,9 @@
-#include "model/WebHierarchicalElement.h"
+#include "model/tree/WebHierarchicalElement.h"
 
 #include "TestElements.h"
 #include "core/kemClock.h"
-#include "model/UndoManager.h"
-#include "model/WebSitePublisher.h"
+#include "model/output/WebSitePublisher.h"
+#include "model/tree/UndoManager.h"
 
 #include <gtest/gtest.h>
 

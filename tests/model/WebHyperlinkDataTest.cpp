@@ -1,12 +1,12 @@
-#include "model/WebHyperlinkData.h"
+#include "model/richtext/WebHyperlinkData.h"
 
 #include "PageElementTestSupport.h"
 #include "PublisherTestSupport.h"
 #include "TestElements.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
-#include "model/UndoManager.h"
-#include "model/WebFolder.h"
+#include "model/site/WebFolder.h"
+#include "model/tree/UndoManager.h"
 #include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "model/WebLinkStyle.h"
+#include "model/element/WebLinkStyle.h"
 
 #include "PublisherTestSupport.h"
 #include "TestElements.h"
 #include "core/IAttributes.h"
-#include "model/WebHyperlinkData.h"
+#include "model/richtext/WebHyperlinkData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "model/WebSitePublisher.h"
+#include "model/output/WebSitePublisher.h"
 
 #include "TestElements.h"
 #include "core/CMemoryWriteFile.h"
 #include "core/IWriteFile.h"
-#include "model/IAskUserForOverwriteFileCallback.h"
+#include "model/output/IAskUserForOverwriteFileCallback.h"
 #include "render/TextStyle.h"
 #include "support/FileTestSupport.h"
 

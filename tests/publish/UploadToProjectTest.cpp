@@ -2,9 +2,9 @@
 // project file keeps.
 
 #include "UploadTestSupport.h"
-#include "model/ProjectFileFormat.h"
-#include "model/WebDocument.h"
 #include "model/platform/ProtectedText.h"
+#include "model/projectfile/ProjectFileFormat.h"
+#include "model/site/WebDocument.h"
 #include "publish/UploadEngine.h"
 
 #include <gtest/gtest.h>

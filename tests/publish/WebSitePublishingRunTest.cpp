@@ -3,8 +3,8 @@
 
 #include "PublishTestProject.h"
 #include "core/IAttributes.h"
-#include "model/ProjectFileFormat.h"
-#include "model/WebDocumentTextNode.h"
+#include "model/projectfile/ProjectFileFormat.h"
+#include "model/richtext/WebDocumentTextNode.h"
 #include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>

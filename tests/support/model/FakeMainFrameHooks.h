@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/IMainFrameHooks.h"
+#include "model/tree/IMainFrameHooks.h"
 
 #include <vector>
 

@@ -6,8 +6,8 @@
 
 #include "core/kemArray.h"
 #include "core/kemString.h"
-#include "model/IConfirmOutsideFilesCallback.h"
-#include "model/OverwriteQuestion.h"
+#include "model/output/IConfirmOutsideFilesCallback.h"
+#include "model/output/OverwriteQuestion.h"
 #include "support/MemoryImage.h"
 
 #include <gtest/gtest.h>

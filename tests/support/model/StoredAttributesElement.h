@@ -5,9 +5,9 @@
 
 #include "core/IAttributes.h"
 #include "core/kemFileNameText.h"
-#include "model/ElementFactory.h"
-#include "model/WebHierarchicalElement.h"
-#include "model/WebSerializer.h"
+#include "model/projectfile/WebSerializer.h"
+#include "model/tree/ElementFactory.h"
+#include "model/tree/WebHierarchicalElement.h"
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
 

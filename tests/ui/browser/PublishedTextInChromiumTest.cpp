@@ -11,9 +11,9 @@
 #include "support/ScopedRegistration.h"
 #include "support/wx/WxTestGui.h"
 
-#include "model/WebBulletListData.h"
-#include "model/WebDocumentTextNode.h"
-#include "model/WebTextSpan.h"
+#include "model/richtext/WebBulletListData.h"
+#include "model/richtext/WebDocumentTextNode.h"
+#include "model/richtext/WebTextSpan.h"
 #include "render/ScopedRenderTarget.h"
 
 #include <gtest/gtest.h>

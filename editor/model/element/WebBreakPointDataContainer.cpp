@@ -1,0 +1,233 @@
+#include "model/element/WebBreakPointDataContainer.h"
+
+#include "model/element/WebBreakPoint.h"
+#include "model/element/WebBreakPointAttributeValue.h"
+#include "model/output/WebSitePublisher.h"
+
+using kem::s32;
+using kem::u32;
+using kem::core::stringc;
+using kem::core::stringw;
+
+namespace
+{
+
+// Sort record: ascending order of these records is descending width, and
+// among equal widths the order the breakpoints had (the engine's heap sort is
+// not stable by itself).
+struct SBreakPoint
+{
+    WebBreakPoint* BreakPoint = nullptr;
+    s32 Position = 0;
+
+    bool operator<(const SBreakPoint& other) const
+    {
+        const s32 width = BreakPoint->getScreenWidth();
+        const s32 otherWidth = other.BreakPoint->getScreenWidth();
+        if (width != otherWidth)
+            return width > otherWidth;
+        return Position < other.Position;
+    }
+};
+
+WebBreakPoint* asBreakPoint(WebHierarchicalElement* element)
+{
+    return element->getType() == WebBreakPoint::TypeCode ? static_cast<WebBreakPoint*>(element) : nullptr;
+}
+
+// Calls visit for every value of every breakpoint that applies at viewWidth,
+// in the order in which later values win.
+template <class Visit> void visitApplyingValues(const WebBreakPointDataContainer& container, s32 viewWidth, Visit visit)
+{
+    for (WebHierarchicalElement* child : container.getChildren())
+    {
+        const WebBreakPoint* breakPoint = asBreakPoint(child);
+        if (!breakPoint || viewWidth >= breakPoint->getScreenWidth())
+            continue;
+        for (WebHierarchicalElement* valueChild : breakPoint->getChildren())
+            if (valueChild->getType() == WebBreakPointAttributeValue::TypeCode)
+                visit(*static_cast<const WebBreakPointAttributeValue*>(valueChild));
+    }
+}
+} // namespace
+
+WebBreakPointDataContainer::WebBreakPointDataContainer(WebHierarchicalElement* parent, UndoManager* undo)
+    : ElementClass(parent, undo)
+{
+}
+
+WebBreakPointDataContainer::~WebBreakPointDataContainer() = default;
+
+WebHierarchicalElement* WebBreakPointDataContainer::clone()
+{
+    auto* copy = new WebBreakPointDataContainer();
+    copyAttributesTo(copy);
+    copyInternalsTo(copy);
+    return copy;
+}
+
+void WebBreakPointDataContainer::writeCSS(kem::io::IWriteFile*, WebSitePublisher*) {}
+
+s32 WebBreakPointDataContainer::getBreakPointCount() const
+{
+    return countChildrenOfTypeExact(WebBreakPoint::TypeCode);
+}
+
+WebBreakPoint* WebBreakPointDataContainer::getBreakPoint(s32 n) const
+{
+    if (n < 0)
+        return nullptr;
+    for (WebHierarchicalElement* child : getChildren())
+        if (WebBreakPoint* breakPoint = asBreakPoint(child); breakPoint && n-- == 0)
+            return breakPoint;
+    return nullptr;
+}
+
+WebBreakPoint* WebBreakPointDataContainer::findBreakPointByWidth(s32 width) const
+{
+    for (WebHierarchicalElement* child : getChildren())
+        if (WebBreakPoint* breakPoint = asBreakPoint(child); breakPoint && breakPoint->getScreenWidth() == width)
+            return breakPoint;
+    return nullptr;
+}
+
+void WebBreakPointDataContainer::sortBreakPointsByScreenWidth()
+{
+    kem::core::array<SBreakPoint> records;
+    for (WebHierarchicalElement* child : getChildren())
+        if (WebBreakPoint* breakPoint = asBreakPoint(child))
+            records.push_back({breakPoint, static_cast<s32>(records.size())});
+
+    // The extra references keep the breakpoints alive while detached.
+    for (const SBreakPoint& record : records)
+    {
+        record.BreakPoint->grab();
+        removeChild(record.BreakPoint, nullptr);
+    }
+    records.sort();
+    for (const SBreakPoint& record : records)
+    {
+        addChild(record.BreakPoint, nullptr);
+        record.BreakPoint->drop();
+    }
+}
+
+bool WebBreakPointDataContainer::isHiddenFor(s32 viewWidth) const
+{
+    bool visible = true;
+    visitApplyingValues(*this, viewWidth,
+                        [&visible](const WebBreakPointAttributeValue& value)
+                        {
+                            if (value.getKind() == EBPVK_VISIBLE)
+                                visible = value.getBoolValue();
+                        });
+    return !visible;
+}
+
+s32 WebBreakPointDataContainer::getFontSizeFor(s32 viewWidth) const
+{
+    s32 fontSize = -1;
+    visitApplyingValues(*this, viewWidth,
+                        [&fontSize](const WebBreakPointAttributeValue& value)
+                        {
+                            if (value.getKind() == EBPVK_FONT_SIZE)
+                                fontSize = value.getIntValue();
+                        });
+    return fontSize;
+}
+
+void WebBreakPointDataContainer::getMinHeightFor(s32 viewWidth, s32& minHeight) const
+{
+    visitApplyingValues(*this, viewWidth,
+                        [&minHeight](const WebBreakPointAttributeValue& value)
+                        {
+                            if (value.getKind() == EBPVK_MIN_HEIGHT)
+                                minHeight = value.getIntValue();
+                        });
+}
+
+void WebBreakPointDataContainer::getSizeFor(s32 viewWidth, s32& width, s32& height, bool& widthPercent,
+                                            bool& heightPercent) const
+{
+    visitApplyingValues(*this, viewWidth,
+                        [&](const WebBreakPointAttributeValue& value)
+                        {
+                            if (value.getKind() != EBPVK_WIDTH && value.getKind() != EBPVK_SIZE)
+                                return;
+                            width = value.getIntValue();
+                            widthPercent = value.getBoolValue();
+                            if (value.getKind() == EBPVK_SIZE)
+                            {
+                                height = value.getIntValue2();
+                                heightPercent = value.getBoolValue2();
+                            }
+                        });
+}
+
+void WebBreakPointDataContainer::getPositionFor(s32 viewWidth, s32& left, s32& top, bool& leftPercent,
+                                                bool& topPercent) const
+{
+    visitApplyingValues(*this, viewWidth,
+                        [&](const WebBreakPointAttributeValue& value)
+                        {
+                            if (value.getKind() != EBPVK_POSITION)
+                                return;
+                            left = value.getIntValue();
+                            top = value.getIntValue2();
+                            leftPercent = value.getBoolValue();
+                            topPercent = value.getBoolValue2();
+                        });
+}
+
+void WebBreakPointDataContainer::collectScreenWidths(kem::core::array<s32>& widths) const
+{
+    for (WebHierarchicalElement* child : getChildren())
+    {
+        const WebBreakPoint* breakPoint = asBreakPoint(child);
+        if (breakPoint && breakPoint->getValueCount() > 0 && widths.linear_search(breakPoint->getScreenWidth()) < 0)
+            widths.push_back(breakPoint->getScreenWidth());
+    }
+}
+
+void WebBreakPointDataContainer::writeBreakPointRulesOf(WebHierarchicalElement& owner, s32 screenWidth,
+                                                        kem::io::IWriteFile* file, WebSitePublisher* publisher)
+{
+    if (!publisher || !owner.isOfType(ElementType::DocumentNode))
+        return;
+
+    // Every breakpoint of this width, not only the first: two breakpoints of
+    // one width share the media block, and dropping one would lose its values.
+    kem::core::array<WebBreakPoint*> breakPoints;
+    kem::core::array<stringc> subSelectors;
+    for (WebHierarchicalElement* child : getChildren())
+        if (WebBreakPoint* breakPoint = asBreakPoint(child); breakPoint && breakPoint->getScreenWidth() == screenWidth)
+        {
+            breakPoints.push_back(breakPoint);
+            breakPoint->collectSubSelectors(subSelectors);
+        }
+    if (subSelectors.empty())
+        return;
+    const stringw id = owner.getHTMLId();
+    if (id.empty())
+        return;
+
+    // Two tabs inside the stylesheet's media block, four inside the page's
+    // style block, which is itself indented.
+    const char* indent = publisher->usesExternalCss() ? "\t\t" : "\t\t\t\t";
+    for (const stringc& subSelector : subSelectors)
+    {
+        publisher->write(indent);
+        publisher->write("#");
+        // Raw: this is CSS, where character references are not decoded.
+        publisher->write(id, true);
+        if (!subSelector.empty())
+        {
+            publisher->write(" ");
+            publisher->write(subSelector);
+        }
+        publisher->write(" { ");
+        for (WebBreakPoint* breakPoint : breakPoints)
+            breakPoint->writeCSSFor(file, publisher, subSelector);
+        publisher->write(" }\n");
+    }
+}

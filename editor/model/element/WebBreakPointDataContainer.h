@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/kemArray.h"
+#include "model/tree/ElementClass.h"
+#include "model/tree/WebHierarchicalElement.h"
+
+class WebBreakPoint;
+
+// The responsive overrides of one page element ("brkd"), its child: holds the
+// element's WebBreakPoint children, which the breakpoint editor keeps in
+// descending order of screen width (sortBreakPointsByScreenWidth).
+//
+// Lookups at a view width w visit the breakpoints in child order; a
+// breakpoint applies while w is less than its width, and every applying value
+// of the asked kind overwrites the result, so with sorted breakpoints the
+// smallest width above w wins. Outputs that no value touches keep what the
+// caller put there.
+class WebBreakPointDataContainer
+    : public ElementClass<WebBreakPointDataContainer, WebHierarchicalElement, ElementType::BreakPointData>
+{
+public:
+    explicit WebBreakPointDataContainer(WebHierarchicalElement* parent = nullptr, UndoManager* undo = nullptr);
+    ~WebBreakPointDataContainer() override;
+
+    WebHierarchicalElement* clone() override;
+    // Nothing: the values are declarations of media blocks and are written
+    // only there (writeBreakPointRulesOf); among the page's rules they would
+    // stand without a selector.
+    void writeCSS(kem::io::IWriteFile* file, WebSitePublisher* publisher) override;
+
+    // Breakpoint children only, in child order; null outside the range.
+    kem::s32 getBreakPointCount() const;
+    WebBreakPoint* getBreakPoint(kem::s32 n) const;
+    // The first breakpoint of exactly that width, or null.
+    WebBreakPoint* findBreakPointByWidth(kem::s32 width) const;
+
+    // Puts the breakpoints in descending order of width behind the other
+    // children, without undo. Breakpoints of equal width keep their order, so
+    // the later one still wins the lookups.
+    void sortBreakPointsByScreenWidth();
+
+    bool isHiddenFor(kem::s32 viewWidth) const;
+    // Points, or -1 when no font size applies.
+    kem::s32 getFontSizeFor(kem::s32 viewWidth) const;
+    void getMinHeightFor(kem::s32 viewWidth, kem::s32& minHeight) const;
+    // A "Width" value sets the width and its flag only, a "Size" value both.
+    void getSizeFor(kem::s32 viewWidth, kem::s32& width, kem::s32& height, bool& widthPercent,
+                    bool& heightPercent) const;
+    void getPositionFor(kem::s32 viewWidth, kem::s32& left, kem::s32& top, bool& leftPercent, bool& topPercent) const;
+
+    // Appends the width of every breakpoint that has values and whose width
+    // `widths` does not hold yet: the media blocks the page needs. Two
+    // breakpoints of one width share one block, and both write into it.
+    void collectScreenWidths(kem::core::array<kem::s32>& widths) const;
+
+    // The owner's rules for the media block of screenWidth: one rule per
+    // sub-selector, holding the declarations of every breakpoint of exactly
+    // that width in child order. Only page elements ("docn") write rules.
+    void writeBreakPointRulesOf(WebHierarchicalElement& owner, kem::s32 screenWidth, kem::io::IWriteFile* file,
+                                WebSitePublisher* publisher) override;
+};

@@ -1,0 +1,422 @@
+#include "model/element/WebDocumentNode.h"
+
+#include "core/IAttributes.h"
+#include "core/kemCssText.h"
+#include "model/element/ChoiceLabelLists.h"
+#include "model/tree/SAttributeOptions.h"
+#include "render/WebImage.h"
+#include "render/WebRenderer.h"
+
+#include <algorithm>
+
+using kem::s32;
+using kem::u32;
+using kem::core::position2di;
+using kem::core::stringc;
+using kem::core::stringw;
+using kem::io::IAttributes;
+
+namespace
+{
+using Labels = const char16_t* const*;
+
+// The three modes of an attribute pass.
+struct SMode
+{
+    explicit SMode(const SAttributeOptions* options)
+        : file(options && options->has(SAttributeOptions::EAOF_PROJECT_FILE)),
+          grid(options && options->has(SAttributeOptions::EAOF_PROPERTY_WINDOW)),
+          // Enumerations travel as labels only where someone reads them. A
+          // plain snapshot (undo, clone, copyAttributesTo) keeps the integer:
+          // a value without a label (VerticalAlignment 2, "middle") would not
+          // survive its way through a label.
+          labels(options && !file)
+    {
+    }
+    bool file;
+    bool grid;
+    bool labels;
+};
+
+void writeChoice(IAttributes& attributes, const SMode& mode, const char* key, s32 value, Labels labels)
+{
+    if (mode.labels)
+        attributes.addEnum(key, value, labels);
+    else
+        attributes.addInt(key, value);
+}
+
+// Leaves value alone when the key is missing or its label is not in the
+// list: an unknown label must not become -1.
+void readChoice(IAttributes& attributes, const SMode& mode, const char* key, s32& value, Labels labels)
+{
+    if (!attributes.existsAttribute(key))
+        return;
+    if (!mode.labels)
+    {
+        value = attributes.getInt(key);
+        return;
+    }
+    const s32 index = attributes.getEnumIndex(key, labels);
+    if (index >= 0)
+        value = index;
+}
+
+void readInt(IAttributes& attributes, const char* key, s32& value)
+{
+    if (attributes.existsAttribute(key))
+        value = attributes.getInt(key);
+}
+
+void readClampedPercent(IAttributes& attributes, const char* key, s32& value)
+{
+    if (attributes.existsAttribute(key))
+        value = std::clamp(attributes.getInt(key), 0, 100);
+}
+
+void readColor(IAttributes& attributes, const char* key, u32& value)
+{
+    if (attributes.existsAttribute(key))
+        value = attributes.getColor(key);
+}
+
+void readBool(IAttributes& attributes, const char* key, bool& value)
+{
+    if (attributes.existsAttribute(key))
+        value = attributes.getBool(key);
+}
+
+void readText(IAttributes& attributes, const char* key, stringw& value)
+{
+    if (attributes.existsAttribute(key))
+        value = attributes.getStringW(key);
+}
+
+// The box-shadow numbers travel as colour-typed values holding the number's
+// 32 bits; reading clamps them into their 8-bit ranges.
+u32 shadowNumber(s32 value)
+{
+    return static_cast<u32>(value);
+}
+
+s32 readShadowNumber(IAttributes& attributes, const char* key, s32 low, s32 high)
+{
+    return std::clamp(static_cast<s32>(attributes.getColor(key)), low, high);
+}
+
+struct SSideKeys
+{
+    WebDocumentNode::ESide side;
+    const char* mode;
+    const char* color;
+    const char* width;
+};
+
+constexpr SSideKeys sideKeys[] = {
+    {WebDocumentNode::ES_TOP, "BorderModeTop", "BorderColorTop", "BorderWidthTop"},
+    {WebDocumentNode::ES_LEFT, "BorderModeLeft", "BorderColorLeft", "BorderWidthLeft"},
+    {WebDocumentNode::ES_RIGHT, "BorderModeRight", "BorderColorRight", "BorderWidthRight"},
+    {WebDocumentNode::ES_BOTTOM, "BorderModeBottom", "BorderColorBottom", "BorderWidthBottom"},
+};
+
+// Stored top left, top right, bottom left, bottom right.
+constexpr const char* cornerKeys[] = {"BorderRadiusTopLeft", "BorderRadiusTopRight", "BorderRadiusBottomLeft",
+                                      "BorderRadiusBottomRight"};
+
+bool isLineBorder(s32 mode)
+{
+    return mode >= WebDocumentNode::EBRD_SOLID && mode <= WebDocumentNode::EBRD_DASHED;
+}
+} // namespace
+
+void WebDocumentNode::serializeAttributes(IAttributes* attributes, const SAttributeOptions* options)
+{
+    WebHierarchicalElement::serializeAttributes(attributes, options);
+    if (!attributes)
+        return;
+    IAttributes& out = *attributes;
+    const SMode mode(options);
+
+    if (supportsBackground())
+    {
+        writeChoice(out, mode, "BackgroundMode", BackgroundMode, getBackgroundModeChoices());
+        if (!mode.grid || BackgroundMode == EBM_IMAGE)
+        {
+            out.addStringW("BackgroundImage", BackgroundImage.c_str());
+            writeChoice(out, mode, "BackgroundRepeat", BackgroundRepeat, getBackgroundRepeatChoices());
+            writeChoice(out, mode, "BackgroundVAlignment", BackgroundVAlignment, getVerticalAlignmentChoices());
+            writeChoice(out, mode, "BackgroundHAlignment", BackgroundHAlignment, getBackgroundHAlignmentChoices());
+        }
+        if (BackgroundMode == EBM_GRADIENT)
+        {
+            out.addColor("GradientBegin", GradientBegin);
+            out.addColor("GradientEnd", BackgroundColor);
+            writeChoice(out, mode, "GradientDirection", GradientDirection, getGradientDirectionChoices());
+        }
+        if (BackgroundMode == EBM_STYLED_BUTTON)
+            out.addInt("DarkeningFactor", DarkeningFactor);
+        if (BackgroundMode == EBM_NONE || BackgroundMode == EBM_COLOR || BackgroundMode == EBM_IMAGE ||
+            BackgroundMode == EBM_STYLED_BUTTON)
+            out.addColor("BackgroundColor", BackgroundColor);
+        if ((BackgroundMode == EBM_COLOR || BackgroundMode == EBM_GRADIENT) && !isOfType(ElementType::Page))
+            out.addInt("Transparency", Transparency);
+
+        if (supportsBorder())
+        {
+            writeChoice(out, mode, "BorderMode", BorderMode,
+                        supportsPerSideBorder() ? getBorderModeChoices() : getSideBorderModeChoices());
+            if (isLineBorder(BorderMode))
+            {
+                out.addColor("BorderColor", BorderColor);
+                out.addInt("BorderWidth", BorderWidth);
+            }
+            else if (BorderMode == EBRD_PER_SIDE)
+                for (const SSideKeys& keys : sideKeys)
+                {
+                    const SSideBorder& side = SideBorders[keys.side];
+                    writeChoice(out, mode, keys.mode, side.mode, getSideBorderModeChoices());
+                    if (side.mode == EBRD_NONE)
+                        continue;
+                    out.addColor(keys.color, side.color);
+                    out.addInt(keys.width, side.width);
+                }
+        }
+
+        // A kind that writes its own "Corners" first keeps it.
+        if (!out.existsAttribute("Corners"))
+        {
+            writeChoice(out, mode, "Corners", Corners, getCornerChoices());
+            if (Corners == EC_ROUND)
+                out.addInt("BorderRadius", BorderRadius);
+            else if (Corners == EC_ROUND_EACH)
+                for (s32 i = 0; i < 4; ++i)
+                    out.addInt(cornerKeys[i], CornerRadii[i]);
+        }
+    }
+
+    if (hasUserPositionAndSize())
+    {
+        if (mode.labels)
+        {
+            // The list the property window offers, with the current value's
+            // label even when the list does not hold it.
+            const char16_t* current =
+                PositionType >= 0 && PositionType <= EPT_IN_TEXT_FLOW ? getPositionTypeChoices()[PositionType] : u"";
+            out.addEnum("PositionType", current,
+                        supportsFillPositionTypes() ? getPositionTypeChoicesWithoutFlow()
+                                                    : getFreeAndCenteredPositionTypeChoices());
+        }
+        else
+            out.addInt("PositionType", PositionType);
+        if (!(mode.grid && isInTextFlow()))
+            serializePointAttribute(attributes, options, "Position", "PositionXIsInPercent", "PositionYIsInPercent",
+                                    Position, PositionXIsInPercent, PositionYIsInPercent);
+        serializePointAttribute(attributes, options, "Size", "SizeAbsoluteXIsInPercent", "SizeAbsoluteYIsInPercent",
+                                position2di(Size.Width, Size.Height), SizeAbsoluteXIsInPercent,
+                                SizeAbsoluteYIsInPercent);
+    }
+
+    if (isInTextFlow())
+    {
+        // Project files carry the key so spelt.
+        if (mode.file)
+            out.addInt("VercialAlignment", VerticalAlignment);
+        else
+            writeChoice(out, mode, "VerticalAlignment", VerticalAlignment, getTopBottomAlignmentChoices());
+    }
+    if (mode.file || !mode.grid)
+        out.addBool("AcceptsDraggedLayoutChildren", AcceptsDraggedLayoutChildren);
+    if (!mode.grid)
+    {
+        out.addStringW("AdditionalHTMLAttributes", AdditionalHTMLAttributes.c_str());
+        out.addStringW("AdditionalHTMLCodeBefore", AdditionalHTMLCodeBefore.c_str());
+        out.addStringW("AdditionalCSSStyle", AdditionalCSSStyle.c_str());
+        if (!OverriddenHTMLId.empty())
+            out.addStringW("OverriddenHTMLId", OverriddenHTMLId.c_str());
+    }
+    if ((mode.file || !mode.grid) && PositionType == EPT_IN_TEXT_FLOW)
+        out.addInt("AlignmentWhenAnchoredInText", AlignmentWhenAnchoredInText);
+    if (!mode.grid)
+        out.addInt("Float", Float);
+    else if (isInTextFlow())
+        out.addEnum("Float", Float, getFloatChoices());
+    if (!mode.grid || isInTextFlow())
+    {
+        s32 css[4];
+        toCssSideOrder(Margin, css);
+        out.addRect("Margin", kem::core::recti(css[0], css[1], css[2], css[3]));
+    }
+    if (!mode.grid && canHaveBoxShadow())
+    {
+        out.addBool("BoxShadowEnabled", BoxShadow.enabled);
+        out.addColor("BoxShadowColor", BoxShadow.color);
+        out.addColor("BoxShadowOffsetX", shadowNumber(BoxShadow.offsetX));
+        out.addColor("BoxShadowOffsetY", shadowNumber(BoxShadow.offsetY));
+        out.addColor("BoxShadowBlurRadius", shadowNumber(BoxShadow.blur));
+        out.addColor("BoxShadowSpreadRadius", shadowNumber(BoxShadow.spread));
+    }
+}
+
+void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttributeOptions* options)
+{
+    WebHierarchicalElement::deserializeAttributes(attributes, options);
+    if (!attributes)
+        return;
+    IAttributes& in = *attributes;
+    const SMode mode(options);
+
+    if (supportsBackground())
+    {
+        readChoice(in, mode, "BackgroundMode", BackgroundMode, getBackgroundModeChoices());
+        // Read whenever it was written, whatever the mode, so that switching
+        // the mode away and back (or saving in between) keeps the picture.
+        if (in.existsAttribute("BackgroundImage"))
+            resolveBackgroundImage(in.getStringW("BackgroundImage"), options);
+        readColor(in, "GradientBegin", GradientBegin);
+        readColor(in, "GradientEnd", BackgroundColor);
+        readChoice(in, mode, "GradientDirection", GradientDirection, getGradientDirectionChoices());
+        readClampedPercent(in, "DarkeningFactor", DarkeningFactor);
+        if (in.existsAttribute("BackgroundColor"))
+        {
+            const u32 color = in.getColor("BackgroundColor");
+            // Choosing a colour in the property window shows it.
+            if (color != BackgroundColor && mode.grid && BackgroundMode == EBM_NONE)
+                BackgroundMode = EBM_COLOR;
+            BackgroundColor = color;
+        }
+        readClampedPercent(in, "Transparency", Transparency);
+        if (supportsBorder() && in.existsAttribute("BorderMode"))
+        {
+            readChoice(in, mode, "BorderMode", BorderMode,
+                       supportsPerSideBorder() ? getBorderModeChoices() : getSideBorderModeChoices());
+            if (BorderMode == EBRD_PER_SIDE)
+                for (const SSideKeys& keys : sideKeys)
+                {
+                    SSideBorder& side = SideBorders[keys.side];
+                    readChoice(in, mode, keys.mode, side.mode, getSideBorderModeChoices());
+                    readColor(in, keys.color, side.color);
+                    readInt(in, keys.width, side.width);
+                }
+            else if (isLineBorder(BorderMode))
+            {
+                readColor(in, "BorderColor", BorderColor);
+                readClampedPercent(in, "BorderWidth", BorderWidth);
+            }
+        }
+        readChoice(in, mode, "BackgroundRepeat", BackgroundRepeat, getBackgroundRepeatChoices());
+        readChoice(in, mode, "BackgroundVAlignment", BackgroundVAlignment, getVerticalAlignmentChoices());
+        readChoice(in, mode, "BackgroundHAlignment", BackgroundHAlignment, getBackgroundHAlignmentChoices());
+    }
+
+    readChoice(in, mode, "Corners", Corners, getCornerChoices());
+    if (Corners == EC_ROUND)
+        readInt(in, "BorderRadius", BorderRadius);
+    else if (Corners == EC_ROUND_EACH)
+        for (s32 i = 0; i < 4; ++i)
+            readInt(in, cornerKeys[i], CornerRadii[i]);
+
+    if (hasUserPositionAndSize())
+    {
+        // A project file without the key means a free position.
+        if (mode.file)
+            PositionType = in.getInt("PositionType");
+        else
+            readChoice(in, mode, "PositionType", PositionType, getPositionTypeChoices());
+        deserializePointAttribute(attributes, options, "Position", "PositionXIsInPercent", "PositionYIsInPercent",
+                                  Position, PositionXIsInPercent, PositionYIsInPercent);
+        position2di size(Size.Width, Size.Height);
+        deserializePointAttribute(attributes, options, "Size", "SizeAbsoluteXIsInPercent", "SizeAbsoluteYIsInPercent",
+                                  size, SizeAbsoluteXIsInPercent, SizeAbsoluteYIsInPercent);
+        Size = kem::core::dimension2di(size.X, size.Y);
+    }
+
+    if (mode.file && in.existsAttribute("VercialAlignment"))
+        VerticalAlignment = in.getInt("VercialAlignment");
+    else
+        readChoice(in, mode, "VerticalAlignment", VerticalAlignment, getTopBottomAlignmentChoices());
+
+    readBool(in, "AcceptsDraggedLayoutChildren", AcceptsDraggedLayoutChildren);
+    readText(in, "AdditionalHTMLAttributes", AdditionalHTMLAttributes);
+    readText(in, "AdditionalHTMLCodeBefore", AdditionalHTMLCodeBefore);
+    readText(in, "AdditionalCSSStyle", AdditionalCSSStyle);
+    readText(in, "OverriddenHTMLId", OverriddenHTMLId);
+    if ((mode.file || !mode.grid) && PositionType == EPT_IN_TEXT_FLOW)
+        readInt(in, "AlignmentWhenAnchoredInText", AlignmentWhenAnchoredInText);
+    if (mode.grid)
+        readChoice(in, mode, "Float", Float, getFloatChoices());
+    else
+        readInt(in, "Float", Float);
+    if (in.existsAttribute("Margin"))
+    {
+        const kem::core::recti margin = in.getRect("Margin");
+        const s32 css[4] = {margin.x1, margin.y1, margin.x2, margin.y2};
+        fromCssSideOrder(css, Margin);
+    }
+    if (in.existsAttribute("BoxShadowEnabled"))
+    {
+        BoxShadow.enabled = in.getBool("BoxShadowEnabled");
+        BoxShadow.color = in.getColor("BoxShadowColor");
+        BoxShadow.offsetX = readShadowNumber(in, "BoxShadowOffsetX", SBoxShadow::MinOffset, SBoxShadow::MaxOffset);
+        BoxShadow.offsetY = readShadowNumber(in, "BoxShadowOffsetY", SBoxShadow::MinOffset, SBoxShadow::MaxOffset);
+        BoxShadow.blur = readShadowNumber(in, "BoxShadowBlurRadius", 0, SBoxShadow::MaxBlur);
+        BoxShadow.spread = readShadowNumber(in, "BoxShadowSpreadRadius", SBoxShadow::MinOffset, SBoxShadow::MaxOffset);
+    }
+}
+
+void WebDocumentNode::serializePointAttribute(IAttributes* attributes, const SAttributeOptions* options,
+                                              const char* key, const char* xPercentKey, const char* yPercentKey,
+                                              const position2di& value, bool xPercent, bool yPercent)
+{
+    if (!attributes)
+        return;
+    if (SMode(options).file)
+    {
+        attributes->addPosition(key, value);
+        attributes->addBool(xPercentKey, xPercent);
+        attributes->addBool(yPercentKey, yPercent);
+        return;
+    }
+    attributes->addString(key, kem::core::cssLengthPairToText(value.X, value.Y, xPercent, yPercent).c_str());
+}
+
+void WebDocumentNode::deserializePointAttribute(IAttributes* attributes, const SAttributeOptions* options,
+                                                const char* key, const char* xPercentKey, const char* yPercentKey,
+                                                position2di& value, bool& xPercent, bool& yPercent)
+{
+    if (!attributes)
+        return;
+    if (SMode(options).file)
+    {
+        if (attributes->existsAttribute(key))
+            value = attributes->getPosition(key);
+        readBool(*attributes, xPercentKey, xPercent);
+        readBool(*attributes, yPercentKey, yPercent);
+        return;
+    }
+    if (!attributes->existsAttribute(key))
+        return;
+    stringc text = attributes->getString(key);
+    kem::core::parseCssLengthPair(text, value.X, value.Y, xPercent, yPercent);
+}
+
+void WebDocumentNode::resolveBackgroundImage(const stringw& name, const SAttributeOptions* options)
+{
+    if (name == BackgroundImage)
+        return;
+    // The name is kept even when the picture does not load (a missing file,
+    // no renderer in a headless run): saving must not drop it.
+    BackgroundImage = name;
+    kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer();
+    const bool offerReduce = options && options->has(SAttributeOptions::EAOF_OFFER_IMAGE_REDUCTION);
+    kem::render::WebImage* image = renderer && !name.empty() ? renderer->getImage(name, true, offerReduce) : nullptr;
+    if (image != CachedBackgroundImage)
+    {
+        if (image)
+            image->grab();
+        if (CachedBackgroundImage)
+            CachedBackgroundImage->drop();
+        CachedBackgroundImage = image;
+    }
+    if (image && !image->fileName.empty())
+        BackgroundImage = image->fileName;
+}

@@ -1,0 +1,430 @@
+#include "model/output/WebSitePublisher.h"
+
+#include "core/FileHelpers.h"
+#include "core/FilesBelowFolder.h"
+#include "core/IWriteFile.h"
+#include "model/output/SiteExtraFiles.h"
+#include "model/output/SiteIndexes.h"
+#include "model/output/SiteOutputFiles.h"
+#include "model/output/SiteTextOutput.h"
+
+using kem::s32;
+using kem::u32;
+using kem::core::stringc;
+using kem::core::stringw;
+using kem::io::IWriteFile;
+
+namespace
+{
+constexpr char16_t previewFolderName[] = u"quillfold_preview/";
+constexpr u32 tempPathBufferSize = 2048;
+
+stringw makeTargetFolder(const char16_t* targetFolder, bool noFileOutput)
+{
+    stringw folder;
+    if (targetFolder)
+        folder = targetFolder;
+    else if (!noFileOutput) // a publisher that writes nothing needs no folder
+    {
+        char16_t buffer[tempPathBufferSize] = {};
+        if (kem::core::getTempPath(tempPathBufferSize, buffer) == 0)
+            return stringw();
+        folder = buffer;
+        folder.append(previewFolderName);
+    }
+    for (u32 i = 0; i < folder.size(); ++i)
+        if (folder[i] == u'\\')
+            folder[i] = u'/';
+    if (!folder.empty() && folder.lastChar() != u'/')
+        folder.append(u'/');
+    return folder;
+}
+} // namespace
+
+WebSitePublisher::WebSitePublisher(WebDocument* site, const char16_t* targetFolder, Diagram* currentPage,
+                                   bool previewMode, bool noFileOutput,
+                                   IAskUserForOverwriteFileCallback* overwriteCallback)
+    : Site(site), CurrentPage(currentPage), PreviewMode(previewMode),
+      Files(std::make_unique<SiteOutputFiles>(makeTargetFolder(targetFolder, noFileOutput), noFileOutput,
+                                              overwriteCallback)),
+      Text(std::make_unique<SiteTextOutput>(*Files)), ExtraFiles(std::make_unique<SiteExtraFiles>(*Files)),
+      Indexes(std::make_unique<SiteIndexes>())
+{
+    // An existing folder or a refusal is not reported here: the files inside
+    // then fail to open, and that is reported.
+    if (!noFileOutput && !getTargetFolder().empty())
+        kem::core::createDirectory(getTargetFolder());
+}
+
+WebSitePublisher::~WebSitePublisher() = default;
+
+stringw WebSitePublisher::publish()
+{
+    return stringw();
+}
+
+// --- the text output ---
+
+void WebSitePublisher::write(const char16_t* text, bool raw)
+{
+    Text->write(text, raw);
+}
+
+void WebSitePublisher::write(const stringw& text, bool raw)
+{
+    Text->write(text, raw);
+}
+
+void WebSitePublisher::writeHtmlText(const stringw& text)
+{
+    Text->writeHtmlText(text);
+}
+
+void WebSitePublisher::writeHtmlCode(const stringw& code)
+{
+    Text->writeHtmlCode(code);
+}
+
+void WebSitePublisher::beginRawTextElement()
+{
+    Text->beginRawTextElement();
+}
+
+void WebSitePublisher::endRawTextElement()
+{
+    Text->endRawTextElement();
+}
+
+void WebSitePublisher::write(const stringc& text)
+{
+    Text->write(text);
+}
+
+void WebSitePublisher::write(const char* text)
+{
+    Text->write(text);
+}
+
+bool WebSitePublisher::beginStyle(bool emit, const WebHierarchicalElement* element, const char16_t* idText)
+{
+    return Text->beginStyle(emit, element, idText);
+}
+
+void WebSitePublisher::endStyle(bool emit)
+{
+    Text->endStyle(emit);
+}
+
+void WebSitePublisher::writeStyle(const stringw& css, const char16_t* extraClass)
+{
+    Text->writeStyle(css, extraClass);
+}
+
+void WebSitePublisher::writeStyle(const char* cssUtf8, const char16_t* extraClass)
+{
+    Text->writeStyle(cssUtf8, extraClass);
+}
+
+void WebSitePublisher::writeTextRunStyle(const kem::render::TextStyle& style, bool noWrap)
+{
+    Text->writeTextRunStyle(style, noWrap);
+}
+
+void WebSitePublisher::indent()
+{
+    Text->indent();
+}
+
+void WebSitePublisher::unindent(bool write)
+{
+    Text->unindent(write);
+}
+
+s32 WebSitePublisher::getIndentLevel() const
+{
+    return Text->getIndentLevel();
+}
+
+IWriteFile* WebSitePublisher::getPageOutputFile() const
+{
+    return Text->getPageOutputFile();
+}
+
+void WebSitePublisher::setPageOutputFile(IWriteFile* file)
+{
+    Text->setPageOutputFile(file);
+}
+
+IWriteFile* WebSitePublisher::getCssOutputFile() const
+{
+    return Text->getCssOutputFile();
+}
+
+void WebSitePublisher::setCssOutputFile(IWriteFile* file)
+{
+    Text->setCssOutputFile(file);
+}
+
+void WebSitePublisher::resetPageState()
+{
+    Text->resetPageState();
+}
+
+// --- run settings ---
+
+void WebSitePublisher::setUseExternalCss(bool use)
+{
+    Text->setUseExternalCss(use);
+}
+
+void WebSitePublisher::setEncodeUnicodeCharacters(bool encode)
+{
+    Text->setEncodeUnicodeCharacters(encode);
+}
+
+void WebSitePublisher::setImageSubDirectory(const stringw& folderName)
+{
+    ExtraFiles->setImageSubDirectory(folderName);
+}
+
+bool WebSitePublisher::usesExternalCss() const
+{
+    return Text->usesExternalCss();
+}
+
+bool WebSitePublisher::isNoFileOutput() const
+{
+    return Files->isNoFileOutput();
+}
+
+const stringw& WebSitePublisher::getTargetFolder() const
+{
+    return Files->getTargetFolder();
+}
+
+const stringw& WebSitePublisher::getImageSubDirectory() const
+{
+    return ExtraFiles->getImageSubDirectory();
+}
+
+bool WebSitePublisher::isWritingPhpPage() const
+{
+    const IWriteFile* pageFile = Text->getPageOutputFile();
+    if (!PhpPagesEnabled || !pageFile)
+        return false;
+    const char16_t* name = pageFile->getFileNameW();
+    if (!name)
+        return false;
+    // Only the file's own name counts: a folder such as "site.php.old/" does
+    // not make its pages PHP.
+    stringw baseName = kem::core::getFileBasename(stringw(name), true);
+    baseName.make_lower();
+    return baseName.find(".php") >= 0;
+}
+
+// --- the page being written ---
+
+void WebSitePublisher::beginPageWrite()
+{
+    Files->beginPageWrite();
+    Indexes->beginPageWrite();
+}
+
+void WebSitePublisher::endPageWrite()
+{
+    Indexes->endPageWrite();
+    Files->endPageWrite();
+}
+
+bool WebSitePublisher::mayIndentChildrenOf(const WebHierarchicalElement& parent)
+{
+    return Indexes->mayIndentChildrenOf(parent);
+}
+
+void WebSitePublisher::setTemplateSubstitution(Diagram* templatePage, Diagram* page)
+{
+    TemplateBeingWritten = templatePage;
+    PageBeingWritten = page;
+}
+
+Diagram* WebSitePublisher::resolveTemplatePage(Diagram* page) const
+{
+    if (page && TemplateBeingWritten && PageBeingWritten && page == TemplateBeingWritten)
+        return PageBeingWritten;
+    return page;
+}
+
+IWriteFile* WebSitePublisher::openOutputFile(const stringw& relativePath)
+{
+    if (!Files->mayOpen(relativePath))
+        return nullptr;
+    return Files->opened(relativePath, createOutputFile(relativePath));
+}
+
+IWriteFile* WebSitePublisher::createOutputFile(const stringw& relativePath)
+{
+    return kem::io::createWriteFileBelow(getTargetFolder(), relativePath);
+}
+
+// --- files the site needs besides its pages ---
+
+stringw WebSitePublisher::addFileToBePublished(const stringw& sourcePath, kem::render::WebImage* owner, bool builtIn)
+{
+    return ExtraFiles->addFileToBePublished(sourcePath, owner, builtIn);
+}
+
+stringw WebSitePublisher::addLinkedFileToBePublished(const stringw& sourcePath)
+{
+    return ExtraFiles->addLinkedFileToBePublished(sourcePath);
+}
+
+void WebSitePublisher::setTrustedSourceFolders(const kem::core::array<stringw>& folders)
+{
+    ExtraFiles->setTrustedSourceFolders(folders);
+}
+
+bool WebSitePublisher::isInsideTrustedFolder(const stringw& path) const
+{
+    return ExtraFiles->isInsideTrustedFolder(path);
+}
+
+stringw WebSitePublisher::publishImage(kem::render::WebImage* image)
+{
+    return ExtraFiles->publishImage(image);
+}
+
+stringw WebSitePublisher::addRuntimeScript(const stringw& scriptName)
+{
+    return ExtraFiles->addRuntimeScript(scriptName);
+}
+
+s32 WebSitePublisher::getFileToBePublishedCount() const
+{
+    return ExtraFiles->getFileToBePublishedCount();
+}
+
+const kem::core::array<SFileToBePublished>& WebSitePublisher::getFilesToBePublished() const
+{
+    return ExtraFiles->getFilesToBePublished();
+}
+
+void WebSitePublisher::requireConfirmationBeforeCopying(const stringw& sourcePath)
+{
+    ExtraFiles->requireConfirmationBeforeCopying(sourcePath);
+}
+
+bool WebSitePublisher::findGeneratedImage(const stringw& key, stringw& relativePath) const
+{
+    return ExtraFiles->findGeneratedImage(key, relativePath);
+}
+
+stringw WebSitePublisher::publishGeneratedImage(kem::render::WebImage* image, const stringw& key,
+                                                const stringw& extension)
+{
+    return ExtraFiles->publishGeneratedImage(image, key, extension);
+}
+
+stringw WebSitePublisher::getImagesFolderPath()
+{
+    return ExtraFiles->getImagesFolderPath();
+}
+
+void WebSitePublisher::copyFilesToBePublished()
+{
+    ExtraFiles->copyFilesToBePublished();
+}
+
+void WebSitePublisher::setOutsideFilesCallback(IConfirmOutsideFilesCallback* callback)
+{
+    ExtraFiles->setOutsideFilesCallback(callback);
+}
+
+// --- the files written ---
+
+const SPublishReport& WebSitePublisher::getReport() const
+{
+    return Files->getReport();
+}
+
+s32 WebSitePublisher::getPublishedFileCount() const
+{
+    return Files->getPublishedFileCount();
+}
+
+stringw WebSitePublisher::getPublishedFileRelativePath(s32 index) const
+{
+    return Files->getPublishedFileRelativePath(index);
+}
+
+stringw WebSitePublisher::getPublishedFileFullPath(s32 index) const
+{
+    return Files->getPublishedFileFullPath(index);
+}
+
+bool WebSitePublisher::hadWriteError() const
+{
+    return Files->hadWriteError();
+}
+
+const stringw& WebSitePublisher::getFirstFailedFile() const
+{
+    return Files->getFirstFailedFile();
+}
+
+void WebSitePublisher::logPublishedFile(const stringw& relativePath, const stringw& fullPath)
+{
+    Files->logPublishedFile(relativePath, fullPath);
+}
+
+bool WebSitePublisher::isLogged(const stringw& fullPath) const
+{
+    return Files->isLogged(fullPath);
+}
+
+void WebSitePublisher::notePageWritten()
+{
+    ++Files->report().pagesWritten;
+}
+
+void WebSitePublisher::noteRefusedLoginPage(const stringw& displayPath)
+{
+    Files->report().refusedLoginPage = displayPath;
+}
+
+bool WebSitePublisher::mayWrite(const stringw& fullPath)
+{
+    return Files->mayWrite(fullPath);
+}
+
+bool WebSitePublisher::wasCancelled() const
+{
+    return Files->wasCancelled();
+}
+
+void WebSitePublisher::noteFailure(const stringw& fullPath, const stringw& sourcePath, EPublishFailure reason)
+{
+    Files->noteFailure(fullPath, sourcePath, reason);
+}
+
+// --- the site's indexes ---
+
+WebHierarchicalElement* WebSitePublisher::findLinkTarget(WebHierarchicalElement& root, s32 id)
+{
+    return Indexes->findLinkTarget(root, id);
+}
+
+const SiblingPageNames& WebSitePublisher::getCssClashNames(const WebHierarchicalElement& folder)
+{
+    return Indexes->getCssClashNames(folder);
+}
+
+void WebSitePublisher::forgetSiteIndexes()
+{
+    Indexes->forget();
+}
+
+void WebSitePublisher::indexSite(WebHierarchicalElement& root, kem::core::array<WebHierarchicalElement*>& folders,
+                                 kem::core::array<WebHierarchicalElement*>& pages)
+{
+    Indexes->indexSite(root, folders, pages);
+}

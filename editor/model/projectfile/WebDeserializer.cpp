@@ -1,0 +1,656 @@
+#include "model/projectfile/WebDeserializer.h"
+
+#include "core/CAttributes.h"
+#include "core/FileHelpers.h"
+#include "core/IReadFile.h"
+#include "core/MD5.h"
+#include "core/kemFileNameText.h"
+#include "core/kemFileSystem.h"
+#include "model/projectfile/ProjectFileFormat.h"
+#include "model/tree/ElementFactory.h"
+#include "model/tree/SAttributeOptions.h"
+#include "model/tree/WebHierarchicalElement.h"
+#include "render/WebRenderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+using kem::f32;
+using kem::s32;
+using kem::u16;
+using kem::u32;
+using kem::u8;
+using kem::core::stringw;
+
+namespace
+{
+constexpr u32 readBufferSize = 64 * 1024;
+// Past this many names a new store is begun (the old one lives on in the
+// sets that use it), so a file of ever new names grows no table without end.
+constexpr std::size_t knownNamesLimit = 4096;
+// A set reserves room for no more entries than this at first.
+constexpr u32 reservedEntriesLimit = 1024;
+// The fewest bytes an attribute takes in the file: type and name count.
+constexpr u32 smallestAttributeSize = 8;
+
+u32 getU32(const u8* in)
+{
+    return static_cast<u32>(in[0]) | static_cast<u32>(in[1]) << 8 | static_cast<u32>(in[2]) << 16 |
+           static_cast<u32>(in[3]) << 24;
+}
+
+// The units before the first NUL among count little-endian units.
+u32 unitsBeforeNul(const u8* bytes, u32 count)
+{
+    u32 length = 0;
+    // Four units at a time while none of them is 0 (a 16-bit lane of the
+    // word is 0 whatever the byte order).
+    for (; length + 4 <= count; length += 4)
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + 2 * length, sizeof(word));
+        if ((word - 0x0001000100010001u) & ~word & 0x8000800080008000u)
+            break;
+    }
+    while (length < count && (bytes[2 * length] | bytes[2 * length + 1]) != 0)
+        ++length;
+    return length;
+}
+
+void decodeUnits(const u8* bytes, u32 count, char16_t* units)
+{
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        std::memcpy(units, bytes, static_cast<std::size_t>(count) * 2);
+    }
+    else
+    {
+        for (u32 i = 0; i < count; ++i)
+            units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    }
+}
+
+// The low bytes of the units before the first whose low byte is 0: what the
+// narrow engine string of the text holds as a C string.
+u32 narrowLength(const u8* bytes, u32 count)
+{
+    u32 length = 0;
+    while (length < count && bytes[2 * length] != 0)
+        ++length;
+    return length;
+}
+
+// Hex digits of the first four bytes of the name's MD5: tells apart two
+// files of one name from different folders, the same way on every load.
+stringw shortDigestOf(const stringw& text)
+{
+    kem::core::MD5 md5;
+    md5.update(text.c_str(), text.size() * sizeof(char16_t));
+    md5.finalize();
+    return stringw(md5.hexDigest().subString(0, 8));
+}
+
+// Made with the first file extracted, so a project without any leaves no
+// trace in the data folder.
+bool makeFolderAndParent(const stringw& folder)
+{
+    const s32 slash = folder.subString(0, static_cast<s32>(folder.size()) - 1).findLast(u'/');
+    return (slash < 0 || kem::core::createDirectory(folder.subString(0, slash + 1))) &&
+           kem::core::createDirectory(folder);
+}
+} // namespace
+
+WebDeserializer::WebDeserializer(kem::io::IReadFile* file) : File(file)
+{
+    File->grab();
+    FileSize = File->getSize();
+    Limit = FileSize;
+    Buffer.resize(readBufferSize);
+}
+
+WebDeserializer::~WebDeserializer()
+{
+    File->drop();
+}
+
+s32 WebDeserializer::position() const
+{
+    return Pos;
+}
+
+s32 WebDeserializer::bytesLeft() const
+{
+    const s32 left = Limit - Pos;
+    return left > 0 ? left : 0;
+}
+
+void WebDeserializer::stop()
+{
+    Stopped = true;
+    Damaged = true;
+}
+
+void WebDeserializer::seekTo(s32 target)
+{
+    if (target < 0 || target > FileSize)
+        stop();
+    else
+        Pos = target;
+}
+
+const u8* WebDeserializer::take(u32 count)
+{
+    if (Stopped || count > static_cast<u32>(bytesLeft()))
+    {
+        stop();
+        return nullptr;
+    }
+    // Fields are a few bytes each: they come out of a buffer filled in large
+    // reads, not one stream call apiece, and are decoded where they lie.
+    if (Pos < BufferStart || Pos > BufferEnd || static_cast<u32>(BufferEnd - Pos) < count)
+    {
+        if (!File->seek(Pos))
+        {
+            stop();
+            return nullptr;
+        }
+        std::vector<u8>& target = count <= Buffer.size() ? Buffer : Scratch;
+        if (&target == &Scratch)
+            Scratch.resize(count);
+        const s32 got = File->read(target.data(), static_cast<u32>(target.size()));
+        if (got < static_cast<s32>(count))
+        {
+            stop();
+            return nullptr;
+        }
+        if (&target == &Scratch)
+        {
+            // A value larger than the buffer: the buffer keeps what it held.
+            Pos += static_cast<s32>(count);
+            return Scratch.data();
+        }
+        BufferStart = Pos;
+        BufferEnd = Pos + got;
+    }
+    const u8* bytes = Buffer.data() + (Pos - BufferStart);
+    Pos += static_cast<s32>(count);
+    return bytes;
+}
+
+bool WebDeserializer::readBytes(void* buffer, u32 count)
+{
+    const u8* bytes = take(count);
+    if (bytes && count > 0)
+        std::memcpy(buffer, bytes, count);
+    return bytes != nullptr;
+}
+
+s32 WebDeserializer::readInt32()
+{
+    const u8* bytes = take(4);
+    return bytes ? static_cast<s32>(getU32(bytes)) : 0;
+}
+
+const u8* WebDeserializer::takeUnits(u32& count)
+{
+    count = static_cast<u32>(readInt32());
+    if (Stopped)
+        return nullptr;
+    // Counted against the bytes that are really there before anything is
+    // allocated.
+    if (count > ProjectFile::MaxStringUnits || count > static_cast<u32>(bytesLeft()) / 2)
+    {
+        stop();
+        return nullptr;
+    }
+    return take(count * 2);
+}
+
+const u8* WebDeserializer::takeWideString(u32& count)
+{
+    const u8* bytes = takeUnits(count);
+    // The text ends at the first NUL unit.
+    count = bytes ? unitsBeforeNul(bytes, count) : 0;
+    return bytes;
+}
+
+void WebDeserializer::readWideString(stringw& out)
+{
+    u32 length = 0;
+    const u8* bytes = takeWideString(length);
+    if (!bytes)
+        return;
+    out = stringw::filledBy(length, [&](char16_t* units) { decodeUnits(bytes, length, units); });
+}
+
+void WebDeserializer::readWideString(std::u16string& out)
+{
+    u32 length = 0;
+    const u8* bytes = takeWideString(length);
+    if (!bytes)
+        return;
+    out.resize(length);
+    decodeUnits(bytes, length, out.data());
+}
+
+void WebDeserializer::readNarrowString(std::string& out)
+{
+    u32 count = 0;
+    const u8* bytes = takeUnits(count);
+    if (!bytes)
+        return;
+    const u32 length = narrowLength(bytes, count);
+    out.resize(length);
+    for (u32 i = 0; i < length; ++i)
+        out[i] = static_cast<char>(bytes[2 * i]);
+}
+
+bool WebDeserializer::readHeader(u8 (&version)[4])
+{
+    const s32 magic = readInt32();
+    if (Stopped || (magic != ProjectFile::Magic && magic != ProjectFile::MagicLowerCaseT))
+        return false;
+    if (!readBytes(version, 4))
+        return false;
+    readInt32();
+    return !Stopped;
+}
+
+void WebDeserializer::rewind()
+{
+    Stopped = false;
+    Limit = FileSize;
+    seekTo(0);
+}
+
+bool WebDeserializer::isAtEnd() const
+{
+    return position() >= FileSize;
+}
+
+bool WebDeserializer::readChunkHeader(u16& id, s32& chunkEnd)
+{
+    if (Stopped || position() >= Limit)
+        return false;
+    u8 bytes[ProjectFile::ChunkHeaderSize];
+    if (!readBytes(bytes, sizeof(bytes)))
+        return false;
+    id = static_cast<u16>(bytes[0] | bytes[1] << 8);
+    const s32 length = static_cast<s32>(getU32(bytes + 2));
+    if (length < 0)
+    {
+        stop();
+        return false;
+    }
+    if (length > bytesLeft())
+    {
+        // A chunk running past its parent (a truncated file): read what is
+        // there.
+        Damaged = true;
+        chunkEnd = Limit;
+    }
+    else
+    {
+        chunkEnd = position() + length;
+    }
+    return true;
+}
+
+kem::io::IAttributes* WebDeserializer::readAttributes()
+{
+    kem::io::CAttributes* attributes = new kem::io::CAttributes();
+    if (readAttributesInto(*attributes))
+        return attributes;
+    attributes->drop();
+    return nullptr;
+}
+
+const kem::io::CAttributeNames::SName& WebDeserializer::nameOf(const u8* bytes, u32 count)
+{
+    const u32 size = count * 2;
+    if (KnownNames.empty())
+        KnownNames.emplace_back();
+    // The empty name has no bytes to compare (and may have no place either).
+    const auto sameBytes = [this, bytes, size](const SKnownName& known)
+    { return known.size == size && (size == 0 || std::memcmp(KnownNameBytes.data() + known.start, bytes, size) == 0); };
+    u32 found = KnownNames[PreviousName].next;
+    if (found == 0 || !sameBytes(KnownNames[found]))
+    {
+        const u32 hash = kem::io::CAttributeNames::hashOf(reinterpret_cast<const char*>(bytes), size);
+        found = 0;
+        if (!KnownNameSlots.empty())
+        {
+            const std::size_t mask = KnownNameSlots.size() - 1;
+            for (std::size_t slot = hash & mask; KnownNameSlots[slot] != 0; slot = (slot + 1) & mask)
+            {
+                const SKnownName& known = KnownNames[KnownNameSlots[slot] - 1];
+                if (known.hash == hash && sameBytes(known))
+                {
+                    found = KnownNameSlots[slot] - 1;
+                    break;
+                }
+            }
+        }
+        if (found == 0)
+        {
+            if (!Names || KnownNames.size() > knownNamesLimit)
+            {
+                Names = kem::RefPtr<kem::io::CAttributeNames>::adopt(new kem::io::CAttributeNames());
+                KnownNames.resize(1);
+                KnownNames[0].next = 0;
+                KnownNameBytes.clear();
+                KnownNameSlots.assign(2 * knownNamesLimit, 0);
+                PreviousName = 0;
+            }
+            // The name as the narrow engine string of the wide name holds it.
+            const u32 length = narrowLength(bytes, count);
+            ValueText.resize(length);
+            for (u32 i = 0; i < length; ++i)
+                ValueText[i] = static_cast<char>(bytes[2 * i]);
+            SKnownName known;
+            known.start = static_cast<u32>(KnownNameBytes.size());
+            known.size = size;
+            known.hash = hash;
+            known.name = Names->add(ValueText.data(), length);
+            KnownNameBytes.insert(KnownNameBytes.end(), bytes, bytes + size);
+            found = static_cast<u32>(KnownNames.size());
+            KnownNames.push_back(known);
+            const std::size_t mask = KnownNameSlots.size() - 1;
+            std::size_t slot = hash & mask;
+            while (KnownNameSlots[slot] != 0)
+                slot = (slot + 1) & mask;
+            KnownNameSlots[slot] = found + 1;
+        }
+    }
+    KnownNames[PreviousName].next = found;
+    PreviousName = found;
+    return KnownNames[found].name;
+}
+
+bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
+{
+    using namespace kem::io;
+    const s32 count = readInt32();
+    if (Stopped || count == 0)
+        return false;
+    if (count > 0)
+        attributes.reserveEntries(std::min(
+            {static_cast<u32>(count), static_cast<u32>(bytesLeft()) / smallestAttributeSize, reservedEntriesLimit}));
+    PreviousName = 0;
+    // Each entry takes at least 8 bytes, so a stopped read ends the loop
+    // long before a huge count could. Names come from the names met before;
+    // texts are decoded straight into the set.
+    for (s32 i = 0; i < count && !Stopped; ++i)
+    {
+        const s32 type = readInt32();
+        u32 nameUnits = 0;
+        const u8* nameBytes = takeUnits(nameUnits);
+        if (!nameBytes)
+            break;
+        const CAttributeNames::SName& name = nameOf(nameBytes, nameUnits);
+        CAttributeNames& names = *Names;
+        switch (type)
+        {
+        case EAT_INT:
+        {
+            const s32 value = readInt32();
+            if (!Stopped)
+                attributes.addInt(names, name, value);
+            break;
+        }
+        case EAT_FLOAT:
+        {
+            const f32 value = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            if (!Stopped)
+                attributes.addFloat(names, name, value);
+            break;
+        }
+        case EAT_STRING:
+        {
+            u32 length = 0;
+            if (const u8* bytes = takeWideString(length))
+                attributes.addStringW(names, name, length,
+                                      [bytes, length](char16_t* units) { decodeUnits(bytes, length, units); });
+            break;
+        }
+        case EAT_BOOL:
+        {
+            const u8* value = take(1);
+            if (value)
+                attributes.addBool(names, name, *value != 0);
+            break;
+        }
+        case EAT_ENUM:
+        {
+            // The narrow text of the value, widened as a narrow enumeration
+            // text is.
+            u32 units = 0;
+            if (const u8* bytes = takeUnits(units))
+            {
+                const u32 length = narrowLength(bytes, units);
+                attributes.addEnum(names, name, length,
+                                   [bytes, length](char16_t* widened)
+                                   {
+                                       for (u32 i = 0; i < length; ++i)
+                                           widened[i] = static_cast<char16_t>(
+                                               static_cast<kem::s16>(static_cast<signed char>(bytes[2 * i])));
+                                   });
+            }
+            break;
+        }
+        case EAT_COLOR:
+        {
+            const u32 value = static_cast<u32>(readInt32());
+            if (!Stopped)
+                attributes.addColor(names, name, value);
+            break;
+        }
+        case EAT_COLORF:
+        {
+            kem::core::colorf value;
+            value.r = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            value.g = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            value.b = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            value.a = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            if (!Stopped)
+                attributes.addColorf(name.text, value);
+            break;
+        }
+        case EAT_VECTOR3D:
+        {
+            kem::core::vector3df value;
+            value.X = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            value.Y = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            value.Z = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            if (!Stopped)
+                attributes.addVector3d(name.text, value);
+            break;
+        }
+        case EAT_POSITION2D:
+        {
+            kem::core::position2di value;
+            value.X = readInt32();
+            value.Y = readInt32();
+            if (!Stopped)
+                attributes.addPosition(names, name, value);
+            break;
+        }
+        case EAT_RECT:
+        {
+            kem::core::recti value;
+            value.x1 = readInt32();
+            value.y1 = readInt32();
+            value.x2 = readInt32();
+            value.y2 = readInt32();
+            if (!Stopped)
+                attributes.addRect(names, name, value);
+            break;
+        }
+        case EAT_BINARY:
+        {
+            // Comes back as a string holding the value's text form.
+            readNarrowString(ValueText);
+            if (!Stopped)
+                attributes.addString(name.text, ValueText.c_str());
+            break;
+        }
+        default:
+            // No value encoding: the attribute is dropped.
+            break;
+        }
+    }
+    return true;
+}
+
+void WebDeserializer::readElements(WebHierarchicalElement* parent)
+{
+    const s32 levelEnd = Limit;
+    u16 id = 0;
+    s32 chunkEnd = 0;
+    while (readChunkHeader(id, chunkEnd))
+    {
+        Limit = chunkEnd;
+        if (id == ProjectFile::ECI_ELEMENT)
+        {
+            readElementChunk(parent);
+        }
+        else if (id == ProjectFile::ECI_ATTRIBUTES)
+        {
+            // One set serves every element, unless an element keeps it.
+            if (!Attributes || Attributes->getReferenceCount() > 1)
+                Attributes = kem::RefPtr<kem::io::CAttributes>::adopt(new kem::io::CAttributes());
+            Attributes->clear();
+            if (readAttributesInto(*Attributes))
+            {
+                SAttributeOptions options;
+                options.flags = SAttributeOptions::EAOF_PROJECT_FILE | SAttributeOptions::EAOF_SET_HANDED_OVER;
+                parent->deserializeAttributes(Attributes.get(), &options);
+            }
+        }
+        Limit = levelEnd;
+        // Whatever the chunk held (an attribute count short of its bytes, an
+        // unknown id), the next chunk starts at its end.
+        if (!Stopped)
+            seekTo(chunkEnd);
+    }
+}
+
+void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
+{
+    const ElementTypeCode type = static_cast<ElementTypeCode>(readInt32());
+    readInt32(); // the Id: the element's "Id" attribute sets it
+    if (Stopped)
+        return;
+    if (Depth >= ProjectFile::MaxElementDepth)
+    {
+        Damaged = true;
+        return;
+    }
+    WebHierarchicalElement* target = parent;
+    kem::RefPtr<WebHierarchicalElement> created;
+    if (type != ElementType::Document || parent->getType() != ElementType::Document)
+    {
+        created = kem::RefPtr<WebHierarchicalElement>::adopt(createElementByType(type, parent, nullptr));
+        // An unknown code: the subtree is skipped with the chunk.
+        if (!created)
+            return;
+        target = created.get();
+    }
+    // Every element chunk is a level, also a document chunk read into the
+    // document it names: a chain of those would otherwise nest without end.
+    ++Depth;
+    readElements(target);
+    --Depth;
+}
+
+void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder)
+{
+    if (!kem::render::getGlobalRenderer())
+        return;
+    u16 id = 0;
+    s32 chunkEnd = 0;
+    while (readChunkHeader(id, chunkEnd))
+    {
+        if (id == ProjectFile::ECI_EMBEDDED_FILES)
+        {
+            Limit = chunkEnd;
+            u16 fileId = 0;
+            s32 fileEnd = 0;
+            while (readChunkHeader(fileId, fileEnd))
+            {
+                Limit = fileEnd;
+                if (fileId == ProjectFile::ECI_EMBEDDED_FILE)
+                    readEmbeddedFile(targetFolder);
+                Limit = chunkEnd;
+                if (!Stopped)
+                    seekTo(fileEnd);
+            }
+            Limit = FileSize;
+        }
+        if (!Stopped)
+            seekTo(chunkEnd);
+    }
+}
+
+void WebDeserializer::readEmbeddedFile(const stringw& targetFolder)
+{
+    const s32 flags = readInt32();
+    stringw storedName;
+    readWideString(storedName);
+    // A chunk without data ends after the name.
+    if (Stopped || bytesLeft() < 4)
+        return;
+    const s32 size = readInt32();
+    if (!(flags & ProjectFile::EmbeddedFileHasData) || size < 1 || size > ProjectFile::MaxEmbeddedFileSize ||
+        size > bytesLeft() || storedName.empty())
+        return;
+
+    kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer();
+    // A file that this machine has (or an image already known) is used as it is.
+    if (renderer->getImage(storedName, true))
+        return;
+
+    const stringw path = extractionPathFor(targetFolder, storedName);
+    if (path.empty())
+        return;
+    // The window starts where the stream stands, not where the buffer does.
+    if (!File->seek(Pos))
+        return;
+    auto window = kem::RefPtr<kem::io::IReadFile>::adopt(kem::io::createLimitReadFile(path, File, size));
+    if (!window || !kem::core::copyReadFileToPath(window.get(), path))
+        return;
+    if (kem::render::WebImage* image = renderer->getImage(path, true))
+        renderer->addAlternativeImage(image, storedName);
+}
+
+stringw WebDeserializer::extractionPathFor(const stringw& targetFolder, const stringw& storedName)
+{
+    if (!makeFolderAndParent(targetFolder))
+        return stringw();
+    // Only the last component of the stored path is used, made safe as a
+    // file name, so no stored name reaches outside the folder.
+    stringw base;
+    stringw extension;
+    kem::core::safeFileNameOf(storedName, base, extension);
+    auto nameWith = [&](const stringw& suffix)
+    {
+        stringw name = base + suffix;
+        if (!extension.empty())
+            name += stringw(u".") + extension;
+        return name;
+    };
+    stringw name = nameWith(stringw());
+    if (ExtractedNames.count(name.c_str()))
+    {
+        // Two files of one name from different folders both survive.
+        const stringw digest = stringw(u"_") + shortDigestOf(storedName);
+        name = nameWith(digest);
+        for (s32 n = 2; ExtractedNames.count(name.c_str()); ++n)
+            name = nameWith(digest + u"_" + stringw(n));
+    }
+    ExtractedNames.insert(name.c_str());
+    return targetFolder + name;
+}

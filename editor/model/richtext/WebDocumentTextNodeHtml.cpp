@@ -1,0 +1,470 @@
+#include "model/richtext/WebDocumentTextNode.h"
+
+#include "core/kemCssText.h"
+#include "model/output/WebSitePublisher.h"
+#include "model/richtext/WebBulletListData.h"
+#include "model/richtext/WebHyperlinkData.h"
+#include "model/richtext/WebTextSpan.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <string_view>
+
+using kem::s32;
+using kem::u32;
+using kem::core::array;
+using kem::core::stringc;
+using kem::core::stringw;
+using kem::render::TextStyle;
+
+namespace
+{
+stringc decimal(s32 value)
+{
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof(digits), value);
+    return stringc(digits, static_cast<u32>(result.ptr - digits));
+}
+
+const char* alignmentCss(s32 alignment)
+{
+    switch (alignment)
+    {
+    case TextStyle::AlignRight:
+        return "text-align:right;";
+    case TextStyle::AlignCenter:
+        return "text-align:center;";
+    case TextStyle::Justify:
+        return "text-align:justify;";
+    default:
+        return "text-align:left;";
+    }
+}
+
+// The writer of paragraphs and lists. Lists live inside the paragraph that
+// is open and are closed, items first, before it closes; a deeper list opens
+// inside the item that is open, so the markup nests validly.
+class ParagraphWriter
+{
+public:
+    ParagraphWriter(WebDocumentTextNode& node, WebSitePublisher& publisher)
+        : Node(node), Publisher(publisher), Indenting(node.allowsHTMLIndentation(&publisher)),
+          ParagraphTag(node.getTagForParagraphs())
+    {
+    }
+
+    void write(WebHierarchicalElement* child, kem::io::IWriteFile* file)
+    {
+        const s32 alignment = WebDocumentTextNode::getAlignmentFlags(child);
+        if (alignment != ParagraphAlignment)
+        {
+            closeParagraph();
+            openParagraph(alignment);
+        }
+        const WebHierarchicalElement* dataElement = child->getBulletListData();
+        const auto* data = static_cast<const WebBulletListData*>(dataElement);
+        const s32 item = data ? data->getBulletListItemId() : -1;
+        const bool unordered = data ? data->isUnordered() : true;
+        const s32 level = data ? std::max(data->getBulletLevel(), 1) : 0;
+        countItem(child, data, item);
+        if (item != CurrentItem || (data && (unordered != innermostUnordered() || level != depth())))
+            changeItem(child, data, item, unordered, level);
+        child->writeHTML(file, &Publisher);
+    }
+
+    void finish() { closeParagraph(); }
+
+private:
+    struct SOpenList
+    {
+        bool unordered = true;
+        bool itemOpen = false;
+    };
+
+    // Numbers the items as the layout does (anchored elements that do not
+    // float end the item, runs outside lists end the numbering), so that a
+    // list the writer has to reopen goes on with the editor's numbers.
+    void countItem(WebHierarchicalElement* child, const WebBulletListData* data, s32 item)
+    {
+        if (!asTextSpan(child))
+        {
+            const WebDocumentNode* element = WebDocumentTextNode::asFlowElement(child);
+            if (element && !element->isFloating())
+                NumberedItem = item;
+            return;
+        }
+        if (!data)
+            Numbering.clear();
+        else if (item != NumberedItem)
+            WebDocumentTextNode::numberListItem(Numbering, *data);
+        NumberedItem = item;
+    }
+
+    // The number of the first item of an ordered list opened at level: this
+    // item's for the innermost list; for an outer one the number of its
+    // level's last item, which its invisible item takes, so the next item
+    // of that level counts on from it (0 when the level had none yet).
+    s32 firstNumberAt(s32 level) const
+    {
+        for (u32 i = Numbering.size(); i-- > 0;)
+            if (Numbering[i].level == level)
+                return Numbering[i].itemNumber;
+        return 0;
+    }
+
+    s32 depth() const { return static_cast<s32>(Lists.size()); }
+    bool innermostUnordered() const { return Lists.empty() ? true : Lists.getLast().unordered; }
+
+    void text(const char* value) { Publisher.write(value); }
+    void lineFeed()
+    {
+        if (Indenting)
+            text("\n");
+    }
+    void indent()
+    {
+        if (Indenting)
+            Publisher.indent();
+    }
+    void unindent()
+    {
+        if (Indenting)
+            Publisher.unindent(true);
+    }
+
+    void openParagraph(s32 alignment)
+    {
+        indent();
+        text("<");
+        Publisher.write(ParagraphTag);
+        if (std::string_view(ParagraphTag) == "span")
+        {
+            std::string css(alignmentCss(alignment));
+            css += "display: block";
+            Publisher.writeStyle(css.c_str(), nullptr);
+        }
+        else
+            Publisher.writeStyle(alignmentCss(alignment), nullptr);
+        text(">");
+        lineFeed();
+        ParagraphAlignment = alignment;
+        ParagraphOpen = true;
+    }
+
+    void closeParagraph()
+    {
+        closeListsDownTo(0);
+        if (!ParagraphOpen)
+            return;
+        unindent();
+        text("</");
+        Publisher.write(ParagraphTag);
+        text(">\n");
+        ParagraphOpen = false;
+    }
+
+    void closeItem()
+    {
+        if (Lists.empty() || !Lists.getLast().itemOpen)
+            return;
+        unindent();
+        text("</li>\n");
+        Lists.getLast().itemOpen = false;
+    }
+
+    void closeListsDownTo(s32 level)
+    {
+        while (depth() > level)
+        {
+            closeItem();
+            unindent();
+            text(Lists.getLast().unordered ? "</ul>\n" : "</ol>\n");
+            Lists.erase(Lists.size() - 1);
+        }
+        if (level == 0)
+            CurrentItem = -1;
+    }
+
+    void openList(WebHierarchicalElement* child, const WebBulletListData& data, bool unordered, bool innermost)
+    {
+        indent();
+        text(unordered ? "<ul" : "<ol");
+        text(" id=\"");
+        stringc id = data.getListElementId();
+        // Lists opened at once to reach a deep level would share the item's
+        // id: the outer ones are told apart by their depth.
+        if (!innermost)
+        {
+            id += "_";
+            id += decimal(depth() + 1);
+        }
+        Publisher.write(id);
+        text("\"");
+        // A list split by a paragraph change goes on counting in a second
+        // list: the browser starts it at 1 unless told otherwise.
+        const s32 first = unordered ? 1 : firstNumberAt(depth() + 1);
+        if (first != 1)
+        {
+            text(" start=\"");
+            Publisher.write(decimal(first));
+            text("\"");
+        }
+        Node.writeListCSS(&Publisher, child, const_cast<WebBulletListData*>(&data));
+        text(">\n");
+        Lists.push_back({unordered, false});
+    }
+
+    void openItem(bool visible)
+    {
+        indent();
+        text(visible ? "<li>" : "<li style=\"list-style-type:none\">");
+        Lists.getLast().itemOpen = true;
+    }
+
+    void changeItem(WebHierarchicalElement* child, const WebBulletListData* data, s32 item, bool unordered, s32 level)
+    {
+        if (!data)
+        {
+            closeListsDownTo(0);
+            return;
+        }
+        // Deeper lists than the item's level close, and so does a list of
+        // the other kind at its level.
+        if (depth() > level)
+            closeListsDownTo(level);
+        if (depth() == level && innermostUnordered() != unordered)
+            closeListsDownTo(level - 1);
+        if (depth() == level)
+            closeItem();
+        while (depth() < level)
+        {
+            // A level skipped over still needs an item to hold the next list.
+            if (!Lists.empty() && !Lists.getLast().itemOpen)
+                openItem(false);
+            openList(child, *data, unordered, depth() + 1 == level);
+        }
+        openItem(true);
+        CurrentItem = item;
+    }
+
+    WebDocumentTextNode& Node;
+    WebSitePublisher& Publisher;
+    const bool Indenting;
+    const char* const ParagraphTag;
+    bool ParagraphOpen = false;
+    s32 ParagraphAlignment = 0;
+    s32 CurrentItem = -1;
+    array<SOpenList> Lists;
+    array<WebDocumentTextNode::SIdentationTracking> Numbering;
+    s32 NumberedItem = -1;
+};
+} // namespace
+
+s32 WebDocumentTextNode::getAlignmentFlags(WebHierarchicalElement* child)
+{
+    if (WebTextSpan* span = asTextSpan(child))
+        return alignmentOfFlags(span->getOwnTextStyle().flags);
+    if (child && child->isOfType(ElementType::DocumentNode))
+        return static_cast<WebDocumentNode*>(child)->getAlignmentWhenAnchoredInText();
+    return TextStyle::AlignLeft;
+}
+
+stringw WebDocumentTextNode::writeHTML(kem::io::IWriteFile* file, WebSitePublisher* publisher)
+{
+    if (!file || !publisher)
+        return stringw();
+    const bool indenting = allowsHTMLIndentation(publisher);
+    const auto lineFeed = [&]
+    {
+        if (indenting)
+            publisher->write("\n");
+    };
+    if (!AdditionalHTMLCodeBefore.empty())
+        publisher->writeHtmlCode(AdditionalHTMLCodeBefore);
+    if (indenting)
+        publisher->indent();
+
+    WebHyperlinkData* link = hyperlinkOf(this);
+    if (link)
+    {
+        publisher->write("<a ");
+        publisher->write(link->writeLinkAttributes(publisher), false);
+        publisher->write(" style=\"text-decoration:none\">");
+    }
+    const stringw tag = getHTMLTagName();
+    publisher->write("<");
+    publisher->write(tag, true);
+    const stringw id = getHTMLId();
+    if (!omitsBoxStyleInTag())
+    {
+        // Every element's box style: the padding is not part of it, the
+        // padding wrapper below carries it.
+        publisher->beginStyle(true, this, id.c_str());
+        publisher->write(writeCSSBoxStyle(publisher, false));
+        publisher->endStyle(true);
+    }
+    publisher->write(" id=\"");
+    publisher->write(id, false);
+    publisher->write("\"");
+    if (!AdditionalHTMLAttributes.empty())
+        publisher->write(AdditionalHTMLAttributes, false);
+    publisher->write(">");
+    lineFeed();
+
+    const char* const paragraphTag = getTagForParagraphs();
+    const bool paddingWrapper = hasPadding();
+    if (paddingWrapper)
+    {
+        if (indenting)
+            publisher->indent();
+        publisher->write("<");
+        publisher->write(paragraphTag);
+        const stringw paddingId = id + u"_padding";
+        publisher->beginStyle(true, nullptr, paddingId.c_str());
+        stringc css("margin: ");
+        css += cssFourValues(Padding);
+        css += "display: block; ";
+        // Placed children are measured from the inner rectangle, inside the
+        // padding, on the canvas: the wrapper, which stands there, is the
+        // box the browser places them in, as high as that rectangle.
+        if (holdsPlacedChildren())
+        {
+            css += "position:relative; ";
+            if (!isHeightAuto(nullptr))
+            {
+                css += "height:";
+                css += decimal(std::max(getInnerSize().Height, 0));
+                css += "px; ";
+            }
+        }
+        publisher->write(css);
+        publisher->endStyle(true);
+        publisher->write(" id=\"");
+        publisher->write(paddingId, false);
+        publisher->write("\" >");
+        lineFeed();
+    }
+
+    bool centring = false;
+    bool twoWrappers = false;
+    if (supportsCenterTextVertically() && getVerticalTextPlacement() == 1)
+    {
+        centring = true;
+        if (indenting)
+            publisher->indent();
+        publisher->write("<div");
+        if (Size.Height == -1)
+        {
+            s32 content[2];
+            getTextContentSize(content, true);
+            stringc css("position:absolute; text-align:center; top:0px; bottom:0px; left:0px; right:0px; "
+                        "margin-top:auto; margin-bottom:auto; margin-left:auto; margin-right:auto; height:");
+            css += decimal(content[1]);
+            css += "px;";
+            publisher->writeStyle(css.c_str(), nullptr);
+            publisher->write(">");
+        }
+        else
+        {
+            twoWrappers = true;
+            publisher->writeStyle("display: table; width: 100%; height: 100%;", nullptr);
+            publisher->write("><div");
+            publisher->writeStyle("display: table-cell; vertical-align: middle;", nullptr);
+            publisher->write(">");
+        }
+    }
+
+    writeChildrenHTML(file, publisher);
+
+    if (centring)
+    {
+        if (indenting)
+            publisher->unindent(true);
+        publisher->write(twoWrappers ? "</div></div>" : "</div>");
+        lineFeed();
+    }
+    if (paddingWrapper)
+    {
+        if (findChildOfType(ElementType::DocumentNode))
+        {
+            if (indenting)
+                publisher->indent();
+            publisher->write("<div style=\"clear:both\"></div>");
+            lineFeed();
+            if (indenting)
+            {
+                publisher->unindent(false);
+                publisher->unindent(true);
+            }
+        }
+        else if (indenting)
+        {
+            publisher->unindent(true);
+        }
+        publisher->write("</");
+        publisher->write(paragraphTag);
+        publisher->write(">");
+        lineFeed();
+    }
+    if (indenting)
+        publisher->unindent(true);
+    publisher->write("</");
+    publisher->write(tag, true);
+    publisher->write(">");
+    if (link)
+        publisher->write("</a>");
+    lineFeed();
+    return stringw();
+}
+
+bool WebDocumentTextNode::holdsPlacedChildren() const
+{
+    for (WebHierarchicalElement* child : getChildren())
+        if (child->isOfType(ElementType::DocumentNode) && !static_cast<const WebDocumentNode*>(child)->isInTextFlow())
+            return true;
+    return false;
+}
+
+void WebDocumentTextNode::writeChildrenHTML(kem::io::IWriteFile* file, WebSitePublisher* publisher)
+{
+    if (!publisher)
+        return;
+    ParagraphWriter writer(*this, *publisher);
+    for (WebHierarchicalElement* child : getChildren())
+    {
+        // Breakpoint data, links and list data write nothing of their own.
+        if (!asTextSpan(child) && !child->isOfType(ElementType::DocumentNode))
+            continue;
+        writer.write(child, file);
+    }
+    writer.finish();
+}
+
+void WebDocumentTextNode::writeListCSS(WebSitePublisher* publisher, WebHierarchicalElement* child, WebBulletListData*)
+{
+    if (!publisher)
+        return;
+    s32 size = 10;
+    stringc color;
+    if (WebTextSpan* span = asTextSpan(child))
+    {
+        const TextStyle& style = span->getTextStyle(true);
+        size = style.size;
+        color = "color:";
+        color += kem::core::colorToCSSString(style.color, true, false);
+        color += "; ";
+    }
+    // The canvas indents each level of a list by its step and no more;
+    // without padding of its own the browser's (40 pixels) would put the
+    // items further right and wrap them narrower.
+    stringc css("margin:0; padding-left:");
+    css += decimal(WebBulletListData::IndentPerLevel);
+    css += "px; font-size: ";
+    css += decimal(size);
+    css += "pt; ";
+    css += color;
+    if (getAlignmentFlags(child) == TextStyle::AlignCenter)
+        css += "list-style-position: inside; ";
+    publisher->writeStyle(css.c_str(), nullptr);
+}

@@ -1,0 +1,233 @@
+#include "model/richtext/WebTextSpan.h"
+
+#include "core/IAttributes.h"
+#include "model/element/WebLinkStyle.h"
+#include "model/output/WebSitePublisher.h"
+#include "model/page/IWebPage.h"
+#include "model/richtext/WebBulletListData.h"
+#include "model/richtext/WebHyperlinkData.h"
+#include "model/tree/ScopedAttributeChange.h"
+#include "model/tree/UndoManager.h"
+#include "render/WebRenderer.h"
+
+using kem::s32;
+using kem::u32;
+using kem::core::stringw;
+using kem::render::TextStyle;
+
+namespace
+{
+const stringw& stylePrefix()
+{
+    static const stringw prefix(u"fnt_");
+    return prefix;
+}
+
+bool startsWithSpace(const stringw& text)
+{
+    return !text.empty() && text[0] == u' ';
+}
+
+bool endsWithSpace(const stringw& text)
+{
+    return !text.empty() && text.lastChar() == u' ';
+}
+} // namespace
+
+bool isRunTextCharacter(char16_t ch)
+{
+    // DEL and the C1 controls are control characters to HTML too.
+    return (ch >= 0x20 && (ch < 0x7F || ch > 0x9F)) || ch == u'\t' || ch == u'\n';
+}
+
+stringw withoutControlCharacters(const stringw& text)
+{
+    u32 i = 0;
+    while (i < text.size() && isRunTextCharacter(text[i]))
+        ++i;
+    if (i == text.size())
+        return text;
+    stringw kept = text.subString(0, static_cast<s32>(i));
+    for (; i < text.size(); ++i)
+        if (isRunTextCharacter(text[i]))
+            kept.append(text[i]);
+    return kept;
+}
+
+bool sameLook(const TextStyle& a, const TextStyle& b)
+{
+    const kem::f64 lineHeightDifference = static_cast<kem::f64>(a.lineHeight) - static_cast<kem::f64>(b.lineHeight);
+    return a.flags == b.flags && a.size == b.size && a.color == b.color && a.fontFamily == b.fontFamily &&
+           a.shadowColor == b.shadowColor && a.shadowData == b.shadowData && lineHeightDifference <= 1e-6 &&
+           lineHeightDifference >= -1e-6;
+}
+
+bool WebTextSpan::SMeasurement::isOf(const stringw& text, const TextStyle& style,
+                                     const kem::render::WebRenderer* by) const
+{
+    return valid && rendererSerial == (by ? by->getMeasuringSerial() : 0) && units->text == text &&
+           sameLook(this->style, style);
+}
+
+WebTextSpan* asTextSpan(WebHierarchicalElement* child)
+{
+    return child && child->getType() == ElementType::TextSpan ? static_cast<WebTextSpan*>(child) : nullptr;
+}
+
+const WebTextSpan* asTextSpan(const WebHierarchicalElement* child)
+{
+    return child && child->getType() == ElementType::TextSpan ? static_cast<const WebTextSpan*>(child) : nullptr;
+}
+
+WebTextSpan::WebTextSpan(WebHierarchicalElement* parent, UndoManager* undo) : ElementClass(parent, undo) {}
+
+WebTextSpan::~WebTextSpan() = default;
+
+stringw WebTextSpan::writeHTML(kem::io::IWriteFile*, WebSitePublisher* publisher)
+{
+    stringw out;
+    writeSpanHTML(out, true, publisher, false);
+    return out;
+}
+
+void WebTextSpan::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
+{
+    if (!attributes)
+        return;
+    Style.serializeAttributes(stylePrefix(), attributes, options ? options->flags : 0);
+    attributes->addStringW("text", Text.c_str(), Text.size());
+    WebHierarchicalElement::serializeAttributes(attributes, options);
+}
+
+void WebTextSpan::deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
+{
+    if (!attributes)
+        return;
+    Style.deserializeAttributes(stylePrefix(), attributes);
+    // A file or a clipboard copy may come from a time when control
+    // characters could enter a run.
+    if (attributes->existsAttribute("text"))
+        Text = withoutControlCharacters(attributes->getStringW("text"));
+    WebHierarchicalElement::deserializeAttributes(attributes, options);
+}
+
+WebHierarchicalElement* WebTextSpan::clone()
+{
+    auto* copy = new WebTextSpan();
+    copyAttributesTo(copy);
+    return copy;
+}
+
+bool WebTextSpan::getUsedFontFamily(stringw& family) const
+{
+    if (Text.empty())
+        return false;
+    family = Style.fontFamily;
+    return true;
+}
+
+void WebTextSpan::setText(const stringw& text, UndoManager* undo)
+{
+    if (undo)
+        undo->addStringChange(UndoManager::EUK_STRING, this, Text, text, &Text);
+    Text = text;
+}
+
+const TextStyle& WebTextSpan::getTextStyle(bool effective)
+{
+    const WebHyperlinkData* link = effective ? hyperlinkOf(this) : nullptr;
+    if (!link)
+        return Style;
+    if (const WebLinkStyle* linkStyle = link->getLinkStyle())
+    {
+        EffectiveStyle = Style;
+        EffectiveStyle.color = linkStyle->getColor(WebLinkStyle::ES_NORMAL);
+        EffectiveStyle.flags |= linkStyle->getFlags(WebLinkStyle::ES_NORMAL);
+        return EffectiveStyle;
+    }
+    WebHierarchicalElement* page = getPage(false);
+    IWebPage* pageInterface = page ? page->asWebPage() : nullptr;
+    if (!pageInterface)
+        return Style;
+    EffectiveStyle = Style;
+    EffectiveStyle.color = pageInterface->getLinkColor();
+    EffectiveStyle.flags |= pageInterface->getLinkTextFlags();
+    return EffectiveStyle;
+}
+
+void WebTextSpan::setTextStyle(const TextStyle& style, UndoManager* undo)
+{
+    if (sameLook(style, Style))
+        return;
+    ScopedAttributeChange change(*this, undo);
+    Style = style;
+}
+
+WebBulletListData* WebTextSpan::getListData() const
+{
+    return static_cast<WebBulletListData*>(getBulletListData());
+}
+
+s32 WebTextSpan::getListItemId() const
+{
+    const WebBulletListData* data = getListData();
+    return data ? data->getBulletListItemId() : -1;
+}
+
+void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publisher, bool noTag)
+{
+    out = stringw();
+    if (!write || !publisher)
+        return;
+
+    // A line break between two runs that touch without a blank would put a
+    // blank between them in the browser.
+    const WebTextSpan* previous = asTextSpan(getPreviousSibling());
+    const WebTextSpan* next = asTextSpan(getNextSibling());
+    const bool touchesPrevious = previous && !previous->Text.empty() && !endsWithSpace(previous->Text) &&
+                                 !Text.empty() && !startsWithSpace(Text);
+    const bool touchesNext =
+        next && !next->Text.empty() && !startsWithSpace(next->Text) && !Text.empty() && !endsWithSpace(Text);
+    const bool ownLine = allowsHTMLIndentation(publisher) && !noTag && !touchesPrevious && !touchesNext;
+    if (ownLine)
+        publisher->indent();
+
+    if (!noTag)
+    {
+        publisher->write("<span");
+        const WebHierarchicalElement* parent = getParent();
+        publisher->writeTextRunStyle(Style, parent && parent->getType() == ElementType::MenuEntry);
+        publisher->write(">");
+    }
+    WebHyperlinkData* link = hyperlinkOf(this);
+    if (link)
+    {
+        publisher->write("<a ");
+        publisher->write(link->writeLinkAttributes(publisher), false);
+        publisher->write(">");
+    }
+
+    // The author's text is content, never server code: "<?php" typed into a
+    // text box stays escaped even on PHP pages (code elements carry code).
+    const bool inList = getListData() != nullptr;
+    stringw withoutMarks;
+    if (inList)
+        for (u32 i = 0; i < Text.size(); ++i)
+            if (Text[i] != 0x2029)
+                withoutMarks += Text[i];
+    const stringw& text = inList ? withoutMarks : Text;
+    const WebHierarchicalElement* previousSibling = getPreviousSibling();
+    if (!inList && text == u" " && previousSibling && previousSibling->getBulletListData())
+        publisher->write("&nbsp;");
+    else
+        publisher->writeHtmlText(text);
+
+    if (link)
+        publisher->write("</a>");
+    if (ownLine)
+        publisher->unindent(false);
+    if (!noTag)
+        publisher->write("</span>");
+    if (ownLine)
+        publisher->write("\n");
+}
