@@ -26,12 +26,12 @@ struct RegisteredTable
     RegisteredTable() { registerTextTable(defaultTexts, keys, variables); }
 };
 
-TEST(UiTexts, RegistersFourHundredFiftySixRowsInEachColumn)
+TEST(UiTexts, RegistersFourHundredFiftySevenRowsInEachColumn)
 {
     const RegisteredTable table;
-    EXPECT_EQ(table.defaultTexts.size(), 456u);
-    EXPECT_EQ(table.keys.size(), 456u);
-    EXPECT_EQ(table.variables.size(), 456u);
+    EXPECT_EQ(table.defaultTexts.size(), 457u);
+    EXPECT_EQ(table.keys.size(), 457u);
+    EXPECT_EQ(table.variables.size(), 457u);
 }
 
 TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
