@@ -16,7 +16,10 @@ using core::stringw;
 
 constexpr const char16_t* lineSpace = u" \t\r\n";
 
-bool isLineSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool isLineSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
 
 bool isOnlyLineSpace(const stringw& text)
 {
@@ -131,15 +134,30 @@ stringw getLanguageSetting()
     return code.size() > 2 ? code.subString(0, 2) : code;
 }
 
-void setLanguageSetting(const stringw& code) { writeSettingString("Language", code); }
+void setLanguageSetting(const stringw& code)
+{
+    writeSettingString("Language", code);
+}
 
-stringw getLastSaveFolder() { return readSettingString("LastSaveFilePath"); }
+stringw getLastSaveFolder()
+{
+    return readSettingString("LastSaveFilePath");
+}
 
-void setLastSaveFolder(const stringw& folder) { writeSettingString("LastSaveFilePath", folder); }
+void setLastSaveFolder(const stringw& folder)
+{
+    writeSettingString("LastSaveFilePath", folder);
+}
 
-stringw getUpdateCheckLastDate() { return readSettingString("UpdateCheckLastDate"); }
+stringw getUpdateCheckLastDate()
+{
+    return readSettingString("UpdateCheckLastDate");
+}
 
-void setUpdateCheckLastDate(const stringw& date) { writeSettingString("UpdateCheckLastDate", date); }
+void setUpdateCheckLastDate(const stringw& date)
+{
+    writeSettingString("UpdateCheckLastDate", date);
+}
 
 stringw getWindowLayout()
 {
@@ -148,7 +166,10 @@ stringw getWindowLayout()
     return layout;
 }
 
-void setWindowLayout(const stringw& layout) { writeSettingString("windowPositions", layout); }
+void setWindowLayout(const stringw& layout)
+{
+    writeSettingString("windowPositions", layout);
+}
 
 bool getDoNotStoreWindowPositions()
 {
@@ -156,7 +177,10 @@ bool getDoNotStoreWindowPositions()
     return !readSettingDword("DoNotStoreWindowPositions", value) || value > 0;
 }
 
-void setDoNotStoreWindowPositions(bool doNotStore) { writeSettingDword("DoNotStoreWindowPositions", doNotStore ? 1 : 0); }
+void setDoNotStoreWindowPositions(bool doNotStore)
+{
+    writeSettingDword("DoNotStoreWindowPositions", doNotStore ? 1 : 0);
+}
 
 void loadRecentFiles(core::array<stringw>& list)
 {

@@ -24,7 +24,8 @@ protected:
     void addUpdater(const char* name) const
     {
         const std::string script = Folder.path("bin/") + name;
-        filetest::writeText(script, "#!/bin/sh\necho \"" + std::string(name) + " $1\" >> " + Folder.path("calls") + "\n");
+        filetest::writeText(script,
+                            "#!/bin/sh\necho \"" + std::string(name) + " $1\" >> " + Folder.path("calls") + "\n");
         ::chmod(script.c_str(), 0755);
     }
     std::string calls() const { return filetest::readText(Folder.path("calls")); }
@@ -62,7 +63,8 @@ TEST_F(FileAssociationTest, FilesThatAreThereAreLeftAsTheUserMadeThem)
     addUpdater("update-desktop-database");
     ASSERT_TRUE(writeFileAssociation(u"/usr/bin/quillfold"));
     const std::string package = data(mimePackagePath);
-    const std::string edited = "[Desktop Entry]\nType=Application\nName=My Quillfold\nExec=/usr/bin/quillfold --mine %f\n";
+    const std::string edited =
+        "[Desktop Entry]\nType=Application\nName=My Quillfold\nExec=/usr/bin/quillfold --mine %f\n";
     filetest::writeText(dataPath(desktopEntryPath), edited);
     std::filesystem::remove(Folder.path("calls"));
 

@@ -14,7 +14,10 @@ using namespace kem::app;
 
 namespace
 {
-stringw wide(const std::string& utf8) { return stringw(utf8.c_str()); }
+stringw wide(const std::string& utf8)
+{
+    return stringw(utf8.c_str());
+}
 
 std::vector<std::string> toStrings(const array<stringw>& list)
 {
@@ -121,8 +124,8 @@ TEST_F(SettingsTest, ATextLongerThanItsBufferReadsAsMissing)
 TEST_F(SettingsTest, LanguageCodeIsTrimmedToTwoCharacters)
 {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u" de ", u"de"},   {u"\t\r\nde\r\n", u"de"}, {u"german", u"ge"}, {u"d", u"d"},
-        {u" \t\r\n", u""},  {u"", u""},              {u"d e", u"d "},    {u"\u00e9s", u"\u00e9s"},
+        {u" de ", u"de"}, {u"\t\r\nde\r\n", u"de"}, {u"german", u"ge"},       {u"d", u"d"}, {u" \t\r\n", u""},
+        {u"", u""},       {u"d e", u"d "},          {u"\u00e9s", u"\u00e9s"},
     };
     for (const auto& [stored, expected] : cases)
     {
@@ -137,10 +140,10 @@ TEST_F(SettingsTest, WindowPositionsAreKeptOnlyForAStoredNumberNotAboveZero)
     // The stored text -> "do not store"; numbers are signed 32-bit, and one
     // written unsigned reads as the signed number of the same bits.
     const std::pair<std::optional<const char16_t*>, bool> cases[] = {
-        {std::nullopt, true},  {u"0", false},          {u"1", true},           {u"7", true},
-        {u"-1", false},        {u"4294967295", false}, {u"2147483648", false}, {u"2147483647", true},
-        {u"-2147483648", false}, {u"4294967296", true}, {u"-2147483649", true}, {u"", true},
-        {u"yes", true},        {u" 0", true},          {u"0x0", true},         {u"-", true},
+        {std::nullopt, true},    {u"0", false},          {u"1", true},           {u"7", true},
+        {u"-1", false},          {u"4294967295", false}, {u"2147483648", false}, {u"2147483647", true},
+        {u"-2147483648", false}, {u"4294967296", true},  {u"-2147483649", true}, {u"", true},
+        {u"yes", true},          {u" 0", true},          {u"0x0", true},         {u"-", true},
     };
     for (const auto& [stored, doNotStore] : cases)
     {
@@ -223,9 +226,15 @@ TEST_F(SettingsTest, DatesAreDayMonthYearAsPercentDTimesThree)
         SSettingsDate date;
     };
     const SCase cases[] = {
-        {u"5 3 2024", {5, 3, 2024}},  {u" 7  12\t1999", {7, 12, 1999}}, {u"05 03 2024", {5, 3, 2024}},
-        {u"5 3", {5, 3, 0}},          {u"5", {5, 0, 0}},                {u"", {0, 0, 0}},
-        {u"5 x 2024", {5, 0, 0}},     {u"+5 -3 2024", {5, -3, 2024}},   {u"5 3 2024 extra", {5, 3, 2024}},
+        {u"5 3 2024", {5, 3, 2024}},
+        {u" 7  12\t1999", {7, 12, 1999}},
+        {u"05 03 2024", {5, 3, 2024}},
+        {u"5 3", {5, 3, 0}},
+        {u"5", {5, 0, 0}},
+        {u"", {0, 0, 0}},
+        {u"5 x 2024", {5, 0, 0}},
+        {u"+5 -3 2024", {5, -3, 2024}},
+        {u"5 3 2024 extra", {5, 3, 2024}},
         {u"99999999999 3 2024", {0, 0, 0}},
     };
     for (const SCase& row : cases)

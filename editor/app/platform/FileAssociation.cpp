@@ -51,8 +51,7 @@ bool writeNewFile(const stringw& folder, const stringw& path, const std::string&
     for (int attempt = 0; attempt < platform::scratchNameAttempts; ++attempt)
     {
         const stringc scratchName = stringc(folderName) + "/" + platform::randomScratchName();
-        platform::UniqueFd fd(
-            ::open(scratchName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        platform::UniqueFd fd(::open(scratchName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (!fd)
         {
             if (errno == EEXIST)
@@ -87,11 +86,20 @@ std::string xmlEscaped(const char* text)
     {
         switch (*text)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += *text;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += *text;
         }
     }
     return out;

@@ -57,7 +57,10 @@ void report(const stringw& file, const stringw& keptAs)
         state.pending = message;
 }
 
-bool isBlank(wxUniChar c) { return c == ' ' || c == '\t'; }
+bool isBlank(wxUniChar c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // What the toolkit's INI reader takes without complaint, for the lines the
 // program writes and what a careful hand adds: blank lines, comments, group
@@ -118,7 +121,7 @@ bool isParsable(const std::string& bytes, wxString& text)
 
 enum class EFileState
 {
-    Missing,     // none there (or set aside just now): the defaults apply
+    Missing, // none there (or set aside just now): the defaults apply
     Loaded,
     Unavailable, // there, but this process cannot read it: defaults, and no writing over it
 };
