@@ -63,6 +63,13 @@ bool copyFile(const stringw& source, const stringw& target);
 // way or any other refusal of the system.
 bool createDirectory(const stringw& path);
 
+// An XDG base folder: $variable when it holds an absolute path (the XDG rules
+// ignore a relative one), else the home folder followed by fallback (".config",
+// ".local/share"); no trailing '/'. With make, missing folders of it are made
+// with mode 0700. Empty when there is no home folder, the path is not valid
+// UTF-8, or a folder cannot be made.
+stringw getXdgBaseFolder(const char* variable, const char* fallback, bool make);
+
 // Units in the buffer getAppDataFolder fills.
 inline constexpr u32 appDataFolderBufferSize = 1024;
 

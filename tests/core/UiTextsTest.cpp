@@ -26,12 +26,12 @@ struct RegisteredTable
     RegisteredTable() { registerTextTable(defaultTexts, keys, variables); }
 };
 
-TEST(UiTexts, RegistersFourHundredFiftySixRowsInEachColumn)
+TEST(UiTexts, RegistersFourHundredFiftySevenRowsInEachColumn)
 {
     const RegisteredTable table;
-    EXPECT_EQ(table.defaultTexts.size(), 456u);
-    EXPECT_EQ(table.keys.size(), 456u);
-    EXPECT_EQ(table.variables.size(), 456u);
+    EXPECT_EQ(table.defaultTexts.size(), 457u);
+    EXPECT_EQ(table.keys.size(), 457u);
+    EXPECT_EQ(table.variables.size(), 457u);
 }
 
 TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
@@ -45,11 +45,12 @@ TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
 
     registerTextTable(defaultTexts, keys, variables);
 
-    ASSERT_EQ(keys.size(), 457u);
+    ASSERT_EQ(keys.size(), 458u);
     EXPECT_STREQ(keys[0], "sBefore");
     EXPECT_STREQ(keys[1], "sAppTitle");
     EXPECT_STREQ(keys[442], "sButtonIgnore");
     EXPECT_STREQ(keys[456], "sPublishInternetSummaryFailed");
+    EXPECT_STREQ(keys[457], "sSettingsFileUnreadable");
 }
 
 TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
@@ -59,7 +60,7 @@ TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
     for (kem::u32 i = 0; i < table.keys.size(); ++i)
         rowsByKey[table.keys[i]].push_back(i);
 
-    EXPECT_EQ(rowsByKey.size(), 455u);
+    EXPECT_EQ(rowsByKey.size(), 456u);
     for (const auto& [key, rows] : rowsByKey)
     {
         if (key == "sPositionTypeNormal")
@@ -83,13 +84,14 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
         ASSERT_NE(table.variables[i], nullptr) << table.keys[i];
         variables.insert(table.variables[i]);
     }
-    EXPECT_EQ(variables.size(), 455u);
+    EXPECT_EQ(variables.size(), 456u);
 
     // Spot checks that a key reaches the variable of the same name.
     EXPECT_EQ(table.variables[0], &sAppTitle);
     EXPECT_EQ(table.variables[13], &sOK);
     EXPECT_EQ(table.variables[441], &sButtonIgnore);
     EXPECT_EQ(table.variables[455], &sPublishInternetSummaryFailed);
+    EXPECT_EQ(table.variables[456], &sSettingsFileUnreadable);
 }
 
 TEST(UiTexts, KeysAreAsciiNamesAfterAnSAndNeverStartWithP)

@@ -157,6 +157,30 @@ bool removeFile(const core::stringw& path)
     return name && ::unlink(name) == 0;
 }
 
+bool renameWithoutReplacing(const core::stringw& from, const core::stringw& to)
+{
+    core::stringc fromStorage;
+    core::stringc toStorage;
+    const char* fromName = systemPathOrNull(from, fromStorage);
+    const char* toName = systemPathOrNull(to, toStorage);
+    if (!fromName || !toName)
+        return false;
+    if (::renameat2(AT_FDCWD, fromName, AT_FDCWD, toName, RENAME_NOREPLACE) == 0)
+        return true;
+    // Some file systems (older network ones) do not offer the flag; a hard
+    // link also refuses an existing name.
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(fromName, toName) != 0)
+        return false;
+    if (::unlink(fromName) != 0)
+    {
+        ::unlink(toName);
+        return false;
+    }
+    return true;
+}
+
 UniqueFile streamOver(UniqueFd fd, const char* mode)
 {
     UniqueFile file(::fdopen(fd.get(), mode));

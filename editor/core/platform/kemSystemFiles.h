@@ -103,6 +103,11 @@ bool makeFolder(const core::stringw& path, unsigned mode);
 
 bool removeFile(const core::stringw& path);
 
+// Renames from to to unless something is already at to (in one step where the
+// file system can, else by a hard link that fails on an existing name). False,
+// with nothing changed, when to exists or the system refuses.
+bool renameWithoutReplacing(const core::stringw& from, const core::stringw& to);
+
 // The process's current folder as the system gives it (bytes). False when it
 // cannot be had (removed, or longer than the system's path limit).
 bool currentFolder(core::stringc& out);

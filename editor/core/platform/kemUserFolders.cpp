@@ -121,6 +121,16 @@ stringw getExecutableFolder()
     return path.subString(0, slash);
 }
 
+stringw getXdgBaseFolder(const char* variable, const char* fallback, bool make)
+{
+    stringc base;
+    stringw path;
+    if (!xdgFolder(variable, fallback, base) || (make && !makePrivateFolders(base)) ||
+        !platform::fromSystemPath(base.c_str(), path))
+        return stringw();
+    return path;
+}
+
 stringw getHomeFolder()
 {
     const char* home = homeFolder();

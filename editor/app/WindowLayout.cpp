@@ -1,0 +1,55 @@
+#include "app/WindowLayout.h"
+
+#include "app/SettingsStore.h"
+#include "core/UiTexts.h"
+#include "render/wx/WxText.h"
+
+#include <wx/aui/framemanager.h>
+
+namespace kem::app
+{
+namespace
+{
+struct SPaneCaption
+{
+    const char* paneName;
+    const char16_t* const* caption;
+};
+
+// The panes by their docking names and the texts that caption them.
+constexpr SPaneCaption paneCaptions[] = {
+    {"mainview", &texts::sPaneMainView},
+    {"updatewindow", &texts::sUpdateWindowCaption},
+    {"elementbrowser", &texts::sPaneElementBrowser},
+    {"shadowdlg", &texts::sTextShadowDialog},
+    {"boxshadowdlg", &texts::sBoxShadowDialog},
+    {"docGraphExplorer", &texts::sDocGraphExplorer},
+    {"docPropertyWindow", &texts::sPropertiesWindow},
+    {"toolsetpalette", &texts::sToolsetWindow},
+};
+} // namespace
+
+bool restoreWindowLayout(wxAuiManager& manager)
+{
+    const core::stringw layout = getWindowLayout();
+    if (layout.empty() || getDoNotStoreWindowPositions())
+        return false;
+    manager.LoadPerspective(render::toWx(layout), true);
+    for (const SPaneCaption& pane : paneCaptions)
+    {
+        wxAuiPaneInfo& info = manager.GetPane(wxString::FromAscii(pane.paneName));
+        if (info.IsOk())
+            info.Caption(render::toWx(*pane.caption));
+    }
+    manager.Update();
+    return true;
+}
+
+bool saveWindowLayout(wxAuiManager& manager)
+{
+    if (getDoNotStoreWindowPositions())
+        return false;
+    setWindowLayout(render::fromWx(manager.SavePerspective()));
+    return true;
+}
+} // namespace kem::app
