@@ -4,7 +4,7 @@
 #include "core/platform/kemConfinedFiles.h"
 #include "core/platform/kemReplacementFile.h"
 #include "core/platform/kemSystemFiles.h"
-#include "model/ProjectFileFormat.h"
+#include "model/projectfile/ProjectFileFormat.h"
 
 #include <cerrno>
 #include <climits>
