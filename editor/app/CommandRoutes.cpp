@@ -1,6 +1,7 @@
 #include "app/CommandRoutes.h"
 
 #include "app/CommandIds.h"
+#include "app/CommandState.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/event.h>
@@ -147,4 +148,12 @@ void bindCommandRoutes(wxEvtHandler& window, ICommandHandlers& handlers)
         }, route.handler);
         // clang-format on
     }
+}
+
+void applyCommandState(wxUpdateUIEvent& event, const SCommandState& state)
+{
+    if (state.enable)
+        event.Enable(*state.enable);
+    if (state.check)
+        event.Check(*state.check);
 }

@@ -8,6 +8,7 @@ class wxCloseEvent;
 class wxCommandEvent;
 class wxEvtHandler;
 class wxUpdateUIEvent;
+struct SCommandState;
 
 // The main window's command handlers, in the order its event table lists
 // them. Each default skips the event, so a command whose handler has not
@@ -87,3 +88,7 @@ std::span<const SCommandRoute> commandRoutes();
 // them. The close row belongs here alone: a window that also handles its own
 // close event elsewhere would see it twice.
 void bindCommandRoutes(wxEvtHandler& window, ICommandHandlers& handlers);
+
+// Gives the update-UI event what the state decides, leaving the parts it
+// leaves open untouched.
+void applyCommandState(wxUpdateUIEvent& event, const SCommandState& state);

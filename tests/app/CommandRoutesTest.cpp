@@ -1,5 +1,7 @@
 #include "app/CommandRoutes.h"
 
+#include "app/CommandState.h"
+
 #include "support/wx/WxTestGui.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +152,26 @@ TEST_F(CommandRoutes, BoundOnTheWindowReachTheirHandlers)
     };
     EXPECT_EQ(recorder.calls, expected);
     frame->Destroy();
+}
+
+TEST_F(CommandRoutes, UpdateEventsGetOnlyTheDecidedParts)
+{
+    wxUpdateUIEvent checkOnly(6047);
+    applyCommandState(checkOnly, {{}, true});
+    EXPECT_FALSE(checkOnly.GetSetEnabled());
+    EXPECT_TRUE(checkOnly.GetSetChecked());
+    EXPECT_TRUE(checkOnly.GetChecked());
+
+    wxUpdateUIEvent enableOnly(6020);
+    applyCommandState(enableOnly, {false, {}});
+    EXPECT_TRUE(enableOnly.GetSetEnabled());
+    EXPECT_FALSE(enableOnly.GetEnabled());
+    EXPECT_FALSE(enableOnly.GetSetChecked());
+
+    wxUpdateUIEvent untouched(6116);
+    applyCommandState(untouched, {});
+    EXPECT_FALSE(untouched.GetSetEnabled());
+    EXPECT_FALSE(untouched.GetSetChecked());
 }
 
 TEST_F(CommandRoutes, UnhandledCloseStillClosesTheWindow)
