@@ -35,10 +35,12 @@ bool splashWaitSkipped()
 }
 } // namespace
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(KemEditApp, wxApp)
     EVT_QUERY_END_SESSION(KemEditApp::onEndSession)
     EVT_END_SESSION(KemEditApp::onEndSession)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 KemEditApp::KemEditApp() = default;
 
@@ -55,8 +57,8 @@ bool KemEditApp::OnInit()
     splash->Update();
     waitWithSplash();
 
-    const kem::app::SWindowSize size = kem::app::requestedMainWindowSize(
-        wxSystemSettings::GetMetric(wxSYS_SCREEN_X), wxSystemSettings::GetMetric(wxSYS_SCREEN_Y));
+    const kem::app::SWindowSize size = kem::app::requestedMainWindowSize(wxSystemSettings::GetMetric(wxSYS_SCREEN_X),
+                                                                         wxSystemSettings::GetMetric(wxSYS_SCREEN_Y));
     if (sessionEnding)
     {
         closeSplash(splash);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <wx/apptrait.h>
 #include <wx/app.h>
+#include <wx/apptrait.h>
 
 #include <memory>
 

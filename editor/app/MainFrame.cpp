@@ -33,11 +33,13 @@ MainFrame* getMainFrame()
     return theMainFrame;
 }
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_CLOSE(MainFrame::onClose)
     EVT_MENU(quitCommandId, MainFrame::onQuit)
     EVT_MENU(aboutCommandId, MainFrame::onAbout)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 MainFrame::MainFrame(wxWindow* parent, wxSize size)
     : wxFrame(parent, wxID_ANY, kem::render::toWx(kem::texts::sAppTitle), wxDefaultPosition, wxDefaultSize,
@@ -148,8 +150,7 @@ OverwriteQuestion::EAnswer MainFrame::askUser(const kem::core::stringw& fullPath
     message.append(kem::texts::sPublishMayOverWriteAskTextPart2);
     CustomButtonMsgBoxDialog question(this, message.c_str(), kem::texts::sPublishMayOverWriteAskCaption,
                                       CustomButtonMsgBoxDialog::ButtonCancel | CustomButtonMsgBoxDialog::ButtonYes |
-                                          CustomButtonMsgBoxDialog::ButtonNo |
-                                          CustomButtonMsgBoxDialog::ButtonYesToAll,
+                                          CustomButtonMsgBoxDialog::ButtonNo | CustomButtonMsgBoxDialog::ButtonYesToAll,
                                       nullptr, nullptr);
     switch (question.ShowModal())
     {

@@ -46,7 +46,8 @@ void MainFrame::createToolBarsAndPanes()
                                      .Floatable(false)
                                      .Dockable(false)
                                      .DockFixed(true));
-    auiManager.AddPane(updateWindow, defaultPane("updatewindow", sUpdateWindowCaption).Top().Layer(0).Row(1).Position(1));
+    auiManager.AddPane(updateWindow,
+                       defaultPane("updatewindow", sUpdateWindowCaption).Top().Layer(0).Row(1).Position(1));
     auiManager.AddPane(elementBrowser, defaultPane("elementbrowser", sPaneElementBrowser));
     auiManager.AddPane(textShadowPane, defaultPane("shadowdlg", sTextShadowDialog));
     auiManager.AddPane(boxShadowPane, defaultPane("boxshadowdlg", sBoxShadowDialog));

@@ -3,9 +3,11 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(PanePlaceholder, wxPanel)
     EVT_PAINT(PanePlaceholder::onPaint)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 PanePlaceholder::PanePlaceholder(wxWindow* parent, const char* paneName)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE,

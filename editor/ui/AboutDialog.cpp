@@ -17,9 +17,11 @@ const wxColour splashBackground(255, 255, 255, 255);
 constexpr int aboutTextHeight = 60;
 } // namespace
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(AboutDialog, wxDialog)
     EVT_LEFT_UP(AboutDialog::onLeftUp)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 AboutDialog::AboutDialog(wxWindow* parent, bool splash)
     : wxDialog(parent, wxID_ANY, kem::render::toWx(kem::texts::sAppTitleShort), wxDefaultPosition, wxDefaultSize,
@@ -47,8 +49,7 @@ AboutDialog::AboutDialog(wxWindow* parent, bool splash)
     // The fixed height cuts off a text longer than it was made for (a fourth
     // line, a language with longer words): it grows to the wrapped text.
     textWindow->Wrap(textWidth);
-    textWindow->SetMinSize(
-        wxSize(textWidth, std::max(aboutTextHeight, textWindow->GetBestSize().y)));
+    textWindow->SetMinSize(wxSize(textWidth, std::max(aboutTextHeight, textWindow->GetBestSize().y)));
     if (splash)
         textWindow->SetBackgroundColour(splashBackground);
 

@@ -42,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, RequestedMainWindowSize,
                                            // Portrait: the cap (1880) stays above the proportional height.
                                            SScreenCase{1200, 1920, {1100, 1760}},
                                            // Exactly the step's width takes the larger window.
-                                           SScreenCase{1900, 1200, {1600, 1010}},
-                                           SScreenCase{1200, 900, {1100, 825}}, SScreenCase{940, 705, {940, 665}}));
+                                           SScreenCase{1900, 1200, {1600, 1010}}, SScreenCase{1200, 900, {1100, 825}},
+                                           SScreenCase{940, 705, {940, 665}}));
 
 struct SOnScreenCase
 {

@@ -12,8 +12,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -47,8 +47,8 @@ bool looksPainted(const wxImage& image)
         return false;
     const int w = image.GetWidth();
     const int h = image.GetHeight();
-    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{w - 3, 2}, std::pair{2, h - 3}, std::pair{w - 3, h - 3},
-                               std::pair{w / 2, h / 2}})
+    for (const auto& [x, y] :
+         {std::pair{2, 2}, std::pair{w - 3, 2}, std::pair{2, h - 3}, std::pair{w - 3, h - 3}, std::pair{w / 2, h / 2}})
     {
         if (image.GetRed(x, y) == 0 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0)
             return false;
@@ -102,7 +102,7 @@ std::string endingName(EEnding ending)
     return "unknown";
 }
 
-class ProgramStarted : public ::testing::TestWithParam<EEnding>
+class StartedProgram : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -116,7 +116,7 @@ protected:
         ASSERT_TRUE(XTestQueryExtension(X.get(), &event, &error, &major, &minor));
         Results = fs::path(QF_TEST_RESULTS_DIR);
         fs::create_directories(Results);
-        Home = fs::temp_directory_path() / ("qf-app-started-" + std::to_string(::getpid()) + "-" + endingName(GetParam()));
+        Home = fs::temp_directory_path() / ("qf-app-started-" + std::to_string(::getpid()));
         fs::remove_all(Home);
         fs::create_directories(Home);
         ErrorLog = Home / "stderr.txt";
@@ -191,6 +191,10 @@ protected:
     fs::path ErrorLog;
 };
 
+class ProgramStarted : public StartedProgram, public ::testing::WithParamInterface<EEnding>
+{
+};
+
 TEST_P(ProgramStarted, ShowsItsWindowsAndEndsCleanly)
 {
     start();
@@ -251,6 +255,20 @@ TEST_P(ProgramStarted, ShowsItsWindowsAndEndsCleanly)
         break;
     }
 
+    EXPECT_EQ(waitForExit(), 0);
+    const std::string errors = readFile(ErrorLog);
+    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error"})
+        EXPECT_EQ(errors.find(report), std::string::npos) << errors;
+}
+
+// The session ending while the splash is up ends start-up there: no main
+// window, a normal end.
+TEST_F(StartedProgram, EndsWithoutMainWindowWhenTheSessionEndsDuringTheSplash)
+{
+    start();
+    ASSERT_TRUE(waitFor([&] { return !X.shownWindows(Child).empty() || !running(); }, startTimeLimit));
+    ASSERT_EQ(X.findWindow(Child, EWindowKind::Normal), None);
+    ::kill(Child, SIGHUP);
     EXPECT_EQ(waitForExit(), 0);
     const std::string errors = readFile(ErrorLog);
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error"})

@@ -34,7 +34,13 @@ enum class EWindowKind
 class XConnection
 {
 public:
-    XConnection() : Handle(XOpenDisplay(nullptr)) {}
+    // The program's windows come and go while they are looked at: a request
+    // about a window that is gone fails quietly instead of ending the
+    // process (Xlib's default handler).
+    XConnection() : Handle(XOpenDisplay(nullptr))
+    {
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     ~XConnection()
     {
         if (Handle)
@@ -107,7 +113,8 @@ public:
     // "Quillfold", or None.
     Window findWindow(pid_t pid, EWindowKind kind) const
     {
-        const Atom wanted = atom(kind == EWindowKind::Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
+        const Atom wanted =
+            atom(kind == EWindowKind::Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
         for (const auto& [window, type] : shownWindows(pid))
         {
             if (type == wanted && utf8Text(window, "_NET_WM_NAME") == "Quillfold")
@@ -152,6 +159,25 @@ public:
         XSync(Handle, False);
     }
 
+    // One pixel of a window as 0xRRGGBB, or nothing when the window is gone.
+    std::optional<unsigned long> pixel(Window window, int x, int y) const
+    {
+        XImage* shot = XGetImage(Handle, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!shot)
+            return std::nullopt;
+        const unsigned long value = XGetPixel(shot, 0, 0) & 0xffffff;
+        XDestroyImage(shot);
+        return value;
+    }
+
+    std::optional<std::pair<int, int>> size(Window window) const
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(Handle, window, &attributes))
+            return std::nullopt;
+        return std::pair{attributes.width, attributes.height};
+    }
+
     wxImage capture(Window window) const
     {
         XWindowAttributes attributes;
@@ -178,14 +204,15 @@ private:
 };
 
 // Polls condition until it holds or limit has passed; false on time-out.
-inline bool waitFor(const std::function<bool()>& condition, Clock::duration limit)
+inline bool waitFor(const std::function<bool()>& condition, Clock::duration limit,
+                    Clock::duration interval = std::chrono::milliseconds(50))
 {
     const auto end = Clock::now() + limit;
     while (!condition())
     {
         if (Clock::now() > end)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(interval);
     }
     return true;
 }
