@@ -1,22 +1,22 @@
 #include "ui/NamedBitmaps.h"
 
-#include <wx/bitmap.h>
-#include <wx/image.h>
+#include "core/UiTexts.h"
+#include "render/wx/WxText.h"
 
-// Stand-in until the picture set arrives: no picture has a name yet.
-wxBitmap getNamedBitmap(const char*, kem::s32)
-{
-    return wxNullBitmap;
-}
+#include <wx/dcmemory.h>
 
-wxBitmap getNamedBitmapForSize(const char*, const char*, kem::s32)
-{
-    return wxNullBitmap;
-}
+#include <cstring>
 
-wxBitmap scaleBitmapToSize(kem::s32 size, const wxBitmap& bitmap, bool fast)
+wxBitmap getNamedBitmap(const char* name, kem::s32 size)
 {
-    if (!bitmap.IsOk() || bitmap.GetWidth() == size)
-        return bitmap;
-    return wxBitmap(bitmap.ConvertToImage().Scale(size, size, fast ? wxIMAGE_QUALITY_NEAREST : wxIMAGE_QUALITY_HIGH));
+    if (!name || std::strcmp(name, "logo") != 0 || size != 0)
+        return wxNullBitmap;
+    wxBitmap logo(512, 206);
+    wxMemoryDC dc(logo);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetFont(wxFontInfo(40).Bold());
+    dc.SetTextForeground(wxColour(40, 90, 160));
+    dc.DrawLabel(kem::render::toWx(kem::texts::sAppTitleShort), wxRect(0, 0, 512, 206), wxALIGN_CENTER);
+    return logo;
 }

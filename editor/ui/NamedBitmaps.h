@@ -2,10 +2,8 @@
 
 #include "core/kemTypes.h"
 
-class wxBitmap;
+#include <wx/bitmap.h>
 
-// The program's built-in pictures by name. Null bitmap on failure; size 0
-// means the stored size.
+// The program's built-in pictures by name; size 0 keeps the picture's own
+// size. The null bitmap for a name it does not hold.
 wxBitmap getNamedBitmap(const char* name, kem::s32 size);
-wxBitmap getNamedBitmapForSize(const char* smallName, const char* largeName, kem::s32 size);
-wxBitmap scaleBitmapToSize(kem::s32 size, const wxBitmap& bitmap, bool fast);

@@ -1,0 +1,135 @@
+#include "app/KemEditApp.h"
+
+#include "app/MainFrame.h"
+#include "app/MainWindowSize.h"
+#include "app/platform/SessionEndSignals.h"
+#include "core/UiTexts.h"
+#include "publish/CurlGlobal.h"
+#include "render/wx/WxText.h"
+#include "ui/AboutDialog.h"
+
+#include <wx/evtloop.h>
+#include <wx/settings.h>
+#include <wx/timer.h>
+
+#include <cstdlib>
+#include <cstring>
+
+bool KemEditApp::sessionEnding = false;
+
+namespace
+{
+constexpr int splashMilliseconds = 2000;
+
+wxAppConsole* createKemEditApp()
+{
+    wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "Quillfold");
+    KemEditApp::sessionEnding = false;
+    return new KemEditApp;
+}
+
+bool splashWaitSkipped()
+{
+    const char* skip = std::getenv("QF_NO_SPLASH_WAIT");
+    return skip && std::strcmp(skip, "1") == 0;
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(KemEditApp, wxApp)
+    EVT_QUERY_END_SESSION(KemEditApp::onEndSession)
+    EVT_END_SESSION(KemEditApp::onEndSession)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+KemEditApp::KemEditApp() = default;
+
+KemEditApp::~KemEditApp() = default;
+
+bool KemEditApp::OnInit()
+{
+    sessionEndSignals = std::make_unique<kem::app::SessionEndSignals>(&KemEditApp::onSessionEndSignal);
+    SetAppName(kem::render::toWx(kem::texts::sAppTitleShort));
+
+    auto* splash = new AboutDialog(nullptr, true);
+    splash->Show();
+    splash->Raise();
+    splash->Update();
+    waitWithSplash();
+
+    const kem::app::SWindowSize size = kem::app::requestedMainWindowSize(wxSystemSettings::GetMetric(wxSYS_SCREEN_X),
+                                                                         wxSystemSettings::GetMetric(wxSYS_SCREEN_Y));
+    if (sessionEnding)
+    {
+        closeSplash(splash);
+        return false;
+    }
+
+    auto* frame = new MainFrame(nullptr, wxSize(size.width, size.height));
+    SetTopWindow(frame);
+    frame->Show();
+
+    splash->Update();
+    closeSplash(splash);
+
+    kem::core::array<kem::core::stringw> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(kem::render::fromWx(argv[i]));
+    frame->handleCommandLine(arguments);
+    return true;
+}
+
+void KemEditApp::waitWithSplash()
+{
+    if (splashWaitSkipped())
+        return;
+    wxGUIEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(splashMilliseconds);
+    splashWait = &loop;
+    loop.Run();
+    splashWait = nullptr;
+}
+
+int KemEditApp::OnExit()
+{
+    sessionEndSignals.reset();
+    // The main window's children (the update pane among them) may hold curl
+    // handles until the frame is deleted, which the toolkit may leave to its
+    // pending deletions: libcurl's global state goes after all of them.
+    DeletePendingObjects();
+    kem::publish::cleanUpCurlGlobal();
+    return wxApp::OnExit();
+}
+
+void KemEditApp::onEndSession(wxCloseEvent& event)
+{
+    sessionEnding = true;
+    event.Skip();
+}
+
+void KemEditApp::onSessionEndSignal()
+{
+    sessionEnding = true;
+    auto* app = static_cast<KemEditApp*>(wxTheApp);
+    if (app && app->splashWait)
+        app->splashWait->Exit();
+    if (MainFrame* frame = getMainFrame())
+        frame->Close(true);
+    // A GLib source is not a toolkit event: without a wake-up the window's
+    // deferred destruction would wait for the next input event.
+    wxWakeUpIdle();
+}
+
+int runKemEditApp(int argc, char** argv)
+{
+    // An assertion dialog would stop a user who can do nothing about it.
+    wxSetAssertHandler(nullptr);
+    wxLog::SetLogLevel(wxLOG_Info);
+    wxApp::SetInitializerFunction(createKemEditApp);
+    const int status = wxEntry(argc, argv);
+    // The session's end during the splash ends start-up early, as asked: a
+    // normal end, not a failure.
+    return KemEditApp::sessionEnding ? 0 : status;
+}

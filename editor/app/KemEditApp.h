@@ -1,0 +1,54 @@
+#pragma once
+
+#include <wx/app.h>
+#include <wx/apptrait.h>
+
+#include <memory>
+
+class wxGUIEventLoop;
+
+namespace kem::app
+{
+class SessionEndSignals;
+} // namespace kem::app
+
+// The application object: starts the program (splash, main window, command
+// line) and leaves the rest to the toolkit's event loop and the main window.
+class KemEditApp : public wxApp
+{
+public:
+    KemEditApp();
+    ~KemEditApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+
+    // Set once the desktop session ends (SIGTERM, SIGHUP, the toolkit's
+    // session events), never cleared: from then on closing asks nothing.
+    static bool sessionEnding;
+
+    class myWxTraits : public wxGUIAppTraits
+    {
+    };
+
+protected:
+    wxAppTraits* CreateTraits() override { return new myWxTraits; }
+
+private:
+    void onEndSession(wxCloseEvent& event);
+    // From the session-end signals, on the GUI thread.
+    static void onSessionEndSignal();
+    // Keeps the splash up for its time while the event loop runs, so the
+    // session end is noticed; an environment of QF_NO_SPLASH_WAIT=1 skips it
+    // (the start-up benchmark measures without it).
+    void waitWithSplash();
+
+    std::unique_ptr<kem::app::SessionEndSignals> sessionEndSignals;
+    wxGUIEventLoop* splashWait = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Runs the program as its entry function: the toolkit's set-up with assertion
+// dialogs off, KemEditApp as the application, the event loop. The exit status.
+int runKemEditApp(int argc, char** argv);

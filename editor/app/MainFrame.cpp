@@ -1,0 +1,183 @@
+#include "app/MainFrame.h"
+
+#include "app/InputDialogImageReduceQuestion.h"
+#include "app/KemEditApp.h"
+#include "app/MainWindowSize.h"
+#include "app/NamedBitmapProvider.h"
+#include "app/platform/ProgramFolders.h"
+#include "core/UiTexts.h"
+#include "dialogs/CustomButtonMsgBoxDialog.h"
+#include "dialogs/UploadDialogsUi.h"
+#include "model/tree/UndoManager.h"
+#include "publish/IUploadUi.h"
+#include "render/IImageReduceQuestion.h"
+#include "render/wx/INamedBitmapProvider.h"
+#include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
+#include "render/wx/WxText.h"
+#include "render/wx/platform/WebPImageHandler.h"
+#include "ui/AboutDialog.h"
+
+#include <wx/log.h>
+#include <wx/settings.h>
+
+namespace
+{
+MainFrame* theMainFrame = nullptr;
+
+constexpr int quitCommandId = 6008;
+constexpr int aboutCommandId = 6077;
+} // namespace
+
+MainFrame* getMainFrame()
+{
+    return theMainFrame;
+}
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+    EVT_CLOSE(MainFrame::onClose)
+    EVT_MENU(quitCommandId, MainFrame::onQuit)
+    EVT_MENU(aboutCommandId, MainFrame::onAbout)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+MainFrame::MainFrame(wxWindow* parent, wxSize size)
+    : wxFrame(parent, wxID_ANY, kem::render::toWx(kem::texts::sAppTitle), wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE, "frame"),
+      auiManager(nullptr, wxAUI_MGR_DEFAULT)
+{
+    const int screenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X, this);
+    const int screenHeight = wxSystemSettings::GetMetric(wxSYS_SCREEN_Y, this);
+    const kem::app::SWindowSize onScreen = kem::app::mainWindowSizeOnScreen(
+        {size.x, size.y}, static_cast<double>(FromDIP(960)) / 960, screenWidth, screenHeight);
+    SetSize(wxSize(onScreen.width, onScreen.height));
+
+    // Panes made below may already ask for the main window.
+    theMainFrame = this;
+
+    // Toolkit messages would reach the user as message boxes they cannot act
+    // on; failures the user must know of come as the program's own messages.
+    wxLog::EnableLogging(false);
+
+    wxInitAllImageHandlers();
+    kem::render::registerWebPImageHandler();
+
+    renderer = std::make_unique<kem::render::WebRendererWxWidgetsGraphicsContext>();
+    auiManager.SetManagedWindow(this);
+    templatesFolder = kem::app::templatesFolder();
+    SetMinSize(FromDIP(wxSize(400, 300)));
+
+    createToolBarsAndPanes();
+    buildMenusAndToolBar();
+    fitMainToolBarPane();
+
+    UndoManager::get(true);
+    registerUpwardInterfaces();
+
+    setupDockArt();
+    restoreLayout();
+    Centre(wxBOTH);
+}
+
+MainFrame::~MainFrame()
+{
+    // Closing the project below must not reach notebook pages that are being
+    // destroyed with the frame.
+    mainView = nullptr;
+    auiManager.UnInit();
+
+    if (UndoManager* undo = UndoManager::get(false))
+        undo->clear();
+    renderer->releaseAllImages();
+    unregisterUpwardInterfaces();
+    UndoManager::destroyInstance();
+    renderer.reset();
+    theMainFrame = nullptr;
+}
+
+void MainFrame::registerUpwardInterfaces()
+{
+    kem::render::globalRendererSlot.set(renderer.get());
+    mainFrameHooksSlot.set(this);
+    uploadUi = std::make_unique<UploadDialogsUi>(this);
+    kem::publish::uploadUiSlot.set(uploadUi.get());
+    imageReduceQuestion = std::make_unique<InputDialogImageReduceQuestion>(this);
+    kem::render::imageReduceQuestionSlot.set(imageReduceQuestion.get());
+    namedBitmapProvider = std::make_unique<NamedBitmapProvider>();
+    kem::render::namedBitmapProviderSlot.set(namedBitmapProvider.get());
+}
+
+void MainFrame::unregisterUpwardInterfaces()
+{
+    kem::render::namedBitmapProviderSlot.set(nullptr);
+    kem::render::imageReduceQuestionSlot.set(nullptr);
+    kem::publish::uploadUiSlot.set(nullptr);
+    mainFrameHooksSlot.set(nullptr);
+    kem::render::globalRendererSlot.set(nullptr);
+}
+
+void MainFrame::handleCommandLine(const kem::core::array<kem::core::stringw>& arguments)
+{
+    if (arguments.size() > 1)
+        commandLineProject = arguments[1];
+}
+
+WebHierarchicalElement* MainFrame::getCurrentPage()
+{
+    return nullptr;
+}
+
+WebHierarchicalElement* MainFrame::getSelectedElement()
+{
+    return nullptr;
+}
+
+void MainFrame::updateTitleOnly()
+{
+    SetTitle(kem::render::toWx(kem::texts::sAppTitle));
+}
+
+void MainFrame::showPageIfInDocument(kem::s32) {}
+
+void MainFrame::restoreSelection(kem::s32) {}
+
+OverwriteQuestion::EAnswer MainFrame::askUser(const kem::core::stringw& fullPath)
+{
+    kem::core::stringw message(kem::texts::sPublishMayOverWriteAskTextPart1);
+    message.append(u"\n");
+    message.append(fullPath);
+    message.append(u"\n");
+    message.append(kem::texts::sPublishMayOverWriteAskTextPart2);
+    CustomButtonMsgBoxDialog question(this, message.c_str(), kem::texts::sPublishMayOverWriteAskCaption,
+                                      CustomButtonMsgBoxDialog::ButtonCancel | CustomButtonMsgBoxDialog::ButtonYes |
+                                          CustomButtonMsgBoxDialog::ButtonNo | CustomButtonMsgBoxDialog::ButtonYesToAll,
+                                      nullptr, nullptr);
+    switch (question.ShowModal())
+    {
+    case wxID_YES:
+        return EAnswer::Yes;
+    case wxID_NO:
+        return EAnswer::No;
+    case 3002:
+        return EAnswer::YesToAll;
+    default:
+        return EAnswer::Cancel;
+    }
+}
+
+void MainFrame::onClose(wxCloseEvent&)
+{
+    storeLayout();
+    Destroy();
+}
+
+void MainFrame::onQuit(wxCommandEvent&)
+{
+    Close();
+}
+
+void MainFrame::onAbout(wxCommandEvent&)
+{
+    AboutDialog about(this, false);
+    about.ShowModal();
+}

@@ -1,0 +1,121 @@
+#include "app/MainFrame.h"
+
+#include "app/PanePlaceholder.h"
+#include "core/UiTexts.h"
+#include "render/wx/WxText.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/aui/dockart.h>
+#include <wx/settings.h>
+
+namespace
+{
+constexpr int mainViewId = 6125;
+
+wxAuiPaneInfo defaultPane(const char* name, const char16_t* caption)
+{
+    return wxAuiPaneInfo().Name(name).Caption(kem::render::toWx(caption));
+}
+} // namespace
+
+void MainFrame::createToolBarsAndPanes()
+{
+    mainToolBar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                   wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORIZONTAL);
+
+    updateWindow = new PanePlaceholder(this, "UpdateCheckWindow");
+    mainView = new PanePlaceholder(this, "MainView");
+    mainView->SetId(mainViewId);
+    docExplorer = new PanePlaceholder(this, "DocGraphExplorer");
+    propertyWindow = new PanePlaceholder(this, "PropertyWindow");
+    propertyWindow->SetSize(FromDIP(wxSize(220, 100)));
+    toolSetPalette = new PanePlaceholder(this, "ToolSetPalette");
+    textShadowPane = new PanePlaceholder(this, "TextShadowDialog");
+    textShadowPane->SetSize(FromDIP(wxSize(250, 170)));
+    boxShadowPane = new PanePlaceholder(this, "BoxShadowDialog");
+    boxShadowPane->SetSize(FromDIP(wxSize(250, 170)));
+    elementBrowser = new PanePlaceholder(this, "DocGraphExplorer_TreeListBased");
+    elementBrowser->SetSize(FromDIP(wxSize(300, 400)));
+
+    using namespace kem::texts;
+    auiManager.AddPane(mainView, defaultPane("mainview", sPaneMainView)
+                                     .CenterPane()
+                                     .CaptionVisible(false)
+                                     .CloseButton(false)
+                                     .Movable(false)
+                                     .Floatable(false)
+                                     .Dockable(false)
+                                     .DockFixed(true));
+    auiManager.AddPane(updateWindow,
+                       defaultPane("updatewindow", sUpdateWindowCaption).Top().Layer(0).Row(1).Position(1));
+    auiManager.AddPane(elementBrowser, defaultPane("elementbrowser", sPaneElementBrowser));
+    auiManager.AddPane(textShadowPane, defaultPane("shadowdlg", sTextShadowDialog));
+    auiManager.AddPane(boxShadowPane, defaultPane("boxshadowdlg", sBoxShadowDialog));
+    auiManager.AddPane(docExplorer, defaultPane("docGraphExplorer", sDocGraphExplorer)
+                                        .Left()
+                                        .Layer(0)
+                                        .Row(0)
+                                        .Position(0)
+                                        .CloseButton(true)
+                                        .Movable(true)
+                                        .Floatable(true));
+    auiManager.AddPane(propertyWindow, defaultPane("docPropertyWindow", sPropertiesWindow)
+                                           .Left()
+                                           .Layer(0)
+                                           .Row(0)
+                                           .Position(0)
+                                           .CloseButton(true)
+                                           .Movable(true)
+                                           .Floatable(true));
+
+    auiManager.GetPane(updateWindow).Hide();
+    for (wxWindow* floating : {elementBrowser, textShadowPane, boxShadowPane})
+        auiManager.GetPane(floating).Float().Hide().Dockable(false);
+
+    auiManager.AddPane(mainToolBar, wxAuiPaneInfo()
+                                        .Name("mtb")
+                                        .ToolbarPane()
+                                        .Layer(10)
+                                        .Top()
+                                        .Row(1)
+                                        .Position(1)
+                                        .CaptionVisible(false)
+                                        .Gripper(false)
+                                        .PaneBorder(false)
+                                        .Dockable(false)
+                                        .Movable(false)
+                                        .Floatable(false)
+                                        .Resizable(true));
+    auiManager.AddPane(toolSetPalette, defaultPane("toolsetpalette", sToolsetWindow)
+                                           .Right()
+                                           .Layer(0)
+                                           .Row(0)
+                                           .Position(0)
+                                           .CloseButton(true)
+                                           .Movable(true)
+                                           .Floatable(true));
+}
+
+void MainFrame::fitMainToolBarPane()
+{
+    mainToolBar->Realize();
+    auiManager.GetPane(mainToolBar).BestSize(mainToolBar->GetBestSize());
+}
+
+void MainFrame::setupDockArt()
+{
+    auiManager.SetFlags(wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_ALLOW_ACTIVE_PANE | wxAUI_MGR_TRANSPARENT_DRAG |
+                        wxAUI_MGR_TRANSPARENT_HINT);
+    wxAuiDockArt* art = auiManager.GetArtProvider();
+    art->SetFont(wxAUI_DOCKART_CAPTION_FONT, GetFont());
+    art->SetMetric(wxAUI_DOCKART_CAPTION_SIZE, FromDIP(20));
+    art->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, wxAUI_GRADIENT_NONE);
+    const wxColour caption = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE).ChangeLightness(90);
+    const wxColour captionText = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
+    for (int id : {wxAUI_DOCKART_ACTIVE_CAPTION_COLOUR, wxAUI_DOCKART_ACTIVE_CAPTION_GRADIENT_COLOUR,
+                   wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR, wxAUI_DOCKART_INACTIVE_CAPTION_GRADIENT_COLOUR})
+        art->SetColour(id, caption);
+    art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_TEXT_COLOUR, captionText);
+    art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_TEXT_COLOUR, captionText);
+    auiManager.Update();
+}

@@ -1,0 +1,220 @@
+#pragma once
+
+// A program started as its own process, seen and driven through the X
+// server as a user would: its shown top-level windows, keys typed through
+// XTest, the close box's request, screenshots. Header-only; link X11 and
+// Xtst.
+
+#include <wx/image.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace xprogram
+{
+using Clock = std::chrono::steady_clock;
+
+enum class EWindowKind
+{
+    Normal,
+    Dialog,
+};
+
+class XConnection
+{
+public:
+    // The program's windows come and go while they are looked at: a request
+    // about a window that is gone fails quietly instead of ending the
+    // process (Xlib's default handler).
+    XConnection() : Handle(XOpenDisplay(nullptr))
+    {
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+    ~XConnection()
+    {
+        if (Handle)
+            XCloseDisplay(Handle);
+    }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    Display* get() const { return Handle; }
+    Atom atom(const char* name) const { return XInternAtom(Handle, name, False); }
+
+    std::optional<unsigned long> cardinal(Window window, const char* property) const
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long rest = 0;
+        unsigned char* data = nullptr;
+        std::optional<unsigned long> value;
+        if (XGetWindowProperty(Handle, window, atom(property), 0, 1, False, AnyPropertyType, &type, &format, &count,
+                               &rest, &data) == Success &&
+            data && count == 1 && format == 32)
+            value = *reinterpret_cast<unsigned long*>(data);
+        if (data)
+            XFree(data);
+        return value;
+    }
+
+    std::string utf8Text(Window window, const char* property) const
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long rest = 0;
+        unsigned char* data = nullptr;
+        std::string text;
+        if (XGetWindowProperty(Handle, window, atom(property), 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                               &rest, &data) == Success &&
+            data && format == 8)
+            text.assign(reinterpret_cast<char*>(data), count);
+        if (data)
+            XFree(data);
+        return text;
+    }
+
+    // The shown top-level windows of process pid, with their kinds.
+    std::vector<std::pair<Window, std::optional<unsigned long>>> shownWindows(pid_t pid) const
+    {
+        XSync(Handle, False);
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::vector<std::pair<Window, std::optional<unsigned long>>> shown;
+        if (!XQueryTree(Handle, DefaultRootWindow(Handle), &root, &parent, &children, &count))
+            return shown;
+        for (unsigned i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(Handle, children[i], &attributes) && attributes.map_state == IsViewable &&
+                cardinal(children[i], "_NET_WM_PID") == static_cast<unsigned long>(pid))
+                shown.emplace_back(children[i], cardinal(children[i], "_NET_WM_WINDOW_TYPE"));
+        }
+        if (children)
+            XFree(children);
+        return shown;
+    }
+
+    // The shown top-level window of process pid of that kind titled
+    // "Quillfold", or None.
+    Window findWindow(pid_t pid, EWindowKind kind) const
+    {
+        const Atom wanted =
+            atom(kind == EWindowKind::Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
+        for (const auto& [window, type] : shownWindows(pid))
+        {
+            if (type == wanted && utf8Text(window, "_NET_WM_NAME") == "Quillfold")
+                return window;
+        }
+        return None;
+    }
+
+    void typeKeys(std::initializer_list<KeySym> held, KeySym key) const
+    {
+        for (KeySym modifier : held)
+            XTestFakeKeyEvent(Handle, XKeysymToKeycode(Handle, modifier), True, CurrentTime);
+        XTestFakeKeyEvent(Handle, XKeysymToKeycode(Handle, key), True, CurrentTime);
+        XTestFakeKeyEvent(Handle, XKeysymToKeycode(Handle, key), False, CurrentTime);
+        for (KeySym modifier : held)
+            XTestFakeKeyEvent(Handle, XKeysymToKeycode(Handle, modifier), False, CurrentTime);
+        XSync(Handle, False);
+    }
+
+    // Without a window manager the keyboard goes where the pointer is; both go
+    // to the window, as a click into it would take them.
+    void focus(Window window) const
+    {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(Handle, window, &attributes);
+        XWarpPointer(Handle, None, window, 0, 0, 0, 0, attributes.width / 2, attributes.height / 2);
+        XSetInputFocus(Handle, window, RevertToParent, CurrentTime);
+        XSync(Handle, False);
+    }
+
+    // What a window manager sends when the user clicks the close box.
+    void askToClose(Window window) const
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atom("WM_PROTOCOLS");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(atom("WM_DELETE_WINDOW"));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(Handle, window, False, NoEventMask, &event);
+        XSync(Handle, False);
+    }
+
+    // One pixel of a window as 0xRRGGBB, or nothing when the window is gone.
+    std::optional<unsigned long> pixel(Window window, int x, int y) const
+    {
+        XImage* shot = XGetImage(Handle, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!shot)
+            return std::nullopt;
+        const unsigned long value = XGetPixel(shot, 0, 0) & 0xffffff;
+        XDestroyImage(shot);
+        return value;
+    }
+
+    std::optional<std::pair<int, int>> size(Window window) const
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(Handle, window, &attributes))
+            return std::nullopt;
+        return std::pair{attributes.width, attributes.height};
+    }
+
+    wxImage capture(Window window) const
+    {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(Handle, window, &attributes);
+        XImage* shot = XGetImage(Handle, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (!shot)
+            return wxImage();
+        wxImage image(attributes.width, attributes.height);
+        for (int y = 0; y < attributes.height; ++y)
+        {
+            for (int x = 0; x < attributes.width; ++x)
+            {
+                const unsigned long pixel = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (pixel & shot->red_mask) >> 16, (pixel & shot->green_mask) >> 8,
+                             pixel & shot->blue_mask);
+            }
+        }
+        XDestroyImage(shot);
+        return image;
+    }
+
+private:
+    Display* Handle;
+};
+
+// Polls condition until it holds or limit has passed; false on time-out.
+inline bool waitFor(const std::function<bool()>& condition, Clock::duration limit,
+                    Clock::duration interval = std::chrono::milliseconds(50))
+{
+    const auto end = Clock::now() + limit;
+    while (!condition())
+    {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(interval);
+    }
+    return true;
+}
+
+} // namespace xprogram
