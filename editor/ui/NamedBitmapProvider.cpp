@@ -6,14 +6,7 @@
 
 wxBitmap NamedBitmapProvider::getNamedBitmap(const char* name, kem::s32 size)
 {
-    const wxBitmap bitmap = ::getNamedBitmap(name, size);
-    if (!bitmap.IsOk() || !bitmap.GetMask())
-        return bitmap;
-    // The renderer keeps an image's pixels and alpha; a mask would be lost
-    // on the way and the mask colour drawn.
-    wxImage image = bitmap.ConvertToImage();
-    image.InitAlpha();
-    return wxBitmap(image);
+    return ::getNamedBitmap(name, size);
 }
 
 namespace

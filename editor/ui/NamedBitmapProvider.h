@@ -3,8 +3,7 @@
 #include "render/wx/INamedBitmapProvider.h"
 
 // The named pictures as the renderer asks for them for its placeholder
-// images, with transparency as an alpha channel (the renderer keeps pixels,
-// not masks).
+// images.
 class NamedBitmapProvider : public kem::render::INamedBitmapProvider
 {
 public:

@@ -1,6 +1,7 @@
 #include "ui/NamedBitmaps.h"
 
 #include "core/ResourceTable.h"
+#include "render/wx/WebImageWxWidgetsSVG.h"
 
 #include <wx/bmpbndl.h>
 #include <wx/wx.h>
@@ -203,12 +204,15 @@ bool hasAlphaKind(const SNamedBitmap& row)
 wxBitmap drawPicture(const SNamedBitmap& row, s32 width, s32 height)
 {
     const kem::core::SResource svg = kem::core::findProgramResource(std::string("icons/") + row.name + ".svg");
-    if (!svg || width <= 0 || height <= 0)
+    if (!svg)
         return wxBitmap();
-    const wxBitmapBundle bundle = wxBitmapBundle::FromSVG(svg.data, svg.size, wxSize(row.width, row.height));
-    if (!bundle.IsOk())
+    // Through the drawing layer's SVG reader, not the toolkit's bundle
+    // directly: it straightens the colours some toolkit releases hand out
+    // premultiplied, which would darken every anti-aliased edge.
+    const auto drawing = kem::render::SvgDrawing::parse(reinterpret_cast<const char*>(svg.data), svg.size);
+    if (!drawing)
         return wxBitmap();
-    return bundle.GetBitmap(wxSize(width, height));
+    return drawing->rasterize(width, height);
 }
 
 // Bitmap-kind pictures keep no alpha: a pixel is either drawn or the mask

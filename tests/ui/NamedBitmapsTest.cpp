@@ -391,6 +391,28 @@ TEST_F(NamedBitmaps, MagentaPixelsAreTransparent)
     EXPECT_GE(transparent, 2 * 16);
 }
 
+TEST_F(NamedBitmaps, TranslucentEdgesKeepTheirColour)
+{
+    // One colour on transparency: every pixel with any alpha is that red,
+    // however little of it covers the pixel (premultiplied colours taken
+    // for straight ones would darken the edges).
+    const wxImage image = getNamedBitmap("png_edit_delete", 0).ConvertToImage();
+    ASSERT_TRUE(image.HasAlpha());
+    int edges = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            const int alpha = image.GetAlpha(x, y);
+            if (alpha < 40)
+                continue;
+            edges += alpha < 255 ? 1 : 0;
+            EXPECT_NEAR(image.GetRed(x, y), 0xd2, 6) << x << "," << y << " alpha " << alpha;
+            EXPECT_NEAR(image.GetGreen(x, y), 0x3f, 6) << x << "," << y;
+            EXPECT_NEAR(image.GetBlue(x, y), 0x31, 6) << x << "," << y;
+        }
+    EXPECT_GT(edges, 0);
+}
+
 TEST_F(NamedBitmaps, NamesOutsideTheTableGiveTheNullBitmap)
 {
     for (const char* name : {static_cast<const char*>(nullptr), "", "HTMLPAGE", "Htmlpage", "htmlpage ", "png_",
@@ -521,33 +543,41 @@ const SPlaceholderCase placeholderCases[] = {
 TEST_F(NamedBitmaps, TheRendererDrawsItsPlaceholdersWithoutTheMaskColour)
 {
     registerNamedBitmapPlaceholders();
-    kem::render::WebRendererWxWidgets renderer;
-    for (const SPlaceholderCase& c : placeholderCases)
+    for (const rendertest::Kind kind : {rendertest::Kind::DeviceContext, rendertest::Kind::GraphicsContext})
     {
-        SCOPED_TRACE(c.index);
-        kem::render::WebImage* image = renderer.getBuiltInImage(c.index);
-        ASSERT_NE(image, nullptr);
-        EXPECT_EQ(image->getWidth(), c.width);
-        EXPECT_EQ(image->getHeight(), c.height);
-
-        rendertest::Canvas canvas(c.width + 4, c.height + 4);
+        const auto renderer = rendertest::makeRenderer(kind);
+        for (const SPlaceholderCase& c : placeholderCases)
         {
-            kem::render::ScopedRenderTarget target(&renderer, canvas.context(), 1.0f, 1.0f, c.width + 4,
-                                                   c.height + 4);
-            ASSERT_TRUE(target.isAttached());
-            renderer.drawImage(2, 2, image);
-        }
-        const wxImage drawn = canvas.finish();
-        int magenta = 0;
-        int coloured = 0;
-        for (int y = 0; y < drawn.GetHeight(); ++y)
-            for (int x = 0; x < drawn.GetWidth(); ++x)
+            SCOPED_TRACE(testing::Message() << "placeholder " << c.index << " renderer " << static_cast<int>(kind));
+            kem::render::WebImage* image = renderer->getBuiltInImage(c.index);
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->getWidth(), c.width);
+            EXPECT_EQ(image->getHeight(), c.height);
+
+            // As it is, and stretched over an element twice its size.
+            const int w = 3 * c.width + 6;
+            const int h = 2 * c.height + 4;
+            rendertest::Canvas canvas(w, h);
             {
-                magenta += rendertest::rgb(drawn, x, y) == 0xff00ff ? 1 : 0;
-                coloured += rendertest::isWhite(drawn, x, y) ? 0 : 1;
+                kem::render::ScopedRenderTarget target(renderer.get(), canvas.context(), 1.0f, 1.0f, w, h);
+                ASSERT_TRUE(target.isAttached());
+                renderer->drawImage(2, 2, image);
+                renderer->drawImageScaled(
+                    kem::core::recti(c.width + 4, 2, 3 * c.width + 4, 2 + 2 * c.height), image);
             }
-        EXPECT_EQ(magenta, 0);
-        EXPECT_GT(coloured, c.width * c.height / 10);
+            const wxImage drawn = canvas.finish();
+            int magenta = 0;
+            int coloured = 0;
+            for (int y = 0; y < drawn.GetHeight(); ++y)
+                for (int x = 0; x < drawn.GetWidth(); ++x)
+                {
+                    const kem::u32 colour = rendertest::rgb(drawn, x, y);
+                    magenta += (colour >> 16) > 0xe0 && ((colour >> 8) & 0xff) < 0x40 && (colour & 0xff) > 0xe0;
+                    coloured += colour != 0xffffff;
+                }
+            EXPECT_EQ(magenta, 0);
+            EXPECT_GT(coloured, c.width * c.height / 2);
+        }
     }
     unregisterNamedBitmapPlaceholders();
     EXPECT_EQ(kem::render::namedBitmapProviderSlot.get(), nullptr);
@@ -594,7 +624,10 @@ TEST_F(NamedBitmaps, ContactSheet)
         {
             const SPictureCase& p = *cell.picture;
             const wxBitmap normal = getNamedBitmap(p.name, 0);
-            const wxBitmap doubled = getNamedBitmapBundle(p.name, 0).GetBitmap(wxSize(2 * p.width, 2 * p.height));
+            // Through an image: the bundle's bitmap carries its scale and
+            // would be drawn at the 1x size.
+            const wxBitmap doubled(
+                getNamedBitmapBundle(p.name, 0).GetBitmap(wxSize(2 * p.width, 2 * p.height)).ConvertToImage());
             dc.DrawBitmap(normal, cell.rect.x, cell.rect.y, true);
             dc.DrawBitmap(doubled, cell.rect.x + p.width + gap / 2, cell.rect.y, true);
             dc.DrawText(p.name, cell.rect.x, cell.rect.y + 2 * p.height + 2);
