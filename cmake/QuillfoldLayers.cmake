@@ -60,7 +60,9 @@ endfunction()
 # and the parts would keep the long single programs waiting: they are marked
 # as cheaper than those.
 # SOURCES, LIBS, DEFINITIONS: the program's; TIMEOUT: seconds, when the
-# default would cut a program that starts outside peers short.
+# default would cut a program that starts outside peers short. Every program
+# knows QF_TEST_DATA_DIR (the shared sample files) and QF_TEST_RESULTS_DIR
+# (where it leaves screenshots and pictures for a reviewer).
 function(qf_add_test_program name)
   cmake_parse_arguments(ARG "NEEDS_DISPLAY" "LABEL;PARTS;TIMEOUT" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
   add_executable(test_${name} ${ARG_SOURCES})
@@ -68,6 +70,7 @@ function(qf_add_test_program name)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(test_${name} PRIVATE QF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    QF_TEST_RESULTS_DIR="${QF_TEST_RESULTS_DIR}"
     ${ARG_DEFINITIONS})
   set(command $<TARGET_FILE:test_${name}> --gtest_shuffle)
   if(ARG_NEEDS_DISPLAY)

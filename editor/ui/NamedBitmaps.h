@@ -2,8 +2,37 @@
 
 #include "core/kemTypes.h"
 
-#include <wx/bitmap.h>
+class wxBitmap;
+class wxBitmapBundle;
 
-// The program's built-in pictures by name; size 0 keeps the picture's own
-// size. The null bitmap for a name it does not hold.
+// The program's built-in pictures (icons, the about box logo, the renderer's
+// placeholders), asked for by their short ASCII name, letter case
+// significant. Each call draws the picture afresh from the program's
+// resources and returns an independent value: callers load a picture once
+// and keep it. Never throws; a name that is not a picture gives the null
+// bitmap, which callers test before use. GUI thread only.
+//
+// Names beginning with "png_" carry an alpha channel and scale smoothly; all
+// others are bitmaps whose transparent pixels are the mask colour magenta
+// (255, 0, 255) and scale by nearest neighbour.
+
+// The picture at its stored size (size 0 or below), else rescaled to
+// size x size unless its width already equals size.
 wxBitmap getNamedBitmap(const char* name, kem::s32 size);
+
+// largeName when size > 16, else smallName, rescaled to size x size (with an
+// alpha channel) unless it failed or its width already equals size: shrunk
+// bicubically, enlarged bilinearly below twice its size and by nearest
+// neighbour from twice on.
+wxBitmap getNamedBitmapForSize(const char* smallName, const char* largeName, kem::s32 size);
+
+// The bitmap itself when its width equals size (its height is not looked
+// at), else a new size x size bitmap, by nearest neighbour when fast, else
+// smoothly. A null bitmap or a size of 0 or below gives the bitmap unchanged.
+wxBitmap scaleBitmapToSize(kem::s32 size, const wxBitmap& bitmap, bool fast);
+
+// The picture for windows that may show it at a higher content scale: drawn
+// at size x size (the stored size for 0 or below) and at twice that, each
+// from the drawing itself rather than scaled pixels, with the kind's
+// transparency. An invalid bundle for a name that is not a picture.
+wxBitmapBundle getNamedBitmapBundle(const char* name, kem::s32 size);
