@@ -2,11 +2,11 @@
 // size and kind, the rescaling rules, the renderer's placeholders drawn on a
 // canvas, and a contact sheet of the whole set for a reviewer's eyes.
 
+#include "ui/NamedBitmaps.h"
 #include "core/ResourceTable.h"
 #include "render/RendererTestSupport.h"
 #include "render/WebImage.h"
 #include "ui/NamedBitmapProvider.h"
-#include "ui/NamedBitmaps.h"
 
 #include <gtest/gtest.h>
 #include <wx/bmpbndl.h>
@@ -298,9 +298,9 @@ namespace
 {
 enum class Scaling
 {
-    Stored,  // the picture as stored, pixel for pixel
-    Blocky,  // enlarged by nearest neighbour
-    Smooth,  // reduced by averaging
+    Stored, // the picture as stored, pixel for pixel
+    Blocky, // enlarged by nearest neighbour
+    Smooth, // reduced by averaging
 };
 
 struct SSizeCase
@@ -452,14 +452,12 @@ const wxImageResizeQuality bilinear = wxIMAGE_QUALITY_BILINEAR;
 const wxImageResizeQuality nearest = wxIMAGE_QUALITY_NEAREST;
 
 const SForSizeCase forSizeCases[] = {
-    {16, "text_bold", nullptr},          // the small picture, unchanged
-    {8, "text_bold", &bicubic},          // the small one shrunk
-    {17, "png_text_bold", &bicubic},     // the large one from 17 on
-    {24, "png_text_bold", &bicubic},
-    {32, "png_text_bold", nullptr},
-    {48, "png_text_bold", &bilinear},    // ratio 1.5
-    {63, "png_text_bold", &bilinear},    // ratio 1.97, below 1.99
-    {64, "png_text_bold", &nearest},     // ratio 2.0
+    {16, "text_bold", nullptr},      // the small picture, unchanged
+    {8, "text_bold", &bicubic},      // the small one shrunk
+    {17, "png_text_bold", &bicubic}, // the large one from 17 on
+    {24, "png_text_bold", &bicubic},  {32, "png_text_bold", nullptr}, {48, "png_text_bold", &bilinear}, // ratio 1.5
+    {63, "png_text_bold", &bilinear}, // ratio 1.97, below 1.99
+    {64, "png_text_bold", &nearest},  // ratio 2.0
 };
 } // namespace
 
@@ -562,8 +560,7 @@ TEST_F(NamedBitmaps, TheRendererDrawsItsPlaceholdersWithoutTheMaskColour)
                 kem::render::ScopedRenderTarget target(renderer.get(), canvas.context(), 1.0f, 1.0f, w, h);
                 ASSERT_TRUE(target.isAttached());
                 renderer->drawImage(2, 2, image);
-                renderer->drawImageScaled(
-                    kem::core::recti(c.width + 4, 2, 3 * c.width + 4, 2 + 2 * c.height), image);
+                renderer->drawImageScaled(kem::core::recti(c.width + 4, 2, 3 * c.width + 4, 2 + 2 * c.height), image);
             }
             const wxImage drawn = canvas.finish();
             int magenta = 0;
