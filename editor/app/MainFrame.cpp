@@ -3,29 +3,27 @@
 #include "app/InputDialogImageReduceQuestion.h"
 #include "app/KemEditApp.h"
 #include "app/MainWindowSize.h"
-#include "app/NamedBitmapProvider.h"
+#include "app/platform/FileAssociation.h"
 #include "app/platform/ProgramFolders.h"
+#include "app/platform/SettingsFile.h"
 #include "core/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/UploadDialogsUi.h"
 #include "model/tree/UndoManager.h"
 #include "publish/IUploadUi.h"
 #include "render/IImageReduceQuestion.h"
-#include "render/wx/INamedBitmapProvider.h"
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "render/wx/WxText.h"
 #include "render/wx/platform/WebPImageHandler.h"
-#include "ui/AboutDialog.h"
+#include "ui/NamedBitmapProvider.h"
 
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/settings.h>
 
 namespace
 {
 MainFrame* theMainFrame = nullptr;
-
-constexpr int quitCommandId = 6008;
-constexpr int aboutCommandId = 6077;
 } // namespace
 
 MainFrame* getMainFrame()
@@ -33,13 +31,6 @@ MainFrame* getMainFrame()
     return theMainFrame;
 }
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
-    EVT_CLOSE(MainFrame::onClose)
-    EVT_MENU(quitCommandId, MainFrame::onQuit)
-    EVT_MENU(aboutCommandId, MainFrame::onAbout)
-wxEND_EVENT_TABLE()
-// clang-format on
 
 MainFrame::MainFrame(wxWindow* parent, wxSize size)
     : wxFrame(parent, wxID_ANY, kem::render::toWx(kem::texts::sAppTitle), wxDefaultPosition, wxDefaultSize,
@@ -65,6 +56,15 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
     renderer = std::make_unique<kem::render::WebRendererWxWidgetsGraphicsContext>();
     auiManager.SetManagedWindow(this);
     templatesFolder = kem::app::templatesFolder();
+    // A settings file that could not be read was set aside: the user hears
+    // of it once, over this window.
+    kem::app::setSettingsMessageHandler(
+        [this](const kem::core::stringw& message)
+        {
+            wxMessageBox(kem::render::toWx(message), kem::render::toWx(kem::texts::sAppTitleShort),
+                         wxOK | wxICON_WARNING, this);
+        });
+    kem::app::writeFileAssociation();
     SetMinSize(FromDIP(wxSize(400, 300)));
 
     createToolBarsAndPanes();
@@ -90,6 +90,7 @@ MainFrame::~MainFrame()
         undo->clear();
     renderer->releaseAllImages();
     unregisterUpwardInterfaces();
+    kem::app::setSettingsMessageHandler({});
     UndoManager::destroyInstance();
     renderer.reset();
     theMainFrame = nullptr;
@@ -103,13 +104,12 @@ void MainFrame::registerUpwardInterfaces()
     kem::publish::uploadUiSlot.set(uploadUi.get());
     imageReduceQuestion = std::make_unique<InputDialogImageReduceQuestion>(this);
     kem::render::imageReduceQuestionSlot.set(imageReduceQuestion.get());
-    namedBitmapProvider = std::make_unique<NamedBitmapProvider>();
-    kem::render::namedBitmapProviderSlot.set(namedBitmapProvider.get());
+    registerNamedBitmapPlaceholders();
 }
 
 void MainFrame::unregisterUpwardInterfaces()
 {
-    kem::render::namedBitmapProviderSlot.set(nullptr);
+    unregisterNamedBitmapPlaceholders();
     kem::render::imageReduceQuestionSlot.set(nullptr);
     kem::publish::uploadUiSlot.set(nullptr);
     mainFrameHooksSlot.set(nullptr);
@@ -163,21 +163,4 @@ OverwriteQuestion::EAnswer MainFrame::askUser(const kem::core::stringw& fullPath
     default:
         return EAnswer::Cancel;
     }
-}
-
-void MainFrame::onClose(wxCloseEvent&)
-{
-    storeLayout();
-    Destroy();
-}
-
-void MainFrame::onQuit(wxCommandEvent&)
-{
-    Close();
-}
-
-void MainFrame::onAbout(wxCommandEvent&)
-{
-    AboutDialog about(this, false);
-    about.ShowModal();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CommandRoutes.h"
+#include "app/CommandState.h"
 #include "core/kemArray.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
@@ -12,7 +14,6 @@
 #include <memory>
 
 class InputDialogImageReduceQuestion;
-class NamedBitmapProvider;
 class UploadDialogsUi;
 class wxAuiToolBar;
 
@@ -25,7 +26,7 @@ class WebRenderer;
 // docking panes, carries the menus and the main toolbar, owns the
 // application's renderer and undo manager, and is what the lower layers call
 // upward (their interfaces are registered while it exists).
-class MainFrame : public wxFrame, public OverwriteQuestion, public IMainFrameHooks
+class MainFrame : public wxFrame, public OverwriteQuestion, public IMainFrameHooks, public ICommandHandlers
 {
 public:
     // size is in device-independent pixels; it is scaled to the screen and
@@ -62,9 +63,14 @@ private:
 
     EAnswer askUser(const kem::core::stringw& fullPath) override;
 
-    void onClose(wxCloseEvent& event);
-    void onQuit(wxCommandEvent& event);
-    void onAbout(wxCommandEvent& event);
+    // What the update-UI rules look at, as the window is now.
+    SCommandStateSnapshot commandStateSnapshot();
+
+    // ICommandHandlers: the commands whose handlers exist so far.
+    void onUpdateUI(wxUpdateUIEvent& event) override;
+    void onClose(wxCloseEvent& event) override;
+    void onQuit(wxCommandEvent& event) override;
+    void onAbout(wxCommandEvent& event) override;
 
     wxAuiManager auiManager;
     wxAuiToolBar* mainToolBar = nullptr;
@@ -84,9 +90,7 @@ private:
     std::unique_ptr<kem::render::WebRenderer> renderer;
     std::unique_ptr<UploadDialogsUi> uploadUi;
     std::unique_ptr<InputDialogImageReduceQuestion> imageReduceQuestion;
-    std::unique_ptr<NamedBitmapProvider> namedBitmapProvider;
 
-    wxDECLARE_EVENT_TABLE();
 };
 
 // The main window while it exists, else null.

@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/MainToolBar.h"
 #include "app/PanePlaceholder.h"
 #include "core/UiTexts.h"
 #include "render/wx/WxText.h"
@@ -20,8 +21,7 @@ wxAuiPaneInfo defaultPane(const char* name, const char16_t* caption)
 
 void MainFrame::createToolBarsAndPanes()
 {
-    mainToolBar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                   wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORIZONTAL);
+    mainToolBar = createMainToolBar(this);
 
     updateWindow = new PanePlaceholder(this, "UpdateCheckWindow");
     mainView = new PanePlaceholder(this, "MainView");

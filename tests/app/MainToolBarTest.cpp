@@ -84,8 +84,8 @@ TEST_F(MainToolBar, HasTheToolsInOrderWithLabelsAndBitmaps)
         // The picture itself, at 32 x 32, once its name resolves.
         if (getNamedBitmap(expected.bitmap, 0).IsOk())
         {
-            ASSERT_TRUE(item->GetBitmap().IsOk()) << "tool " << k;
-            EXPECT_EQ(item->GetBitmap().GetWidth(), 32) << "tool " << k;
+            ASSERT_TRUE(item->GetBitmapFor(bar).IsOk()) << "tool " << k;
+            EXPECT_EQ(item->GetBitmapFor(bar).GetWidth(), 32) << "tool " << k;
         }
     }
 }

@@ -1,0 +1,66 @@
+// MainFrame: its menus and toolbar, the routing of their commands, the
+// update-UI decisions and the docking layout kept between runs.
+#include "app/CommandRoutes.h"
+#include "app/CommandState.h"
+#include "app/MainFrame.h"
+#include "app/MainMenuBar.h"
+#include "app/WindowLayout.h"
+#include "model/tree/UndoManager.h"
+#include "ui/AboutDialog.h"
+
+#include <wx/menu.h>
+
+void MainFrame::buildMenusAndToolBar()
+{
+    // The page editor's menus join the menu bar when the page editor lands.
+    SetMenuBar(buildMainMenuBar({}));
+    bindCommandRoutes(*this, *this);
+}
+
+void MainFrame::restoreLayout()
+{
+    kem::app::restoreWindowLayout(auiManager);
+}
+
+void MainFrame::storeLayout()
+{
+    kem::app::saveWindowLayout(auiManager);
+}
+
+SCommandStateSnapshot MainFrame::commandStateSnapshot()
+{
+    SCommandStateSnapshot snapshot;
+    if (const UndoManager* undo = UndoManager::get(false))
+    {
+        snapshot.canUndo = undo->canUndo();
+        snapshot.canRedo = undo->canRedo();
+    }
+    const auto shown = [this](wxWindow* pane) { return pane && auiManager.GetPane(pane).IsShown(); };
+    snapshot.explorerShown = shown(docExplorer);
+    snapshot.propertiesShown = shown(propertyWindow);
+    snapshot.toolsetShown = shown(toolSetPalette);
+    snapshot.elementBrowserShown = shown(elementBrowser);
+    return snapshot;
+}
+
+void MainFrame::onUpdateUI(wxUpdateUIEvent& event)
+{
+    applyCommandState(event, commandStateFor(event.GetId(), commandStateSnapshot()));
+}
+
+void MainFrame::onClose(wxCloseEvent&)
+{
+    storeLayout();
+    Destroy();
+}
+
+void MainFrame::onQuit(wxCommandEvent&)
+{
+    Close();
+}
+
+void MainFrame::onAbout(wxCommandEvent&)
+{
+    AboutDialog about(this, false);
+    about.ShowModal();
+}
