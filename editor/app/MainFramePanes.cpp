@@ -17,6 +17,13 @@ wxAuiPaneInfo defaultPane(const char* name, const char16_t* caption)
 {
     return wxAuiPaneInfo().Name(name).Caption(kem::render::toWx(caption));
 }
+
+// A pane docked at first in the outer row of a side, which the user may
+// close, move and float.
+wxAuiPaneInfo dockedPane(const char* name, const char16_t* caption)
+{
+    return defaultPane(name, caption).Layer(0).Row(0).Position(0).CloseButton(true).Movable(true).Floatable(true);
+}
 } // namespace
 
 void MainFrame::createToolBarsAndPanes()
@@ -51,22 +58,8 @@ void MainFrame::createToolBarsAndPanes()
     auiManager.AddPane(elementBrowser, defaultPane("elementbrowser", sPaneElementBrowser));
     auiManager.AddPane(textShadowPane, defaultPane("shadowdlg", sTextShadowDialog));
     auiManager.AddPane(boxShadowPane, defaultPane("boxshadowdlg", sBoxShadowDialog));
-    auiManager.AddPane(docExplorer, defaultPane("docGraphExplorer", sDocGraphExplorer)
-                                        .Left()
-                                        .Layer(0)
-                                        .Row(0)
-                                        .Position(0)
-                                        .CloseButton(true)
-                                        .Movable(true)
-                                        .Floatable(true));
-    auiManager.AddPane(propertyWindow, defaultPane("docPropertyWindow", sPropertiesWindow)
-                                           .Left()
-                                           .Layer(0)
-                                           .Row(0)
-                                           .Position(0)
-                                           .CloseButton(true)
-                                           .Movable(true)
-                                           .Floatable(true));
+    auiManager.AddPane(docExplorer, dockedPane("docGraphExplorer", sDocGraphExplorer).Left());
+    auiManager.AddPane(propertyWindow, dockedPane("docPropertyWindow", sPropertiesWindow).Left());
 
     auiManager.GetPane(updateWindow).Hide();
     for (wxWindow* floating : {elementBrowser, textShadowPane, boxShadowPane})
@@ -86,14 +79,7 @@ void MainFrame::createToolBarsAndPanes()
                                         .Movable(false)
                                         .Floatable(false)
                                         .Resizable(true));
-    auiManager.AddPane(toolSetPalette, defaultPane("toolsetpalette", sToolsetWindow)
-                                           .Right()
-                                           .Layer(0)
-                                           .Row(0)
-                                           .Position(0)
-                                           .CloseButton(true)
-                                           .Movable(true)
-                                           .Floatable(true));
+    auiManager.AddPane(toolSetPalette, dockedPane("toolsetpalette", sToolsetWindow).Right());
 }
 
 void MainFrame::fitMainToolBarPane()
