@@ -90,4 +90,6 @@ bool getAppDataFolder(char16_t* buffer, bool useCurrentFolder);
 // else is allowed in, so files made there cannot be swapped for links by
 // another user.
 u32 getTempPath(u32 length, char16_t* buffer);
+// The same folder as a string, ending with '/'; empty on failure.
+stringw getTempFolder();
 } // namespace kem::core

@@ -164,21 +164,27 @@ bool getAppDataFolder(char16_t* buffer, bool useCurrentFolder)
     return copyToBuffer(result, buffer, appDataFolderBufferSize);
 }
 
+stringw getTempFolder()
+{
+    stringc base;
+    if (!xdgFolder("XDG_CACHE_HOME", ".cache", base) || !makePrivateFolders(base))
+        return stringw();
+    const stringc folder = base + "/quillfold";
+    stringw result;
+    if (!ensurePrivateFolder(folder) || !platform::fromSystemPath(folder.c_str(), result))
+        return stringw();
+    result += u"/";
+    return result;
+}
+
 u32 getTempPath(u32 length, char16_t* buffer)
 {
     if (!buffer || length == 0)
         return 0;
     buffer[0] = 0;
-    stringc base;
-    if (!xdgFolder("XDG_CACHE_HOME", ".cache", base) || !makePrivateFolders(base))
+    const stringw folder = getTempFolder();
+    if (folder.empty() || !copyToBuffer(folder, buffer, length))
         return 0;
-    const stringc folder = base + "/quillfold";
-    stringw result;
-    if (!ensurePrivateFolder(folder) || !platform::fromSystemPath(folder.c_str(), result))
-        return 0;
-    result += u"/";
-    if (!copyToBuffer(result, buffer, length))
-        return 0;
-    return result.size();
+    return folder.size();
 }
 } // namespace kem::core

@@ -21,7 +21,6 @@ using kem::core::stringw;
 
 namespace
 {
-constexpr u32 tempPathBufferSize = 2048;
 
 // The runtime scripts the program carries, and where its resources keep
 // them. Any other name is not a script of ours.
@@ -232,12 +231,12 @@ bool SiteExtraFiles::saveImageBelowTarget(kem::render::WebImage& image, const st
     // The image saves itself by path through the toolkit, which would follow
     // a link planted in the site; it saves into the program's private folder
     // instead, and the bytes are then copied below the target.
-    char16_t buffer[tempPathBufferSize] = {};
-    if (kem::core::getTempPath(tempPathBufferSize, buffer) == 0)
+    const stringw folder = kem::core::getTempFolder();
+    if (folder.empty())
         return false;
     stringw extension;
     kem::core::getFileBasename(relativePath, false, &extension);
-    stringw scratch = stringw(buffer) + stringw(kem::platform::randomScratchName().c_str());
+    stringw scratch = folder + stringw(kem::platform::randomScratchName().c_str());
     if (!extension.empty())
         scratch += u"." + extension;
     const bool saved =

@@ -17,7 +17,6 @@ using kem::io::IWriteFile;
 namespace
 {
 constexpr char16_t previewFolderName[] = u"quillfold_preview/";
-constexpr u32 tempPathBufferSize = 2048;
 
 stringw makeTargetFolder(const char16_t* targetFolder, bool noFileOutput)
 {
@@ -26,10 +25,9 @@ stringw makeTargetFolder(const char16_t* targetFolder, bool noFileOutput)
         folder = targetFolder;
     else if (!noFileOutput) // a publisher that writes nothing needs no folder
     {
-        char16_t buffer[tempPathBufferSize] = {};
-        if (kem::core::getTempPath(tempPathBufferSize, buffer) == 0)
+        folder = kem::core::getTempFolder();
+        if (folder.empty())
             return stringw();
-        folder = buffer;
         folder.append(previewFolderName);
     }
     for (u32 i = 0; i < folder.size(); ++i)

@@ -65,10 +65,9 @@ void putU32(u8* out, u32 value)
 // when the image's own file is gone; empty when it cannot be made.
 stringw saveOwnerImageCopy(kem::render::WebImage& image)
 {
-    char16_t folder[kem::core::appDataFolderBufferSize] = {};
-    if (kem::core::getTempPath(kem::core::appDataFolderBufferSize, folder) == 0)
+    stringw path = kem::core::getTempFolder();
+    if (path.empty())
         return stringw();
-    stringw path(folder);
     path += u"loomtrace_tmp/";
     if (!kem::core::createDirectory(path))
         return stringw();

@@ -214,14 +214,11 @@ void WebRendererWxWidgets::computeReducedSize(s32 width, s32 height, s32& newWid
 
 stringw WebRendererWxWidgets::makeReducedImagePath(const stringw& sourcePath, s32 width, s32 height)
 {
-    char16_t folder[4096];
-    if (kem::core::getTempPath(4096, folder) == 0)
+    stringw path = kem::core::getTempFolder();
+    if (path.empty())
         return stringw();
     stringw extension;
     const stringw base = kem::core::getFileBasename(sourcePath, false, &extension);
-    stringw path(folder);
-    if (path.lastChar() != u'/')
-        path += u'/';
     path += base;
     path += u'_';
     path += stringw(width);
