@@ -4,6 +4,8 @@
 #include "app/MainWindowSize.h"
 #include "app/platform/SessionEndSignals.h"
 #include "core/UiTexts.h"
+#include "elements/ElementClasses.h"
+#include "model/tree/ElementFactory.h"
 #include "publish/CurlGlobal.h"
 #include "render/wx/WxText.h"
 #include "ui/AboutDialog.h"
@@ -49,6 +51,9 @@ KemEditApp::~KemEditApp() = default;
 bool KemEditApp::OnInit()
 {
     sessionEndSignals = std::make_unique<kem::app::SessionEndSignals>(&KemEditApp::onSessionEndSignal);
+    // Every element class, before a project is made or opened.
+    registerModelElementTypes();
+    registerPageElementTypes();
     SetAppName(kem::render::toWx(kem::texts::sAppTitleShort));
 
     auto* splash = new AboutDialog(nullptr, true);

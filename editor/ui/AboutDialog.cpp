@@ -2,6 +2,7 @@
 
 #include "core/UiTexts.h"
 #include "render/wx/WxText.h"
+#include "ui/DialogLayout.h"
 #include "ui/NamedBitmaps.h"
 
 #include <wx/button.h>
@@ -54,10 +55,10 @@ AboutDialog::AboutDialog(wxWindow* parent, bool splash)
         textWindow->SetBackgroundColour(splashBackground);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(logoWindow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, splash ? 0 : 10);
-    column->Add(textWindow, 30, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    column->Add(logoWindow, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, splash ? 0 : dialogBorder);
+    column->Add(textWindow, 30, wxEXPAND | wxLEFT | wxRIGHT, dialogBorder);
     if (buttonRow)
-        column->Add(buttonRow, 0, wxALL | wxALIGN_RIGHT, 10);
+        column->Add(buttonRow, 0, wxALL | wxALIGN_RIGHT, dialogBorder);
 
     column->SetSizeHints(this);
     SetSizer(column);

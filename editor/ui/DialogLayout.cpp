@@ -1,4 +1,4 @@
-#include "dialogs/DialogLayout.h"
+#include "ui/DialogLayout.h"
 
 #include <wx/dialog.h>
 #include <wx/sizer.h>
