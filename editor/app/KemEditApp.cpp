@@ -2,14 +2,17 @@
 
 #include "app/MainFrame.h"
 #include "app/MainWindowSize.h"
+#include "app/SettingsStore.h"
 #include "app/platform/SessionEndSignals.h"
 #include "core/UiTexts.h"
 #include "elements/ElementClasses.h"
+#include "model/element/ChoiceLabelLists.h"
 #include "model/tree/ElementFactory.h"
 #include "publish/CurlGlobal.h"
 #include "render/wx/WxText.h"
 #include "ui/AboutDialog.h"
 
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/settings.h>
 #include <wx/timer.h>
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
+std::string KemEditApp::languageCode;
 bool KemEditApp::sessionEnding = false;
 
 namespace
@@ -41,6 +45,7 @@ bool splashWaitSkipped()
 wxBEGIN_EVENT_TABLE(KemEditApp, wxApp)
     EVT_QUERY_END_SESSION(KemEditApp::onEndSession)
     EVT_END_SESSION(KemEditApp::onEndSession)
+    EVT_IDLE(KemEditApp::onIdle)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -54,6 +59,9 @@ bool KemEditApp::OnInit()
     // Every element class, before a project is made or opened.
     registerModelElementTypes();
     registerPageElementTypes();
+    // The texts' language; the language files themselves are read once the
+    // language loader exists.
+    languageCode = kem::app::chooseLanguageCode(kem::app::getLanguageSetting(), getSystemLanguageCode());
     SetAppName(kem::render::toWx(kem::texts::sAppTitleShort));
 
     auto* splash = new AboutDialog(nullptr, true);
@@ -118,13 +126,41 @@ void KemEditApp::onSessionEndSignal()
 {
     sessionEnding = true;
     auto* app = static_cast<KemEditApp*>(wxTheApp);
-    if (app && app->splashWait)
+    if (!app)
+        return;
+    if (app->splashWait)
         app->splashWait->Exit();
+    app->mainWindowClosePending = true;
+    endModalDialogs();
+    // A GLib source is not a toolkit event: without a wake-up the close
+    // below would wait for the next input event.
+    wxWakeUpIdle();
+}
+
+void KemEditApp::endModalDialogs()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+}
+
+void KemEditApp::onIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!mainWindowClosePending)
+        return;
+    // A dialog's own loop still running would outlive the window it belongs
+    // to: the window closes once every such loop has returned.
+    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    if (active && !active->IsMain())
+    {
+        endModalDialogs();
+        event.RequestMore();
+        return;
+    }
+    mainWindowClosePending = false;
     if (MainFrame* frame = getMainFrame())
         frame->Close(true);
-    // A GLib source is not a toolkit event: without a wake-up the window's
-    // deferred destruction would wait for the next input event.
-    wxWakeUpIdle();
 }
 
 int runKemEditApp(int argc, char** argv)

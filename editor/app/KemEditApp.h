@@ -4,8 +4,10 @@
 #include <wx/apptrait.h>
 
 #include <memory>
+#include <string>
 
 class wxGUIEventLoop;
+class wxIdleEvent;
 
 namespace kem::app
 {
@@ -26,6 +28,8 @@ public:
     // Set once the desktop session ends (SIGTERM, SIGHUP, the toolkit's
     // session events), never cleared: from then on closing asks nothing.
     static bool sessionEnding;
+    // The code of the language the UI texts were loaded in ("en", "de").
+    static std::string languageCode;
 
     class myWxTraits : public wxGUIAppTraits
     {
@@ -36,8 +40,11 @@ protected:
 
 private:
     void onEndSession(wxCloseEvent& event);
-    // From the session-end signals, on the GUI thread.
+    // From the session-end signals, on the GUI thread: the open dialogs are
+    // cancelled and the main window closes when the main loop runs again.
     static void onSessionEndSignal();
+    static void endModalDialogs();
+    void onIdle(wxIdleEvent& event);
     // Keeps the splash up for its time while the event loop runs, so the
     // session end is noticed; an environment of QF_NO_SPLASH_WAIT=1 skips it
     // (the start-up benchmark measures without it).
@@ -45,6 +52,7 @@ private:
 
     std::unique_ptr<kem::app::SessionEndSignals> sessionEndSignals;
     wxGUIEventLoop* splashWait = nullptr;
+    bool mainWindowClosePending = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,6 +3,7 @@
 #include "app/InputDialogImageReduceQuestion.h"
 #include "app/KemEditApp.h"
 #include "app/MainWindowSize.h"
+#include "app/SettingsStore.h"
 #include "app/platform/FileAssociation.h"
 #include "app/platform/ProgramFolders.h"
 #include "app/platform/SettingsFile.h"
@@ -18,7 +19,6 @@
 #include "ui/NamedBitmapProvider.h"
 
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 
 namespace
@@ -30,7 +30,6 @@ MainFrame* getMainFrame()
 {
     return theMainFrame;
 }
-
 
 MainFrame::MainFrame(wxWindow* parent, wxSize size)
     : wxFrame(parent, wxID_ANY, kem::render::toWx(kem::texts::sAppTitle), wxDefaultPosition, wxDefaultSize,
@@ -55,32 +54,42 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
 
     renderer = std::make_unique<kem::render::WebRendererWxWidgetsGraphicsContext>();
     auiManager.SetManagedWindow(this);
+    kem::app::loadRecentFiles(recentFiles);
     templatesFolder = kem::app::templatesFolder();
     // A settings file that could not be read was set aside: the user hears
     // of it once, over this window.
     kem::app::setSettingsMessageHandler(
         [this](const kem::core::stringw& message)
         {
-            wxMessageBox(kem::render::toWx(message), kem::render::toWx(kem::texts::sAppTitleShort),
-                         wxOK | wxICON_WARNING, this);
+            // Shown once the window is up and the splash gone: a question
+            // during construction would sit under the splash.
+            CallAfter(
+                [this, message]
+                {
+                    CustomButtonMsgBoxDialog box(this, message.c_str(), kem::texts::sAppTitleShort,
+                                                 CustomButtonMsgBoxDialog::ButtonOk, nullptr, nullptr);
+                    box.ShowModal();
+                });
         });
     kem::app::writeFileAssociation();
     SetMinSize(FromDIP(wxSize(400, 300)));
 
     createToolBarsAndPanes();
-    buildMenusAndToolBar();
+    createMenuBar();
     fitMainToolBarPane();
 
     UndoManager::get(true);
     registerUpwardInterfaces();
 
     setupDockArt();
-    restoreLayout();
+    restoreWindowLayout();
     Centre(wxBOTH);
 }
 
 MainFrame::~MainFrame()
 {
+    if (recentFilesChanged)
+        kem::app::saveRecentFiles(recentFiles);
     // Closing the project below must not reach notebook pages that are being
     // destroyed with the frame.
     mainView = nullptr;

@@ -5,8 +5,8 @@
 #include "core/kemArray.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
-#include "model/tree/IMainFrameHooks.h"
 #include "model/output/OverwriteQuestion.h"
+#include "model/tree/IMainFrameHooks.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
@@ -57,9 +57,10 @@ private:
     // The toolbar pane takes the size of the tools it got.
     void fitMainToolBarPane();
 
-    void buildMenusAndToolBar();
-    void restoreLayout();
-    void storeLayout();
+    void createMenuBar();
+    // The docking layout kept in the settings, when they allow it.
+    void restoreWindowLayout();
+    void saveWindowLayout();
 
     EAnswer askUser(const kem::core::stringw& fullPath) override;
 
@@ -85,12 +86,15 @@ private:
     wxWindow* elementBrowser = nullptr;
 
     kem::core::stringw templatesFolder;
+    // The recent project files, most recent first, and whether the list
+    // changed since it was loaded (it is written back only then).
+    kem::core::array<kem::core::stringw> recentFiles;
+    bool recentFilesChanged = false;
     kem::core::stringw commandLineProject;
 
     std::unique_ptr<kem::render::WebRenderer> renderer;
     std::unique_ptr<UploadDialogsUi> uploadUi;
     std::unique_ptr<InputDialogImageReduceQuestion> imageReduceQuestion;
-
 };
 
 // The main window while it exists, else null.

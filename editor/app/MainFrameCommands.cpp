@@ -10,19 +10,19 @@
 
 #include <wx/menu.h>
 
-void MainFrame::buildMenusAndToolBar()
+void MainFrame::createMenuBar()
 {
     // The page editor's menus join the menu bar when the page editor lands.
     SetMenuBar(buildMainMenuBar({}));
     bindCommandRoutes(*this, *this);
 }
 
-void MainFrame::restoreLayout()
+void MainFrame::restoreWindowLayout()
 {
     kem::app::restoreWindowLayout(auiManager);
 }
 
-void MainFrame::storeLayout()
+void MainFrame::saveWindowLayout()
 {
     kem::app::saveWindowLayout(auiManager);
 }
@@ -50,7 +50,7 @@ void MainFrame::onUpdateUI(wxUpdateUIEvent& event)
 
 void MainFrame::onClose(wxCloseEvent&)
 {
-    storeLayout();
+    saveWindowLayout();
     Destroy();
 }
 

@@ -31,6 +31,10 @@ SWindowSize requestedMainWindowSize(int screenWidth, int screenHeight)
             break;
         }
     }
+    // A screen the toolkit cannot measure (no display yet) has no aspect:
+    // the window keeps the smallest step's proportions.
+    if (screenWidth <= 0 || screenHeight <= 0)
+        return {width, width * 3 / 4};
     // Single precision, the quotient first: the examples the sizes were chosen
     // by come out of exactly this rounding.
     const float aspect = static_cast<float>(screenHeight) / static_cast<float>(screenWidth);

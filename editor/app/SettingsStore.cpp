@@ -139,6 +139,16 @@ void setLanguageSetting(const stringw& code)
     writeSettingString("Language", code);
 }
 
+std::string chooseLanguageCode(const core::stringw& setting, const char* systemCode)
+{
+    std::string code;
+    for (u32 i = 0; i < setting.size(); ++i)
+        code += static_cast<char>(setting[i] & 0xFF);
+    if (code.empty() && systemCode)
+        code = systemCode;
+    return code;
+}
+
 stringw getLastSaveFolder()
 {
     return readSettingString("LastSaveFilePath");

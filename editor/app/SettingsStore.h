@@ -3,6 +3,8 @@
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 
+#include <string>
+
 namespace kem::core
 {
 template <typename T> class array;
@@ -41,6 +43,9 @@ core::stringw readSettingString(const char* valueName);
 // characters; empty means the system's language.
 core::stringw getLanguageSetting();
 void setLanguageSetting(const core::stringw& code);
+// The language the texts are loaded in at start-up: the setting's code (each
+// character's low byte), else the system's (systemCode).
+std::string chooseLanguageCode(const core::stringw& setting, const char* systemCode);
 
 // "LastSaveFilePath": the folder last used by Open or Save As.
 core::stringw getLastSaveFolder();

@@ -43,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, RequestedMainWindowSize,
                                            SScreenCase{1200, 1920, {1100, 1760}},
                                            // Exactly the step's width takes the larger window.
                                            SScreenCase{1900, 1200, {1600, 1010}}, SScreenCase{1200, 900, {1100, 825}},
-                                           SScreenCase{940, 705, {940, 665}}));
+                                           SScreenCase{940, 705, {940, 665}},
+                                           // A screen not measured: no division by nothing.
+                                           SScreenCase{0, 0, {800, 600}}, SScreenCase{-1, -1, {800, 600}}));
 
 struct SOnScreenCase
 {

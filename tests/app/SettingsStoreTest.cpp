@@ -135,6 +135,25 @@ TEST_F(SettingsTest, LanguageCodeIsTrimmedToTwoCharacters)
     }
 }
 
+TEST(LanguageChoice, TheSettingWinsOverTheSystemsLanguage)
+{
+    struct SCase
+    {
+        const char16_t* setting;
+        const char* system;
+        const char* expected;
+    } cases[] = {
+        {u"de", "fr", "de"},
+        {u"", "fr", "fr"},
+        {u"", "en", "en"},
+        {u"e", "fr", "e"},
+        // Only each character's low byte counts.
+        {u"\u0164e", "fr", "de"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(kem::app::chooseLanguageCode(kem::core::stringw(c.setting), c.system), c.expected) << c.expected;
+}
+
 TEST_F(SettingsTest, WindowPositionsAreKeptOnlyForAStoredNumberNotAboveZero)
 {
     // The stored text -> "do not store"; numbers are signed 32-bit, and one

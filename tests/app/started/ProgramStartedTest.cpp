@@ -275,6 +275,28 @@ TEST_F(StartedProgram, EndsWithoutMainWindowWhenTheSessionEndsDuringTheSplash)
         EXPECT_EQ(errors.find(report), std::string::npos) << errors;
 }
 
+// The session ending while a dialog of the main window is open cancels the
+// dialog first: the window it belongs to is not taken from under it.
+TEST_F(StartedProgram, EndsCleanlyWhenTheSessionEndsWhileADialogIsOpen)
+{
+    start();
+    Window main = None;
+    ASSERT_TRUE(waitFor([&] { return (main = X.findWindow(Child, EWindowKind::Normal)) != None || !running(); },
+                        startTimeLimit));
+    ASSERT_NE(main, None) << readFile(ErrorLog);
+    ASSERT_TRUE(waitFor([&] { return X.shownWindows(Child).size() == 1; }, stepTimeLimit)) << "the splash stays";
+    X.focus(main);
+    X.typeKeys({XK_Alt_L}, XK_h);
+    X.typeKeys({}, XK_a);
+    ASSERT_TRUE(waitFor([&] { return X.findWindow(Child, EWindowKind::Dialog) != None; }, stepTimeLimit))
+        << "Help > About showed no about box";
+    ::kill(Child, SIGTERM);
+    EXPECT_EQ(waitForExit(), 0);
+    const std::string errors = readFile(ErrorLog);
+    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error"})
+        EXPECT_EQ(errors.find(report), std::string::npos) << errors;
+}
+
 INSTANTIATE_TEST_SUITE_P(Endings, ProgramStarted,
                          ::testing::Values(EEnding::WindowManagerClose, EEnding::FileQuit, EEnding::Terminate),
                          [](const ::testing::TestParamInfo<EEnding>& info)
