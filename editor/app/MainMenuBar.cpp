@@ -6,7 +6,7 @@
 #include "render/wx/WxText.h"
 #include "ui/NamedBitmaps.h"
 
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/menu.h>
 
 #include <span>
@@ -176,11 +176,12 @@ void appendMenuItemWithBitmap(wxMenu& menu, int id, const wxString& text, const 
     auto* item = new wxMenuItem(&menu, id, text, wxEmptyString, kind);
     if (bitmapName)
     {
-        const wxBitmap picture = getNamedBitmap(bitmapName, 0);
+        // Drawn at the screen's scale too, so the icon stays sharp on HiDPI.
+        const wxBitmapBundle picture = getNamedBitmapBundle(bitmapName, menuIconSize);
         // The toolkit shows the bitmap only when it is set before the item
         // is appended.
         if (picture.IsOk())
-            item->SetBitmap(scaleBitmapToSize(menuIconSize, picture, false));
+            item->SetBitmap(picture);
     }
     menu.Append(item);
 }

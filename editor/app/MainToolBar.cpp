@@ -7,7 +7,7 @@
 #include "ui/NamedBitmaps.h"
 
 #include <wx/aui/auibar.h>
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 
 #include <array>
 
@@ -32,14 +32,11 @@ constexpr int toolOrder[] = {
 void fillMainToolBar(wxAuiToolBar& toolBar)
 {
     // The pictures first, then the tools, as the toolbar's own build order.
-    std::array<wxBitmap, std::size(toolOrder)> pictures;
+    // Drawn at the screen's scale too, so the icons stay sharp on HiDPI.
+    std::array<wxBitmapBundle, std::size(toolOrder)> pictures;
     for (std::size_t k = 0; k < std::size(toolOrder); ++k)
         if (toolOrder[k] != separatorSlot)
-        {
-            const wxBitmap picture = getNamedBitmap(findCommand(toolOrder[k])->toolBitmap, 0);
-            if (picture.IsOk())
-                pictures[k] = scaleBitmapToSize(toolIconSize, picture, false);
-        }
+            pictures[k] = getNamedBitmapBundle(findCommand(toolOrder[k])->toolBitmap, toolIconSize);
 
     for (std::size_t k = 0; k < std::size(toolOrder); ++k)
     {

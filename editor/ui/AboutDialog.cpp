@@ -31,9 +31,9 @@ AboutDialog::AboutDialog(wxWindow* parent, bool splash)
     if (splash)
         SetBackgroundColour(splashBackground);
 
-    const wxBitmap logo = getNamedBitmap("logo", 0);
+    const wxBitmapBundle logo = getNamedBitmapBundle("logo", 0);
     auto* logoWindow = new wxStaticBitmap(this, wxID_ANY, logo);
-    const int logoWidth = logo.IsOk() ? logo.GetWidth() : 0;
+    const int logoWidth = logo.IsOk() ? logo.GetDefaultSize().GetWidth() : 0;
 
     wxBoxSizer* buttonRow = nullptr;
     if (!splash)
