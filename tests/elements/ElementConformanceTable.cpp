@@ -38,6 +38,8 @@ void configureHeading(WebDocumentNode& element)
 {
     auto& heading = static_cast<WebDocumentTextNode&>(element);
     heading.setPosition(40, 30, nullptr);
+    // As every heading is once it has been read: its height follows its text.
+    heading.setSizeWithUndo(280, -1, nullptr);
     writeText(heading, u"A heading");
 }
 
