@@ -4,6 +4,7 @@
 #include "elements/WebDocumentNodeHeading.h"
 #include "ElementTestSupport.h"
 #include "core/IAttributes.h"
+#include "model/richtext/WebHyperlinkData.h"
 #include "model/tree/SAttributeOptions.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,23 @@ TEST(Heading, UniformTextIsWrittenOnTheTagWithoutRunTags)
     EXPECT_EQ(external.css, "#heading_2a { position:absolute; left:0px; top:0px; width:280px; height:50px; "
                             "background:none; font-size:24pt; font-family:Arial; color:#000000; text-align:left;  "
                             "}\n");
+}
+
+TEST(Heading, UniformLinkedTextKeepsItsLinkWithoutARunTag)
+{
+    SitePage site;
+    auto& heading = placedHeading(site, u"Shop");
+    auto link = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData());
+    link->setURL(u"https://example.org/shop");
+    STextAttributeChange linked;
+    linked.hyperlink = link.get();
+    linked.changeHyperlink = true;
+    heading.changeTextAttributes(nullptr, true, linked);
+    ASSERT_TRUE(heading.getUniformTextStyle(nullptr, nullptr));
+    const std::string html = elementtest::written(heading, false).html;
+    EXPECT_NE(html.find("id=\"heading_2a\"><a href=\"https://example.org/shop\">Shop</a></h1>"), std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("<span"), std::string::npos) << html;
 }
 
 TEST(Heading, OneBoldWordMakesItWriteParagraphsAndRuns)
