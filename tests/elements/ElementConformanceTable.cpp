@@ -34,6 +34,25 @@ void configureText(WebDocumentNode& element)
     writeText(text, u"A few words in a box");
 }
 
+void configureHeading(WebDocumentNode& element)
+{
+    auto& heading = static_cast<WebDocumentTextNode&>(element);
+    heading.setPosition(40, 30, nullptr);
+    // As every heading is once it has been read: its height follows its text.
+    heading.setSizeWithUndo(280, -1, nullptr);
+    writeText(heading, u"A heading");
+}
+
+void configureContainer(WebDocumentNode& element)
+{
+    auto& container = static_cast<WebDocumentTextNode&>(element);
+    container.setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+    container.setBackgroundColor(0xffe0f0c0, nullptr);
+    container.setMinHeight(90);
+    container.setSizeWithUndo(60, -1, nullptr);
+    writeText(container, u"Words in a box");
+}
+
 void configurePage(WebDocumentNode& element)
 {
     auto& page = static_cast<Diagram&>(element);
@@ -48,6 +67,14 @@ void configurePage(WebDocumentNode& element)
 }
 
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
+
+// A kind built on the rich text element.
+std::vector<ElementTypeCode> textKind(ElementTypeCode own)
+{
+    std::vector<ElementTypeCode> chain = textChain;
+    chain.insert(chain.begin(), own);
+    return chain;
+}
 
 std::vector<ElementTypeCode> pageChain(ElementTypeCode own)
 {
@@ -68,6 +95,9 @@ const std::vector<SConformanceCase>& allRows()
         {"PageTemplate", ElementType::StylePage, pageChain(ElementType::StylePage), &configurePage, ElementType::Page,
          false},
         {"MindMap", ElementType::MindMap, pageChain(ElementType::MindMap), &configurePage, 0, false},
+        {"Heading", ElementType::Heading, textKind(ElementType::Heading), &configureHeading},
+        {"ResponsiveContainer", ElementType::ResponsiveContainer, textKind(ElementType::ResponsiveContainer),
+         &configureContainer},
     };
     return rows;
 }
