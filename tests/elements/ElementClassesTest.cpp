@@ -1,3 +1,4 @@
+#include "ElementConformance.h"
 #include "elements/ElementClasses.h"
 
 #include "model/tree/ElementFactory.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,32 @@ TEST(ElementClasses, RegisteringKeepsTheModelsClassesAndIsIdempotent)
         WebHierarchicalElement* element = createElementByType(code, nullptr, nullptr);
         ASSERT_NE(element, nullptr) << textOf(code);
         EXPECT_EQ(element->getType(), code) << textOf(code);
+        element->drop();
+    }
+}
+
+// Every page-element class the program builds has its row in the conformance
+// suite: a class registered without one would go unchecked.
+TEST(ElementClasses, EveryPageElementClassHasAConformanceRow)
+{
+    registerModelElementTypes();
+    registerPageElementTypes();
+    std::set<ElementTypeCode> rows;
+    for (const conformance::SConformanceCase& row : conformance::allRows())
+        rows.insert(row.code);
+    for (u32 i = 0; i < getKnownElementTypeCount(); ++i)
+    {
+        const ElementTypeCode code = getKnownElementTypeCode(i);
+        if (!getElementTypeConstructor(code))
+            continue;
+        WebHierarchicalElement* element = createElementByType(code, nullptr, nullptr);
+        ASSERT_NE(element, nullptr) << textOf(code);
+        // A code a class answers for under another name (a preset) is the
+        // class's row.
+        if (element->isOfType(ElementType::DocumentNode))
+        {
+            EXPECT_TRUE(rows.count(element->getType())) << textOf(element->getType()) << " has no conformance row";
+        }
         element->drop();
     }
 }
