@@ -1,12 +1,15 @@
 #include "elements/ElementClasses.h"
 
+#include "elements/WebDocumentFlexibleShapeNode.h"
 #include "elements/WebDocumentNodeHeading.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
+#include "elements/WebDocumentShapeNode.h"
 #include "model/tree/ElementFactory.h"
 
 void registerPageElementTypes()
 {
     // One name per class of this layer, its kind's row being in the model's
-    // table, e.g. registerElementClasses<WebDocumentImageNode, WebDocumentNodeHeading>().
-    registerElementClasses<WebDocumentNodeHeading, WebDocumentNodeResponsiveContainer>();
+    // table.
+    registerElementClasses<WebDocumentNodeHeading, WebDocumentNodeResponsiveContainer, WebDocumentShapeNode,
+                           WebDocumentFlexibleShapeNode>();
 }

@@ -2,6 +2,8 @@
 
 #include "ElementConformance.h"
 
+#include "elements/WebDocumentFlexibleShapeNode.h"
+#include "elements/WebDocumentShapeNode.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"
@@ -66,6 +68,24 @@ void configurePage(WebDocumentNode& element)
     writeText(page, u"Page text");
 }
 
+void configureShape(WebDocumentNode& element)
+{
+    auto& shape = static_cast<WebDocumentShapeNode&>(element);
+    shape.setPosition(50, 40, nullptr);
+    shape.setUseHoverStyles(true);
+    shape.setHoverColors(0xff2040a0, 0xff80c0ff, 0xff102030);
+    writeText(shape, u"Shape");
+}
+
+void configureButton(WebDocumentNode& element)
+{
+    auto& button = static_cast<WebDocumentFlexibleShapeNode&>(element);
+    button.setPosition(30, 60, nullptr);
+    button.setUseHoverStyles(true);
+    button.setHoverColors(0xff4060a0, 0xffa9a9aa, 0xff000000, 0xffffff00);
+    writeText(button, u"Button");
+}
+
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
 
 // A kind built on the rich text element.
@@ -90,6 +110,14 @@ const std::vector<SConformanceCase>& allRows()
 {
     static const std::vector<SConformanceCase> rows = {
         {"Text", ElementType::TextNode, textChain, &configureText},
+        {"Shape",
+         ElementType::Shape,
+         {ElementType::Shape, ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown},
+         &configureShape},
+        {"Button",
+         ElementType::FlexibleShape,
+         {ElementType::FlexibleShape, ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown},
+         &configureButton},
         {"Page", ElementType::Page, pageChain(ElementType::Page), &configurePage},
         {"ResponsivePage", ElementType::ResponsivePage, pageChain(ElementType::ResponsivePage), &configurePage},
         {"PageTemplate", ElementType::StylePage, pageChain(ElementType::StylePage), &configurePage, ElementType::Page,

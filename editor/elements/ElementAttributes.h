@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/IAttributes.h"
+#include "core/kemString.h"
+#include "model/tree/SAttributeOptions.h"
+
+#include <algorithm>
+
+// What every element class's attribute hooks repeat: which pass this is and
+// how its values travel. Choices are labels only where someone reads them
+// (the property window and the other labelled passes); the project file and
+// plain snapshots (undo, clone) keep the integer, as the base element does.
+namespace elementattributes
+{
+using Labels = const char16_t* const*;
+
+struct SPass
+{
+    explicit SPass(const SAttributeOptions* options)
+        : file(options && options->has(SAttributeOptions::EAOF_PROJECT_FILE)),
+          grid(options && options->has(SAttributeOptions::EAOF_PROPERTY_WINDOW)), labels(options && !file)
+    {
+    }
+    bool file;
+    bool grid;
+    bool labels;
+};
+
+inline void writeChoice(kem::io::IAttributes& out, const SPass& pass, const char* key, kem::s32 value, Labels labels)
+{
+    if (pass.labels)
+        out.addEnum(key, value, labels);
+    else
+        out.addInt(key, value);
+}
+
+// Leaves value alone when the key is missing or its label is unknown.
+inline void readChoice(kem::io::IAttributes& in, const SPass& pass, const char* key, kem::s32& value, Labels labels)
+{
+    if (!in.existsAttribute(key))
+        return;
+    if (!pass.labels)
+    {
+        value = in.getInt(key);
+        return;
+    }
+    const kem::s32 index = in.getEnumIndex(key, labels);
+    if (index >= 0)
+        value = index;
+}
+
+inline void readInt(kem::io::IAttributes& in, const char* key, kem::s32& value)
+{
+    if (in.existsAttribute(key))
+        value = in.getInt(key);
+}
+
+inline void readPercent(kem::io::IAttributes& in, const char* key, kem::s32& value)
+{
+    if (in.existsAttribute(key))
+        value = std::clamp(in.getInt(key), 0, 100);
+}
+
+inline void readColor(kem::io::IAttributes& in, const char* key, kem::u32& value)
+{
+    if (in.existsAttribute(key))
+        value = in.getColor(key);
+}
+
+inline void readBool(kem::io::IAttributes& in, const char* key, bool& value)
+{
+    if (in.existsAttribute(key))
+        value = in.getBool(key);
+}
+} // namespace elementattributes

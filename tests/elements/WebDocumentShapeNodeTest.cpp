@@ -1,0 +1,169 @@
+#include "elements/WebDocumentShapeNode.h"
+#include "elements/ElementClasses.h"
+#include "elements/WebDocumentFlexibleShapeNode.h"
+#include "model/PublisherTestSupport.h"
+#include "model/page/Diagram.h"
+#include "model/site/WebDocument.h"
+#include "model/tree/ElementFactory.h"
+#include "model/tree/UndoManager.h"
+#include "publish/WebSitePublishingRun.h"
+#include "render/RendererTestSupport.h"
+#include "render/WebImage.h"
+#include "support/FileTestSupport.h"
+#include "support/ScopedRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using kem::s32;
+
+namespace
+{
+struct SShapeSite
+{
+    SShapeSite()
+    {
+        registerModelElementTypes();
+        registerPageElementTypes();
+        page = static_cast<Diagram*>(createElementByType(ElementType::Page, site.get(), nullptr));
+        page->drop();
+        page->setName(u"index.html");
+        page->setTitle(u"Shapes");
+    }
+    ~SShapeSite() { UndoManager::destroyInstance(); }
+
+    template <class T> T* add(ElementTypeCode code, s32 x, s32 y)
+    {
+        auto* element = static_cast<T*>(createElementByType(code, page, nullptr));
+        element->drop();
+        element->setPosition(x, y, nullptr);
+        return element;
+    }
+
+    // The published page's text; the pictures land in folder.
+    std::string publish(const filetest::TempFolder& folder)
+    {
+        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+            new WebSitePublishingRun(site.get(), folder.wide().c_str(), page, false, false, nullptr));
+        run->setViewSize(800, 600);
+        const std::string file = kem::core::stringc(run->publish()).c_str();
+        return filetest::readText(file);
+    }
+
+    kem::RefPtr<WebDocument> site = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    Diagram* page = nullptr;
+};
+
+kem::render::WebRendererWxWidgets& toolkitRenderer()
+{
+    static auto* renderer = []
+    {
+        wxtest::ensureGui();
+        return new kem::render::WebRendererWxWidgets();
+    }();
+    return *renderer;
+}
+
+int pngCount(const filetest::TempFolder& folder)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        count += entry.path().extension() == ".png";
+    return count;
+}
+} // namespace
+
+TEST(WebDocumentShapeNode, EqualShapesShareOnePictureAndAnotherTransparencyGetsItsOwn)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot, &toolkitRenderer());
+    SShapeSite site;
+    site.add<WebDocumentShapeNode>(ElementType::Shape, 10, 10);
+    site.add<WebDocumentShapeNode>(ElementType::Shape, 10, 100);
+    site.add<WebDocumentShapeNode>(ElementType::Shape, 10, 200)->setTransparency(40);
+    filetest::TempFolder folder;
+    const std::string html = site.publish(folder);
+    EXPECT_EQ(pngCount(folder), 2);
+    EXPECT_NE(html.find("background-image:url(qfd_images/qfd_1.png);"), std::string::npos) << html;
+}
+
+TEST(WebDocumentShapeNode, HoverPictureFollowsEveryColourItDraws)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot, &toolkitRenderer());
+    SShapeSite site;
+    auto* shape = site.add<WebDocumentShapeNode>(ElementType::Shape3, 10, 10);
+    shape->setUseHoverStyles(true);
+    // Only the gradient's end colour differs under the mouse.
+    shape->setHoverColors(0xff102030, 0xfff5f5f5, 0xffacacac);
+    EXPECT_TRUE(shape->hasHoverPicture());
+    filetest::TempFolder folder;
+    const std::string html = site.publish(folder);
+    EXPECT_NE(html.find(":hover { background-image:url(qfd_images/qfd_1.png) !important; }"), std::string::npos)
+        << html;
+    EXPECT_EQ(pngCount(folder), 2);
+
+    // All hover colours as the normal ones: no hover picture.
+    shape->setHoverColors(0xffbdbdbd, 0xfff5f5f5, 0xffacacac);
+    EXPECT_FALSE(shape->hasHoverPicture());
+}
+
+TEST(WebDocumentShapeNode, WithoutFilesOrPictureNoBackgroundUrlIsWritten)
+{
+    SShapeSite site;
+    auto* shape = site.add<WebDocumentShapeNode>(ElementType::Shape, 10, 10);
+    shape->setUseHoverStyles(true);
+    shape->setHoverColors(0xff000000, 0xff000000, 0xff000000);
+    MemoryPublisher out;
+    shape->writeHTML(out.page.get(), out.publisher.get());
+    shape->writeCSS(out.page.get(), out.publisher.get());
+    EXPECT_EQ(out.pageText().find("url("), std::string::npos) << out.pageText();
+}
+
+TEST(WebDocumentShapeNode, HugeShapeMakesNoPicture)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot, &toolkitRenderer());
+    SShapeSite site;
+    auto* shape = site.add<WebDocumentShapeNode>(ElementType::Shape, 0, 0);
+    shape->setLayoutSize(kem::core::dimension2di(50000, 50000));
+    kem::RefPtr<kem::render::WebImage> picture =
+        kem::RefPtr<kem::render::WebImage>::adopt(shape->renderPicture(false, true));
+    EXPECT_FALSE(picture);
+    shape->setLayoutSize(kem::core::dimension2di(130, 50));
+    picture = kem::RefPtr<kem::render::WebImage>::adopt(shape->renderPicture(false, true));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->getWidth(), 130);
+}
+
+TEST(WebDocumentFlexibleShapeNode, HoverStylesMoveTheBoxStyleIntoRules)
+{
+    SShapeSite site;
+    auto* button = site.add<WebDocumentFlexibleShapeNode>(ElementType::StyledButton, 10, 20);
+    for (const bool external : {false, true})
+    {
+        button->setUseHoverStyles(false);
+        MemoryPublisher plain(external);
+        button->writeCSS(plain.page.get(), plain.publisher.get());
+        EXPECT_EQ(plain.pageText() + plain.cssText(), "");
+
+        button->setUseHoverStyles(true);
+        MemoryPublisher out(external);
+        out.publisher->beginStyle(false, nullptr, nullptr);
+        button->writeCSS(out.page.get(), out.publisher.get());
+        out.publisher->endStyle(false);
+        const std::string css = out.pageText() + out.cssText();
+        const std::string id = kem::core::stringc(button->getHTMLId()).c_str();
+        const std::string tab = external ? "" : "\t\t";
+        EXPECT_NE(css.find(tab + "#" + id + " { "), std::string::npos) << css;
+        EXPECT_NE(css.find(tab + "#" + id + ":hover { background-color:#A9A9BC; background: linear-gradient("),
+                  std::string::npos)
+            << css;
+        EXPECT_NE(css.find("border-color:#000000;  }\n"), std::string::npos) << css;
+        EXPECT_NE(css.find(tab + "#" + id + ":hover span { color:#FFFFFF" + (external ? ";" : " !important;") + " }\n"),
+                  std::string::npos)
+            << css;
+    }
+}
