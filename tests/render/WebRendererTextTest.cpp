@@ -412,13 +412,22 @@ INSTANTIATE_TEST_SUITE_P(Faces, RendererTextCorpusFace, testing::ValuesIn(corpus
 // telling measures them: taken while still queued, while being shaped or
 // shaped already, some in another style than told, texts never told among
 // them, and the target let go with texts still being shaped. Every width is
-// the toolkit's own, every line as high as the browser's.
-TEST(RendererTextCorpus, TextsToldAheadAndMeasuredAtOnceHaveTheToolkitsWidthsAndTheBrowsersLines)
+// the toolkit's own, every line as high as the browser's. Four quarters of
+// the rounds, each with its own texts, so that CTest spreads them over the
+// cores.
+namespace
+{
+class RendererTextsToldAhead : public testing::TestWithParam<int>
+{
+};
+} // namespace
+
+TEST_P(RendererTextsToldAhead, MeasuredAtOnceHaveTheToolkitsWidthsAndTheBrowsersLines)
 {
     ASSERT_TRUE(wxtest::ensureGui());
     const auto renderer = std::make_unique<WebRendererWxWidgets>();
     const char16_t* faces[] = {u"DejaVu Sans", u"Liberation Sans", u"DejaVu Serif"};
-    std::mt19937 random(20261214);
+    std::mt19937 random(20261214 + static_cast<unsigned>(GetParam()));
     const auto pick = [&random](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
     const auto randomText = [&]
     {
@@ -439,7 +448,7 @@ TEST(RendererTextCorpus, TextsToldAheadAndMeasuredAtOnceHaveTheToolkitsWidthsAnd
     Canvas canvas(10, 10);
     wxMemoryDC& dc = *canvas.context();
     kem::u32 measuredCount = 0;
-    for (int round = 0; round < 40; ++round)
+    for (int round = 0; round < 10; ++round)
     {
         ScopedRenderTarget target(renderer.get(), &dc, 1.0f, 1.0f, 10, 10);
         std::vector<std::pair<stringw, TextStyle>> told;
@@ -476,6 +485,8 @@ TEST(RendererTextCorpus, TextsToldAheadAndMeasuredAtOnceHaveTheToolkitsWidthsAnd
     EXPECT_GT(measuredCount, 0u);
     EXPECT_GT(renderer->getTextsShapedAhead(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Quarters, RendererTextsToldAhead, testing::Range(0, 4));
 
 // Measuring selects the style's font on the target, measured anew or kept,
 // and leaves nothing else there: a caller drawing on its own context next
