@@ -72,6 +72,12 @@ private:
     void onClose(wxCloseEvent& event) override;
     void onQuit(wxCommandEvent& event) override;
     void onAbout(wxCommandEvent& event) override;
+    void onToggleExplorer(wxCommandEvent& event) override;
+    void onToggleProperties(wxCommandEvent& event) override;
+    void onToggleToolset(wxCommandEvent& event) override;
+    void onToggleElementBrowser(wxCommandEvent& event) override;
+    // Shows a hidden pane, hides a shown one.
+    void togglePane(wxWindow* pane);
 
     wxAuiManager auiManager;
     wxAuiToolBar* mainToolBar = nullptr;

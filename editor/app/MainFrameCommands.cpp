@@ -48,6 +48,36 @@ void MainFrame::onUpdateUI(wxUpdateUIEvent& event)
     applyCommandState(event, commandStateFor(event.GetId(), commandStateSnapshot()));
 }
 
+void MainFrame::togglePane(wxWindow* pane)
+{
+    wxAuiPaneInfo& info = auiManager.GetPane(pane);
+    if (!info.IsOk())
+        return;
+    info.Show(!info.IsShown());
+    auiManager.Update();
+}
+
+void MainFrame::onToggleExplorer(wxCommandEvent&)
+{
+    togglePane(docExplorer);
+}
+
+void MainFrame::onToggleProperties(wxCommandEvent&)
+{
+    togglePane(propertyWindow);
+}
+
+void MainFrame::onToggleToolset(wxCommandEvent&)
+{
+    togglePane(toolSetPalette);
+}
+
+void MainFrame::onToggleElementBrowser(wxCommandEvent&)
+{
+    // The browser's tree is rebuilt here once the browser exists.
+    togglePane(elementBrowser);
+}
+
 void MainFrame::onClose(wxCloseEvent&)
 {
     saveWindowLayout();
