@@ -2,6 +2,7 @@
 
 #include "ElementConformance.h"
 
+#include "core/IAttributes.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"
@@ -47,6 +48,22 @@ void configurePage(WebDocumentNode& element)
     writeText(page, u"Page text");
 }
 
+void configureImage(WebDocumentNode& element)
+{
+    element.setPosition(40, 30, nullptr);
+    element.setSize(160, 120, nullptr);
+    element.setBorderMode(WebDocumentNode::EBRD_SOLID, nullptr);
+    element.setBorderWidth(2, nullptr);
+    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+    element.serializeAttributes(attributes.get(), nullptr);
+    attributes->setStringW("ImageName", kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png").c_str());
+    attributes->setStringW("AlternateText", u"A red square");
+    attributes->setStringW("Tooltip", u"Red");
+    attributes->setBool("UseHoverStyles", true);
+    attributes->addInt("HoverBrightness", 60);
+    element.deserializeAttributes(attributes.get(), nullptr);
+}
+
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
 
 std::vector<ElementTypeCode> pageChain(ElementTypeCode own)
@@ -68,6 +85,10 @@ const std::vector<SConformanceCase>& allRows()
         {"PageTemplate", ElementType::StylePage, pageChain(ElementType::StylePage), &configurePage, ElementType::Page,
          false},
         {"MindMap", ElementType::MindMap, pageChain(ElementType::MindMap), &configurePage, 0, false},
+        {"Image",
+         ElementType::Image,
+         {ElementType::Image, ElementType::DocumentNode, ElementType::Unknown},
+         &configureImage},
     };
     return rows;
 }
