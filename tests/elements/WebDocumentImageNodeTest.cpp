@@ -285,3 +285,25 @@ TEST_F(ImageElement, RoundedCornersClipThePicture)
     EXPECT_EQ(calls[1], "drawImageScaled 0,0,64,48 '/pics/small.jpg'");
     EXPECT_EQ(calls[2], "resetClip");
 }
+
+// Dragging a big picture's size through many sizes must not leave one
+// scaled copy per size in the renderer's cache.
+TEST_F(ImageElement, ResizingKeepsOnlyTheNewestScaledCopy)
+{
+    Image image = placed(
+        [](IAttributes& a)
+        {
+            a.addStringW("ImageName", u"/pics/big.jpg");
+            a.addPosition("Size", {200, 150});
+        });
+    drawn(*image);
+    const kem::u32 cachedWithOneCopy = renderer.getCachedImageCount();
+    for (s32 step = 1; step <= 5; ++step)
+    {
+        image->setSize(200 + 10 * step, 150 + 10 * step, nullptr);
+        drawn(*image);
+    }
+    EXPECT_EQ(renderer.getCachedImageCount(), cachedWithOneCopy);
+    EXPECT_EQ(renderer.getImage(u"#scaled_200x150f:/pics/big.jpg", false), nullptr);
+    EXPECT_NE(renderer.getImage(u"#scaled_250x200f:/pics/big.jpg", false), nullptr);
+}
