@@ -282,6 +282,11 @@ WebImage* WebDocumentImageNode::pictureForBox(WebRenderer& renderer, s32 w, s32 
         return Image.get();
     renderer.drawImageScaled(recti(0, 0, w, h), Image.get(), copy.get());
     copy->syncImageFromBitmap();
+    // The copy for the size before is of no more use to this element: while
+    // the user drags a big picture's size, one copy per size would pile up.
+    if (!ScaledCopyName.empty() && ScaledCopyName != name)
+        renderer.removeImage(renderer.getImage(ScaledCopyName, false));
+    ScaledCopyName = name;
     // The renderer's cache holds the copy from here on.
     return copy.get();
 }

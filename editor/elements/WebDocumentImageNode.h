@@ -69,4 +69,7 @@ private:
     // Percent, 0..100.
     kem::s32 HoverBrightness = 80;
     kem::RefPtr<kem::render::WebImage> Image;
+    // The cache name of the scaled copy this element made last: a new size
+    // replaces it in the cache instead of adding a copy per size.
+    kem::core::stringw ScaledCopyName;
 };
