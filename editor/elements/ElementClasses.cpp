@@ -1,6 +1,7 @@
 #include "elements/ElementClasses.h"
 
 #include "elements/WebDocumentFlexibleShapeNode.h"
+#include "elements/WebDocumentImageNode.h"
 #include "elements/WebDocumentNodeHeading.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
 #include "elements/WebDocumentShapeNode.h"
@@ -10,6 +11,6 @@ void registerPageElementTypes()
 {
     // One name per class of this layer, its kind's row being in the model's
     // table.
-    registerElementClasses<WebDocumentNodeHeading, WebDocumentNodeResponsiveContainer, WebDocumentShapeNode,
-                           WebDocumentFlexibleShapeNode>();
+    registerElementClasses<WebDocumentImageNode, WebDocumentNodeHeading, WebDocumentNodeResponsiveContainer,
+                           WebDocumentShapeNode, WebDocumentFlexibleShapeNode>();
 }

@@ -2,6 +2,7 @@
 
 #include "ElementConformance.h"
 
+#include "core/IAttributes.h"
 #include "elements/WebDocumentFlexibleShapeNode.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "model/page/Diagram.h"
@@ -86,6 +87,22 @@ void configureButton(WebDocumentNode& element)
     writeText(button, u"Button");
 }
 
+void configureImage(WebDocumentNode& element)
+{
+    element.setPosition(40, 30, nullptr);
+    element.setSize(160, 120, nullptr);
+    element.setBorderMode(WebDocumentNode::EBRD_SOLID, nullptr);
+    element.setBorderWidth(2, nullptr);
+    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+    element.serializeAttributes(attributes.get(), nullptr);
+    attributes->setStringW("ImageName", kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png").c_str());
+    attributes->setStringW("AlternateText", u"A red square");
+    attributes->setStringW("Tooltip", u"Red");
+    attributes->setBool("UseHoverStyles", true);
+    attributes->addInt("HoverBrightness", 60);
+    element.deserializeAttributes(attributes.get(), nullptr);
+}
+
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
 
 // A kind built on the rich text element.
@@ -126,6 +143,10 @@ const std::vector<SConformanceCase>& allRows()
         {"Heading", ElementType::Heading, textKind(ElementType::Heading), &configureHeading},
         {"ResponsiveContainer", ElementType::ResponsiveContainer, textKind(ElementType::ResponsiveContainer),
          &configureContainer},
+        {"Image",
+         ElementType::Image,
+         {ElementType::Image, ElementType::DocumentNode, ElementType::Unknown},
+         &configureImage},
     };
     return rows;
 }

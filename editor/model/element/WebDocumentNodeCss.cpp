@@ -2,6 +2,7 @@
 
 #include "core/kemCssText.h"
 #include "core/kemUtf.h"
+#include "model/element/AdditionalCss.h"
 #include "model/element/CssBuilder.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/page/IWebPage.h"
@@ -124,6 +125,13 @@ stringc quotedCssUrl(const stringw& url)
 }
 } // namespace
 
+stringc additionalCssText(const stringw& css, const WebSitePublisher* publisher)
+{
+    if (publisher && publisher->usesExternalCss())
+        return kem::core::wideToUtf8(css);
+    return cssForStyleAttribute(css);
+}
+
 stringw WebDocumentNode::getHTMLId() const
 {
     if (isSafeHtmlId(OverriddenHTMLId))
@@ -181,12 +189,7 @@ stringc WebDocumentNode::writeCSSBoxStyle(WebSitePublisher* publisher, bool omit
 {
     stringc css = writeCSSPositionAndSize(false);
     css.append(writeCSSBackground(publisher, omitBackgroundNone));
-    // The user's CSS, as UTF-8. Inline it sits in a style attribute, which it
-    // must not be able to end; in the site's style sheet it stands as typed.
-    if (publisher && publisher->usesExternalCss())
-        css.append(kem::core::wideToUtf8(AdditionalCSSStyle));
-    else
-        css.append(cssForStyleAttribute(AdditionalCSSStyle));
+    css.append(additionalCssText(AdditionalCSSStyle, publisher));
     return css;
 }
 

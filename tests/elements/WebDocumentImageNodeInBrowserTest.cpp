@@ -1,0 +1,80 @@
+#include "elements/WebDocumentImageNode.h"
+
+#include "ElementConformance.h"
+#include "core/kemUtf.h"
+#include "model/page/Diagram.h"
+#include "model/tree/UndoManager.h"
+#include "publish/WebSitePublishingRun.h"
+#include "support/FileTestSupport.h"
+#include "support/HeadlessChromium.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+std::string utf8(const kem::core::stringw& text)
+{
+    return kem::core::wideToUtf8(text).c_str();
+}
+
+const conformance::SConformanceCase& imageRow()
+{
+    const auto& rows = conformance::allRows();
+    return *std::find_if(rows.begin(), rows.end(),
+                         [](const conformance::SConformanceCase& row) { return row.code == ElementType::Image; });
+}
+
+// A script that reports, for the element with the id, the filter of the
+// page's :hover rule that selects it: what the browser applies under the
+// mouse.
+std::string hoverProbe(const std::string& id)
+{
+    return "<pre id=\"probe\"></pre>\n<script>\n"
+           "const e = document.getElementById('" +
+           id +
+           "');\n"
+           "let found = 'no rule';\n"
+           "for (const sheet of document.styleSheets)\n"
+           "  for (const rule of sheet.cssRules)\n"
+           "    if (rule.selectorText && rule.selectorText.endsWith(':hover') &&\n"
+           "        e.matches(rule.selectorText.slice(0, -6)))\n"
+           "      found = rule.style.getPropertyValue('filter');\n"
+           "document.getElementById('probe').textContent = found;\n"
+           "</script>\n";
+}
+} // namespace
+
+// The published page of the conformance suite's image (hover brightness 60):
+// Chromium applies the hover rule to the image.
+TEST(ImageElementInBrowser, HoverRuleDimsThePictureUnderTheMouse)
+{
+    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
+        GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+    conformance::SInstance instance = conformance::makeInstance(imageRow(), true);
+    ASSERT_NE(instance.element, nullptr);
+    filetest::TempFolder folder;
+    auto publishing = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
+        instance.site.get(), folder.wide("site").c_str(), instance.page, false, false, nullptr));
+    const std::string file = utf8(publishing->publish());
+    UndoManager::destroyInstance();
+    ASSERT_FALSE(file.empty());
+
+    std::string html = filetest::readText(file);
+    const size_t bodyEnd = html.rfind("</body>");
+    ASSERT_NE(bodyEnd, std::string::npos) << html;
+    html.insert(bodyEnd, hoverProbe(utf8(instance.element->getHTMLId())));
+    filetest::writeText(file, html);
+
+    const chromiumtest::SDomDump run =
+        chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"), 800, 600);
+    ASSERT_TRUE(run.exitedCleanly()) << filetest::readText(folder.path("chromium-errors.txt"));
+    const std::string open = "<pre id=\"probe\">";
+    const size_t begin = run.dom.find(open);
+    ASSERT_NE(begin, std::string::npos) << run.dom;
+    const size_t end = run.dom.find("</pre>", begin);
+    EXPECT_EQ(run.dom.substr(begin + open.size(), end - begin - open.size()), "brightness(60%)") << html;
+}
