@@ -17,6 +17,7 @@
 #include "render/wx/WxText.h"
 #include "render/wx/platform/WebPImageHandler.h"
 #include "ui/NamedBitmapProvider.h"
+#include "ui/NamedBitmaps.h"
 
 #include <wx/log.h>
 #include <wx/settings.h>
@@ -41,6 +42,7 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
     const kem::app::SWindowSize onScreen = kem::app::mainWindowSizeOnScreen(
         {size.x, size.y}, static_cast<double>(FromDIP(960)) / 960, screenWidth, screenHeight);
     SetSize(wxSize(onScreen.width, onScreen.height));
+    SetIcons(getProgramIcons());
 
     // Panes made below may already ask for the main window.
     theMainFrame = this;

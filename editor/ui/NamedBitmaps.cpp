@@ -4,6 +4,7 @@
 #include "render/wx/WebImageWxWidgetsSVG.h"
 
 #include <wx/bmpbndl.h>
+#include <wx/iconbndl.h>
 #include <wx/wx.h>
 
 #include <cstring>
@@ -199,11 +200,12 @@ bool hasAlphaKind(const SNamedBitmap& row)
     return std::strncmp(row.name, "png_", 4) == 0;
 }
 
-// The drawing rasterised at width x height (its own proportions kept), with
-// an alpha channel; null when the drawing is missing or does not parse.
-wxBitmap drawPicture(const SNamedBitmap& row, s32 width, s32 height)
+// The drawing at resourcePath rasterised at width x height (its own
+// proportions kept), with an alpha channel; null when the drawing is missing
+// or does not parse.
+wxBitmap drawResource(const std::string& resourcePath, s32 width, s32 height)
 {
-    const kem::core::SResource svg = kem::core::findProgramResource(std::string("icons/") + row.name + ".svg");
+    const kem::core::SResource svg = kem::core::findProgramResource(resourcePath);
     if (!svg)
         return wxBitmap();
     // Through the drawing layer's SVG reader, not the toolkit's bundle
@@ -213,6 +215,11 @@ wxBitmap drawPicture(const SNamedBitmap& row, s32 width, s32 height)
     if (!drawing)
         return wxBitmap();
     return drawing->rasterize(width, height);
+}
+
+wxBitmap drawPicture(const SNamedBitmap& row, s32 width, s32 height)
+{
+    return drawResource(std::string("icons/") + row.name + ".svg", width, height);
 }
 
 // Bitmap-kind pictures keep no alpha: a pixel is either drawn or the mask
@@ -311,4 +318,19 @@ wxBitmapBundle getNamedBitmapBundle(const char* name, s32 size)
     if (!normal.IsOk() || !doubled.IsOk())
         return wxBitmapBundle();
     return wxBitmapBundle::FromBitmaps(normal, doubled);
+}
+
+wxIconBundle getProgramIcons()
+{
+    wxIconBundle icons;
+    for (const s32 size : {16, 24, 32, 48, 64, 128, 256})
+    {
+        const wxBitmap drawn = drawResource(programIconResource, size, size);
+        if (!drawn.IsOk())
+            return wxIconBundle();
+        wxIcon icon;
+        icon.CopyFromBitmap(drawn);
+        icons.AddIcon(icon);
+    }
+    return icons;
 }

@@ -4,6 +4,7 @@
 
 class wxBitmap;
 class wxBitmapBundle;
+class wxIconBundle;
 
 // The program's built-in pictures (icons, the about box logo, the renderer's
 // placeholders), asked for by their short ASCII name, letter case
@@ -36,3 +37,9 @@ wxBitmap scaleBitmapToSize(kem::s32 size, const wxBitmap& bitmap, bool fast);
 // from the drawing itself rather than scaled pixels, with the kind's
 // transparency. An invalid bundle for a name that is not a picture.
 wxBitmapBundle getNamedBitmapBundle(const char* name, kem::s32 size);
+
+// The program's own icon (its windows', the desktop entry's), a drawing among
+// the resources beside the named pictures.
+inline constexpr const char* programIconResource = "quillfold.svg";
+// The icon drawn at the sizes desktops ask for; empty when it cannot be drawn.
+wxIconBundle getProgramIcons();

@@ -52,6 +52,9 @@ TEST_F(FileAssociationTest, AFreshAccountGetsTheTypeAndTheEntryAndTheDatabasesAr
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
     EXPECT_NE(entry.find("\nExec=\"/opt/quillfold/bin/quillfold\" %f\n"), std::string::npos);
     EXPECT_NE(entry.find("\nMimeType=application/x-quillfold-project;\n"), std::string::npos);
+    EXPECT_NE(entry.find("\nIcon=quillfold\n"), std::string::npos);
+    // The icon the entry names, where the icon theme finds it.
+    EXPECT_EQ(data("icons/hicolor/scalable/apps/quillfold.svg").rfind("<svg", 0), 0u);
 
     EXPECT_EQ(calls(), "update-mime-database " + dataPath("mime") + "\n" + "update-desktop-database " +
                            dataPath("applications") + "\n");

@@ -34,6 +34,8 @@ TEST_F(SettingsTest, ThePaneTogglesHideAndShowTheirPanes)
 {
     ASSERT_TRUE(wxtest::ensureGui());
     auto* frame = new MainFrame(nullptr, wxSize(800, 600));
+    // The program's own icon, drawn at the sizes desktops ask for.
+    EXPECT_GE(frame->GetIcons().GetIconCount(), 4u);
     struct SToggle
     {
         int id;

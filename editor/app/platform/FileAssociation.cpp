@@ -1,10 +1,12 @@
 #include "app/platform/FileAssociation.h"
 
 #include "core/FileHelpers.h"
+#include "core/ResourceTable.h"
 #include "core/platform/kemConfinedFiles.h"
 #include "core/platform/kemReplacementFile.h"
 #include "core/platform/kemSystemFiles.h"
 #include "model/projectfile/ProjectFileFormat.h"
+#include "ui/NamedBitmaps.h"
 
 #include <cerrno>
 #include <climits>
@@ -278,6 +280,11 @@ bool writeFileAssociation(const stringw& programPath)
     const bool desktopThere = placeFile(base, u"applications", u"quillfold.desktop", desktopEntry(exec), written);
     if (written)
         runUpdater("update-desktop-database", base + u"/applications");
-    return mimeThere && desktopThere;
+
+    // The entry's "Icon=quillfold", as the icon theme looks it up.
+    const core::SResource icon = core::findProgramResource(programIconResource);
+    const bool iconThere = icon && placeFile(base, u"icons/hicolor/scalable/apps", u"quillfold.svg",
+                                             std::string(icon.text()), written);
+    return mimeThere && desktopThere && iconThere;
 }
 } // namespace kem::app
