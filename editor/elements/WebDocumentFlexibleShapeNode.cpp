@@ -73,7 +73,7 @@ WebHierarchicalElement* WebDocumentFlexibleShapeNode::clone()
 
 void WebDocumentFlexibleShapeNode::writeCSS(kem::io::IWriteFile* file, WebSitePublisher* publisher)
 {
-    if (publisher && UseHoverStyles)
+    if (file && publisher && UseHoverStyles)
     {
         const bool external = publisher->usesExternalCss();
         const stringc selector = stringc(external ? "#" : "\t\t#") + stringc(getHTMLId());

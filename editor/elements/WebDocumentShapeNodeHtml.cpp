@@ -1,6 +1,7 @@
 #include "elements/WebDocumentShapeNode.h"
 
 #include "core/kemUtf.h"
+#include "model/element/AdditionalCss.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "render/WebImage.h"
@@ -36,30 +37,6 @@ stringc cssUrlText(const stringw& url)
     return text;
 }
 
-// The user's CSS as UTF-8; inside a style attribute what would end it or
-// start markup becomes a character reference.
-stringc userCss(const stringw& css, bool inAttribute)
-{
-    const stringc utf8 = kem::core::wideToUtf8(css);
-    if (!inAttribute)
-        return utf8;
-    stringc safe;
-    for (kem::u32 i = 0; i < utf8.size(); ++i)
-    {
-        const char c = utf8[i];
-        if (c == '"')
-            safe.append("&quot;");
-        else if (c == '&')
-            safe.append("&amp;");
-        else if (c == '<')
-            safe.append("&lt;");
-        else if (c == '>')
-            safe.append("&gt;");
-        else
-            safe.append(c);
-    }
-    return safe;
-}
 } // namespace
 
 bool WebDocumentShapeNode::publishesFiles(WebSitePublisher* publisher) const
@@ -113,7 +90,7 @@ stringw WebDocumentShapeNode::writeHTML(kem::io::IWriteFile* file, WebSitePublis
         publisher->write(cssUrlText(url));
         publisher->write(");");
     }
-    publisher->write(userCss(AdditionalCSSStyle, !publisher->usesExternalCss()));
+    publisher->write(additionalCssText(AdditionalCSSStyle, publisher));
     publisher->endStyle(true);
     publisher->write(" id=\"");
     publisher->write(getHTMLId(), false);
@@ -140,7 +117,7 @@ stringw WebDocumentShapeNode::writeHTML(kem::io::IWriteFile* file, WebSitePublis
 
 void WebDocumentShapeNode::writeCSS(kem::io::IWriteFile* file, WebSitePublisher* publisher)
 {
-    if (publisher && hasHoverPicture() && publishesFiles(publisher))
+    if (file && publisher && hasHoverPicture() && publishesFiles(publisher))
     {
         kem::RefPtr<WebImage> picture = kem::RefPtr<WebImage>::adopt(renderPicture(true, false));
         const stringw url = publishPicture(picture.get(), getLook(true), publisher);

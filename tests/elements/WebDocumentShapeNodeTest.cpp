@@ -1,4 +1,6 @@
 #include "elements/WebDocumentShapeNode.h"
+
+#include "core/IAttributes.h"
 #include "elements/ElementClasses.h"
 #include "elements/WebDocumentFlexibleShapeNode.h"
 #include "model/PublisherTestSupport.h"
@@ -150,6 +152,10 @@ TEST(WebDocumentFlexibleShapeNode, HoverStylesMoveTheBoxStyleIntoRules)
         EXPECT_EQ(plain.pageText() + plain.cssText(), "");
 
         button->setUseHoverStyles(true);
+        // Both are needed: given no file, it writes nothing.
+        MemoryPublisher none(external);
+        button->writeCSS(nullptr, none.publisher.get());
+        EXPECT_EQ(none.pageText() + none.cssText(), "");
         MemoryPublisher out(external);
         out.publisher->beginStyle(false, nullptr, nullptr);
         button->writeCSS(out.page.get(), out.publisher.get());
@@ -166,4 +172,27 @@ TEST(WebDocumentFlexibleShapeNode, HoverStylesMoveTheBoxStyleIntoRules)
                   std::string::npos)
             << css;
     }
+}
+
+// The button's own CSS goes into a rule of the page's style element: as
+// typed (quotes and ampersands are not character references there), unable
+// to end the element.
+TEST(WebDocumentFlexibleShapeNode, ItsOwnCssInTheStyleElementIsAsTypedAndCannotEndIt)
+{
+    SShapeSite site;
+    auto* button = site.add<WebDocumentFlexibleShapeNode>(ElementType::StyledButton, 10, 20);
+    button->setUseHoverStyles(true);
+    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+    button->serializeAttributes(attributes.get(), nullptr);
+    attributes->setStringW("AdditionalCSSStyle", u"font-family:\"Open Sans\"; content:\"a & b</style><b>\";");
+    button->deserializeAttributes(attributes.get(), nullptr);
+    MemoryPublisher out(false);
+    out.publisher->beginRawTextElement();
+    out.publisher->beginStyle(false, nullptr, nullptr);
+    button->writeCSS(out.page.get(), out.publisher.get());
+    out.publisher->endStyle(false);
+    out.publisher->endRawTextElement();
+    const std::string css = out.pageText();
+    EXPECT_NE(css.find("font-family:\"Open Sans\"; content:\"a & b\\3C /style>\\3C b>\";"), std::string::npos) << css;
+    EXPECT_EQ(css.find("</"), std::string::npos) << css;
 }

@@ -129,6 +129,21 @@ stringc additionalCssText(const stringw& css, const WebSitePublisher* publisher)
 {
     if (publisher && publisher->usesExternalCss())
         return kem::core::wideToUtf8(css);
+    if (publisher && publisher->isInRawTextElement())
+    {
+        // Character references mean nothing in a style element; a CSS escape
+        // keeps the character wherever CSS allows it.
+        const stringc typed = kem::core::wideToUtf8(css);
+        stringc safe;
+        for (u32 i = 0; i < typed.size(); ++i)
+        {
+            if (typed[i] == '<')
+                safe.append("\\3C ");
+            else
+                safe.append(typed[i]);
+        }
+        return safe;
+    }
     return cssForStyleAttribute(css);
 }
 

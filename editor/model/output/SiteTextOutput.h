@@ -79,6 +79,7 @@ public:
     // "&#233;" would mean those six characters there. resetPageState ends it.
     void beginRawTextElement() { InRawTextElement = true; }
     void endRawTextElement() { InRawTextElement = false; }
+    bool isInRawTextElement() const { return InRawTextElement; }
     // Narrow text is written byte for byte.
     void write(const kem::core::stringc& text);
     void write(const char* text);

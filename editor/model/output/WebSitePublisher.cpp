@@ -88,6 +88,11 @@ void WebSitePublisher::beginRawTextElement()
     Text->beginRawTextElement();
 }
 
+bool WebSitePublisher::isInRawTextElement() const
+{
+    return Text->isInRawTextElement();
+}
+
 void WebSitePublisher::endRawTextElement()
 {
     Text->endRawTextElement();

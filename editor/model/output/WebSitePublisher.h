@@ -94,6 +94,8 @@ public:
     void writeHtmlCode(const kem::core::stringw& code);
     void beginRawTextElement();
     void endRawTextElement();
+    // Whether the text written now goes into the page's style element.
+    bool isInRawTextElement() const;
     virtual void write(const kem::core::stringc& text);
     virtual void write(const char* text);
 
