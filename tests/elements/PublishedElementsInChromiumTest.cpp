@@ -4,11 +4,11 @@
 // pages passing the Nu HTML checker.
 
 #include "ElementTestSupport.h"
+#include "core/kemUtf.h"
 #include "elements/WebDocumentFlexibleShapeNode.h"
 #include "elements/WebDocumentNodeHeading.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
 #include "elements/WebDocumentShapeNode.h"
-#include "core/kemUtf.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
 #include "render/RendererTestSupport.h"

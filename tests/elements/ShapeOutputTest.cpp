@@ -81,7 +81,7 @@ std::string keysBetween(const IAttributes& attributes, const std::vector<std::st
 
 const std::vector<std::string> shapeHoverKeys = {"UseHoverStyles", "HoverFillColor", "HoverGradientBegin",
                                                  "HoverGradientEnd", "HoverBorderColor"};
-const std::vector<std::string> buttonKeys = {"UseHoverStyles", "HoverFillColor", "HoverGradientBegin",
+const std::vector<std::string> buttonKeys = {"UseHoverStyles",   "HoverFillColor",   "HoverGradientBegin",
                                              "HoverGradientEnd", "HoverBorderColor", "HoverTextColor"};
 
 struct SKeysCase
@@ -299,12 +299,12 @@ struct SMarkupCase
 };
 
 // The text box centred on the picture, here without text.
-#define QF_SHAPE_TEXT_BOX                                                                                             \
+#define QF_SHAPE_TEXT_BOX                                                                                              \
     "<div style=\"position:absolute; text-align:center; top:0px; bottom:0px; left:0px; right:0px; margin-top:auto; "   \
     "margin-bottom:auto; margin-left:auto; margin-right:auto; height:0px;\"></div></div>"
-#define QF_BUTTON_BOX                                                                                                 \
-    "border-radius: 9px; position:absolute; left:10px; top:20px; width:150px; height:40px; "                          \
-    "background-color:#A9A9BC; background: linear-gradient(to bottom,#A9A9BC, #4C4C54 50%, #3B3B41 50%, "             \
+#define QF_BUTTON_BOX                                                                                                  \
+    "border-radius: 9px; position:absolute; left:10px; top:20px; width:150px; height:40px; "                           \
+    "background-color:#A9A9BC; background: linear-gradient(to bottom,#A9A9BC, #4C4C54 50%, #3B3B41 50%, "              \
     "#2A2A2F); border: 2px solid #595959; "
 
 const SMarkupCase markupCases[] = {
@@ -329,6 +329,18 @@ const SMarkupCase markupCases[] = {
      "background-image:url(qfd_images/qfd_1.png);\" id=\"qfd_2a\">" QF_SHAPE_TEXT_BOX,
      ""},
     {"sha5", false, false,
+     "<div style=\"border-radius: 15px; position:absolute; left:10px; top:20px; width:104px; height:104px;  "
+     "background-image:url(qfd_images/qfd_1.png);\" id=\"qfd_2a\">" QF_SHAPE_TEXT_BOX,
+     ""},
+    {"sha6", false, false,
+     "<div style=\"border-radius: 15px; position:absolute; left:10px; top:20px; width:104px; height:104px;  "
+     "background-image:url(qfd_images/qfd_1.png);\" id=\"qfd_2a\">" QF_SHAPE_TEXT_BOX,
+     ""},
+    {"sha7", false, false,
+     "<div style=\"border-radius: 15px; position:absolute; left:10px; top:20px; width:104px; height:104px;  "
+     "background-image:url(qfd_images/qfd_1.png);\" id=\"qfd_2a\">" QF_SHAPE_TEXT_BOX,
+     ""},
+    {"sha8", false, false,
      "<div style=\"border-radius: 15px; position:absolute; left:10px; top:20px; width:104px; height:104px;  "
      "background-image:url(qfd_images/qfd_1.png);\" id=\"qfd_2a\">" QF_SHAPE_TEXT_BOX,
      ""},
@@ -361,11 +373,9 @@ const SMarkupCase markupCases[] = {
      "\t\t#button_2a:hover { background-color:#A9A9BC; background: linear-gradient(to bottom,#A9A9BC, #4C4C54 "
      "50%, #3B3B41 50%, #2A2A2F); border-color:#000000;  }\n"
      "\t\t#button_2a:hover span { color:#FFFFFF !important; }\n"},
-    {"fspe", false, true,
-     "<div id=\"button_2a\">\n    <div class=\"qfd2\"><div class=\"qfd3\">      </div></div>",
+    {"fspe", false, true, "<div id=\"button_2a\">\n    <div class=\"qfd2\"><div class=\"qfd3\">      </div></div>",
      "#button_2a { box-sizing: border-box; " QF_BUTTON_BOX " }\n"},
-    {"fspe", true, true,
-     "<div id=\"button_2a\">\n    <div class=\"qfd2\"><div class=\"qfd3\">      </div></div>",
+    {"fspe", true, true, "<div id=\"button_2a\">\n    <div class=\"qfd2\"><div class=\"qfd3\">      </div></div>",
      "#button_2a { box-sizing: border-box; " QF_BUTTON_BOX " }\n"
      "#button_2a:hover { background-color:#A9A9BC; background: linear-gradient(to bottom,#A9A9BC, #4C4C54 50%, "
      "#3B3B41 50%, #2A2A2F); border-color:#000000;  }\n"
