@@ -146,17 +146,25 @@ TEST(ShapePicture, RoundCornersFadeWithTheirSampledCoverage)
 {
     SShapeLook look = plainLook(1);
     look.corners = 1;
-    look.borderRadius = 100; // clamped to half the box: 6 x 4
-    const s32 w = 12, h = 8;
-    expectPicture(look, 255, w, h,
-                  [&](s32 x, s32 y)
-                  {
-                      const double cx = x < 6 ? 6 : w - 6;
-                      const double cy = y < 4 ? 4 : h - 4;
-                      int inside, ring;
-                      coverage(x, y, static_cast<float>(cx), static_cast<float>(cy), 6, 4, 0, inside, ring);
-                      return argb(0x204080, static_cast<u32>(255 * (inside / 16.0f)));
-                  });
+    look.borderRadius = 100; // clamped to half the box
+    const struct
+    {
+        s32 w, h, rx, ry;
+    } boxes[] = {{12, 8, 6, 4}, {130, 50, 65, 25}};
+    for (const auto& box : boxes)
+    {
+        SCOPED_TRACE(box.w);
+        expectPicture(look, 255, box.w, box.h,
+                      [&](s32 x, s32 y)
+                      {
+                          const s32 cx = x < box.rx ? box.rx : box.w - box.rx;
+                          const s32 cy = y < box.ry ? box.ry : box.h - box.ry;
+                          int inside, ring;
+                          coverage(x, y, static_cast<float>(cx), static_cast<float>(cy), static_cast<float>(box.rx),
+                                   static_cast<float>(box.ry), 0, inside, ring);
+                          return argb(0x204080, static_cast<u32>(255 * (inside / 16.0f)));
+                      });
+    }
 }
 
 TEST(ShapePicture, EachCornerTakesItsOwnRadiusAndTheBorderRing)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using kem::s32;
 using kem::render::TextStyle;
 
@@ -210,6 +212,79 @@ TEST(Heading, AnElementAnchoredInTheTextIsNeverUniform)
     heading.insertChildAt(anchored, 2, nullptr);
     anchored->drop();
     EXPECT_FALSE(heading.getUniformTextStyle(nullptr, nullptr));
+}
+
+// Each level's tag, preset size and font size, inline and in the style
+// sheet.
+TEST(Heading, EachLevelWritesItsTagSizeAndFont)
+{
+    const struct
+    {
+        ElementTypeCode code;
+        const char* html;
+        const char* externalHtml;
+        const char* css;
+    } levels[] = {
+        {ElementType::Heading2,
+         "<h2 style=\"position:absolute; left:0px; top:0px; width:230px; height:40px; background:none; "
+         "font-size:18pt; font-family:Arial; color:#000000; text-align:left; \" id=\"heading_2a\">Words</h2>",
+         "<h2 id=\"heading_2a\">Words</h2>",
+         "#heading_2a { position:absolute; left:0px; top:0px; width:230px; height:40px; background:none; "
+         "font-size:18pt; font-family:Arial; color:#000000; text-align:left;  }\n"},
+        {ElementType::Heading3,
+         "<h3 style=\"position:absolute; left:0px; top:0px; width:200px; height:35px; background:none; "
+         "font-size:14pt; font-family:Arial; color:#000000; text-align:left; \" id=\"heading_2a\">Words</h3>",
+         "<h3 id=\"heading_2a\">Words</h3>",
+         "#heading_2a { position:absolute; left:0px; top:0px; width:200px; height:35px; background:none; "
+         "font-size:14pt; font-family:Arial; color:#000000; text-align:left;  }\n"},
+        {ElementType::Heading4,
+         "<h4 style=\"position:absolute; left:0px; top:0px; width:100px; height:30px; background:none; "
+         "font-size:12pt; font-family:Arial; color:#000000; text-align:left; \" id=\"heading_2a\">Words</h4>",
+         "<h4 id=\"heading_2a\">Words</h4>",
+         "#heading_2a { position:absolute; left:0px; top:0px; width:100px; height:30px; background:none; "
+         "font-size:12pt; font-family:Arial; color:#000000; text-align:left;  }\n"},
+        {ElementType::Heading5,
+         "<h5 style=\"position:absolute; left:0px; top:0px; width:90px; height:25px; background:none; "
+         "font-size:10pt; font-family:Arial; color:#000000; text-align:left; \" id=\"heading_2a\">Words</h5>",
+         "<h5 id=\"heading_2a\">Words</h5>",
+         "#heading_2a { position:absolute; left:0px; top:0px; width:90px; height:25px; background:none; "
+         "font-size:10pt; font-family:Arial; color:#000000; text-align:left;  }\n"},
+    };
+    for (const auto& level : levels)
+    {
+        SitePage site;
+        auto& heading = site.add<WebDocumentNodeHeading>(level.code);
+        heading.setId(0x2a);
+        type(heading, u"Words");
+        EXPECT_EQ(elementtest::written(heading, false).html, level.html);
+        const elementtest::SWritten external = elementtest::written(heading, true);
+        EXPECT_EQ(external.html, level.externalHtml);
+        EXPECT_EQ(external.css, level.css);
+    }
+}
+
+// Browsers give every heading level margins; the page's reset names the
+// lower levels only where a heading of theirs is on the page.
+TEST(Heading, PageResetsTheMarginsOfTheLevelsItHolds)
+{
+    const struct
+    {
+        std::vector<ElementTypeCode> codes;
+        const char* reset;
+    } pages[] = {
+        {{ElementType::Heading, ElementType::Heading3}, "\t\th1, h2, h3 { margin:0;"},
+        {{ElementType::Heading5}, "\t\th1, h2, h3, h5 { margin:0;"},
+        {{ElementType::Heading2, ElementType::Heading4, ElementType::Heading5}, "\t\th1, h2, h3, h4, h5 { margin:0;"},
+    };
+    for (const auto& page : pages)
+    {
+        SitePage site;
+        for (ElementTypeCode code : page.codes)
+            site.add<WebDocumentNodeHeading>(code);
+        MemoryPublisher out;
+        site.page->writeHTML(out.page.get(), out.publisher.get());
+        EXPECT_NE(out.pageText().find(page.reset), std::string::npos) << out.pageText();
+    }
 }
 
 // A family name beyond Latin-1 reaches the page as its UTF-8 bytes, inline

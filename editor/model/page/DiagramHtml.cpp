@@ -7,6 +7,7 @@
 #include "model/element/WebLinkStyle.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/page/PageLoginCode.h"
+#include "model/richtext/WebDocumentTextNode.h"
 #include "model/site/WebDocument.h"
 
 #include <algorithm>
@@ -101,6 +102,20 @@ stringc cssColor(u32 color)
 bool holdsType(const WebHierarchicalElement* page, ElementTypeCode code)
 {
     return page && const_cast<WebHierarchicalElement*>(page)->findFirstOfType(code, false);
+}
+
+// Whether a heading on the page writes the tag.
+bool holdsHeadingTag(WebHierarchicalElement* page, const char16_t* tag)
+{
+    if (!page)
+        return false;
+    WebElementList headings;
+    page->collectAllOfType(ElementType::Heading, headings, false);
+    for (WebHierarchicalElement* heading : headings)
+        if (heading->isOfType(ElementType::TextNode) &&
+            static_cast<WebDocumentTextNode*>(heading)->getHTMLTagName() == tag)
+            return true;
+    return false;
 }
 
 // The site's password protection, when the page lies in a project root.
@@ -317,7 +332,18 @@ stringw Diagram::writeHTML(IWriteFile* file, WebSitePublisher* publisher)
     if (holdsType(this, ElementType::Heading) || holdsType(master, ElementType::Heading))
     {
         out.write(prefix);
-        out.write("h1, h2, h3 { margin:0; padding:0; font-weight:normal; font-style:normal; }\n");
+        out.write("h1, h2, h3");
+        // The lower levels have margins of their own in browsers as well,
+        // which would move them off their place.
+        const struct
+        {
+            const char16_t* tag;
+            const char* selector;
+        } lowerLevels[] = {{u"h4", ", h4"}, {u"h5", ", h5"}};
+        for (const auto& level : lowerLevels)
+            if (holdsHeadingTag(this, level.tag) || holdsHeadingTag(master, level.tag))
+                out.write(level.selector);
+        out.write(" { margin:0; padding:0; font-weight:normal; font-style:normal; }\n");
     }
     const struct
     {

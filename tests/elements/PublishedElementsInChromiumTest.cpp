@@ -1,0 +1,326 @@
+// Published pages holding several element classes at once, opened in
+// headless Chromium: every element's box where the canvas lays it out, the
+// hover rules taking effect on the element they are written for, and the
+// pages passing the Nu HTML checker.
+
+#include "ElementTestSupport.h"
+#include "core/kemUtf.h"
+#include "elements/WebDocumentFlexibleShapeNode.h"
+#include "elements/WebDocumentNodeHeading.h"
+#include "elements/WebDocumentNodeResponsiveContainer.h"
+#include "elements/WebDocumentShapeNode.h"
+#include "model/tree/UndoManager.h"
+#include "publish/WebSitePublishingRun.h"
+#include "render/RendererTestSupport.h"
+#include "render/ScopedRenderTarget.h"
+#include "support/FileTestSupport.h"
+#include "support/HeadlessChromium.h"
+#include "support/NuHtmlChecker.h"
+#include "support/ScopedRegistration.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using kem::s32;
+using kem::core::recti;
+
+namespace
+{
+constexpr s32 viewWidth = 800;
+constexpr s32 viewHeight = 600;
+
+kem::render::WebRendererWxWidgets& toolkitRenderer()
+{
+    static auto* renderer = []
+    {
+        wxtest::ensureGui();
+        return new kem::render::WebRendererWxWidgets();
+    }();
+    return *renderer;
+}
+
+std::string utf8(const kem::core::stringw& text)
+{
+    return kem::core::wideToUtf8(text).c_str();
+}
+
+void writeWords(WebDocumentTextNode& text, const char16_t* words)
+{
+    text.insertText(words, 0, nullptr);
+    // A font the toolkit and the browser measure alike.
+    STextAttributeChange font;
+    font.fontFamily = u"DejaVu Sans";
+    font.changeFontFamily = true;
+    text.changeTextAttributes(nullptr, true, font);
+}
+
+// The look an element takes under the mouse, found without a mouse: every
+// :hover rule of the page is copied, in its own place in its sheet, with the
+// class "qfhover" in place of ":hover" (a class weighs as much as a
+// pseudo-class, so the copy wins and loses against the same rules the
+// original does). An element listed gets the class, and its computed style
+// is read before and after, with that of its first span.
+std::string hoverScript(const std::vector<std::string>& ids)
+{
+    std::string list;
+    for (const std::string& id : ids)
+        list += (list.empty() ? "'" : ", '") + id + "'";
+    return "<script>\n"
+           "window.addEventListener('load', function () {\n"
+           "  for (const sheet of document.styleSheets) {\n"
+           "    for (let i = sheet.cssRules.length - 1; i >= 0; --i) {\n"
+           "      const rule = sheet.cssRules[i];\n"
+           "      if (rule.selectorText && rule.selectorText.includes(':hover'))\n"
+           "        sheet.insertRule(rule.cssText.split(':hover').join('.qfhover'), i + 1);\n"
+           "    }\n"
+           "  }\n"
+           "  const lines = [];\n"
+           "  function look(when, e) {\n"
+           "    const s = getComputedStyle(e);\n"
+           "    lines.push(e.id + ' ' + when + ' background-image=' + s.backgroundImage);\n"
+           "    lines.push(e.id + ' ' + when + ' background-color=' + s.backgroundColor);\n"
+           "    lines.push(e.id + ' ' + when + ' border-color=' + s.borderTopColor);\n"
+           "    const span = e.querySelector('span');\n"
+           "    if (span) lines.push(e.id + ' ' + when + ' span-color=' + getComputedStyle(span).color);\n"
+           "  }\n"
+           "  for (const id of [" +
+           list +
+           "]) {\n"
+           "    const e = document.getElementById(id);\n"
+           "    if (!e) continue;\n"
+           "    look('normal', e);\n"
+           "    e.classList.add('qfhover');\n"
+           "    look('hover', e);\n"
+           "    e.classList.remove('qfhover');\n"
+           "  }\n"
+           "  const out = document.createElement('pre');\n"
+           "  out.id = 'hover';\n"
+           "  out.textContent = lines.join('\\n');\n"
+           "  document.body.appendChild(out);\n"
+           "});\n"
+           "</script>\n";
+}
+
+// "id when property" -> value from the list hoverScript left in a DOM.
+std::map<std::string, std::string> hoverLooks(const std::string& dom)
+{
+    std::map<std::string, std::string> looks;
+    const std::string open = "<pre id=\"hover\">";
+    const size_t begin = dom.find(open);
+    if (begin == std::string::npos)
+        return looks;
+    const size_t end = dom.find("</pre>", begin);
+    std::istringstream lines(dom.substr(begin + open.size(), end - begin - open.size()));
+    for (std::string line; std::getline(lines, line);)
+    {
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            looks[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return looks;
+}
+
+// A page of its own site, published into a folder and opened in Chromium
+// with the listing scripts added to a copy of it (the published file stays
+// as written for the checker).
+struct SPublishedSite
+{
+    explicit SPublishedSite(ElementTypeCode pageCode = ElementType::Page) : site(pageCode)
+    {
+        site.page->setTitle(u"Elements");
+        site.page->setLanguage(u"en");
+    }
+    ~SPublishedSite() { UndoManager::destroyInstance(); }
+
+    template <class Element> Element& add(ElementTypeCode code, s32 x, s32 y)
+    {
+        auto& element = site.add<Element>(code);
+        element.setPosition(x, y, nullptr);
+        return element;
+    }
+
+    void publish(const std::vector<std::string>& hoverIds = {})
+    {
+        {
+            auto target = kem::render::ScopedRenderBegin::offscreen(&toolkitRenderer(), viewWidth, viewHeight);
+            site.page->relayout(&toolkitRenderer(), true);
+        }
+        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+            new WebSitePublishingRun(site.site.get(), folder.wide("site").c_str(), site.page, false, false, nullptr));
+        run->setViewSize(viewWidth, viewHeight);
+        run->setUseExternalCss(externalCss);
+        file = utf8(run->publish());
+        ASSERT_FALSE(file.empty());
+        html = filetest::readText(file);
+        for (const auto& entry : std::filesystem::directory_iterator(file.substr(0, file.rfind('/'))))
+            if (entry.path().extension() == ".css")
+                css += filetest::readText(entry.path().string());
+        std::string shown = html;
+        const size_t head = shown.find("</head>");
+        ASSERT_NE(head, std::string::npos);
+        shown.insert(head, chromiumtest::boxListingScript() + hoverScript(hoverIds));
+        const std::string shownFile = file.substr(0, file.rfind('/')) + "/shown.html";
+        filetest::writeText(shownFile, shown);
+        ASSERT_EQ(::access(chromiumtest::chromiumPath, X_OK), 0) << "scripts/install-deps installs Chromium";
+        const std::string errors = folder.path("chromium-errors.txt");
+        const chromiumtest::SDomDump dump = chromiumtest::dumpDom(folder.path(), shownFile, errors, viewWidth,
+                                                                  viewHeight, {"--allow-file-access-from-files"});
+        ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(errors);
+        boxes = chromiumtest::listedBoxes(dump.dom);
+        looks = hoverLooks(dump.dom);
+    }
+
+    // The element's box in the browser against the canvas's layout.
+    void expectPlacedAsOnCanvas(WebDocumentNode& element) const
+    {
+        const std::string id = utf8(element.getHTMLId());
+        const auto found = boxes.find(id);
+        ASSERT_NE(found, boxes.end()) << id << " is not in the page";
+        EXPECT_TRUE(chromiumtest::within1px(found->second, element.getLayoutRect()))
+            << id << ": canvas " << chromiumtest::text(element.getLayoutRect()) << ", browser "
+            << chromiumtest::text(found->second);
+    }
+
+    std::string look(WebDocumentNode& element, const char* when, const char* property) const
+    {
+        const auto found = looks.find(utf8(element.getHTMLId()) + " " + when + " " + property);
+        return found == looks.end() ? "(not listed)" : found->second;
+    }
+
+    elementtest::SitePage site;
+    bool externalCss = false;
+    filetest::TempFolder folder;
+    std::string file;
+    std::string html;
+    // The style sheet with external CSS.
+    std::string css;
+    std::map<std::string, chromiumtest::SBox> boxes;
+    std::map<std::string, std::string> looks;
+};
+
+class PublishedElements : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(wxtest::ensureGui()); }
+    ScopedRegistration<kem::render::WebRenderer> global{kem::render::globalRendererSlot, &toolkitRenderer()};
+};
+} // namespace
+
+TEST_F(PublishedElements, HeadingsOfEveryLevelLieWhereTheCanvasPutsThem)
+{
+    SPublishedSite published;
+    std::vector<WebDocumentNodeHeading*> headings;
+    const ElementTypeCode codes[] = {ElementType::Heading, ElementType::Heading2, ElementType::Heading3,
+                                     ElementType::Heading4, ElementType::Heading5};
+    s32 y = 10;
+    for (ElementTypeCode code : codes)
+    {
+        auto& heading = published.add<WebDocumentNodeHeading>(code, 20, y);
+        writeWords(heading, u"Heading words");
+        headings.push_back(&heading);
+        y += 70;
+    }
+    published.publish();
+    for (WebDocumentNodeHeading* heading : headings)
+        published.expectPlacedAsOnCanvas(*heading);
+    EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+}
+
+TEST_F(PublishedElements, HoverRulesGiveTheShapeItsHoverPictureAndTheButtonItsHoverLook)
+{
+    // Inline styles and an external style sheet alike.
+    for (const bool externalCss : {false, true})
+    {
+        SCOPED_TRACE(externalCss ? "external CSS" : "inline CSS");
+        SPublishedSite published;
+        auto& shape = published.add<WebDocumentShapeNode>(ElementType::Shape3, 20, 20);
+        shape.setUseHoverStyles(true);
+        shape.setHoverColors(0xff2040a0, 0xff80c0ff, 0xff102030);
+        writeWords(shape, u"Shape");
+        auto& button = published.add<WebDocumentFlexibleShapeNode>(ElementType::StyledButton, 20, 150);
+        button.setUseHoverStyles(true);
+        button.setHoverColors(0xff4060a0, 0xffa9a9aa, 0xff102030, 0xffffff00);
+        writeWords(button, u"Button");
+        published.externalCss = externalCss;
+        published.publish({utf8(shape.getHTMLId()), utf8(button.getHTMLId())});
+
+        // The shape: the hover rule's picture in place of the normal one.
+        const std::string normalPicture = published.look(shape, "normal", "background-image");
+        const std::string hoverPicture = published.look(shape, "hover", "background-image");
+        const std::string hoverRule = "#" + utf8(shape.getHTMLId()) + ":hover { background-image:url(";
+        const size_t rule = (published.html + published.css).find(hoverRule);
+        ASSERT_NE(rule, std::string::npos) << published.html << published.css;
+        const std::string written = published.html + published.css;
+        const size_t urlBegin = rule + hoverRule.size();
+        const std::string hoverUrl = written.substr(urlBegin, written.find(')', urlBegin) - urlBegin);
+        EXPECT_NE(normalPicture.find("qfd_images/qfd_"), std::string::npos) << normalPicture;
+        EXPECT_EQ(normalPicture.find(hoverUrl), std::string::npos) << normalPicture;
+        EXPECT_NE(hoverPicture.find(hoverUrl + "\")"), std::string::npos) << hoverPicture << " for " << hoverUrl;
+
+        // The button: the hover fill (its shades, as the background shorthand
+        // leaves no colour of its own), border and text colours.
+        EXPECT_NE(published.look(button, "normal", "background-image").find("linear-gradient(rgb(169, 169, 188), "),
+                  std::string::npos)
+            << published.look(button, "normal", "background-image");
+        EXPECT_NE(published.look(button, "hover", "background-image").find("linear-gradient(rgb(64, 96, 160), "),
+                  std::string::npos)
+            << published.look(button, "hover", "background-image");
+        EXPECT_EQ(published.look(button, "normal", "border-color"), "rgb(89, 89, 89)");
+        EXPECT_EQ(published.look(button, "hover", "border-color"), "rgb(16, 32, 48)");
+        EXPECT_EQ(published.look(button, "normal", "span-color"), "rgb(255, 255, 255)");
+        EXPECT_EQ(published.look(button, "hover", "span-color"), "rgb(255, 255, 0)");
+        published.expectPlacedAsOnCanvas(shape);
+        published.expectPlacedAsOnCanvas(button);
+    }
+}
+
+TEST_F(PublishedElements, OneOfEachElementLiesWhereTheCanvasPutsItAndThePageIsValid)
+{
+    SPublishedSite published;
+    auto& text = published.add<WebDocumentTextNode>(ElementType::TextNode, 20, 20);
+    text.setSize(220, 80, nullptr);
+    text.setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+    text.setBackgroundColor(0xffe0f0c0, nullptr);
+    text.setBorderMode(WebDocumentNode::EBRD_SOLID, nullptr);
+    text.setBorderWidth(3, nullptr);
+    text.setPadding(6, 4, 6, 4, nullptr);
+    writeWords(text, u"A few words in a box");
+    auto& heading = published.add<WebDocumentNodeHeading>(ElementType::Heading2, 300, 20);
+    writeWords(heading, u"A heading");
+    auto& shape = published.add<WebDocumentShapeNode>(ElementType::Shape, 20, 150);
+    shape.setUseHoverStyles(true);
+    shape.setHoverColors(0xff2040a0, 0xff80c0ff, 0xff102030);
+    writeWords(shape, u"Shape");
+    auto& button = published.add<WebDocumentFlexibleShapeNode>(ElementType::StyledButton, 300, 150);
+    button.setUseHoverStyles(true);
+    writeWords(button, u"Button");
+    published.publish();
+    for (WebDocumentNode* element : std::vector<WebDocumentNode*>{&text, &heading, &shape, &button})
+        published.expectPlacedAsOnCanvas(*element);
+    EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+}
+
+TEST_F(PublishedElements, ResponsivePageWithAContainerAndAHeadingLiesWhereTheCanvasPutsThem)
+{
+    SPublishedSite published(ElementType::ResponsivePage);
+    auto& heading = published.site.add<WebDocumentNodeHeading>(ElementType::Heading2);
+    writeWords(heading, u"A heading");
+    auto& container = published.site.add<WebDocumentNodeResponsiveContainer>(ElementType::ResponsiveContainer);
+    container.setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+    container.setBackgroundColor(0xffe0f0c0, nullptr);
+    container.setMinHeight(90);
+    container.setSizeWithUndo(60, -1, nullptr);
+    writeWords(container, u"Words in a box");
+    auto& boxed = published.site.add<WebDocumentNodeResponsiveContainer>(makeTypeCode("fspt"));
+    writeWords(boxed, u"More words");
+    published.publish();
+    for (WebDocumentNode* element : std::vector<WebDocumentNode*>{&heading, &container, &boxed})
+        published.expectPlacedAsOnCanvas(*element);
+    EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+}
