@@ -6,6 +6,7 @@
 #include "ElementTestSupport.h"
 #include "core/kemUtf.h"
 #include "elements/WebDocumentFlexibleShapeNode.h"
+#include "elements/WebDocumentImageNode.h"
 #include "elements/WebDocumentNodeHeading.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
 #include "elements/WebDocumentShapeNode.h"
@@ -300,8 +301,11 @@ TEST_F(PublishedElements, OneOfEachElementLiesWhereTheCanvasPutsItAndThePageIsVa
     auto& button = published.add<WebDocumentFlexibleShapeNode>(ElementType::StyledButton, 300, 150);
     button.setUseHoverStyles(true);
     writeWords(button, u"Button");
+    auto& image = published.add<WebDocumentImageNode>(ElementType::Image, 540, 20);
+    image.setSize(80, 60, nullptr);
+    image.setImageNameWithUndo(kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png"), nullptr);
     published.publish();
-    for (WebDocumentNode* element : std::vector<WebDocumentNode*>{&text, &heading, &shape, &button})
+    for (WebDocumentNode* element : std::vector<WebDocumentNode*>{&text, &heading, &shape, &button, &image})
         published.expectPlacedAsOnCanvas(*element);
     EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
 }
