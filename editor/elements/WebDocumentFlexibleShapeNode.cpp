@@ -1,7 +1,7 @@
 #include "elements/WebDocumentFlexibleShapeNode.h"
 
 #include "core/kemCssText.h"
-#include "elements/ElementAttributes.h"
+#include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 
 using kem::u32;

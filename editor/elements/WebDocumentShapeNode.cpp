@@ -1,6 +1,6 @@
 #include "elements/WebDocumentShapeNode.h"
 
-#include "elements/ElementAttributes.h"
+#include "model/element/ElementAttributes.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "model/projectfile/WebSerializer.h"
 #include "render/WebImage.h"

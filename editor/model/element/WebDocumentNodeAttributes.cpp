@@ -2,6 +2,7 @@
 
 #include "core/IAttributes.h"
 #include "core/kemCssText.h"
+#include "model/element/ElementAttributes.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "model/tree/SAttributeOptions.h"
 #include "render/WebImage.h"
@@ -18,79 +19,13 @@ using kem::io::IAttributes;
 
 namespace
 {
-using Labels = const char16_t* const*;
-
-// The three modes of an attribute pass.
-struct SMode
-{
-    explicit SMode(const SAttributeOptions* options)
-        : file(options && options->has(SAttributeOptions::EAOF_PROJECT_FILE)),
-          grid(options && options->has(SAttributeOptions::EAOF_PROPERTY_WINDOW)),
-          // Enumerations travel as labels only where someone reads them. A
-          // plain snapshot (undo, clone, copyAttributesTo) keeps the integer:
-          // a value without a label (VerticalAlignment 2, "middle") would not
-          // survive its way through a label.
-          labels(options && !file)
-    {
-    }
-    bool file;
-    bool grid;
-    bool labels;
-};
-
-void writeChoice(IAttributes& attributes, const SMode& mode, const char* key, s32 value, Labels labels)
-{
-    if (mode.labels)
-        attributes.addEnum(key, value, labels);
-    else
-        attributes.addInt(key, value);
-}
-
-// Leaves value alone when the key is missing or its label is not in the
-// list: an unknown label must not become -1.
-void readChoice(IAttributes& attributes, const SMode& mode, const char* key, s32& value, Labels labels)
-{
-    if (!attributes.existsAttribute(key))
-        return;
-    if (!mode.labels)
-    {
-        value = attributes.getInt(key);
-        return;
-    }
-    const s32 index = attributes.getEnumIndex(key, labels);
-    if (index >= 0)
-        value = index;
-}
-
-void readInt(IAttributes& attributes, const char* key, s32& value)
-{
-    if (attributes.existsAttribute(key))
-        value = attributes.getInt(key);
-}
-
-void readClampedPercent(IAttributes& attributes, const char* key, s32& value)
-{
-    if (attributes.existsAttribute(key))
-        value = std::clamp(attributes.getInt(key), 0, 100);
-}
-
-void readColor(IAttributes& attributes, const char* key, u32& value)
-{
-    if (attributes.existsAttribute(key))
-        value = attributes.getColor(key);
-}
-
-void readBool(IAttributes& attributes, const char* key, bool& value)
-{
-    if (attributes.existsAttribute(key))
-        value = attributes.getBool(key);
-}
-
-void readText(IAttributes& attributes, const char* key, stringw& value)
-{
-    if (attributes.existsAttribute(key))
-        value = attributes.getStringW(key);
-}
+using elementattributes::readBool;
+using elementattributes::readChoice;
+using elementattributes::readColor;
+using elementattributes::readInt;
+using elementattributes::readText;
+using elementattributes::writeChoice;
+using elementattributes::SPass;
 
 // The box-shadow numbers travel as colour-typed values holding the number's
 // 32 bits; reading clamps them into their 8-bit ranges.
@@ -135,7 +70,7 @@ void WebDocumentNode::serializeAttributes(IAttributes* attributes, const SAttrib
     if (!attributes)
         return;
     IAttributes& out = *attributes;
-    const SMode mode(options);
+    const SPass mode(options);
 
     if (supportsBackground())
     {
@@ -263,7 +198,7 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
     if (!attributes)
         return;
     IAttributes& in = *attributes;
-    const SMode mode(options);
+    const SPass mode(options);
 
     if (supportsBackground())
     {
@@ -275,7 +210,7 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
         readColor(in, "GradientBegin", GradientBegin);
         readColor(in, "GradientEnd", BackgroundColor);
         readChoice(in, mode, "GradientDirection", GradientDirection, getGradientDirectionChoices());
-        readClampedPercent(in, "DarkeningFactor", DarkeningFactor);
+        elementattributes::readPercent(in, "DarkeningFactor", DarkeningFactor);
         if (in.existsAttribute("BackgroundColor"))
         {
             const u32 color = in.getColor("BackgroundColor");
@@ -284,7 +219,7 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
                 BackgroundMode = EBM_COLOR;
             BackgroundColor = color;
         }
-        readClampedPercent(in, "Transparency", Transparency);
+        elementattributes::readPercent(in, "Transparency", Transparency);
         if (supportsBorder() && in.existsAttribute("BorderMode"))
         {
             readChoice(in, mode, "BorderMode", BorderMode,
@@ -300,7 +235,7 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
             else if (isLineBorder(BorderMode))
             {
                 readColor(in, "BorderColor", BorderColor);
-                readClampedPercent(in, "BorderWidth", BorderWidth);
+                elementattributes::readPercent(in, "BorderWidth", BorderWidth);
             }
         }
         readChoice(in, mode, "BackgroundRepeat", BackgroundRepeat, getBackgroundRepeatChoices());
@@ -369,7 +304,7 @@ void WebDocumentNode::serializePointAttribute(IAttributes* attributes, const SAt
 {
     if (!attributes)
         return;
-    if (SMode(options).file)
+    if (SPass(options).file)
     {
         attributes->addPosition(key, value);
         attributes->addBool(xPercentKey, xPercent);
@@ -385,7 +320,7 @@ void WebDocumentNode::deserializePointAttribute(IAttributes* attributes, const S
 {
     if (!attributes)
         return;
-    if (SMode(options).file)
+    if (SPass(options).file)
     {
         if (attributes->existsAttribute(key))
             value = attributes->getPosition(key);

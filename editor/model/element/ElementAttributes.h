@@ -6,10 +6,12 @@
 
 #include <algorithm>
 
-// What every element class's attribute hooks repeat: which pass this is and
-// how its values travel. Choices are labels only where someone reads them
-// (the property window and the other labelled passes); the project file and
-// plain snapshots (undo, clone) keep the integer, as the base element does.
+// What every element class's attribute hooks share, the base element's
+// included: which pass this is and how its values travel. Choices are labels
+// only where someone reads them (the property window and the other labelled
+// passes); the project file and plain snapshots (undo, clone,
+// copyAttributesTo) keep the integer: a value without a label
+// (VerticalAlignment 2, "middle") would not survive its way through a label.
 namespace elementattributes
 {
 using Labels = const char16_t* const*;
@@ -71,5 +73,11 @@ inline void readBool(kem::io::IAttributes& in, const char* key, bool& value)
 {
     if (in.existsAttribute(key))
         value = in.getBool(key);
+}
+
+inline void readText(kem::io::IAttributes& in, const char* key, kem::core::stringw& value)
+{
+    if (in.existsAttribute(key))
+        value = in.getStringW(key);
 }
 } // namespace elementattributes
