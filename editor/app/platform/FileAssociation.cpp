@@ -31,17 +31,6 @@ using core::stringw;
 constexpr const char* projectExtension = "qfdd";
 constexpr const char* projectDescription = "Quillfold Document";
 
-bool exists(const stringw& path)
-{
-    stringc storage;
-    const char* name = platform::systemPathOrNull(path, storage);
-    struct stat info
-    {
-    };
-    // A dangling link counts as there: it may be the user's doing.
-    return name && ::lstat(name, &info) == 0;
-}
-
 // bytes into a new file at path, in one step and never over something that
 // is there by then (a scratch file renamed without replacing).
 bool writeNewFile(const stringw& folder, const stringw& path, const std::string& bytes)
@@ -241,12 +230,12 @@ bool placeFile(const stringw& base, const char16_t* folder, const char16_t* name
     written = false;
     const stringw folderPath = base + u"/" + folder;
     const stringw path = folderPath + u"/" + name;
-    if (exists(path))
+    if (platform::isAnythingAt(path))
         return true;
     if (!platform::makeFoldersBelow(base, stringw(folder)))
         return false;
     written = writeNewFile(folderPath, path, bytes);
-    return written || exists(path);
+    return written || platform::isAnythingAt(path);
 }
 } // namespace
 

@@ -126,16 +126,6 @@ enum class EFileState
     Unavailable, // there, but this process cannot read it: defaults, and no writing over it
 };
 
-bool isAnythingAt(const stringw& path)
-{
-    stringc storage;
-    const char* name = platform::systemPathOrNull(path, storage);
-    struct stat info
-    {
-    };
-    return name && ::lstat(name, &info) == 0;
-}
-
 void setAside(const stringw& path)
 {
     for (int attempt = 1; attempt <= setAsideAttempts; ++attempt)
@@ -174,7 +164,7 @@ std::unique_ptr<wxFileConfig> parse(const std::string& bytes)
 std::unique_ptr<wxFileConfig> load(const stringw& path, EFileState& state)
 {
     state = EFileState::Missing;
-    if (path.empty() || !isAnythingAt(path))
+    if (path.empty() || !platform::isAnythingAt(path))
         return nullptr;
     s32 size = 0;
     platform::UniqueFile file = platform::openRegularFile(path, platform::EFileAccess::Read, false, size);

@@ -116,6 +116,16 @@ UniqueFile openRegularFile(const core::stringw& path, EFileAccess access, bool r
     return file;
 }
 
+bool isAnythingAt(const core::stringw& path)
+{
+    core::stringc storage;
+    const char* name = systemPathOrNull(path, storage);
+    struct stat info
+    {
+    };
+    return name && ::lstat(name, &info) == 0;
+}
+
 bool isReadableRegularFile(const core::stringw& path)
 {
     core::stringc systemPath;

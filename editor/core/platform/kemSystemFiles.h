@@ -78,6 +78,9 @@ UniqueFile openRegularFile(const core::stringw& path, EFileAccess access, bool r
 
 // True when path names a regular file that this process may read.
 bool isReadableRegularFile(const core::stringw& path);
+// Whether anything at all is at path, a dangling link included (it may be
+// the user's doing).
+bool isAnythingAt(const core::stringw& path);
 
 // Puts size bytes into the stream as fwrite does, without taking the
 // stream's lock: each stream of ours is used by one thread, and pages are
