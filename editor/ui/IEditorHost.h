@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/kemArray.h"
+#include "core/kemRegisteredSlot.h"
+#include "model/tree/ElementTypeCodes.h"
+
+class WebHierarchicalElement;
+
+// What the page editor asks of the main window, which owns the selection,
+// the insertion tool and the view switches: the canvases keep no selection
+// of their own, so every open page shows and changes the same one. The main
+// window registers itself while it exists; tests register a fake. With none
+// registered the canvas shows the page and selects nothing.
+class IEditorHost
+{
+public:
+    virtual ~IEditorHost() = default;
+
+    // The single selected element, or null. Not counted.
+    virtual WebHierarchicalElement* getSelectedElement() = 0;
+    // Makes element (or nothing) the selected element; false when it was
+    // selected already. With notify the other panes are told.
+    virtual bool setSelectedElement(WebHierarchicalElement* element, bool clearMultiSelection, bool notify) = 0;
+    // The multi-selection, in the order it was made; it may hold the
+    // selected element.
+    virtual const kem::core::array<WebHierarchicalElement*>& getSelectionList() = 0;
+    virtual void removeFromSelection(WebHierarchicalElement* element) = 0;
+    // The armed insertion tool's type code, ElementType::Unknown for none.
+    virtual ElementTypeCode getCurrentToolType() = 0;
+    virtual bool isShowingInvisibleCharacters() = 0;
+    virtual bool isShowingObjectOutlines() = 0;
+    // After an edit: refreshes the panes and every open page.
+    virtual void updateViews(bool pagesRemoved, bool structureChanged, bool viewsChanged, bool selectionChanged) = 0;
+    // Whether the main window is the active top-level window (the caret
+    // blinks only then).
+    virtual bool isMainWindowActive() = 0;
+};
+
+inline constinit kem::core::RegisteredSlot<IEditorHost> editorHostSlot;
+inline IEditorHost* getEditorHost()
+{
+    return editorHostSlot.get();
+}
