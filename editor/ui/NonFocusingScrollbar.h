@@ -10,6 +10,11 @@ public:
     // style: wxSB_HORIZONTAL or wxSB_VERTICAL.
     NonFocusingScrollbar(wxWindow* parent, long style);
 
+    // Focuses the parent instead.
+    void SetFocus() override;
+
 private:
     void onSetFocus(wxFocusEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
 };
