@@ -55,7 +55,7 @@ public:
     WebDocumentEditor(wxWindow* parentWindow, Diagram* page, WebDocumentView* view, wxWindowID id);
     ~WebDocumentEditor() override;
 
-    Diagram* getPage() const { return page; }
+    Diagram* getPage() const { return page.get(); }
 
     // keepLayout: repaint only; deferLayout: relayout at the start of the
     // next paint; neither: relayout now and repaint.

@@ -36,6 +36,8 @@ public:
     };
     using SPreDefinedDeviceSizes = ::SPreDefinedDeviceSizes;
 
+    // Around the toolbar, the canvas and the bars.
+    static constexpr int border = 5;
     static constexpr int positionComboId = 6101;
     static constexpr int widthSliderId = 7399;
     static constexpr int widthTextId = 7400;

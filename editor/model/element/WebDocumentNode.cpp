@@ -201,8 +201,9 @@ bool WebDocumentNode::editsTextOnClick() const
     return false;
 }
 
-bool WebDocumentNode::hitTestTableSeparator(s32, s32)
+bool WebDocumentNode::hitTestTableSeparator(s32, s32, s32& kind)
 {
+    kind = 0;
     return false;
 }
 

@@ -172,7 +172,9 @@ public:
     // Null for kinds without text; not counted.
     virtual WebTextAttributesChangeAccess* getTextAttributesChangeAccess();
     virtual bool editsTextOnClick() const;
-    virtual bool hitTestTableSeparator(kem::s32 x, kem::s32 y);
+    // Whether (x, y) lies on one of a table's separators; kind receives 0
+    // for none, 1 for a row separator, 2 for a column separator.
+    virtual bool hitTestTableSeparator(kem::s32 x, kem::s32 y, kem::s32& kind);
     virtual bool dragTableSeparator(kem::s32 x, kem::s32 y, UndoManager* undo);
     virtual bool drawsResizeHandles() const;
 

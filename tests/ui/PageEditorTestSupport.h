@@ -1,0 +1,186 @@
+#pragma once
+
+// The page editor on the test's display: a fake main window owning the
+// selection, a site with one page, the application renderer, and the pixels
+// of a window as the X server shows them.
+
+#include "elements/ElementTestSupport.h"
+#include "model/element/WebDocumentNode.h"
+#include "model/page/Diagram.h"
+#include "model/site/WebDocument.h"
+#include "model/tree/ElementFactory.h"
+#include "model/tree/UndoManager.h"
+#include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
+#include "support/ScopedRegistration.h"
+#include "support/wx/WxTestGui.h"
+#include "support/wx/XProgramWindows.h"
+#include "ui/IEditorHost.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace editortest
+{
+// The main window's part: the selection, the tool, the view switches, and a
+// count of what the canvas asked of it.
+class FakeEditorHost : public IEditorHost
+{
+public:
+    ~FakeEditorHost() override { clear(); }
+
+    WebHierarchicalElement* getSelectedElement() override { return selected.get(); }
+    bool setSelectedElement(WebHierarchicalElement* element, bool clearMultiSelection, bool notify) override
+    {
+        if (notify)
+            ++notifications;
+        if (clearMultiSelection)
+            clearList();
+        if (element == selected.get())
+            return false;
+        selected = kem::RefPtr<WebHierarchicalElement>::share(element);
+        return true;
+    }
+    const kem::core::array<WebHierarchicalElement*>& getSelectionList() override { return list; }
+    void removeFromSelection(WebHierarchicalElement* element) override
+    {
+        for (kem::u32 i = 0; i < list.size(); ++i)
+            if (list[i] == element)
+            {
+                list.erase(i);
+                element->drop();
+                return;
+            }
+    }
+    void addToSelection(WebHierarchicalElement* element)
+    {
+        element->grab();
+        list.push_back(element);
+    }
+    ElementTypeCode getCurrentToolType() override { return tool; }
+    bool isShowingInvisibleCharacters() override { return invisibleCharacters; }
+    bool isShowingObjectOutlines() override { return outlines; }
+    void updateViews(bool, bool, bool, bool) override { ++viewUpdates; }
+    bool isMainWindowActive() override { return active; }
+
+    void clear()
+    {
+        selected.reset();
+        clearList();
+    }
+    void clearList()
+    {
+        for (kem::u32 i = 0; i < list.size(); ++i)
+            list[i]->drop();
+        list.clear();
+    }
+
+    kem::RefPtr<WebHierarchicalElement> selected;
+    kem::core::array<WebHierarchicalElement*> list;
+    ElementTypeCode tool = ElementType::Unknown;
+    bool invisibleCharacters = false;
+    bool outlines = false;
+    bool active = true;
+    int notifications = 0;
+    int viewUpdates = 0;
+};
+
+// One page of its own site.
+struct SitePage : elementtest::SitePage
+{
+    using elementtest::SitePage::SitePage;
+
+    // A plain coloured box placed freely.
+    WebDocumentNode* box(kem::s32 x, kem::s32 y, kem::s32 width, kem::s32 height, kem::u32 colour,
+                         WebHierarchicalElement* parent = nullptr)
+    {
+        auto* node = static_cast<WebDocumentNode*>(
+            createElementByType(ElementType::ResponsiveContainer, parent ? parent : page, nullptr));
+        node->drop();
+        node->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
+        node->setSizeXInPercent(false, nullptr);
+        node->setSizeYInPercent(false, nullptr);
+        node->setPosition(x, y, nullptr);
+        node->setSize(width, height, nullptr);
+        node->setBackgroundColor(colour, nullptr);
+        node->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+        return node;
+    }
+};
+
+// Lets the toolkit handle what is pending (sizes, paints) for a moment.
+inline void settle(int milliseconds = 150)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    wxTheApp->Yield(true);
+}
+
+// What the X server shows of window's client area: the screen's pixels, so
+// what the toolkit really drew there.
+inline wxImage screenPixels(wxWindow* window)
+{
+    window->Update();
+    settle(50);
+    const xprogram::XConnection x;
+    if (!x.get())
+        return wxImage();
+    const wxImage screen = x.capture(DefaultRootWindow(x.get()));
+    return screen.GetSubImage(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
+}
+
+inline kem::u32 rgbAt(const wxImage& image, int x, int y)
+{
+    return static_cast<kem::u32>(image.GetRed(x, y)) << 16 | static_cast<kem::u32>(image.GetGreen(x, y)) << 8 |
+           image.GetBlue(x, y);
+}
+
+// The application's renderer and the fake main window, for one test.
+class EditorFixture : public ::testing::Test
+{
+protected:
+    EditorFixture() { wxtest::ensureGui(); }
+    explicit EditorFixture(ElementTypeCode pageCode) : site((wxtest::ensureGui(), pageCode)) {}
+    ~EditorFixture() override
+    {
+        if (frame)
+            frame->Destroy();
+        settle(20);
+        host.clear();
+        UndoManager::destroyInstance();
+    }
+
+    // A shown top-level window of size (client area) to put the view in.
+    wxFrame* makeFrame(int width, int height)
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "page editor test");
+        frame->SetClientSize(width, height);
+        return frame;
+    }
+    void show()
+    {
+        frame->Show();
+        frame->Raise();
+        settle(300);
+    }
+
+    SitePage site;
+    kem::render::WebRendererWxWidgetsGraphicsContext renderer;
+    ScopedRegistration<kem::render::WebRenderer> registeredRenderer{kem::render::globalRendererSlot, &renderer};
+    FakeEditorHost host;
+    ScopedRegistration<IEditorHost> registeredHost{editorHostSlot, &host};
+    wxFrame* frame = nullptr;
+};
+} // namespace editortest
