@@ -124,8 +124,7 @@ void OwnFlatTabArt::DrawTab(wxDC& dc, wxWindow* window, const wxAuiNotebookPage&
 
     if (!closeHidden)
     {
-        const bool lit =
-            closeButtonState == wxAUI_BUTTON_STATE_HOVER || closeButtonState == wxAUI_BUTTON_STATE_PRESSED;
+        const bool lit = closeButtonState == wxAUI_BUTTON_STATE_HOVER || closeButtonState == wxAUI_BUTTON_STATE_PRESSED;
         const wxBitmap bitmap = (lit ? m_activeCloseBmp : m_disabledCloseBmp).GetBitmapFor(window);
         int buttonX = x + tabWidth - closeWidth - 1;
         int buttonY = (bottom ? 1 : tabY - 1) + height / 2 - bitmap.GetLogicalSize().y / 2;

@@ -30,10 +30,7 @@ public:
     wxColour baseColour() const { return m_baseColour; }
     wxColour activeColour() const { return m_activeColour; }
     wxColour borderColour() const { return m_borderPen.GetColour(); }
-    wxSize closeButtonSize(wxWindow* window) const
-    {
-        return m_activeCloseBmp.GetBitmapFor(window).GetLogicalSize();
-    }
+    wxSize closeButtonSize(wxWindow* window) const { return m_activeCloseBmp.GetBitmapFor(window).GetLogicalSize(); }
 };
 
 struct SDrawnTab
@@ -112,8 +109,7 @@ protected:
         SDrawnTab drawn;
         wxRect button = noButton;
         int extent = 0;
-        drawn.tabWidth =
-            Art->GetTabSize(dc, Window, caption, wxBitmapBundle(), active, closeButtonState, &extent).x;
+        drawn.tabWidth = Art->GetTabSize(dc, Window, caption, wxBitmapBundle(), active, closeButtonState, &extent).x;
         Art->DrawTab(dc, Window, page, inRect, closeButtonState, &drawn.tab, &button, &extent);
         dc.SelectObject(wxNullBitmap);
         drawn.pixels = bitmap.ConvertToImage();
