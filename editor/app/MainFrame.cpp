@@ -10,14 +10,18 @@
 #include "core/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/UploadDialogsUi.h"
+#include "model/page/Diagram.h"
+#include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
 #include "publish/IUploadUi.h"
 #include "render/IImageReduceQuestion.h"
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "render/wx/WxText.h"
 #include "render/wx/platform/WebPImageHandler.h"
+#include "ui/MainView.h"
 #include "ui/NamedBitmapProvider.h"
 #include "ui/NamedBitmaps.h"
+#include "ui/WebDocumentView.h"
 
 #include <wx/log.h>
 #include <wx/settings.h>
@@ -65,13 +69,7 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
         {
             // Shown once the window is up and the splash gone: a question
             // during construction would sit under the splash.
-            CallAfter(
-                [this, message]
-                {
-                    CustomButtonMsgBoxDialog box(this, message.c_str(), kem::texts::sAppTitleShort,
-                                                 CustomButtonMsgBoxDialog::ButtonOk, nullptr, nullptr);
-                    box.ShowModal();
-                });
+            CallAfter([this, message] { showMessage(message, kem::texts::sAppTitleShort); });
         });
     kem::app::writeFileAssociation();
     SetMinSize(FromDIP(wxSize(400, 300)));
@@ -92,13 +90,19 @@ MainFrame::~MainFrame()
 {
     if (recentFilesChanged)
         kem::app::saveRecentFiles(recentFiles);
-    // Closing the project below must not reach notebook pages that are being
-    // destroyed with the frame.
+    // The pages' tabs go while the project, the renderer and the undo
+    // manager they use still exist; the notebook's page changes meanwhile
+    // must not select anything.
+    MainView* notebook = mainView;
     mainView = nullptr;
+    selection.clearList();
+    selection.select(nullptr);
+    notebook->closeAllPages();
     auiManager.UnInit();
 
     if (UndoManager* undo = UndoManager::get(false))
         undo->clear();
+    document.reset();
     renderer->releaseAllImages();
     unregisterUpwardInterfaces();
     kem::app::setSettingsMessageHandler({});
@@ -111,6 +115,7 @@ void MainFrame::registerUpwardInterfaces()
 {
     kem::render::globalRendererSlot.set(renderer.get());
     mainFrameHooksSlot.set(this);
+    editorHostSlot.set(this);
     uploadUi = std::make_unique<UploadDialogsUi>(this);
     kem::publish::uploadUiSlot.set(uploadUi.get());
     imageReduceQuestion = std::make_unique<InputDialogImageReduceQuestion>(this);
@@ -123,24 +128,33 @@ void MainFrame::unregisterUpwardInterfaces()
     unregisterNamedBitmapPlaceholders();
     kem::render::imageReduceQuestionSlot.set(nullptr);
     kem::publish::uploadUiSlot.set(nullptr);
+    editorHostSlot.set(nullptr);
     mainFrameHooksSlot.set(nullptr);
     kem::render::globalRendererSlot.set(nullptr);
 }
 
 void MainFrame::handleCommandLine(const kem::core::array<kem::core::stringw>& arguments)
 {
-    if (arguments.size() > 1)
-        commandLineProject = arguments[1];
+    if (arguments.size() <= 1)
+        return;
+    commandLineProject = arguments[1];
+    openDocument(commandLineProject);
+}
+
+WebDocumentView* MainFrame::getCurrentView() const
+{
+    return mainView ? mainView->getCurrentView() : nullptr;
 }
 
 WebHierarchicalElement* MainFrame::getCurrentPage()
 {
-    return nullptr;
+    const WebDocumentView* view = getCurrentView();
+    return view ? view->getPage() : nullptr;
 }
 
 WebHierarchicalElement* MainFrame::getSelectedElement()
 {
-    return nullptr;
+    return selection.getSelected();
 }
 
 void MainFrame::updateTitleOnly()
@@ -151,6 +165,12 @@ void MainFrame::updateTitleOnly()
 void MainFrame::showPageIfInDocument(kem::s32) {}
 
 void MainFrame::restoreSelection(kem::s32) {}
+
+void MainFrame::showMessage(const kem::core::stringw& message, const char16_t* caption)
+{
+    CustomButtonMsgBoxDialog box(this, message.c_str(), caption, CustomButtonMsgBoxDialog::ButtonOk, nullptr, nullptr);
+    box.ShowModal();
+}
 
 OverwriteQuestion::EAnswer MainFrame::askUser(const kem::core::stringw& fullPath)
 {

@@ -2,19 +2,26 @@
 
 #include "app/CommandRoutes.h"
 #include "app/CommandState.h"
+#include "app/SelectionState.h"
+#include "core/IReferenceCounted.h"
 #include "core/kemArray.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 #include "model/output/OverwriteQuestion.h"
 #include "model/tree/IMainFrameHooks.h"
+#include "ui/IEditorHost.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
 #include <memory>
 
+class Diagram;
 class InputDialogImageReduceQuestion;
+class MainView;
 class UploadDialogsUi;
+class WebDocument;
+class WebDocumentView;
 class wxAuiToolBar;
 
 namespace kem::render
@@ -24,9 +31,15 @@ class WebRenderer;
 
 // The program's one top-level window: it hosts the page notebook and the
 // docking panes, carries the menus and the main toolbar, owns the
-// application's renderer and undo manager, and is what the lower layers call
-// upward (their interfaces are registered while it exists).
-class MainFrame : public wxFrame, public OverwriteQuestion, public IMainFrameHooks, public ICommandHandlers
+// application's renderer and undo manager, the open project and the editing
+// state every page shares (selection, insertion tool, view switches), and is
+// what the lower layers call upward (their interfaces are registered while it
+// exists).
+class MainFrame : public wxFrame,
+                  public OverwriteQuestion,
+                  public IMainFrameHooks,
+                  public IEditorHost,
+                  public ICommandHandlers
 {
 public:
     // size is in device-independent pixels; it is scaled to the screen and
@@ -34,20 +47,54 @@ public:
     MainFrame(wxWindow* parent, wxSize size);
     ~MainFrame() override;
 
-    // The program's arguments, the program itself first.
+    // The program's arguments, the program itself first. A project file
+    // named after the program is opened.
     void handleCommandLine(const kem::core::array<kem::core::stringw>& arguments);
+    // Loads the project file and makes it the open project, showing its
+    // active page, else its first page. A file that cannot be loaded is
+    // named to the user with the reason; the open project stays. False then.
+    bool openDocument(const kem::core::stringw& path);
 
     wxAuiManager& getAuiManager() { return auiManager; }
     const kem::core::stringw& getTemplatesFolder() const { return templatesFolder; }
     // The project file named on the command line, or empty.
     const kem::core::stringw& getCommandLineProject() const { return commandLineProject; }
 
-    // IMainFrameHooks
+    // The open project, or null. Not counted.
+    WebDocument* getDocument() const { return document.get(); }
+    // The notebook of open pages.
+    MainView* getMainView() const { return mainView; }
+    // Finds or opens the page's tab; with activate its tab becomes the
+    // current one, its canvas gets the keyboard focus and the page is
+    // selected. Null without a page.
+    WebDocumentView* showPage(Diagram* page, bool activate);
+
+    // IMainFrameHooks and IEditorHost: the page of the current tab, or null.
     WebHierarchicalElement* getCurrentPage() override;
     WebHierarchicalElement* getSelectedElement() override;
     void updateTitleOnly() override;
     void showPageIfInDocument(kem::s32 pageId) override;
     void restoreSelection(kem::s32 elementId) override;
+
+    // IEditorHost
+    // clearMultiSelection empties the multi-selection even when the
+    // selected element stays. With notify (and an element) the panes and
+    // every open page follow.
+    bool setSelectedElement(WebHierarchicalElement* element, bool clearMultiSelection, bool notify) override;
+    const kem::core::array<WebHierarchicalElement*>& getSelectionList() override { return selection.getList(); }
+    void removeFromSelection(WebHierarchicalElement* element) override { selection.remove(element); }
+    ElementTypeCode getCurrentToolType() override { return currentToolType; }
+    bool isShowingInvisibleCharacters() override { return showInvisibleCharacters; }
+    bool isShowingObjectOutlines() override { return showObjectOutlines; }
+    void updateViews(bool pagesRemoved, bool structureChanged, bool viewsChanged, bool selectionChanged) override;
+    bool isMainWindowActive() override { return IsActive(); }
+
+    // The multi-selection's other operations.
+    void addToSelection(WebHierarchicalElement* element) { selection.add(element); }
+    void clearSelectionList() { selection.clearList(); }
+    bool isInSelection(const WebHierarchicalElement* element) const { return selection.contains(element); }
+    WebHierarchicalElement* getFirstInSelectionList() const { return selection.first(); }
+    void setShowInvisibleCharacters(bool show) { showInvisibleCharacters = show; }
 
 private:
     void createToolBarsAndPanes();
@@ -63,6 +110,11 @@ private:
     void saveWindowLayout();
 
     EAnswer askUser(const kem::core::stringw& fullPath) override;
+    // The program's message box with an OK button, over this window.
+    void showMessage(const kem::core::stringw& message, const char16_t* caption);
+    // Empties the window of the open project: selection, tabs, undo history.
+    void closeDocument();
+    WebDocumentView* getCurrentView() const;
 
     // What the update-UI rules look at, as the window is now.
     SCommandStateSnapshot commandStateSnapshot();
@@ -76,13 +128,17 @@ private:
     void onToggleProperties(wxCommandEvent& event) override;
     void onToggleToolset(wxCommandEvent& event) override;
     void onToggleElementBrowser(wxCommandEvent& event) override;
+    void onDevicePreset(wxCommandEvent& event) override;
+    void onPageChanged(wxAuiNotebookEvent& event) override;
     // Shows a hidden pane, hides a shown one.
     void togglePane(wxWindow* pane);
 
     wxAuiManager auiManager;
     wxAuiToolBar* mainToolBar = nullptr;
-    // The panes; each a placeholder of its name until the pane is built.
-    wxWindow* mainView = nullptr;
+    // Null once the window is being destroyed.
+    MainView* mainView = nullptr;
+    // The other panes; each a placeholder of its name until the pane is
+    // built.
     wxWindow* updateWindow = nullptr;
     wxWindow* docExplorer = nullptr;
     wxWindow* propertyWindow = nullptr;
@@ -97,6 +153,12 @@ private:
     kem::core::array<kem::core::stringw> recentFiles;
     bool recentFilesChanged = false;
     kem::core::stringw commandLineProject;
+
+    kem::RefPtr<WebDocument> document;
+    SelectionState selection;
+    ElementTypeCode currentToolType = ElementType::Unknown;
+    bool showInvisibleCharacters = false;
+    bool showObjectOutlines = false;
 
     std::unique_ptr<kem::render::WebRenderer> renderer;
     std::unique_ptr<UploadDialogsUi> uploadUi;

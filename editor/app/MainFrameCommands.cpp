@@ -1,12 +1,17 @@
 // MainFrame: its menus and toolbar, the routing of their commands, the
 // update-UI decisions and the docking layout kept between runs.
+#include "app/CommandIds.h"
 #include "app/CommandRoutes.h"
 #include "app/CommandState.h"
 #include "app/MainFrame.h"
 #include "app/MainMenuBar.h"
 #include "app/WindowLayout.h"
+#include "model/element/WebDocumentNode.h"
 #include "model/tree/UndoManager.h"
 #include "ui/AboutDialog.h"
+#include "ui/MainView.h"
+#include "ui/WebDocumentEditor.h"
+#include "ui/WebDocumentView.h"
 
 #include <wx/menu.h>
 
@@ -40,6 +45,27 @@ SCommandStateSnapshot MainFrame::commandStateSnapshot()
     snapshot.propertiesShown = shown(propertyWindow);
     snapshot.toolsetShown = shown(toolSetPalette);
     snapshot.elementBrowserShown = shown(elementBrowser);
+    snapshot.showObjectOutlines = showObjectOutlines;
+    snapshot.showInvisibleCharacters = showInvisibleCharacters;
+
+    snapshot.hasPageNotebook = mainView != nullptr;
+    WebDocumentView* view = getCurrentView();
+    snapshot.hasCurrentView = view != nullptr;
+    if (!view)
+        return snapshot;
+    snapshot.inlineTextEditing = view->getTextEditElement() != nullptr;
+    const WebDocumentEditor* editor = view->getEditor();
+    snapshot.hasEditor = editor != nullptr;
+    if (!editor)
+        return snapshot;
+    snapshot.canReorderSelection = editor->canReorderSelection();
+    snapshot.tableCellSelected = editor->isTableCellSelected();
+    if (const WebDocumentNode* selected = editor->getSelectedNodeOnPage(true, true, false))
+    {
+        snapshot.hasSelectedOnPage = true;
+        snapshot.selectedInTextFlow = selected->isInTextFlow();
+        snapshot.selectedFloat = selected->getFloat();
+    }
     return snapshot;
 }
 
@@ -76,6 +102,19 @@ void MainFrame::onToggleElementBrowser(wxCommandEvent&)
 {
     // The browser's tree is rebuilt here once the browser exists.
     togglePane(elementBrowser);
+}
+
+void MainFrame::onDevicePreset(wxCommandEvent& event)
+{
+    WebDocumentView* view = getCurrentView();
+    if (!view)
+        return;
+    kem::core::array<SPreDefinedDeviceSizes> presets;
+    WebDocumentView::fillDeviceSizePresets(presets);
+    // The last row, "Custom", is no width to set.
+    const int index = event.GetId() - cmdid::firstDevicePreset;
+    if (index >= 0 && index + 1 < static_cast<int>(presets.size()))
+        view->setPreviewWidth(presets[static_cast<kem::u32>(index)]);
 }
 
 void MainFrame::onClose(wxCloseEvent&)

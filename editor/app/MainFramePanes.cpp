@@ -1,9 +1,11 @@
 #include "app/MainFrame.h"
 
+#include "app/CommandIds.h"
 #include "app/MainToolBar.h"
 #include "app/PanePlaceholder.h"
 #include "core/UiTexts.h"
 #include "render/wx/WxText.h"
+#include "ui/MainView.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/aui/dockart.h>
@@ -11,8 +13,6 @@
 
 namespace
 {
-constexpr int mainViewId = 6125;
-
 wxAuiPaneInfo defaultPane(const char* name, const char16_t* caption)
 {
     return wxAuiPaneInfo().Name(name).Caption(kem::render::toWx(caption));
@@ -31,8 +31,7 @@ void MainFrame::createToolBarsAndPanes()
     mainToolBar = createMainToolBar(this);
 
     updateWindow = new PanePlaceholder(this, "UpdateCheckWindow");
-    mainView = new PanePlaceholder(this, "MainView");
-    mainView->SetId(mainViewId);
+    mainView = new MainView(this, cmdid::pageNotebook);
     docExplorer = new PanePlaceholder(this, "DocGraphExplorer");
     propertyWindow = new PanePlaceholder(this, "PropertyWindow");
     propertyWindow->SetSize(FromDIP(wxSize(220, 100)));

@@ -1,14 +1,27 @@
 // The main window built as the program builds it, in a private XDG home, its
-// commands sent as the menus send them.
+// commands sent as the menus send them, the projects it opens saved by the
+// model.
 
+#include "app/MainFrame.h"
 #include "SettingsTestSupport.h"
 #include "app/CommandIds.h"
-#include "app/MainFrame.h"
-#include "support/wx/WxTestGui.h"
+#include "core/kemUtf.h"
+#include "dialogs/CustomButtonMsgBoxDialog.h"
+#include "dialogs/DialogTestSupport.h"
+#include "elements/ElementClasses.h"
+#include "model/page/Diagram.h"
+#include "model/site/WebDocument.h"
+#include "model/tree/ElementFactory.h"
+#include "ui/MainView.h"
+#include "ui/WebDocumentView.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/aui/framemanager.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -60,4 +73,286 @@ TEST_F(SettingsTest, ThePaneTogglesHideAndShowTheirPanes)
     }
     frame->Destroy();
     wxTheApp->ProcessIdle();
+}
+
+namespace
+{
+using kem::core::stringw;
+
+stringw wide(const std::string& text)
+{
+    return kem::core::utf8ToWide(text.c_str());
+}
+
+// The main window as the program makes it, with every element class known,
+// and projects saved in the test's folder for it to open.
+class MainFrameWithProject : public SettingsTest
+{
+protected:
+    MainFrameWithProject()
+    {
+        registerModelElementTypes();
+        registerPageElementTypes();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(wxtest::ensureGui());
+        Frame = new MainFrame(nullptr, wxSize(800, 600));
+    }
+    void TearDown() override
+    {
+        if (Frame)
+            Frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    // A project of the pages build adds, saved as name in the test's folder.
+    std::string saveProject(const std::string& name, const std::function<void(WebDocument&)>& build)
+    {
+        auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+        build(*project);
+        const std::string path = Folder.path(name);
+        EXPECT_TRUE(project->saveAs(wide(path), 0));
+        return path;
+    }
+    void openFromCommandLine(const std::string& path)
+    {
+        kem::core::array<stringw> arguments;
+        arguments.push_back(u"quillfold");
+        arguments.push_back(wide(path));
+        Frame->handleCommandLine(arguments);
+    }
+    // Page named name of the open project.
+    Diagram* page(const char16_t* name)
+    {
+        return static_cast<Diagram*>(Frame->getDocument()->findByTypeAndName(ElementType::Page, name, false));
+    }
+    std::vector<std::string> tabTitles()
+    {
+        std::vector<std::string> titles;
+        for (size_t i = 0; i < Frame->getMainView()->GetPageCount(); ++i)
+            titles.push_back(Frame->getMainView()->GetPageText(i).utf8_string());
+        return titles;
+    }
+    void command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(Frame);
+        Frame->ProcessWindowEvent(event);
+    }
+
+    MainFrame* Frame = nullptr;
+};
+
+// A project of three pages in two places, index.html first.
+void threePages(WebDocument& project)
+{
+    WebHierarchicalElement* index = project.addPage(nullptr, nullptr, false);
+    WebHierarchicalElement* folder = project.addFolder(nullptr, nullptr);
+    project.addPage(nullptr, folder, false)->setName(u"guide.html");
+    project.addPage(nullptr, nullptr, false)->setName(u"about.html");
+    ASSERT_EQ(filetest::narrow(index->getName()), "index.html");
+}
+} // namespace
+
+// The project named on the command line is the open project, shown in a tab
+// of its first page, which is selected; the main window is what the page
+// editor and the undo manager ask.
+TEST_F(MainFrameWithProject, TheProjectNamedOnTheCommandLineOpensAtItsFirstPage)
+{
+    EXPECT_EQ(editorHostSlot.get(), Frame);
+    EXPECT_EQ(mainFrameHooksSlot.get(), Frame);
+    EXPECT_EQ(Frame->getMainView()->GetId(), 6125);
+    EXPECT_EQ(Frame->getDocument(), nullptr);
+    EXPECT_EQ(Frame->getCurrentPage(), nullptr);
+
+    const std::string path = saveProject("site.qfdd", threePages);
+    openFromCommandLine(path);
+    ASSERT_TRUE(Frame->getDocument());
+    EXPECT_EQ(filetest::narrow(Frame->getDocument()->getFileName()), path);
+    EXPECT_EQ(filetest::narrow(Frame->getCommandLineProject()), path);
+    EXPECT_EQ(tabTitles(), (std::vector<std::string>{"index.html"}));
+    EXPECT_EQ(Frame->getCurrentPage(), page(u"index.html"));
+    EXPECT_EQ(Frame->getSelectedElement(), page(u"index.html"));
+}
+
+// A project saved with another page in front opens at that page.
+TEST_F(MainFrameWithProject, AProjectOpensAtThePageItWasSavedAt)
+{
+    const std::string path = saveProject(
+        "site.qfdd",
+        [](WebDocument& project)
+        {
+            threePages(project);
+            project.setActivePageId(project.findByTypeAndName(ElementType::Page, u"guide.html", false)->getId());
+        });
+    openFromCommandLine(path);
+    ASSERT_TRUE(Frame->getDocument());
+    EXPECT_EQ(tabTitles(), (std::vector<std::string>{"guide.html"}));
+    EXPECT_EQ(Frame->getCurrentPage(), page(u"guide.html"));
+}
+
+// A file that does not load is named with the reason, and the project open
+// before stays open as it was.
+TEST_F(MainFrameWithProject, AFileThatDoesNotLoadIsNamedWithTheReason)
+{
+    const std::string good = saveProject("site.qfdd", threePages);
+    openFromCommandLine(good);
+    WebDocument* before = Frame->getDocument();
+    ASSERT_TRUE(before);
+
+    const std::string missing = Folder.path("missing.qfdd");
+    const std::string garbage = Folder.path("garbage.qfdd");
+    filetest::writeText(garbage, "this is no project");
+    const std::string newer = Folder.path("newer.qfdd");
+    filetest::writeText(newer, std::string("qfdT9999\0\0\0\0", 12));
+    struct SCase
+    {
+        std::string path;
+        std::string reason;
+    } cases[] = {{missing, "', the file could not be opened."},
+                 {garbage, "', the document is corrupted or is no Quillfold file."},
+                 {newer, "', the document was saved with a newer version of this program."}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        std::vector<std::string> shown;
+        std::string caption;
+        dialogtest::whenShown<CustomButtonMsgBoxDialog>(
+            [&](CustomButtonMsgBoxDialog& box)
+            {
+                caption = dialogtest::utf8(box.GetTitle());
+                for (wxStaticText* text : dialogtest::childrenOf<wxStaticText>(box))
+                    shown.push_back(dialogtest::utf8(text->GetLabel()));
+                dialogtest::click(box, 5100);
+            });
+        EXPECT_FALSE(Frame->openDocument(wide(c.path)));
+        EXPECT_EQ(caption, "Loading Failed");
+        EXPECT_EQ(shown, (std::vector<std::string>{"Error loading document '" + c.path + c.reason}));
+        EXPECT_EQ(Frame->getDocument(), before);
+        EXPECT_EQ(tabTitles(), (std::vector<std::string>{"index.html"}));
+    }
+}
+
+// Switching tabs selects the new tab's page, unless the selected element
+// lies on that page already.
+TEST_F(MainFrameWithProject, SwitchingTabsSelectsThePageOfTheNewTab)
+{
+    openFromCommandLine(saveProject("site.qfdd", threePages));
+    Diagram* index = page(u"index.html");
+    Diagram* about = page(u"about.html");
+    ASSERT_TRUE(index && about);
+    auto element =
+        kem::RefPtr<WebHierarchicalElement>::adopt(createElementByType(ElementType::Heading, index, nullptr));
+    ASSERT_TRUE(element);
+    ASSERT_TRUE(Frame->showPage(about, false));
+    MainView* notebook = Frame->getMainView();
+    ASSERT_EQ(notebook->GetPageCount(), 2u);
+
+    notebook->SetSelection(1);
+    EXPECT_EQ(Frame->getSelectedElement(), about);
+    EXPECT_EQ(Frame->getCurrentPage(), about);
+
+    Frame->setSelectedElement(element.get(), true, true);
+    notebook->SetSelection(0);
+    EXPECT_EQ(Frame->getSelectedElement(), element.get()) << "the selection lies on the new tab's page";
+    notebook->SetSelection(1);
+    EXPECT_EQ(Frame->getSelectedElement(), about);
+}
+
+// The selected element and every entry of the multi-selection hold a
+// reference; selecting the selected element again still empties the
+// multi-selection.
+TEST_F(MainFrameWithProject, TheSelectionHoldsItsElements)
+{
+    openFromCommandLine(saveProject("site.qfdd", threePages));
+    Diagram* index = page(u"index.html");
+    auto first = kem::RefPtr<WebHierarchicalElement>::adopt(createElementByType(ElementType::Heading, index, nullptr));
+    auto second = kem::RefPtr<WebHierarchicalElement>::adopt(createElementByType(ElementType::Heading, index, nullptr));
+    const kem::s32 firstCount = first->getReferenceCount();
+    const kem::s32 secondCount = second->getReferenceCount();
+
+    EXPECT_TRUE(Frame->setSelectedElement(first.get(), true, true));
+    EXPECT_EQ(first->getReferenceCount(), firstCount + 1);
+    Frame->addToSelection(second.get());
+    Frame->addToSelection(second.get());
+    Frame->addToSelection(nullptr);
+    EXPECT_EQ(second->getReferenceCount(), secondCount + 2);
+    EXPECT_EQ(Frame->getSelectionList().size(), 2u);
+    EXPECT_TRUE(Frame->isInSelection(second.get()));
+    EXPECT_EQ(Frame->getFirstInSelectionList(), second.get());
+    Frame->removeFromSelection(second.get());
+    EXPECT_EQ(second->getReferenceCount(), secondCount + 1);
+    EXPECT_EQ(Frame->getSelectionList().size(), 1u);
+
+    EXPECT_FALSE(Frame->setSelectedElement(first.get(), true, true));
+    EXPECT_TRUE(Frame->getSelectionList().empty());
+    EXPECT_EQ(second->getReferenceCount(), secondCount);
+    EXPECT_EQ(Frame->getFirstInSelectionList(), nullptr);
+
+    EXPECT_TRUE(Frame->setSelectedElement(nullptr, true, true));
+    EXPECT_EQ(first->getReferenceCount(), firstCount);
+    EXPECT_EQ(Frame->getSelectedElement(), nullptr);
+    EXPECT_EQ(Frame->getCurrentToolType(), ElementType::Unknown);
+    EXPECT_FALSE(Frame->isShowingInvisibleCharacters());
+    EXPECT_FALSE(Frame->isShowingObjectOutlines());
+}
+
+// After an edit, the tabs of pages that left the project close and renamed
+// pages' tabs take the new name.
+TEST_F(MainFrameWithProject, UpdatingTheViewsClosesAndRetitlesTabs)
+{
+    openFromCommandLine(saveProject("site.qfdd", threePages));
+    auto about = kem::RefPtr<Diagram>::share(page(u"about.html"));
+    Diagram* guide = page(u"guide.html");
+    ASSERT_TRUE(Frame->showPage(about.get(), false));
+    ASSERT_TRUE(Frame->showPage(guide, false));
+    EXPECT_EQ(tabTitles(), (std::vector<std::string>{"index.html", "about.html", "guide.html"}));
+
+    guide->setName(u"manual.html");
+    Frame->updateViews(false, false, true, false);
+    EXPECT_EQ(tabTitles(), (std::vector<std::string>{"index.html", "about.html", "guide.html"}));
+    Frame->updateViews(false, true, false, false);
+    EXPECT_EQ(tabTitles(), (std::vector<std::string>{"index.html", "about.html", "manual.html"}));
+
+    about->removeFromParent(nullptr);
+    Frame->updateViews(false, true, false, false);
+    EXPECT_EQ(tabTitles(), (std::vector<std::string>{"index.html", "about.html", "manual.html"}));
+    Frame->updateViews(true, false, false, false);
+    EXPECT_EQ(tabTitles(), (std::vector<std::string>{"index.html", "manual.html"}));
+}
+
+// A device preset sets the width the current page is laid out at; the last
+// preset, "Custom", is no width and changes nothing.
+TEST_F(MainFrameWithProject, ADevicePresetSetsTheCurrentPagesWidth)
+{
+    command(6231 + 3);
+    openFromCommandLine(saveProject("site.qfdd",
+                                    [](WebDocument& project)
+                                    {
+                                        project.addPage(nullptr, nullptr, true);
+                                        project.addPage(nullptr, nullptr, true);
+                                    }));
+    WebDocumentView* view = Frame->getMainView()->getCurrentView();
+    ASSERT_TRUE(view);
+    kem::core::array<SPreDefinedDeviceSizes> presets;
+    WebDocumentView::fillDeviceSizePresets(presets);
+    ASSERT_EQ(presets.size(), 24u);
+    for (kem::u32 index : {3u, 22u, 0u, 7u})
+    {
+        command(6231 + static_cast<int>(index));
+        EXPECT_EQ(view->getPreviewWidthSetting(), presets[index].cssWidth) << index;
+    }
+    command(6231 + 23);
+    EXPECT_EQ(view->getPreviewWidthSetting(), presets[7].cssWidth);
+}
+
+// Once the main window is gone nothing answers for it.
+TEST_F(MainFrameWithProject, TheInterfacesAreGoneWithTheWindow)
+{
+    Frame->Destroy();
+    Frame = nullptr;
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(editorHostSlot.get(), nullptr);
+    EXPECT_EQ(mainFrameHooksSlot.get(), nullptr);
 }

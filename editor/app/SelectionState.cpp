@@ -1,0 +1,62 @@
+#include "app/SelectionState.h"
+
+#include "model/tree/WebHierarchicalElement.h"
+
+SelectionState::SelectionState() = default;
+
+SelectionState::~SelectionState()
+{
+    clearList();
+}
+
+bool SelectionState::select(WebHierarchicalElement* element)
+{
+    if (element == selected.get())
+        return false;
+    selected = kem::RefPtr<WebHierarchicalElement>::share(element);
+    return true;
+}
+
+void SelectionState::add(WebHierarchicalElement* element)
+{
+    if (!element)
+        return;
+    element->grab();
+    list.push_back(element);
+}
+
+void SelectionState::remove(WebHierarchicalElement* element)
+{
+    if (!element)
+        return;
+    for (kem::u32 i = 0; i < list.size(); ++i)
+        if (list[i] == element)
+        {
+            list.erase(i);
+            element->drop();
+            return;
+        }
+}
+
+void SelectionState::clearList()
+{
+    // Taken out before the references go: dropping the last one may run an
+    // element's destructor, which must not find itself still listed.
+    kem::core::array<WebHierarchicalElement*> dropped(std::move(list));
+    list.clear();
+    for (kem::u32 i = 0; i < dropped.size(); ++i)
+        dropped[i]->drop();
+}
+
+bool SelectionState::contains(const WebHierarchicalElement* element) const
+{
+    for (kem::u32 i = 0; i < list.size(); ++i)
+        if (list[i] == element)
+            return true;
+    return false;
+}
+
+WebHierarchicalElement* SelectionState::first() const
+{
+    return list.empty() ? nullptr : list[0];
+}
