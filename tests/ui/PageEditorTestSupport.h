@@ -23,6 +23,7 @@
 #include <wx/utils.h>
 
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -116,29 +117,69 @@ struct SitePage : elementtest::SitePage
     }
 };
 
-// Lets the toolkit handle what is pending (sizes, paints) for a moment.
-inline void settle(int milliseconds = 150)
+// Lets the toolkit handle everything pending (sizes, layouts, paints) until
+// it stays quiet for three frames: GTK paints on its frame clock, a timer
+// that is not pending as an event until it fires, and the X server's
+// answers to a resize or a map arrive in between.
+inline void settle()
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int quietRounds = 0;
+    while (quietRounds < 5 && std::chrono::steady_clock::now() < end)
     {
+        // Yield also runs the main loop's timers that are due, the frame
+        // clock among them; Pending only sees events that have arrived.
         wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (wxTheApp->Pending())
+            quietRounds = 0;
+        else
+        {
+            ++quietRounds;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
-    wxTheApp->Yield(true);
+}
+
+// Handles events until done answers true; false when it did not within
+// the time a loaded machine may take.
+inline bool settleUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        settle();
+        if (!done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 // What the X server shows of window's client area: the screen's pixels, so
 // what the toolkit really drew there.
 inline wxImage screenPixels(wxWindow* window)
 {
-    window->Update();
-    settle(50);
     const xprogram::XConnection x;
     if (!x.get())
         return wxImage();
-    const wxImage screen = x.capture(DefaultRootWindow(x.get()));
-    return screen.GetSubImage(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
+    const auto shot = [&]
+    {
+        settle();
+        return x.capture(DefaultRootWindow(x.get()))
+            .GetSubImage(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
+    };
+    // The same picture twice in a row: the paints have reached the screen.
+    wxImage previous = shot();
+    for (int i = 0; i < 20; ++i)
+    {
+        wxImage next = shot();
+        if (next.GetWidth() == previous.GetWidth() && next.GetHeight() == previous.GetHeight() &&
+            std::equal(next.GetData(), next.GetData() + 3 * next.GetWidth() * next.GetHeight(), previous.GetData()))
+            return next;
+        previous = next;
+    }
+    return previous;
 }
 
 inline kem::u32 rgbAt(const wxImage& image, int x, int y)
@@ -157,7 +198,7 @@ protected:
     {
         if (frame)
             frame->Destroy();
-        settle(20);
+        settle();
         host.clear();
         UndoManager::destroyInstance();
     }
@@ -173,7 +214,7 @@ protected:
     {
         frame->Show();
         frame->Raise();
-        settle(300);
+        EXPECT_TRUE(settleUntil([this] { return frame->IsShownOnScreen(); }));
     }
 
     SitePage site;

@@ -42,6 +42,7 @@ protected:
         frame->SetSizer(sizer);
         show();
         frame->Layout();
+        EXPECT_TRUE(editortest::settleUntil([this] { return canvas()->GetClientSize().x > 100; }));
         view->onSelectionChanged(false);
         settle();
         return view;
@@ -301,15 +302,14 @@ TEST_F(ResponsivePageView, ANarrowerWindowLowersThePreviewWidthAndAWiderOneKeeps
     EXPECT_EQ(view->getPreviewWidthSetting(), 1024);
 
     frame->SetClientSize(500, 500);
-    settle();
+    ASSERT_TRUE(editortest::settleUntil([this] { return canvas()->GetClientSize().x < 500; }));
     const s32 canvasWidth = canvas()->GetClientSize().x;
-    EXPECT_LT(canvasWidth, 500);
     // The canvas's width then, with or without the vertical bar that the
     // page wider than the canvas called for.
     const s32 lowered = view->getPreviewWidthSetting();
     EXPECT_LE(lowered, canvasWidth);
     EXPECT_GE(lowered, canvasWidth - view->getVerticalScrollBar()->GetBestSize().x);
     frame->SetClientSize(900, 500);
-    settle();
+    ASSERT_TRUE(editortest::settleUntil([this] { return canvas()->GetClientSize().x > 800; }));
     EXPECT_EQ(view->getPreviewWidthSetting(), lowered);
 }
