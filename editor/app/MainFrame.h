@@ -83,6 +83,7 @@ public:
     bool setSelectedElement(WebHierarchicalElement* element, bool clearMultiSelection, bool notify) override;
     const kem::core::array<WebHierarchicalElement*>& getSelectionList() override { return selection.getList(); }
     void removeFromSelection(WebHierarchicalElement* element) override { selection.remove(element); }
+    void notifySelectionChanged() override;
     ElementTypeCode getCurrentToolType() override { return currentToolType; }
     bool isShowingInvisibleCharacters() override { return showInvisibleCharacters; }
     bool isShowingObjectOutlines() override { return showObjectOutlines; }

@@ -34,6 +34,12 @@ bool MainFrame::setSelectedElement(WebHierarchicalElement* element, bool clearMu
     return true;
 }
 
+void MainFrame::notifySelectionChanged()
+{
+    if (mainView)
+        mainView->refreshAllViews(true);
+}
+
 void MainFrame::updateViews(bool pagesRemoved, bool structureChanged, bool viewsChanged, bool selectionChanged)
 {
     if (!mainView)

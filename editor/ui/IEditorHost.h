@@ -25,6 +25,10 @@ public:
     // selected element.
     virtual const kem::core::array<WebHierarchicalElement*>& getSelectionList() = 0;
     virtual void removeFromSelection(WebHierarchicalElement* element) = 0;
+    // The selection changed in a way setSelectedElement does not announce
+    // (elements left the multi-selection, or the selection was cleared):
+    // the panes and pages that show it are told. No relayout.
+    virtual void notifySelectionChanged() = 0;
     // The armed insertion tool's type code, ElementType::Unknown for none.
     virtual ElementTypeCode getCurrentToolType() = 0;
     virtual bool isShowingInvisibleCharacters() = 0;

@@ -233,7 +233,7 @@ void WebDocumentEditor::dropInvisibleFromSelection()
     if (selectionCleared && lastVisible)
         host->setSelectedElement(lastVisible, false, true);
     else if (changed)
-        host->setSelectedElement(host->getSelectedElement(), false, true);
+        host->notifySelectionChanged();
 }
 
 WebDocumentNode* WebDocumentEditor::getSelectedNodeOnPage(bool allowPage, bool useContainer, bool keepMenuEntry) const
@@ -367,7 +367,7 @@ void WebDocumentEditor::updateCursor(s32 x, s32 y)
         if (table && (hit == selectedNode || selectedNode == table) && table->hitTestTableSeparator(x, y, kind))
             situation.tableSeparator = kind;
         WebHierarchicalElement* selected = host ? host->getSelectedElement() : nullptr;
-        situation.editableText = hit != page.get() && hit->isOfType(ElementType::TextNode) &&
+        situation.editableText = hit->isOfType(ElementType::TextNode) &&
                                  (hit == selected || (isOnPage(selected, page.get()) &&
                                                       static_cast<WebDocumentNode*>(selected)->editsTextOnClick()));
     }

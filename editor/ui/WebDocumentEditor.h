@@ -108,7 +108,7 @@ private:
     void onCaretTimer(wxTimerEvent& event);
 
     void paintPage(wxDC& dc);
-    void paintSelectionAids(kem::s32 selectionCount);
+    void paintSelectionAids();
     void dropInvisibleFromSelection();
     void updateCursor(kem::s32 x, kem::s32 y);
     void updateToolTip();

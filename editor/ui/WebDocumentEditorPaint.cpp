@@ -71,10 +71,10 @@ void WebDocumentEditor::paintPage(wxDC& dc)
         options.showWhitespaceMarks = host && host->isShowingInvisibleCharacters();
         page->draw(renderer, options);
     }
-    paintSelectionAids(0);
+    paintSelectionAids();
 }
 
-void WebDocumentEditor::paintSelectionAids(s32)
+void WebDocumentEditor::paintSelectionAids()
 {
     WebRenderer* renderer = getGlobalRenderer();
     IEditorHost* host = getEditorHost();
@@ -107,8 +107,9 @@ void WebDocumentEditor::paintSelectionAids(s32)
     WebHierarchicalElement* selected = host ? host->getSelectedElement() : nullptr;
     if (isPageElementOn(selected, page.get()) && selected != page.get())
     {
+        const bool single = list.empty();
         auto* node = static_cast<WebDocumentNode*>(selected);
-        if (node->drawsResizeHandles())
+        if (node->drawsResizeHandles(single))
             renderer->drawRectOutline(node->getLayoutRect(), selectionOutlineColour, 1, true, false);
         if (!host->isShowingObjectOutlines())
             for (WebHierarchicalElement* element = node;
@@ -116,7 +117,7 @@ void WebDocumentEditor::paintSelectionAids(s32)
                  element = element->getParent())
             {
                 auto* outlined = static_cast<WebDocumentNode*>(element);
-                if (outlined->drawsResizeHandles())
+                if (outlined->drawsResizeHandles(single))
                     renderer->drawRectOutline(outlined->getLayoutRect(), dragOutlineColour, 1, true, false);
             }
     }

@@ -39,17 +39,20 @@ public:
     ~FakeEditorHost() override { clear(); }
 
     WebHierarchicalElement* getSelectedElement() override { return selected.get(); }
+    // As the main window: an unchanged selection is not announced, nor is
+    // a cleared one.
     bool setSelectedElement(WebHierarchicalElement* element, bool clearMultiSelection, bool notify) override
     {
-        if (notify)
-            ++notifications;
         if (clearMultiSelection)
             clearList();
         if (element == selected.get())
             return false;
         selected = kem::RefPtr<WebHierarchicalElement>::share(element);
+        if (notify && element)
+            ++notifications;
         return true;
     }
+    void notifySelectionChanged() override { ++notifications; }
     const kem::core::array<WebHierarchicalElement*>& getSelectionList() override { return list; }
     void removeFromSelection(WebHierarchicalElement* element) override
     {

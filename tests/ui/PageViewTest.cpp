@@ -153,6 +153,40 @@ TEST_F(PageView, MultiSelectionShowsCornerMarkersOnEveryListedElement)
     }
 }
 
+TEST_F(PageView, ElementsThatBecomeInvisibleLeaveTheSelectionAndThePanesAreTold)
+{
+    WebDocumentNode* first = site.box(40, 40, 60, 60, red);
+    WebDocumentNode* second = site.box(200, 40, 60, 60, blue);
+    WebDocumentNode* third = site.box(300, 40, 60, 60, blue);
+    open();
+    host.addToSelection(second);
+    host.addToSelection(third);
+    host.setSelectedElement(first, false, false);
+    view->onSelectionChanged(true);
+    const int told = host.notifications;
+
+    // A listed element hidden: it leaves the list, the selection stays.
+    third->setVisible(false);
+    canvas()->refreshView(false, false);
+    EXPECT_EQ(host.list.size(), 1u);
+    EXPECT_EQ(host.getSelectedElement(), first);
+    EXPECT_EQ(host.notifications, told + 1);
+
+    // The selected element hidden: the last visible listed one follows it.
+    first->setVisible(false);
+    canvas()->refreshView(false, false);
+    EXPECT_EQ(host.getSelectedElement(), second);
+    EXPECT_EQ(host.notifications, told + 2);
+
+    // Nothing visible left: nothing selected, and that is told too.
+    host.clearList();
+    second->setVisible(false);
+    canvas()->refreshView(false, false);
+    EXPECT_EQ(host.getSelectedElement(), nullptr);
+    EXPECT_EQ(host.notifications, told + 3);
+    EXPECT_FALSE(canvas()->getHandle(0).visible);
+}
+
 TEST_F(PageView, ScrollBarsFollowThePageAndTheWheelScrollsIt)
 {
     site.box(20, 100, 50, 20, red);
