@@ -17,8 +17,7 @@
 
 void MainFrame::createMenuBar()
 {
-    // The page editor's menus join the menu bar when the page editor lands.
-    SetMenuBar(buildMainMenuBar({}));
+    SetMenuBar(buildMainMenuBar());
     bindCommandRoutes(*this, *this);
 }
 
