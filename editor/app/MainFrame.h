@@ -19,6 +19,7 @@
 class Diagram;
 class InputDialogImageReduceQuestion;
 class MainView;
+class ToolSetPalette;
 class UploadDialogsUi;
 class WebDocument;
 class WebDocumentView;
@@ -85,6 +86,9 @@ public:
     void removeFromSelection(WebHierarchicalElement* element) override { selection.remove(element); }
     void notifySelectionChanged() override;
     ElementTypeCode getCurrentToolType() override { return currentToolType; }
+    void setCurrentToolType(ElementTypeCode type) override;
+    // IEditorHost and the tool commands of the Insert menu.
+    void onToolSelected(wxCommandEvent& event) override;
     bool isShowingInvisibleCharacters() override { return showInvisibleCharacters; }
     bool isShowingObjectOutlines() override { return showObjectOutlines; }
     void updateViews(bool pagesRemoved, bool structureChanged, bool viewsChanged, bool selectionChanged) override;
@@ -145,7 +149,7 @@ private:
     wxWindow* propertyWindow = nullptr;
     wxWindow* textShadowPane = nullptr;
     wxWindow* boxShadowPane = nullptr;
-    wxWindow* toolSetPalette = nullptr;
+    ToolSetPalette* toolSetPalette = nullptr;
     wxWindow* elementBrowser = nullptr;
 
     kem::core::stringw templatesFolder;

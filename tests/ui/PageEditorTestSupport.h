@@ -15,13 +15,14 @@
 #include "support/wx/WxTestGui.h"
 #include "support/wx/XProgramWindows.h"
 #include "ui/IEditorHost.h"
+#include "ui/ToolPaletteEntries.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/utils.h>
-
 
 #include <algorithm>
 #include <chrono>
@@ -70,6 +71,24 @@ public:
         list.push_back(element);
     }
     ElementTypeCode getCurrentToolType() override { return tool; }
+    // As the main window: only a type of the tool table is armed.
+    void setCurrentToolType(ElementTypeCode type) override
+    {
+        for (kem::u32 row = 0; row < toolPaletteRowCount(); ++row)
+            if (getToolPaletteEntries()[row].typeCode == type)
+            {
+                tool = type;
+                return;
+            }
+    }
+    void onToolSelected(wxCommandEvent& event) override
+    {
+        toolCommands.push_back(event.GetId());
+        const int row = event.GetId() - firstToolCommandId;
+        tool = row >= 0 && static_cast<kem::u32>(row) < toolPaletteRowCount()
+                   ? getToolPaletteEntries()[static_cast<kem::u32>(row)].typeCode
+                   : ElementType::Unknown;
+    }
     bool isShowingInvisibleCharacters() override { return invisibleCharacters; }
     bool isShowingObjectOutlines() override { return outlines; }
     void updateViews(bool, bool, bool, bool) override { ++viewUpdates; }
@@ -90,6 +109,8 @@ public:
     kem::RefPtr<WebHierarchicalElement> selected;
     kem::core::array<WebHierarchicalElement*> list;
     ElementTypeCode tool = ElementType::Unknown;
+    // The command ids of the tools picked, in order.
+    std::vector<int> toolCommands;
     bool invisibleCharacters = false;
     bool outlines = false;
     bool active = true;
