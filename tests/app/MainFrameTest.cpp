@@ -351,7 +351,8 @@ TEST_F(MainFrameWithProject, ADevicePresetSetsTheCurrentPagesWidth)
 
 // The Toolset pane is the tool palette: a click there, and the Insert menu's
 // tool commands, arm the row's tool; an id of no row arms the selection tool;
-// the page editor arms only tools of the table.
+// the page editor arms only tools of the table; a project opened afterwards
+// starts with the selection tool.
 TEST_F(MainFrameWithProject, ThePaletteAndTheInsertMenuArmTheTool)
 {
     auto* palette = dynamic_cast<ToolSetPalette*>(Frame->getAuiManager().GetPane("toolsetpalette").window);
@@ -380,6 +381,9 @@ TEST_F(MainFrameWithProject, ThePaletteAndTheInsertMenuArmTheTool)
     EXPECT_EQ(Frame->getCurrentToolType(), ElementType::Form);
     Frame->setCurrentToolType(ElementType::Page);
     EXPECT_EQ(Frame->getCurrentToolType(), ElementType::Form);
+
+    openFromCommandLine(saveProject("site.qfdd", threePages));
+    EXPECT_EQ(Frame->getCurrentToolType(), ElementType::Unknown);
 }
 
 // Once the main window is gone nothing answers for it.
