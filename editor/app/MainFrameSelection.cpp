@@ -34,6 +34,13 @@ bool MainFrame::setSelectedElement(WebHierarchicalElement* element, bool clearMu
     return true;
 }
 
+void MainFrame::setCurrentToolType(ElementTypeCode type)
+{
+    currentToolType = type;
+    if (toolSetPalette)
+        toolSetPalette->Refresh();
+}
+
 void MainFrame::notifySelectionChanged()
 {
     if (mainView)
