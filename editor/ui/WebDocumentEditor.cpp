@@ -93,6 +93,7 @@ WebDocumentEditor::WebDocumentEditor(wxWindow* parentWindow, Diagram* shownPage,
     move.bitmap = getNamedBitmap(large ? "marker_move32" : "marker_move", 0);
     caretTimer.Start(500);
     autoScrollTimer.Start(150);
+    SetDropTarget(new DocEditorFileDropTarget(this));
 }
 
 WebDocumentEditor::~WebDocumentEditor()

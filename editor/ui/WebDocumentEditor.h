@@ -9,6 +9,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
+#include <wx/dnd.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 
@@ -121,6 +122,24 @@ public:
     void insertElementAt(ElementTypeCode type, kem::s32 x, kem::s32 y, bool resetTool);
     // Applies a finished handle drag to the model, in one undo step.
     void commitDrag();
+    // One file dropped at a window point: a picture, a PDF or a video
+    // becomes an element there, in one undo step; other files are ignored.
+    void insertFileAt(kem::s32 windowX, kem::s32 windowY, const kem::core::stringw& path);
+    // Files dragged over the canvas: the container they would go into is
+    // highlighted.
+    void trackFileDrag(kem::s32 windowX, kem::s32 windowY);
+
+    // Takes files dropped from the desktop.
+    class DocEditorFileDropTarget : public wxFileDropTarget
+    {
+    public:
+        explicit DocEditorFileDropTarget(WebDocumentEditor* editor) : editor(editor) {}
+        wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) override;
+        bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& fileNames) override;
+
+    private:
+        WebDocumentEditor* editor;
+    };
 
 private:
     void onPaint(wxPaintEvent& event);

@@ -1,6 +1,7 @@
 // Placing a new element with an insertion tool and committing a handle
 // drag: each one user action, one undo step.
 
+#include "core/IAttributes.h"
 #include "core/UiTexts.h"
 #include "elements/WebDocumentImageNode.h"
 #include "model/page/Diagram.h"
@@ -228,5 +229,128 @@ void WebDocumentEditor::commitDrag()
                 element->setSize(r.getWidth(), r.getHeight(), undo);
         }
         resetDragState();
+    }
+}
+
+wxDragResult WebDocumentEditor::DocEditorFileDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult)
+{
+    editor->trackFileDrag(x, y);
+    return wxDragCopy;
+}
+
+bool WebDocumentEditor::DocEditorFileDropTarget::OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& fileNames)
+{
+    for (const wxString& name : fileNames)
+        editor->insertFileAt(x, y, kem::render::fromWx(name));
+    return true;
+}
+
+void WebDocumentEditor::trackFileDrag(s32 windowX, s32 windowY)
+{
+    if (!page)
+        return;
+    const position2di point = windowToDoc(windowX, windowY);
+    const recti oldHighlight = highlightRect;
+    const recti oldMark = insertMarkRect;
+    WebDocumentNode* hit = page->findElementAt(point.X, point.Y, nullptr, true, true, false, -5, -1);
+    if (hit && hit != page.get())
+    {
+        highlightRect = hit->getLayoutRect();
+        dropTarget = hit;
+    }
+    insertMarkRect = recti(0, 0, 0, 0);
+    if (hit && hit->isOfType(ElementType::TextNode))
+        insertMarkRect = static_cast<WebDocumentTextNode*>(hit)->getDropCaret(
+            point.X, point.Y, hit->getInnerSize().Width, nullptr, &insertMarkColour);
+    if (!(oldHighlight == highlightRect) || !(oldMark == insertMarkRect))
+        Refresh(false);
+}
+
+void WebDocumentEditor::insertFileAt(s32 windowX, s32 windowY, const kem::core::stringw& path)
+{
+    if (!page)
+        return;
+    const position2di point = windowToDoc(windowX, windowY);
+    WebDocumentNode* target = page->findElementAt(point.X, point.Y, nullptr, true, true, false, 0, -1);
+    if (!target)
+        target = page.get();
+    resetDragState();
+
+    kem::core::stringw lower = path;
+    lower.make_lower();
+    const auto endsWith = [&lower](const char16_t* ending)
+    {
+        const kem::core::stringw tail(ending);
+        return lower.size() >= tail.size() &&
+               lower.subString(static_cast<s32>(lower.size() - tail.size()), static_cast<s32>(tail.size())) == tail;
+    };
+    ElementTypeCode type = 0;
+    kem::render::WebImage* image = nullptr;
+    if (endsWith(u".png") || endsWith(u".jpg") || endsWith(u".jpeg") || endsWith(u".webp") || endsWith(u".bmp") ||
+        endsWith(u".gif"))
+    {
+        type = ElementType::ResponsiveImage;
+        if (kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer())
+            image = renderer->getImage(path, true, true);
+        if (!image)
+        {
+            Refresh(false);
+            return;
+        }
+    }
+    else if (endsWith(u".pdf"))
+        type = makeTypeCode("pdfd");
+    else if (endsWith(u".mp4") || endsWith(u".webm"))
+        type = makeTypeCode("htv5");
+    else
+    {
+        Refresh(false);
+        return;
+    }
+
+    const bool responsive = page->isResponsive();
+    UndoManager* undo = UndoManager::get(true);
+    UndoManager::ScopedUndoStep step(undo);
+    WebHierarchicalElement* created = createElementByType(type, target, undo);
+    if (created && created->isOfType(ElementType::DocumentNode) && target->isOfType(ElementType::TextNode))
+    {
+        s32 index = 0;
+        static_cast<WebDocumentTextNode*>(target)->getDropCaret(point.X, point.Y, 0, &index, nullptr);
+        static_cast<WebDocumentTextNode*>(target)->insertChildAt(created, index, undo);
+        resetDragState();
+    }
+    if (created && created->isOfType(ElementType::DocumentNode))
+    {
+        auto* node = static_cast<WebDocumentNode*>(created);
+        const position2di origin = target->getLayoutPos();
+        if (responsive)
+        {
+            node->setPositionXInPercent(true);
+            node->setPositionYInPercent(true);
+        }
+        node->setPosition(point.X - origin.X, point.Y - origin.Y, nullptr);
+        if (WebDocumentNode::shouldInsertInTextFlow(type, responsive) && node->getParent() &&
+            node->getParent()->isOfType(ElementType::TextNode))
+            node->setPositionType(WebDocumentNode::EPT_IN_TEXT_FLOW, nullptr);
+        if (auto* picture = dynamic_cast<WebDocumentImageNode*>(node); picture && image)
+        {
+            picture->setImage(image);
+            sizeInPercent(node, 50, -1);
+        }
+        else
+        {
+            // The PDF and the video keep the dropped file where each names
+            // its file.
+            auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+            attributes->addStringW(type == makeTypeCode("pdfd") ? "PDFFilename" : "VideoFilename", path.c_str());
+            node->deserializeAttributes(attributes.get(), nullptr);
+            sizeInPercent(node, 50, 300);
+        }
+    }
+    if (created)
+    {
+        created->drop();
+        relayoutPage();
+        Refresh(false);
     }
 }

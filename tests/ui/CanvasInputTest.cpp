@@ -211,3 +211,22 @@ TEST_F(CanvasInput, ATextToolInsertsWhereClickedAndTypingEditsTheText)
     mouse(wxEVT_RIGHT_UP, 300, 300);
     EXPECT_EQ(host.tool, ElementType::Unknown);
 }
+
+TEST_F(CanvasInput, ADroppedPictureBecomesAnImageHalfThePageWideAndOtherFilesAreIgnored)
+{
+    open(700, 500);
+    const kem::core::stringw picture(u"" QF_TEST_DATA_DIR "/images/red-2x2.png");
+    canvas()->insertFileAt(100, 80, picture);
+    ASSERT_EQ(site.page->getChildren().size(), 1u);
+    auto* image = static_cast<WebDocumentNode*>(*site.page->getChildren().begin());
+    EXPECT_TRUE(image->isOfType(ElementType::Image));
+    EXPECT_TRUE(image->isSizeXInPercent());
+    EXPECT_EQ(image->getSize().Width, 50);
+    // Not selected; one undo step takes it away.
+    EXPECT_EQ(host.getSelectedElement(), nullptr);
+    UndoManager::get(true)->undo();
+    EXPECT_TRUE(site.page->getChildren().empty());
+
+    canvas()->insertFileAt(100, 80, kem::core::stringw(u"" QF_TEST_DATA_DIR "/texts/ui-texts-en.txt"));
+    EXPECT_TRUE(site.page->getChildren().empty());
+}
