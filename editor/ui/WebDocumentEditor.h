@@ -115,6 +115,20 @@ public:
     kem::s32 getActiveHandle() const { return activeHandle; }
     const kem::core::array<SDraggingRect>& getDragRects() const { return dragRects; }
 
+    // --- commands on the selected element (WebDocumentEditorCommands.cpp) ---
+
+    // Each in one undo step, with relayout and repaint; nothing when the
+    // selection does not allow it.
+    void moveSelectionToFront();
+    void moveSelectionToBack();
+    void moveSelectionForward();
+    void moveSelectionBackward();
+    // True when a hyperlink was removed: the one at the caret of the edited
+    // text, else the edited text's or the selected element's own.
+    bool removeHyperlink();
+    void onRestoreImageSize();
+    void onReloadImage();
+
     // --- insertion and drag commit (WebDocumentEditorInsertion.cpp) ---
 
     // A new element of type at a document point, in one undo step;
@@ -152,6 +166,10 @@ private:
     void onLeftDoubleClick(wxMouseEvent& event);
     void onMouseCaptureLost(wxMouseCaptureLostEvent& event);
     void onChar(wxKeyEvent& event);
+    void onCanvasCommand(wxCommandEvent& event);
+    // Takes element out of its parent and puts it back at index (-1: last),
+    // in one undo step; then relayout and repaint.
+    void reorderChild(WebDocumentNode* element, kem::s32 index);
     void trackToolHover();
     // Ends the click's mouse capture when it holds it.
     void releaseCapture();

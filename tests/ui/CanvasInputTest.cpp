@@ -230,3 +230,33 @@ TEST_F(CanvasInput, ADroppedPictureBecomesAnImageHalfThePageWideAndOtherFilesAre
     canvas()->insertFileAt(100, 80, kem::core::stringw(u"" QF_TEST_DATA_DIR "/texts/ui-texts-en.txt"));
     EXPECT_TRUE(site.page->getChildren().empty());
 }
+
+TEST_F(CanvasInput, ZOrderCommandsReorderTheSelectedElementInOneStepEach)
+{
+    WebDocumentNode* a = site.box(40, 40, 80, 60, grey);
+    WebDocumentNode* b = site.box(60, 60, 80, 60, grey);
+    WebDocumentNode* c = site.box(80, 80, 80, 60, grey);
+    open(700, 500);
+    const auto order = [this]
+    {
+        std::vector<WebHierarchicalElement*> children;
+        for (WebHierarchicalElement* child : site.page->getChildren())
+            children.push_back(child);
+        return children;
+    };
+    using Order = std::vector<WebHierarchicalElement*>;
+    host.setSelectedElement(a, true, false);
+    canvas()->moveSelectionToFront();
+    EXPECT_EQ(order(), (Order{b, c, a}));
+    canvas()->moveSelectionToFront();
+    EXPECT_EQ(order(), (Order{b, c, a}));
+    UndoManager::get(true)->undo();
+    EXPECT_EQ(order(), (Order{a, b, c}));
+    canvas()->moveSelectionForward();
+    EXPECT_EQ(order(), (Order{b, a, c}));
+    canvas()->moveSelectionBackward();
+    EXPECT_EQ(order(), (Order{a, b, c}));
+    host.setSelectedElement(c, true, false);
+    canvas()->moveSelectionToBack();
+    EXPECT_EQ(order(), (Order{c, a, b}));
+}
