@@ -95,10 +95,10 @@ public:
     bool isMainWindowActive() override { return IsActive(); }
 
     // The multi-selection's other operations.
-    void addToSelection(WebHierarchicalElement* element) { selection.add(element); }
-    void clearSelectionList() { selection.clearList(); }
-    bool isInSelection(const WebHierarchicalElement* element) const { return selection.contains(element); }
-    WebHierarchicalElement* getFirstInSelectionList() const { return selection.first(); }
+    void addToSelection(WebHierarchicalElement* element) override { selection.add(element); }
+    void clearSelectionList() override { selection.clearList(); }
+    bool isInSelection(const WebHierarchicalElement* element) override { return selection.contains(element); }
+    WebHierarchicalElement* getFirstInSelectionList() override { return selection.first(); }
     void setShowInvisibleCharacters(bool show) { showInvisibleCharacters = show; }
 
 private:

@@ -47,6 +47,11 @@ public:
     // Whether the main window is the active top-level window (the caret
     // blinks only then).
     virtual bool isMainWindowActive() = 0;
+    // The multi-selection's other operations.
+    virtual bool isInSelection(const WebHierarchicalElement* element) = 0;
+    virtual void addToSelection(WebHierarchicalElement* element) = 0;
+    virtual WebHierarchicalElement* getFirstInSelectionList() = 0;
+    virtual void clearSelectionList() = 0;
 };
 
 inline constinit kem::core::RegisteredSlot<IEditorHost> editorHostSlot;

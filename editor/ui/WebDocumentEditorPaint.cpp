@@ -33,10 +33,6 @@ void fillMarker(WebRenderer* renderer, const recti& rect)
     renderer->fillRect(rect, white, 1, black, false, false);
 }
 
-bool isPageElementOn(WebHierarchicalElement* element, const Diagram* page)
-{
-    return element && element->isOfType(ElementType::DocumentNode) && element->getPage(true) == page;
-}
 } // namespace
 
 void WebDocumentEditor::onPaint(wxPaintEvent&)
@@ -92,7 +88,7 @@ void WebDocumentEditor::paintSelectionAids()
     const kem::core::array<WebHierarchicalElement*>& list = host ? host->getSelectionList() : empty;
     for (kem::u32 i = 0; i < list.size(); ++i)
     {
-        if (!isPageElementOn(list[i], page.get()))
+        if (!isOnThisPage(list[i]))
             continue;
         const recti r = static_cast<WebDocumentNode*>(list[i])->getLayoutRect();
         renderer->drawRectOutline(r, selectionOutlineColour, 1, true, false);
@@ -105,7 +101,7 @@ void WebDocumentEditor::paintSelectionAids()
     }
 
     WebHierarchicalElement* selected = host ? host->getSelectedElement() : nullptr;
-    if (isPageElementOn(selected, page.get()) && selected != page.get())
+    if (isOnThisPage(selected) && selected != page.get())
     {
         const bool single = list.empty();
         auto* node = static_cast<WebDocumentNode*>(selected);
@@ -136,7 +132,7 @@ void WebDocumentEditor::paintSelectionAids()
     for (kem::u32 i = 0; i < dragRects.size(); ++i)
         renderer->drawRectOutline(dragRects[i].current, dragOutlineColour, 1, false, false);
 
-    if (rubberBanding)
+    if (isRubberBandActive())
     {
         recti band(mouseDownPoint.X, mouseDownPoint.Y, mouseDownPoint.X, mouseDownPoint.Y);
         band.addInternalPoint(currentPoint.X, currentPoint.Y);
@@ -222,8 +218,7 @@ bool WebDocumentEditor::updateScrollbars(bool autoScroll)
     const s32 visibleWidth = toDoc(roomWidth - (needs.vertical ? verticalBarWidth : 0));
     const s32 visibleHeight = toDoc(roomHeight - (needs.horizontal ? horizontalBarHeight : 0));
 
-    const bool following = autoScroll && (rubberBanding || handleDrag ||
-                                          (textEditingElement && textEditingElement->isMouseSelecting()));
+    const bool following = autoScroll && (isRubberBandActive() || handleDrag || isTextMouseSelecting());
     if (following)
     {
         scrollX = canvasgeometry::autoScrollStep(scrollX, currentPoint.X, visibleWidth);

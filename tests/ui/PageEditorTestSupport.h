@@ -16,12 +16,15 @@
 #include "support/wx/XProgramWindows.h"
 #include "ui/IEditorHost.h"
 #include "ui/ToolPaletteEntries.h"
+#include "ui/WebDocumentEditor.h"
+#include "ui/WebDocumentView.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/sizer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -65,11 +68,20 @@ public:
                 return;
             }
     }
-    void addToSelection(WebHierarchicalElement* element)
+    void addToSelection(WebHierarchicalElement* element) override
     {
         element->grab();
         list.push_back(element);
     }
+    bool isInSelection(const WebHierarchicalElement* element) override
+    {
+        for (kem::u32 i = 0; i < list.size(); ++i)
+            if (list[i] == element)
+                return true;
+        return false;
+    }
+    WebHierarchicalElement* getFirstInSelectionList() override { return list.empty() ? nullptr : list[0]; }
+    void clearSelectionList() override { clearList(); }
     ElementTypeCode getCurrentToolType() override { return tool; }
     // As the main window: only a type of the tool table is armed.
     void setCurrentToolType(ElementTypeCode type) override
@@ -240,6 +252,22 @@ protected:
         frame->Raise();
         EXPECT_TRUE(settleUntil([this] { return frame->IsShownOnScreen(); }));
     }
+    // The page in its view, filling a shown window, laid out.
+    WebDocumentView* open(int width = 600, int height = 400)
+    {
+        makeFrame(width, height);
+        view = new WebDocumentView(frame, site.page, wxID_ANY);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(view, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        show();
+        frame->Layout();
+        EXPECT_TRUE(settleUntil([this] { return canvas()->GetClientSize().x > 100; }));
+        view->onSelectionChanged(false);
+        settle();
+        return view;
+    }
+    WebDocumentEditor* canvas() { return view->getEditor(); }
 
     SitePage site;
     kem::render::WebRendererWxWidgetsGraphicsContext renderer;
@@ -247,5 +275,6 @@ protected:
     FakeEditorHost host;
     ScopedRegistration<IEditorHost> registeredHost{editorHostSlot, &host};
     wxFrame* frame = nullptr;
+    WebDocumentView* view = nullptr;
 };
 } // namespace editortest

@@ -33,29 +33,12 @@ protected:
     PageView() = default;
     explicit PageView(ElementTypeCode pageCode) : EditorFixture(pageCode) {}
 
-    WebDocumentView* open(int width = 600, int height = 400)
-    {
-        makeFrame(width, height);
-        view = new WebDocumentView(frame, site.page, wxID_ANY);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(view, 1, wxEXPAND);
-        frame->SetSizer(sizer);
-        show();
-        frame->Layout();
-        EXPECT_TRUE(editortest::settleUntil([this] { return canvas()->GetClientSize().x > 100; }));
-        view->onSelectionChanged(false);
-        settle();
-        return view;
-    }
     void select(WebHierarchicalElement* element)
     {
         host.setSelectedElement(element, true, false);
         view->onSelectionChanged(true);
         settle();
     }
-    WebDocumentEditor* canvas() { return view->getEditor(); }
-
-    WebDocumentView* view = nullptr;
 };
 
 class ResponsivePageView : public PageView

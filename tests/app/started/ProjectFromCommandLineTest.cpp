@@ -232,8 +232,17 @@ TEST_F(ProjectFromCommandLine, ThePageScrollsWithTheWheelAndStaysInPlaceWhenTheW
             return size && size->first == 640 && size->second == 480;
         },
         stepTimeLimit));
-    EXPECT_EQ(waitForBox(main, shot, [&](const wxRect& box) { return shot.GetWidth() == 640 && box == opened; }),
-              opened);
+    // Laid out again, the narrower canvas cuts the box at its right edge;
+    // the box itself stays where it was.
+    const wxRect cut = waitForBox(main, shot,
+                                  [&](const wxRect& box)
+                                  {
+                                      return shot.GetWidth() == 640 && box.GetTopLeft() == opened.GetTopLeft() &&
+                                             box.GetWidth() < boxWidth;
+                                  });
+    EXPECT_EQ(cut.GetTopLeft(), opened.GetTopLeft());
+    EXPECT_LT(cut.GetWidth(), boxWidth);
+    EXPECT_EQ(cut.GetHeight(), boxHeight);
     save(shot, "app-page-window-smaller.png");
     closeAndExpectCleanEnd(main);
 }
