@@ -115,6 +115,13 @@ public:
     kem::s32 getActiveHandle() const { return activeHandle; }
     const kem::core::array<SDraggingRect>& getDragRects() const { return dragRects; }
 
+    // --- context menu (WebDocumentEditorContextMenu.cpp) ---
+
+    // The context menu for the selection as it is now (the canvas keeps and
+    // owns it until the next one); null when the selected element is not on
+    // this page.
+    wxMenu* buildContextMenu();
+
     // --- commands on the selected element (WebDocumentEditorCommands.cpp) ---
 
     // Each in one undo step, with relayout and repaint; nothing when the

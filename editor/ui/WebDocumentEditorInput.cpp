@@ -531,10 +531,6 @@ void WebDocumentEditor::onRightDown(wxMouseEvent&)
         host->setCurrentToolType(ElementType::Unknown);
 }
 
-void WebDocumentEditor::onRightUp(wxMouseEvent&)
-{
-    releaseCapture();
-}
 
 void WebDocumentEditor::onMouseCaptureLost(wxMouseCaptureLostEvent&)
 {

@@ -208,8 +208,9 @@ TEST_F(CanvasInput, ATextToolInsertsWhereClickedAndTypingEditsTheText)
     mouse(wxEVT_LEFT_UP, 300, 300, true);
     EXPECT_EQ(host.tool, ElementType::TextNode);
     mouse(wxEVT_RIGHT_DOWN, 300, 300);
-    mouse(wxEVT_RIGHT_UP, 300, 300);
     EXPECT_EQ(host.tool, ElementType::Unknown);
+    // The release would open the context menu, which waits for the user.
+    canvas()->ReleaseMouse();
 }
 
 TEST_F(CanvasInput, ADroppedPictureBecomesAnImageHalfThePageWideAndOtherFilesAreIgnored)
@@ -259,4 +260,58 @@ TEST_F(CanvasInput, ZOrderCommandsReorderTheSelectedElementInOneStepEach)
     host.setSelectedElement(c, true, false);
     canvas()->moveSelectionToBack();
     EXPECT_EQ(order(), (Order{c, a, b}));
+}
+
+namespace
+{
+// The menu's items in order: ids, "-" for separators, the label of a
+// submenu in brackets.
+std::string itemsOf(const wxMenu* menu)
+{
+    std::string items;
+    for (const wxMenuItem* item : menu->GetMenuItems())
+    {
+        items += items.empty() ? "" : " ";
+        if (item->IsSeparator())
+            items += "-";
+        else if (item->IsSubMenu())
+            items += "[" + item->GetItemLabelText().utf8_string() + "]";
+        else
+            items += std::to_string(item->GetId());
+    }
+    return items;
+}
+} // namespace
+
+TEST_F(CanvasInput, ContextMenuOffersWhatTheSelectedElementAllows)
+{
+    WebDocumentNode* box = site.box(100, 100, 100, 60, grey);
+    auto* picture = static_cast<WebDocumentNode*>(createElementByType(ElementType::Image, site.page, nullptr));
+    picture->drop();
+    open(700, 500);
+
+    host.setSelectedElement(box, true, false);
+    const std::string boxItems = itemsOf(canvas()->buildContextMenu());
+    // The container holds text of its own: line height too.
+    EXPECT_EQ(boxItems.substr(0, boxItems.find(" 6059")),
+              "6023 6024 6025 6026 - 6051 6052 6053 6054 - [Insert] [Line Height]");
+    EXPECT_EQ(boxItems.substr(boxItems.rfind(" - ") + 3), "6089 6050");
+
+    // A picture: its size and file, and the hyperlink.
+    host.setSelectedElement(picture, true, false);
+    EXPECT_EQ(itemsOf(canvas()->buildContextMenu()).substr(0, 55),
+              "6023 6024 6025 6026 - 6087 6088 - 6051 6052 6053 6054 -");
+    EXPECT_NE(itemsOf(canvas()->buildContextMenu()).find("- 6112 - [Insert]"), std::string::npos);
+
+    // The page while its text is edited: text symbols and line height.
+    host.setSelectedElement(site.page, true, false);
+    canvas()->syncWithSelection();
+    ASSERT_EQ(canvas()->getTextEditingElement(), site.page);
+    const std::string pageItems = itemsOf(canvas()->buildContextMenu());
+    EXPECT_EQ(pageItems.find("6051"), std::string::npos);
+    EXPECT_NE(pageItems.find("[Insert] [Insert Text Symbol] [Line Height] 6059"), std::string::npos) << pageItems;
+
+    // Nothing on this page selected: no menu.
+    host.clear();
+    EXPECT_EQ(canvas()->buildContextMenu(), nullptr);
 }
