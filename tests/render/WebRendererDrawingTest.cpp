@@ -156,6 +156,37 @@ TEST_P(RendererDrawing, ClipRectAndResetClip)
     EXPECT_TRUE(isNear(image, 75, 75, 0x0000ff));
 }
 
+TEST_P(RendererDrawing, AnOutlineCutAtTheTargetsEdgeKeepsItsDotsWhereTheWholeOutlineHasThem)
+{
+    // Far taller than the target, so that it is cut above and below: scrolled
+    // by any amount, the rows both pictures show are the same.
+    struct SPen
+    {
+        s32 width;
+        bool dotted;
+        bool dashed;
+    };
+    for (const SPen pen : {SPen{1, true, false}, SPen{2, true, false}, SPen{3, false, true}})
+    {
+        const auto draw = [pen](auto& r)
+        {
+            r.drawRectOutline(recti(10, -400, 80, 500), Black, pen.width, pen.dotted, pen.dashed);
+            r.fillRect(recti(90, -300, 95, 600), Red, pen.width, Blue, pen.dotted, pen.dashed);
+        };
+        const wxImage top = paint(100, 100, draw);
+        for (const int scroll : {1, 7, 37})
+        {
+            const wxImage scrolled = paint(100, 100, draw, 1.0f, 0, scroll);
+            int differing = 0;
+            for (int y = 0; y + scroll < 100; ++y)
+                for (int x = 0; x < 100; ++x)
+                    differing += rgb(scrolled, x, y) != rgb(top, x, y + scroll) ? 1 : 0;
+            EXPECT_EQ(differing, 0) << "width " << pen.width << (pen.dotted ? " dotted" : " dashed") << ", scrolled by "
+                                    << scroll;
+        }
+    }
+}
+
 TEST_P(RendererDrawing, ImageAtZoomOneAndTwo)
 {
     RefPtr<WebImage> image = solidImage(10, 10, Red);
