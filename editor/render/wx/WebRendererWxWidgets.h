@@ -172,6 +172,9 @@ protected:
     // of width x height at (0, 0), an image's pixels for instance.
     bool clipToTarget(const rect64& mapped, s64 margin, wxRect& clipped) const;
     static bool clipToArea(const rect64& r, s64 width, s64 height, s64 margin, wxRect& clipped);
+    // clipToTarget for a rectangle outlined with a pen of that width and
+    // style: dots and dashes stay where the whole rectangle has them.
+    bool clipOutlineToTarget(const rect64& mapped, s32 lineWidth, bool dotted, bool dashed, wxRect& clipped) const;
     // For what cannot be clipped (the colours of a gradient, the shape of an
     // ellipse): true when the rectangle lies within +-2^29.
     static bool fitsToolkit(const rect64& r);
