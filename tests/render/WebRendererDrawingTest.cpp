@@ -156,6 +156,39 @@ TEST_P(RendererDrawing, ClipRectAndResetClip)
     EXPECT_TRUE(isNear(image, 75, 75, 0x0000ff));
 }
 
+TEST_P(RendererDrawing, DrawingLimitedToAnAreaSkipsWhatLiesOutsideAndNoClipLeavesIt)
+{
+    const auto triangle = polygon({{0, 0}, {100, 0}, {0, 100}});
+    const wxImage image = paint(100, 100,
+                                [&triangle](auto& r)
+                                {
+                                    r.limitToArea(recti(20, 20, 60, 60));
+                                    EXPECT_FALSE(r.isRectVisible(recti(70, 10, 90, 90)));
+                                    EXPECT_FALSE(r.isRectVisible(recti(0, 0, 15, 100)));
+                                    EXPECT_TRUE(r.isRectVisible(recti(50, 50, 90, 90)));
+                                    r.setClipRect(recti(0, 0, 100, 40));
+                                    r.fillRect(recti(0, 0, 100, 100), Red, 0, Black, false, false);
+                                    r.resetClip();
+                                    r.fillRect(recti(0, 45, 100, 50), Blue, 0, Black, false, false);
+                                    r.setClipPolygon(triangle);
+                                    r.resetClip();
+                                    r.drawLine(0, 55, 100, 55, Black, 3, false, false);
+                                });
+    EXPECT_TRUE(isNear(image, 30, 30, 0xff0000));
+    EXPECT_TRUE(isNear(image, 30, 47, 0x0000ff));
+    EXPECT_TRUE(isNear(image, 30, 55, 0x000000));
+    EXPECT_EQ(countInked(image, 0, 0, 100, 20), 0);
+    EXPECT_EQ(countInked(image, 0, 60, 100, 100), 0);
+    EXPECT_EQ(countInked(image, 0, 0, 20, 100), 0);
+    EXPECT_EQ(countInked(image, 60, 0, 100, 100), 0);
+
+    // The limit lasts for one target.
+    const wxImage next =
+        paint(100, 100, [](auto& r) { r.fillRect(recti(0, 0, 100, 100), Red, 0, Black, false, false); });
+    EXPECT_TRUE(isNear(next, 5, 5, 0xff0000));
+    EXPECT_TRUE(isNear(next, 95, 95, 0xff0000));
+}
+
 TEST_P(RendererDrawing, AnOutlineCutAtTheTargetsEdgeKeepsItsDotsWhereTheWholeOutlineHasThem)
 {
     // Far taller than the target, so that it is cut above and below: scrolled

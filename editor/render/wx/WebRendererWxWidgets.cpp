@@ -108,6 +108,8 @@ bool WebRendererWxWidgets::setTarget(wxDC* newDC, f32 newZoom, f32 newDeviceScal
         releaseUnusedImages(false);
     setTargetFields(edited, selected, newMode);
     setTargetArea(width, height, newScrollX, newScrollY);
+    drawnArea = rect64(0, 0, width, height);
+    areaLimited = false;
     dc = newDC;
     measurements.clear();
     forgetOneLayout();
@@ -241,7 +243,7 @@ position2di WebRendererWxWidgets::docToDevicePoint(s32 x, s32 y) const
 
 bool WebRendererWxWidgets::isOutsideTarget(const rect64& mapped) const
 {
-    return mapped.x2 < 0 || targetWidth < mapped.x1 || mapped.y2 < 0 || targetHeight < mapped.y1;
+    return mapped.x2 < drawnArea.x1 || drawnArea.x2 < mapped.x1 || mapped.y2 < drawnArea.y1 || drawnArea.y2 < mapped.y1;
 }
 
 bool WebRendererWxWidgets::isRectVisible(const recti& rect) const
@@ -292,6 +294,13 @@ bool WebRendererWxWidgets::clipToArea(const rect64& r, s64 width, s64 height, s6
 
 bool WebRendererWxWidgets::clipToTarget(const rect64& mapped, s64 margin, wxRect& clipped) const
 {
+    // Clipped to the whole target even when drawing is limited to a part,
+    // so that a part shows what the whole would (where a dotted edge's dots
+    // fall depends on where the edge starts).
+    const rect64 reach(std::min(mapped.x1, mapped.x2) - margin, std::min(mapped.y1, mapped.y2) - margin,
+                       std::max(mapped.x1, mapped.x2) + margin, std::max(mapped.y1, mapped.y2) + margin);
+    if (isOutsideTarget(reach))
+        return false;
     return clipToArea(mapped, targetWidth, targetHeight, margin, clipped);
 }
 
@@ -342,8 +351,37 @@ void WebRendererWxWidgets::setClipOutsidePolygon(const array<position2df>& point
 
 void WebRendererWxWidgets::resetClip()
 {
-    if (dc)
-        dc->DestroyClippingRegion();
+    if (!dc)
+        return;
+    dc->DestroyClippingRegion();
+    if (wxRect limit; getAreaLimit(limit))
+        dc->SetClippingRegion(limit);
+}
+
+void WebRendererWxWidgets::limitToArea(const recti& area)
+{
+    if (!dc)
+        return;
+    const rect64 r = widen(area);
+    drawnArea =
+        rect64(std::max<s64>(std::min(r.x1, r.x2), 0), std::max<s64>(std::min(r.y1, r.y2), 0),
+               std::min<s64>(std::max(r.x1, r.x2), targetWidth), std::min<s64>(std::max(r.y1, r.y2), targetHeight));
+    areaLimited = true;
+    wxRect limit;
+    getAreaLimit(limit);
+    dc->SetClippingRegion(limit);
+}
+
+bool WebRendererWxWidgets::getAreaLimit(wxRect& limit) const
+{
+    if (!areaLimited)
+        return false;
+    if (drawnArea.x2 <= drawnArea.x1 || drawnArea.y2 <= drawnArea.y1)
+        limit = wxRect(-1, -1, 0, 0);
+    else
+        limit = wxRect(static_cast<int>(drawnArea.x1), static_cast<int>(drawnArea.y1),
+                       static_cast<int>(drawnArea.x2 - drawnArea.x1), static_cast<int>(drawnArea.y2 - drawnArea.y1));
+    return true;
 }
 
 // --- shapes ---

@@ -66,6 +66,7 @@ public:
     void setClipPolygon(const kem::core::array<kem::core::position2df>& points) override;
     void setClipOutsidePolygon(const kem::core::array<kem::core::position2df>& points) override;
     void resetClip() override;
+    void limitToArea(const kem::core::recti& area) override;
     void fillRect(const kem::core::recti& rect, u32 fillColor, s32 lineWidth, u32 lineColor, bool dotted, bool dashed,
                   bool antiAliased = false, WebImage* target = nullptr) override;
     void drawRectOutline(const kem::core::recti& rect, u32 color, s32 width, bool dotted, bool dashed) override;
@@ -162,9 +163,12 @@ public:
     void setInstalledFaceNames(const kem::core::array<kem::core::stringw>& names);
 
 protected:
-    // True when a mapped rectangle lies wholly outside the target (touching
-    // counts as inside).
+    // True when a mapped rectangle lies wholly outside the target, or outside
+    // the area it is limited to (touching counts as inside).
     bool isOutsideTarget(const rect64& mapped) const;
+    // The limit of limitToArea as the toolkit takes it; false while there is
+    // none.
+    bool getAreaLimit(wxRect& limit) const;
     // A mapped rectangle as the toolkit takes it: normalised and clipped to
     // the target grown by `margin` on every side (what lies beyond is not
     // seen), so that it fits int and the toolkit's own sums. False when
@@ -229,6 +233,10 @@ protected:
 
     wxDC* dc = nullptr;
     ETargetKind targetKind = ETargetKind::None;
+    // The part of the target drawn on, in target pixels: the whole target
+    // unless limitToArea narrowed it.
+    rect64 drawnArea;
+    bool areaLimited = false;
     // The fonts made last, the latest first: a page's texts and its links
     // take turns, and the texts told ahead take turns with those measured.
     struct SMadeFont

@@ -162,8 +162,19 @@ void WebRendererWxWidgetsGraphicsContext::setClipOutsidePolygon(const array<posi
 void WebRendererWxWidgetsGraphicsContext::resetClip()
 {
     if (gc)
+    {
         gc->ResetClip();
+        if (wxRect limit; getAreaLimit(limit))
+            gc->Clip(limit.x, limit.y, limit.width, limit.height);
+    }
     WebRendererWxWidgets::resetClip();
+}
+
+void WebRendererWxWidgetsGraphicsContext::limitToArea(const recti& area)
+{
+    WebRendererWxWidgets::limitToArea(area);
+    if (wxRect limit; gc && getAreaLimit(limit))
+        gc->Clip(limit.x, limit.y, limit.width, limit.height);
 }
 
 // --- lines ---
