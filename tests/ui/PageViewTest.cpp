@@ -121,7 +121,8 @@ void wheelNotches(WebDocumentEditor* canvas, int notches)
 void dragThumb(wxScrollBar* bar, int position)
 {
     bar->SetThumbPosition(position);
-    wxScrollEvent moved(wxEVT_SCROLL_THUMBTRACK, bar->GetId(), position, bar->GetWindowStyle() & wxSB_VERTICAL ? wxVERTICAL : wxHORIZONTAL);
+    wxScrollEvent moved(wxEVT_SCROLL_THUMBTRACK, bar->GetId(), position,
+                        bar->GetWindowStyle() & wxSB_VERTICAL ? wxVERTICAL : wxHORIZONTAL);
     moved.SetEventObject(bar);
     bar->GetEventHandler()->ProcessEvent(moved);
 }
