@@ -348,6 +348,57 @@ TEST_P(RendererDrawing, TextIsDrawnInsideItsMeasuredBox)
     EXPECT_EQ(countInked(image, 12 + w, 0, 200, 60), 0);
 }
 
+TEST(RendererText, BothRenderersDrawTextPixelForPixelAlike)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    struct SCase
+    {
+        const char* name;
+        kem::render::TextStyle style;
+        const char16_t* text;
+    };
+    kem::render::TextStyle bold = dejaVu(13, 0xff204080);
+    bold.flags = kem::render::TextStyle::Bold;
+    kem::render::TextStyle italicUnderlined = dejaVu(17, 0xffc02020);
+    italicUnderlined.flags = kem::render::TextStyle::Italic | kem::render::TextStyle::Underline;
+    kem::render::TextStyle serif = dejaVu(9);
+    serif.fontFamily = u"Liberation Serif";
+    const SCase cases[] = {
+        {"plain", dejaVu(11), u"Quillfold draws the page"},
+        {"bold, coloured", bold, u"Bold words, 123"},
+        {"italic, underlined", italicUnderlined, u"Slanted and underlined"},
+        {"another face", serif, u"Serif \u00e9t\u00e9 \u00fc"},
+    };
+    for (const SCase& c : cases)
+    {
+        const auto draw = [&c](kem::render::WebRendererWxWidgets& r)
+        {
+            // Once more after a shape, which the graphics context draws.
+            r.drawText(7, 5, c.style, stringw(c.text));
+            r.drawLine(0, 40, 300, 40, Black, 1, false, false);
+            r.drawText(11, 45, c.style, stringw(c.text));
+        };
+        wxImage pictures[2];
+        for (const Kind kind : {Kind::DeviceContext, Kind::GraphicsContext})
+        {
+            const auto renderer = makeRenderer(kind);
+            Canvas canvas(300, 80);
+            {
+                ScopedRenderTarget target(renderer.get(), canvas.context(), 1.0f, 1.0f, 300, 80, 0, 0);
+                ASSERT_TRUE(target.isAttached());
+                draw(*renderer);
+            }
+            pictures[kind == Kind::GraphicsContext ? 1 : 0] = canvas.finish();
+        }
+        EXPECT_GT(countInked(pictures[0], 0, 0, 300, 38), 30) << c.name;
+        int differing = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 300; ++x)
+                differing += rgb(pictures[0], x, y) != rgb(pictures[1], x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << c.name;
+    }
+}
+
 TEST_P(RendererDrawing, NativeControlsDrawEveryKind)
 {
     for (int kind = 0; kind <= 5; ++kind)

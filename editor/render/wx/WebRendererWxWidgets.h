@@ -120,6 +120,10 @@ public:
     kem::core::position2d<s64> docToDevicePoint64(s64 x, s64 y) const;
     // Makes the style's font current on the target context.
     virtual void selectFont(const TextStyle& style);
+    // Where a text drawn at the document point (x, y) starts on the target,
+    // its line's baseline placed as the browser places it; selects the
+    // style's font.
+    kem::core::position2di textOrigin(s32 x, s32 y, const TextStyle& style);
 
     // The font for style at the current zoom (a few kept).
     wxFont makeFont(const TextStyle& style);
