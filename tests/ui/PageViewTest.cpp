@@ -464,6 +464,20 @@ TEST_F(PageView, ScrolledByWheelOrBarTheCanvasShowsWhatAFullRepaintShows)
     expectAsFullRepaint("three notches down");
     wheelNotches(canvas(), -1);
     expectAsFullRepaint("one notch up");
+    // A notch of the real wheel, through the X server and the toolkit.
+    const s32 before = canvas()->getScrollY();
+    {
+        const xprogram::XConnection x;
+        ASSERT_NE(x.get(), nullptr);
+        const wxPoint inside = canvas()->ClientToScreen(wxPoint(100, 100));
+        XTestFakeMotionEvent(x.get(), -1, inside.x, inside.y, CurrentTime);
+        XTestFakeButtonEvent(x.get(), 5, True, CurrentTime);
+        XTestFakeButtonEvent(x.get(), 5, False, CurrentTime);
+        XSync(x.get(), False);
+    }
+    settle();
+    EXPECT_EQ(canvas()->getScrollY(), before + 60);
+    expectAsFullRepaint("a notch of the wheel under the pointer");
     wxScrollBar* bar = view->getVerticalScrollBar();
     dragThumb(bar, bar->GetThumbPosition() + 37);
     expectAsFullRepaint("thumb dragged down");
