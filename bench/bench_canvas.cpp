@@ -86,11 +86,18 @@ public:
     }
     const kem::core::array<WebHierarchicalElement*>& getSelectionList() override { return list; }
     void removeFromSelection(WebHierarchicalElement*) override {}
+    void notifySelectionChanged() override {}
     ElementTypeCode getCurrentToolType() override { return ElementType::Unknown; }
+    void setCurrentToolType(ElementTypeCode) override {}
+    void onToolSelected(wxCommandEvent&) override {}
     bool isShowingInvisibleCharacters() override { return false; }
     bool isShowingObjectOutlines() override { return false; }
     void updateViews(bool, bool, bool, bool) override {}
     bool isMainWindowActive() override { return true; }
+    bool isInSelection(const WebHierarchicalElement* element) override { return element == selected.get(); }
+    void addToSelection(WebHierarchicalElement*) override {}
+    WebHierarchicalElement* getFirstInSelectionList() override { return nullptr; }
+    void clearSelectionList() override {}
 
     kem::RefPtr<WebHierarchicalElement> selected;
     kem::core::array<WebHierarchicalElement*> list;

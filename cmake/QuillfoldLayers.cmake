@@ -59,12 +59,21 @@ endfunction()
 # earlier run (a fresh tree, as in CI) CTest starts tests in the order given,
 # and the parts would keep the long single programs waiting: they are marked
 # as cheaper than those.
+# CORPUS <filter> [CORPUS_PARTS <n>]: the cases the GoogleTest filter names
+# (positive patterns only) run code the other cases run too, over a corpus of
+# values so large that under the sanitizers they would take a good share of
+# the test phase. Given QF_CORPUS_BIN_DIR, an optimized build tree without
+# sanitizers in which the target qf_corpus_tests was built, they run from that
+# tree's build of the program (as <name>_corpus, or in n parts
+# <name>_corpus_part1 ...), and this tree's program runs the other cases;
+# without it, this tree's program runs them all.
 # SOURCES, LIBS, DEFINITIONS: the program's; TIMEOUT: seconds, when the
 # default would cut a program that starts outside peers short. Every program
 # knows QF_TEST_DATA_DIR (the shared sample files) and QF_TEST_RESULTS_DIR
 # (where it leaves screenshots and pictures for a reviewer).
 function(qf_add_test_program name)
-  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "LABEL;PARTS;TIMEOUT" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "LABEL;PARTS;TIMEOUT;CORPUS;CORPUS_PARTS" "SOURCES;LIBS;DEFINITIONS"
+    ${ARGN})
   add_executable(test_${name} ${ARG_SOURCES})
   add_dependencies(test_${name} qf_check_layers)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -72,9 +81,9 @@ function(qf_add_test_program name)
   target_compile_definitions(test_${name} PRIVATE QF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     QF_TEST_RESULTS_DIR="${QF_TEST_RESULTS_DIR}"
     ${ARG_DEFINITIONS})
-  set(command $<TARGET_FILE:test_${name}> --gtest_shuffle)
+  set(launcher)
   if(ARG_NEEDS_DISPLAY)
-    list(PREPEND command ${PROJECT_SOURCE_DIR}/scripts/run-with-display)
+    set(launcher ${PROJECT_SOURCE_DIR}/scripts/run-with-display)
     qf_precompile(test_${name} toolkit_tests)
   else()
     qf_precompile(test_${name} tests)
@@ -83,24 +92,44 @@ function(qf_add_test_program name)
   if(ARG_TIMEOUT)
     list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
   endif()
-  if(NOT ARG_PARTS)
-    add_test(NAME ${name} COMMAND ${command} --gtest_output=xml:${QF_TEST_RESULTS_DIR}/${name}.xml)
+  set(filter)
+  if(ARG_CORPUS)
+    if(NOT TARGET qf_corpus_tests)
+      add_custom_target(qf_corpus_tests)
+    endif()
+    add_dependencies(qf_corpus_tests test_${name})
+    if(QF_CORPUS_BIN_DIR)
+      file(RELATIVE_PATH folder ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+      qf_add_test_parts(${name}_corpus "${ARG_CORPUS_PARTS}" "${properties}" ${launcher}
+        ${QF_CORPUS_BIN_DIR}/${folder}/test_${name} --gtest_shuffle --gtest_filter=${ARG_CORPUS})
+      set(filter --gtest_filter=-${ARG_CORPUS})
+    endif()
+  endif()
+  qf_add_test_parts(${name} "${ARG_PARTS}" "${properties}" ${launcher}
+    $<TARGET_FILE:test_${name}> --gtest_shuffle ${filter})
+endfunction()
+
+# The CTest tests of one test program's command: one test, or in parts (see
+# qf_add_test_program).
+function(qf_add_test_parts name parts properties)
+  if(NOT parts)
+    add_test(NAME ${name} COMMAND ${ARGN} --gtest_output=xml:${QF_TEST_RESULTS_DIR}/${name}.xml)
     set_tests_properties(${name} PROPERTIES ${properties})
     return()
   endif()
-  foreach(part RANGE 1 ${ARG_PARTS})
+  foreach(part RANGE 1 ${parts})
     math(EXPR index "${part} - 1")
     add_test(NAME ${name}_part${part}
-      COMMAND ${command} --gtest_output=xml:${QF_TEST_RESULTS_DIR}/${name}_part${part}.xml)
+      COMMAND ${ARGN} --gtest_output=xml:${QF_TEST_RESULTS_DIR}/${name}_part${part}.xml)
     set_tests_properties(${name}_part${part} PROPERTIES ${properties} COST -1
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_PARTS};GTEST_SHARD_INDEX=${index}")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${parts};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
 
 # One test program per layer, from the .cpp files of its test folder, under
 # the layer's label (see qf_add_test_program for the options).
 function(qf_add_layer_tests name)
-  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "PARTS" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "PARTS;CORPUS;CORPUS_PARTS" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -109,8 +138,10 @@ function(qf_add_layer_tests name)
   if(ARG_NEEDS_DISPLAY)
     set(options NEEDS_DISPLAY)
   endif()
-  if(ARG_PARTS)
-    list(APPEND options PARTS ${ARG_PARTS})
-  endif()
+  foreach(option IN ITEMS PARTS CORPUS CORPUS_PARTS)
+    if(ARG_${option})
+      list(APPEND options ${option} ${ARG_${option}})
+    endif()
+  endforeach()
   qf_add_test_program(${name} LABEL ${name} SOURCES ${sources} LIBS ${ARG_LIBS} ${options})
 endfunction()

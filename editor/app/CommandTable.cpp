@@ -140,10 +140,12 @@ constexpr SCommand commands[] = {
     {cmdid::openDocumentation, cmdid::openDocumentation, &sMenuHelpContent, nullptr, nullptr, normal, enabled},
     {cmdid::openWebsite, cmdid::openWebsite, &sMenuHelpWebsite, nullptr, nullptr, normal, enabled},
     {cmdid::openSupport, cmdid::openSupport, &sMenuHelpSupport, nullptr, nullptr, normal, enabled},
-    {cmdid::addPage, cmdid::addPage, &sMenuEditAddPage, "htmlpageadd", "png_htmlpageadd", normal, enabled},
+    // The page editor's Insert menu carries Add Page and Add Folder with their
+    // pictures.
+    {cmdid::addPage, cmdid::addPage, &sMenuEditAddPage, nullptr, "png_htmlpageadd", normal, enabled},
     // Routed, though no menu item or tool of the main window issues it.
     {cmdid::addPageTemplate, cmdid::addPageTemplate, &sMenuEditAddStylePage, nullptr, nullptr, normal, enabled},
-    {cmdid::addFolder, cmdid::addFolder, &sMenuEditAddFolder, "folder", nullptr, normal, enabled},
+    {cmdid::addFolder, cmdid::addFolder, &sMenuEditAddFolder, nullptr, nullptr, normal, enabled},
     {cmdid::options, cmdid::options, &sMenuPublishOptions, "png_publish_settings", "png_publish_settings", normal,
      enabled},
     {cmdid::preview, cmdid::preview, &sMenuPublishPreview, "png_publish_test", "png_publish_test", normal, enabled},

@@ -19,6 +19,7 @@
 class Diagram;
 class InputDialogImageReduceQuestion;
 class MainView;
+class ToolSetPalette;
 class UploadDialogsUi;
 class WebDocument;
 class WebDocumentView;
@@ -83,17 +84,21 @@ public:
     bool setSelectedElement(WebHierarchicalElement* element, bool clearMultiSelection, bool notify) override;
     const kem::core::array<WebHierarchicalElement*>& getSelectionList() override { return selection.getList(); }
     void removeFromSelection(WebHierarchicalElement* element) override { selection.remove(element); }
+    void notifySelectionChanged() override;
     ElementTypeCode getCurrentToolType() override { return currentToolType; }
+    void setCurrentToolType(ElementTypeCode type) override;
+    // IEditorHost and the tool commands of the Insert menu.
+    void onToolSelected(wxCommandEvent& event) override;
     bool isShowingInvisibleCharacters() override { return showInvisibleCharacters; }
     bool isShowingObjectOutlines() override { return showObjectOutlines; }
     void updateViews(bool pagesRemoved, bool structureChanged, bool viewsChanged, bool selectionChanged) override;
     bool isMainWindowActive() override { return IsActive(); }
 
     // The multi-selection's other operations.
-    void addToSelection(WebHierarchicalElement* element) { selection.add(element); }
-    void clearSelectionList() { selection.clearList(); }
-    bool isInSelection(const WebHierarchicalElement* element) const { return selection.contains(element); }
-    WebHierarchicalElement* getFirstInSelectionList() const { return selection.first(); }
+    void addToSelection(WebHierarchicalElement* element) override { selection.add(element); }
+    void clearSelectionList() override { selection.clearList(); }
+    bool isInSelection(const WebHierarchicalElement* element) override { return selection.contains(element); }
+    WebHierarchicalElement* getFirstInSelectionList() override { return selection.first(); }
     void setShowInvisibleCharacters(bool show) { showInvisibleCharacters = show; }
 
 private:
@@ -144,7 +149,7 @@ private:
     wxWindow* propertyWindow = nullptr;
     wxWindow* textShadowPane = nullptr;
     wxWindow* boxShadowPane = nullptr;
-    wxWindow* toolSetPalette = nullptr;
+    ToolSetPalette* toolSetPalette = nullptr;
     wxWindow* elementBrowser = nullptr;
 
     kem::core::stringw templatesFolder;

@@ -10,6 +10,7 @@
 #include "model/tree/UndoManager.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainView.h"
+#include "ui/ToolSetPalette.h"
 #include "ui/WebDocumentEditor.h"
 #include "ui/WebDocumentView.h"
 
@@ -17,8 +18,7 @@
 
 void MainFrame::createMenuBar()
 {
-    // The page editor's menus join the menu bar when the page editor lands.
-    SetMenuBar(buildMainMenuBar({}));
+    SetMenuBar(buildMainMenuBar());
     bindCommandRoutes(*this, *this);
 }
 

@@ -61,6 +61,8 @@ bool MainFrame::openDocument(const kem::core::stringw& path)
 
 void MainFrame::closeDocument()
 {
+    // A tool armed for the old project's pages is no tool for the next one.
+    setCurrentToolType(ElementType::Unknown);
     // The undo steps hold the project's elements: they go before it.
     UndoManager::get(true)->clear();
     if (mainView)

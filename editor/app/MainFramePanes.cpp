@@ -6,6 +6,7 @@
 #include "core/UiTexts.h"
 #include "render/wx/WxText.h"
 #include "ui/MainView.h"
+#include "ui/ToolSetPalette.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/aui/dockart.h>
@@ -35,7 +36,7 @@ void MainFrame::createToolBarsAndPanes()
     docExplorer = new PanePlaceholder(this, "DocGraphExplorer");
     propertyWindow = new PanePlaceholder(this, "PropertyWindow");
     propertyWindow->SetSize(FromDIP(wxSize(220, 100)));
-    toolSetPalette = new PanePlaceholder(this, "ToolSetPalette");
+    toolSetPalette = new ToolSetPalette(this);
     textShadowPane = new PanePlaceholder(this, "TextShadowDialog");
     textShadowPane->SetSize(FromDIP(wxSize(250, 170)));
     boxShadowPane = new PanePlaceholder(this, "BoxShadowDialog");

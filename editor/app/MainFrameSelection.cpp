@@ -1,11 +1,13 @@
-// MainFrame: the selection, the current page and how the panes and the open
-// pages follow them.
+// MainFrame: the selection, the current page, the insertion tool and how the
+// panes and the open pages follow them.
 #include "app/MainFrame.h"
 
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
 #include "ui/MainView.h"
+#include "ui/ToolPaletteEntries.h"
+#include "ui/ToolSetPalette.h"
 #include "ui/WebDocumentEditor.h"
 #include "ui/WebDocumentView.h"
 
@@ -32,6 +34,12 @@ bool MainFrame::setSelectedElement(WebHierarchicalElement* element, bool clearMu
         mainView->refreshAllViews(!structureChanged);
     }
     return true;
+}
+
+void MainFrame::notifySelectionChanged()
+{
+    if (mainView)
+        mainView->refreshAllViews(true);
 }
 
 void MainFrame::updateViews(bool pagesRemoved, bool structureChanged, bool viewsChanged, bool selectionChanged)
@@ -74,4 +82,29 @@ void MainFrame::onPageChanged(wxAuiNotebookEvent&)
     WebHierarchicalElement* selected = selection.getSelected();
     if (page != (selected ? selected->getPage(true) : nullptr))
         setSelectedElement(page, true, true);
+}
+
+void MainFrame::onToolSelected(wxCommandEvent& event)
+{
+    currentToolType = ElementType::Unknown;
+    const int row = event.GetId() - firstToolCommandId;
+    if (row < 0 || static_cast<kem::u32>(row) >= toolPaletteRowCount())
+        return;
+    currentToolType = getToolPaletteEntries()[static_cast<kem::u32>(row)].typeCode;
+    if (toolSetPalette)
+        toolSetPalette->refresh();
+}
+
+void MainFrame::setCurrentToolType(ElementTypeCode type)
+{
+    if (type == currentToolType || !toolSetPalette)
+        return;
+    const kem::core::array<SToolbarPaletteEntry>& entries = getToolPaletteEntries();
+    for (kem::u32 row = 0; row < toolPaletteRowCount(); ++row)
+        if (entries[row].typeCode == type)
+        {
+            currentToolType = type;
+            toolSetPalette->refresh();
+            return;
+        }
 }

@@ -4,9 +4,9 @@
 #include "app/CommandTable.h"
 #include "core/UiTexts.h"
 #include "render/wx/WxText.h"
-#include "ui/NamedBitmaps.h"
+#include "ui/EditorMenus.h"
+#include "ui/MenuItemWithBitmap.h"
 
-#include <wx/bmpbndl.h>
 #include <wx/menu.h>
 
 #include <span>
@@ -16,8 +16,6 @@ namespace
 {
 using namespace kem::texts;
 using kem::render::toWx;
-
-constexpr int menuIconSize = 16;
 
 enum class EEntry
 {
@@ -89,11 +87,6 @@ constexpr SEntry viewMenu[] = {
     command(cmdid::toggleOutlines), command(cmdid::pageHtmlCode),
 };
 
-// What the page editor's Insert menu starts with; the menu without it.
-constexpr SEntry insertMenuFallback[] = {
-    command(cmdid::addPage), command(cmdid::addFolder),
-};
-
 constexpr SEntry publishMenu[] = {
     command(cmdid::preview), command(cmdid::publishLocal), command(cmdid::publishInternet),
     separator,
@@ -116,15 +109,9 @@ void appendCommand(wxMenu& menu, int id)
     appendMenuItemWithBitmap(menu, id, toWx(*row->text), row->menuBitmap, kind);
 }
 
-void appendBuilt(wxMenu& menu, const std::function<wxMenu*()>& builder, const char16_t* title)
-{
-    if (builder)
-        menu.AppendSubMenu(builder(), toWx(title));
-}
-
 // Fills the menu from the entries; returns the index after the entries it
 // used (the one after a closing `end` of a submenu).
-std::size_t fill(wxMenu& menu, std::span<const SEntry> entries, std::size_t at, const SMainMenuBuilders& builders)
+std::size_t fill(wxMenu& menu, std::span<const SEntry> entries, std::size_t at)
 {
     while (at < entries.size())
     {
@@ -140,7 +127,7 @@ std::size_t fill(wxMenu& menu, std::span<const SEntry> entries, std::size_t at, 
         case EEntry::submenu:
         {
             auto* sub = new wxMenu;
-            at = fill(*sub, entries, at, builders);
+            at = fill(*sub, entries, at);
             menu.AppendSubMenu(sub, toWx(*entry.text));
             break;
         }
@@ -150,50 +137,35 @@ std::size_t fill(wxMenu& menu, std::span<const SEntry> entries, std::size_t at, 
             menu.Append(entry.id, toWx(*entry.text), new wxMenu);
             break;
         case EEntry::tableEdit:
-            appendBuilt(menu, builders.tableEditMenu, *entry.text);
+            menu.AppendSubMenu(buildTableEditMenu(), toWx(*entry.text));
             break;
         case EEntry::lineHeight:
-            appendBuilt(menu, builders.lineHeightMenu, *entry.text);
+            menu.AppendSubMenu(buildLineHeightMenu(), toWx(*entry.text));
             break;
         case EEntry::textFloat:
-            appendBuilt(menu, builders.textFloatMenu, *entry.text);
+            menu.AppendSubMenu(buildTextFloatMenu(), toWx(*entry.text));
             break;
         }
     }
     return at;
 }
 
-wxMenu* menuOf(std::span<const SEntry> entries, const SMainMenuBuilders& builders)
+wxMenu* menuOf(std::span<const SEntry> entries)
 {
     auto* menu = new wxMenu;
-    fill(*menu, entries, 0, builders);
+    fill(*menu, entries, 0);
     return menu;
 }
 } // namespace
 
-void appendMenuItemWithBitmap(wxMenu& menu, int id, const wxString& text, const char* bitmapName, wxItemKind kind)
-{
-    auto* item = new wxMenuItem(&menu, id, text, wxEmptyString, kind);
-    if (bitmapName)
-    {
-        // Drawn at the screen's scale too, so the icon stays sharp on HiDPI.
-        const wxBitmapBundle picture = getNamedBitmapBundle(bitmapName, menuIconSize);
-        // The toolkit shows the bitmap only when it is set before the item
-        // is appended.
-        if (picture.IsOk())
-            item->SetBitmap(picture);
-    }
-    menu.Append(item);
-}
-
-wxMenuBar* buildMainMenuBar(const SMainMenuBuilders& builders)
+wxMenuBar* buildMainMenuBar()
 {
     auto* bar = new wxMenuBar;
-    bar->Append(menuOf(fileMenu, builders), toWx(sMenuFile));
-    bar->Append(menuOf(editMenu, builders), toWx(sMenuEdit));
-    bar->Append(menuOf(viewMenu, builders), toWx(sMenuView));
-    bar->Append(builders.insertMenu ? builders.insertMenu() : menuOf(insertMenuFallback, builders), toWx(sMenuInsert));
-    bar->Append(menuOf(publishMenu, builders), toWx(sMenuPublish));
-    bar->Append(menuOf(helpMenu, builders), toWx(sMenuHelp));
+    bar->Append(menuOf(fileMenu), toWx(sMenuFile));
+    bar->Append(menuOf(editMenu), toWx(sMenuEdit));
+    bar->Append(menuOf(viewMenu), toWx(sMenuView));
+    bar->Append(buildInsertMenu(true, true, false, false), toWx(sMenuInsert));
+    bar->Append(menuOf(publishMenu), toWx(sMenuPublish));
+    bar->Append(menuOf(helpMenu), toWx(sMenuHelp));
     return bar;
 }

@@ -5,6 +5,7 @@
 #include "model/tree/ElementTypeCodes.h"
 
 class WebHierarchicalElement;
+class wxCommandEvent;
 
 // What the page editor asks of the main window, which owns the selection,
 // the insertion tool and the view switches: the canvases keep no selection
@@ -25,8 +26,20 @@ public:
     // selected element.
     virtual const kem::core::array<WebHierarchicalElement*>& getSelectionList() = 0;
     virtual void removeFromSelection(WebHierarchicalElement* element) = 0;
+    // The selection changed in a way setSelectedElement does not announce
+    // (elements left the multi-selection, or the selection was cleared):
+    // the panes and pages that show it are told. No relayout.
+    virtual void notifySelectionChanged() = 0;
     // The armed insertion tool's type code, ElementType::Unknown for none.
     virtual ElementTypeCode getCurrentToolType() = 0;
+    // Arms the tool of that type (ElementType::Unknown: the selection tool)
+    // and repaints the tool palette; nothing when it is armed already or no
+    // row of the tool table carries the type.
+    virtual void setCurrentToolType(ElementTypeCode type) = 0;
+    // A tool was picked: the event's id is its command id (6130 + row of the
+    // tool table), or -1 for none. The row's tool becomes the armed one, the
+    // selection tool for an id of no row.
+    virtual void onToolSelected(wxCommandEvent& event) = 0;
     virtual bool isShowingInvisibleCharacters() = 0;
     virtual bool isShowingObjectOutlines() = 0;
     // After an edit: refreshes the panes and every open page.
@@ -34,6 +47,11 @@ public:
     // Whether the main window is the active top-level window (the caret
     // blinks only then).
     virtual bool isMainWindowActive() = 0;
+    // The multi-selection's other operations.
+    virtual bool isInSelection(const WebHierarchicalElement* element) = 0;
+    virtual void addToSelection(WebHierarchicalElement* element) = 0;
+    virtual WebHierarchicalElement* getFirstInSelectionList() = 0;
+    virtual void clearSelectionList() = 0;
 };
 
 inline constinit kem::core::RegisteredSlot<IEditorHost> editorHostSlot;

@@ -29,7 +29,21 @@ wxBEGIN_EVENT_TABLE(WebDocumentEditor, wxPanel)
     EVT_PAINT(WebDocumentEditor::onPaint)
     EVT_SIZE(WebDocumentEditor::onSize)
     EVT_MOTION(WebDocumentEditor::onMotion)
+    EVT_LEFT_DOWN(WebDocumentEditor::onLeftDown)
+    EVT_RIGHT_DOWN(WebDocumentEditor::onRightDown)
+    EVT_LEFT_UP(WebDocumentEditor::onLeftUp)
+    EVT_RIGHT_UP(WebDocumentEditor::onRightUp)
     EVT_MOUSEWHEEL(WebDocumentEditor::onMouseWheel)
+    EVT_LEFT_DCLICK(WebDocumentEditor::onLeftDoubleClick)
+    EVT_MOUSE_CAPTURE_LOST(WebDocumentEditor::onMouseCaptureLost)
+    EVT_CHAR(WebDocumentEditor::onChar)
+    EVT_MENU(6051, WebDocumentEditor::onCanvasCommand)
+    EVT_MENU(6052, WebDocumentEditor::onCanvasCommand)
+    EVT_MENU(6053, WebDocumentEditor::onCanvasCommand)
+    EVT_MENU(6054, WebDocumentEditor::onCanvasCommand)
+    EVT_MENU(6087, WebDocumentEditor::onCanvasCommand)
+    EVT_MENU(6088, WebDocumentEditor::onCanvasCommand)
+    EVT_MENU(6113, WebDocumentEditor::onCanvasCommand)
     EVT_TIMER(WebDocumentEditor::autoScrollTimerId, WebDocumentEditor::onAutoScrollTimer)
     EVT_TIMER(WebDocumentEditor::caretTimerId, WebDocumentEditor::onCaretTimer)
 wxEND_EVENT_TABLE()
@@ -59,10 +73,6 @@ wxStockCursor stockCursor(canvasgeometry::ECanvasCursor cursor)
     return wxCURSOR_ARROW;
 }
 
-bool isOnPage(WebHierarchicalElement* element, const Diagram* page)
-{
-    return element && element->isOfType(ElementType::DocumentNode) && element->getPage(true) == page;
-}
 } // namespace
 
 WebDocumentEditor::SDraggingRect::SDraggingRect(WebDocumentNode* element) : element(element)
@@ -90,6 +100,7 @@ WebDocumentEditor::WebDocumentEditor(wxWindow* parentWindow, Diagram* shownPage,
     move.bitmap = getNamedBitmap(large ? "marker_move32" : "marker_move", 0);
     caretTimer.Start(500);
     autoScrollTimer.Start(150);
+    SetDropTarget(new DocEditorFileDropTarget(this));
 }
 
 WebDocumentEditor::~WebDocumentEditor()
@@ -163,7 +174,7 @@ void WebDocumentEditor::syncWithSelection()
     updateHandles();
     IEditorHost* host = getEditorHost();
     WebHierarchicalElement* selected = host ? host->getSelectedElement() : nullptr;
-    if (isOnPage(selected, page.get()) && static_cast<WebDocumentNode*>(selected)->editsTextOnClick() &&
+    if (isOnThisPage(selected) && static_cast<WebDocumentNode*>(selected)->editsTextOnClick() &&
         selected->isOfType(ElementType::TextNode))
         setTextEditingElement(static_cast<WebDocumentTextNode*>(selected));
     else if (selected != textEditingElement.get())
@@ -221,7 +232,7 @@ void WebDocumentEditor::dropInvisibleFromSelection()
     for (kem::u32 i = 0; i < list.size(); ++i)
     {
         WebHierarchicalElement* element = list[i];
-        if (!isOnPage(element, page.get()))
+        if (!isOnThisPage(element))
             continue;
         if (static_cast<WebDocumentNode*>(element)->isVisible())
             lastVisible = element;
@@ -235,14 +246,19 @@ void WebDocumentEditor::dropInvisibleFromSelection()
     if (selectionCleared && lastVisible)
         host->setSelectedElement(lastVisible, false, true);
     else if (changed)
-        host->setSelectedElement(host->getSelectedElement(), false, true);
+        host->notifySelectionChanged();
+}
+
+bool WebDocumentEditor::isOnThisPage(const WebHierarchicalElement* element) const
+{
+    return element && page && element->isOfType(ElementType::DocumentNode) && element->getPage(true) == page.get();
 }
 
 WebDocumentNode* WebDocumentEditor::getSelectedNodeOnPage(bool allowPage, bool useContainer, bool keepMenuEntry) const
 {
     IEditorHost* host = getEditorHost();
     WebHierarchicalElement* selected = host ? host->getSelectedElement() : nullptr;
-    if (!page || !isOnPage(selected, page.get()))
+    if (!page || !isOnThisPage(selected))
         return nullptr;
     if (selected == page.get() && !allowPage)
         return nullptr;
@@ -252,15 +268,6 @@ WebDocumentNode* WebDocumentEditor::getSelectedNodeOnPage(bool allowPage, bool u
         if (WebDocumentNode* container = node->getLayoutContainer())
             return container;
     return node;
-}
-
-void WebDocumentEditor::setTextEditingElement(WebDocumentTextNode* element)
-{
-    if (element == textEditingElement.get())
-        return;
-    if (textEditingElement)
-        textEditingElement->endTextEditing();
-    textEditingElement = kem::RefPtr<WebDocumentTextNode>::share(element);
 }
 
 bool WebDocumentEditor::canReorderSelection() const
@@ -318,29 +325,16 @@ void WebDocumentEditor::resetDragState()
     separatorIsColumn = separatorIsRow = false;
 }
 
-bool WebDocumentEditor::isRubberBandActive() const
-{
-    return rubberBanding;
-}
-
 bool WebDocumentEditor::isDragging() const
 {
-    return activeHandle != canvasgeometry::noHandle || rubberBanding ||
-           (textEditingElement && textEditingElement->isMouseSelecting()) || separatorIsColumn || separatorIsRow;
+    return activeHandle != canvasgeometry::noHandle || isRubberBandActive() || isTextMouseSelecting() ||
+           separatorIsColumn || separatorIsRow;
 }
 
 void WebDocumentEditor::onSize(wxSizeEvent& event)
 {
     relayoutPending = true;
     Refresh(false);
-    event.Skip();
-}
-
-void WebDocumentEditor::onMotion(wxMouseEvent& event)
-{
-    currentPoint = windowToDoc(event.GetX(), event.GetY());
-    updateCursor(currentPoint.X, currentPoint.Y);
-    updateToolTip();
     event.Skip();
 }
 
@@ -369,8 +363,8 @@ void WebDocumentEditor::updateCursor(s32 x, s32 y)
         if (table && (hit == selectedNode || selectedNode == table) && table->hitTestTableSeparator(x, y, kind))
             situation.tableSeparator = kind;
         WebHierarchicalElement* selected = host ? host->getSelectedElement() : nullptr;
-        situation.editableText = hit != page.get() && hit->isOfType(ElementType::TextNode) &&
-                                 (hit == selected || (isOnPage(selected, page.get()) &&
+        situation.editableText = hit->isOfType(ElementType::TextNode) &&
+                                 (hit == selected || (isOnThisPage(selected) &&
                                                       static_cast<WebDocumentNode*>(selected)->editsTextOnClick()));
     }
     bool keep = false;

@@ -4,11 +4,13 @@
 #include "core/kemArray.h"
 #include "core/kemGeometry.h"
 #include "core/kemString.h"
+#include "model/tree/ElementTypeCodes.h"
 #include "ui/CanvasPixelCache.h"
 #include "ui/PageCanvasGeometry.h"
 
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
+#include <wx/dnd.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 
@@ -111,20 +113,94 @@ public:
     // The tooltip text now set, empty for none.
     const kem::core::stringw& getToolTipText() const { return toolTipText; }
 
+    // --- mouse and keyboard (WebDocumentEditorInput.cpp) ---
+
+    // A click at a document point: secondaryClick for the right button and
+    // the double click, add with Ctrl or Shift. True when it acted.
+    bool selectAt(kem::s32 x, kem::s32 y, bool secondaryClick, bool add);
+    // The dragged rectangles after the mouse moved; keepAspect with Shift.
+    void updateDrag(bool keepAspect);
+    bool isRubberBandActive() const;
+    void updateRubberBandSelection();
+    bool isTextMouseSelecting() const;
+    // The index of the handle being dragged, noHandle for none.
+    kem::s32 getActiveHandle() const { return activeHandle; }
+    const kem::core::array<SDraggingRect>& getDragRects() const { return dragRects; }
+
+    // --- commands on the selected element (WebDocumentEditorCommands.cpp) ---
+
+    // Each in one undo step, with relayout and repaint; nothing when the
+    // selection does not allow it.
+    void moveSelectionToFront();
+    void moveSelectionToBack();
+    void moveSelectionForward();
+    void moveSelectionBackward();
+    // True when a hyperlink was removed: the one at the caret of the edited
+    // text, else the edited text's or the selected element's own.
+    bool removeHyperlink();
+    void onRestoreImageSize();
+    void onReloadImage();
+
+    // --- insertion and drag commit (WebDocumentEditorInsertion.cpp) ---
+
+    // A new element of type at a document point, in one undo step;
+    // resetTool disarms the tool afterwards.
+    void insertElementAt(ElementTypeCode type, kem::s32 x, kem::s32 y, bool resetTool);
+    // Applies a finished handle drag to the model, in one undo step.
+    void commitDrag();
+    // One file dropped at a window point: a picture, a PDF or a video
+    // becomes an element there, in one undo step; other files are ignored.
+    void insertFileAt(kem::s32 windowX, kem::s32 windowY, const kem::core::stringw& path);
+    // Files dragged over the canvas: the container they would go into is
+    // highlighted.
+    void trackFileDrag(kem::s32 windowX, kem::s32 windowY);
+
+    // Takes files dropped from the desktop.
+    class DocEditorFileDropTarget : public wxFileDropTarget
+    {
+    public:
+        explicit DocEditorFileDropTarget(WebDocumentEditor* editor) : editor(editor) {}
+        wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) override;
+        bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& fileNames) override;
+
+    private:
+        WebDocumentEditor* editor;
+    };
+
 private:
     void onPaint(wxPaintEvent& event);
     void onSize(wxSizeEvent& event);
     void onMotion(wxMouseEvent& event);
+    void onLeftDown(wxMouseEvent& event);
+    void onLeftUp(wxMouseEvent& event);
+    void onRightDown(wxMouseEvent& event);
+    void onRightUp(wxMouseEvent& event);
+    void onLeftDoubleClick(wxMouseEvent& event);
+    void onMouseCaptureLost(wxMouseCaptureLostEvent& event);
+    void onChar(wxKeyEvent& event);
+    void onCanvasCommand(wxCommandEvent& event);
+    // Takes element out of its parent and puts it back at index (-1: last),
+    // in one undo step; then relayout and repaint.
+    void reorderChild(WebDocumentNode* element, kem::s32 index);
+    void trackToolHover();
+    // Ends the click's mouse capture when it holds it.
+    void releaseCapture();
+    void captureMouse();
+    bool nudgeSelection(kem::s32 dx, kem::s32 dy);
+    // Sends a main window command (cut, copy, paste, delete) up the window
+    // chain, as its menu item would.
+    void sendMainCommand(int id);
     void onMouseWheel(wxMouseEvent& event);
     void onAutoScrollTimer(wxTimerEvent& event);
     void onCaretTimer(wxTimerEvent& event);
 
-    void paintSelectionAids(kem::s32 selectionCount);
+    void paintSelectionAids();
     void dropInvisibleFromSelection();
     void updateCursor(kem::s32 x, kem::s32 y);
     void updateToolTip();
-    bool isRubberBandActive() const;
     bool isDragging() const;
+    // A page element of this canvas's page (the page itself counting).
+    bool isOnThisPage(const WebHierarchicalElement* element) const;
     // The view's horizontal or vertical bar, shown or hidden; whether its
     // visibility changed.
     bool setBarShown(bool horizontal, bool shown);
@@ -140,7 +216,8 @@ private:
     bool mouseDown = false;
     // The handle being dragged; noHandle for none.
     kem::s32 activeHandle = canvasgeometry::noHandle;
-    bool rubberBanding = false;
+    // Whether this canvas took the mouse capture itself.
+    bool mouseCaptured = false;
     kem::core::array<SDraggingRect> dragRects;
     kem::core::recti highlightRect;
     WebDocumentNode* dropTarget = nullptr;

@@ -34,10 +34,6 @@ void fillMarker(WebRenderer* renderer, const recti& rect)
     renderer->fillRect(rect, white, 1, black, false, false);
 }
 
-bool isPageElementOn(WebHierarchicalElement* element, const Diagram* page)
-{
-    return element && element->isOfType(ElementType::DocumentNode) && element->getPage(true) == page;
-}
 } // namespace
 
 void WebDocumentEditor::onPaint(wxPaintEvent&)
@@ -104,10 +100,10 @@ void WebDocumentEditor::paintTo(wxDC& dc, const wxRect& area)
         options.showWhitespaceMarks = host && host->isShowingInvisibleCharacters();
         page->draw(renderer, options);
     }
-    paintSelectionAids(0);
+    paintSelectionAids();
 }
 
-void WebDocumentEditor::paintSelectionAids(s32)
+void WebDocumentEditor::paintSelectionAids()
 {
     WebRenderer* renderer = getGlobalRenderer();
     IEditorHost* host = getEditorHost();
@@ -125,7 +121,7 @@ void WebDocumentEditor::paintSelectionAids(s32)
     const kem::core::array<WebHierarchicalElement*>& list = host ? host->getSelectionList() : empty;
     for (kem::u32 i = 0; i < list.size(); ++i)
     {
-        if (!isPageElementOn(list[i], page.get()))
+        if (!isOnThisPage(list[i]))
             continue;
         const recti r = static_cast<WebDocumentNode*>(list[i])->getLayoutRect();
         renderer->drawRectOutline(r, selectionOutlineColour, 1, true, false);
@@ -138,10 +134,11 @@ void WebDocumentEditor::paintSelectionAids(s32)
     }
 
     WebHierarchicalElement* selected = host ? host->getSelectedElement() : nullptr;
-    if (isPageElementOn(selected, page.get()) && selected != page.get())
+    if (isOnThisPage(selected) && selected != page.get())
     {
+        const bool single = list.empty();
         auto* node = static_cast<WebDocumentNode*>(selected);
-        if (node->drawsResizeHandles())
+        if (node->drawsResizeHandles(single))
             renderer->drawRectOutline(node->getLayoutRect(), selectionOutlineColour, 1, true, false);
         if (!host->isShowingObjectOutlines())
             for (WebHierarchicalElement* element = node;
@@ -149,7 +146,7 @@ void WebDocumentEditor::paintSelectionAids(s32)
                  element = element->getParent())
             {
                 auto* outlined = static_cast<WebDocumentNode*>(element);
-                if (outlined->drawsResizeHandles())
+                if (outlined->drawsResizeHandles(single))
                     renderer->drawRectOutline(outlined->getLayoutRect(), dragOutlineColour, 1, true, false);
             }
     }
@@ -168,7 +165,7 @@ void WebDocumentEditor::paintSelectionAids(s32)
     for (kem::u32 i = 0; i < dragRects.size(); ++i)
         renderer->drawRectOutline(dragRects[i].current, dragOutlineColour, 1, false, false);
 
-    if (rubberBanding)
+    if (isRubberBandActive())
     {
         recti band(mouseDownPoint.X, mouseDownPoint.Y, mouseDownPoint.X, mouseDownPoint.Y);
         band.addInternalPoint(currentPoint.X, currentPoint.Y);
@@ -254,8 +251,7 @@ bool WebDocumentEditor::updateScrollbars(bool autoScroll)
     const s32 visibleWidth = toDoc(roomWidth - (needs.vertical ? verticalBarWidth : 0));
     const s32 visibleHeight = toDoc(roomHeight - (needs.horizontal ? horizontalBarHeight : 0));
 
-    const bool following = autoScroll && (rubberBanding || handleDrag ||
-                                          (textEditingElement && textEditingElement->isMouseSelecting()));
+    const bool following = autoScroll && (isRubberBandActive() || handleDrag || isTextMouseSelecting());
     if (following)
     {
         scrollX = canvasgeometry::autoScrollStep(scrollX, currentPoint.X, visibleWidth);

@@ -68,6 +68,8 @@ WebDocumentView::WebDocumentView(wxWindow* parent, Diagram* shownPage, wxWindowI
 
     auto* scrollRow = new wxBoxSizer(wxHORIZONTAL);
     scrollCorner = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    // A square under the vertical bar, so the horizontal one ends beside it.
+    scrollCorner->SetMinSize(wxSize(verticalScrollBar->GetBestSize().x, horizontalScrollBar->GetBestSize().y));
     scrollRow->Add(horizontalScrollBar, 1, wxEXPAND);
     scrollRow->Add(scrollCorner, 0, wxEXPAND);
     // The canvas shows the bars its page needs once it knows its size.
@@ -175,7 +177,8 @@ void WebDocumentView::onSelectionChanged(bool resetEditor)
     if (positionCombo)
     {
         // The same element the list changes: the container of an element
-        // that its container lays out, and never the page itself.
+        // that its container lays out. The page has no position of its own
+        // (hasUserPositionAndSize), so it leaves the list disabled.
         const WebDocumentNode* node = editor->getSelectedNodeOnPage(true, true, false);
         if (node && node->hasUserPositionAndSize())
         {

@@ -13,12 +13,14 @@
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "ui/MainView.h"
+#include "ui/ToolSetPalette.h"
 #include "ui/WebDocumentView.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/aui/framemanager.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -345,6 +347,43 @@ TEST_F(MainFrameWithProject, ADevicePresetSetsTheCurrentPagesWidth)
     }
     command(6231 + 23);
     EXPECT_EQ(view->getPreviewWidthSetting(), presets[7].cssWidth);
+}
+
+// The Toolset pane is the tool palette: a click there, and the Insert menu's
+// tool commands, arm the row's tool; an id of no row arms the selection tool;
+// the page editor arms only tools of the table; a project opened afterwards
+// starts with the selection tool.
+TEST_F(MainFrameWithProject, ThePaletteAndTheInsertMenuArmTheTool)
+{
+    auto* palette = dynamic_cast<ToolSetPalette*>(Frame->getAuiManager().GetPane("toolsetpalette").window);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(Frame->getAuiManager().GetPane("toolsetpalette").IsShown());
+    // Clicks find the tools where the last paint put them.
+    Frame->Show();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (palette->getItems().back().rect.IsEmpty() && std::chrono::steady_clock::now() < end)
+        wxTheApp->Yield(true);
+    const ToolSetPalette::SPaletteItem* heading2 = nullptr;
+    for (const ToolSetPalette::SPaletteItem& item : palette->getItems())
+        if (item.typeCode == ElementType::Heading2)
+            heading2 = &item;
+    ASSERT_TRUE(heading2 && !heading2->rect.IsEmpty());
+    palette->Scroll(0, 0);
+    palette->selectToolAt(heading2->rect.x + 40, heading2->rect.y + heading2->rect.height / 2);
+    EXPECT_EQ(Frame->getCurrentToolType(), ElementType::Heading2);
+
+    command(6130 + 12);
+    EXPECT_EQ(Frame->getCurrentToolType(), ElementType::Table);
+    command(6130 + 41);
+    EXPECT_EQ(Frame->getCurrentToolType(), ElementType::Unknown);
+
+    Frame->setCurrentToolType(ElementType::Form);
+    EXPECT_EQ(Frame->getCurrentToolType(), ElementType::Form);
+    Frame->setCurrentToolType(ElementType::Page);
+    EXPECT_EQ(Frame->getCurrentToolType(), ElementType::Form);
+
+    openFromCommandLine(saveProject("site.qfdd", threePages));
+    EXPECT_EQ(Frame->getCurrentToolType(), ElementType::Unknown);
 }
 
 // Once the main window is gone nothing answers for it.

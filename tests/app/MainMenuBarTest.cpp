@@ -4,6 +4,7 @@
 #include "core/UiTexts.h"
 #include "ui/NamedBitmaps.h"
 
+#include "support/wx/MenuLines.h"
 #include "support/wx/WxTestGui.h"
 
 #include <gtest/gtest.h>
@@ -28,120 +29,172 @@ std::string utf8(const wxString& text)
     return std::string(text.utf8_str());
 }
 
-// One line per entry: "id text", "id text (check)", "---" for a separator,
-// "> title" ... "<" around a submenu ("> 6002 title" when it has an id of
-// its own rather than one the toolkit handed out).
-void describe(const wxMenu& menu, std::vector<std::string>& lines)
-{
-    for (const wxMenuItem* item : menu.GetMenuItems())
-    {
-        if (item->IsSeparator())
-            lines.push_back("---");
-        else if (wxMenu* sub = item->GetSubMenu())
-        {
-            const bool ownId = item->GetId() >= 6000 && item->GetId() <= 6331;
-            lines.push_back("> " + (ownId ? std::to_string(item->GetId()) + " " : std::string()) +
-                            utf8(item->GetItemLabel()));
-            describe(*sub, lines);
-            lines.push_back("<");
-        }
-        else
-            lines.push_back(std::to_string(item->GetId()) + " " + utf8(item->GetItemLabel()) +
-                            (item->IsCheckable() ? " (check)" : ""));
-    }
-}
-
-std::vector<std::string> describe(const wxMenu& menu)
-{
-    std::vector<std::string> lines;
-    describe(menu, lines);
-    return lines;
-}
-
-using Lines = std::vector<std::string>;
+using Lines = wxtest::MenuLines;
+using wxtest::describeMenu;
 
 TEST_F(MainMenuBar, HasTheSixMenusWithTheirItemsInOrder)
 {
-    std::unique_ptr<wxMenuBar> bar(buildMainMenuBar({}));
+    std::unique_ptr<wxMenuBar> bar(buildMainMenuBar());
 
     ASSERT_EQ(bar->GetMenuCount(), 6u);
     const char* titles[] = {"&File", "Edit", "&View", "Insert", "Publish", "&Help"};
     for (std::size_t k = 0; k < 6; ++k)
         EXPECT_EQ(utf8(bar->GetMenuLabel(k)), titles[k]) << "menu " << k;
 
-    EXPECT_EQ(describe(*bar->GetMenu(0)), (Lines{
-                                              "6000 New\tCtrl+N",
-                                              "6001 Open...\tCtrl+O",
-                                              "> 6002 Open Recent File",
-                                              "<",
-                                              "---",
-                                              "6003 Save\tCtrl+S",
-                                              "6004 Save As...",
-                                              "6005 Save As Template...",
-                                              "---",
-                                              "> Publish",
-                                              "6096 Preview\tF5",
-                                              "6097 Publish to local disk\tCtrl+F5",
-                                              "6098 Publish to the Internet",
-                                              "<",
-                                              "6019 Reload all images",
-                                              "---",
-                                              "6008 Quit",
-                                          }));
-    // Without the page editor's builders, its three submenus stay out.
-    EXPECT_EQ(describe(*bar->GetMenu(1)), (Lines{
-                                              "6020 Undo\tCtrl+Z",
-                                              "6021 Redo\tCtrl+Y",
-                                              "---",
-                                              "> Move",
-                                              "6062 Move to Front",
-                                              "6063 Move to Back",
-                                              "6064 Move Forward",
-                                              "6065 Move Back",
-                                              "<",
-                                              "6059 Text Shadow...",
-                                              "6060 Box Shadow...",
-                                              "---",
-                                              "6114 Insert or edit Hyperlink...",
-                                              "6115 Remove Hyperlink",
-                                              "---",
-                                              "6023 Cut\tCtrl+X",
-                                              "6024 Copy\tCtrl+C",
-                                              "6025 Paste\tCtrl+V",
-                                              "6026 Delete\tDel",
-                                          }));
-    EXPECT_EQ(describe(*bar->GetMenu(2)), (Lines{
-                                              "6047 Show Document Explorer (check)",
-                                              "6048 Show Properties (check)",
-                                              "6049 Show Toolset (check)",
-                                              "6061 Show Element Browser (check)",
-                                              "---",
-                                              "6122 Show invisible characters (check)",
-                                              "---",
-                                              "6050 Show Object Outlines (check)",
-                                              "6057 HTML Code of Page...",
-                                          }));
-    EXPECT_EQ(describe(*bar->GetMenu(3)), (Lines{"6084 Add Page", "6086 Add Folder"}));
-    EXPECT_EQ(describe(*bar->GetMenu(4)), (Lines{
-                                              "6096 Preview\tF5",
-                                              "6097 Publish to local disk\tCtrl+F5",
-                                              "6098 Publish to the Internet",
-                                              "---",
-                                              "6095 Options",
-                                          }));
-    EXPECT_EQ(describe(*bar->GetMenu(5)), (Lines{
-                                              "6078 Open documentation...",
-                                              "---",
-                                              "6081 Online support",
-                                              "6079 Quillfold website...",
-                                              "---",
-                                              "6077 &About...",
-                                          }));
+    EXPECT_EQ(describeMenu(*bar->GetMenu(0)), (Lines{
+                                                  "6000 New\tCtrl+N",
+                                                  "6001 Open...\tCtrl+O",
+                                                  "> 6002 Open Recent File",
+                                                  "<",
+                                                  "---",
+                                                  "6003 Save\tCtrl+S",
+                                                  "6004 Save As...",
+                                                  "6005 Save As Template...",
+                                                  "---",
+                                                  "> Publish",
+                                                  "6096 Preview\tF5",
+                                                  "6097 Publish to local disk\tCtrl+F5",
+                                                  "6098 Publish to the Internet",
+                                                  "<",
+                                                  "6019 Reload all images",
+                                                  "---",
+                                                  "6008 Quit",
+                                              }));
+    EXPECT_EQ(describeMenu(*bar->GetMenu(1)), (Lines{
+                                                  "6020 Undo\tCtrl+Z",
+                                                  "6021 Redo\tCtrl+Y",
+                                                  "---",
+                                                  "> Move",
+                                                  "6062 Move to Front",
+                                                  "6063 Move to Back",
+                                                  "6064 Move Forward",
+                                                  "6065 Move Back",
+                                                  "<",
+                                                  "> Table",
+                                                  "6066 Insert Row Above",
+                                                  "6067 Insert Row Below",
+                                                  "6068 Insert Column Left",
+                                                  "6069 Insert Column Right",
+                                                  "---",
+                                                  "6070 Delete this Column",
+                                                  "6071 Delete this Row",
+                                                  "6072 Delete whole Table",
+                                                  "---",
+                                                  "6073 Split cell vertically",
+                                                  "6074 Split cell horizontally",
+                                                  "6075 Merge cells",
+                                                  "6076 Make all rows same height as this",
+                                                  "<",
+                                                  "> Line Height",
+                                                  "6040 1x",
+                                                  "6041 1.5x",
+                                                  "6042 2x",
+                                                  "6043 Custom...",
+                                                  "<",
+                                                  "> Text Float",
+                                                  "6044 None (check)",
+                                                  "6045 Left (check)",
+                                                  "6046 Right (check)",
+                                                  "<",
+                                                  "6059 Text Shadow...",
+                                                  "6060 Box Shadow...",
+                                                  "---",
+                                                  "6114 Insert or edit Hyperlink...",
+                                                  "6115 Remove Hyperlink",
+                                                  "---",
+                                                  "6023 Cut\tCtrl+X",
+                                                  "6024 Copy\tCtrl+C",
+                                                  "6025 Paste\tCtrl+V",
+                                                  "6026 Delete\tDel",
+                                              }));
+    EXPECT_EQ(describeMenu(*bar->GetMenu(2)), (Lines{
+                                                  "6047 Show Document Explorer (check)",
+                                                  "6048 Show Properties (check)",
+                                                  "6049 Show Toolset (check)",
+                                                  "6061 Show Element Browser (check)",
+                                                  "---",
+                                                  "6122 Show invisible characters (check)",
+                                                  "---",
+                                                  "6050 Show Object Outlines (check)",
+                                                  "6057 HTML Code of Page...",
+                                              }));
+    // The element tools without the table's separators, the form, code and
+    // further tools in their submenus, and the text symbols.
+    EXPECT_EQ(describeMenu(*bar->GetMenu(3)), (Lines{
+                                                  "6084 Add Page",
+                                                  "6086 Add Folder",
+                                                  "---",
+                                                  "6132 Text",
+                                                  "6133 Image",
+                                                  "6135 Shape",
+                                                  "6136 Gradient Shape",
+                                                  "6137 Transparent Shape",
+                                                  "6139 Image Slideshow",
+                                                  "6140 Image Gallery",
+                                                  "6141 Layout Container",
+                                                  "6142 Table",
+                                                  "6143 Navigation Menu",
+                                                  "6144 HTML5 Video",
+                                                  "6145 Youtube Video",
+                                                  "6146 Named Anchor",
+                                                  "> Form Elements",
+                                                  "6148 Web Form",
+                                                  "6149 Web Form Button",
+                                                  "6150 Text Edit Field",
+                                                  "6151 Check Box",
+                                                  "6152 Combo Box",
+                                                  "6153 Hidden Form Field",
+                                                  "6154 Radio Button",
+                                                  "<",
+                                                  "> Code",
+                                                  "6156 JavaScript Code",
+                                                  "6157 HTML Code",
+                                                  "6158 PHP Code",
+                                                  "<",
+                                                  "6159 IFrame",
+                                                  "> More",
+                                                  "6162 Quicktime Video",
+                                                  "6163 Flash",
+                                                  "6164 Java Applet",
+                                                  "6165 HTML5 Audio",
+                                                  "6166 Content Placeholder",
+                                                  "6167 Heading 1",
+                                                  "6168 Heading 2",
+                                                  "6169 Heading 3",
+                                                  "<",
+                                                  "---",
+                                                  "> Insert Text Symbol",
+                                                  "6031 \u20AC Euro",
+                                                  "6032 \u00A5 Yen",
+                                                  "6033 \u00A9 Copyright",
+                                                  "6034 \u2122 Trademark",
+                                                  "6035 \u00AE Registered",
+                                                  "6036 \u25CF Bullet",
+                                                  "6037 \u25BC Arrow Down",
+                                                  "6038 \u2261 Menu",
+                                                  "6039   Non-Breaking Space",
+                                                  "<",
+                                              }));
+    EXPECT_EQ(describeMenu(*bar->GetMenu(4)), (Lines{
+                                                  "6096 Preview\tF5",
+                                                  "6097 Publish to local disk\tCtrl+F5",
+                                                  "6098 Publish to the Internet",
+                                                  "---",
+                                                  "6095 Options",
+                                              }));
+    EXPECT_EQ(describeMenu(*bar->GetMenu(5)), (Lines{
+                                                  "6078 Open documentation...",
+                                                  "---",
+                                                  "6081 Online support",
+                                                  "6079 Quillfold website...",
+                                                  "---",
+                                                  "6077 &About...",
+                                              }));
 }
 
 TEST_F(MainMenuBar, ItemsCarryTheirAcceleratorsForTheToolkit)
 {
-    std::unique_ptr<wxMenuBar> bar(buildMainMenuBar({}));
+    std::unique_ptr<wxMenuBar> bar(buildMainMenuBar());
     struct Accel
     {
         int id;
@@ -169,7 +222,7 @@ TEST_F(MainMenuBar, ItemsCarryTheirAcceleratorsForTheToolkit)
 
 TEST_F(MainMenuBar, ItemsShowTheirNamedBitmapsAtMenuSize)
 {
-    std::unique_ptr<wxMenuBar> bar(buildMainMenuBar({}));
+    std::unique_ptr<wxMenuBar> bar(buildMainMenuBar());
     struct Named
     {
         int id;
@@ -196,8 +249,6 @@ TEST_F(MainMenuBar, ItemsShowTheirNamedBitmapsAtMenuSize)
         {6024, "edit_copy"},
         {6025, "edit_paste"},
         {6026, "edit_delete"},
-        {6084, "htmlpageadd"},
-        {6086, "folder"},
         {6095, "png_publish_settings"},
     };
     for (const Named& entry : named)
@@ -214,46 +265,20 @@ TEST_F(MainMenuBar, ItemsShowTheirNamedBitmapsAtMenuSize)
     }
     for (int id : {6002, 6005, 6008, 6019, 6047, 6057, 6077, 6078, 6079, 6081, 6115, 6122})
         EXPECT_EQ(findCommand(id)->menuBitmap, nullptr) << id;
-}
-
-TEST_F(MainMenuBar, ThePageEditorsMenusTakeTheirSlots)
-{
-    auto submenu = [](int id)
+    // The Insert menu's own pictures, and the tools' icons.
+    for (int id : {6084, 6086, 6132, 6148, 6156, 6168})
     {
-        return [id]
-        {
-            auto* menu = new wxMenu;
-            menu->Append(id, "built");
-            return menu;
-        };
-    };
-    SMainMenuBuilders builders;
-    builders.insertMenu = []
-    {
-        auto* menu = new wxMenu;
-        menu->Append(6084, "Add Page");
-        menu->Append(6130, "Select");
-        return menu;
-    };
-    builders.tableEditMenu = submenu(6066);
-    builders.lineHeightMenu = submenu(6040);
-    builders.textFloatMenu = submenu(6044);
-    std::unique_ptr<wxMenuBar> bar(buildMainMenuBar(builders));
-
-    const Lines edit = describe(*bar->GetMenu(1));
-    const Lines afterMove = {"<", "> Table",      "6066 built", "<", "> Line Height",      "6040 built",
-                             "<", "> Text Float", "6044 built", "<", "6059 Text Shadow..."};
-    ASSERT_GE(edit.size(), 19u);
-    EXPECT_EQ(Lines(edit.begin() + 8, edit.begin() + 19), afterMove);
-    EXPECT_EQ(describe(*bar->GetMenu(3)), (Lines{"6084 Add Page", "6130 Select"}));
-    EXPECT_EQ(utf8(bar->GetMenuLabel(3)), "Insert");
+        const wxBitmap shown = bar->FindItem(id)->GetBitmap();
+        ASSERT_TRUE(shown.IsOk()) << id;
+        EXPECT_EQ(shown.GetWidth(), 16) << id;
+    }
 }
 
 TEST_F(MainMenuBar, TextsAreReadWhenTheMenusAreBuilt)
 {
     const char16_t* before = kem::texts::sMenuFileNew;
     kem::texts::sMenuFileNew = u"Neu\tCtrl+N";
-    std::unique_ptr<wxMenuBar> bar(buildMainMenuBar({}));
+    std::unique_ptr<wxMenuBar> bar(buildMainMenuBar());
     kem::texts::sMenuFileNew = before;
 
     EXPECT_EQ(utf8(bar->FindItem(6000)->GetItemLabelText()), "Neu");

@@ -61,6 +61,15 @@ TEST(NonFocusingScrollbarTest, TheFocusGivenToTheBarEndsOnItsParent)
     EXPECT_TRUE(runEventsUntil([canvas] { return wxWindow::FindFocus() == canvas; }))
         << "the focus is on " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetName().utf8_string() : "nothing");
 
+    // The focus reaching the bar by other ways (a click, keyboard
+    // navigation) arrives as its focus event, which hands it on too.
+    other->SetFocus();
+    ASSERT_TRUE(runEventsUntil([other] { return wxWindow::FindFocus() == other; }));
+    wxFocusEvent gotFocus(wxEVT_SET_FOCUS, bar->GetId());
+    gotFocus.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(gotFocus);
+    EXPECT_TRUE(runEventsUntil([canvas] { return wxWindow::FindFocus() == canvas; }));
+
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }

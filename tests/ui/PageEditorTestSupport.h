@@ -15,14 +15,19 @@
 #include "support/wx/WxTestGui.h"
 #include "support/wx/XProgramWindows.h"
 #include "ui/IEditorHost.h"
+#include "ui/ToolPaletteEntries.h"
+#include "ui/WebDocumentEditor.h"
+#include "ui/WebDocumentView.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/sizer.h>
 #include <wx/utils.h>
 
-
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -38,17 +43,20 @@ public:
     ~FakeEditorHost() override { clear(); }
 
     WebHierarchicalElement* getSelectedElement() override { return selected.get(); }
+    // As the main window: an unchanged selection is not announced, nor is
+    // a cleared one.
     bool setSelectedElement(WebHierarchicalElement* element, bool clearMultiSelection, bool notify) override
     {
-        if (notify)
-            ++notifications;
         if (clearMultiSelection)
             clearList();
         if (element == selected.get())
             return false;
         selected = kem::RefPtr<WebHierarchicalElement>::share(element);
+        if (notify && element)
+            ++notifications;
         return true;
     }
+    void notifySelectionChanged() override { ++notifications; }
     const kem::core::array<WebHierarchicalElement*>& getSelectionList() override { return list; }
     void removeFromSelection(WebHierarchicalElement* element) override
     {
@@ -60,12 +68,39 @@ public:
                 return;
             }
     }
-    void addToSelection(WebHierarchicalElement* element)
+    void addToSelection(WebHierarchicalElement* element) override
     {
         element->grab();
         list.push_back(element);
     }
+    bool isInSelection(const WebHierarchicalElement* element) override
+    {
+        for (kem::u32 i = 0; i < list.size(); ++i)
+            if (list[i] == element)
+                return true;
+        return false;
+    }
+    WebHierarchicalElement* getFirstInSelectionList() override { return list.empty() ? nullptr : list[0]; }
+    void clearSelectionList() override { clearList(); }
     ElementTypeCode getCurrentToolType() override { return tool; }
+    // As the main window: only a type of the tool table is armed.
+    void setCurrentToolType(ElementTypeCode type) override
+    {
+        for (kem::u32 row = 0; row < toolPaletteRowCount(); ++row)
+            if (getToolPaletteEntries()[row].typeCode == type)
+            {
+                tool = type;
+                return;
+            }
+    }
+    void onToolSelected(wxCommandEvent& event) override
+    {
+        toolCommands.push_back(event.GetId());
+        const int row = event.GetId() - firstToolCommandId;
+        tool = row >= 0 && static_cast<kem::u32>(row) < toolPaletteRowCount()
+                   ? getToolPaletteEntries()[static_cast<kem::u32>(row)].typeCode
+                   : ElementType::Unknown;
+    }
     bool isShowingInvisibleCharacters() override { return invisibleCharacters; }
     bool isShowingObjectOutlines() override { return outlines; }
     void updateViews(bool, bool, bool, bool) override { ++viewUpdates; }
@@ -86,6 +121,8 @@ public:
     kem::RefPtr<WebHierarchicalElement> selected;
     kem::core::array<WebHierarchicalElement*> list;
     ElementTypeCode tool = ElementType::Unknown;
+    // The command ids of the tools picked, in order.
+    std::vector<int> toolCommands;
     bool invisibleCharacters = false;
     bool outlines = false;
     bool active = true;
@@ -116,29 +153,69 @@ struct SitePage : elementtest::SitePage
     }
 };
 
-// Lets the toolkit handle what is pending (sizes, paints) for a moment.
-inline void settle(int milliseconds = 150)
+// Lets the toolkit handle everything pending (sizes, layouts, paints) until
+// it stays quiet for three frames: GTK paints on its frame clock, a timer
+// that is not pending as an event until it fires, and the X server's
+// answers to a resize or a map arrive in between.
+inline void settle()
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int quietRounds = 0;
+    while (quietRounds < 5 && std::chrono::steady_clock::now() < end)
     {
+        // Yield also runs the main loop's timers that are due, the frame
+        // clock among them; Pending only sees events that have arrived.
         wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (wxTheApp->Pending())
+            quietRounds = 0;
+        else
+        {
+            ++quietRounds;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
-    wxTheApp->Yield(true);
+}
+
+// Handles events until done answers true; false when it did not within
+// the time a loaded machine may take.
+inline bool settleUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        settle();
+        if (!done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 // What the X server shows of window's client area: the screen's pixels, so
 // what the toolkit really drew there.
 inline wxImage screenPixels(wxWindow* window)
 {
-    window->Update();
-    settle(50);
     const xprogram::XConnection x;
     if (!x.get())
         return wxImage();
-    const wxImage screen = x.capture(DefaultRootWindow(x.get()));
-    return screen.GetSubImage(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
+    const auto shot = [&]
+    {
+        settle();
+        return x.capture(DefaultRootWindow(x.get()))
+            .GetSubImage(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
+    };
+    // The same picture twice in a row: the paints have reached the screen.
+    wxImage previous = shot();
+    for (int i = 0; i < 20; ++i)
+    {
+        wxImage next = shot();
+        if (next.GetWidth() == previous.GetWidth() && next.GetHeight() == previous.GetHeight() &&
+            std::equal(next.GetData(), next.GetData() + 3 * next.GetWidth() * next.GetHeight(), previous.GetData()))
+            return next;
+        previous = next;
+    }
+    return previous;
 }
 
 inline kem::u32 rgbAt(const wxImage& image, int x, int y)
@@ -157,7 +234,7 @@ protected:
     {
         if (frame)
             frame->Destroy();
-        settle(20);
+        settle();
         host.clear();
         UndoManager::destroyInstance();
     }
@@ -173,8 +250,24 @@ protected:
     {
         frame->Show();
         frame->Raise();
-        settle(300);
+        EXPECT_TRUE(settleUntil([this] { return frame->IsShownOnScreen(); }));
     }
+    // The page in its view, filling a shown window, laid out.
+    WebDocumentView* open(int width = 600, int height = 400)
+    {
+        makeFrame(width, height);
+        view = new WebDocumentView(frame, site.page, wxID_ANY);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(view, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        show();
+        frame->Layout();
+        EXPECT_TRUE(settleUntil([this] { return canvas()->GetClientSize().x > 100; }));
+        view->onSelectionChanged(false);
+        settle();
+        return view;
+    }
+    WebDocumentEditor* canvas() { return view->getEditor(); }
 
     SitePage site;
     kem::render::WebRendererWxWidgetsGraphicsContext renderer;
@@ -182,5 +275,6 @@ protected:
     FakeEditorHost host;
     ScopedRegistration<IEditorHost> registeredHost{editorHostSlot, &host};
     wxFrame* frame = nullptr;
+    WebDocumentView* view = nullptr;
 };
 } // namespace editortest

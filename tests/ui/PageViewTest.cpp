@@ -38,28 +38,12 @@ protected:
     PageView() = default;
     explicit PageView(ElementTypeCode pageCode) : EditorFixture(pageCode) {}
 
-    WebDocumentView* open(int width = 600, int height = 400)
-    {
-        makeFrame(width, height);
-        view = new WebDocumentView(frame, site.page, wxID_ANY);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(view, 1, wxEXPAND);
-        frame->SetSizer(sizer);
-        show();
-        frame->Layout();
-        view->onSelectionChanged(false);
-        settle();
-        return view;
-    }
     void select(WebHierarchicalElement* element)
     {
         host.setSelectedElement(element, true, false);
         view->onSelectionChanged(true);
         settle();
     }
-    WebDocumentEditor* canvas() { return view->getEditor(); }
-
-    WebDocumentView* view = nullptr;
 };
 
 class ResponsivePageView : public PageView
@@ -220,6 +204,40 @@ TEST_F(PageView, MultiSelectionShowsCornerMarkersOnEveryListedElement)
     }
 }
 
+TEST_F(PageView, ElementsThatBecomeInvisibleLeaveTheSelectionAndThePanesAreTold)
+{
+    WebDocumentNode* first = site.box(40, 40, 60, 60, red);
+    WebDocumentNode* second = site.box(200, 40, 60, 60, blue);
+    WebDocumentNode* third = site.box(300, 40, 60, 60, blue);
+    open();
+    host.addToSelection(second);
+    host.addToSelection(third);
+    host.setSelectedElement(first, false, false);
+    view->onSelectionChanged(true);
+    const int told = host.notifications;
+
+    // A listed element hidden: it leaves the list, the selection stays.
+    third->setVisible(false);
+    canvas()->refreshView(false, false);
+    EXPECT_EQ(host.list.size(), 1u);
+    EXPECT_EQ(host.getSelectedElement(), first);
+    EXPECT_EQ(host.notifications, told + 1);
+
+    // The selected element hidden: the last visible listed one follows it.
+    first->setVisible(false);
+    canvas()->refreshView(false, false);
+    EXPECT_EQ(host.getSelectedElement(), second);
+    EXPECT_EQ(host.notifications, told + 2);
+
+    // Nothing visible left: nothing selected, and that is told too.
+    host.clearList();
+    second->setVisible(false);
+    canvas()->refreshView(false, false);
+    EXPECT_EQ(host.getSelectedElement(), nullptr);
+    EXPECT_EQ(host.notifications, told + 3);
+    EXPECT_FALSE(canvas()->getHandle(0).visible);
+}
+
 TEST_F(PageView, ScrollBarsFollowThePageAndTheWheelScrollsIt)
 {
     site.box(20, 100, 50, 20, red);
@@ -369,16 +387,15 @@ TEST_F(ResponsivePageView, ANarrowerWindowLowersThePreviewWidthAndAWiderOneKeeps
     EXPECT_EQ(view->getPreviewWidthSetting(), 1024);
 
     frame->SetClientSize(500, 500);
-    settle();
+    ASSERT_TRUE(editortest::settleUntil([this] { return canvas()->GetClientSize().x < 500; }));
     const s32 canvasWidth = canvas()->GetClientSize().x;
-    EXPECT_LT(canvasWidth, 500);
     // The canvas's width then, with or without the vertical bar that the
     // page wider than the canvas called for.
     const s32 lowered = view->getPreviewWidthSetting();
     EXPECT_LE(lowered, canvasWidth);
     EXPECT_GE(lowered, canvasWidth - view->getVerticalScrollBar()->GetBestSize().x);
     frame->SetClientSize(900, 500);
-    settle();
+    ASSERT_TRUE(editortest::settleUntil([this] { return canvas()->GetClientSize().x > 800; }));
     EXPECT_EQ(view->getPreviewWidthSetting(), lowered);
 }
 

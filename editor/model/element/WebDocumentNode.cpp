@@ -212,7 +212,7 @@ bool WebDocumentNode::dragTableSeparator(s32, s32, UndoManager*)
     return false;
 }
 
-bool WebDocumentNode::drawsResizeHandles() const
+bool WebDocumentNode::drawsResizeHandles(bool) const
 {
     return true;
 }

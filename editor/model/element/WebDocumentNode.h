@@ -176,7 +176,9 @@ public:
     // for none, 1 for a row separator, 2 for a column separator.
     virtual bool hitTestTableSeparator(kem::s32 x, kem::s32 y, kem::s32& kind);
     virtual bool dragTableSeparator(kem::s32 x, kem::s32 y, UndoManager* undo);
-    virtual bool drawsResizeHandles() const;
+    // Whether the editor outlines the selected element; a table cell
+    // answers the opposite of multiSelectionEmpty.
+    virtual bool drawsResizeHandles(bool multiSelectionEmpty) const;
 
     // --- outline geometry and hit tests (WebDocumentNodeOutline.cpp) ---
 
