@@ -102,7 +102,16 @@ public:
     virtual void setClipRect(const kem::core::recti& rect) = 0;
     virtual void setClipPolygon(const kem::core::array<kem::core::position2df>& points) = 0;
     virtual void setClipOutsidePolygon(const kem::core::array<kem::core::position2df>& points) = 0;
+    // Ends the clips set since the target was attached; a limit set by
+    // limitToArea stays.
     virtual void resetClip() = 0;
+    // Narrows the drawing on the attached target to area (target pixels, x2
+    // and y2 exclusive) until the next setTarget, so that repainting a part
+    // costs that part only: what lies wholly outside it is skipped
+    // (isRectVisible answers false) and no clip, not even after resetClip,
+    // reaches beyond it. Inside it the pixels are those the whole target
+    // gets. Base: nothing.
+    virtual void limitToArea(const kem::core::recti& /*area*/) {}
     virtual void fillRect(const kem::core::recti& rect, u32 fillColor, s32 lineWidth, u32 lineColor, bool dotted,
                           bool dashed, bool antiAliased = false, WebImage* target = nullptr) = 0;
     virtual void drawRectOutline(const kem::core::recti& rect, u32 color, s32 width, bool dotted, bool dashed) = 0;

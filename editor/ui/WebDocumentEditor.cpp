@@ -185,6 +185,8 @@ void WebDocumentEditor::syncWithSelection()
 void WebDocumentEditor::relayoutPage()
 {
     relayoutPending = false;
+    // Whatever was drawn may have moved.
+    pixels.invalidate();
     if (!page || relayoutNesting >= maxRelayoutNesting)
         return;
     const wxSize size = scaledClientSize();
@@ -418,7 +420,7 @@ void WebDocumentEditor::onMouseWheel(wxMouseEvent& event)
     if (position == bar->GetThumbPosition())
         return;
     bar->SetThumbPosition(position);
-    Refresh(false);
+    showScrolled();
 }
 
 void WebDocumentEditor::scrollTo(s32 x, s32 y)
@@ -432,7 +434,7 @@ void WebDocumentEditor::scrollTo(s32 x, s32 y)
             const s32 target = bar == view->getHorizontalScrollBar() ? x : y;
             bar->SetThumbPosition(std::clamp(target, 0, std::max(0, bar->GetRange() - bar->GetThumbSize())));
         }
-    Refresh(false);
+    showScrolled();
 }
 
 void WebDocumentEditor::onAutoScrollTimer(wxTimerEvent&)

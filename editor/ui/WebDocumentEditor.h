@@ -5,6 +5,7 @@
 #include "core/kemGeometry.h"
 #include "core/kemString.h"
 #include "model/tree/ElementTypeCodes.h"
+#include "ui/CanvasPixelCache.h"
 #include "ui/PageCanvasGeometry.h"
 
 #include <wx/bitmap.h>
@@ -62,6 +63,17 @@ public:
     // keepLayout: repaint only; deferLayout: relayout at the start of the
     // next paint; neither: relayout now and repaint.
     void refreshView(bool keepLayout, bool deferLayout);
+    // Every refresh, from wherever it comes, marks the pixels drawn so far
+    // in that area out of date.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // The scroll bars moved and nothing else changed: the next paint moves
+    // the pixels drawn so far and draws only what came into view.
+    void showScrolled();
+    // Draws the page and the selection aids as the canvas shows them into
+    // dc, whose origin is the canvas's top-left, touching only area (window
+    // pixels); relayouts first when one is pending. The paint draws through
+    // it.
+    void paintTo(wxDC& dc, const wxRect& area);
     // After the selection or the model changed: handles, inline text
     // editing as the selected element asks, repaint; no relayout.
     void syncWithSelection();
@@ -189,7 +201,6 @@ private:
     void onAutoScrollTimer(wxTimerEvent& event);
     void onCaretTimer(wxTimerEvent& event);
 
-    void paintPage(wxDC& dc);
     void paintSelectionAids();
     void dropInvisibleFromSelection();
     void updateCursor(kem::s32 x, kem::s32 y);
@@ -237,6 +248,7 @@ private:
     bool updatingScrollbars = false;
     canvasgeometry::WheelScroll verticalWheel;
     canvasgeometry::WheelScroll horizontalWheel;
+    CanvasPixelCache pixels;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -11,6 +11,7 @@
 #include "ui/WebDocumentView.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 
 #include <algorithm>
 
@@ -40,10 +41,40 @@ void WebDocumentEditor::onPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc(this);
     if (!view)
         return;
-    paintPage(dc);
+    if (relayoutPending)
+        relayoutPage();
+    // Pixels moved by a scroll are the pixels the page gives there only
+    // while a window pixel is a document pixel.
+    const float scale = contentScale();
+    pixels.follow(GetClientSize(), {static_cast<s32>(static_cast<float>(getScrollX()) * scale),
+                                    static_cast<s32>(static_cast<float>(getScrollY()) * scale)});
+    if (scale != 1.0f)
+        pixels.invalidate();
+    wxBitmap& shown = pixels.getPixels();
+    if (!shown.IsOk())
+        return;
+    if (const wxRect stale = pixels.getStaleArea(); !stale.IsEmpty())
+    {
+        wxMemoryDC memory(shown);
+        paintTo(memory, stale);
+        pixels.markDrawn();
+    }
+    // The toolkit takes only the update region to the screen.
+    dc.DrawBitmap(shown, 0, 0);
 }
 
-void WebDocumentEditor::paintPage(wxDC& dc)
+void WebDocumentEditor::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    pixels.invalidate(rect);
+    wxPanel::Refresh(eraseBackground, rect);
+}
+
+void WebDocumentEditor::showScrolled()
+{
+    wxPanel::Refresh(false);
+}
+
+void WebDocumentEditor::paintTo(wxDC& dc, const wxRect& area)
 {
     if (relayoutPending)
         relayoutPage();
@@ -58,6 +89,8 @@ void WebDocumentEditor::paintPage(wxDC& dc)
                               outlines ? outlineMode : editorMode);
     if (!target.isAttached())
         return;
+    // Window pixels are the target's.
+    renderer->limitToArea(recti(area.x, area.y, area.x + area.width, area.y + area.height));
     const kem::core::array<s32>& layers = page->getDrawLayers();
     for (kem::u32 i = 0; i < static_cast<kem::u32>(page->getDrawLayerCount()); ++i)
     {

@@ -209,5 +209,5 @@ void WebDocumentView::onScroll(wxScrollEvent& event)
     if (widthSlider && event.GetEventObject() == widthSlider)
         return;
     if (editor)
-        editor->Refresh(true);
+        editor->showScrolled();
 }

@@ -156,6 +156,70 @@ TEST_P(RendererDrawing, ClipRectAndResetClip)
     EXPECT_TRUE(isNear(image, 75, 75, 0x0000ff));
 }
 
+TEST_P(RendererDrawing, DrawingLimitedToAnAreaSkipsWhatLiesOutsideAndNoClipLeavesIt)
+{
+    const auto triangle = polygon({{0, 0}, {100, 0}, {0, 100}});
+    const wxImage image = paint(100, 100,
+                                [&triangle](auto& r)
+                                {
+                                    r.limitToArea(recti(20, 20, 60, 60));
+                                    EXPECT_FALSE(r.isRectVisible(recti(70, 10, 90, 90)));
+                                    EXPECT_FALSE(r.isRectVisible(recti(0, 0, 15, 100)));
+                                    EXPECT_TRUE(r.isRectVisible(recti(50, 50, 90, 90)));
+                                    r.setClipRect(recti(0, 0, 100, 40));
+                                    r.fillRect(recti(0, 0, 100, 100), Red, 0, Black, false, false);
+                                    r.resetClip();
+                                    r.fillRect(recti(0, 45, 100, 50), Blue, 0, Black, false, false);
+                                    r.setClipPolygon(triangle);
+                                    r.resetClip();
+                                    r.drawLine(0, 55, 100, 55, Black, 3, false, false);
+                                });
+    EXPECT_TRUE(isNear(image, 30, 30, 0xff0000));
+    EXPECT_TRUE(isNear(image, 30, 47, 0x0000ff));
+    EXPECT_TRUE(isNear(image, 30, 55, 0x000000));
+    EXPECT_EQ(countInked(image, 0, 0, 100, 20), 0);
+    EXPECT_EQ(countInked(image, 0, 60, 100, 100), 0);
+    EXPECT_EQ(countInked(image, 0, 0, 20, 100), 0);
+    EXPECT_EQ(countInked(image, 60, 0, 100, 100), 0);
+
+    // The limit lasts for one target.
+    const wxImage next =
+        paint(100, 100, [](auto& r) { r.fillRect(recti(0, 0, 100, 100), Red, 0, Black, false, false); });
+    EXPECT_TRUE(isNear(next, 5, 5, 0xff0000));
+    EXPECT_TRUE(isNear(next, 95, 95, 0xff0000));
+}
+
+TEST_P(RendererDrawing, AnOutlineCutAtTheTargetsEdgeKeepsItsDotsWhereTheWholeOutlineHasThem)
+{
+    // Far taller than the target, so that it is cut above and below: scrolled
+    // by any amount, the rows both pictures show are the same.
+    struct SPen
+    {
+        s32 width;
+        bool dotted;
+        bool dashed;
+    };
+    for (const SPen pen : {SPen{1, true, false}, SPen{2, true, false}, SPen{3, false, true}})
+    {
+        const auto draw = [pen](auto& r)
+        {
+            r.drawRectOutline(recti(10, -400, 80, 500), Black, pen.width, pen.dotted, pen.dashed);
+            r.fillRect(recti(90, -300, 95, 600), Red, pen.width, Blue, pen.dotted, pen.dashed);
+        };
+        const wxImage top = paint(100, 100, draw);
+        for (const int scroll : {1, 7, 37})
+        {
+            const wxImage scrolled = paint(100, 100, draw, 1.0f, 0, scroll);
+            int differing = 0;
+            for (int y = 0; y + scroll < 100; ++y)
+                for (int x = 0; x < 100; ++x)
+                    differing += rgb(scrolled, x, y) != rgb(top, x, y + scroll) ? 1 : 0;
+            EXPECT_EQ(differing, 0) << "width " << pen.width << (pen.dotted ? " dotted" : " dashed") << ", scrolled by "
+                                    << scroll;
+        }
+    }
+}
+
 TEST_P(RendererDrawing, ImageAtZoomOneAndTwo)
 {
     RefPtr<WebImage> image = solidImage(10, 10, Red);
@@ -282,6 +346,57 @@ TEST_P(RendererDrawing, TextIsDrawnInsideItsMeasuredBox)
     EXPECT_GT(countInked(image, 10, 10, 10 + w, 10 + h), 50);
     EXPECT_EQ(countInked(image, 0, 0, 200, 8), 0);
     EXPECT_EQ(countInked(image, 12 + w, 0, 200, 60), 0);
+}
+
+TEST(RendererText, BothRenderersDrawTextPixelForPixelAlike)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    struct SCase
+    {
+        const char* name;
+        kem::render::TextStyle style;
+        const char16_t* text;
+    };
+    kem::render::TextStyle bold = dejaVu(13, 0xff204080);
+    bold.flags = kem::render::TextStyle::Bold;
+    kem::render::TextStyle italicUnderlined = dejaVu(17, 0xffc02020);
+    italicUnderlined.flags = kem::render::TextStyle::Italic | kem::render::TextStyle::Underline;
+    kem::render::TextStyle serif = dejaVu(9);
+    serif.fontFamily = u"Liberation Serif";
+    const SCase cases[] = {
+        {"plain", dejaVu(11), u"Quillfold draws the page"},
+        {"bold, coloured", bold, u"Bold words, 123"},
+        {"italic, underlined", italicUnderlined, u"Slanted and underlined"},
+        {"another face", serif, u"Serif \u00e9t\u00e9 \u00fc"},
+    };
+    for (const SCase& c : cases)
+    {
+        const auto draw = [&c](kem::render::WebRendererWxWidgets& r)
+        {
+            // Once more after a shape, which the graphics context draws.
+            r.drawText(7, 5, c.style, stringw(c.text));
+            r.drawLine(0, 40, 300, 40, Black, 1, false, false);
+            r.drawText(11, 45, c.style, stringw(c.text));
+        };
+        wxImage pictures[2];
+        for (const Kind kind : {Kind::DeviceContext, Kind::GraphicsContext})
+        {
+            const auto renderer = makeRenderer(kind);
+            Canvas canvas(300, 80);
+            {
+                ScopedRenderTarget target(renderer.get(), canvas.context(), 1.0f, 1.0f, 300, 80, 0, 0);
+                ASSERT_TRUE(target.isAttached());
+                draw(*renderer);
+            }
+            pictures[kind == Kind::GraphicsContext ? 1 : 0] = canvas.finish();
+        }
+        EXPECT_GT(countInked(pictures[0], 0, 0, 300, 38), 30) << c.name;
+        int differing = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 300; ++x)
+                differing += rgb(pictures[0], x, y) != rgb(pictures[1], x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << c.name;
+    }
 }
 
 TEST_P(RendererDrawing, NativeControlsDrawEveryKind)

@@ -5,6 +5,9 @@
 
 #include "PageEditorTestSupport.h"
 
+#include "elements/WebDocumentShapeNode.h"
+#include "model/richtext/WebDocumentTextNode.h"
+#include "model/richtext/WebTextAttributesChangeAccess.h"
 #include "render/wx/WxText.h"
 #include "ui/NonFocusingScrollbar.h"
 #include "ui/WebDocumentEditor.h"
@@ -15,6 +18,8 @@
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
+
+#include <set>
 
 using editortest::EditorFixture;
 using editortest::rgbAt;
@@ -63,6 +68,69 @@ protected:
     }
     std::string presetShown() { return view->getPresetCombo()->GetStringSelection().utf8_string(); }
 };
+
+// Draws as the application's renderer does and notes the colour of every
+// filled rectangle that reaches the target.
+class FillNotingRenderer : public kem::render::WebRendererWxWidgetsGraphicsContext
+{
+public:
+    void fillRect(const kem::core::recti& rect, kem::u32 fillColor, s32 lineWidth, kem::u32 lineColor, bool dotted,
+                  bool dashed, bool antiAliased, kem::render::WebImage* target) override
+    {
+        if (!target && isRectVisible(rect))
+            filled.insert(fillColor);
+        WebRendererWxWidgetsGraphicsContext::fillRect(rect, fillColor, lineWidth, lineColor, dotted, dashed,
+                                                      antiAliased, target);
+    }
+
+    std::set<kem::u32> filled;
+};
+
+// A page of 60 boxes, 40 pixels high every 50, each of its own colour.
+kem::u32 stackedBoxColour(int index)
+{
+    return 0xff000000u | static_cast<kem::u32>(0x102030 + index * 0x030201);
+}
+
+void wheelNotches(WebDocumentEditor* canvas, int notches)
+{
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120 * notches;
+    wheel.m_wheelDelta = 120;
+    wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    canvas->GetEventHandler()->ProcessEvent(wheel);
+}
+
+// As the bar itself reports a dragged thumb.
+void dragThumb(wxScrollBar* bar, int position)
+{
+    bar->SetThumbPosition(position);
+    wxScrollEvent moved(wxEVT_SCROLL_THUMBTRACK, bar->GetId(), position,
+                        bar->GetWindowStyle() & wxSB_VERTICAL ? wxVERTICAL : wxHORIZONTAL);
+    moved.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(moved);
+}
+
+void writeWords(WebDocumentTextNode& text, const char16_t* words)
+{
+    text.insertText(words, 0, nullptr);
+    STextAttributeChange font;
+    font.fontFamily = u"DejaVu Sans";
+    font.changeFontFamily = true;
+    text.changeTextAttributes(nullptr, true, font);
+}
+
+// How many pixels of two pictures of one size differ; the first place where
+// they do in where.
+int differingPixels(const wxImage& a, const wxImage& b, wxPoint& where)
+{
+    int count = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (rgbAt(a, x, y) != rgbAt(b, x, y) && count++ == 0)
+                where = wxPoint(x, y);
+    return count;
+}
 
 // The outline colours, softened at the dots' ends by anti-aliasing.
 bool isGrey(kem::u32 rgb)
@@ -329,4 +397,110 @@ TEST_F(ResponsivePageView, ANarrowerWindowLowersThePreviewWidthAndAWiderOneKeeps
     frame->SetClientSize(900, 500);
     ASSERT_TRUE(editortest::settleUntil([this] { return canvas()->GetClientSize().x > 800; }));
     EXPECT_EQ(view->getPreviewWidthSetting(), lowered);
+}
+
+TEST_F(PageView, AWheelNotchDrawsOnlyTheStripThatCameIntoView)
+{
+    for (int i = 0; i < 60; ++i)
+        site.box(20, 10 + 50 * i, 200, 40, stackedBoxColour(i));
+    FillNotingRenderer noting;
+    ScopedRegistration<kem::render::WebRenderer> registered{kem::render::globalRendererSlot, &noting};
+    open(600, 400);
+    const s32 height = canvas()->GetClientSize().y;
+    ASSERT_GT(height, 200);
+    noting.filled.clear();
+
+    wheelNotches(canvas(), 1);
+    canvas()->Update();
+    settle();
+    ASSERT_EQ(canvas()->getScrollY(), 60);
+    // The strip that came in at the bottom shows the document from 60 +
+    // height - 60 to 60 + height: the boxes there are drawn, those that
+    // stayed in view are moved, not drawn again.
+    for (int i = 0; i < 60; ++i)
+    {
+        const s32 top = 10 + 50 * i;
+        const s32 bottom = top + 40;
+        const bool inStrip = bottom > height && top < height + 60;
+        const bool stayed = top >= 60 && bottom < height;
+        if (inStrip)
+        {
+            EXPECT_TRUE(noting.filled.count(stackedBoxColour(i))) << "box " << i << " came into view";
+        }
+        if (stayed)
+        {
+            EXPECT_FALSE(noting.filled.count(stackedBoxColour(i))) << "box " << i << " was in view already";
+        }
+    }
+}
+
+TEST_F(PageView, ScrolledByWheelOrBarTheCanvasShowsWhatAFullRepaintShows)
+{
+    // Boxes with borders, words, a heading and a shape down a tall page, and
+    // a selected element whose dotted outline and handles cross every strip
+    // a scroll brings in.
+    for (int i = 0; i < 24; ++i)
+    {
+        WebDocumentNode* box = site.box(20 + (i % 3) * 40, 15 + 90 * i, 150, 70, stackedBoxColour(i * 2));
+        box->setBorderMode(WebDocumentNode::EBRD_DOTTED, nullptr);
+        box->setBorderWidth(1 + i % 3, nullptr);
+        box->setBorderColor(0xff203040, nullptr);
+    }
+    for (int i = 0; i < 8; ++i)
+    {
+        auto& text = site.add<WebDocumentTextNode>(i % 2 ? ElementType::Heading : ElementType::TextNode);
+        text.setPosition(240, 40 + 260 * i, nullptr);
+        text.setSizeWithUndo(260, -1, nullptr);
+        writeWords(text, u"Words on the page, over two lines of the text box");
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& shape = site.add<WebDocumentShapeNode>(ElementType::Shape);
+        shape.setPosition(380, 120 + 520 * i, nullptr);
+        writeWords(shape, u"Shape");
+    }
+    WebDocumentNode* tall = site.box(200, 100, 330, 1900, 0xffe8f0ff);
+    tall->setBackgroundMode(WebDocumentNode::EBM_NONE, nullptr);
+    open(600, 400);
+    select(tall);
+    ASSERT_TRUE(view->getVerticalScrollBar()->IsShown());
+
+    const auto expectAsFullRepaint = [this](const char* how)
+    {
+        const wxImage scrolled = screenPixels(canvas());
+        canvas()->Refresh();
+        const wxImage full = screenPixels(canvas());
+        ASSERT_TRUE(scrolled.IsOk() && full.IsOk());
+        wxPoint where;
+        EXPECT_EQ(differingPixels(scrolled, full, where), 0)
+            << how << " at scroll " << canvas()->getScrollY() << ", first at " << where.x << "," << where.y;
+    };
+    wheelNotches(canvas(), 1);
+    expectAsFullRepaint("one notch down");
+    wheelNotches(canvas(), 3);
+    expectAsFullRepaint("three notches down");
+    wheelNotches(canvas(), -1);
+    expectAsFullRepaint("one notch up");
+    // A notch of the real wheel, through the X server and the toolkit.
+    const s32 before = canvas()->getScrollY();
+    {
+        const xprogram::XConnection x;
+        ASSERT_NE(x.get(), nullptr);
+        const wxPoint inside = canvas()->ClientToScreen(wxPoint(100, 100));
+        XTestFakeMotionEvent(x.get(), -1, inside.x, inside.y, CurrentTime);
+        XTestFakeButtonEvent(x.get(), 5, True, CurrentTime);
+        XTestFakeButtonEvent(x.get(), 5, False, CurrentTime);
+        XSync(x.get(), False);
+    }
+    settle();
+    EXPECT_EQ(canvas()->getScrollY(), before + 60);
+    expectAsFullRepaint("a notch of the wheel under the pointer");
+    wxScrollBar* bar = view->getVerticalScrollBar();
+    dragThumb(bar, bar->GetThumbPosition() + 37);
+    expectAsFullRepaint("thumb dragged down");
+    dragThumb(bar, bar->GetThumbPosition() - 250);
+    expectAsFullRepaint("thumb dragged up");
+    dragThumb(bar, bar->GetThumbPosition() + 2000);
+    expectAsFullRepaint("thumb dragged by more than the canvas");
+    EXPECT_GT(canvas()->getScrollY(), 0);
 }

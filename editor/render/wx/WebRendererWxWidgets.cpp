@@ -108,6 +108,8 @@ bool WebRendererWxWidgets::setTarget(wxDC* newDC, f32 newZoom, f32 newDeviceScal
         releaseUnusedImages(false);
     setTargetFields(edited, selected, newMode);
     setTargetArea(width, height, newScrollX, newScrollY);
+    drawnArea = rect64(0, 0, width, height);
+    areaLimited = false;
     dc = newDC;
     measurements.clear();
     forgetOneLayout();
@@ -241,12 +243,41 @@ position2di WebRendererWxWidgets::docToDevicePoint(s32 x, s32 y) const
 
 bool WebRendererWxWidgets::isOutsideTarget(const rect64& mapped) const
 {
-    return mapped.x2 < 0 || targetWidth < mapped.x1 || mapped.y2 < 0 || targetHeight < mapped.y1;
+    return mapped.x2 < drawnArea.x1 || drawnArea.x2 < mapped.x1 || mapped.y2 < drawnArea.y1 || drawnArea.y2 < mapped.y1;
 }
 
 bool WebRendererWxWidgets::isRectVisible(const recti& rect) const
 {
     return !isOutsideTarget(docToDeviceRect64(widen(rect)));
+}
+
+bool WebRendererWxWidgets::clipOutlineToTarget(const rect64& mapped, s32 lineWidth, bool dotted, bool dashed,
+                                               wxRect& clipped) const
+{
+    const s64 margin = outlineMargin(lineWidth);
+    // The toolkit's patterns (wxWidgets 3.2 on cairo) repeat after 2 (width
+    // + 1) pixels for dots, after 15 for short dashes.
+    const s64 width = std::clamp<s64>(lineWidth, 0, s64(1) << 20);
+    const s64 period = lineWidth <= 0 ? 1 : (dotted ? 2 * (width + 1) : (dashed ? 15 : 1));
+    if (period == 1)
+        return clipToTarget(mapped, margin, clipped);
+    const rect64 reach(std::min(mapped.x1, mapped.x2) - margin, std::min(mapped.y1, mapped.y2) - margin,
+                       std::max(mapped.x1, mapped.x2) + margin, std::max(mapped.y1, mapped.y2) + margin);
+    if (isOutsideTarget(reach))
+        return false;
+    // An edge is moved by whole periods only: the dots of the part that is
+    // seen fall where the whole rectangle puts them, whatever part of the
+    // page the target shows.
+    const auto pullUp = [period](s64 edge, s64 limit)
+    { return edge < limit ? edge + (limit - edge) / period * period : edge; };
+    const auto pullDown = [period](s64 edge, s64 limit)
+    { return edge > limit ? edge - (edge - limit) / period * period : edge; };
+    const s64 x1 = pullUp(std::min(mapped.x1, mapped.x2), -margin);
+    const s64 y1 = pullUp(std::min(mapped.y1, mapped.y2), -margin);
+    const s64 x2 = pullDown(std::max(mapped.x1, mapped.x2), targetWidth + margin);
+    const s64 y2 = pullDown(std::max(mapped.y1, mapped.y2), targetHeight + margin);
+    clipped = wxRect(saturateToInt(x1), saturateToInt(y1), saturateToInt(x2 - x1), saturateToInt(y2 - y1));
+    return true;
 }
 
 bool WebRendererWxWidgets::clipToArea(const rect64& r, s64 width, s64 height, s64 margin, wxRect& clipped)
@@ -263,6 +294,13 @@ bool WebRendererWxWidgets::clipToArea(const rect64& r, s64 width, s64 height, s6
 
 bool WebRendererWxWidgets::clipToTarget(const rect64& mapped, s64 margin, wxRect& clipped) const
 {
+    // Clipped to the whole target even when drawing is limited to a part,
+    // so that a part shows what the whole would (where a dotted edge's dots
+    // fall depends on where the edge starts).
+    const rect64 reach(std::min(mapped.x1, mapped.x2) - margin, std::min(mapped.y1, mapped.y2) - margin,
+                       std::max(mapped.x1, mapped.x2) + margin, std::max(mapped.y1, mapped.y2) + margin);
+    if (isOutsideTarget(reach))
+        return false;
     return clipToArea(mapped, targetWidth, targetHeight, margin, clipped);
 }
 
@@ -313,8 +351,37 @@ void WebRendererWxWidgets::setClipOutsidePolygon(const array<position2df>& point
 
 void WebRendererWxWidgets::resetClip()
 {
-    if (dc)
-        dc->DestroyClippingRegion();
+    if (!dc)
+        return;
+    dc->DestroyClippingRegion();
+    if (wxRect limit; getAreaLimit(limit))
+        dc->SetClippingRegion(limit);
+}
+
+void WebRendererWxWidgets::limitToArea(const recti& area)
+{
+    if (!dc)
+        return;
+    const rect64 r = widen(area);
+    drawnArea =
+        rect64(std::max<s64>(std::min(r.x1, r.x2), 0), std::max<s64>(std::min(r.y1, r.y2), 0),
+               std::min<s64>(std::max(r.x1, r.x2), targetWidth), std::min<s64>(std::max(r.y1, r.y2), targetHeight));
+    areaLimited = true;
+    wxRect limit;
+    getAreaLimit(limit);
+    dc->SetClippingRegion(limit);
+}
+
+bool WebRendererWxWidgets::getAreaLimit(wxRect& limit) const
+{
+    if (!areaLimited)
+        return false;
+    if (drawnArea.x2 <= drawnArea.x1 || drawnArea.y2 <= drawnArea.y1)
+        limit = wxRect(-1, -1, 0, 0);
+    else
+        limit = wxRect(static_cast<int>(drawnArea.x1), static_cast<int>(drawnArea.y1),
+                       static_cast<int>(drawnArea.x2 - drawnArea.x1), static_cast<int>(drawnArea.y2 - drawnArea.y1));
+    return true;
 }
 
 // --- shapes ---
@@ -384,7 +451,7 @@ void WebRendererWxWidgets::fillRect(const recti& rect, u32 fillColor, s32 lineWi
         return;
     }
     wxRect r;
-    if (!dc || !clipToTarget(docToDeviceRect64(widen(rect)), outlineMargin(lineWidth), r))
+    if (!dc || !clipOutlineToTarget(docToDeviceRect64(widen(rect)), lineWidth, dotted, dashed, r))
         return;
     dc->SetPen(pen);
     dc->SetBrush(brush);
@@ -394,7 +461,7 @@ void WebRendererWxWidgets::fillRect(const recti& rect, u32 fillColor, s32 lineWi
 void WebRendererWxWidgets::drawRectOutline(const recti& rect, u32 color, s32 width, bool dotted, bool dashed)
 {
     wxRect r;
-    if (!dc || width <= 0 || !clipToTarget(docToDeviceRect64(widen(rect)), outlineMargin(width), r))
+    if (!dc || width <= 0 || !clipOutlineToTarget(docToDeviceRect64(widen(rect)), width, dotted, dashed, r))
         return;
     dc->SetPen(makePen(color, width, dotted, dashed));
     dc->SetBrush(*wxTRANSPARENT_BRUSH);

@@ -66,6 +66,7 @@ public:
     void setClipPolygon(const kem::core::array<kem::core::position2df>& points) override;
     void setClipOutsidePolygon(const kem::core::array<kem::core::position2df>& points) override;
     void resetClip() override;
+    void limitToArea(const kem::core::recti& area) override;
     void fillRect(const kem::core::recti& rect, u32 fillColor, s32 lineWidth, u32 lineColor, bool dotted, bool dashed,
                   bool antiAliased = false, WebImage* target = nullptr) override;
     void drawRectOutline(const kem::core::recti& rect, u32 color, s32 width, bool dotted, bool dashed) override;
@@ -119,6 +120,10 @@ public:
     kem::core::position2d<s64> docToDevicePoint64(s64 x, s64 y) const;
     // Makes the style's font current on the target context.
     virtual void selectFont(const TextStyle& style);
+    // Where a text drawn at the document point (x, y) starts on the target,
+    // its line's baseline placed as the browser places it; selects the
+    // style's font.
+    kem::core::position2di textOrigin(s32 x, s32 y, const TextStyle& style);
 
     // The font for style at the current zoom (a few kept).
     wxFont makeFont(const TextStyle& style);
@@ -162,9 +167,12 @@ public:
     void setInstalledFaceNames(const kem::core::array<kem::core::stringw>& names);
 
 protected:
-    // True when a mapped rectangle lies wholly outside the target (touching
-    // counts as inside).
+    // True when a mapped rectangle lies wholly outside the target, or outside
+    // the area it is limited to (touching counts as inside).
     bool isOutsideTarget(const rect64& mapped) const;
+    // The limit of limitToArea as the toolkit takes it; false while there is
+    // none.
+    bool getAreaLimit(wxRect& limit) const;
     // A mapped rectangle as the toolkit takes it: normalised and clipped to
     // the target grown by `margin` on every side (what lies beyond is not
     // seen), so that it fits int and the toolkit's own sums. False when
@@ -172,6 +180,9 @@ protected:
     // of width x height at (0, 0), an image's pixels for instance.
     bool clipToTarget(const rect64& mapped, s64 margin, wxRect& clipped) const;
     static bool clipToArea(const rect64& r, s64 width, s64 height, s64 margin, wxRect& clipped);
+    // clipToTarget for a rectangle outlined with a pen of that width and
+    // style: dots and dashes stay where the whole rectangle has them.
+    bool clipOutlineToTarget(const rect64& mapped, s32 lineWidth, bool dotted, bool dashed, wxRect& clipped) const;
     // For what cannot be clipped (the colours of a gradient, the shape of an
     // ellipse): true when the rectangle lies within +-2^29.
     static bool fitsToolkit(const rect64& r);
@@ -226,6 +237,10 @@ protected:
 
     wxDC* dc = nullptr;
     ETargetKind targetKind = ETargetKind::None;
+    // The part of the target drawn on, in target pixels: the whole target
+    // unless limitToArea narrowed it.
+    rect64 drawnArea;
+    bool areaLimited = false;
     // The fonts made last, the latest first: a page's texts and its links
     // take turns, and the texts told ahead take turns with those measured.
     struct SMadeFont

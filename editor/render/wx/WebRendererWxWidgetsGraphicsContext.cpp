@@ -2,6 +2,7 @@
 
 #include "core/PixelRounding.h"
 #include "render/wx/WebImageWxWidgets.h"
+#include "render/wx/WxText.h"
 
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
@@ -162,8 +163,19 @@ void WebRendererWxWidgetsGraphicsContext::setClipOutsidePolygon(const array<posi
 void WebRendererWxWidgetsGraphicsContext::resetClip()
 {
     if (gc)
+    {
         gc->ResetClip();
+        if (wxRect limit; getAreaLimit(limit))
+            gc->Clip(limit.x, limit.y, limit.width, limit.height);
+    }
     WebRendererWxWidgets::resetClip();
+}
+
+void WebRendererWxWidgetsGraphicsContext::limitToArea(const recti& area)
+{
+    WebRendererWxWidgets::limitToArea(area);
+    if (wxRect limit; gc && getAreaLimit(limit))
+        gc->Clip(limit.x, limit.y, limit.width, limit.height);
 }
 
 // --- lines ---
@@ -410,6 +422,18 @@ void WebRendererWxWidgetsGraphicsContext::drawPictureScaled(const rect64& rect, 
 void WebRendererWxWidgetsGraphicsContext::drawText(s32 x, s32 y, const TextStyle& style, const stringw& text, s32 flag,
                                                    WebImage* target)
 {
-    WebRendererWxWidgets::drawText(x, y, style, text, flag, target);
+    // A graphics context made over a stand-in memory context draws nowhere
+    // the text would be seen.
+    if (target || !dc || !isGraphicsContextInUse() || gcMemoryDC)
+    {
+        WebRendererWxWidgets::drawText(x, y, style, text, flag, target);
+        return;
+    }
+    // The device context draws through a graphics context of its own too,
+    // and then measures the text again only to keep a bounding box nobody
+    // reads: a third of the time a page of text takes to paint.
+    const kem::core::position2di p = textOrigin(x, y, style);
+    gc->SetFont(dc->GetFont(), colourFromARGB(style.color));
+    gc->DrawText(toWx(text), p.X, p.Y);
 }
 } // namespace kem::render

@@ -34,6 +34,7 @@ public:
     void setClipPolygon(const kem::core::array<kem::core::position2df>& points) override;
     void setClipOutsidePolygon(const kem::core::array<kem::core::position2df>& points) override;
     void resetClip() override;
+    void limitToArea(const kem::core::recti& area) override;
     void fillRect(const kem::core::recti& rect, u32 fillColor, s32 lineWidth, u32 lineColor, bool dotted, bool dashed,
                   bool antiAliased = false, WebImage* target = nullptr) override;
     void drawLineF(f32 x1, f32 y1, f32 x2, f32 y2, u32 color, s32 width, bool dotted, bool dashed) override;

@@ -406,16 +406,22 @@ void WebRendererWxWidgets::drawText(s32 x, s32 y, const TextStyle& style, const 
     }
     if (!dc)
         return;
+    const position2di p = textOrigin(x, y, style);
+    dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc->SetTextForeground(colourFromARGB(style.color));
+    dc->DrawText(toWx(text), p.X, p.Y);
+}
+
+position2di WebRendererWxWidgets::textOrigin(s32 x, s32 y, const TextStyle& style)
+{
     const position2di p = docToDevicePoint(x, y);
     selectFont(style);
     // The text's lines are measured as the browser makes them: its baseline
     // goes where the browser puts it in such a line, not where the toolkit
     // puts it in its own.
     s32 baselineShift = 0;
-    if (PangoTextLayout::SLineMetrics line; browserLineMetrics(dc->GetFont(), line))
+    if (PangoTextLayout::SLineMetrics line; dc && browserLineMetrics(dc->GetFont(), line))
         baselineShift = line.normalBaseline - line.layoutBaseline;
-    dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc->SetTextForeground(colourFromARGB(style.color));
-    dc->DrawText(toWx(text), p.X, p.Y + baselineShift);
+    return position2di(p.X, p.Y + baselineShift);
 }
 } // namespace kem::render

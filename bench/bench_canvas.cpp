@@ -1,0 +1,393 @@
+// The page editor's canvas with the application's renderer, in a shown
+// window: a relayout and full repaint of a page of 500 mixed elements drawn
+// offscreen (goal under 8.3 ms), a keystroke in a rich text of 2,000
+// characters edited inline up to the repainted canvas (goal under 8 ms), and
+// one wheel notch on a page 10,000 pixels high (the repaint should cover only
+// the strip that came into view; painted_px counts its pixels). Run under a
+// display (scripts/run-with-display).
+
+#include "elements/ElementClasses.h"
+#include "elements/WebDocumentShapeNode.h"
+#include "model/element/WebDocumentNode.h"
+#include "model/page/Diagram.h"
+#include "model/richtext/WebDocumentTextNode.h"
+#include "model/richtext/WebTextAttributesChangeAccess.h"
+#include "model/site/WebDocument.h"
+#include "model/tree/ElementFactory.h"
+#include "model/tree/UndoManager.h"
+#include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
+#include "support/ScopedRegistration.h"
+#include "ui/IEditorHost.h"
+#include "ui/WebDocumentEditor.h"
+#include "ui/WebDocumentView.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/sizer.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+using kem::s32;
+using kem::u32;
+using kem::core::recti;
+using kem::core::stringw;
+
+namespace
+{
+constexpr int WindowWidth = 1280;
+constexpr int WindowHeight = 900;
+
+bool startGui()
+{
+    static const bool started = []
+    {
+        static int argc = 1;
+        static char name[] = "bench_canvas";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp());
+        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+            return false;
+        wxInitAllImageHandlers();
+        registerModelElementTypes();
+        registerPageElementTypes();
+        return true;
+    }();
+    return started;
+}
+
+// Lets the toolkit handle what is pending (sizes, paints) for a moment.
+void settle(int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    wxTheApp->Yield(true);
+}
+
+// The main window's part: only the selection.
+class SelectionHost : public IEditorHost
+{
+public:
+    WebHierarchicalElement* getSelectedElement() override { return selected.get(); }
+    bool setSelectedElement(WebHierarchicalElement* element, bool, bool) override
+    {
+        selected = kem::RefPtr<WebHierarchicalElement>::share(element);
+        return true;
+    }
+    const kem::core::array<WebHierarchicalElement*>& getSelectionList() override { return list; }
+    void removeFromSelection(WebHierarchicalElement*) override {}
+    void notifySelectionChanged() override {}
+    ElementTypeCode getCurrentToolType() override { return ElementType::Unknown; }
+    void setCurrentToolType(ElementTypeCode) override {}
+    void onToolSelected(wxCommandEvent&) override {}
+    bool isShowingInvisibleCharacters() override { return false; }
+    bool isShowingObjectOutlines() override { return false; }
+    void updateViews(bool, bool, bool, bool) override {}
+    bool isMainWindowActive() override { return true; }
+    bool isInSelection(const WebHierarchicalElement* element) override { return element == selected.get(); }
+    void addToSelection(WebHierarchicalElement*) override {}
+    WebHierarchicalElement* getFirstInSelectionList() override { return nullptr; }
+    void clearSelectionList() override {}
+
+    kem::RefPtr<WebHierarchicalElement> selected;
+    kem::core::array<WebHierarchicalElement*> list;
+};
+
+// The application's renderer, noting the area each paint was limited to.
+class AreaNotingRenderer : public kem::render::WebRendererWxWidgetsGraphicsContext
+{
+public:
+    void limitToArea(const recti& area) override
+    {
+        lastArea = area;
+        WebRendererWxWidgetsGraphicsContext::limitToArea(area);
+    }
+    recti lastArea;
+};
+
+const char16_t* const words[] = {u"Quillfold", u"draws", u"the", u"page", u"with", u"boxes", u"and", u"words"};
+
+void writeWords(WebDocumentTextNode& text, const stringw& content, s32 size)
+{
+    text.insertText(content, 0, nullptr);
+    STextAttributeChange font;
+    font.fontFamily = u"DejaVu Sans";
+    font.changeFontFamily = true;
+    font.fontSize = size;
+    font.changeFontSize = true;
+    text.changeTextAttributes(nullptr, true, font);
+}
+
+void place(WebDocumentNode& node, s32 x, s32 y, s32 width, s32 height)
+{
+    node.setPositionType(WebDocumentNode::EPT_FREE, nullptr);
+    node.setSizeXInPercent(false, nullptr);
+    node.setSizeYInPercent(false, nullptr);
+    node.setPosition(x, y, nullptr);
+    node.setSize(width, height, nullptr);
+}
+
+stringw fewWords(int seed, int count)
+{
+    stringw text;
+    for (int i = 0; i < count; ++i)
+    {
+        if (i > 0)
+            text += u' ';
+        text += stringw(words[(seed + i * 3) % 8]);
+    }
+    return text;
+}
+
+// A page in a site, shown in its view in a frame on the display, with the
+// application's renderer and a host owning the selection.
+class ShownPage
+{
+public:
+    ShownPage()
+    {
+        page = static_cast<Diagram*>(createElementByType(ElementType::Page, site.get(), nullptr));
+        page->drop();
+        page->setName(u"index.html");
+    }
+    ~ShownPage()
+    {
+        if (frame)
+            frame->Destroy();
+        settle(20);
+        host.selected.reset();
+        UndoManager::destroyInstance();
+    }
+
+    WebDocumentNode* box(s32 x, s32 y, s32 width, s32 height, u32 colour)
+    {
+        auto* node =
+            static_cast<WebDocumentNode*>(createElementByType(ElementType::ResponsiveContainer, page, nullptr));
+        node->drop();
+        place(*node, x, y, width, height);
+        node->setBackgroundColor(colour, nullptr);
+        node->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+        return node;
+    }
+    WebDocumentTextNode* text(ElementTypeCode code, s32 x, s32 y, s32 width, const stringw& content, s32 size)
+    {
+        auto* node = static_cast<WebDocumentTextNode*>(createElementByType(code, page, nullptr));
+        node->drop();
+        node->setPosition(x, y, nullptr);
+        node->setSizeWithUndo(width, -1, nullptr);
+        writeWords(*node, content, size);
+        return node;
+    }
+    void shape(s32 x, s32 y, s32 width, s32 height, u32 colour)
+    {
+        auto* node = static_cast<WebDocumentShapeNode*>(createElementByType(ElementType::Shape, page, nullptr));
+        node->drop();
+        place(*node, x, y, width, height);
+        node->setFillMode(WebDocumentShapeNode::EFM_COLOR);
+        node->setFillColor(colour);
+        writeWords(*node, u"Shape", 10);
+    }
+
+    // 500 elements in rows of ten over the given height: six coloured boxes
+    // of ten, two texts of a few words, a heading, a shape.
+    void fillWithMixedElements(s32 pageHeight)
+    {
+        const s32 rows = 50;
+        const s32 rowHeight = pageHeight / rows;
+        for (s32 i = 0; i < rows * 10; ++i)
+        {
+            const s32 x = 10 + (i % 10) * 125;
+            const s32 y = 10 + (i / 10) * rowHeight;
+            const u32 colour = 0xff000000u | (static_cast<u32>(i) * 2654435761u & 0xffffff);
+            switch (i % 10)
+            {
+            case 2:
+            case 7:
+                text(ElementType::TextNode, x, y, 115, fewWords(i, 6), 10);
+                break;
+            case 4:
+                text(ElementType::Heading, x, y, 115, fewWords(i, 2), 16);
+                break;
+            case 9:
+                shape(x, y, 115, std::min(70, rowHeight - 10), colour);
+                break;
+            default:
+                box(x, y, 115, std::min(70, rowHeight - 10), colour);
+                break;
+            }
+        }
+    }
+
+    WebDocumentView* show()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "bench_canvas");
+        frame->SetClientSize(WindowWidth, WindowHeight);
+        view = new WebDocumentView(frame, page, wxID_ANY);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(view, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Raise();
+        settle(300);
+        frame->Layout();
+        view->onSelectionChanged(false);
+        settle(200);
+        return view;
+    }
+    WebDocumentEditor* canvas() const { return view->getEditor(); }
+
+    AreaNotingRenderer renderer;
+    ScopedRegistration<kem::render::WebRenderer> registeredRenderer{kem::render::globalRendererSlot, &renderer};
+    SelectionHost host;
+    ScopedRegistration<IEditorHost> registeredHost{editorHostSlot, &host};
+    kem::RefPtr<WebDocument> site = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    Diagram* page = nullptr;
+    wxFrame* frame = nullptr;
+    WebDocumentView* view = nullptr;
+};
+
+enum EParts
+{
+    Relayout = 1,
+    Repaint = 2,
+    Both = Relayout | Repaint,
+};
+
+// The relayout and a full repaint into a bitmap of the canvas's size.
+void relayoutAndPaint(WebDocumentEditor& canvas, wxDC& dc, int parts = Both)
+{
+    if (parts & Relayout)
+        canvas.relayoutPage();
+    if (parts & Repaint)
+        canvas.paintTo(dc, wxRect(canvas.GetClientSize()));
+}
+
+void relayoutAndRepaint(benchmark::State& state)
+{
+    if (!startGui())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    ShownPage shown;
+    shown.fillWithMixedElements(4500);
+    shown.show();
+    WebDocumentEditor& canvas = *shown.canvas();
+    wxBitmap pixels(canvas.GetClientSize(), 24);
+    wxMemoryDC dc(pixels);
+    relayoutAndPaint(canvas, dc);
+    const int parts = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        relayoutAndPaint(canvas, dc, parts);
+    state.counters["elements"] = static_cast<double>(shown.page->getChildren().size());
+    state.counters["canvas_px"] = canvas.GetClientSize().x * canvas.GetClientSize().y;
+}
+
+// One typed character replaces the one after the caret, so the text keeps
+// its length; then the canvas lays out and repaints as its key handler does.
+void keystrokeInInlineText(benchmark::State& state)
+{
+    if (!startGui())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    const bool busyPage = state.range(0) != 0;
+    ShownPage shown;
+    if (busyPage)
+        shown.fillWithMixedElements(4500);
+    stringw content;
+    for (int i = 0; content.size() < 2000; ++i)
+    {
+        content += stringw(words[i % 8]);
+        content += i % 40 == 39 ? u'\n' : u' ';
+    }
+    content = stringw(content.c_str(), 2000);
+    WebDocumentTextNode* text = shown.text(ElementType::TextNode, 40, 30, 700, content, 11);
+    shown.show();
+    WebDocumentEditor& canvas = *shown.canvas();
+    shown.host.setSelectedElement(text, true, false);
+    canvas.setTextEditingElement(text);
+    canvas.syncWithSelection();
+    wxBitmap pixels(canvas.GetClientSize(), 24);
+    wxMemoryDC dc(pixels);
+    relayoutAndPaint(canvas, dc);
+    s32 position = 1000;
+    for (auto _ : state)
+    {
+        text->setSelection(position, position + 1);
+        text->typeCharacter(position % 2 ? u'x' : u'y', false, UndoManager::get(true));
+        relayoutAndPaint(canvas, dc);
+        position = position < 1900 ? position + 1 : 1000;
+    }
+    state.counters["characters"] = text->getTextLength();
+}
+
+// A notch down, then the canvas painted on the screen; at the end of the
+// page it starts again from the top (outside the timing).
+void wheelNotch(benchmark::State& state)
+{
+    if (!startGui())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    ShownPage shown;
+    shown.fillWithMixedElements(10000);
+    shown.show();
+    WebDocumentEditor& canvas = *shown.canvas();
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    int paints = 0;
+    canvas.Bind(wxEVT_PAINT,
+                [&paints](wxPaintEvent& event)
+                {
+                    ++paints;
+                    event.Skip();
+                });
+    const s32 bottom = shown.page->getContentBounds().y2 - canvas.GetClientSize().y;
+    double paintedPixels = 0;
+    for (auto _ : state)
+    {
+        if (canvas.getScrollY() >= bottom)
+        {
+            state.PauseTiming();
+            canvas.scrollTo(0, 0);
+            canvas.Update();
+            state.ResumeTiming();
+        }
+        const int before = paints;
+        canvas.GetEventHandler()->ProcessEvent(wheel);
+        canvas.Update();
+        if (paints == before)
+        {
+            state.SkipWithError("the canvas was not painted at once");
+            return;
+        }
+        const recti& area = shown.renderer.lastArea;
+        paintedPixels = static_cast<double>(area.getWidth()) * area.getHeight();
+    }
+    state.counters["painted_px"] = paintedPixels;
+    state.counters["canvas_px"] = canvas.GetClientSize().x * canvas.GetClientSize().y;
+    state.counters["page_height"] = shown.page->getContentBounds().getHeight();
+}
+} // namespace
+
+// parts: 3 both (the goal's measure), 1 the relayout alone, 2 the repaint alone.
+BENCHMARK(relayoutAndRepaint)->ArgName("parts")->Arg(Both)->Arg(Relayout)->Arg(Repaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(keystrokeInInlineText)->ArgName("busy_page")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(wheelNotch)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
