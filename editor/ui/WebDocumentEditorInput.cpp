@@ -123,7 +123,8 @@ bool WebDocumentEditor::selectAt(s32 x, s32 y, bool secondaryClick, bool add)
     {
         if (!host->isInSelection(hit) && hit != selectedBefore)
         {
-            if (WebDocumentNode* current = getSelectedNodeOnPage(true, true, false))
+            // The page itself never joins the multi-selection.
+            if (WebDocumentNode* current = getSelectedNodeOnPage(false, false, false))
                 host->addToSelection(current);
             host->setSelectedElement(hit, false, true);
         }
@@ -647,9 +648,25 @@ void WebDocumentEditor::onChar(wxKeyEvent& event)
         }
         UndoManager* undo = UndoManager::get(true);
         const s32 command = editCommandForKey(key);
-        const bool changed =
-            command >= 0 ? textEditingElement->handleEditKey(command, ctrl, shift, undo)
-                         : textEditingElement->typeCharacter(static_cast<char16_t>(event.GetUnicodeKey()), ctrl, undo);
+        bool changed = false;
+        if (command > 0)
+            changed = textEditingElement->handleEditKey(command, ctrl, shift, undo);
+        else if (command < 0)
+        {
+            // A character beyond the 16-bit plane is typed as its UTF-16
+            // surrogate pair.
+            const auto code = static_cast<char32_t>(event.GetUnicodeKey());
+            if (code > 0xffff)
+            {
+                changed = textEditingElement->typeCharacter(static_cast<char16_t>(0xd800 + ((code - 0x10000) >> 10)),
+                                                            ctrl, undo);
+                changed |= textEditingElement->typeCharacter(
+                    static_cast<char16_t>(0xdc00 + ((code - 0x10000) & 0x3ff)), ctrl, undo);
+            }
+            else
+                changed = textEditingElement->typeCharacter(static_cast<char16_t>(code), ctrl, undo);
+        }
+        // Keys that edit nothing (Tab, the function keys, ...) travel on.
         if (changed)
         {
             relayoutPage();

@@ -23,6 +23,7 @@ using kem::core::recti;
 
 namespace
 {
+// The codes are written as the Parts name them; four characters each.
 bool isAnyOf(ElementTypeCode type, std::initializer_list<const char*> codes)
 {
     for (const char* code : codes)
@@ -97,6 +98,10 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
     resetDragState();
 
     kem::render::WebImage* image = nullptr;
+    // These tools ask a question first, so they are put away whatever the
+    // answer and whatever Ctrl says.
+    if (isAnyOf(type, {"tabl", "rlcl", "fspe", "fspf"}) && host)
+        host->setCurrentToolType(ElementType::Unknown);
     if (isAnyOf(type, {"imge", "rimg", "rimf"}))
     {
         wxFileDialog chooser(this, kem::render::toWx(kem::texts::sDocumentFileLoadDialogCaption), wxEmptyString,

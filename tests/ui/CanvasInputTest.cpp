@@ -67,6 +67,12 @@ TEST_F(CanvasInput, ClicksSelectAndCtrlClicksBuildTheMultiSelection)
     WebDocumentNode* b = site.box(200, 40, 80, 60, grey);
     WebDocumentNode* c = site.box(360, 40, 80, 60, grey);
     open(700, 500);
+    // From the page selected (as a new tab starts), Ctrl+click selects the
+    // element; the page never joins the multi-selection.
+    host.setSelectedElement(site.page, true, false);
+    click(60, 60, true);
+    EXPECT_EQ(host.getSelectedElement(), a);
+    EXPECT_TRUE(host.list.empty());
     click(60, 60);
     EXPECT_EQ(host.getSelectedElement(), a);
     EXPECT_TRUE(canvas()->getHandle(3).visible);
@@ -127,6 +133,9 @@ TEST_F(CanvasInput, HandleDragsResizeAndMoveInOneUndoStepEach)
     drag(move.x1 + 4, move.y1 + 4, move.x1 + 34, move.y1 + 24);
     EXPECT_EQ(rectOf(box), recti(130, 120, 230, 180));
     EXPECT_EQ(canvas()->getActiveHandle(), canvasgeometry::noHandle);
+    UndoManager::get(true)->undo();
+    canvas()->refreshView(false, false);
+    EXPECT_EQ(rectOf(box), recti(100, 100, 200, 160));
 }
 
 TEST_F(CanvasInput, RubberBandSelectsWhatItTouchesNearestFirst)
@@ -146,11 +155,16 @@ TEST_F(CanvasInput, RubberBandSelectsWhatItTouchesNearestFirst)
     EXPECT_EQ(host.list[0], a);
     EXPECT_FALSE(host.isInSelection(far));
 
-    // Two pixels of movement is a click, not a band.
+    // Two pixels of movement is a click, not a band; three on both axes
+    // make one.
     host.clear();
-    drag(rb.x1 + 10, rb.y1 + 10, rb.x1 + 12, rb.y1 + 12);
-    EXPECT_EQ(host.getSelectedElement(), b);
-    EXPECT_TRUE(host.list.empty());
+    mouse(wxEVT_LEFT_DOWN, rb.x1 + 10, rb.y1 + 10);
+    mouse(wxEVT_MOTION, rb.x1 + 12, rb.y1 + 12);
+    EXPECT_FALSE(canvas()->isRubberBandActive());
+    mouse(wxEVT_MOTION, rb.x1 + 13, rb.y1 + 13);
+    EXPECT_TRUE(canvas()->isRubberBandActive());
+    mouse(wxEVT_LEFT_UP, rb.x1 + 13, rb.y1 + 13);
+    EXPECT_FALSE(canvas()->isRubberBandActive());
 }
 
 TEST_F(CanvasInput, ArrowKeysNudgeTheSelectionOnePixelPerStep)
@@ -190,6 +204,13 @@ TEST_F(CanvasInput, ATextToolInsertsWhereClickedAndTypingEditsTheText)
     EXPECT_EQ(text->getText(), kem::core::stringw(u"Edit text here"));
     EXPECT_EQ(text->getParent(), site.page);
     EXPECT_EQ(text->getLayoutRect().x1, 120);
+    EXPECT_EQ(text->getLayoutRect().y1, 80);
+    // One step takes it away again, and one brings it back.
+    UndoManager::get(true)->undo();
+    EXPECT_TRUE(site.page->getChildren().empty());
+    UndoManager::get(true)->redo();
+    ASSERT_EQ(site.page->getChildren().size(), 1u);
+    canvas()->refreshView(false, false);
 
     // A click on it (selected already) starts editing with the new text
     // selected whole: typing replaces it.
@@ -207,6 +228,8 @@ TEST_F(CanvasInput, ATextToolInsertsWhereClickedAndTypingEditsTheText)
     mouse(wxEVT_LEFT_DOWN, 300, 300, true);
     mouse(wxEVT_LEFT_UP, 300, 300, true);
     EXPECT_EQ(host.tool, ElementType::TextNode);
+    // The release of that click inserted nothing more.
+    EXPECT_EQ(site.page->getChildren().size(), 2u);
     mouse(wxEVT_RIGHT_DOWN, 300, 300);
     EXPECT_EQ(host.tool, ElementType::Unknown);
     // The release would open the context menu, which waits for the user.
