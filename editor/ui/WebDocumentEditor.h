@@ -19,6 +19,7 @@ class WebDocumentNode;
 class WebDocumentTextNode;
 class WebDocumentView;
 class WebHierarchicalElement;
+class UndoManager;
 class wxMenu;
 
 // The canvas on which one page is shown and edited. It keeps no selection:
@@ -189,7 +190,16 @@ private:
     // Takes element out of its parent and puts it back at index (-1: last),
     // in one undo step; then relayout and repaint.
     void reorderChild(WebDocumentNode* element, kem::s32 index);
-    void trackToolHover();
+    // Highlights the container a new or dropped element would go into at
+    // (x, y), with the insertion mark when it is a text and markInText;
+    // repaints only when either changed.
+    void showDropFeedback(kem::s32 x, kem::s32 y, kem::s32 tolerance, bool markInText);
+    // A new element of type under target at the document point: anchored at
+    // the character there when anchorInText and target is a text, placed
+    // relative to target (in percent on a responsive page), in the text flow
+    // where its type goes. Null when the factory builds none.
+    WebHierarchicalElement* createElementAt(ElementTypeCode type, WebDocumentNode* target, kem::s32 x, kem::s32 y,
+                                            bool anchorInText, UndoManager* undo);
     // Ends the click's mouse capture when it holds it.
     void releaseCapture();
     void captureMouse();

@@ -18,10 +18,6 @@ using kem::render::toWx;
 
 namespace
 {
-const ElementTypeCode shapeCode = makeTypeCode("shap");
-const ElementTypeCode flexibleShapeCode = makeTypeCode("fspe");
-const ElementTypeCode codeElementCode = makeTypeCode("wcde");
-
 // The hyperlink items for an element with or without a link.
 void appendLinkItems(wxMenu& menu, bool hasLink)
 {
@@ -118,8 +114,8 @@ wxMenu* WebDocumentEditor::buildContextMenu()
 
     bool linkGroup = false;
     bool insertMenu = false;
-    if (element->isOfType(ElementType::Image) || element->isOfType(shapeCode) ||
-        element->isOfType(flexibleShapeCode) || element->isOfType(ElementType::MenuEntry))
+    if (element->isOfType(ElementType::Image) || element->isOfType(ElementType::Shape) ||
+        element->isOfType(ElementType::FlexibleShape) || element->isOfType(ElementType::MenuEntry))
     {
         appendLinkItems(menu, element->getHyperlink() != nullptr);
         linkGroup = insertMenu = true;
@@ -174,7 +170,7 @@ wxMenu* WebDocumentEditor::buildContextMenu()
     menu.AppendSeparator();
     if (page->isResponsive())
         appendMenuItemWithBitmap(menu, 6090, toWx(kem::texts::sMenuEditBreakpoints), nullptr, wxITEM_CHECK);
-    if (element->isOfType(codeElementCode))
+    if (element->isOfType(ElementType::WebCodeElement))
         appendMenuItemWithBitmap(menu, 6091, toWx(kem::texts::sMenuEditCodeElement), nullptr, wxITEM_CHECK);
     else
         appendMenuItemWithBitmap(menu, 6089, toWx(kem::texts::sMenuEditHTMLCode), nullptr, wxITEM_CHECK);

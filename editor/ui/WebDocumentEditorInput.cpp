@@ -246,7 +246,10 @@ void WebDocumentEditor::onMotion(wxMouseEvent& event)
     updateCursor(currentPoint.X, currentPoint.Y);
     IEditorHost* host = getEditorHost();
     if (page && host && host->getCurrentToolType() != ElementType::Unknown)
-        trackToolHover();
+    {
+        const bool inFlow = WebDocumentNode::shouldInsertInTextFlow(host->getCurrentToolType(), page->isResponsive());
+        showDropFeedback(currentPoint.X, currentPoint.Y, inFlow ? -5 : 0, inFlow);
+    }
     else if (isTextMouseSelecting() &&
              textEditingElement->extendSelectionTo(currentPoint.X, currentPoint.Y, mouseDown))
         Refresh(false);
@@ -266,27 +269,23 @@ void WebDocumentEditor::onMotion(wxMouseEvent& event)
     event.Skip();
 }
 
-void WebDocumentEditor::trackToolHover()
+void WebDocumentEditor::showDropFeedback(s32 x, s32 y, s32 tolerance, bool markInText)
 {
-    IEditorHost* host = getEditorHost();
-    const ElementTypeCode tool = host->getCurrentToolType();
     const recti oldHighlight = highlightRect;
     const recti oldMark = insertMarkRect;
     highlightRect.x2 = highlightRect.x1;
     highlightRect.y2 = highlightRect.y1;
     dropTarget = nullptr;
-    const bool inFlow = WebDocumentNode::shouldInsertInTextFlow(tool, page->isResponsive());
-    WebDocumentNode* hit =
-        page->findElementAt(currentPoint.X, currentPoint.Y, nullptr, true, true, false, inFlow ? -5 : 0, -1);
+    WebDocumentNode* hit = page->findElementAt(x, y, nullptr, true, true, false, tolerance, -1);
     if (hit && hit != page.get())
     {
         highlightRect = hit->getLayoutRect();
         dropTarget = hit;
     }
     insertMarkRect = recti(0, 0, 0, 0);
-    if (inFlow && hit && hit->isOfType(ElementType::TextNode))
-        insertMarkRect = static_cast<WebDocumentTextNode*>(hit)->getDropCaret(
-            currentPoint.X, currentPoint.Y, hit->getInnerSize().Width, nullptr, &insertMarkColour);
+    if (markInText && hit && hit->isOfType(ElementType::TextNode))
+        insertMarkRect = static_cast<WebDocumentTextNode*>(hit)->getDropCaret(x, y, hit->getInnerSize().Width, nullptr,
+                                                                              &insertMarkColour);
     if (!(oldHighlight == highlightRect) || !(oldMark == insertMarkRect))
         Refresh(false);
 }

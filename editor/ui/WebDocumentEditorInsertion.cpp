@@ -17,22 +17,17 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
+
 using kem::s32;
 using kem::core::position2di;
 using kem::core::recti;
 
 namespace
 {
-// The codes are written as the Parts name them; four characters each.
-bool isAnyOf(ElementTypeCode type, std::initializer_list<const char*> codes)
+bool isAnyOf(ElementTypeCode type, std::initializer_list<ElementTypeCode> codes)
 {
-    for (const char* code : codes)
-        if (type == (static_cast<ElementTypeCode>(static_cast<unsigned char>(code[0])) |
-                     static_cast<ElementTypeCode>(static_cast<unsigned char>(code[1])) << 8 |
-                     static_cast<ElementTypeCode>(static_cast<unsigned char>(code[2])) << 16 |
-                     static_cast<ElementTypeCode>(static_cast<unsigned char>(code[3])) << 24))
-            return true;
-    return false;
+    return std::find(codes.begin(), codes.end(), type) != codes.end();
 }
 
 // w percent of the parent wide, h pixels high (-1: automatic).
@@ -46,13 +41,13 @@ void sizeInPercent(WebDocumentNode* node, s32 widthPercent, s32 height)
 void applyNewElementSettings(WebDocumentNode* node, ElementTypeCode type, bool responsive, kem::render::WebImage* image)
 {
     const s32 currentHeight = node->getSize().Height;
-    if (isAnyOf(type, {"text", "rtxt", "hed1", "hed2", "hed3", "hed4", "hed5"}))
+    if (isAnyOf(type, {ElementType::TextNode, ElementType::ResponsiveText, ElementType::Heading, ElementType::Heading2, ElementType::Heading3, ElementType::Heading4, ElementType::Heading5}))
     {
         static_cast<WebDocumentTextNode*>(node)->insertText(kem::texts::sWebInitialTextAreaContent, 0, nullptr);
-        if (responsive && !isAnyOf(type, {"rtxt"}))
+        if (responsive && !isAnyOf(type, {ElementType::ResponsiveText}))
             node->setSize(-1, -1, nullptr);
     }
-    else if (isAnyOf(type, {"imge"}))
+    else if (isAnyOf(type, {ElementType::Image}))
     {
         if (auto* picture = dynamic_cast<WebDocumentImageNode*>(node); picture && image)
         {
@@ -60,30 +55,57 @@ void applyNewElementSettings(WebDocumentNode* node, ElementTypeCode type, bool r
             node->setSize(image->getWidth(), image->getHeight(), nullptr);
         }
     }
-    else if (isAnyOf(type, {"rimg", "rimf"}))
+    else if (isAnyOf(type, {ElementType::ResponsiveImage, ElementType::ImageFile}))
     {
         if (auto* picture = dynamic_cast<WebDocumentImageNode*>(node); picture && image)
             picture->setImage(image);
         sizeInPercent(node, 50, -1);
     }
-    else if (isAnyOf(type, {"fspe", "fspf"}))
+    else if (isAnyOf(type, {ElementType::FlexibleShape, ElementType::StyledButton}))
         node->setSize(150, 40, nullptr);
-    else if (isAnyOf(type, {"bord"}))
+    else if (isAnyOf(type, {ElementType::BorderedText}))
         node->setAcceptsDraggedLayoutChildren(true);
     else if (!responsive)
         return;
-    else if (isAnyOf(type, {"tabl", "phpc", "pdfd", "form", "html", "ifrm", "jscr", "flas", "qckt", "java"}))
+    else if (isAnyOf(type, {ElementType::Table, ElementType::CodePHP, ElementType::PDF, ElementType::Form, ElementType::CodeHTML, ElementType::IFrame, ElementType::CodeJavaScript, ElementType::Flash, ElementType::Quicktime, ElementType::Java}))
         sizeInPercent(node, 50, currentHeight);
-    else if (isAnyOf(type, {"menu", "imgg", "slid"}))
+    else if (isAnyOf(type, {ElementType::Menu, ElementType::ImageGallery, ElementType::SlideShow}))
         sizeInPercent(node, 100, currentHeight);
-    else if (isAnyOf(type, {"cphd"}))
+    else if (isAnyOf(type, {ElementType::ContentPlaceholder}))
         sizeInPercent(node, 100, -1);
-    else if (isAnyOf(type, {"htv5"}))
+    else if (isAnyOf(type, {ElementType::HTML5Video}))
         sizeInPercent(node, 50, -1);
-    else if (isAnyOf(type, {"yutb"}))
+    else if (isAnyOf(type, {ElementType::Youtube}))
         sizeInPercent(node, 50, 200);
 }
 } // namespace
+
+WebHierarchicalElement* WebDocumentEditor::createElementAt(ElementTypeCode type, WebDocumentNode* target, s32 x, s32 y,
+                                                           bool anchorInText, UndoManager* undo)
+{
+    WebHierarchicalElement* created = createElementByType(type, target, undo);
+    if (!created || !created->isOfType(ElementType::DocumentNode))
+        return created;
+    auto* node = static_cast<WebDocumentNode*>(created);
+    if (anchorInText && target->isOfType(ElementType::TextNode))
+    {
+        s32 index = 0;
+        static_cast<WebDocumentTextNode*>(target)->getDropCaret(x, y, 0, &index, nullptr);
+        static_cast<WebDocumentTextNode*>(target)->insertChildAt(node, index, undo);
+    }
+    const bool responsive = page->isResponsive();
+    if (responsive)
+    {
+        node->setPositionXInPercent(true);
+        node->setPositionYInPercent(true);
+    }
+    const position2di origin = target->getLayoutPos();
+    node->setPosition(x - origin.X, y - origin.Y, nullptr);
+    if (WebDocumentNode::shouldInsertInTextFlow(type, responsive) && node->getParent() &&
+        node->getParent()->isOfType(ElementType::TextNode))
+        node->setPositionType(WebDocumentNode::EPT_IN_TEXT_FLOW, nullptr);
+    return created;
+}
 
 void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool resetTool)
 {
@@ -100,9 +122,9 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
     kem::render::WebImage* image = nullptr;
     // These tools ask a question first, so they are put away whatever the
     // answer and whatever Ctrl says.
-    if (isAnyOf(type, {"tabl", "rlcl", "fspe", "fspf"}) && host)
+    if (isAnyOf(type, {ElementType::Table, ElementType::ColumnsContainer, ElementType::FlexibleShape, ElementType::StyledButton}) && host)
         host->setCurrentToolType(ElementType::Unknown);
-    if (isAnyOf(type, {"imge", "rimg", "rimf"}))
+    if (isAnyOf(type, {ElementType::Image, ElementType::ResponsiveImage, ElementType::ImageFile}))
     {
         wxFileDialog chooser(this, kem::render::toWx(kem::texts::sDocumentFileLoadDialogCaption), wxEmptyString,
                              wxEmptyString, kem::render::toWx(kem::texts::sImageFileLoadDialogExtensions), wxFD_OPEN);
@@ -129,32 +151,11 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
     UndoManager* undo = UndoManager::get(true);
     {
         UndoManager::ScopedUndoStep step(undo);
-        WebHierarchicalElement* created = nullptr;
-        if (inFlow && target->isOfType(ElementType::TextNode))
-        {
-            s32 index = 0;
-            insertMarkRect = static_cast<WebDocumentTextNode*>(target)->getDropCaret(x, y, 0, &index, nullptr);
-            created = createElementByType(type, target, undo);
-            if (created && created->isOfType(ElementType::DocumentNode))
-                static_cast<WebDocumentTextNode*>(target)->insertChildAt(created, index, undo);
-            resetDragState();
-        }
-        else
-            created = createElementByType(type, target, undo);
-
+        WebHierarchicalElement* created = createElementAt(type, target, x, y, inFlow, undo);
         if (created && created->isOfType(ElementType::DocumentNode))
         {
             auto* node = static_cast<WebDocumentNode*>(created);
-            const position2di origin = target->getLayoutPos();
-            if (responsive)
-            {
-                node->setPositionXInPercent(true);
-                node->setPositionYInPercent(true);
-            }
-            node->setPosition(x - origin.X, y - origin.Y, nullptr);
             applyNewElementSettings(node, type, responsive, image);
-            if (inFlow && node->getParent() && node->getParent()->isOfType(ElementType::TextNode))
-                node->setPositionType(WebDocumentNode::EPT_IN_TEXT_FLOW, nullptr);
             if (host)
                 host->setSelectedElement(node, true, true);
         }
@@ -255,20 +256,7 @@ void WebDocumentEditor::trackFileDrag(s32 windowX, s32 windowY)
     if (!page)
         return;
     const position2di point = windowToDoc(windowX, windowY);
-    const recti oldHighlight = highlightRect;
-    const recti oldMark = insertMarkRect;
-    WebDocumentNode* hit = page->findElementAt(point.X, point.Y, nullptr, true, true, false, -5, -1);
-    if (hit && hit != page.get())
-    {
-        highlightRect = hit->getLayoutRect();
-        dropTarget = hit;
-    }
-    insertMarkRect = recti(0, 0, 0, 0);
-    if (hit && hit->isOfType(ElementType::TextNode))
-        insertMarkRect = static_cast<WebDocumentTextNode*>(hit)->getDropCaret(
-            point.X, point.Y, hit->getInnerSize().Width, nullptr, &insertMarkColour);
-    if (!(oldHighlight == highlightRect) || !(oldMark == insertMarkRect))
-        Refresh(false);
+    showDropFeedback(point.X, point.Y, -5, true);
 }
 
 void WebDocumentEditor::insertFileAt(s32 windowX, s32 windowY, const kem::core::stringw& path)
@@ -304,39 +292,21 @@ void WebDocumentEditor::insertFileAt(s32 windowX, s32 windowY, const kem::core::
         }
     }
     else if (endsWith(u".pdf"))
-        type = makeTypeCode("pdfd");
+        type = ElementType::PDF;
     else if (endsWith(u".mp4") || endsWith(u".webm"))
-        type = makeTypeCode("htv5");
+        type = ElementType::HTML5Video;
     else
     {
         Refresh(false);
         return;
     }
 
-    const bool responsive = page->isResponsive();
     UndoManager* undo = UndoManager::get(true);
     UndoManager::ScopedUndoStep step(undo);
-    WebHierarchicalElement* created = createElementByType(type, target, undo);
-    if (created && created->isOfType(ElementType::DocumentNode) && target->isOfType(ElementType::TextNode))
-    {
-        s32 index = 0;
-        static_cast<WebDocumentTextNode*>(target)->getDropCaret(point.X, point.Y, 0, &index, nullptr);
-        static_cast<WebDocumentTextNode*>(target)->insertChildAt(created, index, undo);
-        resetDragState();
-    }
+    WebHierarchicalElement* created = createElementAt(type, target, point.X, point.Y, true, undo);
     if (created && created->isOfType(ElementType::DocumentNode))
     {
         auto* node = static_cast<WebDocumentNode*>(created);
-        const position2di origin = target->getLayoutPos();
-        if (responsive)
-        {
-            node->setPositionXInPercent(true);
-            node->setPositionYInPercent(true);
-        }
-        node->setPosition(point.X - origin.X, point.Y - origin.Y, nullptr);
-        if (WebDocumentNode::shouldInsertInTextFlow(type, responsive) && node->getParent() &&
-            node->getParent()->isOfType(ElementType::TextNode))
-            node->setPositionType(WebDocumentNode::EPT_IN_TEXT_FLOW, nullptr);
         if (auto* picture = dynamic_cast<WebDocumentImageNode*>(node); picture && image)
         {
             picture->setImage(image);
@@ -347,7 +317,7 @@ void WebDocumentEditor::insertFileAt(s32 windowX, s32 windowY, const kem::core::
             // The PDF and the video keep the dropped file where each names
             // its file.
             auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
-            attributes->addStringW(type == makeTypeCode("pdfd") ? "PDFFilename" : "VideoFilename", path.c_str());
+            attributes->addStringW(type == ElementType::PDF ? "PDFFilename" : "VideoFilename", path.c_str());
             node->deserializeAttributes(attributes.get(), nullptr);
             sizeInPercent(node, 50, 300);
         }
