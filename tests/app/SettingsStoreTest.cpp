@@ -183,7 +183,8 @@ TEST_F(SettingsTest, RecentFilesEndAtTheFirstMissingEmptyOrBlankValue)
         Values stored; // recentFile1, recentFile2, ...
         std::vector<std::string> loaded;
     };
-    const std::string tooLong(maxRecentFileUnits + 1, 'p');
+    // Longer than any path Linux takes whole.
+    const std::string longPath = "/" + std::string(40000, 'p');
     const SCase cases[] = {
         {"none", {}, {}},
         {"three blanks end it", {"/a.qfdd", "   ", "/b.qfdd"}, {"/a.qfdd"}},
@@ -192,8 +193,7 @@ TEST_F(SettingsTest, RecentFilesEndAtTheFirstMissingEmptyOrBlankValue)
         {"a gap ends it", {"/a.qfdd", std::nullopt, "/b.qfdd"}, {"/a.qfdd"}},
         {"first missing", {std::nullopt, "/b.qfdd"}, {}},
         {"kept as stored", {" /a b.qfdd ", "/c.qfdd"}, {" /a b.qfdd ", "/c.qfdd"}},
-        {"too long ends it", {"/a.qfdd", tooLong, "/b.qfdd"}, {"/a.qfdd"}},
-        {"longest kept", {std::string(maxRecentFileUnits, 'p')}, {std::string(maxRecentFileUnits, 'p')}},
+        {"a long path is kept", {"/a.qfdd", longPath, "/b.qfdd"}, {"/a.qfdd", longPath, "/b.qfdd"}},
         {"six of seven", {"/1", "/2", "/3", "/4", "/5", "/6", "/7"}, {"/1", "/2", "/3", "/4", "/5", "/6"}},
     };
     for (const SCase& row : cases)
