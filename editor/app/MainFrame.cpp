@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/DocumentFileChooser.h"
 #include "app/InputDialogImageReduceQuestion.h"
 #include "app/KemEditApp.h"
 #include "app/MainWindowSize.h"
@@ -60,7 +61,10 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
 
     renderer = std::make_unique<kem::render::WebRendererWxWidgetsGraphicsContext>();
     auiManager.SetManagedWindow(this);
-    kem::app::loadRecentFiles(recentFiles);
+    kem::core::array<kem::core::stringw> loaded;
+    kem::app::loadRecentFiles(loaded);
+    recentFiles.assign(std::move(loaded));
+    fileChooser = std::make_unique<DocumentFileChooser>();
     templatesFolder = kem::app::templatesFolder();
     // A settings file that could not be read was set aside: the user hears
     // of it once, over this window.
@@ -80,16 +84,18 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
 
     UndoManager::get(true);
     registerUpwardInterfaces();
+    newDocument();
 
     setupDockArt();
     restoreWindowLayout();
+    updateTitle(false);
     Centre(wxBOTH);
 }
 
 MainFrame::~MainFrame()
 {
-    if (recentFilesChanged)
-        kem::app::saveRecentFiles(recentFiles);
+    if (recentFiles.changed())
+        kem::app::saveRecentFiles(recentFiles.entries());
     // The pages' tabs go while the project, the renderer and the undo
     // manager they use still exist; the notebook's page changes meanwhile
     // must not select anything.
@@ -133,14 +139,6 @@ void MainFrame::unregisterUpwardInterfaces()
     kem::render::globalRendererSlot.set(nullptr);
 }
 
-void MainFrame::handleCommandLine(const kem::core::array<kem::core::stringw>& arguments)
-{
-    if (arguments.size() <= 1)
-        return;
-    commandLineProject = arguments[1];
-    openDocument(commandLineProject);
-}
-
 WebDocumentView* MainFrame::getCurrentView() const
 {
     return mainView ? mainView->getCurrentView() : nullptr;
@@ -159,12 +157,8 @@ WebHierarchicalElement* MainFrame::getSelectedElement()
 
 void MainFrame::updateTitleOnly()
 {
-    SetTitle(kem::render::toWx(kem::texts::sAppTitle));
+    updateTitle(true);
 }
-
-void MainFrame::showPageIfInDocument(kem::s32) {}
-
-void MainFrame::restoreSelection(kem::s32) {}
 
 void MainFrame::showMessage(const kem::core::stringw& message, const char16_t* caption)
 {

@@ -2,6 +2,7 @@
 
 #include "app/CommandRoutes.h"
 #include "app/CommandState.h"
+#include "app/RecentFileList.h"
 #include "app/SelectionState.h"
 #include "core/IReferenceCounted.h"
 #include "core/kemArray.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 class Diagram;
+class DocumentFileChooser;
 class InputDialogImageReduceQuestion;
 class MainView;
 class ToolSetPalette;
@@ -24,6 +26,8 @@ class UploadDialogsUi;
 class WebDocument;
 class WebDocumentView;
 class wxAuiToolBar;
+class wxDialog;
+class wxMenu;
 
 namespace kem::render
 {
@@ -49,17 +53,49 @@ public:
     ~MainFrame() override;
 
     // The program's arguments, the program itself first. A project file
-    // named after the program is opened.
+    // named after the program is opened (one from the templates folder as a
+    // new site); without one the user is offered a new site.
     void handleCommandLine(const kem::core::array<kem::core::stringw>& arguments);
-    // Loads the project file and makes it the open project, showing its
-    // active page, else its first page. A file that cannot be loaded is
-    // named to the user with the reason; the open project stays. False then.
-    bool openDocument(const kem::core::stringw& path);
+
+    // --- the open project ---
+
+    // Command New (askFirst: the user confirms first) and start-up: the
+    // user picks a template, which opens as a new unsaved site, or the empty
+    // page; Cancel keeps the open project.
+    void newSiteFromTemplate(bool askFirst);
+    // Loads the project file and makes it the open project, showing the page
+    // it was saved at. A template (fromTemplate, or any file of the
+    // templates folder) opens without a file name, so Save never writes over
+    // it. A file that cannot be loaded is named to the user with the reason
+    // and the open project stays: false then. A damaged file that loaded in
+    // part opens with a message that says so.
+    bool openDocument(const kem::core::stringw& path, bool fromTemplate);
+    // A new project of one empty page, "index.html", shown and selected.
+    void newDocument();
+    // The file dialog of command Open; a modified project is given up only
+    // once the user agreed. True when a project was opened.
+    bool openWithFileDialog(const kem::core::stringw& startFolder);
+    // The last folder used by Open or Save As while it exists, else the
+    // user's documents folder.
+    kem::core::stringw getDefaultSaveFolder() const;
+    // Whether a completed undo step differs from the one at the last save.
+    bool isModified() const;
+    bool isInTemplatesFolder(const kem::core::stringw& path) const;
+    // The title shows the file and whether it has unsaved changes; unless
+    // titleOnly the panes that show the project's names follow.
+    void updateTitle(bool titleOnly);
+    const RecentFileList& getRecentFiles() const { return recentFiles; }
+    // Puts path in front of the recent files and rebuilds their submenu.
+    void addRecentFile(const kem::core::stringw& path);
+    // Where the file dialogs' answers come from; the toolkit's dialogs
+    // unless replaced.
+    void setFileChooser(std::unique_ptr<DocumentFileChooser> chooser);
 
     wxAuiManager& getAuiManager() { return auiManager; }
     const kem::core::stringw& getTemplatesFolder() const { return templatesFolder; }
-    // The project file named on the command line, or empty.
-    const kem::core::stringw& getCommandLineProject() const { return commandLineProject; }
+    // Where the template projects are: the program's data folder unless
+    // set otherwise.
+    void setTemplatesFolder(const kem::core::stringw& folder) { templatesFolder = folder; }
 
     // The open project, or null. Not counted.
     WebDocument* getDocument() const { return document.get(); }
@@ -95,11 +131,18 @@ public:
     bool isMainWindowActive() override { return IsActive(); }
 
     // The multi-selection's other operations.
-    void addToSelection(WebHierarchicalElement* element) override { selection.add(element); }
+    // Pages join the multi-selection only while the site explorer is active.
+    void addToSelection(WebHierarchicalElement* element) override
+    {
+        selection.add(element, isDocumentExplorerActive());
+    }
     void clearSelectionList() override { selection.clearList(); }
     bool isInSelection(const WebHierarchicalElement* element) override { return selection.contains(element); }
     WebHierarchicalElement* getFirstInSelectionList() override { return selection.first(); }
     void setShowInvisibleCharacters(bool show) { showInvisibleCharacters = show; }
+    // Whether the site explorer is the active pane or holds the keyboard
+    // focus: then pages and folders are what the edit commands act on.
+    bool isDocumentExplorerActive();
 
 private:
     void createToolBarsAndPanes();
@@ -117,8 +160,16 @@ private:
     EAnswer askUser(const kem::core::stringw& fullPath) override;
     // The program's message box with an OK button, over this window.
     void showMessage(const kem::core::stringw& message, const char16_t* caption);
-    // Empties the window of the open project: selection, tabs, undo history.
-    void closeDocument();
+    // The question with OK and Cancel; true for OK.
+    bool askOkCancel(const char16_t* question);
+    // Empties the window of the open project: tool, selection, tabs, undo
+    // history, and with clearImageCache the renderer's images.
+    void closeDocument(bool clearImageCache);
+    // The page of the current tab becomes the one the project opens at.
+    void storeCurrentPageInDocument();
+    void rebuildRecentFilesMenu();
+    // Marks the project as saved at the newest completed undo step.
+    void markSaved();
     WebDocumentView* getCurrentView() const;
 
     // What the update-UI rules look at, as the window is now.
@@ -126,6 +177,12 @@ private:
 
     // ICommandHandlers: the commands whose handlers exist so far.
     void onUpdateUI(wxUpdateUIEvent& event) override;
+    void onNew(wxCommandEvent& event) override;
+    void onOpen(wxCommandEvent& event) override;
+    void onRecentFile(wxCommandEvent& event) override;
+    void onSave(wxCommandEvent& event) override;
+    void onSaveAs(wxCommandEvent& event) override;
+    void onDelete(wxCommandEvent& event) override;
     void onClose(wxCloseEvent& event) override;
     void onQuit(wxCommandEvent& event) override;
     void onAbout(wxCommandEvent& event) override;
@@ -153,13 +210,17 @@ private:
     wxWindow* elementBrowser = nullptr;
 
     kem::core::stringw templatesFolder;
-    // The recent project files, most recent first, and whether the list
-    // changed since it was loaded (it is written back only then).
-    kem::core::array<kem::core::stringw> recentFiles;
-    bool recentFilesChanged = false;
-    kem::core::stringw commandLineProject;
+    RecentFileList recentFiles;
+    // The File menu's Open Recent File submenu.
+    wxMenu* recentFilesMenu = nullptr;
+    std::unique_ptr<DocumentFileChooser> fileChooser;
+    // The new-site dialog while it is shown.
+    wxDialog* templateDialog = nullptr;
 
     kem::RefPtr<WebDocument> document;
+    // The undo step (UndoStepSerial) that was the newest completed one at
+    // the last save; 0 for none.
+    kem::u64 savedUndoStep = 0;
     SelectionState selection;
     ElementTypeCode currentToolType = ElementType::Unknown;
     bool showInvisibleCharacters = false;

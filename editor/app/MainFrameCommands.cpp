@@ -19,6 +19,9 @@
 void MainFrame::createMenuBar()
 {
     SetMenuBar(buildMainMenuBar());
+    if (wxMenuItem* recent = GetMenuBar()->FindItem(cmdid::openRecent))
+        recentFilesMenu = recent->GetSubMenu();
+    rebuildRecentFilesMenu();
     bindCommandRoutes(*this, *this);
 }
 
@@ -115,12 +118,6 @@ void MainFrame::onDevicePreset(wxCommandEvent& event)
     const int index = event.GetId() - cmdid::firstDevicePreset;
     if (index >= 0 && index + 1 < static_cast<int>(presets.size()))
         view->setPreviewWidth(presets[static_cast<kem::u32>(index)]);
-}
-
-void MainFrame::onClose(wxCloseEvent&)
-{
-    saveWindowLayout();
-    Destroy();
 }
 
 void MainFrame::onQuit(wxCommandEvent&)

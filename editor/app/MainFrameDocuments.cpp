@@ -1,29 +1,34 @@
-// MainFrame: the open project, loaded from a file and put away.
+// MainFrame: the open project, made new, loaded from a file, saved and put
+// away, the title that shows it and the recent files.
 #include "app/MainFrame.h"
 
+#include "app/CommandIds.h"
+#include "app/DocumentFileChooser.h"
+#include "app/DocumentTexts.h"
+#include "app/KemEditApp.h"
+#include "app/SettingsStore.h"
+#include "app/platform/PathInFolder.h"
 #include "core/UiTexts.h"
+#include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
 #include "render/WebRenderer.h"
+#include "render/wx/WxText.h"
 #include "ui/MainView.h"
+#include "ui/WebDocumentEditor.h"
+#include "ui/WebDocumentView.h"
+
+#include <wx/dialog.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/stdpaths.h>
+
+using kem::core::stringw;
 
 namespace
 {
-const char16_t* loadFailureReason(ProjectFile::ELoadResult result)
-{
-    switch (result)
-    {
-    case ProjectFile::ELR_NEWER_VERSION:
-        return kem::texts::sSceneFileLoadFailedPart2Reason2;
-    case ProjectFile::ELR_NOT_A_PROJECT:
-        return kem::texts::sSceneFileLoadFailedPart2Reason3;
-    default:
-        return kem::texts::sSceneFileLoadFailedPart2Reason4;
-    }
-}
-
 // The page the project was saved with in front, else its first page.
 Diagram* firstPageToShow(WebDocument& project)
 {
@@ -34,41 +39,256 @@ Diagram* firstPageToShow(WebDocument& project)
         page = project.findFirstOfType(ElementType::Page, false);
     return static_cast<Diagram*>(page);
 }
+
+stringw folderOf(const stringw& path)
+{
+    return kem::render::fromWx(wxFileName(kem::render::toWx(path)).GetPath());
+}
 } // namespace
 
-bool MainFrame::openDocument(const kem::core::stringw& path)
+void MainFrame::handleCommandLine(const kem::core::array<stringw>& arguments)
 {
+    if (arguments.size() > 1 && !arguments[1].empty())
+        openDocument(arguments[1], false);
+    else
+        newSiteFromTemplate(false);
+}
+
+void MainFrame::newSiteFromTemplate(bool askFirst)
+{
+    if (askFirst && document && !askOkCancel(kem::texts::sAreYouSureNewFileChangesLost))
+        return;
+    closeDocument(true);
+    newDocument();
+    updateTitle(false);
+}
+
+bool MainFrame::openDocument(const stringw& path, bool fromTemplate)
+{
+    if (templateDialog)
+        templateDialog->Close(false);
     if (renderer)
         renderer->releaseAllImages();
     auto loaded = kem::RefPtr<WebDocument>::adopt(new WebDocument);
     const ProjectFile::ELoadResult result = loaded->loadFromFile(path);
     if (result != ProjectFile::ELR_LOADED)
     {
-        kem::core::stringw message(kem::texts::sSceneFileLoadFailedPart1);
-        message.append(path);
-        message.append(loadFailureReason(result));
-        showMessage(message, kem::texts::sMeshFileLoadFailedCaption);
+        showMessage(kem::app::loadFailureMessage(path, result), kem::texts::sMeshFileLoadFailedCaption);
+        updateViews(false, true, true, false);
+        updateTitle(false);
         return false;
     }
 
-    closeDocument();
+    closeDocument(false);
     document = std::move(loaded);
+    // A template stays as it is: the site made from it is a new one.
+    if (fromTemplate || isInTemplatesFolder(path))
+        document->startFromTemplate();
     if (Diagram* page = firstPageToShow(*document))
         showPage(page, true);
     updateViews(true, true, true, false);
+    updateTitle(false);
+    // Said before the user could save over the file and lose what did not
+    // load.
+    if (document->wasLastLoadDamaged())
+        showMessage(kem::app::loadedDamagedMessage(path), kem::texts::sAppTitleShort);
     return true;
 }
 
-void MainFrame::closeDocument()
+void MainFrame::closeDocument(bool clearImageCache)
 {
     // A tool armed for the old project's pages is no tool for the next one.
     setCurrentToolType(ElementType::Unknown);
     // The undo steps hold the project's elements: they go before it.
     UndoManager::get(true)->clear();
+    savedUndoStep = 0;
     if (mainView)
         mainView->closeAllPages();
     // After the tabs: closing one makes the next current, which selects its
     // page.
     setSelectedElement(nullptr, true, true);
     document.reset();
+    if (clearImageCache && renderer)
+        renderer->releaseAllImages();
+}
+
+void MainFrame::newDocument()
+{
+    closeDocument(true);
+    document = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    auto* page = static_cast<Diagram*>(document->addPage(nullptr, nullptr, false));
+    page->setName(u"index.html");
+    showPage(page, true);
+    updateViews(true, true, true, false);
+}
+
+bool MainFrame::openWithFileDialog(const stringw& startFolder)
+{
+    const stringw path = fileChooser->chooseFileToOpen(this, startFolder);
+    if (path.empty())
+        return false;
+    if (isModified() && !askOkCancel(kem::texts::sAreYouSureOpenFileChangesLost))
+        return false;
+    if (!openDocument(path, false))
+        return false;
+    // A template opened as a new site is no file to come back to.
+    if (!isInTemplatesFolder(path))
+    {
+        kem::app::setLastSaveFolder(folderOf(path));
+        addRecentFile(path);
+    }
+    return true;
+}
+
+stringw MainFrame::getDefaultSaveFolder() const
+{
+    const stringw last = kem::app::getLastSaveFolder();
+    if (!last.empty() && wxFileName::DirExists(kem::render::toWx(last)))
+        return last;
+    return kem::render::fromWx(wxStandardPaths::Get().GetDocumentsDir());
+}
+
+bool MainFrame::isModified() const
+{
+    const UndoManager* undo = UndoManager::get(false);
+    return savedUndoStep != (undo ? undo->getLastCompletedStep() : 0);
+}
+
+bool MainFrame::isInTemplatesFolder(const stringw& path) const
+{
+    return kem::app::isPathInFolder(path, templatesFolder);
+}
+
+void MainFrame::markSaved()
+{
+    const UndoManager* undo = UndoManager::get(false);
+    savedUndoStep = undo ? undo->getLastCompletedStep() : 0;
+}
+
+void MainFrame::updateTitle(bool titleOnly)
+{
+    const stringw fileName = document ? document->getFileName() : stringw();
+    SetTitle(kem::render::toWx(kem::app::documentTitle(fileName, isModified())));
+    if (!titleOnly)
+        updateViews(false, true, false, false);
+}
+
+void MainFrame::addRecentFile(const stringw& path)
+{
+    recentFiles.add(path);
+    rebuildRecentFilesMenu();
+}
+
+void MainFrame::rebuildRecentFilesMenu()
+{
+    if (!recentFilesMenu)
+        return;
+    while (recentFilesMenu->GetMenuItemCount() > 0)
+        recentFilesMenu->Destroy(recentFilesMenu->FindItemByPosition(0));
+    for (kem::u32 i = 0; i < recentFiles.size(); ++i)
+        recentFilesMenu->Append(cmdid::firstRecentFile + static_cast<int>(i),
+                                kem::render::toWx(recentFileMenuLabel(recentFiles.entries()[i])));
+}
+
+void MainFrame::setFileChooser(std::unique_ptr<DocumentFileChooser> chooser)
+{
+    fileChooser = std::move(chooser);
+}
+
+void MainFrame::storeCurrentPageInDocument()
+{
+    const WebDocumentView* view = getCurrentView();
+    if (!document || !view)
+        return;
+    const Diagram* page = view->getPage();
+    document->setActivePageId(page ? page->getId() : -1);
+}
+
+bool MainFrame::askOkCancel(const char16_t* question)
+{
+    CustomButtonMsgBoxDialog box(this, question, kem::texts::sAppTitleShort,
+                                 CustomButtonMsgBoxDialog::ButtonOk | CustomButtonMsgBoxDialog::ButtonCancel, nullptr,
+                                 nullptr);
+    return box.ShowModal() == wxID_OK;
+}
+
+void MainFrame::onNew(wxCommandEvent&)
+{
+    newSiteFromTemplate(true);
+}
+
+void MainFrame::onOpen(wxCommandEvent&)
+{
+    openWithFileDialog(getDefaultSaveFolder());
+}
+
+void MainFrame::onRecentFile(wxCommandEvent& event)
+{
+    const stringw* entry = recentFiles.at(event.GetId() - cmdid::firstRecentFile);
+    if (!entry || (document && document->getFileName() == *entry))
+        return;
+    if (!askOkCancel(kem::texts::sAreYouSureOpenFileChangesLost))
+        return;
+    // The entry itself moves when the list changes.
+    const stringw path = *entry;
+    if (openDocument(path, false) && !isInTemplatesFolder(path))
+        addRecentFile(path);
+}
+
+void MainFrame::onSave(wxCommandEvent& event)
+{
+    if (!document || document->getFileName().empty())
+    {
+        onSaveAs(event);
+        return;
+    }
+    storeCurrentPageInDocument();
+    if (!document->save(nullptr, ProjectFile::ESF_EMBED_FILES))
+    {
+        showMessage(kem::texts::sErrorWhileSavingDocument, kem::texts::sAppTitleShort);
+        return;
+    }
+    markSaved();
+    updateTitle(false);
+}
+
+void MainFrame::onSaveAs(wxCommandEvent& event)
+{
+    if (!document)
+        return;
+    const bool asTemplate = event.GetId() == cmdid::saveAsTemplate;
+    const char16_t* extension = asTemplate ? u"qfdt" : u"qfdd";
+    const stringw chosen =
+        fileChooser->chooseFileToSave(this, asTemplate ? templatesFolder : getDefaultSaveFolder(), extension);
+    if (chosen.empty())
+        return;
+    const stringw path = withExtensionWhenMissing(chosen, extension);
+    storeCurrentPageInDocument();
+    if (!document->saveAs(path, ProjectFile::ESF_TAKE_FILE_NAME | ProjectFile::ESF_EMBED_FILES))
+    {
+        showMessage(kem::texts::sErrorWhileSavingDocument, kem::texts::sAppTitleShort);
+        return;
+    }
+    // Saving a template changes neither the recent files nor the folder the
+    // dialogs start in.
+    const stringw folder = folderOf(path);
+    if (!isInTemplatesFolder(folder))
+    {
+        kem::app::setLastSaveFolder(folder);
+        addRecentFile(path);
+    }
+    markSaved();
+    updateTitle(false);
+}
+
+void MainFrame::onClose(wxCloseEvent& event)
+{
+    if (event.CanVeto() && !KemEditApp::sessionEnding && isModified() &&
+        !askOkCancel(kem::texts::sAreYouSureChangesLost))
+    {
+        event.Veto();
+        return;
+    }
+    saveWindowLayout();
+    Destroy();
 }

@@ -1,5 +1,6 @@
 #include "app/SelectionState.h"
 
+#include "model/tree/ElementTypeCodes.h"
 #include "model/tree/WebHierarchicalElement.h"
 
 SelectionState::SelectionState() = default;
@@ -17,12 +18,16 @@ bool SelectionState::select(WebHierarchicalElement* element)
     return true;
 }
 
-void SelectionState::add(WebHierarchicalElement* element)
+bool SelectionState::add(WebHierarchicalElement* element, bool allowPages)
 {
-    if (!element)
-        return;
+    if (!element || contains(element) || element->isOfType(ElementType::Document) ||
+        element->isOfType(ElementType::TableCell))
+        return false;
+    if (!allowPages && element->isOfType(ElementType::Page))
+        return false;
     element->grab();
     list.push_back(element);
+    return true;
 }
 
 void SelectionState::remove(WebHierarchicalElement* element)
@@ -59,4 +64,21 @@ bool SelectionState::contains(const WebHierarchicalElement* element) const
 WebHierarchicalElement* SelectionState::first() const
 {
     return list.empty() ? nullptr : list[0];
+}
+
+kem::core::array<WebHierarchicalElement*> SelectionState::elementsToDetach() const
+{
+    kem::core::array<WebHierarchicalElement*> elements;
+    const auto addOnce = [&elements](WebHierarchicalElement* element)
+    {
+        for (kem::u32 i = 0; i < elements.size(); ++i)
+            if (elements[i] == element)
+                return;
+        elements.push_back(element);
+    };
+    for (kem::u32 i = 0; i < list.size(); ++i)
+        addOnce(list[i]);
+    if (selected)
+        addOnce(selected.get());
+    return elements;
 }

@@ -24,15 +24,20 @@ public:
     bool select(WebHierarchicalElement* element);
 
     const kem::core::array<WebHierarchicalElement*>& getList() const { return list; }
-    // Appends element (an element listed already is listed again); nothing
-    // for null.
-    void add(WebHierarchicalElement* element);
+    // Appends element unless it is listed already, is null, the project
+    // root, a table cell, or a page (templates too) while allowPages is
+    // false: none of them can be moved, copied or deleted with the others.
+    // False when it was not added.
+    bool add(WebHierarchicalElement* element, bool allowPages);
     // Takes out the first entry that is element.
     void remove(WebHierarchicalElement* element);
     void clearList();
     bool contains(const WebHierarchicalElement* element) const;
     // The first entry, or null.
     WebHierarchicalElement* first() const;
+    // What a deletion takes out of the project: the multi-selection in its
+    // order, then the selected element, each element once.
+    kem::core::array<WebHierarchicalElement*> elementsToDetach() const;
 
 private:
     kem::RefPtr<WebHierarchicalElement> selected;

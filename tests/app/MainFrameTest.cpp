@@ -165,14 +165,14 @@ TEST_F(MainFrameWithProject, TheProjectNamedOnTheCommandLineOpensAtItsFirstPage)
     EXPECT_EQ(editorHostSlot.get(), Frame);
     EXPECT_EQ(mainFrameHooksSlot.get(), Frame);
     EXPECT_EQ(Frame->getMainView()->GetId(), 6125);
-    EXPECT_EQ(Frame->getDocument(), nullptr);
-    EXPECT_EQ(Frame->getCurrentPage(), nullptr);
+    // Before: the new site of one empty page.
+    ASSERT_TRUE(Frame->getDocument());
+    EXPECT_EQ(filetest::narrow(Frame->getCurrentPage()->getName()), "index.html");
 
     const std::string path = saveProject("site.qfdd", threePages);
     openFromCommandLine(path);
     ASSERT_TRUE(Frame->getDocument());
     EXPECT_EQ(filetest::narrow(Frame->getDocument()->getFileName()), path);
-    EXPECT_EQ(filetest::narrow(Frame->getCommandLineProject()), path);
     EXPECT_EQ(tabTitles(), (std::vector<std::string>{"index.html"}));
     EXPECT_EQ(Frame->getCurrentPage(), page(u"index.html"));
     EXPECT_EQ(Frame->getSelectedElement(), page(u"index.html"));
@@ -228,7 +228,7 @@ TEST_F(MainFrameWithProject, AFileThatDoesNotLoadIsNamedWithTheReason)
                     shown.push_back(dialogtest::utf8(text->GetLabel()));
                 dialogtest::click(box, 5100);
             });
-        EXPECT_FALSE(Frame->openDocument(wide(c.path)));
+        EXPECT_FALSE(Frame->openDocument(wide(c.path), false));
         EXPECT_EQ(caption, "Loading Failed");
         EXPECT_EQ(shown, (std::vector<std::string>{"Error loading document '" + c.path + c.reason}));
         EXPECT_EQ(Frame->getDocument(), before);
@@ -277,15 +277,15 @@ TEST_F(MainFrameWithProject, TheSelectionHoldsItsElements)
     EXPECT_TRUE(Frame->setSelectedElement(first.get(), true, true));
     EXPECT_EQ(first->getReferenceCount(), firstCount + 1);
     Frame->addToSelection(second.get());
-    Frame->addToSelection(second.get());
     Frame->addToSelection(nullptr);
-    EXPECT_EQ(second->getReferenceCount(), secondCount + 2);
-    EXPECT_EQ(Frame->getSelectionList().size(), 2u);
+    EXPECT_EQ(second->getReferenceCount(), secondCount + 1);
+    EXPECT_EQ(Frame->getSelectionList().size(), 1u);
     EXPECT_TRUE(Frame->isInSelection(second.get()));
     EXPECT_EQ(Frame->getFirstInSelectionList(), second.get());
     Frame->removeFromSelection(second.get());
-    EXPECT_EQ(second->getReferenceCount(), secondCount + 1);
-    EXPECT_EQ(Frame->getSelectionList().size(), 1u);
+    EXPECT_EQ(second->getReferenceCount(), secondCount);
+    EXPECT_TRUE(Frame->getSelectionList().empty());
+    Frame->addToSelection(second.get());
 
     EXPECT_FALSE(Frame->setSelectedElement(first.get(), true, true));
     EXPECT_TRUE(Frame->getSelectionList().empty());

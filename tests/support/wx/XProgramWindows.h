@@ -110,14 +110,16 @@ public:
     }
 
     // The shown top-level window of process pid of that kind titled
-    // "Quillfold", or None.
+    // "Quillfold" or, for the main window, "Quillfold - " and the project,
+    // or None.
     Window findWindow(pid_t pid, EWindowKind kind) const
     {
         const Atom wanted =
             atom(kind == EWindowKind::Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
         for (const auto& [window, type] : shownWindows(pid))
         {
-            if (type == wanted && utf8Text(window, "_NET_WM_NAME") == "Quillfold")
+            const std::string title = utf8Text(window, "_NET_WM_NAME");
+            if (type == wanted && (title == "Quillfold" || title.rfind("Quillfold - ", 0) == 0))
                 return window;
         }
         return None;
