@@ -129,6 +129,7 @@ private:
     void onClose(wxCloseEvent& event) override;
     void onQuit(wxCommandEvent& event) override;
     void onAbout(wxCommandEvent& event) override;
+    void onOptions(wxCommandEvent& event) override;
     void onToggleExplorer(wxCommandEvent& event) override;
     void onToggleProperties(wxCommandEvent& event) override;
     void onToggleToolset(wxCommandEvent& event) override;

@@ -5,6 +5,7 @@
 #include "app/CommandState.h"
 #include "app/MainFrame.h"
 #include "app/MainMenuBar.h"
+#include "app/OptionsDialog.h"
 #include "app/WindowLayout.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/tree/UndoManager.h"
@@ -132,4 +133,17 @@ void MainFrame::onAbout(wxCommandEvent&)
 {
     AboutDialog about(this, false);
     about.ShowModal();
+}
+
+void MainFrame::onOptions(wxCommandEvent&)
+{
+    if (!document)
+        return;
+    {
+        OptionsDialog options(this, *document, UndoManager::get(true));
+        options.ShowModal();
+    }
+    // Whatever the answer: the image folder and the HTML settings show in
+    // the panes and the page titles.
+    updateViews(false, true, true, false);
 }
