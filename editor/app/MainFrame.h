@@ -22,6 +22,8 @@ class MainView;
 class ToolSetPalette;
 class UploadDialogsUi;
 class WebDocument;
+class WebDocumentEditor;
+class WebDocumentTextNode;
 class WebDocumentView;
 class wxAuiToolBar;
 
@@ -69,6 +71,11 @@ public:
     // current one, its canvas gets the keyboard focus and the page is
     // selected. Null without a page.
     WebDocumentView* showPage(Diagram* page, bool activate);
+    // The site explorer's pane is the active one, or it has the keyboard
+    // focus: cut, copy, paste and delete then act on pages and folders.
+    bool isDocumentExplorerActive();
+    // The editor of the current page view, or null.
+    WebDocumentEditor* getCurrentEditor() const;
 
     // IMainFrameHooks and IEditorHost: the page of the current tab, or null.
     WebHierarchicalElement* getCurrentPage() override;
@@ -130,6 +137,34 @@ private:
     void onQuit(wxCommandEvent& event) override;
     void onAbout(wxCommandEvent& event) override;
     void onOptions(wxCommandEvent& event) override;
+    // Edit commands (MainFrameEditCommands.cpp).
+    void onUndo(wxCommandEvent& event) override;
+    void onRedo(wxCommandEvent& event) override;
+    void onCut(wxCommandEvent& event) override;
+    void onCopy(wxCommandEvent& event) override;
+    void onPaste(wxCommandEvent& event) override;
+    void onDelete(wxCommandEvent& event) override;
+    void onInsertSymbol(wxCommandEvent& event) override;
+    void onLineHeight(wxCommandEvent& event) override;
+    void onTextFloat(wxCommandEvent& event) override;
+    void onMoveToFront(wxCommandEvent& event) override;
+    void onMoveToBack(wxCommandEvent& event) override;
+    void onMoveForward(wxCommandEvent& event) override;
+    void onMoveBackward(wxCommandEvent& event) override;
+    void onRemoveHyperlink(wxCommandEvent& event) override;
+    void onAddPage(wxCommandEvent& event) override;
+    void onAddPageTemplate(wxCommandEvent& event) override;
+    void onAddFolder(wxCommandEvent& event) override;
+    // True when something reached the clipboard.
+    bool copySelection();
+    void deleteSelection();
+    // Deletes in the focused text field; true when one had the focus.
+    bool deleteInTextField();
+    void pasteElements(WebHierarchicalElement& target, WebDocumentTextNode* editing, const void* bytes,
+                       std::size_t size);
+    // Rebuilds the explorers and the property window, closes the tabs of
+    // removed pages, retitles the tabs and refreshes the views.
+    void refreshAllPanes();
     void onToggleExplorer(wxCommandEvent& event) override;
     void onToggleProperties(wxCommandEvent& event) override;
     void onToggleToolset(wxCommandEvent& event) override;
