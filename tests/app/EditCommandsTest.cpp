@@ -6,6 +6,7 @@
 #include "app/CustomLineHeight.h"
 #include "app/ElementClipboard.h"
 #include "model/element/WebDocumentNode.h"
+#include "model/richtext/WebDocumentTextNode.h"
 #include "model/tree/UndoManager.h"
 #include "ui/PageEditorTestSupport.h"
 #include "ui/WebDocumentEditor.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/textctrl.h>
 
 #include <set>
@@ -229,5 +232,41 @@ TEST_F(EditCommands, TheFirstPageIsIndexHtmlAndFoldersAndTemplatesAreNumbered)
     command(6085);
     EXPECT_TRUE(Frame->getDocument()->findByTypeAndName(ElementType::Folder, u"Folder1", false));
     EXPECT_TRUE(Frame->getDocument()->findByTypeAndName(ElementType::StylePage, u"PageTemplate1", false));
+}
+} // namespace
+
+namespace
+{
+// Copy with a text selection puts the plain text and the styled runs on the
+// clipboard; pasted into another text being edited, the runs replace its
+// selection at its caret.
+TEST_F(EditCommands, SelectedTextCopiesAsTextAndRunsAndPastesIntoTheEditedText)
+{
+    openBoxes();
+    focusCanvas();
+    auto* from = dynamic_cast<WebDocumentTextNode*>(Box);
+    auto* into = dynamic_cast<WebDocumentTextNode*>(childAt(Page, 1));
+    ASSERT_TRUE(from && into);
+    from->insertText(stringw(u"Hello world"), 0, nullptr);
+    into->insertText(stringw(u"abcXYZ"), 0, nullptr);
+    WebDocumentEditor* editor = Frame->getCurrentEditor();
+    editor->setTextEditingElement(from);
+    from->setSelection(6, 11);
+    command(6024);
+
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject plain;
+    EXPECT_TRUE(wxTheClipboard->GetData(plain));
+    EXPECT_EQ(plain.GetText(), "world");
+    EXPECT_TRUE(wxTheClipboard->IsSupported(wxDataFormat(kem::app::elementClipboardFormat)));
+    wxTheClipboard->Close();
+
+    editor->setTextEditingElement(into);
+    into->setSelection(3, 6);
+    command(6025);
+    EXPECT_EQ(filetest::narrow(into->getText()), "abcworld");
+    EXPECT_EQ(filetest::narrow(from->getText()), "Hello world");
+    command(6020);
+    EXPECT_EQ(filetest::narrow(into->getText()), "abcXYZ");
 }
 } // namespace
