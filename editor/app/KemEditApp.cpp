@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/MainWindowSize.h"
 #include "app/SettingsStore.h"
+#include "app/platform/ProgramFolders.h"
 #include "app/platform/SessionEndSignals.h"
 #include "core/LanguageFile.h"
 #include "core/UiTexts.h"
@@ -62,7 +63,7 @@ bool KemEditApp::OnInit()
     registerPageElementTypes();
     // The texts' language, read once before any window shows a text.
     languageCode = kem::app::chooseLanguageCode(kem::app::getLanguageSetting(), getSystemLanguageCode());
-    kem::texts::loadLanguageFile(languageCode.c_str());
+    kem::texts::loadLanguageFileFrom(kem::app::programDataFolder("language"), languageCode.c_str());
     SetAppName(kem::render::toWx(kem::texts::sAppTitleShort));
 
     auto* splash = new AboutDialog(nullptr, true);

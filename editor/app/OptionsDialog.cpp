@@ -2,7 +2,7 @@
 
 #include "app/LanguageList.h"
 #include "app/SettingsStore.h"
-#include "core/FileHelpers.h"
+#include "app/platform/ProgramFolders.h"
 #include "core/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/DialogIds.h"
@@ -43,9 +43,7 @@ kem::core::stringw languageFolder()
 {
     if (languageFolderForTesting())
         return *languageFolderForTesting();
-    kem::core::stringw folder = kem::core::getExecutableFolder();
-    folder.append(u"/language");
-    return folder;
+    return kem::app::programDataFolder("language");
 }
 
 // A page of label-and-control rows, 10 pixels apart, above a 50-pixel space.

@@ -1,7 +1,6 @@
 #include "core/LanguageFile.h"
 
 #include "core/AttributeLabels.h"
-#include "core/FileHelpers.h"
 #include "core/IKemXMLReader.h"
 #include "core/IReadFile.h"
 #include "core/UiTexts.h"
@@ -172,12 +171,5 @@ void loadLanguageFileFrom(const core::stringw& folder, const char* code)
     std::unique_ptr<io::IKemXMLReader> reader(io::createXMLReaderFromMemory(bytes.data(), bytes.size()));
     if (reader)
         readTranslations(*reader, table);
-}
-
-void loadLanguageFile(const char* code)
-{
-    core::stringw folder = core::getExecutableFolder();
-    folder.append(u"/language");
-    loadLanguageFileFrom(folder, code);
 }
 } // namespace kem::texts

@@ -8,14 +8,11 @@
 // name) and the translation as their content.
 namespace kem::texts
 {
-// Loads the program's file for the language code, once at start-up before
-// any window exists. Null or "en" keep the built-in English; a code that is
-// not a plain language tag (letters, digits, "_" and "-") or a file that does
-// not open changes nothing. Never reports: a file that stops parsing keeps
-// what it delivered up to there.
-void loadLanguageFile(const char* code);
-
-// The same from a given folder (the program's own language folder above).
+// Loads the file for the language code from the program's language folder,
+// once at start-up before any window exists. Null or "en" keep the built-in
+// English; a code that is not a plain language tag (letters, digits, "_" and
+// "-") or a file that does not open changes nothing. Never reports: a file
+// that stops parsing keeps what it delivered up to there.
 void loadLanguageFileFrom(const core::stringw& folder, const char* code);
 
 // The file name for a language code: "quillfold_language_<code>.xml".
