@@ -7,6 +7,7 @@
 #include "core/kemArray.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
+#include "model/output/IConfirmOutsideFilesCallback.h"
 #include "model/output/OverwriteQuestion.h"
 #include "model/tree/IMainFrameHooks.h"
 #include "ui/IEditorHost.h"
@@ -40,6 +41,7 @@ class WebRenderer;
 // exists).
 class MainFrame : public wxFrame,
                   public OverwriteQuestion,
+                  public IConfirmOutsideFilesCallback,
                   public IMainFrameHooks,
                   public IEditorHost,
                   public ICommandHandlers
@@ -155,6 +157,13 @@ private:
     void onAddPage(wxCommandEvent& event) override;
     void onAddPageTemplate(wxCommandEvent& event) override;
     void onAddFolder(wxCommandEvent& event) override;
+    // Preview, Publish to local disk, Publish to the Internet (MainFramePublish.cpp).
+    void onPublish(wxCommandEvent& event) override;
+    // The folder of a local publish, asked until it exists; stored in the
+    // project (one undo step) when it changed. False for Cancel.
+    bool chooseLocalPublishFolder(kem::core::stringw& folder);
+    kem::core::array<kem::core::stringw> trustedPublishFolders() const;
+    bool confirmOutsideFiles(const kem::core::array<kem::core::stringw>& sourcePaths) override;
     // True when something reached the clipboard.
     bool copySelection();
     void deleteSelection();

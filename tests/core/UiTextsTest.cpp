@@ -26,12 +26,12 @@ struct RegisteredTable
     RegisteredTable() { registerTextTable(defaultTexts, keys, variables); }
 };
 
-TEST(UiTexts, RegistersFourHundredFiftySevenRowsInEachColumn)
+TEST(UiTexts, RegistersFourHundredSeventyRowsInEachColumn)
 {
     const RegisteredTable table;
-    EXPECT_EQ(table.defaultTexts.size(), 457u);
-    EXPECT_EQ(table.keys.size(), 457u);
-    EXPECT_EQ(table.variables.size(), 457u);
+    EXPECT_EQ(table.defaultTexts.size(), 470u);
+    EXPECT_EQ(table.keys.size(), 470u);
+    EXPECT_EQ(table.variables.size(), 470u);
 }
 
 TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
@@ -45,12 +45,13 @@ TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
 
     registerTextTable(defaultTexts, keys, variables);
 
-    ASSERT_EQ(keys.size(), 458u);
+    ASSERT_EQ(keys.size(), 471u);
     EXPECT_STREQ(keys[0], "sBefore");
     EXPECT_STREQ(keys[1], "sAppTitle");
     EXPECT_STREQ(keys[442], "sButtonIgnore");
     EXPECT_STREQ(keys[456], "sPublishInternetSummaryFailed");
     EXPECT_STREQ(keys[457], "sSettingsFileUnreadable");
+    EXPECT_STREQ(keys[470], "sPublishOutsideFilesLeftOut");
 }
 
 TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
