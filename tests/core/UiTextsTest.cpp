@@ -61,7 +61,7 @@ TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
     for (kem::u32 i = 0; i < table.keys.size(); ++i)
         rowsByKey[table.keys[i]].push_back(i);
 
-    EXPECT_EQ(rowsByKey.size(), 456u);
+    EXPECT_EQ(rowsByKey.size(), 469u);
     for (const auto& [key, rows] : rowsByKey)
     {
         if (key == "sPositionTypeNormal")
@@ -85,7 +85,7 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
         ASSERT_NE(table.variables[i], nullptr) << table.keys[i];
         variables.insert(table.variables[i]);
     }
-    EXPECT_EQ(variables.size(), 456u);
+    EXPECT_EQ(variables.size(), 469u);
 
     // Spot checks that a key reaches the variable of the same name.
     EXPECT_EQ(table.variables[0], &sAppTitle);
