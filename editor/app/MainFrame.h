@@ -76,6 +76,10 @@ public:
     // The site explorer's pane is the active one, or it has the keyboard
     // focus: cut, copy, paste and delete then act on pages and folders.
     bool isDocumentExplorerActive();
+    // Opens a web or mail address, or a file of the program's documentation,
+    // with the desktop's default program; false, and nothing opened, for
+    // anything else.
+    bool shellOpen(const wxString& fileOrAddress);
     // The editor of the current page view, or null.
     WebDocumentEditor* getCurrentEditor() const;
 
@@ -139,6 +143,12 @@ private:
     void onQuit(wxCommandEvent& event) override;
     void onAbout(wxCommandEvent& event) override;
     void onOptions(wxCommandEvent& event) override;
+    void onToggleOutlines(wxCommandEvent& event) override;
+    void onToggleInvisibleCharacters(wxCommandEvent& event) override;
+    void onReloadImages(wxCommandEvent& event) override;
+    void onOpenDocumentation(wxCommandEvent& event) override;
+    void onOpenWebsite(wxCommandEvent& event) override;
+    void onOpenSupport(wxCommandEvent& event) override;
     // Edit commands (MainFrameEditCommands.cpp).
     void onUndo(wxCommandEvent& event) override;
     void onRedo(wxCommandEvent& event) override;

@@ -7,6 +7,10 @@
 #include "app/MainMenuBar.h"
 #include "app/OptionsDialog.h"
 #include "app/WindowLayout.h"
+#include "core/UiTexts.h"
+#include "dialogs/ExternalLink.h"
+#include "render/WebRenderer.h"
+#include "render/wx/WxText.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/tree/UndoManager.h"
 #include "ui/AboutDialog.h"
@@ -133,6 +137,47 @@ void MainFrame::onAbout(wxCommandEvent&)
 {
     AboutDialog about(this, false);
     about.ShowModal();
+}
+
+void MainFrame::onToggleOutlines(wxCommandEvent&)
+{
+    showObjectOutlines = !showObjectOutlines;
+    updateViews(false, false, true, false);
+}
+
+void MainFrame::onToggleInvisibleCharacters(wxCommandEvent&)
+{
+    showInvisibleCharacters = !showInvisibleCharacters;
+    updateViews(false, false, true, false);
+}
+
+void MainFrame::onReloadImages(wxCommandEvent&)
+{
+    if (kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer())
+        renderer->reloadAllImages();
+    updateViews(false, true, true, false);
+}
+
+void MainFrame::onOpenDocumentation(wxCommandEvent&)
+{
+    shellOpen(getDocumentationFolder() + "/index.html");
+}
+
+void MainFrame::onOpenWebsite(wxCommandEvent&)
+{
+    shellOpen(kem::render::toWx(kem::texts::sAppProductWebsiteURL));
+}
+
+void MainFrame::onOpenSupport(wxCommandEvent&)
+{
+    shellOpen(kem::render::toWx(kem::texts::sAppProductSupportWebsiteURL));
+}
+
+bool MainFrame::shellOpen(const wxString& fileOrAddress)
+{
+    // Only web and mail addresses and the program's own documentation: the
+    // texts may come from a language file.
+    return openExternalLink(fileOrAddress);
 }
 
 void MainFrame::onOptions(wxCommandEvent&)

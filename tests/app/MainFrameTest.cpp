@@ -330,3 +330,22 @@ TEST_F(MainFrameWithProject, TheInterfacesAreGoneWithTheWindow)
     EXPECT_EQ(editorHostSlot.get(), nullptr);
     EXPECT_EQ(mainFrameHooksSlot.get(), nullptr);
 }
+
+// View > Outlines and Invisible Characters flip their switch, which the
+// items' ticks and the page canvases follow.
+TEST_F(MainFrameWithProject, TheOutlineAndInvisibleCharacterSwitchesFlip)
+{
+    for (int id : {6050, 6122})
+    {
+        SCOPED_TRACE(id);
+        for (bool on : {true, false})
+        {
+            command(id);
+            wxUpdateUIEvent update(id);
+            update.SetEventObject(Frame);
+            Frame->ProcessWindowEvent(update);
+            EXPECT_EQ(update.GetChecked(), on);
+            EXPECT_EQ(id == 6050 ? Frame->isShowingObjectOutlines() : Frame->isShowingInvisibleCharacters(), on);
+        }
+    }
+}
