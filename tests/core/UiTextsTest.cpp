@@ -26,12 +26,12 @@ struct RegisteredTable
     RegisteredTable() { registerTextTable(defaultTexts, keys, variables); }
 };
 
-TEST(UiTexts, RegistersFourHundredFiftySevenRowsInEachColumn)
+TEST(UiTexts, RegistersFourHundredSeventyOneRowsInEachColumn)
 {
     const RegisteredTable table;
-    EXPECT_EQ(table.defaultTexts.size(), 458u);
-    EXPECT_EQ(table.keys.size(), 458u);
-    EXPECT_EQ(table.variables.size(), 458u);
+    EXPECT_EQ(table.defaultTexts.size(), 471u);
+    EXPECT_EQ(table.keys.size(), 471u);
+    EXPECT_EQ(table.variables.size(), 471u);
 }
 
 TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
@@ -45,13 +45,14 @@ TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
 
     registerTextTable(defaultTexts, keys, variables);
 
-    ASSERT_EQ(keys.size(), 459u);
+    ASSERT_EQ(keys.size(), 472u);
     EXPECT_STREQ(keys[0], "sBefore");
     EXPECT_STREQ(keys[1], "sAppTitle");
     EXPECT_STREQ(keys[442], "sButtonIgnore");
     EXPECT_STREQ(keys[456], "sPublishInternetSummaryFailed");
     EXPECT_STREQ(keys[457], "sSettingsFileUnreadable");
-    EXPECT_STREQ(keys[458], "sSceneFileLoadedDamaged");
+    EXPECT_STREQ(keys[470], "sPublishOutsideFilesLeftOut");
+    EXPECT_STREQ(keys[471], "sSceneFileLoadedDamaged");
 }
 
 TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
@@ -61,7 +62,7 @@ TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
     for (kem::u32 i = 0; i < table.keys.size(); ++i)
         rowsByKey[table.keys[i]].push_back(i);
 
-    EXPECT_EQ(rowsByKey.size(), 457u);
+    EXPECT_EQ(rowsByKey.size(), 470u);
     for (const auto& [key, rows] : rowsByKey)
     {
         if (key == "sPositionTypeNormal")
@@ -85,7 +86,7 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
         ASSERT_NE(table.variables[i], nullptr) << table.keys[i];
         variables.insert(table.variables[i]);
     }
-    EXPECT_EQ(variables.size(), 457u);
+    EXPECT_EQ(variables.size(), 470u);
 
     // Spot checks that a key reaches the variable of the same name.
     EXPECT_EQ(table.variables[0], &sAppTitle);
@@ -93,6 +94,7 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
     EXPECT_EQ(table.variables[441], &sButtonIgnore);
     EXPECT_EQ(table.variables[455], &sPublishInternetSummaryFailed);
     EXPECT_EQ(table.variables[456], &sSettingsFileUnreadable);
+    EXPECT_EQ(table.variables[470], &sSceneFileLoadedDamaged);
 }
 
 TEST(UiTexts, KeysAreAsciiNamesAfterAnSAndNeverStartWithP)
