@@ -153,9 +153,6 @@ public:
     bool isInSelection(const WebHierarchicalElement* element) override { return selection.contains(element); }
     WebHierarchicalElement* getFirstInSelectionList() override { return selection.first(); }
     void setShowInvisibleCharacters(bool show) { showInvisibleCharacters = show; }
-    // Whether the site explorer is the active pane or holds the keyboard
-    // focus: then pages and folders are what the edit commands act on.
-    bool isDocumentExplorerActive();
 
 private:
     void createToolBarsAndPanes();
@@ -195,7 +192,6 @@ private:
     void onRecentFile(wxCommandEvent& event) override;
     void onSave(wxCommandEvent& event) override;
     void onSaveAs(wxCommandEvent& event) override;
-    void onDelete(wxCommandEvent& event) override;
     void onClose(wxCloseEvent& event) override;
     void onQuit(wxCommandEvent& event) override;
     void onAbout(wxCommandEvent& event) override;

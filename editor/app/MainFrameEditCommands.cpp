@@ -219,11 +219,9 @@ void MainFrame::deleteSelection()
     {
         UndoManager::ScopedUndoStep step(undo);
         std::vector<RefPtr<WebHierarchicalElement>> doomed;
-        const auto& list = selection.getList();
-        for (kem::u32 i = 0; i < list.size(); ++i)
-            doomed.push_back(RefPtr<WebHierarchicalElement>::share(list[i]));
-        if (std::none_of(doomed.begin(), doomed.end(), [&](const auto& e) { return e.get() == selected.get(); }))
-            doomed.push_back(selected);
+        const kem::core::array<WebHierarchicalElement*> listed = selection.elementsToDetach();
+        for (kem::u32 i = 0; i < listed.size(); ++i)
+            doomed.push_back(RefPtr<WebHierarchicalElement>::share(listed[i]));
         // Each once, and none that goes with an ancestor already.
         for (const RefPtr<WebHierarchicalElement>& element : doomed)
         {
@@ -288,7 +286,7 @@ void MainFrame::pasteElements(WebHierarchicalElement& target, WebDocumentTextNod
         setSelectedElement(inserted.front(), true, false);
         for (std::size_t i = 1; i < inserted.size(); ++i)
             if (inserted[i]->isOfType(ElementType::DocumentNode))
-                selection.add(inserted[i]);
+                addToSelection(inserted[i]);
     }
     else if (editing)
     {

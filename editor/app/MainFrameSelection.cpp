@@ -12,10 +12,7 @@
 #include "ui/WebDocumentView.h"
 
 #include <wx/aui/auibook.h>
-#include <wx/textentry.h>
 
-#include <algorithm>
-#include <vector>
 
 bool MainFrame::setSelectedElement(WebHierarchicalElement* element, bool clearMultiSelection, bool notify)
 {
@@ -57,19 +54,6 @@ void MainFrame::restoreSelection(kem::s32 elementId)
         setSelectedElement(element, true, false);
     else
         setSelectedElement(nullptr, true, true);
-}
-
-bool MainFrame::isDocumentExplorerActive()
-{
-    if (!docExplorer)
-        return false;
-    const wxAuiPaneInfo& pane = auiManager.GetPane(docExplorer);
-    if (pane.IsOk() && pane.IsShown() && pane.HasFlag(wxAuiPaneInfo::optionActive))
-        return true;
-    for (const wxWindow* focus = FindFocus(); focus; focus = focus->GetParent())
-        if (focus == docExplorer)
-            return true;
-    return false;
 }
 
 void MainFrame::notifySelectionChanged()
@@ -143,47 +127,4 @@ void MainFrame::setCurrentToolType(ElementTypeCode type)
             toolSetPalette->refresh();
             return;
         }
-}
-
-void MainFrame::onDelete(wxCommandEvent&)
-{
-    // The menu's Del accelerator reaches the window before a focused text
-    // field sees the key: the field's text is deleted here.
-    wxWindow* focus = FindFocus();
-    if (auto* field = dynamic_cast<wxTextEntry*>(focus))
-    {
-        if (!field->IsEditable())
-            return;
-        long from = 0;
-        long to = 0;
-        field->GetSelection(&from, &to);
-        if (from == to)
-            to = std::min(from + 1, field->GetLastPosition());
-        field->Remove(from, to);
-        return;
-    }
-    WebDocumentView* view = getCurrentView();
-    WebDocumentEditor* editor = view ? view->getEditor() : nullptr;
-    if (editor && focus == editor && editor->deleteInTextEditing())
-        return;
-
-    WebHierarchicalElement* selected = selection.getSelected();
-    if (!selected || selected->isOfType(ElementType::Document) || selected->isOfType(ElementType::TableCell) ||
-        (selected->isOfType(ElementType::Page) && !isDocumentExplorerActive()))
-        return;
-    // Each element once: one listed twice, or also the selected one, would
-    // be detached again from the parent it no longer has.
-    const kem::core::array<WebHierarchicalElement*> elements = selection.elementsToDetach();
-    {
-        std::vector<kem::RefPtr<WebHierarchicalElement>> held;
-        for (WebHierarchicalElement* element : elements)
-            held.push_back(kem::RefPtr<WebHierarchicalElement>::share(element));
-        UndoManager* undo = UndoManager::get(true);
-        UndoManager::ScopedUndoStep step(undo);
-        for (WebHierarchicalElement* element : elements)
-            if (element->getParent())
-                element->removeFromParent(undo);
-        setSelectedElement(nullptr, true, true);
-    }
-    updateViews(true, true, true, true);
 }
