@@ -15,7 +15,9 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 using colortest::rgbOf;
 using editortest::settle;
@@ -42,6 +44,12 @@ ColorDisplayRect* swatchOf(FloatColorSelectionPane* pane, kem::u32 rgb)
             if (rect->getKind() == ColorDisplayRect::ESwatch && rgbOf(rect->getColor()) == rgb)
                 return rect;
     return nullptr;
+}
+
+void saveShot(wxWindow& window, const char* name)
+{
+    std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
+    editortest::screenPixels(&window).SaveFile(std::string(QF_TEST_RESULTS_DIR) + "/" + name, wxBITMAP_TYPE_PNG);
 }
 
 // Runs step from a timer inside the dialog's modal run once the dialog is on
@@ -151,6 +159,8 @@ TEST_F(ColorWindows, TheDialogHandsBackTheColourChosenWithOk)
                                     [&]
                                     {
                                         colortest::clickAt(swatchOf(dialog.getPane(), 0x8000FF), wxPoint(8, 8));
+                                        if (c.close == clickOk)
+                                            saveShot(dialog, "ui-colour-dialog.png");
                                         switch (c.close)
                                         {
                                         case clickOk:
