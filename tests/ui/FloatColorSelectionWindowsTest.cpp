@@ -12,6 +12,7 @@
 
 #include <wx/button.h>
 #include <wx/panel.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -111,6 +112,17 @@ TEST_F(ColorWindows, ThePopupReportsChangesAndTheTimeOfItsDismissal)
     EXPECT_EQ(colorfToArgb(receiver.changes[0].now), 0xFF0000FFu);
     EXPECT_EQ(colorfToArgb(receiver.changes[0].previous), 0xFF000000u);
     EXPECT_TRUE(popup->IsShown());
+    // Keys reach its fields: a click into the hex field (near its text: the
+    // toolkit's entry takes no click at its far end) and six new digits.
+    wxTextCtrl* hex = pane->getHexField();
+    colortest::clickAt(hex, wxPoint(10, hex->GetClientSize().y / 2));
+    colortest::pressKey(XK_End);
+    for (int i = 0; i < 6; ++i)
+        colortest::pressKey(XK_BackSpace);
+    for (const KeySym key : {XK_0, XK_0, XK_8, XK_0, XK_0, XK_0})
+        colortest::pressKey(key);
+    EXPECT_TRUE(settleUntil([hex] { return hex->GetValue() == "008000"; })) << hex->GetValue().utf8_string();
+    EXPECT_EQ(rgbOf(receiver.changes.back().now), 0x008000u);
     EXPECT_EQ(receiver.closings, 0);
 
     const kem::u32 before = kem::core::getRealTimeMs();
@@ -120,8 +132,7 @@ TEST_F(ColorWindows, ThePopupReportsChangesAndTheTimeOfItsDismissal)
     EXPECT_EQ(receiver.closings, 1);
     EXPECT_GE(popup->getDismissTime(), before);
     EXPECT_LE(popup->getDismissTime(), after);
-    EXPECT_EQ(colorfToArgb(popup->getPane()->getColorf()), 0xFF0000FFu);
-    EXPECT_EQ(receiver.changes.size(), 1u);
+    EXPECT_EQ(rgbOf(popup->getPane()->getColorf()), 0x008000u);
 
     // The opener may dismiss it itself, too.
     popup->Popup();
