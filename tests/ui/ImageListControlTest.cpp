@@ -4,35 +4,20 @@
 
 #include "ui/ImageListControl.h"
 
+#include "PageEditorTestSupport.h"
 #include "support/wx/WxTestGui.h"
 #include "ui/NonFocusingScrollbar.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
-#include <wx/utils.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 
 using kem::s32;
 
 namespace
 {
-bool runEventsUntil(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        wxTheApp->Yield(true);
-        wxMilliSleep(1);
-    }
-    return true;
-}
-
 wxBitmap picture(int width, int height)
 {
     wxImage image(width, height);
@@ -71,7 +56,7 @@ protected:
     void repaint()
     {
         list->Refresh(false);
-        const bool painted = runEventsUntil(
+        const bool painted = editortest::settleUntil(
             [&]
             {
                 list->Update();
@@ -152,7 +137,7 @@ TEST_F(ImageList, AClickSelectsTheItemDrawnThereNowNotOneScrolledAway)
     for (int i = 0; i < 3; ++i)
         wheel(-120);
     repaint();
-    ASSERT_TRUE(runEventsUntil([&] { return list->getItem(0)->pictureRect.IsEmpty(); }))
+    ASSERT_TRUE(editortest::settleUntil([&] { return list->getItem(0)->pictureRect.IsEmpty(); }))
         << "the first item is still drawn";
     list->selectAt(firstWasAt.GetTopLeft() + wxSize(60, 10));
     EXPECT_EQ(list->getSelection(), 1);
@@ -164,7 +149,7 @@ TEST_F(ImageList, TheScrollBarHidesWhenEverythingFitsAndTheOffsetReturnsToZero)
     wheel(-120);
     ASSERT_EQ(list->getScrollOffset(), 75);
     frame->SetClientSize(300, 600);
-    ASSERT_TRUE(runEventsUntil([&] { return list->GetClientSize().y >= 545; }));
+    ASSERT_TRUE(editortest::settleUntil([&] { return list->GetClientSize().y >= 545; }));
     list->updateScrollbar();
     EXPECT_FALSE(list->getScrollBar()->IsShown());
     EXPECT_EQ(list->getScrollOffset(), 0);
