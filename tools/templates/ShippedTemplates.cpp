@@ -2,6 +2,7 @@
 
 #include "core/kemClock.h"
 #include "core/kemUtf.h"
+#include "dialogs/TemplateListing.h"
 #include "model/element/SDrawOptions.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"
@@ -33,10 +34,8 @@ namespace
 {
 // The first page is drawn this wide, and as high as the list's cells are
 // in proportion, then scaled down to the cell.
-constexpr s32 pictureWidth = 1040;
-constexpr s32 pictureHeight = 1200;
-constexpr s32 cellWidth = 130;
-constexpr s32 cellHeight = 150;
+constexpr s32 pictureWidth = 8 * templatelisting::cellWidth;
+constexpr s32 pictureHeight = 8 * templatelisting::cellHeight;
 
 constexpr u32 ink = 0xff26323f;
 constexpr u32 white = 0xffffffff;
@@ -329,7 +328,7 @@ wxImage pictureOf(Diagram& page, kem::render::WebRenderer& renderer)
         }
     }
     wxImage image = drawn.ConvertToImage();
-    image.Rescale(cellWidth, cellHeight, wxIMAGE_QUALITY_HIGH);
+    image.Rescale(templatelisting::cellWidth, templatelisting::cellHeight, wxIMAGE_QUALITY_HIGH);
     return image;
 }
 
