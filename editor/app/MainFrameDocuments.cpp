@@ -10,6 +10,7 @@
 #include "app/platform/PathInFolder.h"
 #include "core/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
+#include "dialogs/WebsiteFromTemplateDialog.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/site/WebDocument.h"
@@ -58,8 +59,26 @@ void MainFrame::newSiteFromTemplate(bool askFirst)
 {
     if (askFirst && document && !askOkCancel(kem::texts::sAreYouSureNewFileChangesLost))
         return;
+    stringw chosen;
+    {
+        WebsiteFromTemplateDialog dialog(this, kem::texts::sNewWebsiteDialogCaption,
+                                         kem::texts::sNewWebsiteDialogTextForNewDocument, templatesFolder);
+        templateDialog = &dialog;
+        const int answer = dialog.ShowModal();
+        templateDialog = nullptr;
+        if (answer != wxID_OK)
+        {
+            // The project open before stays, tabs and all.
+            updateViews(false, true, true, false);
+            return;
+        }
+        chosen = dialog.getSelectedTemplatePath();
+    }
     closeDocument(true);
-    newDocument();
+    // "Empty Page", or a template that did not load (the user was told),
+    // starts an empty site.
+    if (chosen.empty() || !openDocument(chosen, true) || !document)
+        newDocument();
     updateTitle(false);
 }
 

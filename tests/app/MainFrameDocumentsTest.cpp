@@ -11,6 +11,8 @@
 #include "core/kemUtf.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/DialogTestSupport.h"
+#include "dialogs/WebsiteFromTemplateDialog.h"
+#include "ui/ImageListControl.h"
 #include "elements/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"
@@ -240,7 +242,7 @@ TEST_F(MainFrameDocuments, OpeningOverUnsavedChangesAsksFirst)
         EXPECT_EQ(pageName(), "other.html");
         EXPECT_FALSE(Frame->isModified());
         EXPECT_EQ(recentFiles(), (std::vector<std::string>{other}));
-        Frame->newSiteFromTemplate(false);
+        Frame->newDocument();
         Boxes.clear();
     }
 }
@@ -305,6 +307,53 @@ TEST_F(MainFrameDocuments, ATemplateOpensAsANewUnsavedSite)
     const std::string near = saveProject(Folder.path("templates2/near.qfdd"), u"near.html");
     EXPECT_TRUE(Frame->openDocument(wide(near), false));
     EXPECT_EQ(filetest::narrow(Frame->getDocument()->getFileName()), near);
+}
+
+// New asks first, then offers "Empty Page" and the templates: a template
+// opens as a new unsaved site, "Empty Page" makes one empty page, and Cancel
+// keeps the project as it was, changes and all.
+TEST_F(MainFrameDocuments, NewStartsASiteFromTheChosenTemplate)
+{
+    saveProject(Folder.path("templates/shop.qfdt"), u"shop.html");
+    edit();
+    WebDocument* before = Frame->getDocument();
+    answerNextBox(wxID_CANCEL);
+    command(cmdid::newSite);
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Quillfold: Are you sure you want to create a new file now? All "
+                                               "changes to the current file will be lost."}));
+    EXPECT_EQ(Frame->getDocument(), before);
+
+    // Each case: the entry chosen (-1: Cancel), then the page shown.
+    const struct
+    {
+        int entry;
+        const char* page;
+        bool sameProject;
+    } cases[] = {{-1, "index.html", true}, {1, "shop.html", false}, {0, "index.html", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        before = Frame->getDocument();
+        std::vector<std::string> labels;
+        dialogtest::whenShown<WebsiteFromTemplateDialog>(
+            [&labels, &c](WebsiteFromTemplateDialog& dialog)
+            {
+                for (const WebsiteFromTemplateDialog::SPrefab& entry : dialog.getEntries())
+                    labels.push_back(filetest::narrow(entry.displayName));
+                if (c.entry < 0)
+                    return dialogtest::pressEscape(dialog);
+                dialog.getList()->setSelection(c.entry);
+                dialogtest::click(dialog, wxID_OK);
+            });
+        Frame->newSiteFromTemplate(false);
+        EXPECT_EQ(labels, (std::vector<std::string>{"Empty Page", "shop"}));
+        EXPECT_EQ(Frame->getDocument() == before, c.sameProject);
+        EXPECT_EQ(pageName(), c.page);
+        EXPECT_EQ(Frame->isModified(), c.sameProject);
+        EXPECT_EQ(title(), std::string("Quillfold - Unsaved Website") + (c.sameProject ? "*" : ""));
+        EXPECT_TRUE(Frame->getDocument()->getFileName().empty());
+    }
+    EXPECT_TRUE(recentFiles().empty());
 }
 
 // Save As Template starts in the templates folder and, saved there, changes

@@ -1,6 +1,7 @@
 // The editor started as its own process on the test's display, as a user
-// starts it: found by its window, looked at, its about box opened from the
-// Help menu by keyboard, and ended in each way a session can end it.
+// starts it: found by its window, the new-site dialog it offers first
+// cancelled, looked at, its about box opened from the Help menu by keyboard,
+// and ended in each way a session can end it.
 
 #include "StartedProgram.h"
 
@@ -45,7 +46,8 @@ TEST_P(ProgramStarted, ShowsItsWindowsAndEndsCleanly)
     ASSERT_TRUE(waitFor([&] { return (main = X.findWindow(Child, EWindowKind::Normal)) != None || !running(); },
                         startTimeLimit));
     ASSERT_NE(main, None) << "the program ended before its main window was shown:\n" << readFile(ErrorLog);
-    ASSERT_TRUE(waitFor([&] { return X.shownWindows(Child).size() == 1; }, stepTimeLimit)) << "the splash stays";
+    save(X.capture(waitForDialog("New Website")), "app-new-site-dialog-" + ending + ".png");
+    cancelNewSiteDialog();
 
     wxImage shot;
     ASSERT_TRUE(waitFor(
@@ -124,7 +126,7 @@ TEST_F(StartedProgram, EndsCleanlyWhenTheSessionEndsWhileADialogIsOpen)
     ASSERT_TRUE(waitFor([&] { return (main = X.findWindow(Child, EWindowKind::Normal)) != None || !running(); },
                         startTimeLimit));
     ASSERT_NE(main, None) << readFile(ErrorLog);
-    ASSERT_TRUE(waitFor([&] { return X.shownWindows(Child).size() == 1; }, stepTimeLimit)) << "the splash stays";
+    cancelNewSiteDialog();
     X.focus(main);
     X.typeKeys({XK_Alt_L}, XK_h);
     X.typeKeys({}, XK_a);

@@ -166,6 +166,36 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
+    // The shown dialog of the program with that title once it is drawn, or
+    // None after the step's time limit.
+    Window waitForDialog(const std::string& title)
+    {
+        Window found = None;
+        waitFor(
+            [&]
+            {
+                found = None;
+                for (const auto& [window, type] : X.shownWindows(Child))
+                    if (type == X.atom("_NET_WM_WINDOW_TYPE_DIALOG") && X.utf8Text(window, "_NET_WM_NAME") == title)
+                        found = window;
+                return found != None && looksPainted(X.capture(found));
+            },
+            stepTimeLimit);
+        return found;
+    }
+
+    // Started without a project, the program offers the templates for a new
+    // site; Escape keeps the empty site it made first.
+    void cancelNewSiteDialog()
+    {
+        const Window dialog = waitForDialog("New Website");
+        ASSERT_NE(dialog, None) << "no new-site dialog at start-up\n" << readFile(ErrorLog);
+        X.focus(dialog);
+        X.typeKeys({}, XK_Escape);
+        ASSERT_TRUE(waitFor([&] { return X.shownWindows(Child).size() == 1; }, stepTimeLimit))
+            << "the new-site dialog stays";
+    }
+
     void save(const wxImage& image, const std::string& name)
     {
         const fs::path path = Results / name;
