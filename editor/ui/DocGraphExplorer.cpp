@@ -124,7 +124,9 @@ void DocGraphExplorer::selectElement(const WebHierarchicalElement* element)
 
 WebHierarchicalElement* DocGraphExplorer::getSelectedElement()
 {
-    return elementOf(GetSelection());
+    // The control keeps its current item when it is unselected.
+    const wxTreeItemId item = GetSelection();
+    return item.IsOk() && IsSelected(item) ? elementOf(item) : nullptr;
 }
 
 WebHierarchicalElement* DocGraphExplorer::elementOf(const wxTreeItemId& item) const
