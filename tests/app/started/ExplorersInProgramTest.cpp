@@ -2,7 +2,8 @@
 // on the screen by the pictures they draw and driven with the mouse and the
 // keyboard through the X server: both list the project, a pick in the
 // browser selects on the canvas, a clashing name typed into the explorer is
-// refused, and a page dragged onto another lands after it.
+// refused, and a page dragged onto another lands after it, in one undo
+// step.
 
 #include "StartedProgram.h"
 #include "core/kemUtf.h"
@@ -332,6 +333,19 @@ TEST_F(ExplorersInProgram, BothTreesListTheProjectAndFollowTheUser)
         stepTimeLimit))
         << "the dragged page is not after the other";
     save(quietCapture(main), "explorer-page-dragged.png");
+
+    // The move was one undo step: one Undo brings the old order back whole.
+    X.focus(main);
+    X.typeKeys({XK_Control_L}, XK_z);
+    EXPECT_TRUE(waitFor(
+        [&]
+        {
+            const auto [second, third] = settledStrips();
+            return sameImage(second, longLabel) && sameImage(third, shortLabel) &&
+                   pageRows(main, shot, 3).size() == 3;
+        },
+        stepTimeLimit))
+        << "one undo did not bring the old order back";
 
     X.askToClose(main);
     EXPECT_EQ(waitForExit(), 0);
