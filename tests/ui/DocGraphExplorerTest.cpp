@@ -6,6 +6,7 @@
 
 #include "model/site/WebFolder.h"
 #include "render/wx/WxText.h"
+#include "support/wx/MenuLines.h"
 #include "ui/DocGraphExplorer.h"
 #include "ui/DocGraphExplorer_TreeListBased.h"
 #include "ui/ExplorerListing.h"
@@ -283,4 +284,39 @@ TEST_F(Explorers, DeleteInTheBrowserRemovesElementsButNotThePage)
     EXPECT_TRUE(settleUntil([&] { return site.page->countOfTypeRecursive(ElementType::DocumentNode, false) == 0; }));
     EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), 1u);
     EXPECT_EQ(host.viewUpdates, 1);
+}
+
+// The context menu offers opening and the page's HTML code only on a page,
+// and nothing in a picker.
+TEST_F(Explorers, TheContextMenuFitsTheSelectedItem)
+{
+    const wxtest::MenuLines common{"6084 Add Page",
+                                   "6086 Add Folder",
+                                   "> Sort",
+                                   "6092 alphabetically ascending",
+                                   "6093 alphabetically descending",
+                                   "<",
+                                   "---",
+                                   "6023 Cut\tCtrl+X",
+                                   "6024 Copy\tCtrl+C",
+                                   "6025 Paste\tCtrl+V",
+                                   "6026 Delete\tDel"};
+    wxtest::MenuLines onPage{"6083 Open Page", "---"};
+    onPage.insert(onPage.end(), common.begin(), common.end());
+    onPage.insert(onPage.end(), {"---", "6057 HTML Code..."});
+    openTree();
+    const struct
+    {
+        WebHierarchicalElement* selected;
+        wxtest::MenuLines lines;
+    } cases[] = {{about, onPage}, {folder, common}, {site.site.get(), common}};
+    for (const auto& c : cases)
+    {
+        tree->SelectItem(tree->itemOf(c.selected));
+        EXPECT_EQ(wxtest::describeMenu(*tree->buildContextMenu()), c.lines) << utf8(c.selected->getName());
+    }
+    frame->Destroy();
+    frame = nullptr;
+    settle();
+    EXPECT_EQ(openTree(true)->buildContextMenu(), nullptr);
 }
