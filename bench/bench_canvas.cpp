@@ -93,6 +93,9 @@ public:
     bool isShowingInvisibleCharacters() override { return false; }
     bool isShowingObjectOutlines() override { return false; }
     void updateViews(bool, bool, bool, bool) override {}
+    WebDocument* getDocument() const override { return nullptr; }
+    WebHierarchicalElement* getCurrentPage() override { return nullptr; }
+    MainView* getMainView() const override { return nullptr; }
     bool isMainWindowActive() override { return true; }
     bool isInSelection(const WebHierarchicalElement* element) override { return element == selected.get(); }
     void addToSelection(WebHierarchicalElement*) override {}

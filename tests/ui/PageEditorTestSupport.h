@@ -104,6 +104,9 @@ public:
     bool isShowingInvisibleCharacters() override { return invisibleCharacters; }
     bool isShowingObjectOutlines() override { return outlines; }
     void updateViews(bool, bool, bool, bool) override { ++viewUpdates; }
+    WebDocument* getDocument() const override { return document; }
+    WebHierarchicalElement* getCurrentPage() override { return currentPage; }
+    MainView* getMainView() const override { return mainView; }
     bool isMainWindowActive() override { return active; }
 
     void clear()
@@ -128,6 +131,10 @@ public:
     bool active = true;
     int notifications = 0;
     int viewUpdates = 0;
+    // Not counted; the test keeps them alive while they are set.
+    WebDocument* document = nullptr;
+    WebHierarchicalElement* currentPage = nullptr;
+    MainView* mainView = nullptr;
 };
 
 // One page of its own site.
