@@ -93,6 +93,7 @@ public:
     bool isShowingInvisibleCharacters() override { return false; }
     bool isShowingObjectOutlines() override { return false; }
     void updateViews(bool, bool, bool, bool) override {}
+    void refreshAllEditors() override {}
     bool isMainWindowActive() override { return true; }
     bool isInSelection(const WebHierarchicalElement* element) override { return element == selected.get(); }
     void addToSelection(WebHierarchicalElement*) override {}

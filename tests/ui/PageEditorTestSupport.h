@@ -104,6 +104,7 @@ public:
     bool isShowingInvisibleCharacters() override { return invisibleCharacters; }
     bool isShowingObjectOutlines() override { return outlines; }
     void updateViews(bool, bool, bool, bool) override { ++viewUpdates; }
+    void refreshAllEditors() override { ++editorRepaints; }
     bool isMainWindowActive() override { return active; }
 
     void clear()
@@ -128,6 +129,7 @@ public:
     bool active = true;
     int notifications = 0;
     int viewUpdates = 0;
+    int editorRepaints = 0;
 };
 
 // One page of its own site.
