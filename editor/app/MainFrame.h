@@ -19,6 +19,8 @@
 class Diagram;
 class InputDialogImageReduceQuestion;
 class MainView;
+class PropertyDialogs;
+class PropertyWindow;
 class ToolSetPalette;
 class UploadDialogsUi;
 class WebDocument;
@@ -92,6 +94,7 @@ public:
     bool isShowingInvisibleCharacters() override { return showInvisibleCharacters; }
     bool isShowingObjectOutlines() override { return showObjectOutlines; }
     void updateViews(bool pagesRemoved, bool structureChanged, bool viewsChanged, bool selectionChanged) override;
+    void refreshAllEditors() override;
     bool isMainWindowActive() override { return IsActive(); }
 
     // The multi-selection's other operations.
@@ -146,7 +149,9 @@ private:
     // built.
     wxWindow* updateWindow = nullptr;
     wxWindow* docExplorer = nullptr;
-    wxWindow* propertyWindow = nullptr;
+    // Shows the selected element; refreshed at every selection change and
+    // by updateViews.
+    PropertyWindow* propertyWindow = nullptr;
     wxWindow* textShadowPane = nullptr;
     wxWindow* boxShadowPane = nullptr;
     ToolSetPalette* toolSetPalette = nullptr;
@@ -168,6 +173,7 @@ private:
     std::unique_ptr<kem::render::WebRenderer> renderer;
     std::unique_ptr<UploadDialogsUi> uploadUi;
     std::unique_ptr<InputDialogImageReduceQuestion> imageReduceQuestion;
+    std::unique_ptr<PropertyDialogs> propertyDialogs;
 };
 
 // The main window while it exists, else null.

@@ -10,6 +10,7 @@
 #include "model/tree/UndoManager.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainView.h"
+#include "ui/PropertyWindow.h"
 #include "ui/ToolSetPalette.h"
 #include "ui/WebDocumentEditor.h"
 #include "ui/WebDocumentView.h"

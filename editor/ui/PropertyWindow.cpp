@@ -396,20 +396,27 @@ void PropertyWindow::editRowInDialog(wxPGProperty* row)
         return;
     }
     case EPropertyRowKind::Advanced:
-    {
-        WebHierarchicalElement* target = getTarget();
-        IEditorHost* host = getEditorHost();
-        AdvancedSettingsSession session(target, mode == 0 && host ? &host->getSelectionList() : nullptr);
-        if (dialogs->runAdvancedSettings(this))
-            session.commit();
-        else
-            session.revert();
-        refreshAfterEdit();
+        openAdvancedSettings();
         return;
-    }
     default:
         return;
     }
+}
+
+void PropertyWindow::openAdvancedSettings()
+{
+    ScopedChangeEvent changing(inChangeEvent);
+    IPropertyDialogs* dialogs = propertyDialogsSlot.get();
+    WebHierarchicalElement* target = getTarget();
+    if (!dialogs || !target)
+        return;
+    IEditorHost* host = getEditorHost();
+    AdvancedSettingsSession session(target, mode == 0 && host ? &host->getSelectionList() : nullptr);
+    if (dialogs->runAdvancedSettings(this))
+        session.commit();
+    else
+        session.revert();
+    refreshAfterEdit();
 }
 
 void PropertyWindow::setImageFiles(const char* name, const kem::core::array<stringw>& paths)

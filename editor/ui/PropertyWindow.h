@@ -69,6 +69,9 @@ public:
     // dialog and applies what it gave. Called from inside the grid's button
     // event, so the rebuild that follows is deferred.
     void editRowInDialog(wxPGProperty* row);
+    // The advanced settings dialog over the shown element: the edits made
+    // in it become one undo step after OK and are taken back after Cancel.
+    void openAdvancedSettings();
     // Puts the paths into the image list from entry `name` on (the target
     // alone), as one edit.
     void setImageFiles(const char* name, const kem::core::array<kem::core::stringw>& paths);
