@@ -2,6 +2,7 @@
 
 #include "core/IAttributes.h"
 #include "core/UiTexts.h"
+#include "core/kemClock.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/WebHierarchicalElement.h"
 #include "render/TextStyle.h"
@@ -9,6 +10,8 @@
 #include "ui/AdvancedSettingsSession.h"
 #include "ui/CodeText.h"
 #include "ui/ColourText.h"
+#include "ui/FloatColorSelectionDialog.h"
+#include "ui/FloatColorSelectionTransientWindow.h"
 #include "ui/IEditorHost.h"
 #include "ui/IPropertyDialogs.h"
 #include "ui/IPropertyWindowChangeReceiver.h"
@@ -17,9 +20,12 @@
 #include "ui/PropertyRows.h"
 #include "ui/PropertyWindowRows.h"
 
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/wupdlock.h>
+
+#include <algorithm>
 
 using kem::s32;
 using kem::u32;
@@ -84,6 +90,37 @@ stringw descriptionFromFont(const wxFont& font, const stringw& old)
     if (font.GetUnderlined())
         style.flags |= TextStyle::Underline;
     return fontDescriptionText(style);
+}
+
+// The colour chooser's style: every part of the pane.
+constexpr int colourChooserStyle = 19;
+
+u32 opaqueFromFloats(const kem::core::colorf& colour)
+{
+    const auto byte = [](float component) { return static_cast<u32>(std::clamp(component, 0.0f, 1.0f) * 255.0f); };
+    return 0xFF000000u | byte(colour.r) << 16 | byte(colour.g) << 8 | byte(colour.b);
+}
+
+kem::core::colorf floatsFromOpaque(u32 argb)
+{
+    constexpr float byteScale = 0.003921569f;
+    return kem::core::colorf{((argb >> 16) & 0xFF) * byteScale, ((argb >> 8) & 0xFF) * byteScale,
+                             (argb & 0xFF) * byteScale, 1.0f};
+}
+
+// Beside the grid, kept on the grid's display; bottomMargin leaves room
+// below a dialog.
+wxPoint besideGrid(wxWindow* grid, const wxSize& size, int bottomMargin)
+{
+    wxPoint at = grid->GetScreenPosition() + wxPoint(grid->GetSize().x, 0);
+    const int display = wxDisplay::GetFromWindow(grid);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    if (area.width > 0 && area.height > 0)
+    {
+        at.x = std::max(std::min(at.x, area.x + area.width - 1 - size.x), area.x);
+        at.y = std::max(std::min(at.y, area.y + area.height - bottomMargin - size.y), area.y);
+    }
+    return at;
 }
 
 wxString rowName(s32 index)
@@ -164,6 +201,8 @@ PropertyWindow::PropertyWindow(wxWindow* parent, int mode, const wxSize& size, b
 PropertyWindow::~PropertyWindow()
 {
     refreshTimer.Stop();
+    if (colourPopup)
+        colourPopup->Destroy();
 }
 
 void PropertyWindow::setShownElement(WebHierarchicalElement* element)
@@ -358,9 +397,9 @@ void PropertyWindow::editRowInDialog(wxPGProperty* row)
 {
     ScopedChangeEvent changing(inChangeEvent);
     const int index = rowIndexOf(row);
-    IPropertyDialogs* dialogs = propertyDialogsSlot.get();
-    if (index < 0 || !dialogs)
+    if (index < 0)
         return;
+    IPropertyDialogs* dialogs = propertyDialogsSlot.get();
     kem::RefPtr<IAttributes> snapshot = takeSnapshot(false);
     if (!snapshot || index >= static_cast<int>(snapshot->getAttributeCount()))
         return;
@@ -369,6 +408,8 @@ void PropertyWindow::editRowInDialog(wxPGProperty* row)
     {
     case EPropertyRowKind::FileName:
     {
+        if (!dialogs)
+            return;
         const bool imageList = imageListEntryNumber(name).has_value();
         const kem::core::array<stringw> paths =
             dialogs->chooseFiles(this, fileNameWildcard(name), snapshot->getStringW(index), imageList);
@@ -386,6 +427,8 @@ void PropertyWindow::editRowInDialog(wxPGProperty* row)
     }
     case EPropertyRowKind::Code:
     {
+        if (!dialogs)
+            return;
         stringw code = snapshot->getStringW(index);
         if (dialogs->editCode(this, code))
         {
@@ -398,9 +441,68 @@ void PropertyWindow::editRowInDialog(wxPGProperty* row)
     case EPropertyRowKind::Advanced:
         openAdvancedSettings();
         return;
+    case EPropertyRowKind::Colour:
+        openColourChooser(index);
+        return;
     default:
         return;
     }
+}
+
+void PropertyWindow::openColourChooser(int index)
+{
+    kem::RefPtr<IAttributes> snapshot = takeSnapshot(false);
+    if (!snapshot || index < 0 || index >= static_cast<int>(snapshot->getAttributeCount()))
+        return;
+    const kem::core::colorf start = floatsFromOpaque(snapshot->getColor(index));
+    wxPropertyGrid* grid = GetGrid();
+    if (modalColourDialog)
+    {
+        FloatColorSelectionDialog dialog(grid, start, colourChooserStyle);
+        dialog.Move(besideGrid(grid, dialog.GetSize(), 51));
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        ScopedChangeEvent changing(inChangeEvent);
+        snapshot->setColorf(index, floatsFromOpaque(opaqueFromFloats(dialog.getColorf())));
+        applyAttributes(*snapshot, index, false, false);
+        refreshAfterEdit();
+        return;
+    }
+    if (colourPopup)
+    {
+        // The click that dismissed the popup is the one that reached the
+        // button: it closes, and nothing opens.
+        const u32 dismissed = colourPopup->getDismissTime();
+        const bool justClosed = dismissed != 0 && kem::core::getRealTimeMs() - dismissed < 200;
+        colourPopup->Destroy();
+        colourPopup = nullptr;
+        if (justClosed)
+            return;
+    }
+    colourPopup = new FloatColorSelectionTransientWindow(grid, start, colourChooserStyle, this);
+    colourRow = index;
+    colourPopup->Position(besideGrid(grid, colourPopup->GetSize(), 1), wxSize(0, 0));
+    colourPopup->Popup();
+}
+
+void PropertyWindow::onColorChanged(kem::core::colorf newColor, kem::core::colorf previousColor)
+{
+    const u32 chosen = opaqueFromFloats(newColor);
+    if (chosen == opaqueFromFloats(previousColor) || colourRow < 0)
+        return;
+    kem::RefPtr<IAttributes> snapshot = takeSnapshot(false);
+    if (!snapshot || colourRow >= static_cast<int>(snapshot->getAttributeCount()))
+        return;
+    snapshot->setColor(colourRow, chosen);
+    applyAttributes(*snapshot, colourRow, false, true);
+    IEditorHost* host = getEditorHost();
+    if (!localRefresh && host)
+        host->refreshAllEditors();
+}
+
+void PropertyWindow::onColorWindowClosed()
+{
+    refresh();
 }
 
 void PropertyWindow::openAdvancedSettings()

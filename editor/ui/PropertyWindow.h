@@ -4,6 +4,7 @@
 #include "core/kemArray.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
+#include "ui/IColorTransientWindowChangeReceiver.h"
 
 #include <wx/propgrid/manager.h>
 #include <wx/timer.h>
@@ -13,6 +14,7 @@ namespace kem::io
 class IAttributes;
 } // namespace kem::io
 
+class FloatColorSelectionTransientWindow;
 class IPropertyWindowChangeReceiver;
 class WebHierarchicalElement;
 
@@ -24,7 +26,7 @@ class WebHierarchicalElement;
 // attribute by their position in the set, never by their (translated) label.
 // The grid is never rebuilt inside its own change event: a refresh asked for
 // then runs from a 10 ms one-shot timer.
-class PropertyWindow : public wxPropertyGridManager
+class PropertyWindow : public wxPropertyGridManager, public IColorTransientWindowChangeReceiver
 {
 public:
     enum : int
@@ -69,6 +71,15 @@ public:
     // dialog and applies what it gave. Called from inside the grid's button
     // event, so the rebuild that follows is deferred.
     void editRowInDialog(wxPGProperty* row);
+    // The colour chooser of the colour row of attribute index i: the popup,
+    // whose changes arrive one by one (repeated ones within a second fold
+    // into one undo step), or the modal colour dialog.
+    void openColourChooser(int index);
+    FloatColorSelectionTransientWindow* getColourPopup() const { return colourPopup; }
+    // From the popup.
+    void onColorChanged(kem::core::colorf newColor, kem::core::colorf previousColor) override;
+    void onColorWindowClosed() override;
+
     // The advanced settings dialog over the shown element: the edits made
     // in it become one undo step after OK and are taken back after Cancel.
     void openAdvancedSettings();
@@ -111,6 +122,9 @@ private:
     bool inChangeEvent = false;
     bool inPostEditRefresh = false;
     int rightClickedRow = -1;
+    // The popup, and the attribute index of the row that opened it.
+    FloatColorSelectionTransientWindow* colourPopup = nullptr;
+    int colourRow = -1;
     kem::u32 rebuilds = 0;
     wxTimer refreshTimer;
 

@@ -8,6 +8,7 @@
 #include "core/PropertyLabels.h"
 #include "core/UiTexts.h"
 #include "render/wx/WxText.h"
+#include "ui/FloatColorSelectionTransientWindow.h"
 #include "ui/IPropertyDialogs.h"
 #include "ui/PropertyEdit.h"
 #include "ui/PropertyRows.h"
@@ -233,5 +234,41 @@ TEST_F(PropertyWindowFixture, AFileChosenForABackgroundImageReachesEverySelected
     UndoManager::get(true)->undo();
     for (WebDocumentNode* box : boxes)
         EXPECT_TRUE(takePropertySnapshot(*box, false)->getStringW("BackgroundImage").empty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(PropertyWindowFixture, ColourPopupChangesFoldIntoOneStepAndTheClickThatClosedItDoesNotReopenIt)
+{
+    WebDocumentNode* box = site.box(10, 10, 80, 40, 0xFF102030);
+    select(box);
+    const s32 index = takePropertySnapshot(*box, false)->findAttribute("BackgroundColor");
+    // Both changes come within the second, whatever the machine's load.
+    UndoManager::get(true)->setClock([]() -> u32 { return 5000; });
+    window->openColourChooser(index);
+    FloatColorSelectionTransientWindow* popup = window->getColourPopup();
+    ASSERT_NE(popup, nullptr);
+    settle();
+    EXPECT_TRUE(popup->IsShown());
+
+    // As the pane reports them, each change with the one before.
+    window->onColorChanged({1.0f, 0.0f, 0.0f, 1.0f}, {0.0627f, 0.1255f, 0.1882f, 1.0f});
+    window->onColorChanged({0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(box->getBackgroundColor(), 0xFF0000FFu);
+    EXPECT_EQ(host.editorRepaints, 2) << "the canvas follows every change";
+    EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), 1u);
+
+    // The button's click arrives right after the dismissal it caused.
+    popup->Dismiss();
+    window->openColourChooser(index);
+    EXPECT_EQ(window->getColourPopup(), nullptr) << "reopened by the click that closed it";
+    ASSERT_TRUE(settleUntil([this] { return !window->isRefreshPending(); }));
+    EXPECT_EQ(rowOf("BackgroundColor")->GetValueAsString(), "0000FF");
+    window->openColourChooser(index);
+    EXPECT_NE(window->getColourPopup(), nullptr);
+
+    UndoManager::get(true)->undo();
+    EXPECT_EQ(box->getBackgroundColor(), 0xFF102030u);
 }
 } // namespace
