@@ -88,6 +88,13 @@ SCommandState tableCellSelected(int, const SCommandStateSnapshot& s)
     return {editorPresent(s) && s.tableCellSelected, {}};
 }
 
+// The page's HTML code, the breakpoint editor, the shadow panes and the
+// hyperlink dialog do not exist yet: their commands stay off until they do.
+SCommandState awaitsItsDialog(int, const SCommandStateSnapshot&)
+{
+    return {false, {}};
+}
+
 SCommandState invisibleCharactersShown(int, const SCommandStateSnapshot& s)
 {
     return {true, s.showInvisibleCharacters};
@@ -124,11 +131,11 @@ constexpr SCommand commands[] = {
     {cmdid::toggleProperties, cmdid::toggleProperties, &sMenuViewProperties, nullptr, nullptr, check, propertiesShown},
     {cmdid::toggleToolset, cmdid::toggleToolset, &sMenuViewToolset, nullptr, nullptr, check, toolsetShown},
     {cmdid::toggleOutlines, cmdid::toggleOutlines, &sMenuViewShowOutlines, nullptr, nullptr, check, outlinesShown},
-    {cmdid::pageHtmlCode, cmdid::pageHtmlCode, &sMenuViewHTMLCodeOfPage, nullptr, nullptr, normal, enabled},
+    {cmdid::pageHtmlCode, cmdid::pageHtmlCode, &sMenuViewHTMLCodeOfPage, nullptr, nullptr, normal, awaitsItsDialog},
     // Routed, though no menu item or tool of the main window issues it.
-    {cmdid::editBreakpoints, cmdid::editBreakpoints, nullptr, nullptr, nullptr, normal, enabled},
-    {cmdid::textShadow, cmdid::textShadow, &sTextEditShadow, "shadow", nullptr, normal, enabled},
-    {cmdid::boxShadow, cmdid::boxShadow, &sEditBoxShadow, "boxshadow", nullptr, normal, enabled},
+    {cmdid::editBreakpoints, cmdid::editBreakpoints, nullptr, nullptr, nullptr, normal, awaitsItsDialog},
+    {cmdid::textShadow, cmdid::textShadow, &sTextEditShadow, "shadow", nullptr, normal, awaitsItsDialog},
+    {cmdid::boxShadow, cmdid::boxShadow, &sEditBoxShadow, "boxshadow", nullptr, normal, awaitsItsDialog},
     {cmdid::toggleElementBrowser, cmdid::toggleElementBrowser, &sMenuViewElementBrowser, nullptr, nullptr, check,
      elementBrowserShown},
     {cmdid::moveToFront, cmdid::moveToFront, &sMenuViewMoveToFront, "move_tofront", nullptr, normal, reorderable},
@@ -154,7 +161,7 @@ constexpr SCommand commands[] = {
     {cmdid::publishInternet, cmdid::publishInternet, &sMenuPublishInternet, "png_publish_publish",
      "png_publish_publish", normal, enabled},
     {6101, cmdid::editorEditHyperlink, nullptr, nullptr, nullptr, normal, leftAlone},
-    {cmdid::editHyperlink, cmdid::editHyperlink, &sTextInsertEditLink, "link", nullptr, normal, enabled},
+    {cmdid::editHyperlink, cmdid::editHyperlink, &sTextInsertEditLink, "link", nullptr, normal, awaitsItsDialog},
     {cmdid::removeHyperlink, cmdid::removeHyperlink, &sTextRemoveLink, nullptr, nullptr, normal, enabled},
     {cmdid::firstTextToolbar, cmdid::lastTextToolbar, nullptr, nullptr, nullptr, normal, leftAlone},
     {cmdid::toggleInvisibleCharacters, cmdid::toggleInvisibleCharacters, &sToolNameShowInvisibleCharacters, nullptr,

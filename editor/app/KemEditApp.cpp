@@ -3,7 +3,9 @@
 #include "app/MainFrame.h"
 #include "app/MainWindowSize.h"
 #include "app/SettingsStore.h"
+#include "app/platform/ProgramFolders.h"
 #include "app/platform/SessionEndSignals.h"
+#include "core/LanguageFile.h"
 #include "core/UiTexts.h"
 #include "elements/ElementClasses.h"
 #include "model/element/ChoiceLabelLists.h"
@@ -59,9 +61,9 @@ bool KemEditApp::OnInit()
     // Every element class, before a project is made or opened.
     registerModelElementTypes();
     registerPageElementTypes();
-    // The texts' language; the language files themselves are read once the
-    // language loader exists.
+    // The texts' language, read once before any window shows a text.
     languageCode = kem::app::chooseLanguageCode(kem::app::getLanguageSetting(), getSystemLanguageCode());
+    kem::texts::loadLanguageFileFrom(kem::app::programDataFolder("language"), languageCode.c_str());
     SetAppName(kem::render::toWx(kem::texts::sAppTitleShort));
 
     auto* splash = new AboutDialog(nullptr, true);

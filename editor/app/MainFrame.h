@@ -7,6 +7,7 @@
 #include "core/kemArray.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
+#include "model/output/IConfirmOutsideFilesCallback.h"
 #include "model/output/OverwriteQuestion.h"
 #include "model/tree/IMainFrameHooks.h"
 #include "ui/IEditorHost.h"
@@ -24,6 +25,8 @@ class PropertyWindow;
 class ToolSetPalette;
 class UploadDialogsUi;
 class WebDocument;
+class WebDocumentEditor;
+class WebDocumentTextNode;
 class WebDocumentView;
 class wxAuiToolBar;
 
@@ -40,6 +43,7 @@ class WebRenderer;
 // exists).
 class MainFrame : public wxFrame,
                   public OverwriteQuestion,
+                  public IConfirmOutsideFilesCallback,
                   public IMainFrameHooks,
                   public IEditorHost,
                   public ICommandHandlers
@@ -71,6 +75,15 @@ public:
     // current one, its canvas gets the keyboard focus and the page is
     // selected. Null without a page.
     WebDocumentView* showPage(Diagram* page, bool activate);
+    // The site explorer's pane is the active one, or it has the keyboard
+    // focus: cut, copy, paste and delete then act on pages and folders.
+    bool isDocumentExplorerActive();
+    // Opens a web or mail address, or a file of the program's documentation,
+    // with the desktop's default program; false, and nothing opened, for
+    // anything else.
+    bool shellOpen(const wxString& fileOrAddress);
+    // The editor of the current page view, or null.
+    WebDocumentEditor* getCurrentEditor() const;
 
     // IMainFrameHooks and IEditorHost: the page of the current tab, or null.
     WebHierarchicalElement* getCurrentPage() override;
@@ -132,6 +145,48 @@ private:
     void onClose(wxCloseEvent& event) override;
     void onQuit(wxCommandEvent& event) override;
     void onAbout(wxCommandEvent& event) override;
+    void onOptions(wxCommandEvent& event) override;
+    void onToggleOutlines(wxCommandEvent& event) override;
+    void onToggleInvisibleCharacters(wxCommandEvent& event) override;
+    void onReloadImages(wxCommandEvent& event) override;
+    void onOpenDocumentation(wxCommandEvent& event) override;
+    void onOpenWebsite(wxCommandEvent& event) override;
+    void onOpenSupport(wxCommandEvent& event) override;
+    // Edit commands (MainFrameEditCommands.cpp).
+    void onUndo(wxCommandEvent& event) override;
+    void onRedo(wxCommandEvent& event) override;
+    void onCut(wxCommandEvent& event) override;
+    void onCopy(wxCommandEvent& event) override;
+    void onPaste(wxCommandEvent& event) override;
+    void onDelete(wxCommandEvent& event) override;
+    void onInsertSymbol(wxCommandEvent& event) override;
+    void onLineHeight(wxCommandEvent& event) override;
+    void onTextFloat(wxCommandEvent& event) override;
+    void onMoveToFront(wxCommandEvent& event) override;
+    void onMoveToBack(wxCommandEvent& event) override;
+    void onMoveForward(wxCommandEvent& event) override;
+    void onMoveBackward(wxCommandEvent& event) override;
+    void onRemoveHyperlink(wxCommandEvent& event) override;
+    void onAddPage(wxCommandEvent& event) override;
+    void onAddPageTemplate(wxCommandEvent& event) override;
+    void onAddFolder(wxCommandEvent& event) override;
+    // Preview, Publish to local disk, Publish to the Internet (MainFramePublish.cpp).
+    void onPublish(wxCommandEvent& event) override;
+    // The folder of a local publish, asked until it exists; stored in the
+    // project (one undo step) when it changed. False for Cancel.
+    bool chooseLocalPublishFolder(kem::core::stringw& folder);
+    kem::core::array<kem::core::stringw> trustedPublishFolders() const;
+    bool confirmOutsideFiles(const kem::core::array<kem::core::stringw>& sourcePaths) override;
+    // True when something reached the clipboard.
+    bool copySelection();
+    void deleteSelection();
+    // Deletes in the focused text field; true when one had the focus.
+    bool deleteInTextField();
+    void pasteElements(WebHierarchicalElement& target, WebDocumentTextNode* editing, const void* bytes,
+                       std::size_t size);
+    // Rebuilds the explorers and the property window, closes the tabs of
+    // removed pages, retitles the tabs and refreshes the views.
+    void refreshAllPanes();
     void onToggleExplorer(wxCommandEvent& event) override;
     void onToggleProperties(wxCommandEvent& event) override;
     void onToggleToolset(wxCommandEvent& event) override;

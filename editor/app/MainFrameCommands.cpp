@@ -5,7 +5,12 @@
 #include "app/CommandState.h"
 #include "app/MainFrame.h"
 #include "app/MainMenuBar.h"
+#include "app/OptionsDialog.h"
 #include "app/WindowLayout.h"
+#include "core/UiTexts.h"
+#include "dialogs/ExternalLink.h"
+#include "render/WebRenderer.h"
+#include "render/wx/WxText.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/tree/UndoManager.h"
 #include "ui/AboutDialog.h"
@@ -133,4 +138,58 @@ void MainFrame::onAbout(wxCommandEvent&)
 {
     AboutDialog about(this, false);
     about.ShowModal();
+}
+
+void MainFrame::onToggleOutlines(wxCommandEvent&)
+{
+    showObjectOutlines = !showObjectOutlines;
+    updateViews(false, false, true, false);
+}
+
+void MainFrame::onToggleInvisibleCharacters(wxCommandEvent&)
+{
+    showInvisibleCharacters = !showInvisibleCharacters;
+    updateViews(false, false, true, false);
+}
+
+void MainFrame::onReloadImages(wxCommandEvent&)
+{
+    if (kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer())
+        renderer->reloadAllImages();
+    updateViews(false, true, true, false);
+}
+
+void MainFrame::onOpenDocumentation(wxCommandEvent&)
+{
+    shellOpen(getDocumentationFolder() + "/index.html");
+}
+
+void MainFrame::onOpenWebsite(wxCommandEvent&)
+{
+    shellOpen(kem::render::toWx(kem::texts::sAppProductWebsiteURL));
+}
+
+void MainFrame::onOpenSupport(wxCommandEvent&)
+{
+    shellOpen(kem::render::toWx(kem::texts::sAppProductSupportWebsiteURL));
+}
+
+bool MainFrame::shellOpen(const wxString& fileOrAddress)
+{
+    // Only web and mail addresses and the program's own documentation: the
+    // texts may come from a language file.
+    return openExternalLink(fileOrAddress);
+}
+
+void MainFrame::onOptions(wxCommandEvent&)
+{
+    if (!document)
+        return;
+    {
+        OptionsDialog options(this, *document, UndoManager::get(true));
+        options.ShowModal();
+    }
+    // Whatever the answer: the image folder and the HTML settings show in
+    // the panes and the page titles.
+    updateViews(false, true, true, false);
 }

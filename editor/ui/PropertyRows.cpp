@@ -1,6 +1,6 @@
 #include "ui/PropertyRows.h"
 
-#include "core/PropertyLabels.h"
+#include "core/AttributeLabels.h"
 #include "core/UiTexts.h"
 #include "render/TextStyle.h"
 

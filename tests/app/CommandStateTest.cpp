@@ -136,12 +136,15 @@ const Case cases[] = {
     {"new_with_nothing_open", 6000, Snapshot{}, enable},
     {"save", 6003, Snapshot{}, enable},
     {"paste", 6025, Snapshot{}, enable},
-    {"html_code_of_page", 6057, Snapshot{}, enable},
-    {"edit_breakpoints", 6058, Snapshot{}, enable},
     {"line_height", 6041, Snapshot{}, enable},
     {"unassigned_6100", 6100, Snapshot{}, enable},
-    {"hyperlink", 6114, Snapshot{}, enable},
     {"last_of_range", 6123, Snapshot{}, enable},
+    // Off until their dialogs exist.
+    {"html_code_of_page", 6057, editing(), disable},
+    {"edit_breakpoints", 6058, editing(), disable},
+    {"text_shadow", 6059, editing(), disable},
+    {"box_shadow", 6060, editing(), disable},
+    {"hyperlink", 6114, editing(), disable},
     // Outside the update-UI range nothing is decided.
     {"below_range", 5999, editing(), untouched},
     {"notebook_id", 6125, editing(), untouched},

@@ -3,7 +3,7 @@
 // model.
 
 #include "app/MainFrame.h"
-#include "SettingsTestSupport.h"
+#include "MainFrameTestSupport.h"
 #include "app/CommandIds.h"
 #include "core/kemUtf.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
@@ -79,72 +79,7 @@ TEST_F(SettingsTest, ThePaneTogglesHideAndShowTheirPanes)
 
 namespace
 {
-using kem::core::stringw;
-
-stringw wide(const std::string& text)
-{
-    return kem::core::utf8ToWide(text.c_str());
-}
-
-// The main window as the program makes it, with every element class known,
-// and projects saved in the test's folder for it to open.
-class MainFrameWithProject : public SettingsTest
-{
-protected:
-    MainFrameWithProject()
-    {
-        registerModelElementTypes();
-        registerPageElementTypes();
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(wxtest::ensureGui());
-        Frame = new MainFrame(nullptr, wxSize(800, 600));
-    }
-    void TearDown() override
-    {
-        if (Frame)
-            Frame->Destroy();
-        wxTheApp->ProcessIdle();
-    }
-
-    // A project of the pages build adds, saved as name in the test's folder.
-    std::string saveProject(const std::string& name, const std::function<void(WebDocument&)>& build)
-    {
-        auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-        build(*project);
-        const std::string path = Folder.path(name);
-        EXPECT_TRUE(project->saveAs(wide(path), 0));
-        return path;
-    }
-    void openFromCommandLine(const std::string& path)
-    {
-        kem::core::array<stringw> arguments;
-        arguments.push_back(u"quillfold");
-        arguments.push_back(wide(path));
-        Frame->handleCommandLine(arguments);
-    }
-    // Page named name of the open project.
-    Diagram* page(const char16_t* name)
-    {
-        return static_cast<Diagram*>(Frame->getDocument()->findByTypeAndName(ElementType::Page, name, false));
-    }
-    std::vector<std::string> tabTitles()
-    {
-        std::vector<std::string> titles;
-        for (size_t i = 0; i < Frame->getMainView()->GetPageCount(); ++i)
-            titles.push_back(Frame->getMainView()->GetPageText(i).utf8_string());
-        return titles;
-    }
-    void command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(Frame);
-        Frame->ProcessWindowEvent(event);
-    }
-
-    MainFrame* Frame = nullptr;
-};
+using namespace mainframetest;
 
 // A project of three pages in two places, index.html first.
 void threePages(WebDocument& project)
@@ -394,4 +329,23 @@ TEST_F(MainFrameWithProject, TheInterfacesAreGoneWithTheWindow)
     wxTheApp->ProcessIdle();
     EXPECT_EQ(editorHostSlot.get(), nullptr);
     EXPECT_EQ(mainFrameHooksSlot.get(), nullptr);
+}
+
+// View > Outlines and Invisible Characters flip their switch, which the
+// items' ticks and the page canvases follow.
+TEST_F(MainFrameWithProject, TheOutlineAndInvisibleCharacterSwitchesFlip)
+{
+    for (int id : {6050, 6122})
+    {
+        SCOPED_TRACE(id);
+        for (bool on : {true, false})
+        {
+            command(id);
+            wxUpdateUIEvent update(id);
+            update.SetEventObject(Frame);
+            Frame->ProcessWindowEvent(update);
+            EXPECT_EQ(update.GetChecked(), on);
+            EXPECT_EQ(id == 6050 ? Frame->isShowingObjectOutlines() : Frame->isShowingInvisibleCharacters(), on);
+        }
+    }
 }

@@ -26,12 +26,12 @@ struct RegisteredTable
     RegisteredTable() { registerTextTable(defaultTexts, keys, variables); }
 };
 
-TEST(UiTexts, RegistersFourHundredFiftySevenRowsInEachColumn)
+TEST(UiTexts, RegistersFourHundredSeventyRowsInEachColumn)
 {
     const RegisteredTable table;
-    EXPECT_EQ(table.defaultTexts.size(), 457u);
-    EXPECT_EQ(table.keys.size(), 457u);
-    EXPECT_EQ(table.variables.size(), 457u);
+    EXPECT_EQ(table.defaultTexts.size(), 470u);
+    EXPECT_EQ(table.keys.size(), 470u);
+    EXPECT_EQ(table.variables.size(), 470u);
 }
 
 TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
@@ -45,12 +45,13 @@ TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
 
     registerTextTable(defaultTexts, keys, variables);
 
-    ASSERT_EQ(keys.size(), 458u);
+    ASSERT_EQ(keys.size(), 471u);
     EXPECT_STREQ(keys[0], "sBefore");
     EXPECT_STREQ(keys[1], "sAppTitle");
     EXPECT_STREQ(keys[442], "sButtonIgnore");
     EXPECT_STREQ(keys[456], "sPublishInternetSummaryFailed");
     EXPECT_STREQ(keys[457], "sSettingsFileUnreadable");
+    EXPECT_STREQ(keys[470], "sPublishOutsideFilesLeftOut");
 }
 
 TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
@@ -60,7 +61,7 @@ TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
     for (kem::u32 i = 0; i < table.keys.size(); ++i)
         rowsByKey[table.keys[i]].push_back(i);
 
-    EXPECT_EQ(rowsByKey.size(), 456u);
+    EXPECT_EQ(rowsByKey.size(), 469u);
     for (const auto& [key, rows] : rowsByKey)
     {
         if (key == "sPositionTypeNormal")
@@ -84,7 +85,7 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
         ASSERT_NE(table.variables[i], nullptr) << table.keys[i];
         variables.insert(table.variables[i]);
     }
-    EXPECT_EQ(variables.size(), 456u);
+    EXPECT_EQ(variables.size(), 469u);
 
     // Spot checks that a key reaches the variable of the same name.
     EXPECT_EQ(table.variables[0], &sAppTitle);

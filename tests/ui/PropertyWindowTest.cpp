@@ -4,8 +4,8 @@
 
 #include "ui/PropertyWindow.h"
 #include "PageEditorTestSupport.h"
+#include "core/AttributeLabels.h"
 #include "core/IAttributes.h"
-#include "core/PropertyLabels.h"
 #include "core/UiTexts.h"
 #include "render/wx/WxText.h"
 #include "ui/FloatColorSelectionTransientWindow.h"

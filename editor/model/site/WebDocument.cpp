@@ -9,6 +9,7 @@
 #include "model/site/WebFolder.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/ScopedAttributeChange.h"
+#include "model/tree/UndoManager.h"
 
 #include <string>
 #include <unordered_map>
@@ -91,6 +92,27 @@ void WebDocument::setImageSubDirectory(const stringw& folder, UndoManager* undo)
     ScopedAttributeChange change(*this, undo);
     ImageSubDirectory = folder;
     normalizeImageSubDirectory(ImageSubDirectory);
+}
+
+void WebDocument::setUseExternalCSS(bool use, UndoManager* undo)
+{
+    if (undo)
+        undo->addBoolChange(UndoManager::EUK_BOOL, this, UseExternalCSS, use, &UseExternalCSS);
+    UseExternalCSS = use;
+}
+
+void WebDocument::setEncodeUnicodeCharacters(bool encode, UndoManager* undo)
+{
+    if (undo)
+        undo->addBoolChange(UndoManager::EUK_BOOL, this, EncodeUnicodeCharacters, encode, &EncodeUnicodeCharacters);
+    EncodeUnicodeCharacters = encode;
+}
+
+void WebDocument::setHTMLVersion(s32 version, UndoManager* undo)
+{
+    if (undo)
+        undo->addIntChange(UndoManager::EUK_INT, this, HTMLVersion, version, &HTMLVersion);
+    HTMLVersion = version;
 }
 
 void WebDocument::setLocalPublishTarget(const stringw& target, UndoManager* undo)

@@ -1,0 +1,175 @@
+#include "core/LanguageFile.h"
+
+#include "core/AttributeLabels.h"
+#include "core/IKemXMLReader.h"
+#include "core/IReadFile.h"
+#include "core/UiTexts.h"
+#include "core/kemArray.h"
+#include "core/kemFileSystem.h"
+#include "core/kemUtf.h"
+
+#include <cstring>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kem::texts
+{
+namespace
+{
+bool isLanguageTag(const char* code)
+{
+    if (!*code)
+        return false;
+    for (const char* c = code; *c; ++c)
+    {
+        const bool letterOrDigit = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+        if (!letterOrDigit && *c != '_' && *c != '-')
+            return false;
+    }
+    return true;
+}
+
+// The translations live as long as the program: the text variables point
+// into them, and a list never moves what it holds.
+std::list<std::u16string>& loadedTexts()
+{
+    static std::list<std::u16string> texts;
+    return texts;
+}
+
+std::vector<char> readWholeFile(const core::stringw& path)
+{
+    std::vector<char> bytes;
+    io::IReadFile* file = io::createReadFile(path);
+    if (!file)
+        return bytes;
+    const s32 size = file->getSize();
+    if (size > 0)
+    {
+        bytes.resize(static_cast<std::size_t>(size));
+        const s32 got = file->read(bytes.data(), static_cast<u32>(size));
+        bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    file->drop();
+    return bytes;
+}
+
+struct TextTable
+{
+    core::array<const char16_t*> defaults;
+    core::array<const char*> keys;
+    core::array<const char16_t**> variables;
+
+    TextTable() { registerTextTable(defaults, keys, variables); }
+
+    const char16_t** variableOf(const char* key) const
+    {
+        for (u32 i = 0; i < keys.size(); ++i)
+            if (std::strcmp(keys[i], key) == 0)
+                return variables[i];
+        return nullptr;
+    }
+};
+
+// Walks the `str` elements. The target (a text variable) or the label name
+// is set by a start tag and taken by the text that follows; any end tag
+// forgets both, so text after a nested element inside a `str` is ignored.
+void readTranslations(io::IKemXMLReader& reader, const TextTable& table)
+{
+    const char16_t** target = nullptr;
+    std::string labelName;
+    while (reader.read())
+    {
+        switch (reader.getNodeType())
+        {
+        case io::EXN_ELEMENT:
+        {
+            if (std::strcmp(reader.getNodeName(), "str") != 0)
+                break;
+            const char* name = reader.getAttributeValue("name");
+            if (!name)
+                break;
+            if (name[0] == 'p')
+            {
+                labelName = name + 1;
+                target = nullptr;
+            }
+            else if (const char16_t** variable = table.variableOf(name))
+            {
+                if (isTranslatableTextKey(name))
+                    target = variable;
+            }
+            // A self-closing element has no text of its own: it must not
+            // leave the next text between elements as its translation.
+            if (reader.isEmptyElement())
+            {
+                target = nullptr;
+                labelName.clear();
+            }
+            break;
+        }
+        case io::EXN_ELEMENT_END:
+            target = nullptr;
+            labelName.clear();
+            break;
+        case io::EXN_TEXT:
+        {
+            const core::stringw text = core::utf8ToWide(reader.getNodeData());
+            if (target)
+            {
+                loadedTexts().emplace_back(text.c_str(), text.size());
+                *target = loadedTexts().back().c_str();
+                target = nullptr;
+            }
+            else if (!labelName.empty())
+            {
+                setPropertyLabel(labelName.c_str(), text.c_str());
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+} // namespace
+
+core::stringw languageFileName(const char* code)
+{
+    core::stringw name(u"quillfold_language_");
+    for (const char* c = code; *c; ++c)
+        name.append(static_cast<char16_t>(static_cast<unsigned char>(*c)));
+    name.append(u".xml");
+    return name;
+}
+
+bool isTranslatableTextKey(const char* key)
+{
+    static constexpr std::string_view kFixed[] = {"sAppRegistryPath", "sAppRegKeyVersionReal",
+                                                  "sAppProductWebsiteURL", "sAppProductSupportWebsiteURL",
+                                                  "sAppProductAppStoreReviewWebsiteURL"};
+    for (std::string_view fixed : kFixed)
+        if (fixed == key)
+            return false;
+    return true;
+}
+
+void loadLanguageFileFrom(const core::stringw& folder, const char* code)
+{
+    if (!code || std::strcmp(code, "en") == 0 || !isLanguageTag(code))
+        return;
+    core::stringw path = folder;
+    path.append(u"/");
+    path.append(languageFileName(code));
+    const std::vector<char> bytes = readWholeFile(path);
+    if (bytes.empty())
+        return;
+    const TextTable table;
+    std::unique_ptr<io::IKemXMLReader> reader(io::createXMLReaderFromMemory(bytes.data(), bytes.size()));
+    if (reader)
+        readTranslations(*reader, table);
+}
+} // namespace kem::texts

@@ -1,0 +1,115 @@
+#include "core/LanguageFile.h"
+
+#include "core/AttributeLabels.h"
+#include "core/UiTexts.h"
+#include "core/kemArray.h"
+#include "support/FileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace kem::texts;
+using filetest::TempFolder;
+
+// Every text variable and the label map put back after each case: loading
+// changes program-wide state.
+class LanguageFile : public ::testing::Test
+{
+protected:
+    LanguageFile() { registerTextTable(saved, keys, variables); }
+    ~LanguageFile() override
+    {
+        for (kem::u32 i = 0; i < variables.size(); ++i)
+            *variables[i] = saved[i];
+        clearPropertyLabels();
+    }
+
+    void load(const std::string& xml, const char* code = "de")
+    {
+        filetest::writeText(folder.path(filetest::narrow(languageFileName(code))), xml);
+        loadLanguageFileFrom(folder.wide(), code);
+    }
+
+    static std::u16string text(const char16_t* t) { return t ? std::u16string(t) : u"(null)"; }
+
+    TempFolder folder;
+    kem::core::array<const char16_t*> saved;
+    kem::core::array<const char*> keys;
+    kem::core::array<const char16_t**> variables;
+};
+
+TEST_F(LanguageFile, ReplacesTextsByKeyTheLaterEntryWinning)
+{
+    load("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<anything lang=\"de\" name=\"German\" oname=\"Deutsch\">\n"
+         "  <str name=\"sOK\">Gut</str>\n  <str name=\"sCancel\">Abbrechen &amp; zur\xC3\xBC" "ck &#38;</str>\n"
+         "  <str name=\"sOK\">Jawohl</str>\n  <str name=\"sNoSuchKey\">x</str>\n  <str>y</str>\n"
+         "  <str name=\"sYes\"><![CDATA[Ja]]></str>\n  <str name=\"sNo\"><b>fett</b>Nein</str>\n"
+         "  <str name=\"sUntitledPage\">   </str>\n</anything>\n");
+    EXPECT_EQ(text(sOK), u"Jawohl");
+    EXPECT_EQ(text(sCancel), u"Abbrechen & zur\u00FCck &#38;");
+    EXPECT_EQ(text(sYes), u"Yes");      // CDATA is no translation
+    // The first text after the start tag, even inside a nested element;
+    // the text after the nested element is not the translation.
+    EXPECT_EQ(text(sNo), u"fett");
+    EXPECT_EQ(text(sUntitledPage), u"   ");
+}
+
+TEST_F(LanguageFile, LabelsAttributesAndMapsLabelsBack)
+{
+    load("<l><str name=\"pScreenWidth\">Bildschirmbreite</str><str name=\"p\">leer</str>"
+         "<str name=\"pAlpha\">Gleich</str><str name=\"pBeta\">Gleich</str></l>");
+    EXPECT_EQ(text(translatePropertyLabel("ScreenWidth")), u"Bildschirmbreite");
+    EXPECT_EQ(text(translatePropertyLabel("screenwidth")), u"(null)");
+    EXPECT_EQ(text(translatePropertyLabel("")), u"(null)");
+    EXPECT_STREQ(findAttributeForLabel(u"Bildschirmbreite"), "ScreenWidth");
+    EXPECT_STREQ(findAttributeForLabel(u"Gleich"), "Alpha");
+    EXPECT_EQ(findAttributeForLabel(u"leer"), nullptr);
+    EXPECT_EQ(findAttributeForLabel(nullptr), nullptr);
+}
+
+TEST_F(LanguageFile, LoadsNothingForEnglishAMissingFileOrACodeThatIsNoLanguageTag)
+{
+    const std::string xml = "<l><str name=\"sOK\">Gut</str></l>";
+    for (const char* code : {"en", "fr"})
+    {
+        filetest::writeText(folder.path("quillfold_language_en.xml"), xml);
+        loadLanguageFileFrom(folder.wide(), code);
+        EXPECT_EQ(text(sOK), u"OK") << code;
+    }
+    loadLanguageFileFrom(folder.wide(), nullptr);
+    // A code from the settings must not lead the loader out of its folder.
+    std::filesystem::create_directories(folder.path("language"));
+    filetest::writeText(folder.path("quillfold_language_x.xml"), xml);
+    loadLanguageFileFrom(folder.wide("language"), "/../../quillfold_language_x");
+    loadLanguageFileFrom(folder.wide("language"), "../x");
+    EXPECT_EQ(text(sOK), u"OK");
+}
+
+TEST_F(LanguageFile, NeverReplacesTheSettingsLocationOrTheProgramsAddresses)
+{
+    const std::u16string registry = sAppRegistryPath;
+    const std::u16string website = sAppProductWebsiteURL;
+    load("<l><str name=\"sAppRegistryPath\">Software\\Other</str>"
+         "<str name=\"sAppProductWebsiteURL\">https://example.invalid/</str>"
+         "<str name=\"sAppProductSupportWebsiteURL\">https://example.invalid/</str>"
+         "<str name=\"sAppTitle\">Federkiel</str></l>");
+    EXPECT_EQ(text(sAppRegistryPath), registry);
+    EXPECT_EQ(text(sAppProductWebsiteURL), website);
+    EXPECT_EQ(text(sAppProductSupportWebsiteURL), u"https://www.veltrane.com/quillfold/support");
+    EXPECT_EQ(text(sAppTitle), u"Federkiel");
+}
+
+TEST_F(LanguageFile, ASelfClosingEntryLeavesItsTextAndTakesNoTextThatFollows)
+{
+    load("<l>\n    <str name=\"sOK\"/>\n    <str name=\"pWidth\"/>\n    <str name=\"sYes\">Ja</str>\n</l>");
+    EXPECT_EQ(text(sOK), u"OK");
+    EXPECT_EQ(translatePropertyLabel("Width"), nullptr);
+    EXPECT_EQ(text(sYes), u"Ja");
+}
+} // namespace
