@@ -1,14 +1,13 @@
 #include "dialogs/AdvancedSettingsDialog.h"
 
 #include "core/UiTexts.h"
-#include "dialogs/DialogIds.h"
+#include "dialogs/OkCancelRow.h"
 #include "model/tree/WebHierarchicalElement.h"
 #include "render/wx/WxText.h"
 #include "ui/DialogLayout.h"
 #include "ui/IEditorHost.h"
 #include "ui/PropertyWindow.h"
 
-#include <wx/button.h>
 #include <wx/sizer.h>
 
 AdvancedSettingsDialog::AdvancedSettingsDialog(wxWindow* parent)
@@ -17,17 +16,10 @@ AdvancedSettingsDialog::AdvancedSettingsDialog(wxWindow* parent)
 {
     propertyWindow = new PropertyWindow(this, 0, FromDIP(wxSize(300, 200)), true, false, true, true);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, dialogid::ok, kem::render::toWx(kem::texts::sOK), wxDefaultPosition, wxDefaultSize,
-                              0, wxDefaultValidator, "button"));
-    buttons->Add(new wxButton(this, dialogid::cancel, kem::render::toWx(kem::texts::sCancel), wxDefaultPosition,
-                              wxDefaultSize, 0, wxDefaultValidator, "button"),
-                 0, wxLEFT, dialogBorder);
-
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(propertyWindow, 1, wxEXPAND | wxALL, 0);
     top->AddSpacer(dialogBorder);
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
     finishDialogLayout(*this, top);
 
     IEditorHost* host = getEditorHost();

@@ -1,11 +1,9 @@
 #include "dialogs/WebCodeEditorDialog.h"
 
-#include "core/UiTexts.h"
-#include "dialogs/DialogIds.h"
+#include "dialogs/OkCancelRow.h"
 #include "render/wx/WxText.h"
 #include "ui/DialogLayout.h"
 
-#include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/textctrl.h>
@@ -35,18 +33,11 @@ WebCodeEditorDialog::WebCodeEditorDialog(wxWindow* parent, const char16_t* title
                           wxTE_MULTILINE | wxTE_RICH | wxTE_NOHIDESEL, wxDefaultValidator, "text");
     text->SetMinSize(FromDIP(wxSize(minimumCodeWidth, minimumCodeHeight)));
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, dialogid::ok, kem::render::toWx(kem::texts::sOK), wxDefaultPosition, wxDefaultSize,
-                              0, wxDefaultValidator, "button"));
-    buttons->Add(new wxButton(this, dialogid::cancel, kem::render::toWx(kem::texts::sCancel), wxDefaultPosition,
-                              wxDefaultSize, 0, wxDefaultValidator, "button"),
-                 0, wxLEFT, dialogBorder);
-
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(text, 1, wxEXPAND | wxALL, dialogBorder);
     top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine"), 0,
              wxEXPAND | wxALL, dialogBorder);
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
     SetSizer(top);
     // Without a minimum the window could be dragged down to nothing,
     // hiding the buttons and the text.

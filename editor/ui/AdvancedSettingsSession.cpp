@@ -7,16 +7,6 @@
 
 using kem::io::IAttributes;
 
-namespace
-{
-kem::RefPtr<IAttributes> stateOf(WebHierarchicalElement& element)
-{
-    auto state = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
-    element.serializeAttributes(state.get(), nullptr);
-    return state;
-}
-} // namespace
-
 AdvancedSettingsSession::AdvancedSettingsSession(WebHierarchicalElement* target,
                                                  const kem::core::array<WebHierarchicalElement*>* others)
 {
@@ -35,7 +25,7 @@ void AdvancedSettingsSession::add(WebHierarchicalElement* element)
     for (const SEntry& entry : entries)
         if (entry.element.get() == element)
             return;
-    entries.push_back({kem::RefPtr<WebHierarchicalElement>::share(element), stateOf(*element)});
+    entries.push_back({kem::RefPtr<WebHierarchicalElement>::share(element), takeFullState(*element)});
 }
 
 bool AdvancedSettingsSession::commit()
@@ -47,7 +37,7 @@ bool AdvancedSettingsSession::commit()
     bool recorded = false;
     for (const SEntry& entry : entries)
     {
-        kem::RefPtr<IAttributes> after = stateOf(*entry.element);
+        kem::RefPtr<IAttributes> after = takeFullState(*entry.element);
         if (sameAttributes(*entry.before, *after))
             continue;
         undo->addAttributeChange(UndoManager::EUK_ATTRIBUTES, entry.element.get(), entry.before.get(), after.get());

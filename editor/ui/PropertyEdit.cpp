@@ -12,13 +12,6 @@ using kem::io::IAttributes;
 
 namespace
 {
-kem::RefPtr<IAttributes> fullState(WebHierarchicalElement& element)
-{
-    auto state = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
-    element.serializeAttributes(state.get(), nullptr);
-    return state;
-}
-
 s32 gridOptions(bool advanced)
 {
     return SAttributeOptions::EAOF_PROPERTY_WINDOW | (advanced ? SAttributeOptions::EAOF_ADVANCED_SETTINGS : 0);
@@ -30,11 +23,11 @@ void writeInto(WebHierarchicalElement& element, IAttributes& attributes, const S
 {
     kem::RefPtr<IAttributes> before;
     if (options.undo)
-        before = fullState(element);
+        before = takeFullState(element);
     element.deserializeAttributes(&attributes, &options);
     if (!options.undo)
         return;
-    kem::RefPtr<IAttributes> after = fullState(element);
+    kem::RefPtr<IAttributes> after = takeFullState(element);
     if (!sameAttributes(*before, *after))
         options.undo->addAttributeChange(UndoManager::EUK_ATTRIBUTES, &element, before.get(), after.get());
 }
@@ -49,6 +42,13 @@ bool sameTexts(const kem::core::array<kem::core::stringw>& a, const kem::core::a
     return true;
 }
 } // namespace
+
+kem::RefPtr<IAttributes> takeFullState(WebHierarchicalElement& element)
+{
+    auto state = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
+    element.serializeAttributes(state.get(), nullptr);
+    return state;
+}
 
 WebHierarchicalElement* propertyTargetFor(WebHierarchicalElement* selected)
 {

@@ -22,6 +22,10 @@ WebHierarchicalElement* propertyTargetFor(WebHierarchicalElement* selected);
 // when `advanced`), holding one reference for the caller.
 kem::RefPtr<kem::io::IAttributes> takePropertySnapshot(WebHierarchicalElement& element, bool advanced);
 
+// The element's whole state (the set undo records keep), holding one
+// reference for the caller.
+kem::RefPtr<kem::io::IAttributes> takeFullState(WebHierarchicalElement& element);
+
 // Whether two attribute sets hold the same names, types and values in the
 // same order.
 bool sameAttributes(const kem::io::IAttributes& a, const kem::io::IAttributes& b);

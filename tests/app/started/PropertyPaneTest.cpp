@@ -23,24 +23,6 @@ using namespace startedtest;
 
 constexpr kem::u32 boxColour = 0xff2d9b64;
 
-// The bounding box of the pixels of exactly the colour inside area; empty for
-// none.
-wxRect boundsOf(const wxImage& image, kem::u32 colour, const wxRect& area)
-{
-    int x1 = area.GetRight() + 1, y1 = area.GetBottom() + 1, x2 = -1, y2 = -1;
-    for (int y = area.y; y <= area.GetBottom() && y < image.GetHeight(); ++y)
-        for (int x = area.x; x <= area.GetRight() && x < image.GetWidth(); ++x)
-            if (image.GetRed(x, y) == ((colour >> 16) & 0xff) && image.GetGreen(x, y) == ((colour >> 8) & 0xff) &&
-                image.GetBlue(x, y) == (colour & 0xff))
-            {
-                x1 = std::min(x1, x);
-                y1 = std::min(y1, y);
-                x2 = std::max(x2, x);
-                y2 = std::max(y2, y);
-            }
-    return x2 < 0 ? wxRect() : wxRect(wxPoint(x1, y1), wxPoint(x2, y2));
-}
-
 class PropertyPane : public StartedProgram
 {
 protected:
