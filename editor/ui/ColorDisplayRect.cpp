@@ -14,6 +14,9 @@ wxBEGIN_EVENT_TABLE(ColorDisplayRect, wxPanel)
     EVT_PAINT(ColorDisplayRect::onPaint)
     EVT_SIZE(ColorDisplayRect::onSize)
     EVT_LEFT_DOWN(ColorDisplayRect::onLeftDown)
+    // A second press soon after the first comes as a double click; it picks
+    // as any press does.
+    EVT_LEFT_DCLICK(ColorDisplayRect::onLeftDown)
     EVT_LEFT_UP(ColorDisplayRect::onLeftUp)
     EVT_MOTION(ColorDisplayRect::onMotion)
     EVT_ENTER_WINDOW(ColorDisplayRect::onEnter)

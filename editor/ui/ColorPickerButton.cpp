@@ -14,6 +14,9 @@ wxBEGIN_EVENT_TABLE(ColorPickerButton, wxControl)
     EVT_LEAVE_WINDOW(ColorPickerButton::onLeave)
     EVT_LEFT_UP(ColorPickerButton::onLeftUp)
     EVT_LEFT_DOWN(ColorPickerButton::onLeftDown)
+    // The toolkit reports a second press soon after the first as a double
+    // click instead; for a button it is one more press.
+    EVT_LEFT_DCLICK(ColorPickerButton::onLeftDown)
     EVT_MOTION(ColorPickerButton::onMotion)
     EVT_MOUSE_CAPTURE_LOST(ColorPickerButton::onCaptureLost)
     EVT_KEY_DOWN(ColorPickerButton::onKeyDown)

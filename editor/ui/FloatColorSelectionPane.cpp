@@ -78,6 +78,13 @@ wxSizer* fieldRow(wxWindow* parent, const wxString& label, wxTextCtrl*& field, w
     row->Add(new wxStaticText(parent, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
     row->AddSpacer(parent->FromDIP(5));
     field = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, parent->FromDIP(wxSize(55, 22)), 0);
+    // The toolkit's entry frames its text more widely than 55 pixels allow
+    // for six digits; every field gets room for the eight digits the hex
+    // field reads. (Before the window is shown the toolkit counts its
+    // entry's frame a little narrower, so room for six would not do.)
+    wxSize size = field->GetSize();
+    size.IncTo(wxSize(field->GetSizeFromTextSize(field->GetTextExtent("FFFFFFFF").x).x, 0));
+    field->SetInitialSize(size);
     row->Add(field);
     return row;
 }
@@ -137,7 +144,11 @@ FloatColorSelectionPane::FloatColorSelectionPane(wxWindow* parent, const kem::co
     hueStrip->setColor(startColor);
     updateHueViews(startColor);
     updateFields(startColor, nullptr);
-    SetMinSize(FromDIP(wxSize(430, 180)));
+    // Never below what the parts need: the toolkit's text fields are wider
+    // than their requested size on some themes.
+    wxSize minimum = GetMinSize();
+    minimum.IncTo(FromDIP(wxSize(430, 180)));
+    SetMinSize(minimum);
 }
 
 void FloatColorSelectionPane::setColorFromSwatch(ColorDisplayRect*, const kem::core::colorf& newColor)
