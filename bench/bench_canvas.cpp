@@ -96,6 +96,7 @@ public:
     WebDocument* getDocument() const override { return nullptr; }
     WebHierarchicalElement* getCurrentPage() override { return nullptr; }
     MainView* getMainView() const override { return nullptr; }
+    void refreshAllEditors() override {}
     bool isMainWindowActive() override { return true; }
     bool isInSelection(const WebHierarchicalElement* element) override { return element == selected.get(); }
     void addToSelection(WebHierarchicalElement*) override {}

@@ -22,6 +22,8 @@ class DocGraphExplorer;
 class DocGraphExplorer_TreeListBased;
 class InputDialogImageReduceQuestion;
 class MainView;
+class PropertyDialogs;
+class PropertyWindow;
 class ToolSetPalette;
 class UploadDialogsUi;
 class WebDocument;
@@ -107,6 +109,7 @@ public:
     bool isShowingInvisibleCharacters() override { return showInvisibleCharacters; }
     bool isShowingObjectOutlines() override { return showObjectOutlines; }
     void updateViews(bool pagesRemoved, bool structureChanged, bool viewsChanged, bool selectionChanged) override;
+    void refreshAllEditors() override;
     bool isMainWindowActive() override { return IsActive(); }
 
     // The multi-selection's other operations.
@@ -205,7 +208,9 @@ private:
     // built.
     wxWindow* updateWindow = nullptr;
     DocGraphExplorer* docExplorer = nullptr;
-    wxWindow* propertyWindow = nullptr;
+    // Shows the selected element; refreshed at every selection change and
+    // by updateViews.
+    PropertyWindow* propertyWindow = nullptr;
     wxWindow* textShadowPane = nullptr;
     wxWindow* boxShadowPane = nullptr;
     ToolSetPalette* toolSetPalette = nullptr;
@@ -227,6 +232,7 @@ private:
     std::unique_ptr<kem::render::WebRenderer> renderer;
     std::unique_ptr<UploadDialogsUi> uploadUi;
     std::unique_ptr<InputDialogImageReduceQuestion> imageReduceQuestion;
+    std::unique_ptr<PropertyDialogs> propertyDialogs;
 };
 
 // The main window while it exists, else null.

@@ -17,6 +17,7 @@
 #include "ui/DocGraphExplorer.h"
 #include "ui/DocGraphExplorer_TreeListBased.h"
 #include "ui/MainView.h"
+#include "ui/PropertyWindow.h"
 #include "ui/ToolSetPalette.h"
 #include "ui/WebDocumentEditor.h"
 #include "ui/WebDocumentView.h"

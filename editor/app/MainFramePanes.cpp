@@ -9,6 +9,7 @@
 #include "ui/DocGraphExplorer_TreeListBased.h"
 #include "ui/ExplorerListing.h"
 #include "ui/MainView.h"
+#include "ui/PropertyWindow.h"
 #include "ui/ToolSetPalette.h"
 
 #include <wx/aui/auibar.h>
@@ -37,8 +38,7 @@ void MainFrame::createToolBarsAndPanes()
     updateWindow = new PanePlaceholder(this, "UpdateCheckWindow");
     mainView = new MainView(this, cmdid::pageNotebook);
     docExplorer = new DocGraphExplorer(this, false, false, true);
-    propertyWindow = new PanePlaceholder(this, "PropertyWindow");
-    propertyWindow->SetSize(FromDIP(wxSize(220, 100)));
+    propertyWindow = new PropertyWindow(this, 0, FromDIP(wxSize(220, 100)), false, true, false, false);
     toolSetPalette = new ToolSetPalette(this);
     textShadowPane = new PanePlaceholder(this, "TextShadowDialog");
     textShadowPane->SetSize(FromDIP(wxSize(250, 170)));

@@ -46,6 +46,9 @@ public:
     virtual bool isShowingObjectOutlines() = 0;
     // After an edit: refreshes the panes and every open page.
     virtual void updateViews(bool pagesRemoved, bool structureChanged, bool viewsChanged, bool selectionChanged) = 0;
+    // Repaints the canvas of every open page, without a new layout (a
+    // colour shown while it is being chosen).
+    virtual void refreshAllEditors() = 0;
     // Whether the main window is the active top-level window (the caret
     // blinks only then).
     virtual bool isMainWindowActive() = 0;

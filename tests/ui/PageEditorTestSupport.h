@@ -107,6 +107,7 @@ public:
     WebDocument* getDocument() const override { return document; }
     WebHierarchicalElement* getCurrentPage() override { return currentPage; }
     MainView* getMainView() const override { return mainView; }
+    void refreshAllEditors() override { ++editorRepaints; }
     bool isMainWindowActive() override { return active; }
 
     void clear()
@@ -135,6 +136,7 @@ public:
     WebDocument* document = nullptr;
     WebHierarchicalElement* currentPage = nullptr;
     MainView* mainView = nullptr;
+    int editorRepaints = 0;
 };
 
 // One page of its own site.

@@ -38,23 +38,6 @@ int boxPixels(const wxImage& image)
     return count;
 }
 
-// The bounding box of the pixels of exactly the colour; empty for none.
-wxRect boundsOf(const wxImage& image, kem::u32 colour)
-{
-    int x1 = image.GetWidth(), y1 = image.GetHeight(), x2 = -1, y2 = -1;
-    const unsigned char* rgb = image.GetData();
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x, rgb += 3)
-            if (rgb[0] == ((colour >> 16) & 0xff) && rgb[1] == ((colour >> 8) & 0xff) && rgb[2] == (colour & 0xff))
-            {
-                x1 = std::min(x1, x);
-                y1 = std::min(y1, y);
-                x2 = std::max(x2, x);
-                y2 = std::max(y2, y);
-            }
-    return x2 < 0 ? wxRect() : wxRect(wxPoint(x1, y1), wxPoint(x2, y2));
-}
-
 class ProjectFromCommandLine : public StartedProgram
 {
 protected:

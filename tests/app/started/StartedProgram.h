@@ -11,6 +11,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -72,6 +73,27 @@ inline int distinctColours(const wxImage& image)
         }
     }
     return count;
+}
+
+// The bounding box of the pixels of exactly the colour (0xRRGGBB in the low
+// bits) inside area, the whole picture for an empty area; empty for none.
+inline wxRect boundsOf(const wxImage& image, unsigned long colour, wxRect area = wxRect())
+{
+    if (area.IsEmpty())
+        area = wxRect(image.GetSize());
+    area.Intersect(wxRect(image.GetSize()));
+    int x1 = area.GetRight() + 1, y1 = area.GetBottom() + 1, x2 = -1, y2 = -1;
+    for (int y = area.y; y <= area.GetBottom(); ++y)
+        for (int x = area.x; x <= area.GetRight(); ++x)
+            if (image.GetRed(x, y) == ((colour >> 16) & 0xff) && image.GetGreen(x, y) == ((colour >> 8) & 0xff) &&
+                image.GetBlue(x, y) == (colour & 0xff))
+            {
+                x1 = std::min(x1, x);
+                y1 = std::min(y1, y);
+                x2 = std::max(x2, x);
+                y2 = std::max(y2, y);
+            }
+    return x2 < 0 ? wxRect() : wxRect(wxPoint(x1, y1), wxPoint(x2, y2));
 }
 
 inline std::string readFile(const fs::path& path)
