@@ -10,7 +10,7 @@
 #include "model/tree/UndoManager.h"
 #include "support/ScopedRegistration.h"
 #include "ui/DocGraphExplorer.h"
-#include "ui/IEditorHost.h"
+#include "BenchEditorSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -21,63 +21,17 @@
 
 namespace
 {
-bool startGui()
-{
-    static const bool started = []
-    {
-        static int argc = 1;
-        static char name[] = "bench_explorer";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-            return false;
-        wxInitAllImageHandlers();
-        registerModelElementTypes();
-        registerPageElementTypes();
-        return true;
-    }();
-    return started;
-}
-
-// The main window's part: the open project, nothing selected.
-class ProjectHost : public IEditorHost
-{
-public:
-    WebHierarchicalElement* getSelectedElement() override { return nullptr; }
-    bool setSelectedElement(WebHierarchicalElement*, bool, bool) override { return false; }
-    const kem::core::array<WebHierarchicalElement*>& getSelectionList() override { return list; }
-    void removeFromSelection(WebHierarchicalElement*) override {}
-    void notifySelectionChanged() override {}
-    ElementTypeCode getCurrentToolType() override { return ElementType::Unknown; }
-    void setCurrentToolType(ElementTypeCode) override {}
-    void onToolSelected(wxCommandEvent&) override {}
-    bool isShowingInvisibleCharacters() override { return false; }
-    bool isShowingObjectOutlines() override { return false; }
-    void updateViews(bool, bool, bool, bool) override {}
-    WebDocument* getDocument() const override { return project.get(); }
-    WebHierarchicalElement* getCurrentPage() override { return nullptr; }
-    MainView* getMainView() const override { return nullptr; }
-    bool isMainWindowActive() override { return true; }
-    bool isInSelection(const WebHierarchicalElement*) override { return false; }
-    void addToSelection(WebHierarchicalElement*) override {}
-    WebHierarchicalElement* getFirstInSelectionList() override { return nullptr; }
-    void clearSelectionList() override {}
-
-    kem::RefPtr<WebDocument> project;
-    kem::core::array<WebHierarchicalElement*> list;
-};
-
 constexpr int folderCount = 50;
 constexpr int pagesPerFolder = 20;
 
 void BM_RebuildSiteTree(benchmark::State& state)
 {
-    if (!startGui())
+    if (!benchsupport::startGui())
     {
         state.SkipWithError("no display");
         return;
     }
-    ProjectHost host;
+    benchsupport::BenchEditorHost host;
     ScopedRegistration<IEditorHost> registered{editorHostSlot, &host};
     host.project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
     for (int f = 0; f < folderCount; ++f)
