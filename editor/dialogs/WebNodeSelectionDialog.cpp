@@ -74,10 +74,11 @@ int WebNodeSelectionDialog::getChoiceSelection() const
 
 void WebNodeSelectionDialog::setChoiceSelection(int row)
 {
-    if (!choice)
+    // A row the list does not have selects nothing.
+    if (!choice || row < -1 || row >= static_cast<int>(choice->GetCount()))
         return;
     choice->SetSelection(row);
-    if (row >= 0 && static_cast<unsigned>(row) < choice->GetCount())
+    if (row >= 0)
         explorer->setMode(static_cast<kem::s32>(reinterpret_cast<wxIntPtr>(choice->GetClientData(row))));
 }
 

@@ -115,7 +115,17 @@ wxBitmap WebsiteFromTemplateDialog::loadPicture(const stringw& file)
     wxImage image;
     if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
         return wxBitmap();
-    if (!image.HasAlpha() && !image.HasMask())
+    // Magenta is transparent in every picture, also in one with its own
+    // alpha channel.
+    if (image.HasAlpha())
+    {
+        unsigned char* rgb = image.GetData();
+        unsigned char* alpha = image.GetAlpha();
+        for (long i = 0, n = static_cast<long>(image.GetWidth()) * image.GetHeight(); i < n; ++i, rgb += 3)
+            if (rgb[0] == 255 && rgb[1] == 0 && rgb[2] == 255)
+                alpha[i] = 0;
+    }
+    else if (!image.HasMask())
         image.SetMaskColour(255, 0, 255);
     if (image.GetWidth() != listing::cellWidth || image.GetHeight() != listing::cellHeight)
     {
