@@ -87,6 +87,14 @@ void MainFrame::togglePane(wxWindow* pane)
     wxAuiPaneInfo& info = auiManager.GetPane(pane);
     if (!info.IsOk())
         return;
+    // A floating pane opened for the first time would appear at the screen's
+    // corner, over the menus: it opens over the right part of the window.
+    if (!info.IsShown() && info.IsFloating() && info.floating_pos == wxDefaultPosition)
+    {
+        const wxRect frame = GetScreenRect();
+        const wxSize size = info.floating_size.IsFullySpecified() ? info.floating_size : FromDIP(wxSize(300, 400));
+        info.FloatingPosition(frame.GetRight() - size.x - FromDIP(40), frame.GetTop() + FromDIP(120));
+    }
     info.Show(!info.IsShown());
     auiManager.Update();
 }

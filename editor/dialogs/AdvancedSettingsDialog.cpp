@@ -1,7 +1,6 @@
 #include "dialogs/AdvancedSettingsDialog.h"
 
 #include "core/UiTexts.h"
-#include "dialogs/OkCancelRow.h"
 #include "model/tree/WebHierarchicalElement.h"
 #include "render/wx/WxText.h"
 #include "ui/DialogLayout.h"

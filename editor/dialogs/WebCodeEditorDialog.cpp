@@ -1,6 +1,5 @@
 #include "dialogs/WebCodeEditorDialog.h"
 
-#include "dialogs/OkCancelRow.h"
 #include "render/wx/WxText.h"
 #include "ui/DialogLayout.h"
 

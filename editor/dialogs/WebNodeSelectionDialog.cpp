@@ -31,9 +31,7 @@ WebNodeSelectionDialog::WebNodeSelectionDialog(wxWindow* parent, const char16_t*
             new wxComboBox(this, choiceId, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
     explorer = new DocGraphExplorer(this, true, false, false);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, dialogid::ok, toWx(kem::texts::sOK)));
-    buttons->Add(new wxButton(this, dialogid::cancel, toWx(kem::texts::sCancel)), 0, wxLEFT, dialogBorder);
+    wxSizer* buttons = createOkCancelRow(this);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     if (message)

@@ -73,12 +73,7 @@ WebsiteFromTemplateDialog::WebsiteFromTemplateDialog(wxWindow* parent, const str
     List->SetMinSize(FromDIP(screenWidth >= wideScreen ? wideListSize : narrowListSize));
     top->Add(List, 1, wxEXPAND | wxALL, dialogBorder);
     top->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxALL, dialogBorder);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, dialogid::ok, kem::render::toWx(kem::texts::sOK));
-    ok->SetDefault();
-    buttons->Add(ok);
-    buttons->Add(new wxButton(this, dialogid::cancel, kem::render::toWx(kem::texts::sCancel)), 0, wxLEFT, dialogBorder);
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
     SetAffirmativeId(dialogid::ok);
     SetEscapeId(dialogid::cancel);
     finishDialogLayout(*this, top);

@@ -260,6 +260,12 @@ void PropertyWindow::refresh()
         if (kem::RefPtr<IAttributes> snapshot = takeSnapshot(true))
             buildRows(*snapshot);
     }
+    // The names fit when the pane allows, but the values keep at least two
+    // fifths of it.
+    grid->SetSplitterLeft(false);
+    const int widest = grid->GetClientSize().x * 3 / 5;
+    if (widest > 0 && grid->GetSplitterPosition() > widest)
+        grid->SetSplitterPosition(widest);
     Refresh();
     if (inPostEditRefresh)
         grid->Scroll(viewX, viewY);

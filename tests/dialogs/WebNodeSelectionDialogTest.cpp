@@ -41,7 +41,7 @@ TEST_F(Picker, ShowsOnlyTheTreeLineAndButtonsWithoutMessageOrChoice)
     EXPECT_EQ(dialogtest::childrenOf<wxStaticText>(picker).size(), 0u);
     EXPECT_EQ(dialogtest::childrenOf<wxStaticLine>(picker).size(), 1u);
     EXPECT_EQ(dialogtest::childrenOf<DocGraphExplorer>(picker).size(), 1u);
-    EXPECT_EQ(dialogtest::buttonRow(picker), (std::vector<std::string>{"OK", "Cancel"}));
+    EXPECT_EQ(dialogtest::buttonRow(picker), (std::vector<std::string>{"Cancel", "OK"}));
     EXPECT_EQ(picker.getChoice(), nullptr);
     picker.appendChoice(u"Page", explorer::ListNamedAnchors);
     picker.setChoiceSelection(0);
