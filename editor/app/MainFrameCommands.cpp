@@ -14,7 +14,10 @@
 #include "model/element/WebDocumentNode.h"
 #include "model/tree/UndoManager.h"
 #include "ui/AboutDialog.h"
+#include "ui/DocGraphExplorer.h"
+#include "ui/DocGraphExplorer_TreeListBased.h"
 #include "ui/MainView.h"
+#include "ui/PropertyWindow.h"
 #include "ui/ToolSetPalette.h"
 #include "ui/WebDocumentEditor.h"
 #include "ui/WebDocumentView.h"
@@ -105,8 +108,10 @@ void MainFrame::onToggleToolset(wxCommandEvent&)
 
 void MainFrame::onToggleElementBrowser(wxCommandEvent&)
 {
-    // The browser's tree is rebuilt here once the browser exists.
     togglePane(elementBrowser);
+    // It is not kept up to date while hidden.
+    if (isElementBrowserShown())
+        elementBrowser->refreshTree();
 }
 
 void MainFrame::onDevicePreset(wxCommandEvent& event)

@@ -75,15 +75,18 @@ inline int distinctColours(const wxImage& image)
     return count;
 }
 
-// The bounding box of the pixels of exactly the colour (0xRRGGBB); empty for
-// none.
-inline wxRect boundsOf(const wxImage& image, unsigned long colour)
+// The bounding box of the pixels of exactly the colour (0xRRGGBB in the low
+// bits) inside area, the whole picture for an empty area; empty for none.
+inline wxRect boundsOf(const wxImage& image, unsigned long colour, wxRect area = wxRect())
 {
-    int x1 = image.GetWidth(), y1 = image.GetHeight(), x2 = -1, y2 = -1;
-    const unsigned char* rgb = image.GetData();
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x, rgb += 3)
-            if (rgb[0] == ((colour >> 16) & 0xff) && rgb[1] == ((colour >> 8) & 0xff) && rgb[2] == (colour & 0xff))
+    if (area.IsEmpty())
+        area = wxRect(image.GetSize());
+    area.Intersect(wxRect(image.GetSize()));
+    int x1 = area.GetRight() + 1, y1 = area.GetBottom() + 1, x2 = -1, y2 = -1;
+    for (int y = area.y; y <= area.GetBottom(); ++y)
+        for (int x = area.x; x <= area.GetRight(); ++x)
+            if (image.GetRed(x, y) == ((colour >> 16) & 0xff) && image.GetGreen(x, y) == ((colour >> 8) & 0xff) &&
+                image.GetBlue(x, y) == (colour & 0xff))
             {
                 x1 = std::min(x1, x);
                 y1 = std::min(y1, y);

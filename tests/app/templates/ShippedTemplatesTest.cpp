@@ -1,0 +1,164 @@
+// The template projects shipped beside the program: made again by their
+// generator they are the same bytes as those committed, and each, loaded
+// and published as the user publishes it, passes the Nu HTML checker and
+// opens in headless Chromium without a console message.
+
+#include "templates/ShippedTemplates.h"
+
+#include "core/kemUtf.h"
+#include "elements/ElementClasses.h"
+#include "model/page/Diagram.h"
+#include "model/projectfile/ProjectFileFormat.h"
+#include "model/site/WebDocument.h"
+#include "model/tree/ElementFactory.h"
+#include "model/tree/UndoManager.h"
+#include "publish/WebSitePublishingRun.h"
+#include "render/wx/WebRendererWxWidgets.h"
+#include "support/FileTestSupport.h"
+#include "support/HeadlessChromium.h"
+#include "support/NuHtmlChecker.h"
+#include "support/ScopedRegistration.h"
+#include "support/wx/WxTestGui.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const std::string committed = QF_SHIPPED_TEMPLATES_SOURCE_DIR;
+
+class ShippedTemplates : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(wxtest::ensureGui());
+        registerModelElementTypes();
+        registerPageElementTypes();
+    }
+    void TearDown() override { UndoManager::destroyInstance(); }
+
+    kem::render::WebRendererWxWidgets& renderer()
+    {
+        static auto* made = new kem::render::WebRendererWxWidgets();
+        return *made;
+    }
+
+    // Every .html file below folder.
+    static std::vector<std::string> pagesBelow(const std::string& folder)
+    {
+        std::vector<std::string> pages;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.path().extension() == ".html")
+                pages.push_back(entry.path().string());
+        return pages;
+    }
+
+    // What Chromium said on its console about the page: one line per
+    // message, empty when it said nothing.
+    std::string consoleOf(const std::string& page)
+    {
+        EXPECT_EQ(::access(chromiumtest::chromiumPath, X_OK), 0) << "scripts/install-deps installs Chromium";
+        const std::string log = work.path("chromium-" + std::to_string(++runs) + ".txt");
+        const chromiumtest::SDomDump dump =
+            chromiumtest::dumpDom(work.path(), page, log, 1000, 800,
+                                  {"--allow-file-access-from-files", "--enable-logging=stderr", "--log-level=0"});
+        EXPECT_TRUE(dump.exitedCleanly()) << page << ": " << filetest::readText(log);
+        EXPECT_NE(dump.dom.find("<body"), std::string::npos) << page << " has no body";
+        std::string messages;
+        const std::string text = filetest::readText(log);
+        const std::regex console(R"(.*CONSOLE.*)");
+        for (std::sregex_iterator it(text.begin(), text.end(), console), end; it != end; ++it)
+            messages += it->str() + "\n";
+        return messages;
+    }
+
+    filetest::TempFolder work;
+    ScopedRegistration<kem::render::WebRenderer> registered{kem::render::globalRendererSlot, &renderer()};
+    int runs = 0;
+};
+
+TEST_F(ShippedTemplates, TheGeneratorWritesTheCommittedBytes)
+{
+    const std::string folder = work.path("made");
+    fs::create_directories(folder);
+    ASSERT_EQ(shippedtemplates::writeShippedTemplates(folder, renderer()), "");
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(folder))
+        made.push_back(entry.path().filename().string());
+    std::sort(made.begin(), made.end());
+    std::vector<std::string> expected;
+    for (const std::string& name : shippedtemplates::templateNames())
+        for (const char* extension : {".bmp", ".qfdt", ".txt"})
+            expected.push_back(name + extension);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(made, expected);
+    for (const std::string& name : made)
+        EXPECT_TRUE(filetest::readText(folder + "/" + name) == filetest::readText(committed + "/" + name))
+            << name << " differs from the committed file: run the build's \"templates\" target and commit";
+}
+
+TEST_F(ShippedTemplates, EachLoadsWhole)
+{
+    for (const std::string& name : shippedtemplates::templateNames())
+    {
+        SCOPED_TRACE(name);
+        auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+        ASSERT_EQ(site->loadFromFile(kem::core::utf8ToWide((committed + "/" + name + ".qfdt").c_str())),
+                  ProjectFile::ELR_LOADED);
+        EXPECT_FALSE(site->wasLastLoadDamaged());
+        WebHierarchicalElement* first = site->findById(site->getActivePageId(), false);
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(first->isOfType(ElementType::Page));
+        const wxImage picture(wxString::FromUTF8(committed + "/" + name + ".bmp"));
+        ASSERT_TRUE(picture.IsOk());
+        EXPECT_EQ(picture.GetSize(), wxSize(130, 150));
+    }
+}
+
+TEST_F(ShippedTemplates, PublishedPassTheCheckerAndOpenInChromiumWithoutConsoleMessages)
+{
+    std::vector<std::string> pages;
+    for (const std::string& name : shippedtemplates::templateNames())
+    {
+        SCOPED_TRACE(name);
+        auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+        ASSERT_EQ(site->loadFromFile(kem::core::utf8ToWide((committed + "/" + name + ".qfdt").c_str())),
+                  ProjectFile::ELR_LOADED);
+        site->startFromTemplate();
+        auto* first = static_cast<Diagram*>(site->findById(site->getActivePageId(), false));
+        ASSERT_TRUE(first);
+        const std::string target = work.path("site-" + name);
+        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
+            site.get(), kem::core::utf8ToWide(target.c_str()).c_str(), first, false, false, nullptr));
+        run->setViewSize(1000, 800);
+        ASSERT_FALSE(run->publish().empty());
+        const std::vector<std::string> written = pagesBelow(target);
+        WebElementList sitePages;
+        site->collectAllOfType(ElementType::Page, sitePages, true);
+        EXPECT_EQ(written.size(), sitePages.size());
+        pages.insert(pages.end(), written.begin(), written.end());
+    }
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(htmlcheck::runChecker(pages), "");
+    for (const std::string& page : pages)
+        EXPECT_EQ(consoleOf(page), "") << page;
+}
+
+// The check above would pass on a browser that reports nothing: a page with
+// a failing script must show up.
+TEST_F(ShippedTemplates, AFailingScriptShowsOnTheConsole)
+{
+    const std::string page = work.path("broken.html");
+    filetest::writeText(page, "<!DOCTYPE html><html lang=\"en\"><head><title>x</title></head>"
+                              "<body><script>undefinedFunction();</script></body></html>");
+    EXPECT_NE(consoleOf(page).find("undefinedFunction"), std::string::npos);
+}
+} // namespace
