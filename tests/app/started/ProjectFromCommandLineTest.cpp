@@ -77,23 +77,6 @@ protected:
         return path;
     }
 
-    Window waitForMainWindow()
-    {
-        Window main = None;
-        waitFor([&] { return (main = X.findWindow(Child, EWindowKind::Normal)) != None || !running(); },
-                startTimeLimit);
-        return main;
-    }
-
-    // The shown window of the program titled title, or None.
-    Window windowTitled(const std::string& title) const
-    {
-        for (const auto& [window, type] : X.shownWindows(Child))
-            if (X.utf8Text(window, "_NET_WM_NAME") == title)
-                return window;
-        return None;
-    }
-
     // The box on the screen once check accepts where it is; the last
     // screenshot in shot.
     wxRect waitForBox(Window main, wxImage& shot, const std::function<bool(const wxRect&)>& check)
@@ -122,15 +105,6 @@ protected:
             XTestFakeButtonEvent(X.get(), button, False, CurrentTime);
         }
         XSync(X.get(), False);
-    }
-
-    void closeAndExpectCleanEnd(Window main)
-    {
-        X.askToClose(main);
-        EXPECT_EQ(waitForExit(), 0);
-        const std::string errors = readFile(ErrorLog);
-        for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error"})
-            EXPECT_EQ(errors.find(report), std::string::npos) << errors;
     }
 };
 } // namespace

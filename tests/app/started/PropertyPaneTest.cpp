@@ -65,24 +65,6 @@ protected:
         UndoManager::destroyInstance();
         return path;
     }
-
-    void clickAt(Window window, int x, int y)
-    {
-        XWarpPointer(X.get(), None, window, 0, 0, 0, 0, x, y);
-        XSync(X.get(), False);
-        XTestFakeButtonEvent(X.get(), 1, True, CurrentTime);
-        XTestFakeButtonEvent(X.get(), 1, False, CurrentTime);
-        XSync(X.get(), False);
-    }
-
-    void typeText(const std::string& text)
-    {
-        for (char c : text)
-        {
-            const KeySym key = c == ',' ? XK_comma : c == ' ' ? XK_space : static_cast<KeySym>(c);
-            X.typeKeys({}, key);
-        }
-    }
 };
 } // namespace
 
@@ -110,7 +92,7 @@ TEST_F(PropertyPane, AWidthTypedIntoTheGridResizesTheBoxOnTheCanvas)
 
     // Selected, the box's rows appear; its colour row paints a swatch of its
     // colour left of the canvas.
-    clickAt(main, box.x + 100, box.y + 60);
+    X.click(main, box.x + 100, box.y + 60);
     wxRect swatch;
     ASSERT_TRUE(waitFor(
         [&]
@@ -128,7 +110,7 @@ TEST_F(PropertyPane, AWidthTypedIntoTheGridResizesTheBoxOnTheCanvas)
     // opens its text for typing.
     const int colourY = swatch.GetTop() + swatch.GetHeight() / 2;
     const unsigned long unselected = X.pixel(main, 3, colourY).value_or(0);
-    clickAt(main, 3, colourY);
+    X.click(main, 3, colourY);
     ASSERT_TRUE(waitFor([&] { return X.pixel(main, 3, colourY).value_or(0) != unselected; }, stepTimeLimit))
         << "the row is not selected";
     shot = X.capture(main);
@@ -145,9 +127,9 @@ TEST_F(PropertyPane, AWidthTypedIntoTheGridResizesTheBoxOnTheCanvas)
         ++bottom;
     const int rowHeight = bottom - top + 1;
     ASSERT_GT(rowHeight, 10);
-    clickAt(main, swatch.GetRight() + 40, colourY + rowsDown * rowHeight);
+    X.click(main, swatch.GetRight() + 40, colourY + rowsDown * rowHeight);
     X.typeKeys({XK_Control_L}, XK_a);
-    typeText("320px, 120px");
+    X.typeText("320px, 120px");
     X.typeKeys({}, XK_Return);
 
     EXPECT_TRUE(waitFor(
