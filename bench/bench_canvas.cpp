@@ -17,7 +17,7 @@
 #include "model/tree/UndoManager.h"
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "support/ScopedRegistration.h"
-#include "ui/IEditorHost.h"
+#include "BenchEditorSupport.h"
 #include "ui/WebDocumentEditor.h"
 #include "ui/WebDocumentView.h"
 
@@ -43,65 +43,6 @@ namespace
 {
 constexpr int WindowWidth = 1280;
 constexpr int WindowHeight = 900;
-
-bool startGui()
-{
-    static const bool started = []
-    {
-        static int argc = 1;
-        static char name[] = "bench_canvas";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-            return false;
-        wxInitAllImageHandlers();
-        registerModelElementTypes();
-        registerPageElementTypes();
-        return true;
-    }();
-    return started;
-}
-
-// Lets the toolkit handle what is pending (sizes, paints) for a moment.
-void settle(int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    wxTheApp->Yield(true);
-}
-
-// The main window's part: only the selection.
-class SelectionHost : public IEditorHost
-{
-public:
-    WebHierarchicalElement* getSelectedElement() override { return selected.get(); }
-    bool setSelectedElement(WebHierarchicalElement* element, bool, bool) override
-    {
-        selected = kem::RefPtr<WebHierarchicalElement>::share(element);
-        return true;
-    }
-    const kem::core::array<WebHierarchicalElement*>& getSelectionList() override { return list; }
-    void removeFromSelection(WebHierarchicalElement*) override {}
-    void notifySelectionChanged() override {}
-    ElementTypeCode getCurrentToolType() override { return ElementType::Unknown; }
-    void setCurrentToolType(ElementTypeCode) override {}
-    void onToolSelected(wxCommandEvent&) override {}
-    bool isShowingInvisibleCharacters() override { return false; }
-    bool isShowingObjectOutlines() override { return false; }
-    void updateViews(bool, bool, bool, bool) override {}
-    bool isMainWindowActive() override { return true; }
-    bool isInSelection(const WebHierarchicalElement* element) override { return element == selected.get(); }
-    void addToSelection(WebHierarchicalElement*) override {}
-    WebHierarchicalElement* getFirstInSelectionList() override { return nullptr; }
-    void clearSelectionList() override {}
-
-    kem::RefPtr<WebHierarchicalElement> selected;
-    kem::core::array<WebHierarchicalElement*> list;
-};
 
 // The application's renderer, noting the area each paint was limited to.
 class AreaNotingRenderer : public kem::render::WebRendererWxWidgetsGraphicsContext
@@ -164,7 +105,7 @@ public:
     {
         if (frame)
             frame->Destroy();
-        settle(20);
+        benchsupport::settle(20);
         host.selected.reset();
         UndoManager::destroyInstance();
     }
@@ -238,17 +179,17 @@ public:
         frame->SetSizer(sizer);
         frame->Show();
         frame->Raise();
-        settle(300);
+        benchsupport::settle(300);
         frame->Layout();
         view->onSelectionChanged(false);
-        settle(200);
+        benchsupport::settle(200);
         return view;
     }
     WebDocumentEditor* canvas() const { return view->getEditor(); }
 
     AreaNotingRenderer renderer;
     ScopedRegistration<kem::render::WebRenderer> registeredRenderer{kem::render::globalRendererSlot, &renderer};
-    SelectionHost host;
+    benchsupport::BenchEditorHost host;
     ScopedRegistration<IEditorHost> registeredHost{editorHostSlot, &host};
     kem::RefPtr<WebDocument> site = kem::RefPtr<WebDocument>::adopt(new WebDocument());
     Diagram* page = nullptr;
@@ -274,7 +215,7 @@ void relayoutAndPaint(WebDocumentEditor& canvas, wxDC& dc, int parts = Both)
 
 void relayoutAndRepaint(benchmark::State& state)
 {
-    if (!startGui())
+    if (!benchsupport::startGui())
     {
         state.SkipWithError("no display");
         return;
@@ -297,7 +238,7 @@ void relayoutAndRepaint(benchmark::State& state)
 // its length; then the canvas lays out and repaints as its key handler does.
 void keystrokeInInlineText(benchmark::State& state)
 {
-    if (!startGui())
+    if (!benchsupport::startGui())
     {
         state.SkipWithError("no display");
         return;
@@ -337,7 +278,7 @@ void keystrokeInInlineText(benchmark::State& state)
 // page it starts again from the top (outside the timing).
 void wheelNotch(benchmark::State& state)
 {
-    if (!startGui())
+    if (!benchsupport::startGui())
     {
         state.SkipWithError("no display");
         return;

@@ -10,6 +10,7 @@
 #include "app/platform/SettingsFile.h"
 #include "core/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
+#include "dialogs/PropertyDialogs.h"
 #include "dialogs/UploadDialogsUi.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
@@ -127,10 +128,13 @@ void MainFrame::registerUpwardInterfaces()
     imageReduceQuestion = std::make_unique<InputDialogImageReduceQuestion>(this);
     kem::render::imageReduceQuestionSlot.set(imageReduceQuestion.get());
     registerNamedBitmapPlaceholders();
+    propertyDialogs = std::make_unique<PropertyDialogs>();
+    propertyDialogsSlot.set(propertyDialogs.get());
 }
 
 void MainFrame::unregisterUpwardInterfaces()
 {
+    propertyDialogsSlot.set(nullptr);
     unregisterNamedBitmapPlaceholders();
     kem::render::imageReduceQuestionSlot.set(nullptr);
     kem::publish::uploadUiSlot.set(nullptr);

@@ -20,8 +20,12 @@
 
 class Diagram;
 class DocumentFileChooser;
+class DocGraphExplorer;
+class DocGraphExplorer_TreeListBased;
 class InputDialogImageReduceQuestion;
 class MainView;
+class PropertyDialogs;
+class PropertyWindow;
 class ToolSetPalette;
 class UploadDialogsUi;
 class WebDocument;
@@ -101,10 +105,10 @@ public:
     // set otherwise.
     void setTemplatesFolder(const kem::core::stringw& folder) { templatesFolder = folder; }
 
-    // The open project, or null. Not counted.
-    WebDocument* getDocument() const { return document.get(); }
-    // The notebook of open pages.
-    MainView* getMainView() const { return mainView; }
+    // IEditorHost: the open project, or null. Not counted.
+    WebDocument* getDocument() const override { return document.get(); }
+    // IEditorHost: the notebook of open pages.
+    MainView* getMainView() const override { return mainView; }
     // Finds or opens the page's tab; with activate its tab becomes the
     // current one, its canvas gets the keyboard focus and the page is
     // selected. Null without a page.
@@ -141,6 +145,7 @@ public:
     bool isShowingInvisibleCharacters() override { return showInvisibleCharacters; }
     bool isShowingObjectOutlines() override { return showObjectOutlines; }
     void updateViews(bool pagesRemoved, bool structureChanged, bool viewsChanged, bool selectionChanged) override;
+    void refreshAllEditors() override;
     bool isMainWindowActive() override { return IsActive(); }
 
     // The multi-selection's other operations.
@@ -245,6 +250,8 @@ private:
     void onPageChanged(wxAuiNotebookEvent& event) override;
     // Shows a hidden pane, hides a shown one.
     void togglePane(wxWindow* pane);
+    // The element browser is refreshed only while the user can see it.
+    bool isElementBrowserShown();
 
     wxAuiManager auiManager;
     wxAuiToolBar* mainToolBar = nullptr;
@@ -253,12 +260,14 @@ private:
     // The other panes; each a placeholder of its name until the pane is
     // built.
     wxWindow* updateWindow = nullptr;
-    wxWindow* docExplorer = nullptr;
-    wxWindow* propertyWindow = nullptr;
+    DocGraphExplorer* docExplorer = nullptr;
+    // Shows the selected element; refreshed at every selection change and
+    // by updateViews.
+    PropertyWindow* propertyWindow = nullptr;
     wxWindow* textShadowPane = nullptr;
     wxWindow* boxShadowPane = nullptr;
     ToolSetPalette* toolSetPalette = nullptr;
-    wxWindow* elementBrowser = nullptr;
+    DocGraphExplorer_TreeListBased* elementBrowser = nullptr;
 
     kem::core::stringw templatesFolder;
     RecentFileList recentFiles;
@@ -280,6 +289,7 @@ private:
     std::unique_ptr<kem::render::WebRenderer> renderer;
     std::unique_ptr<UploadDialogsUi> uploadUi;
     std::unique_ptr<InputDialogImageReduceQuestion> imageReduceQuestion;
+    std::unique_ptr<PropertyDialogs> propertyDialogs;
 };
 
 // The main window while it exists, else null.

@@ -14,7 +14,10 @@
 #include "model/element/WebDocumentNode.h"
 #include "model/tree/UndoManager.h"
 #include "ui/AboutDialog.h"
+#include "ui/DocGraphExplorer.h"
+#include "ui/DocGraphExplorer_TreeListBased.h"
 #include "ui/MainView.h"
+#include "ui/PropertyWindow.h"
 #include "ui/ToolSetPalette.h"
 #include "ui/WebDocumentEditor.h"
 #include "ui/WebDocumentView.h"
@@ -87,6 +90,14 @@ void MainFrame::togglePane(wxWindow* pane)
     wxAuiPaneInfo& info = auiManager.GetPane(pane);
     if (!info.IsOk())
         return;
+    // A floating pane opened for the first time would appear at the screen's
+    // corner, over the menus: it opens over the right part of the window.
+    if (!info.IsShown() && info.IsFloating() && info.floating_pos == wxDefaultPosition)
+    {
+        const wxRect frame = GetScreenRect();
+        const wxSize size = info.floating_size.IsFullySpecified() ? info.floating_size : FromDIP(wxSize(300, 400));
+        info.FloatingPosition(frame.GetRight() - size.x - FromDIP(40), frame.GetTop() + FromDIP(120));
+    }
     info.Show(!info.IsShown());
     auiManager.Update();
 }
@@ -108,8 +119,10 @@ void MainFrame::onToggleToolset(wxCommandEvent&)
 
 void MainFrame::onToggleElementBrowser(wxCommandEvent&)
 {
-    // The browser's tree is rebuilt here once the browser exists.
     togglePane(elementBrowser);
+    // It is not kept up to date while hidden.
+    if (isElementBrowserShown())
+        elementBrowser->refreshTree();
 }
 
 void MainFrame::onDevicePreset(wxCommandEvent& event)

@@ -18,6 +18,7 @@
 #include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
 #include "render/wx/WxText.h"
+#include "ui/DocGraphExplorer.h"
 #include "ui/MainView.h"
 #include "ui/WebDocumentEditor.h"
 #include "ui/WebDocumentView.h"

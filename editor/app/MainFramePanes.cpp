@@ -5,7 +5,11 @@
 #include "app/PanePlaceholder.h"
 #include "core/UiTexts.h"
 #include "render/wx/WxText.h"
+#include "ui/DocGraphExplorer.h"
+#include "ui/DocGraphExplorer_TreeListBased.h"
+#include "ui/ExplorerListing.h"
 #include "ui/MainView.h"
+#include "ui/PropertyWindow.h"
 #include "ui/ToolSetPalette.h"
 
 #include <wx/aui/auibar.h>
@@ -33,16 +37,17 @@ void MainFrame::createToolBarsAndPanes()
 
     updateWindow = new PanePlaceholder(this, "UpdateCheckWindow");
     mainView = new MainView(this, cmdid::pageNotebook);
-    docExplorer = new PanePlaceholder(this, "DocGraphExplorer");
-    propertyWindow = new PanePlaceholder(this, "PropertyWindow");
-    propertyWindow->SetSize(FromDIP(wxSize(220, 100)));
+    docExplorer = new DocGraphExplorer(this, false, false, true);
+    propertyWindow = new PropertyWindow(this, 0, FromDIP(wxSize(220, 100)), false, true, false, false);
     toolSetPalette = new ToolSetPalette(this);
     textShadowPane = new PanePlaceholder(this, "TextShadowDialog");
     textShadowPane->SetSize(FromDIP(wxSize(250, 170)));
     boxShadowPane = new PanePlaceholder(this, "BoxShadowDialog");
     boxShadowPane->SetSize(FromDIP(wxSize(250, 170)));
-    elementBrowser = new PanePlaceholder(this, "DocGraphExplorer_TreeListBased");
+    elementBrowser = new DocGraphExplorer_TreeListBased(this, true, true, false);
     elementBrowser->SetSize(FromDIP(wxSize(300, 400)));
+    elementBrowser->setMode(explorer::ListPageOutline);
+    elementBrowser->setForwardSelection(true);
 
     using namespace kem::texts;
     auiManager.AddPane(mainView, defaultPane("mainview", sPaneMainView)
@@ -62,7 +67,7 @@ void MainFrame::createToolBarsAndPanes()
     auiManager.AddPane(propertyWindow, dockedPane("docPropertyWindow", sPropertiesWindow).Left());
 
     auiManager.GetPane(updateWindow).Hide();
-    for (wxWindow* floating : {elementBrowser, textShadowPane, boxShadowPane})
+    for (wxWindow* floating : {static_cast<wxWindow*>(elementBrowser), textShadowPane, boxShadowPane})
         auiManager.GetPane(floating).Float().Hide().Dockable(false);
 
     auiManager.AddPane(mainToolBar, wxAuiPaneInfo()

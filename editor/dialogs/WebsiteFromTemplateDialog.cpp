@@ -73,12 +73,7 @@ WebsiteFromTemplateDialog::WebsiteFromTemplateDialog(wxWindow* parent, const str
     List->SetMinSize(FromDIP(screenWidth >= wideScreen ? wideListSize : narrowListSize));
     top->Add(List, 1, wxEXPAND | wxALL, dialogBorder);
     top->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxALL, dialogBorder);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, dialogid::ok, kem::render::toWx(kem::texts::sOK));
-    ok->SetDefault();
-    buttons->Add(ok);
-    buttons->Add(new wxButton(this, dialogid::cancel, kem::render::toWx(kem::texts::sCancel)), 0, wxLEFT, dialogBorder);
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
     SetAffirmativeId(dialogid::ok);
     SetEscapeId(dialogid::cancel);
     finishDialogLayout(*this, top);
@@ -115,7 +110,17 @@ wxBitmap WebsiteFromTemplateDialog::loadPicture(const stringw& file)
     wxImage image;
     if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
         return wxBitmap();
-    if (!image.HasAlpha() && !image.HasMask())
+    // Magenta is transparent in every picture, also in one with its own
+    // alpha channel.
+    if (image.HasAlpha())
+    {
+        unsigned char* rgb = image.GetData();
+        unsigned char* alpha = image.GetAlpha();
+        for (long i = 0, n = static_cast<long>(image.GetWidth()) * image.GetHeight(); i < n; ++i, rgb += 3)
+            if (rgb[0] == 255 && rgb[1] == 0 && rgb[2] == 255)
+                alpha[i] = 0;
+    }
+    else if (!image.HasMask())
         image.SetMaskColour(255, 0, 255);
     if (image.GetWidth() != listing::cellWidth || image.GetHeight() != listing::cellHeight)
     {

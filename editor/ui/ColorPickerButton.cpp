@@ -112,9 +112,10 @@ void ColorPickerButton::onLeave(wxMouseEvent& event)
 void ColorPickerButton::onMotion(wxMouseEvent& event)
 {
     // While the button holds the mouse, the pointer's crossings are not
-    // reported as entering and leaving.
+    // reported as entering and leaving; and a button shown under a pointer
+    // that stood still gets no entering at all: motion decides too.
     const bool over = GetClientRect().Contains(event.GetPosition());
-    if (HasCapture() && over != hot)
+    if (over != hot)
     {
         hot = over;
         Refresh();

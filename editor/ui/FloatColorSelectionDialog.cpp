@@ -1,7 +1,9 @@
 #include "ui/FloatColorSelectionDialog.h"
 
+
 #include "core/UiTexts.h"
 #include "render/wx/WxText.h"
+#include "ui/DialogLayout.h"
 #include "ui/FloatColorSelectionPane.h"
 
 #include <wx/button.h>
@@ -18,12 +20,7 @@ FloatColorSelectionDialog::FloatColorSelectionDialog(wxWindow* parent, const kem
 {
     SetSize(FromDIP(wxSize(400, 200)));
     pane = new FloatColorSelectionPane(this, color, style, nullptr);
-    auto* ok = new wxButton(this, wxID_OK, kem::render::toWx(kem::texts::sOK));
-    auto* cancel = new wxButton(this, wxID_CANCEL, kem::render::toWx(kem::texts::sCancel));
-
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(ok);
-    buttons->Add(cancel, 0, wxLEFT, FromDIP(10));
+    wxSizer* buttons = createOkCancelRow(this);
 
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(pane, 1, wxEXPAND);
@@ -31,7 +28,6 @@ FloatColorSelectionDialog::FloatColorSelectionDialog(wxWindow* parent, const kem
     box->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(5));
     box->SetSizeHints(this);
     SetSizer(box);
-    ok->SetDefault();
 }
 
 kem::core::colorf FloatColorSelectionDialog::getColorf() const

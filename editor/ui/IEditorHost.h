@@ -4,10 +4,12 @@
 #include "core/kemRegisteredSlot.h"
 #include "model/tree/ElementTypeCodes.h"
 
+class MainView;
+class WebDocument;
 class WebHierarchicalElement;
 class wxCommandEvent;
 
-// What the page editor asks of the main window, which owns the selection,
+// What the page editor and the explorers ask of the main window, which owns the selection,
 // the insertion tool and the view switches: the canvases keep no selection
 // of their own, so every open page shows and changes the same one. The main
 // window registers itself while it exists; tests register a fake. With none
@@ -44,9 +46,18 @@ public:
     virtual bool isShowingObjectOutlines() = 0;
     // After an edit: refreshes the panes and every open page.
     virtual void updateViews(bool pagesRemoved, bool structureChanged, bool viewsChanged, bool selectionChanged) = 0;
+    // Repaints the canvas of every open page, without a new layout (a
+    // colour shown while it is being chosen).
+    virtual void refreshAllEditors() = 0;
     // Whether the main window is the active top-level window (the caret
     // blinks only then).
     virtual bool isMainWindowActive() = 0;
+    // The open project, or null. Not counted.
+    virtual WebDocument* getDocument() const = 0;
+    // The page of the current tab, or null. Not counted.
+    virtual WebHierarchicalElement* getCurrentPage() = 0;
+    // The notebook of open pages, or null.
+    virtual MainView* getMainView() const = 0;
     // The multi-selection's other operations.
     virtual bool isInSelection(const WebHierarchicalElement* element) = 0;
     virtual void addToSelection(WebHierarchicalElement* element) = 0;

@@ -10,6 +10,7 @@
 #include <wx/tooltip.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(ToolSetPalette, wxPanel)
@@ -22,6 +23,14 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
+// Of two text colours, the one that differs more in brightness from fill.
+wxColour readableOn(const wxColour& fill, const wxColour& first, const wxColour& second)
+{
+    const auto brightness = [](const wxColour& c) { return 299 * c.Red() + 587 * c.Green() + 114 * c.Blue(); };
+    return std::abs(brightness(first) - brightness(fill)) >= std::abs(brightness(second) - brightness(fill)) ? first
+                                                                                                              : second;
+}
+
 constexpr int toolTipDelayMs = 600;
 
 // c1 at weight t, c2 at weight 1 - t; opaque.
@@ -142,7 +151,10 @@ void ToolSetPalette::onPaint(wxPaintEvent&)
             dc.DrawBitmap(bitmap, 2, item.rect.y + 1 + offset, true);
         }
         const wxString label = kem::render::toWx(item.label);
-        dc.SetTextForeground(current || hovered ? highlightedText : text);
+        // The theme's highlight text colour is meant for its own highlight;
+        // on these fills it must stand out whatever the theme.
+        const wxColour fill = current ? currentFill : darkened(windowBackground, 70);
+        dc.SetTextForeground(current || hovered ? readableOn(fill, highlightedText, text) : text);
         dc.DrawText(label, iconSize + 6, item.rect.y + (height - dc.GetTextExtent(label).y) / 2);
     }
 

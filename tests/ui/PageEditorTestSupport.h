@@ -104,6 +104,10 @@ public:
     bool isShowingInvisibleCharacters() override { return invisibleCharacters; }
     bool isShowingObjectOutlines() override { return outlines; }
     void updateViews(bool, bool, bool, bool) override { ++viewUpdates; }
+    WebDocument* getDocument() const override { return document; }
+    WebHierarchicalElement* getCurrentPage() override { return currentPage; }
+    MainView* getMainView() const override { return mainView; }
+    void refreshAllEditors() override { ++editorRepaints; }
     bool isMainWindowActive() override { return active; }
 
     void clear()
@@ -128,6 +132,11 @@ public:
     bool active = true;
     int notifications = 0;
     int viewUpdates = 0;
+    // Not counted; the test keeps them alive while they are set.
+    WebDocument* document = nullptr;
+    WebHierarchicalElement* currentPage = nullptr;
+    MainView* mainView = nullptr;
+    int editorRepaints = 0;
 };
 
 // One page of its own site.

@@ -38,23 +38,6 @@ int boxPixels(const wxImage& image)
     return count;
 }
 
-// The bounding box of the pixels of exactly the colour; empty for none.
-wxRect boundsOf(const wxImage& image, kem::u32 colour)
-{
-    int x1 = image.GetWidth(), y1 = image.GetHeight(), x2 = -1, y2 = -1;
-    const unsigned char* rgb = image.GetData();
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x, rgb += 3)
-            if (rgb[0] == ((colour >> 16) & 0xff) && rgb[1] == ((colour >> 8) & 0xff) && rgb[2] == (colour & 0xff))
-            {
-                x1 = std::min(x1, x);
-                y1 = std::min(y1, y);
-                x2 = std::max(x2, x);
-                y2 = std::max(y2, y);
-            }
-    return x2 < 0 ? wxRect() : wxRect(wxPoint(x1, y1), wxPoint(x2, y2));
-}
-
 class ProjectFromCommandLine : public StartedProgram
 {
 protected:
@@ -94,23 +77,6 @@ protected:
         return path;
     }
 
-    Window waitForMainWindow()
-    {
-        Window main = None;
-        waitFor([&] { return (main = X.findWindow(Child, EWindowKind::Normal)) != None || !running(); },
-                startTimeLimit);
-        return main;
-    }
-
-    // The shown window of the program titled title, or None.
-    Window windowTitled(const std::string& title) const
-    {
-        for (const auto& [window, type] : X.shownWindows(Child))
-            if (X.utf8Text(window, "_NET_WM_NAME") == title)
-                return window;
-        return None;
-    }
-
     // The box on the screen once check accepts where it is; the last
     // screenshot in shot.
     wxRect waitForBox(Window main, wxImage& shot, const std::function<bool(const wxRect&)>& check)
@@ -139,15 +105,6 @@ protected:
             XTestFakeButtonEvent(X.get(), button, False, CurrentTime);
         }
         XSync(X.get(), False);
-    }
-
-    void closeAndExpectCleanEnd(Window main)
-    {
-        X.askToClose(main);
-        EXPECT_EQ(waitForExit(), 0);
-        const std::string errors = readFile(ErrorLog);
-        for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error"})
-            EXPECT_EQ(errors.find(report), std::string::npos) << errors;
     }
 };
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -74,6 +75,27 @@ inline int distinctColours(const wxImage& image)
     return count;
 }
 
+// The bounding box of the pixels of exactly the colour (0xRRGGBB in the low
+// bits) inside area, the whole picture for an empty area; empty for none.
+inline wxRect boundsOf(const wxImage& image, unsigned long colour, wxRect area = wxRect())
+{
+    if (area.IsEmpty())
+        area = wxRect(image.GetSize());
+    area.Intersect(wxRect(image.GetSize()));
+    int x1 = area.GetRight() + 1, y1 = area.GetBottom() + 1, x2 = -1, y2 = -1;
+    for (int y = area.y; y <= area.GetBottom(); ++y)
+        for (int x = area.x; x <= area.GetRight(); ++x)
+            if (image.GetRed(x, y) == ((colour >> 16) & 0xff) && image.GetGreen(x, y) == ((colour >> 8) & 0xff) &&
+                image.GetBlue(x, y) == (colour & 0xff))
+            {
+                x1 = std::min(x1, x);
+                y1 = std::min(y1, y);
+                x2 = std::max(x2, x);
+                y2 = std::max(y2, y);
+            }
+    return x2 < 0 ? wxRect() : wxRect(wxPoint(x1, y1), wxPoint(x2, y2));
+}
+
 inline std::string readFile(const fs::path& path)
 {
     std::ifstream in(path);
@@ -129,8 +151,13 @@ protected:
         environment.push_back("XDG_DATA_HOME=" + (Home / "data").string());
         environment.push_back("XDG_CACHE_HOME=" + (Home / "cache").string());
         environment.push_back("XDG_STATE_HOME=" + (Home / "state").string());
+        // An extra entry replaces the test's own of that name.
         for (const std::string& entry : extraEnvironment)
+        {
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            std::erase_if(environment, [&](const std::string& own) { return own.rfind(name, 0) == 0; });
             environment.push_back(entry);
+        }
         std::vector<char*> envp;
         for (std::string& text : environment)
             envp.push_back(text.data());
@@ -166,22 +193,117 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
-    // The shown dialog of the program with that title once it is drawn, or
-    // None after the step's time limit.
+    Window waitForMainWindow()
+    {
+        Window main = None;
+        waitFor([&] { return (main = X.findWindow(Child, EWindowKind::Normal)) != None || !running(); },
+                startTimeLimit);
+        return main;
+    }
+
+    // The shown window of the program titled title, or None.
+    Window windowTitled(const std::string& title) const
+    {
+        for (const auto& [window, type] : X.shownWindows(Child))
+            if (X.utf8Text(window, "_NET_WM_NAME") == title)
+                return window;
+        return None;
+    }
+
+    // The shown dialog of the program titled title, or None.
+    Window dialogTitled(const std::string& title) const
+    {
+        const Atom dialog = X.atom("_NET_WM_WINDOW_TYPE_DIALOG");
+        for (const auto& [window, type] : X.shownWindows(Child))
+            if (type == dialog && X.utf8Text(window, "_NET_WM_NAME") == title)
+                return window;
+        return None;
+    }
+
+    // The dialog titled title once it is shown and painted, with the
+    // keyboard given to it; None when it did not come.
     Window waitForDialog(const std::string& title)
     {
-        Window found = None;
-        waitFor(
-            [&]
+        Window window = None;
+        if (!waitFor([&] { return (window = dialogTitled(title)) != None && looksPainted(X.capture(window)); },
+                     stepTimeLimit))
+            return None;
+        X.focus(window);
+        return window;
+    }
+
+    // Clicks the button at index (left to right) of the row of count buttons
+    // at the bottom of dialog; false when there is no such row or the button
+    // does not answer the pointer. A click does not depend on where the
+    // dialog puts the keyboard's focus, which it does only once it has
+    // handled being activated.
+    bool clickButton(Window dialog, int index, int count)
+    {
+        // Until the dialog has painted itself, the screen may still show
+        // what was there before, another dialog among them.
+        std::optional<wxPoint> at;
+        if (!waitFor([&] { return (at = buttonInRow(dialog, index, count)).has_value(); }, stepTimeLimit))
+            return false;
+        // A button that is pressed before it has seen the pointer come in
+        // takes no click: each step waits for the button to show the last.
+        const auto face = [&] { return X.capture(dialog).GetSubImage(wxRect(*at - wxPoint(20, 5), wxSize(40, 10))); };
+        const auto changedFrom = [&](const wxImage& before)
+        {
+            return waitFor(
+                [&]
+                {
+                    const wxImage now = face();
+                    return now.IsOk() && !std::equal(now.GetData(), now.GetData() + 3 * 400, before.GetData());
+                },
+                stepTimeLimit);
+        };
+        const wxImage away = face();
+        XWarpPointer(X.get(), None, dialog, 0, 0, 0, 0, at->x, at->y);
+        XSync(X.get(), False);
+        if (!changedFrom(away))
+            return false;
+        const wxImage hovered = face();
+        XTestFakeButtonEvent(X.get(), 1, True, CurrentTime);
+        XSync(X.get(), False);
+        if (!changedFrom(hovered))
+            return false;
+        XTestFakeButtonEvent(X.get(), 1, False, CurrentTime);
+        XSync(X.get(), False);
+        return true;
+    }
+
+    // The middle of the button at index (left to right) of the row of count
+    // buttons at the bottom right of dialog.
+    std::optional<wxPoint> buttonInRow(Window dialog, int index, int count) const
+    {
+        const wxImage shot = X.capture(dialog);
+        if (!shot.IsOk())
+            return std::nullopt;
+        const unsigned char* background = shot.GetData() + 3 * (2 * shot.GetWidth() + 2);
+        for (int y = shot.GetHeight() - 1; y >= 0; --y)
+        {
+            // Runs of other colours than the dialog's, each a button's face.
+            std::vector<std::pair<int, int>> runs;
+            int begin = -1;
+            for (int x = 0; x <= shot.GetWidth(); ++x)
             {
-                found = None;
-                for (const auto& [window, type] : X.shownWindows(Child))
-                    if (type == X.atom("_NET_WM_WINDOW_TYPE_DIALOG") && X.utf8Text(window, "_NET_WM_NAME") == title)
-                        found = window;
-                return found != None && looksPainted(X.capture(found));
-            },
-            stepTimeLimit);
-        return found;
+                const unsigned char* rgb = shot.GetData() + 3 * (y * shot.GetWidth() + std::min(x, shot.GetWidth() - 1));
+                const bool face = x < shot.GetWidth() && !std::equal(rgb, rgb + 3, background);
+                if (face && begin < 0)
+                    begin = x;
+                else if (!face && begin >= 0)
+                {
+                    if (x - begin >= 30)
+                        runs.emplace_back(begin, x);
+                    begin = -1;
+                }
+            }
+            // A few pixels up from the faces' lower edge; the row ends at
+            // the dialog's right margin.
+            if (static_cast<int>(runs.size()) == count && runs.back().second >= shot.GetWidth() - 32)
+                return wxPoint((runs[index].first + runs[index].second) / 2, y - 8);
+        }
+        return std::nullopt;
     }
 
     // Started without a project, the program offers the templates for a new
@@ -190,10 +312,28 @@ protected:
     {
         const Window dialog = waitForDialog("New Website");
         ASSERT_NE(dialog, None) << "no new-site dialog at start-up\n" << readFile(ErrorLog);
-        X.focus(dialog);
         X.typeKeys({}, XK_Escape);
         ASSERT_TRUE(waitFor([&] { return X.shownWindows(Child).size() == 1; }, stepTimeLimit))
             << "the new-site dialog stays";
+    }
+
+    bool waitUntilDialogGone(const std::string& title)
+    {
+        return waitFor([&] { return dialogTitled(title) == None; }, stepTimeLimit);
+    }
+
+    void expectNoSanitizerReport()
+    {
+        const std::string errors = readFile(ErrorLog);
+        for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error"})
+            EXPECT_EQ(errors.find(report), std::string::npos) << errors;
+    }
+
+    void closeAndExpectCleanEnd(Window main)
+    {
+        X.askToClose(main);
+        EXPECT_EQ(waitForExit(), 0);
+        expectNoSanitizerReport();
     }
 
     void save(const wxImage& image, const std::string& name)

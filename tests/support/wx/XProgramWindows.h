@@ -8,8 +8,10 @@
 #include <wx/image.h>
 
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <functional>
@@ -133,6 +135,36 @@ public:
         XTestFakeKeyEvent(Handle, XKeysymToKeycode(Handle, key), False, CurrentTime);
         for (KeySym modifier : held)
             XTestFakeKeyEvent(Handle, XKeysymToKeycode(Handle, modifier), False, CurrentTime);
+        XSync(Handle, False);
+    }
+
+    // Types printable ASCII text as a user types it on the server's keyboard
+    // map, with Shift for what lies on a key's second level.
+    void typeText(const std::string& text) const
+    {
+        const KeyCode shift = XKeysymToKeycode(Handle, XK_Shift_L);
+        for (const char character : text)
+        {
+            const auto symbol = static_cast<KeySym>(static_cast<unsigned char>(character));
+            const KeyCode code = XKeysymToKeycode(Handle, symbol);
+            const bool shifted = XkbKeycodeToKeysym(Handle, code, 0, 0) != symbol;
+            if (shifted)
+                XTestFakeKeyEvent(Handle, shift, True, CurrentTime);
+            XTestFakeKeyEvent(Handle, code, True, CurrentTime);
+            XTestFakeKeyEvent(Handle, code, False, CurrentTime);
+            if (shifted)
+                XTestFakeKeyEvent(Handle, shift, False, CurrentTime);
+        }
+        XSync(Handle, False);
+    }
+
+    // A click of the first mouse button at (x, y) in window.
+    void click(Window window, int x, int y) const
+    {
+        XWarpPointer(Handle, None, window, 0, 0, 0, 0, x, y);
+        XSync(Handle, False);
+        XTestFakeButtonEvent(Handle, 1, True, CurrentTime);
+        XTestFakeButtonEvent(Handle, 1, False, CurrentTime);
         XSync(Handle, False);
     }
 

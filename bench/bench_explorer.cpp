@@ -1,0 +1,71 @@
+// The site explorer rebuilding its tree of a project of 1,000 pages in 50
+// folders, in a shown window, as it does after every change of the site's
+// structure (goal under 50 ms). Run under a display
+// (scripts/run-with-display).
+
+#include "elements/ElementClasses.h"
+#include "model/page/Diagram.h"
+#include "model/site/WebDocument.h"
+#include "model/tree/ElementFactory.h"
+#include "model/tree/UndoManager.h"
+#include "support/ScopedRegistration.h"
+#include "ui/DocGraphExplorer.h"
+#include "BenchEditorSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/sizer.h>
+
+namespace
+{
+constexpr int folderCount = 50;
+constexpr int pagesPerFolder = 20;
+
+void BM_RebuildSiteTree(benchmark::State& state)
+{
+    if (!benchsupport::startGui())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    benchsupport::BenchEditorHost host;
+    ScopedRegistration<IEditorHost> registered{editorHostSlot, &host};
+    host.project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    for (int f = 0; f < folderCount; ++f)
+    {
+        WebHierarchicalElement* folder = host.project->addFolder(nullptr, nullptr);
+        for (int p = 0; p < pagesPerFolder; ++p)
+        {
+            auto* page = static_cast<Diagram*>(createElementByType(ElementType::Page, folder, nullptr));
+            page->drop();
+            page->setName(kem::core::stringw(u"page") + kem::core::stringw(f * pagesPerFolder + p) + u".html");
+        }
+    }
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench_explorer");
+    frame->SetClientSize(300, 800);
+    auto* tree = new DocGraphExplorer(frame, false, false, true);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(tree, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    for (int i = 0; i < 20; ++i)
+        wxTheApp->Yield(true);
+
+    for (auto _ : state)
+    {
+        tree->refreshTree();
+        // The one repaint after the thaw belongs to the rebuild.
+        tree->Update();
+    }
+    state.counters["items"] = static_cast<double>(tree->GetCount());
+    frame->Destroy();
+    wxTheApp->Yield(true);
+    UndoManager::destroyInstance();
+}
+BENCHMARK(BM_RebuildSiteTree)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

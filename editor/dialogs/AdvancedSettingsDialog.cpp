@@ -1,0 +1,28 @@
+#include "dialogs/AdvancedSettingsDialog.h"
+
+#include "core/UiTexts.h"
+#include "model/tree/WebHierarchicalElement.h"
+#include "render/wx/WxText.h"
+#include "ui/DialogLayout.h"
+#include "ui/IEditorHost.h"
+#include "ui/PropertyWindow.h"
+
+#include <wx/sizer.h>
+
+AdvancedSettingsDialog::AdvancedSettingsDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, kem::render::toWx(kem::texts::sAdvancedSettings), wxDefaultPosition, wxSize(500, 450),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog")
+{
+    propertyWindow = new PropertyWindow(this, 0, FromDIP(wxSize(300, 200)), true, false, true, true);
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(propertyWindow, 1, wxEXPAND | wxALL, 0);
+    top->AddSpacer(dialogBorder);
+    top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    finishDialogLayout(*this, top);
+
+    IEditorHost* host = getEditorHost();
+    WebHierarchicalElement* selected = host ? host->getSelectedElement() : nullptr;
+    if (selected && selected->isOfType(ElementType::DocumentNode))
+        propertyWindow->refresh();
+}

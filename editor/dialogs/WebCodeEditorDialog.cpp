@@ -1,0 +1,67 @@
+#include "dialogs/WebCodeEditorDialog.h"
+
+#include "render/wx/WxText.h"
+#include "ui/DialogLayout.h"
+
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+// The size of the last dialog closed in this run; -1 before the first.
+int rememberedWidth = -1;
+int rememberedHeight = -1;
+
+// Small enough for any screen, large enough for a few lines of code and the
+// buttons.
+constexpr int minimumCodeWidth = 200;
+constexpr int minimumCodeHeight = 80;
+} // namespace
+
+WebCodeEditorDialog::WebCodeEditorDialog(wxWindow* parent, const char16_t* title)
+    : wxDialog(parent, wxID_ANY, kem::render::toWx(title ? title : u""), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog")
+{
+    if (rememberedWidth == -1)
+        rememberedWidth = FromDIP(400);
+    if (rememberedHeight == -1)
+        rememberedHeight = FromDIP(250);
+
+    text = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                          wxTE_MULTILINE | wxTE_RICH | wxTE_NOHIDESEL, wxDefaultValidator, "text");
+    text->SetMinSize(FromDIP(wxSize(minimumCodeWidth, minimumCodeHeight)));
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(text, 1, wxEXPAND | wxALL, dialogBorder);
+    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine"), 0,
+             wxEXPAND | wxALL, dialogBorder);
+    top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    SetSizer(top);
+    // Without a minimum the window could be dragged down to nothing,
+    // hiding the buttons and the text.
+    SetMinClientSize(top->GetMinSize());
+    SetSize(rememberedWidth, rememberedHeight);
+    Centre(wxBOTH);
+    text->SetFocus();
+}
+
+WebCodeEditorDialog::~WebCodeEditorDialog()
+{
+    if (rememberedWidth != -1 && rememberedHeight != -1)
+    {
+        const wxSize size = GetSize();
+        rememberedWidth = size.GetWidth();
+        rememberedHeight = size.GetHeight();
+    }
+}
+
+void WebCodeEditorDialog::setText(const kem::core::stringw& code)
+{
+    text->SetValue(kem::render::toWx(code));
+}
+
+kem::core::stringw WebCodeEditorDialog::getText() const
+{
+    return kem::render::fromWx(text->GetValue());
+}

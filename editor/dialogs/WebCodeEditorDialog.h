@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/kemString.h"
+
+#include <wx/dialog.h>
+
+class wxTextCtrl;
+
+// A plain editor for code: one multi-line text field, OK (5100) and Cancel
+// (5101). It changes nothing itself; the caller puts the text in and reads it
+// back after OK. Its size is remembered for the rest of the run (not saved);
+// it never becomes smaller than the field and the buttons need.
+class WebCodeEditorDialog : public wxDialog
+{
+public:
+    // title may be null (an empty title).
+    WebCodeEditorDialog(wxWindow* parent, const char16_t* title);
+    ~WebCodeEditorDialog() override;
+
+    void setText(const kem::core::stringw& text);
+    kem::core::stringw getText() const;
+    wxTextCtrl* getTextControl() const { return text; }
+
+private:
+    wxTextCtrl* text = nullptr;
+};

@@ -1,0 +1,91 @@
+#include "dialogs/WebNodeSelectionDialog.h"
+
+#include "core/UiTexts.h"
+#include "dialogs/DialogIds.h"
+#include "render/wx/WxText.h"
+#include "ui/DialogLayout.h"
+#include "ui/DocGraphExplorer.h"
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+
+namespace
+{
+// Shared by every picker of the run; never stored.
+wxSize remembered(-1, -1);
+
+const wxSize firstSize(300, 350);
+const wxSize minimumSize(200, 200);
+} // namespace
+
+WebNodeSelectionDialog::WebNodeSelectionDialog(wxWindow* parent, const char16_t* caption, const char16_t* message,
+                                               bool withChoice, const char16_t* choiceMessage)
+    : wxDialog(parent, wxID_ANY, kem::render::toWx(caption), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxRESIZE_BORDER)
+{
+    using kem::render::toWx;
+    if (withChoice)
+        choice =
+            new wxComboBox(this, choiceId, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
+    explorer = new DocGraphExplorer(this, true, false, false);
+
+    wxSizer* buttons = createOkCancelRow(this);
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    if (message)
+        top->Add(CreateTextSizer(toWx(message)), 0, wxALL, dialogBorder);
+    if (choice)
+        top->Add(choice, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    if (choiceMessage)
+        top->Add(CreateTextSizer(toWx(choiceMessage)), 0, wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    top->Add(explorer, 1, wxEXPAND | wxALL, dialogBorder);
+    top->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, dialogBorder);
+    top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    SetSizer(top);
+
+    SetMinSize(FromDIP(minimumSize));
+    if (remembered.x == -1 || remembered.y == -1)
+        remembered = firstSize;
+    SetSize(FromDIP(remembered));
+    CentreOnScreen(wxBOTH);
+}
+
+WebNodeSelectionDialog::~WebNodeSelectionDialog()
+{
+    const wxSize size = ToDIP(GetSize());
+    if (size.x != -1 && size.y != -1)
+        remembered = size;
+}
+
+void WebNodeSelectionDialog::appendChoice(const char16_t* text, kem::s32 mode)
+{
+    if (choice)
+        choice->Append(kem::render::toWx(text), reinterpret_cast<void*>(static_cast<wxIntPtr>(mode)));
+}
+
+int WebNodeSelectionDialog::getChoiceSelection() const
+{
+    return choice ? choice->GetSelection() : -1;
+}
+
+void WebNodeSelectionDialog::setChoiceSelection(int row)
+{
+    // A row the list does not have selects nothing.
+    if (!choice || row < -1 || row >= static_cast<int>(choice->GetCount()))
+        return;
+    choice->SetSelection(row);
+    if (row >= 0)
+        explorer->setMode(static_cast<kem::s32>(reinterpret_cast<wxIntPtr>(choice->GetClientData(row))));
+}
+
+wxSize WebNodeSelectionDialog::rememberedSize()
+{
+    return remembered;
+}
+
+void WebNodeSelectionDialog::forgetSize()
+{
+    remembered = wxSize(-1, -1);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/kemTypes.h"
+
+class WebHierarchicalElement;
+class wxImageList;
+
+// What the site explorer and the element browser do alike with the main
+// window (IEditorHost) when the user acts in them.
+namespace explorer
+{
+// The image list of ExplorerListing's pictures, 16 x 16 with masks; the
+// caller owns it. A tool row without a picture gets the root's picture, so
+// that 4 + r stays row r's.
+wxImageList* makeImageList(bool elementBrowser);
+
+// The open project's root, or null.
+WebHierarchicalElement* projectRoot();
+// What a window lists from: the current page in the page-outline mode, else
+// the project root; null when there is none.
+WebHierarchicalElement* listedTop(kem::s32 mode);
+
+// Opens the page's tab and makes it the current one. True when that changed
+// the current tab; false for an element that is no page (or null), and when
+// its tab was current already (the control's own double-click handling
+// then applies).
+bool openPage(WebHierarchicalElement* element);
+
+// The Delete key on an item: the element leaves the project in one undo
+// step, the selection is cleared and every pane refreshed. A page (or the
+// project root) is never removed by a key stroke: the page would go with
+// everything on it, unasked. False when nothing was removed.
+bool removeByKey(WebHierarchicalElement* element);
+} // namespace explorer
