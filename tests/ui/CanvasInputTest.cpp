@@ -48,14 +48,16 @@ protected:
         // As the main window's refresh after an edit.
         canvas()->refreshView(false, false);
     }
-    void key(int code, wchar_t unicode = 0, bool shift = false)
+    // True when the canvas kept the key for itself.
+    bool key(int code, wchar_t unicode = 0, bool shift = false, bool alt = false)
     {
         wxKeyEvent event(wxEVT_CHAR);
         event.m_keyCode = code;
         event.m_uniChar = unicode ? unicode : static_cast<wchar_t>(code < 256 ? code : 0);
         event.SetShiftDown(shift);
+        event.SetAltDown(alt);
         event.SetEventObject(canvas());
-        canvas()->GetEventHandler()->ProcessEvent(event);
+        return canvas()->GetEventHandler()->ProcessEvent(event);
     }
     recti rectOf(WebDocumentNode* node) { return node->getLayoutRect(); }
 };
@@ -218,6 +220,11 @@ TEST_F(CanvasInput, ATextToolInsertsWhereClickedAndTypingEditsTheText)
     ASSERT_EQ(canvas()->getTextEditingElement(), text);
     key('H', L'H');
     key('i', L'i');
+    EXPECT_EQ(text->getText(), kem::core::stringw(u"Hi"));
+    // A key with Alt is a menu's mnemonic: it types nothing and travels on
+    // to the menu bar.
+    EXPECT_FALSE(key('h', L'h', false, true));
+    EXPECT_FALSE(key(WXK_LEFT, 0, false, true));
     EXPECT_EQ(text->getText(), kem::core::stringw(u"Hi"));
     // Escape ends the editing.
     key(WXK_ESCAPE, 27);
