@@ -619,8 +619,14 @@ bool WebDocumentEditor::nudgeSelection(s32 dx, s32 dy)
 
 void WebDocumentEditor::onChar(wxKeyEvent& event)
 {
-    if (!page)
+    // A key with Alt is a menu's mnemonic: kept here, the toolkit would never
+    // offer it to the menu bar, and the page (a text itself, edited whenever
+    // it is selected) would type its letter.
+    if (!page || event.AltDown())
+    {
+        event.Skip();
         return;
+    }
     const int key = event.GetKeyCode();
     const bool ctrl = event.ControlDown();
     const bool shift = event.ShiftDown();
