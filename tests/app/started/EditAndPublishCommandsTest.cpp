@@ -45,18 +45,7 @@ protected:
         auto* page = static_cast<Diagram*>(project->addPage(nullptr, nullptr, false));
         page->setHeadCode(kem::core::stringw(chromiumtest::boxListingScript().c_str()));
         for (const auto& [at, colour] : {std::pair{markerAt, markerColour}, std::pair{glassAt, glassColour}})
-        {
-            auto* box =
-                static_cast<WebDocumentNode*>(createElementByType(ElementType::ResponsiveContainer, page, nullptr));
-            box->drop();
-            box->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
-            box->setSizeXInPercent(false, nullptr);
-            box->setSizeYInPercent(false, nullptr);
-            box->setPosition(at.x, at.y, nullptr);
-            box->setSize(boxWidth, boxHeight, nullptr);
-            box->setBackgroundColor(colour, nullptr);
-            box->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
-        }
+            addColouredBox(page, at.x, at.y, boxWidth, boxHeight, colour);
         fs::create_directories(path.parent_path());
         EXPECT_TRUE(project->saveAs(kem::core::utf8ToWide(path.string().c_str()), 0));
         UndoManager::destroyInstance();

@@ -84,16 +84,7 @@ protected:
         index->setName(u"index.html");
         for (const char16_t* name : {u"wwwwwwwwwww.html", u"w.html"})
             static_cast<Diagram*>(project->addPage(nullptr, nullptr, false))->setName(name);
-        auto* box =
-            static_cast<WebDocumentNode*>(createElementByType(ElementType::ResponsiveContainer, index, nullptr));
-        box->drop();
-        box->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
-        box->setSizeXInPercent(false, nullptr);
-        box->setSizeYInPercent(false, nullptr);
-        box->setPosition(60, 60, nullptr);
-        box->setSize(120, 80, nullptr);
-        box->setBackgroundColor(boxColour, nullptr);
-        box->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+        auto* box = addColouredBox(index, 60, 60, 120, 80, boxColour);
         const kem::s32 picture = explorer::itemPicture(*box);
         boxPicture =
             pictureOf(picture < explorer::pictureFirstTool

@@ -49,28 +49,9 @@ protected:
         registerPageElementTypes();
         auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
         WebHierarchicalElement* page = project->addPage(nullptr, nullptr, false);
-        auto* box = static_cast<WebDocumentNode*>(createElementByType(ElementType::ResponsiveContainer, page, nullptr));
-        box->drop();
-        box->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
-        box->setSizeXInPercent(false, nullptr);
-        box->setSizeYInPercent(false, nullptr);
-        box->setPosition(40, 30, nullptr);
-        box->setSize(boxWidth, boxHeight, nullptr);
-        box->setBackgroundColor(boxColour, nullptr);
-        box->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+        addColouredBox(page, 40, 30, boxWidth, boxHeight, boxColour);
         for (const auto& [x, y] : {std::pair{1900, 300}, std::pair{40, 2600}})
-        {
-            auto* far =
-                static_cast<WebDocumentNode*>(createElementByType(ElementType::ResponsiveContainer, page, nullptr));
-            far->drop();
-            far->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
-            far->setSizeXInPercent(false, nullptr);
-            far->setSizeYInPercent(false, nullptr);
-            far->setPosition(x, y, nullptr);
-            far->setSize(100, 100, nullptr);
-            far->setBackgroundColor(farBoxColour, nullptr);
-            far->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
-        }
+            addColouredBox(page, x, y, 100, 100, farBoxColour);
         const std::string path = (Home / "site.qfdd").string();
         EXPECT_TRUE(project->saveAs(kem::core::utf8ToWide(path.c_str()), 0));
         UndoManager::destroyInstance();

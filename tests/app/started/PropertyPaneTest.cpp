@@ -34,15 +34,7 @@ protected:
         registerPageElementTypes();
         auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
         WebHierarchicalElement* page = project->addPage(nullptr, nullptr, false);
-        auto* box = static_cast<WebDocumentNode*>(createElementByType(ElementType::ResponsiveContainer, page, nullptr));
-        box->drop();
-        box->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
-        box->setSizeXInPercent(false, nullptr);
-        box->setSizeYInPercent(false, nullptr);
-        box->setPosition(300, 60, nullptr);
-        box->setSize(200, 120, nullptr);
-        box->setBackgroundColor(boxColour, nullptr);
-        box->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+        auto* box = addColouredBox(page, 300, 60, 200, 120, boxColour);
 
         auto set = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
         const SAttributeOptions grid{SAttributeOptions::EAOF_PROPERTY_WINDOW};
