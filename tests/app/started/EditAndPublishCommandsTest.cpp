@@ -207,7 +207,7 @@ TEST_F(EditAndPublishCommands, CopiesPastesCutsAndUndoesAsThePublishedPagesShow)
     const chromiumtest::SDomDump shown = chromiumtest::dumpDom(Home.string(), index.string(), errors, 800, 600);
     ASSERT_TRUE(shown.exitedCleanly()) << readFile(errors);
     EXPECT_EQ(glassBoxesInBrowser(shown.dom), undone) << shown.dom;
-    closeAndExpectCleanEnd(Main);
+    closeGivingUpChangesAndExpectCleanEnd(Main);
 }
 
 // fs::path's text percent-encoded as a file URL's path: every byte but the

@@ -138,12 +138,5 @@ TEST_F(PropertyPane, AWidthTypedIntoTheGridResizesTheBoxOnTheCanvas)
     EXPECT_EQ(box.GetHeight(), 120);
     save(shot, "propwin-width-typed.png");
 
-    X.askToClose(main);
-    // The changed project asks whether to save it; the program is ended.
-    ::kill(Child, SIGKILL);
-    ::waitpid(Child, nullptr, 0);
-    Child = -1;
-    const std::string errors = readFile(ErrorLog);
-    for (const char* report : {"AddressSanitizer", "runtime error"})
-        EXPECT_EQ(errors.find(report), std::string::npos) << errors;
+    closeGivingUpChangesAndExpectCleanEnd(main);
 }

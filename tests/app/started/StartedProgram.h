@@ -348,6 +348,23 @@ protected:
             EXPECT_EQ(errors.find(report), std::string::npos) << errors;
     }
 
+    // The program's question (OK first, then Cancel) answered with OK.
+    void answerOk()
+    {
+        const Window question = waitForDialog("Quillfold");
+        ASSERT_NE(question, None) << "no question";
+        ASSERT_TRUE(clickButton(question, 0, 2));
+    }
+
+    // A changed project asks before its changes are given up; OK ends it.
+    void closeGivingUpChangesAndExpectCleanEnd(Window main)
+    {
+        X.askToClose(main);
+        answerOk();
+        EXPECT_EQ(waitForExit(), 0);
+        expectNoSanitizerReport();
+    }
+
     void closeAndExpectCleanEnd(Window main)
     {
         X.askToClose(main);
