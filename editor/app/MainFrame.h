@@ -232,9 +232,18 @@ private:
     bool chooseLocalPublishFolder(kem::core::stringw& folder);
     kem::core::array<kem::core::stringw> trustedPublishFolders() const;
     bool confirmOutsideFiles(const kem::core::array<kem::core::stringw>& sourcePaths) override;
-    // True when something reached the clipboard.
-    bool copySelection();
+    // What the copy put on the clipboard.
+    enum class ECopied
+    {
+        Nothing,
+        SelectedText,
+        Elements
+    };
+    ECopied copySelection();
     void deleteSelection();
+    // The selected element and the multi-selection, taken out of the
+    // project in one undo step.
+    void deleteSelectedElements();
     // Deletes in the focused text field; true when one had the focus.
     bool deleteInTextField();
     void pasteElements(WebHierarchicalElement& target, WebDocumentTextNode* editing, const void* bytes,

@@ -89,10 +89,10 @@ void MainFrame::onRedo(wxCommandEvent&)
     refreshAllPanes();
 }
 
-bool MainFrame::copySelection()
+MainFrame::ECopied MainFrame::copySelection()
 {
     if (!document)
-        return false;
+        return ECopied::Nothing;
     std::vector<kem::u8> bytes;
     wxString plainText;
     bool hasPlainText = false;
@@ -105,21 +105,21 @@ bool MainFrame::copySelection()
             plainText = kem::render::toWx(editing->getSelectedText());
             hasPlainText = true;
             if (!kem::app::writeSelectedTextForClipboard(*editing, bytes))
-                return false;
+                return ECopied::Nothing;
         }
         else if (editing)
         {
             if (editing->isOfType(ElementType::Page) && !isDocumentExplorerActive())
-                return false;
+                return ECopied::Nothing;
             if (!kem::app::writeElementsForClipboard(kem::app::elementsToCopy(*editing, selection.getList()), bytes))
-                return false;
+                return ECopied::Nothing;
         }
         else
         {
             WebDocumentNode* selected = editor->getSelectedNodeOnPage(false, true, false);
             if (!selected ||
                 !kem::app::writeElementsForClipboard(kem::app::elementsToCopy(*selected, selection.getList()), bytes))
-                return false;
+                return ECopied::Nothing;
         }
     }
     else
@@ -129,12 +129,12 @@ bool MainFrame::copySelection()
             selected && (selected->isOfType(ElementType::Page) || selected->isOfType(ElementType::Folder));
         if (!pageOrFolder || !isDocumentExplorerActive() ||
             !kem::app::writeElementsForClipboard(kem::app::elementsToCopy(*selected, selection.getList()), bytes))
-            return false;
+            return ECopied::Nothing;
     }
 
     OpenClipboard clipboard;
     if (!clipboard)
-        return false;
+        return ECopied::Nothing;
     wxTheClipboard->Clear();
     auto* data = new wxDataObjectComposite();
     if (hasPlainText)
@@ -146,9 +146,9 @@ bool MainFrame::copySelection()
     if (!wxTheClipboard->SetData(data))
     {
         delete data;
-        return false;
+        return ECopied::Nothing;
     }
-    return true;
+    return hasPlainText ? ECopied::SelectedText : ECopied::Elements;
 }
 
 void MainFrame::onCopy(wxCommandEvent& event)
@@ -168,9 +168,20 @@ void MainFrame::onCut(wxCommandEvent& event)
         event.Skip();
         return;
     }
-    // Only what really reached the clipboard is deleted.
-    if (copySelection())
+    // Only what really reached the clipboard is deleted. In text editing
+    // with nothing selected the copy took the whole element, so the element
+    // goes, not the character after the caret.
+    switch (copySelection())
+    {
+    case ECopied::Nothing:
+        break;
+    case ECopied::SelectedText:
         deleteSelection();
+        break;
+    case ECopied::Elements:
+        deleteSelectedElements();
+        break;
+    }
 }
 
 void MainFrame::onDelete(wxCommandEvent&)
@@ -212,6 +223,11 @@ void MainFrame::deleteSelection()
         return;
     if (WebDocumentEditor* editor = focusedEditor(); editor && editor->deleteInTextEditing())
         return;
+    deleteSelectedElements();
+}
+
+void MainFrame::deleteSelectedElements()
+{
     RefPtr<WebHierarchicalElement> selected = RefPtr<WebHierarchicalElement>::share(selection.getSelected());
     if (!selected || selected->isOfType(ElementType::Document) || selected->isOfType(ElementType::TableCell) ||
         (selected->isOfType(ElementType::Page) && !isDocumentExplorerActive()))
