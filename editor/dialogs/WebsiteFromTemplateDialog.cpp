@@ -79,6 +79,9 @@ WebsiteFromTemplateDialog::WebsiteFromTemplateDialog(wxWindow* parent, const str
     finishDialogLayout(*this, top);
 
     fillTemplateList(templatesFolder);
+    // The list has the keyboard from the start, so that Return takes the
+    // default button, OK, rather than the button GTK would focus first.
+    List->SetFocus();
 }
 
 WebsiteFromTemplateDialog::~WebsiteFromTemplateDialog() = default;

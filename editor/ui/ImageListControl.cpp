@@ -44,6 +44,15 @@ ImageListControl::ImageListControl(wxWindow* parent, s32 itemWidth, s32 itemHeig
     sizer->Add(ScrollBar, 0, wxEXPAND);
     SetSizer(sizer);
     ScrollBar->Hide();
+    // The toolkit made the panel unfocusable once it had a child that takes
+    // the focus; the bar hands it on, so the panel is what keeps it.
+    SetCanFocus(true);
+}
+
+void ImageListControl::SetFocus()
+{
+    // Past the panel's own rule, which would pass the focus to the bar.
+    wxWindow::SetFocus();
 }
 
 ImageListControl::~ImageListControl() = default;
@@ -144,7 +153,9 @@ void ImageListControl::updateScrollbar()
 void ImageListControl::onMouseDown(wxMouseEvent& event)
 {
     selectAt(event.GetPosition());
-    // The panel takes the focus as any clicked control would.
+    // The panel takes the focus as any clicked control would, so that Return
+    // goes on to the dialog's default button, not to the one focused before.
+    SetFocus();
     event.Skip();
 }
 

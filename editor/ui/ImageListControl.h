@@ -46,6 +46,9 @@ public:
                      bool allowEmptySelection, bool buttonFaceStyle);
     ~ImageListControl() override;
 
+    // The panel itself takes the keyboard, never its scroll bar.
+    void SetFocus() override;
+
     // At (0, 0), not selected. Without a picture, the image list's picture at
     // imageIndex (set the image list first). Neither repaints nor scrolls.
     void addItem(kem::s32 id, const kem::core::stringw& label, kem::s32 imageIndex, const wxBitmap& picture);
