@@ -3,10 +3,10 @@
 // The editor started as its own process on the test's display, with its
 // settings in a folder of the test's own, watched through the X server.
 
-#include "support/wx/WxTestGui.h"
-#include "support/wx/XProgramWindows.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/tree/ElementFactory.h"
+#include "support/wx/WxTestGui.h"
+#include "support/wx/XProgramWindows.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -299,14 +299,15 @@ protected:
         if (!shot.IsOk())
             return std::nullopt;
         const unsigned char* background = shot.GetData() + 3 * (2 * shot.GetWidth() + 2);
-        for (int y = shot.GetHeight() - 1; y >= 0; --y)
+        // Runs of other colours than the dialog's, each a button's face.
+        const auto facesAt = [&](int y)
         {
-            // Runs of other colours than the dialog's, each a button's face.
             std::vector<std::pair<int, int>> runs;
             int begin = -1;
             for (int x = 0; x <= shot.GetWidth(); ++x)
             {
-                const unsigned char* rgb = shot.GetData() + 3 * (y * shot.GetWidth() + std::min(x, shot.GetWidth() - 1));
+                const unsigned char* rgb =
+                    shot.GetData() + 3 * (y * shot.GetWidth() + std::min(x, shot.GetWidth() - 1));
                 const bool face = x < shot.GetWidth() && !std::equal(rgb, rgb + 3, background);
                 if (face && begin < 0)
                     begin = x;
@@ -317,9 +318,27 @@ protected:
                     begin = -1;
                 }
             }
+            return runs;
+        };
+        const auto sameRow = [](const std::vector<std::pair<int, int>>& a, const std::vector<std::pair<int, int>>& b)
+        {
+            return a.size() == b.size() &&
+                   std::equal(a.begin(), a.end(), b.begin(),
+                              [](const auto& p, const auto& q)
+                              { return std::abs(p.first - q.first) <= 2 && std::abs(p.second - q.second) <= 2; });
+        };
+        for (int y = shot.GetHeight() - 1; y >= 2; --y)
+        {
+            // A face's lower edge holds its runs over several lines; a line
+            // through a label, whose letters may have the dialog's own
+            // colour, splits one face into two for a line or so.
+            const std::vector<std::pair<int, int>> runs = facesAt(y);
+            if (static_cast<int>(runs.size()) != count || !sameRow(runs, facesAt(y - 1)) ||
+                !sameRow(runs, facesAt(y - 2)))
+                continue;
             // A few pixels up from the faces' lower edge; the row ends at
             // the dialog's right margin.
-            if (static_cast<int>(runs.size()) == count && runs.back().second >= shot.GetWidth() - 32)
+            if (runs.back().second >= shot.GetWidth() - 32)
                 return wxPoint((runs[index].first + runs[index].second) / 2, y - 8);
         }
         return std::nullopt;
