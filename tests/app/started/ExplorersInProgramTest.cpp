@@ -66,12 +66,6 @@ wxImage pictureOf(const char* name)
     return getNamedBitmap(name, 16).ConvertToImage();
 }
 
-bool sameImage(const wxImage& a, const wxImage& b)
-{
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
-}
-
 class ExplorersInProgram : public StartedProgram
 {
 protected:

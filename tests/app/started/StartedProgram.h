@@ -77,6 +77,13 @@ inline bool looksPainted(const wxImage& image)
     return true;
 }
 
+// Whether a and b are both captured and show the same pixels.
+inline bool sameImage(const wxImage& a, const wxImage& b)
+{
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
 inline int distinctColours(const wxImage& image)
 {
     std::vector<bool> seen(1 << 24);
@@ -258,25 +265,31 @@ protected:
     // handled being activated.
     bool clickButton(Window dialog, int index, int count)
     {
-        // Until the dialog has painted itself, the screen may still show
-        // what was there before, another dialog among them.
+        // A dialog may come up under the pointer where the last click left
+        // it, its button already lit: the pointer goes to the dialog's
+        // margin first, so that coming onto the button shows.
+        XWarpPointer(X.get(), None, dialog, 0, 0, 0, 0, 2, 2);
+        XSync(X.get(), False);
+        // Until the dialog has painted itself, parts of it may still show
+        // what was there before, another dialog's buttons among them; the
+        // row is looked for once two captures a moment apart agree.
         std::optional<wxPoint> at;
-        if (!waitFor([&] { return (at = buttonInRow(dialog, index, count)).has_value(); }, stepTimeLimit))
+        wxImage settled;
+        if (!waitFor(
+                [&]
+                {
+                    const wxImage previous = settled;
+                    settled = X.capture(dialog);
+                    return sameImage(previous, settled) && (at = buttonInRow(settled, index, count)).has_value();
+                },
+                stepTimeLimit, std::chrono::milliseconds(300)))
             return false;
         // A button that is pressed before it has seen the pointer come in
         // takes no click: each step waits for the button to show the last.
         const auto face = [&] { return X.capture(dialog).GetSubImage(wxRect(*at - wxPoint(20, 5), wxSize(40, 10))); };
         const auto changedFrom = [&](const wxImage& before)
-        {
-            return waitFor(
-                [&]
-                {
-                    const wxImage now = face();
-                    return now.IsOk() && !std::equal(now.GetData(), now.GetData() + 3 * 400, before.GetData());
-                },
-                stepTimeLimit);
-        };
-        const wxImage away = face();
+        { return waitFor([&] { return !sameImage(face(), before); }, stepTimeLimit); };
+        const wxImage away = settled.GetSubImage(wxRect(*at - wxPoint(20, 5), wxSize(40, 10)));
         XWarpPointer(X.get(), None, dialog, 0, 0, 0, 0, at->x, at->y);
         XSync(X.get(), False);
         if (!changedFrom(away))
@@ -284,18 +297,25 @@ protected:
         const wxImage hovered = face();
         XTestFakeButtonEvent(X.get(), 1, True, CurrentTime);
         XSync(X.get(), False);
-        if (!changedFrom(hovered))
-            return false;
+        const bool pressed = changedFrom(hovered);
+        // Released whatever the press did: a button held down leaves the
+        // pointer grabbed by the window it went to, and no other window of
+        // the program would take a click after it.
         XTestFakeButtonEvent(X.get(), 1, False, CurrentTime);
         XSync(X.get(), False);
-        return true;
+        return pressed;
     }
 
     // The middle of the button at index (left to right) of the row of count
     // buttons at the bottom right of dialog.
     std::optional<wxPoint> buttonInRow(Window dialog, int index, int count) const
     {
-        const wxImage shot = X.capture(dialog);
+        return buttonInRow(X.capture(dialog), index, count);
+    }
+
+    // The same in a capture of the dialog.
+    static std::optional<wxPoint> buttonInRow(const wxImage& shot, int index, int count)
+    {
         if (!shot.IsOk())
             return std::nullopt;
         const unsigned char* background = shot.GetData() + 3 * (2 * shot.GetWidth() + 2);

@@ -137,17 +137,12 @@ protected:
         const wxImage before = X.capture(dialog);
         keys();
         wxImage now;
-        const auto same = [](const wxImage& a, const wxImage& b)
-        {
-            return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
-                   std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
-        };
         ASSERT_TRUE(waitFor(
             [&]
             {
                 const wxImage previous = now;
                 now = X.capture(dialog);
-                return same(previous, now) && !same(before, now);
+                return sameImage(previous, now) && !sameImage(before, now);
             },
             stepTimeLimit, std::chrono::milliseconds(300)))
             << "the dialog does not show what was typed";
