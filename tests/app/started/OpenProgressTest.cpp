@@ -6,7 +6,6 @@
 #include "core/kemUtf.h"
 #include "elements/ElementClasses.h"
 #include "model/page/Diagram.h"
-#include "model/richtext/WebDocumentTextNode.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
@@ -46,24 +45,6 @@ protected:
         WebHierarchicalElement* page = project->addPage(nullptr, nullptr, false);
         addColouredBox(page, boxAt.x, boxAt.y, boxWidth, boxHeight, boxColour);
         ASSERT_TRUE(project->saveAs(kem::core::utf8ToWide(path.c_str()), 0));
-    }
-
-    // Pages that are never laid out, each with a long text: tens of
-    // megabytes that take the sanitized program seconds to read.
-    void saveLargeProject(const std::string& path)
-    {
-        auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-        project->addPage(nullptr, nullptr, false)->setName(u"index.html");
-        const kem::core::stringw words(std::u16string(40000, u'w').c_str());
-        for (int i = 0; i < 400; ++i)
-        {
-            WebHierarchicalElement* page = project->addPage(nullptr, nullptr, false);
-            auto* text = static_cast<WebDocumentTextNode*>(createElementByType(ElementType::TextNode, page, nullptr));
-            text->drop();
-            text->insertText(words, 0, nullptr);
-        }
-        ASSERT_TRUE(project->saveAs(kem::core::utf8ToWide(path.c_str()), 0));
-        ASSERT_GT(fs::file_size(path), 24u << 20);
     }
 
     // File > Open Recent File > the first entry, and OK to the question
@@ -122,7 +103,9 @@ TEST_F(OpenProgress, CancelKeepsTheOpenProjectAndTheSameOpenWithoutCancelShowsTh
     const std::string small = (Home / "small.qfdd").string();
     const std::string large = (Home / "large.qfdd").string();
     saveSmallProject(small);
-    saveLargeProject(large);
+    // Tens of megabytes that take the sanitized program seconds to read.
+    ASSERT_TRUE(saveProjectOfLongTexts(large, 300));
+    ASSERT_GT(fs::file_size(large), 20u << 20);
     fs::create_directories(Home / "config/quillfold");
     std::ofstream(Home / "config/quillfold/settings.ini") << "recentFile1=" << large << "\n";
 

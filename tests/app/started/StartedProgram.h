@@ -5,7 +5,10 @@
 
 #include "support/wx/WxTestGui.h"
 #include "support/wx/XProgramWindows.h"
+#include "core/kemUtf.h"
 #include "model/element/WebDocumentNode.h"
+#include "model/richtext/WebDocumentTextNode.h"
+#include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +57,23 @@ inline WebDocumentNode* addColouredBox(WebHierarchicalElement* page, int x, int 
     box->setBackgroundColor(colour, nullptr);
     box->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
     return box;
+}
+
+// A large project saved at path: index.html, then pages that are never laid
+// out, each with a text of 40000 characters (80 KB in the file apiece).
+inline bool saveProjectOfLongTexts(const std::string& path, int pages)
+{
+    auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    project->addPage(nullptr, nullptr, false)->setName(u"index.html");
+    const kem::core::stringw words(std::u16string(40000, u'w').c_str());
+    for (int i = 0; i < pages; ++i)
+    {
+        WebHierarchicalElement* page = project->addPage(nullptr, nullptr, false);
+        auto* text = static_cast<WebDocumentTextNode*>(createElementByType(ElementType::TextNode, page, nullptr));
+        text->drop();
+        text->insertText(words, 0, nullptr);
+    }
+    return project->saveAs(kem::core::utf8ToWide(path.c_str()), 0);
 }
 
 // The sanitized program takes seconds to start on a loaded machine.
