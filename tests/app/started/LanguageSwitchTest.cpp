@@ -17,13 +17,15 @@ using namespace startedtest;
 
 constexpr const char* wideWord = "WWWWWWWWWW";
 
-// Wide texts for the File menu (Alt+W opens it) and the page's Title row;
-// among them entries the loader passes over, and a file cut off in a tag.
+// Wide texts for the File menu (Alt+W opens it) and the page's Title row,
+// New with the shortcut as a German translation writes it; among them
+// entries the loader passes over, and a file cut off in a tag.
 const std::string languageFile = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                              "<language lang=\"xw\" name=\"Wide\" oname=\"Wwide\">\n"
                                              "  <str name=\"sMenuFile\">&amp;") +
                                  wideWord +
                                  "</str>\n"
+                                 "  <str name=\"sMenuFileNew\">Neu\tStrg+N</str>\n"
                                  "  <str name=\"sNoSuchText\">ignored</str>\n"
                                  "  <str>no name</str>\n"
                                  "  <str name=\"pTitle\">" +
@@ -122,6 +124,8 @@ protected:
     void SetUp() override
     {
         StartedProgram::SetUp();
+        if (HasFatalFailure())
+            return;
         const fs::path built = QF_EDITOR_EXECUTABLE;
         const fs::path folder = Home / "program";
         fs::create_directories(folder / "language");
@@ -229,11 +233,22 @@ TEST_F(LanguageSwitch, TheLanguageChosenInOptionsTranslatesMenusAndPropertyLabel
         if (line.width > 3 * old->second.width && line.width > old->second.width + 50)
             widened.push_back(top);
         else
-            EXPECT_NEAR(line.width, old->second.width, 2) << "line at " << top;
+            // "Neu" under the toolbar's first button is a little narrower
+            // than "New".
+            EXPECT_NEAR(line.width, old->second.width, 3) << "line at " << top;
     }
     ASSERT_EQ(widened.size(), 2u);
     EXPECT_EQ(widened[0], after.begin()->first) << "the menu bar's first title is as wide as before";
     EXPECT_GT(widened[1], english.GetHeight() / 3) << "no label in the Properties pane got wider";
+
+    // The translated New keeps its shortcut: it asks before the site goes;
+    // Cancel keeps it.
+    X.focus(main);
+    X.typeKeys({XK_Control_L}, XK_n);
+    const Window question = waitForDialog("Quillfold");
+    ASSERT_NE(question, None) << "Ctrl+N does not start a new site";
+    ASSERT_TRUE(clickButton(question, 1, 2));
+    ASSERT_TRUE(waitUntilDialogGone("Quillfold"));
 
     // The File menu answers its new mnemonic: Quit is its last item.
     X.focus(main);
