@@ -3,13 +3,13 @@
 // The editor started as its own process on the test's display, with its
 // settings in a folder of the test's own, watched through the X server.
 
-#include "support/wx/WxTestGui.h"
-#include "support/wx/XProgramWindows.h"
 #include "core/kemUtf.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
+#include "support/wx/WxTestGui.h"
+#include "support/wx/XProgramWindows.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -206,13 +206,13 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, ErrorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        char program[] = QF_EDITOR_EXECUTABLE;
+        std::string program = Program.string();
         std::vector<std::string> argumentTexts = arguments;
-        std::vector<char*> argv{program};
+        std::vector<char*> argv{program.data()};
         for (std::string& text : argumentTexts)
             argv.push_back(text.data());
         argv.push_back(nullptr);
-        const int failed = posix_spawn(&Child, program, &actions, nullptr, argv.data(), envp.data());
+        const int failed = posix_spawn(&Child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_EQ(failed, 0) << "could not start " << program;
     }
@@ -326,7 +326,8 @@ protected:
             int begin = -1;
             for (int x = 0; x <= shot.GetWidth(); ++x)
             {
-                const unsigned char* rgb = shot.GetData() + 3 * (y * shot.GetWidth() + std::min(x, shot.GetWidth() - 1));
+                const unsigned char* rgb =
+                    shot.GetData() + 3 * (y * shot.GetWidth() + std::min(x, shot.GetWidth() - 1));
                 const bool face = x < shot.GetWidth() && !std::equal(rgb, rgb + 3, background);
                 if (face && begin < 0)
                     begin = x;
@@ -399,6 +400,9 @@ protected:
     }
 
     XConnection X;
+    // The program that start() runs: the built one unless a case gives it a
+    // program folder of its own.
+    fs::path Program = QF_EDITOR_EXECUTABLE;
     pid_t Child = -1;
     fs::path Results;
     fs::path Home;
