@@ -3,6 +3,7 @@
 // The editor started as its own process on the test's display, with its
 // settings in a folder of the test's own, watched through the X server.
 
+#include "support/model/ColouredBox.h"
 #include "support/wx/WxTestGui.h"
 #include "support/wx/XProgramWindows.h"
 #include "model/element/WebDocumentNode.h"
@@ -38,23 +39,6 @@ namespace fs = std::filesystem;
 using xprogram::EWindowKind;
 using xprogram::waitFor;
 using xprogram::XConnection;
-
-// A layout container at a fixed place and size, filled with colour: what
-// the started program's cases find on screen and in the published page.
-inline WebDocumentNode* addColouredBox(WebHierarchicalElement* page, int x, int y, int width, int height,
-                                       kem::u32 colour)
-{
-    auto* box = static_cast<WebDocumentNode*>(createElementByType(ElementType::ResponsiveContainer, page, nullptr));
-    box->drop();
-    box->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
-    box->setSizeXInPercent(false, nullptr);
-    box->setSizeYInPercent(false, nullptr);
-    box->setPosition(x, y, nullptr);
-    box->setSize(width, height, nullptr);
-    box->setBackgroundColor(colour, nullptr);
-    box->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
-    return box;
-}
 
 // The sanitized program takes seconds to start on a loaded machine.
 constexpr auto startTimeLimit = std::chrono::seconds(60);

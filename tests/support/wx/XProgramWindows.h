@@ -7,8 +7,8 @@
 
 #include <wx/image.h>
 
-#include <X11/Xlib.h>
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -210,6 +210,25 @@ public:
         if (!XGetWindowAttributes(Handle, window, &attributes))
             return std::nullopt;
         return std::pair{attributes.width, attributes.height};
+    }
+
+    // How many of the window's pixels are exactly rgb (0xRRGGBB); 0 when
+    // the window is gone. Without a picture made of it, so that it can be
+    // asked many times a second.
+    long pixelsOfColour(Window window, unsigned long rgb) const
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(Handle, window, &attributes))
+            return 0;
+        XImage* shot = XGetImage(Handle, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (!shot)
+            return 0;
+        long count = 0;
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+                count += (XGetPixel(shot, x, y) & 0xffffff) == rgb;
+        XDestroyImage(shot);
+        return count;
     }
 
     wxImage capture(Window window) const
