@@ -153,6 +153,9 @@ constexpr SCommand commands[] = {
     // Routed, though no menu item or tool of the main window issues it.
     {cmdid::addPageTemplate, cmdid::addPageTemplate, &sMenuEditAddStylePage, nullptr, nullptr, normal, enabled},
     {cmdid::addFolder, cmdid::addFolder, &sMenuEditAddFolder, nullptr, nullptr, normal, enabled},
+    // The page editor's menu items for an element's HTML code, its breakpoints
+    // and a code element's code.
+    {cmdid::elementHtmlCode, cmdid::editCodeElement, nullptr, nullptr, nullptr, normal, awaitsItsDialog},
     {cmdid::options, cmdid::options, &sMenuPublishOptions, "png_publish_settings", "png_publish_settings", normal,
      enabled},
     {cmdid::preview, cmdid::preview, &sMenuPublishPreview, "png_publish_test", "png_publish_test", normal, enabled},
@@ -160,7 +163,8 @@ constexpr SCommand commands[] = {
      enabled},
     {cmdid::publishInternet, cmdid::publishInternet, &sMenuPublishInternet, "png_publish_publish",
      "png_publish_publish", normal, enabled},
-    {6101, cmdid::editorEditHyperlink, nullptr, nullptr, nullptr, normal, leftAlone},
+    {6101, cmdid::editorEditHyperlink - 1, nullptr, nullptr, nullptr, normal, leftAlone},
+    {cmdid::editorEditHyperlink, cmdid::editorEditHyperlink, nullptr, nullptr, nullptr, normal, awaitsItsDialog},
     {cmdid::editHyperlink, cmdid::editHyperlink, &sTextInsertEditLink, "link", nullptr, normal, awaitsItsDialog},
     {cmdid::removeHyperlink, cmdid::removeHyperlink, &sTextRemoveLink, nullptr, nullptr, normal, enabled},
     {cmdid::firstTextToolbar, cmdid::lastTextToolbar, nullptr, nullptr, nullptr, normal, leftAlone},

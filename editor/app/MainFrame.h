@@ -177,6 +177,8 @@ private:
     void showMessage(const kem::core::stringw& message, const char16_t* caption);
     // The question with OK and Cancel; true for OK.
     bool askOkCancel(const char16_t* question);
+    // Whether the file at path, which exists, may be replaced; true for Yes.
+    bool askToOverwrite(const kem::core::stringw& path);
     // Empties the window of the open project: tool, selection, tabs, undo
     // history, and with clearImageCache the renderer's images.
     void closeDocument(bool clearImageCache);

@@ -10,6 +10,7 @@
 #include "app/platform/PathInFolder.h"
 #include "core/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
+#include "dialogs/DialogIds.h"
 #include "dialogs/WebsiteFromTemplateDialog.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"
@@ -223,6 +224,17 @@ void MainFrame::storeCurrentPageInDocument()
     document->setActivePageId(page ? page->getId() : -1);
 }
 
+bool MainFrame::askToOverwrite(const stringw& path)
+{
+    stringw message(kem::texts::sPublishMayOverWriteAskTextPart1);
+    message += u"\n";
+    message += path;
+    CustomButtonMsgBoxDialog box(this, message.c_str(), kem::texts::sPublishMayOverWriteAskCaption,
+                                 CustomButtonMsgBoxDialog::ButtonYes | CustomButtonMsgBoxDialog::ButtonNo, nullptr,
+                                 nullptr);
+    return box.ShowModal() == dialogid::yes;
+}
+
 bool MainFrame::askOkCancel(const char16_t* question)
 {
     CustomButtonMsgBoxDialog box(this, question, kem::texts::sAppTitleShort,
@@ -282,6 +294,10 @@ void MainFrame::onSaveAs(wxCommandEvent& event)
     if (chosen.empty())
         return;
     const stringw path = withExtensionWhenMissing(chosen, extension);
+    // The file dialog asked about the name as typed; the one with the
+    // extension added may be another project that exists.
+    if (path != chosen && wxFileName::FileExists(kem::render::toWx(path)) && !askToOverwrite(path))
+        return;
     storeCurrentPageInDocument();
     if (!document->saveAs(path, ProjectFile::ESF_TAKE_FILE_NAME | ProjectFile::ESF_EMBED_FILES))
     {

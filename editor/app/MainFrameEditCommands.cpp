@@ -236,9 +236,13 @@ void MainFrame::deleteSelectedElements()
     {
         UndoManager::ScopedUndoStep step(undo);
         std::vector<RefPtr<WebHierarchicalElement>> doomed;
+        // Pages listed while the site explorer was active stay once it is not:
+        // the user deletes on the canvas what the canvas shows selected.
+        const bool pagesToo = isDocumentExplorerActive();
         const kem::core::array<WebHierarchicalElement*> listed = selection.elementsToDetach();
         for (kem::u32 i = 0; i < listed.size(); ++i)
-            doomed.push_back(RefPtr<WebHierarchicalElement>::share(listed[i]));
+            if (pagesToo || !listed[i]->isOfType(ElementType::Page))
+                doomed.push_back(RefPtr<WebHierarchicalElement>::share(listed[i]));
         // Each once, and none that goes with an ancestor already.
         for (const RefPtr<WebHierarchicalElement>& element : doomed)
         {

@@ -126,7 +126,7 @@ const Case cases[] = {
      disable},
     // Left to the page view's text toolbar and the editor's own items.
     {"first_left_alone", 6101, editing(), untouched},
-    {"editor_hyperlink_left_alone", 6112, editing(), untouched},
+    {"last_left_alone", 6111, editing(), untouched},
     {"text_toolbar_first", 6116, editing(), untouched},
     {"text_toolbar_last", 6121, editing(), untouched},
     // Invisible characters: enabled and checked by the switch.
@@ -145,6 +145,10 @@ const Case cases[] = {
     {"text_shadow", 6059, editing(), disable},
     {"box_shadow", 6060, editing(), disable},
     {"hyperlink", 6114, editing(), disable},
+    {"editor_hyperlink", 6112, editing(), disable},
+    {"element_html_code", 6089, editing(), disable},
+    {"element_breakpoints", 6090, editing(), disable},
+    {"edit_code_element", 6091, editing(), disable},
     // Outside the update-UI range nothing is decided.
     {"below_range", 5999, editing(), untouched},
     {"notebook_id", 6125, editing(), untouched},

@@ -8,12 +8,14 @@
 #include "model/element/WebDocumentNode.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/tree/UndoManager.h"
+#include "ui/DocGraphExplorer.h"
 #include "ui/PageEditorTestSupport.h"
 #include "ui/WebDocumentEditor.h"
 #include "ui/WebDocumentView.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/aui/framemanager.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/textctrl.h>
@@ -219,6 +221,32 @@ TEST_F(EditCommands, DeleteSparesThePageAndDeletesInAFocusedTextField)
     command(6026);
     EXPECT_EQ(field->GetValue(), "d");
     field->Destroy();
+}
+
+// A page joins the multi-selection while the site explorer has the
+// keyboard; Delete on the canvas afterwards takes the selected box and
+// leaves the page.
+TEST_F(EditCommands, DeleteOnTheCanvasLeavesAPageListedWhileTheExplorerWasActive)
+{
+    openBoxes();
+    WebHierarchicalElement* second = Frame->getDocument()->addPage(nullptr, nullptr, false);
+    wxWindow* explorer = nullptr;
+    wxAuiPaneInfoArray& panes = Frame->getAuiManager().GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        if (dynamic_cast<DocGraphExplorer*>(panes[i].window))
+            explorer = panes[i].window;
+    ASSERT_TRUE(explorer);
+    explorer->SetFocus();
+    settleUntil([&] { return Frame->isDocumentExplorerActive(); });
+    ASSERT_TRUE(Frame->isDocumentExplorerActive());
+    Frame->setSelectedElement(Box, true, true);
+    Frame->addToSelection(second);
+    ASSERT_TRUE(Frame->isInSelection(second));
+
+    focusCanvas();
+    command(6026);
+    EXPECT_TRUE(second->getParent());
+    EXPECT_FALSE(Box->getParent());
 }
 
 // Add Page in a project without pages adds index.html without asking.

@@ -10,6 +10,7 @@
 #include "app/SettingsStore.h"
 #include "core/kemUtf.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
+#include "dialogs/DialogIds.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/WebsiteFromTemplateDialog.h"
 #include "ui/ImageListControl.h"
@@ -193,6 +194,28 @@ TEST_F(MainFrameDocuments, SaveAsNamesTheProjectAndTheTitleFollowsItsChanges)
     auto reloaded = kem::RefPtr<WebDocument>::adopt(new WebDocument);
     ASSERT_EQ(reloaded->loadFromFile(wide(path)), ProjectFile::ELR_LOADED);
     EXPECT_EQ(reloaded->findFirstOfType(ElementType::Page, false)->getChildren().size(), 2u);
+}
+
+// Save As adds the extension to a name typed without one; a project of that
+// name is replaced only after the user agreed.
+TEST_F(MainFrameDocuments, SaveAsAsksBeforeReplacingTheProjectItsAddedExtensionNames)
+{
+    const std::string path = Folder.path("mine.qfdd");
+    filetest::writeText(path, "the other project");
+    edit();
+    Answers.push_back(Folder.path("mine"));
+    answerNextBox(dialogid::no);
+    command(cmdid::saveAs);
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Overwrite file?: The following file already exists:" + path}));
+    EXPECT_EQ(filetest::readText(path), "the other project");
+    EXPECT_TRUE(Frame->isModified());
+
+    Answers.push_back(Folder.path("mine"));
+    answerNextBox(dialogid::yes);
+    command(cmdid::saveAs);
+    EXPECT_EQ(title(), "Quillfold - " + path);
+    auto reloaded = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    EXPECT_EQ(reloaded->loadFromFile(wide(path)), ProjectFile::ELR_LOADED);
 }
 
 // A Save As that cannot write says so; the recent files and the folder the

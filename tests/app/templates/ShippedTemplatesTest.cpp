@@ -123,34 +123,37 @@ TEST_F(ShippedTemplates, EachLoadsWhole)
     }
 }
 
-TEST_F(ShippedTemplates, PublishedPassTheCheckerAndOpenInChromiumWithoutConsoleMessages)
+// One template each, so that the test's parts check them side by side.
+class ShippedTemplate : public ShippedTemplates, public ::testing::WithParamInterface<std::string>
 {
-    std::vector<std::string> pages;
-    for (const std::string& name : shippedtemplates::templateNames())
-    {
-        SCOPED_TRACE(name);
-        auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-        ASSERT_EQ(site->loadFromFile(kem::core::utf8ToWide((committed + "/" + name + ".qfdt").c_str())),
-                  ProjectFile::ELR_LOADED);
-        site->startFromTemplate();
-        auto* first = static_cast<Diagram*>(site->findById(site->getActivePageId(), false));
-        ASSERT_TRUE(first);
-        const std::string target = work.path("site-" + name);
-        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
-            site.get(), kem::core::utf8ToWide(target.c_str()).c_str(), first, false, false, nullptr));
-        run->setViewSize(1000, 800);
-        ASSERT_FALSE(run->publish().empty());
-        const std::vector<std::string> written = pagesBelow(target);
-        WebElementList sitePages;
-        site->collectAllOfType(ElementType::Page, sitePages, true);
-        EXPECT_EQ(written.size(), sitePages.size());
-        pages.insert(pages.end(), written.begin(), written.end());
-    }
+};
+
+TEST_P(ShippedTemplate, PublishedPassesTheCheckerAndOpensInChromiumWithoutConsoleMessages)
+{
+    const std::string& name = GetParam();
+    auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    ASSERT_EQ(site->loadFromFile(kem::core::utf8ToWide((committed + "/" + name + ".qfdt").c_str())),
+              ProjectFile::ELR_LOADED);
+    site->startFromTemplate();
+    auto* first = static_cast<Diagram*>(site->findById(site->getActivePageId(), false));
+    ASSERT_TRUE(first);
+    const std::string target = work.path("site-" + name);
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
+        site.get(), kem::core::utf8ToWide(target.c_str()).c_str(), first, false, false, nullptr));
+    run->setViewSize(1000, 800);
+    ASSERT_FALSE(run->publish().empty());
+    const std::vector<std::string> pages = pagesBelow(target);
+    WebElementList sitePages;
+    site->collectAllOfType(ElementType::Page, sitePages, true);
+    EXPECT_EQ(pages.size(), sitePages.size());
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(htmlcheck::runChecker(pages), "");
     for (const std::string& page : pages)
         EXPECT_EQ(consoleOf(page), "") << page;
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, ShippedTemplate, ::testing::ValuesIn(shippedtemplates::templateNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 // The check above would pass on a browser that reports nothing: a page with
 // a failing script must show up.
