@@ -18,8 +18,6 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
 namespace benchlaunch
 {
 namespace fs = std::filesystem;
@@ -67,14 +65,7 @@ public:
     {
         fs::remove_all(home);
         fs::create_directories(home);
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry)
-        {
-            const std::string text = *entry;
-            if (text.rfind("XDG_", 0) != 0 && text.rfind("HOME=", 0) != 0)
-                environment.push_back(text);
-        }
-        environment.push_back("HOME=" + home.string());
+        std::vector<std::string> environment = xprogram::environmentWithHome(home.string());
         environment.push_back("QF_NO_SPLASH_WAIT=1");
         std::vector<char*> envp;
         for (std::string& text : environment)

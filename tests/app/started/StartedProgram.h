@@ -3,11 +3,11 @@
 // The editor started as its own process on the test's display, with its
 // settings in a folder of the test's own, watched through the X server.
 
+#include "model/element/WebDocumentNode.h"
+#include "model/tree/ElementFactory.h"
 #include "support/model/ColouredBox.h"
 #include "support/wx/WxTestGui.h"
 #include "support/wx/XProgramWindows.h"
-#include "model/element/WebDocumentNode.h"
-#include "model/tree/ElementFactory.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -30,8 +30,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace startedtest
 {
@@ -142,14 +140,7 @@ protected:
     void start(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& extraEnvironment = {})
     {
         // The program's own settings and caches stay inside the test's folder.
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry)
-        {
-            const std::string text = *entry;
-            if (text.rfind("XDG_", 0) != 0 && text.rfind("HOME=", 0) != 0)
-                environment.push_back(text);
-        }
-        environment.push_back("HOME=" + Home.string());
+        std::vector<std::string> environment = xprogram::environmentWithHome(Home.string());
         environment.push_back("XDG_CONFIG_HOME=" + (Home / "config").string());
         environment.push_back("XDG_DATA_HOME=" + (Home / "data").string());
         environment.push_back("XDG_CACHE_HOME=" + (Home / "cache").string());
@@ -290,7 +281,8 @@ protected:
             int begin = -1;
             for (int x = 0; x <= shot.GetWidth(); ++x)
             {
-                const unsigned char* rgb = shot.GetData() + 3 * (y * shot.GetWidth() + std::min(x, shot.GetWidth() - 1));
+                const unsigned char* rgb =
+                    shot.GetData() + 3 * (y * shot.GetWidth() + std::min(x, shot.GetWidth() - 1));
                 const bool face = x < shot.GetWidth() && !std::equal(rgb, rgb + 3, background);
                 if (face && begin < 0)
                     begin = x;

@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+extern char** environ;
+
 namespace xprogram
 {
 using Clock = std::chrono::steady_clock;
@@ -255,6 +257,21 @@ public:
 private:
     Display* Handle;
 };
+
+// The caller's environment with HOME set to home and no XDG_ entries of
+// its own: the program's settings and caches go below home.
+inline std::vector<std::string> environmentWithHome(const std::string& home)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+    {
+        const std::string text = *entry;
+        if (text.rfind("XDG_", 0) != 0 && text.rfind("HOME=", 0) != 0)
+            environment.push_back(text);
+    }
+    environment.push_back("HOME=" + home);
+    return environment;
+}
 
 // Polls condition until it holds or limit has passed; false on time-out.
 inline bool waitFor(const std::function<bool()>& condition, Clock::duration limit,
