@@ -281,38 +281,6 @@ TEST(RendererSvgFiles, LoadSvgFileReadsTheDrawingByItsExactPath)
 
 // --- raster files ---
 
-namespace
-{
-// Takes no file, but counts how often the toolkit offered it one: every file
-// handed to the toolkit is offered to each handler before one decodes it.
-class CountingImageHandler : public wxImageHandler
-{
-public:
-    CountingImageHandler()
-    {
-        SetName(wxS("Quillfold test counter"));
-        SetExtension(wxS("counted"));
-        SetType(static_cast<wxBitmapType>(wxBITMAP_TYPE_MAX + 2));
-    }
-    int offered = 0;
-
-protected:
-    bool DoCanRead(wxInputStream&) override
-    {
-        ++offered;
-        return false;
-    }
-};
-
-// Puts the counter first in the toolkit's list for one test.
-struct ScopedCountingHandler
-{
-    ScopedCountingHandler() : handler(new CountingImageHandler) { wxImage::InsertHandler(handler); }
-    ~ScopedCountingHandler() { wxImage::RemoveHandler(handler->GetName()); }
-    CountingImageHandler* handler; // owned by the toolkit's list
-};
-} // namespace
-
 TEST(RendererRasterFiles, HugeDeclaredSizeIsRefusedBeforeTheToolkitSeesTheFile)
 {
     ASSERT_TRUE(wxtest::ensureGui());
@@ -321,7 +289,7 @@ TEST(RendererRasterFiles, HugeDeclaredSizeIsRefusedBeforeTheToolkitSeesTheFile)
     std::filesystem::copy_file(std::string(QF_TEST_DATA_DIR) + "/images/declares-100000x100000.png",
                                folder.path("bomb.png"));
     savePng(folder.path("small.png"), 3, 2, 10);
-    ScopedCountingHandler counter;
+    rendertest::ScopedCountingHandler counter;
     WebRendererWxWidgets renderer;
 
     EXPECT_EQ(renderer.getImage(folder.wide("bomb.png"), true), nullptr);
