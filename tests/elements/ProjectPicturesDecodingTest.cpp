@@ -134,8 +134,8 @@ TEST_P(ProjectPictures, OpeningDecodesNoPictureAndDrawingAPageDecodesOnlyItsOwn)
     }
     rendertest::Canvas canvas(ViewWidth, ViewHeight);
     {
-        auto target = kem::render::ScopedRenderBegin::onDC(&renderer, canvas.context(), 1.0f, ViewWidth, ViewHeight,
-                                                           false);
+        auto target =
+            kem::render::ScopedRenderBegin::onDC(&renderer, canvas.context(), 1.0f, ViewWidth, ViewHeight, false);
         ASSERT_TRUE(target.isBegun());
         SDrawOptions options;
         first.draw(&renderer, options);

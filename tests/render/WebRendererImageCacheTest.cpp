@@ -300,8 +300,40 @@ TEST(RendererRasterFiles, HugeDeclaredSizeIsRefusedBeforeTheToolkitSeesTheFile)
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->getWidth(), 3);
     EXPECT_EQ(small->getHeight(), 2);
+    u32 argb = 0;
+    small->getPixel(0, 0, argb);
+    EXPECT_EQ((argb >> 16) & 0xff, 10u);
     EXPECT_GT(counter.handler->offered, 0);
     EXPECT_EQ(renderer.getCachedImageCount(), 1u);
+}
+
+// A file is known by its header until its pixels are needed: a PNG whose
+// body is broken loads with the size it declares and, once used, holds no
+// pixels and draws nothing, where a file that decodes keeps its size.
+TEST(RendererRasterFiles, PictureWhoseBodyIsBrokenTurnsEmptyWhenFirstUsed)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    filetest::TempFolder folder;
+    savePng(folder.path("sound.png"), 7, 5, 10);
+    const auto length = std::filesystem::file_size(folder.path("sound.png"));
+    std::filesystem::copy_file(folder.path("sound.png"), folder.path("broken.png"));
+    // The signature and the header chunk (33 bytes) stay; the picture data goes.
+    std::filesystem::resize_file(folder.path("broken.png"), 40);
+    ASSERT_GT(length, 40u);
+    WebRendererWxWidgets renderer;
+
+    for (const char* name : {"sound.png", "broken.png"})
+    {
+        SCOPED_TRACE(name);
+        auto* picture = dynamic_cast<WebImageWxWidgets*>(renderer.getImage(folder.wide(name), true));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getWidth(), 7);
+        EXPECT_EQ(picture->getHeight(), 5);
+        const bool sound = std::string(name) == "sound.png";
+        EXPECT_EQ(picture->getBitmap() != nullptr, sound);
+        EXPECT_EQ(picture->getWidth(), sound ? 7 : 0);
+        EXPECT_EQ(picture->getHeight(), sound ? 5 : 0);
+    }
 }
 
 // --- placeholder pictures ---
