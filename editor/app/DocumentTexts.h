@@ -14,7 +14,8 @@ core::stringw documentTitle(const core::stringw& fileName, bool modified);
 
 // The message for a load that did not succeed, naming the file and the
 // reason: it could not be read, it is damaged or no project file, or it
-// comes from a newer version. Empty for a load that succeeded.
+// comes from a newer version. Empty for a load that succeeded or was
+// cancelled.
 core::stringw loadFailureMessage(const core::stringw& path, ProjectFile::ELoadResult result);
 
 // The message for a damaged file that loaded in part: what could be read is

@@ -6,6 +6,7 @@
 #include "app/DocumentFileChooser.h"
 #include "app/DocumentTexts.h"
 #include "app/KemEditApp.h"
+#include "app/OpenProgress.h"
 #include "app/SettingsStore.h"
 #include "app/platform/PathInFolder.h"
 #include "core/UiTexts.h"
@@ -90,10 +91,17 @@ bool MainFrame::openDocument(const stringw& path, bool fromTemplate)
     if (renderer)
         renderer->releaseAllImages();
     auto loaded = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-    const ProjectFile::ELoadResult result = loaded->loadFromFile(path);
+    ProjectFile::ELoadResult result = ProjectFile::ELR_NO_FILE;
+    {
+        // Gone before the project is shown or a message comes.
+        OpenProgress progress(this);
+        result = loaded->loadFromFile(path, &progress);
+    }
     if (result != ProjectFile::ELR_LOADED)
     {
-        showMessage(kem::app::loadFailureMessage(path, result), kem::texts::sMeshFileLoadFailedCaption);
+        // A cancelled load was the user's choice: nothing to tell.
+        if (result != ProjectFile::ELR_CANCELLED)
+            showMessage(kem::app::loadFailureMessage(path, result), kem::texts::sMeshFileLoadFailedCaption);
         updateViews(false, true, true, false);
         updateTitle(false);
         return false;

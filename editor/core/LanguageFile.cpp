@@ -65,21 +65,37 @@ struct TextTable
 
     TextTable() { registerTextTable(defaults, keys, variables); }
 
-    const char16_t** variableOf(const char* key) const
+    // The row of the key, or -1.
+    s32 rowOf(const char* key) const
     {
         for (u32 i = 0; i < keys.size(); ++i)
             if (std::strcmp(keys[i], key) == 0)
-                return variables[i];
-        return nullptr;
+                return static_cast<s32>(i);
+        return -1;
     }
 };
 
-// Walks the `str` elements. The target (a text variable) or the label name
+// A key binding is no part of the language: the toolkit takes a menu item's
+// shortcut from the text after its tab and knows only English modifier
+// names, so a translated "Strg+X" would bind a plain X and take the key from
+// typing. A text whose built-in form has a shortcut keeps that shortcut
+// behind the translated label; any other text stays as translated.
+std::u16string withBuiltInShortcut(std::u16string_view translation, std::u16string_view builtIn)
+{
+    const std::size_t shortcut = builtIn.find(u'\t');
+    if (shortcut == std::u16string_view::npos)
+        return std::u16string(translation);
+    std::u16string text(translation.substr(0, translation.find(u'\t')));
+    text += builtIn.substr(shortcut);
+    return text;
+}
+
+// Walks the `str` elements. The target (a row of the text table) or the label name
 // is set by a start tag and taken by the text that follows; any end tag
 // forgets both, so text after a nested element inside a `str` is ignored.
 void readTranslations(io::IKemXMLReader& reader, const TextTable& table)
 {
-    const char16_t** target = nullptr;
+    s32 target = -1;
     std::string labelName;
     while (reader.read())
     {
@@ -95,34 +111,36 @@ void readTranslations(io::IKemXMLReader& reader, const TextTable& table)
             if (name[0] == 'p')
             {
                 labelName = name + 1;
-                target = nullptr;
+                target = -1;
             }
-            else if (const char16_t** variable = table.variableOf(name))
+            else if (const s32 row = table.rowOf(name); row >= 0)
             {
                 if (isTranslatableTextKey(name))
-                    target = variable;
+                    target = row;
             }
             // A self-closing element has no text of its own: it must not
             // leave the next text between elements as its translation.
             if (reader.isEmptyElement())
             {
-                target = nullptr;
+                target = -1;
                 labelName.clear();
             }
             break;
         }
         case io::EXN_ELEMENT_END:
-            target = nullptr;
+            target = -1;
             labelName.clear();
             break;
         case io::EXN_TEXT:
         {
             const core::stringw text = core::utf8ToWide(reader.getNodeData());
-            if (target)
+            if (target >= 0)
             {
-                loadedTexts().emplace_back(text.c_str(), text.size());
-                *target = loadedTexts().back().c_str();
-                target = nullptr;
+                const auto row = static_cast<u32>(target);
+                loadedTexts().push_back(
+                    withBuiltInShortcut(std::u16string_view(text.c_str(), text.size()), table.defaults[row]));
+                *table.variables[row] = loadedTexts().back().c_str();
+                target = -1;
             }
             else if (!labelName.empty())
             {
@@ -148,8 +166,8 @@ core::stringw languageFileName(const char* code)
 
 bool isTranslatableTextKey(const char* key)
 {
-    static constexpr std::string_view kFixed[] = {"sAppRegistryPath", "sAppRegKeyVersionReal",
-                                                  "sAppProductWebsiteURL", "sAppProductSupportWebsiteURL",
+    static constexpr std::string_view kFixed[] = {"sAppRegistryPath", "sAppRegKeyVersionReal", "sAppProductWebsiteURL",
+                                                  "sAppProductSupportWebsiteURL",
                                                   "sAppProductAppStoreReviewWebsiteURL"};
     for (std::string_view fixed : kFixed)
         if (fixed == key)

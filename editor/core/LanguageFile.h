@@ -12,7 +12,8 @@ namespace kem::texts
 // once at start-up before any window exists. Null or "en" keep the built-in
 // English; a code that is not a plain language tag (letters, digits, "_" and
 // "-") or a file that does not open changes nothing. Never reports: a file
-// that stops parsing keeps what it delivered up to there.
+// that stops parsing keeps what it delivered up to there. A menu text keeps
+// its built-in shortcut (the part after its tab) whatever the file writes.
 void loadLanguageFileFrom(const core::stringw& folder, const char* code);
 
 // The file name for a language code: "quillfold_language_<code>.xml".

@@ -73,7 +73,7 @@ void UploadDialogsUi::endProgress()
     Progress.reset();
 }
 
-bool UploadDialogsUi::ask(kem::publish::EUploadQuestion, const stringw& message)
+bool UploadDialogsUi::ask(kem::publish::EUploadQuestion question, const stringw& message)
 {
     // Yes, No and Cancel for every question: only Yes goes ahead, and
     // Escape or the close box mean Cancel.
@@ -81,6 +81,11 @@ bool UploadDialogsUi::ask(kem::publish::EUploadQuestion, const stringw& message)
                                  CustomButtonMsgBoxDialog::ButtonYes | CustomButtonMsgBoxDialog::ButtonNo |
                                      CustomButtonMsgBoxDialog::ButtonCancel,
                                  nullptr, nullptr);
+    // Trusting an unknown server or sending the password in the clear takes
+    // a deliberate Yes: a Return pressed out of habit answers No.
+    if (question != kem::publish::EUploadQuestion::Retry)
+        if (wxWindow* no = box.FindWindow(dialogid::no))
+            no->SetFocus();
     return box.ShowModal() == dialogid::yes;
 }
 

@@ -47,13 +47,14 @@ protected:
 TEST_F(LanguageFile, ReplacesTextsByKeyTheLaterEntryWinning)
 {
     load("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<anything lang=\"de\" name=\"German\" oname=\"Deutsch\">\n"
-         "  <str name=\"sOK\">Gut</str>\n  <str name=\"sCancel\">Abbrechen &amp; zur\xC3\xBC" "ck &#38;</str>\n"
+         "  <str name=\"sOK\">Gut</str>\n  <str name=\"sCancel\">Abbrechen &amp; zur\xC3\xBC"
+         "ck &#38;</str>\n"
          "  <str name=\"sOK\">Jawohl</str>\n  <str name=\"sNoSuchKey\">x</str>\n  <str>y</str>\n"
          "  <str name=\"sYes\"><![CDATA[Ja]]></str>\n  <str name=\"sNo\"><b>fett</b>Nein</str>\n"
          "  <str name=\"sUntitledPage\">   </str>\n</anything>\n");
     EXPECT_EQ(text(sOK), u"Jawohl");
     EXPECT_EQ(text(sCancel), u"Abbrechen & zur\u00FCck &#38;");
-    EXPECT_EQ(text(sYes), u"Yes");      // CDATA is no translation
+    EXPECT_EQ(text(sYes), u"Yes"); // CDATA is no translation
     // The first text after the start tag, even inside a nested element;
     // the text after the nested element is not the translation.
     EXPECT_EQ(text(sNo), u"fett");
@@ -111,5 +112,17 @@ TEST_F(LanguageFile, ASelfClosingEntryLeavesItsTextAndTakesNoTextThatFollows)
     EXPECT_EQ(text(sOK), u"OK");
     EXPECT_EQ(translatePropertyLabel("Width"), nullptr);
     EXPECT_EQ(text(sYes), u"Ja");
+}
+
+// The toolkit takes a menu item's shortcut from the text after its tab and
+// knows only English modifier names: "Strg+X" would bind a plain X.
+TEST_F(LanguageFile, AMenuTextKeepsItsBuiltInShortcut)
+{
+    load("<l><str name=\"sMenuEditCut\">Ausschneiden\tStrg+X</str><str name=\"sMenuFileNew\">Neu</str>"
+         "<str name=\"sOK\">Gut\tX</str></l>");
+    EXPECT_EQ(text(sMenuEditCut), u"Ausschneiden\tCtrl+X");
+    EXPECT_EQ(text(sMenuFileNew), u"Neu\tCtrl+N");
+    // A text without a shortcut of its own stays as translated.
+    EXPECT_EQ(text(sOK), u"Gut\tX");
 }
 } // namespace

@@ -26,12 +26,12 @@ struct RegisteredTable
     RegisteredTable() { registerTextTable(defaultTexts, keys, variables); }
 };
 
-TEST(UiTexts, RegistersFourHundredSeventyOneRowsInEachColumn)
+TEST(UiTexts, RegistersFourHundredSeventyTwoRowsInEachColumn)
 {
     const RegisteredTable table;
-    EXPECT_EQ(table.defaultTexts.size(), 471u);
-    EXPECT_EQ(table.keys.size(), 471u);
-    EXPECT_EQ(table.variables.size(), 471u);
+    EXPECT_EQ(table.defaultTexts.size(), 472u);
+    EXPECT_EQ(table.keys.size(), 472u);
+    EXPECT_EQ(table.variables.size(), 472u);
 }
 
 TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
@@ -45,7 +45,7 @@ TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
 
     registerTextTable(defaultTexts, keys, variables);
 
-    ASSERT_EQ(keys.size(), 472u);
+    ASSERT_EQ(keys.size(), 473u);
     EXPECT_STREQ(keys[0], "sBefore");
     EXPECT_STREQ(keys[1], "sAppTitle");
     EXPECT_STREQ(keys[442], "sButtonIgnore");
@@ -53,6 +53,7 @@ TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
     EXPECT_STREQ(keys[457], "sSettingsFileUnreadable");
     EXPECT_STREQ(keys[470], "sPublishOutsideFilesLeftOut");
     EXPECT_STREQ(keys[471], "sSceneFileLoadedDamaged");
+    EXPECT_STREQ(keys[472], "sOpenProgressText");
 }
 
 TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
@@ -62,7 +63,7 @@ TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
     for (kem::u32 i = 0; i < table.keys.size(); ++i)
         rowsByKey[table.keys[i]].push_back(i);
 
-    EXPECT_EQ(rowsByKey.size(), 470u);
+    EXPECT_EQ(rowsByKey.size(), 471u);
     for (const auto& [key, rows] : rowsByKey)
     {
         if (key == "sPositionTypeNormal")
@@ -86,7 +87,7 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
         ASSERT_NE(table.variables[i], nullptr) << table.keys[i];
         variables.insert(table.variables[i]);
     }
-    EXPECT_EQ(variables.size(), 470u);
+    EXPECT_EQ(variables.size(), 471u);
 
     // Spot checks that a key reaches the variable of the same name.
     EXPECT_EQ(table.variables[0], &sAppTitle);
@@ -95,6 +96,7 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
     EXPECT_EQ(table.variables[455], &sPublishInternetSummaryFailed);
     EXPECT_EQ(table.variables[456], &sSettingsFileUnreadable);
     EXPECT_EQ(table.variables[470], &sSceneFileLoadedDamaged);
+    EXPECT_EQ(table.variables[471], &sOpenProgressText);
 }
 
 TEST(UiTexts, KeysAreAsciiNamesAfterAnSAndNeverStartWithP)

@@ -148,6 +148,32 @@ TEST_F(UploadDialogs, QuestionsOfferYesNoAndCancelAndStandAboveTheProgressWindow
     EXPECT_FALSE(ui.ask(EUploadQuestion::UnencryptedLogin, u"Upload anyway?"));
 }
 
+// The questions that would trust a server or send the password in the
+// clear start with the keyboard on No; a retry starts on Yes.
+TEST_F(UploadDialogs, AQuestionThatRisksTheLoginStartsWithTheKeyboardOnNo)
+{
+    for (const auto& [question, focused] : {std::pair{EUploadQuestion::UnencryptedLogin, 5104},
+                                            std::pair{EUploadQuestion::UnknownHostKey, 5104},
+                                            std::pair{EUploadQuestion::Retry, 5103}})
+    {
+        int withFocus = 0;
+        dialogtest::whenShown<CustomButtonMsgBoxDialog>(
+            [&](CustomButtonMsgBoxDialog& box)
+            {
+                for (int i = 0; i < 200 && !wxWindow::FindFocus(); ++i)
+                {
+                    wxMilliSleep(10);
+                    wxYield();
+                }
+                if (wxWindow* focus = wxWindow::FindFocus())
+                    withFocus = focus->GetId();
+                dialogtest::click(box, 5101);
+            });
+        EXPECT_FALSE(ui.ask(question, u"Go on?"));
+        EXPECT_EQ(withFocus, focused) << static_cast<int>(question);
+    }
+}
+
 TEST_F(UploadDialogs, AMessageHasOnlyAnOkButton)
 {
     std::vector<std::string> buttons;

@@ -58,5 +58,8 @@ enum ELoadResult : kem::s32
     ELR_NOT_A_PROJECT = 1,
     ELR_NEWER_VERSION = 2,
     ELR_LOADED = 3,
+    // The caller's progress hook asked to stop: the document holds nothing
+    // of the file.
+    ELR_CANCELLED = 4,
 };
 } // namespace ProjectFile

@@ -6,6 +6,7 @@
 #include "core/MD5.h"
 #include "core/kemFileNameText.h"
 #include "core/kemFileSystem.h"
+#include "model/projectfile/ILoadProgress.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/SAttributeOptions.h"
@@ -133,6 +134,21 @@ void WebDeserializer::stop()
     Damaged = true;
 }
 
+bool WebDeserializer::tellProgress()
+{
+    // Each position is told once: what progress sees only grows.
+    if (Pos > LastToldPosition)
+    {
+        LastToldPosition = Pos;
+        if (!Progress->goOn(Pos, FileSize))
+        {
+            Cancelled = true;
+            Stopped = true;
+        }
+    }
+    return !Stopped;
+}
+
 void WebDeserializer::seekTo(s32 target)
 {
     if (target < 0 || target > FileSize)
@@ -152,6 +168,9 @@ const u8* WebDeserializer::take(u32 count)
     // reads, not one stream call apiece, and are decoded where they lie.
     if (Pos < BufferStart || Pos > BufferEnd || static_cast<u32>(BufferEnd - Pos) < count)
     {
+        // Once per fill, so a load without progress pays one test per 64 KiB.
+        if (Progress && !tellProgress())
+            return nullptr;
         if (!File->seek(Pos))
         {
             stop();

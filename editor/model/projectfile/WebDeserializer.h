@@ -16,6 +16,7 @@ class IAttributes;
 class IReadFile;
 } // namespace kem::io
 
+class ILoadProgress;
 class WebHierarchicalElement;
 
 // Reads the chunked project file (see ProjectFileFormat.h) and rebuilds
@@ -55,6 +56,13 @@ public:
     // with the application renderer under their stored names. Nothing
     // without a renderer.
     void readEmbeddedFiles(const kem::core::stringw& targetFolder);
+
+    // From here on progress (null: none) is told the position before each
+    // fill of the read buffer, which moves forward only while the elements
+    // are read; its false answer stops the read, which wasCancelled() then
+    // tells.
+    void setProgress(ILoadProgress* progress) { Progress = progress; }
+    bool wasCancelled() const { return Cancelled; }
 
     // Set when the file was not as this program writes it: a value or chunk
     // past its bounds, a negative length, a truncated file, too deep nesting.
@@ -100,6 +108,9 @@ private:
     void seekTo(kem::s32 position);
     kem::s32 bytesLeft() const;
     void stop();
+    // Progress told of the position before a buffer fill; false when it
+    // stopped the read.
+    bool tellProgress();
 
     kem::io::IReadFile* File = nullptr;
     kem::s32 FileSize = 0;
@@ -117,6 +128,9 @@ private:
     kem::s32 Depth = 0;
     bool Stopped = false;
     bool Damaged = false;
+    ILoadProgress* Progress = nullptr;
+    kem::s32 LastToldPosition = -1;
+    bool Cancelled = false;
     // Names taken by files extracted during this read.
     std::set<std::u16string> ExtractedNames;
     // Kept from one attribute chunk to the next: the set, unless an element

@@ -7,6 +7,7 @@
 #include "core/kemFileNameText.h"
 #include "core/kemFileSystem.h"
 #include "core/platform/kemReplacementFile.h"
+#include "model/projectfile/ILoadProgress.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/projectfile/WebDeserializer.h"
 #include "model/projectfile/WebSerializer.h"
@@ -119,7 +120,7 @@ bool allIdsDistinct(const WebHierarchicalElement& element, IdSet& ids)
 }
 } // namespace
 
-ProjectFile::ELoadResult WebDocument::load(kem::io::IReadFile* file)
+ProjectFile::ELoadResult WebDocument::load(kem::io::IReadFile* file, ILoadProgress* progress)
 {
     if (!file)
         return ProjectFile::ELR_NO_FILE;
@@ -143,14 +144,23 @@ ProjectFile::ELoadResult WebDocument::load(kem::io::IReadFile* file)
         if (!folder.empty())
             reader->readEmbeddedFiles(folder);
     }
+    const std::size_t childrenBefore = getChildren().size();
+    bool cancelled = false;
     {
         // Elements take Ids unchecked while the tree grows; the duplicates
         // (from the file or by chance) are renewed once it is complete.
         WebHierarchicalElement::ScopedDeferredIdCheck deferIdChecks;
         reader->rewind();
         reader->readHeader(version);
+        reader->setProgress(progress);
         reader->readElements(this);
+        cancelled = reader->wasCancelled() ||
+                    (progress && !progress->goOn(file->getSize(), file->getSize()));
+        if (cancelled)
+            removeChildrenFrom(childrenBefore);
     }
+    if (cancelled)
+        return ProjectFile::ELR_CANCELLED;
     LastLoadDamaged = reader->isDamaged();
     reader.reset();
 
@@ -162,19 +172,30 @@ ProjectFile::ELoadResult WebDocument::load(kem::io::IReadFile* file)
     return ProjectFile::ELR_LOADED;
 }
 
-ProjectFile::ELoadResult WebDocument::loadFromFile(const stringw& path)
+ProjectFile::ELoadResult WebDocument::loadFromFile(const stringw& path, ILoadProgress* progress)
 {
     if (path.empty())
         return ProjectFile::ELR_NO_FILE;
     auto file = kem::RefPtr<kem::io::IReadFile>::adopt(kem::io::createReadFile(path));
     if (!file)
         return ProjectFile::ELR_NO_FILE;
-    const ProjectFile::ELoadResult result = load(file.get());
+    const ProjectFile::ELoadResult result = load(file.get(), progress);
     // Saves killed since the project was last saved left their scratch
     // files, each as large as the project.
     if (result == ProjectFile::ELR_LOADED)
         kem::platform::removeAbandonedScratchFiles(path);
     return result;
+}
+
+void WebDocument::removeChildrenFrom(std::size_t first)
+{
+    if (first == 0)
+    {
+        removeAllChildren();
+        return;
+    }
+    while (getChildren().size() > first)
+        removeChild(*getChildren().getLast(), nullptr);
 }
 
 void WebDocument::renewDuplicateIds()

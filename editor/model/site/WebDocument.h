@@ -17,6 +17,8 @@ namespace ProjectFile
 enum ELoadResult : kem::s32;
 } // namespace ProjectFile
 
+class ILoadProgress;
+
 // One file uploaded so far and the MD5 digest of its content at that upload.
 struct SWebUploadedFileData
 {
@@ -154,9 +156,13 @@ public:
     // Afterwards duplicate element Ids are renewed (references within a page
     // follow), clashing folder and page names are made unique, and the file
     // name is the stream's.
-    ProjectFile::ELoadResult load(kem::io::IReadFile* file);
+    // progress (null: none) is told how far the elements are read and may
+    // stop the load: ELR_CANCELLED, the elements read so far are removed and
+    // freed, the file name stays; the document's own settings may be the
+    // file's, so the caller drops it, as after any load that failed.
+    ProjectFile::ELoadResult load(kem::io::IReadFile* file, ILoadProgress* progress = nullptr);
     // ELR_NO_FILE for an empty path or a file that cannot be opened.
-    ProjectFile::ELoadResult loadFromFile(const kem::core::stringw& path);
+    ProjectFile::ELoadResult loadFromFile(const kem::core::stringw& path, ILoadProgress* progress = nullptr);
     // True when the last load met a file that was damaged (truncated,
     // inconsistent): what could be read was kept.
     bool wasLastLoadDamaged() const { return LastLoadDamaged; }
@@ -196,6 +202,8 @@ private:
     // After a load: Ids that several elements carry, then names that would
     // publish to one file or folder.
     void renewDuplicateIds();
+    // The children from index first on, removed without undo.
+    void removeChildrenFrom(std::size_t first);
     void settleNames();
     void settleNamesUnder(WebHierarchicalElement& parent);
     bool isPageNameFree(const WebHierarchicalElement& page, const kem::core::stringw& candidate) const;

@@ -3,7 +3,10 @@
 // The editor started as its own process on the test's display, with its
 // settings in a folder of the test's own, watched through the X server.
 
+#include "core/kemUtf.h"
 #include "model/element/WebDocumentNode.h"
+#include "model/richtext/WebDocumentTextNode.h"
+#include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "support/model/ColouredBox.h"
 #include "support/wx/WxTestGui.h"
@@ -37,6 +40,23 @@ namespace fs = std::filesystem;
 using xprogram::EWindowKind;
 using xprogram::waitFor;
 using xprogram::XConnection;
+
+// A large project saved at path: index.html, then pages that are never laid
+// out, each with a text of 40000 characters (80 KB in the file apiece).
+inline bool saveProjectOfLongTexts(const std::string& path, int pages)
+{
+    auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    project->addPage(nullptr, nullptr, false)->setName(u"index.html");
+    const kem::core::stringw words(std::u16string(40000, u'w').c_str());
+    for (int i = 0; i < pages; ++i)
+    {
+        WebHierarchicalElement* page = project->addPage(nullptr, nullptr, false);
+        auto* text = static_cast<WebDocumentTextNode*>(createElementByType(ElementType::TextNode, page, nullptr));
+        text->drop();
+        text->insertText(words, 0, nullptr);
+    }
+    return project->saveAs(kem::core::utf8ToWide(path.c_str()), 0);
+}
 
 // The sanitized program takes seconds to start on a loaded machine.
 constexpr auto startTimeLimit = std::chrono::seconds(60);
@@ -161,13 +181,13 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, ErrorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        char program[] = QF_EDITOR_EXECUTABLE;
+        std::string program = Program.string();
         std::vector<std::string> argumentTexts = arguments;
-        std::vector<char*> argv{program};
+        std::vector<char*> argv{program.data()};
         for (std::string& text : argumentTexts)
             argv.push_back(text.data());
         argv.push_back(nullptr);
-        const int failed = posix_spawn(&Child, program, &actions, nullptr, argv.data(), envp.data());
+        const int failed = posix_spawn(&Child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_EQ(failed, 0) << "could not start " << program;
     }
@@ -355,6 +375,9 @@ protected:
     }
 
     XConnection X;
+    // The program that start() runs: the built one unless a case gives it a
+    // program folder of its own.
+    fs::path Program = QF_EDITOR_EXECUTABLE;
     pid_t Child = -1;
     fs::path Results;
     fs::path Home;

@@ -1,0 +1,132 @@
+// Loading a project file with a progress hook: what the hook is told, and a
+// load it stops, which keeps nothing of the file.
+
+#include "ProjectFileTestSupport.h"
+#include "model/projectfile/ILoadProgress.h"
+#include "support/FileTestSupport.h"
+#include "support/model/StoredAttributesElement.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace projectfile;
+using kem::s64;
+using kem::core::stringw;
+
+namespace
+{
+// Tells the calls it sees to a test and answers false at the call numbered
+// stopAt (counted from 1; 0 for never).
+class RecordingProgress : public ILoadProgress
+{
+public:
+    explicit RecordingProgress(std::size_t stopAt = 0, std::function<void()> atStop = {})
+        : StopAt(stopAt), AtStop(std::move(atStop))
+    {
+    }
+
+    bool goOn(s64 done, s64 total) override
+    {
+        Calls.emplace_back(done, total);
+        if (Calls.size() != StopAt)
+            return true;
+        if (AtStop)
+            AtStop();
+        return false;
+    }
+
+    std::vector<std::pair<s64, s64>> Calls;
+
+private:
+    std::size_t StopAt;
+    std::function<void()> AtStop;
+};
+
+class ProjectFileLoadProgressTest : public ::testing::Test
+{
+protected:
+    // Pages each with a text, short ones and ones longer than the reader's
+    // buffer, saved into a file of some megabytes.
+    ProjectFileLoadProgressTest()
+    {
+        auto source = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        for (int i = 0; i < 40; ++i)
+        {
+            WebHierarchicalElement* page = source->addPage(nullptr, nullptr, false);
+            auto* text = new StoredAttributesElement(ElementType::TextNode, page, nullptr);
+            text->stored().addStringW("Text", std::u16string(i % 3 == 0 ? 50000 : 9000, u'a' + i % 26).c_str());
+            text->drop();
+        }
+        EXPECT_TRUE(source->saveAs(Path, ProjectFile::ESF_EMBED_FILES));
+        Saved = savedBytes(source.get(), ProjectFile::ESF_EMBED_FILES);
+    }
+
+    ScopedStoredElementTypes Types;
+    filetest::TempFolder Folder;
+    const stringw Path = Folder.wide("large.qfdd");
+    Bytes Saved;
+};
+
+TEST_F(ProjectFileLoadProgressTest, ProgressOnlyGrowsReachesTheFileSizeAndTheLoadIsAsWithout)
+{
+    RecordingProgress progress;
+    auto loaded = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    ASSERT_EQ(loaded->loadFromFile(Path, &progress), ProjectFile::ELR_LOADED);
+
+    const s64 size = static_cast<s64>(Saved.size());
+    ASSERT_GT(progress.Calls.size(), 10u);
+    for (std::size_t i = 0; i < progress.Calls.size(); ++i)
+    {
+        EXPECT_EQ(progress.Calls[i].second, size) << i;
+        if (i > 0)
+        {
+            EXPECT_GT(progress.Calls[i].first, progress.Calls[i - 1].first) << i;
+        }
+    }
+    EXPECT_EQ(progress.Calls.back().first, size);
+    EXPECT_FALSE(loaded->wasLastLoadDamaged());
+    EXPECT_EQ(loaded->getFileName(), Path);
+    EXPECT_EQ(savedBytes(loaded.get(), ProjectFile::ESF_EMBED_FILES), Saved);
+}
+
+TEST_F(ProjectFileLoadProgressTest, AStoppedLoadIsCancelledAndFreesWhatItRead)
+{
+    std::size_t calls = 0;
+    {
+        RecordingProgress counting;
+        auto loaded = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        ASSERT_EQ(loaded->loadFromFile(Path, &counting), ProjectFile::ELR_LOADED);
+        calls = counting.Calls.size();
+    }
+    for (const std::size_t stopAt : {std::size_t{1}, calls / 2, calls})
+    {
+        SCOPED_TRACE(stopAt);
+        auto loaded = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        // A page read before the stop, held here to see whether the
+        // document and the reader let go of it.
+        kem::RefPtr<WebHierarchicalElement> readBeforeStop;
+        RecordingProgress progress(stopAt,
+                                   [&]
+                                   {
+                                       if (!loaded->getChildren().empty())
+                                           readBeforeStop = kem::RefPtr<WebHierarchicalElement>::share(
+                                               *loaded->getChildren().begin());
+                                   });
+        EXPECT_EQ(loaded->loadFromFile(Path, &progress), ProjectFile::ELR_CANCELLED);
+        EXPECT_EQ(progress.Calls.size(), stopAt);
+        EXPECT_TRUE(loaded->getChildren().empty());
+        EXPECT_TRUE(loaded->getFileName().empty());
+        EXPECT_FALSE(loaded->wasLastLoadDamaged());
+        if (stopAt > 1)
+        {
+            ASSERT_TRUE(readBeforeStop);
+            EXPECT_EQ(readBeforeStop->getParent(), nullptr);
+            EXPECT_EQ(readBeforeStop->getReferenceCount(), 1);
+        }
+    }
+}
+} // namespace
