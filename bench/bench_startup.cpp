@@ -1,121 +1,134 @@
-// Start-up of the editor as a user starts it: from launching the process to
-// its main window shown and painted, without the splash's 2 s wait
-// (QF_NO_SPLASH_WAIT=1), each launch with fresh per-user folders, i.e. an
-// empty site. Needs a display: scripts/run-with-display build/release/bench/bench_startup
-// Reports the median of 10 launches and the program's peak memory (RSS).
+// Start-up of the editor as a user starts it, without the splash's 2 s wait
+// (QF_NO_SPLASH_WAIT=1), each launch with fresh per-user folders. Needs a
+// display: scripts/run-with-display build/release/bench/bench_startup
+//
+// StartUpToMainWindowShown: from launching the process to its main window
+// shown and painted, i.e. an empty site. The median of 10 launches and the
+// program's peak memory (RSS).
+//
+// OpenLargeProjectToFirstPageShown: launching the program with a project of
+// about 100 MB named on its command line (1,000 pages of 20 texts, 100
+// embedded pictures of 900 KB), until the title names the file and the
+// first page's box is on the screen. Each of its 7 launches follows a plain
+// start measured as above; the counters give the plain start and the
+// open's own share (open minus plain start), all medians. The project is
+// built once, before the timing, and read from the system's file cache.
+// With QF_BENCH_SCREENSHOT=<file.png> the opened window is saved there.
 
-#include "support/wx/XProgramWindows.h"
+#include "BenchEditorSupport.h"
+#include "core/kemString.h"
+#include "core/kemUtf.h"
+#include "elements/WebDocumentImageNode.h"
+#include "model/projectfile/ProjectFileFormat.h"
+#include "model/richtext/WebDocumentTextNode.h"
+#include "model/site/WebDocument.h"
+#include "model/tree/ElementFactory.h"
+#include "model/tree/UndoManager.h"
+#include "render/wx/WebRendererWxWidgets.h"
+#include "support/ScopedRegistration.h"
+#include "support/model/ColouredBox.h"
+// After the program's headers: X11 defines None, a name they use.
+#include "LaunchedEditor.h"
 
 #include <benchmark/benchmark.h>
+#include <wx/image.h>
 
-#include <csignal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <spawn.h>
+#include <functional>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace
 {
 namespace fs = std::filesystem;
+using benchlaunch::LaunchedEditor;
 
-// Peak resident memory of process pid in KiB, or 0.
-long peakResidentKiB(pid_t pid)
+// One connection for every launch: with no client left, Xvfb resets itself
+// and refuses the next connection for a moment.
+const xprogram::XConnection& display()
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-    {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return 0;
+    static const xprogram::XConnection x;
+    return x;
 }
 
-// The server keeps no contents for the program's windows: the middle of the
-// main window is black until the program has painted it.
-bool painted(const xprogram::XConnection& x, Window window)
+// Seconds from launching the program with arguments until shown holds for
+// its main window, or a negative number when it did not start or shown did
+// not come within 30 s (said on stderr). The program runs on afterwards
+// for settled, and ends with it.
+double secondsUntil(const fs::path& home, const std::vector<std::string>& arguments,
+                    const std::function<bool(Window)>& shown, const std::function<void(pid_t, Window)>& settled)
 {
-    const auto size = x.size(window);
-    if (!size)
-        return false;
-    const auto middle = x.pixel(window, size->first / 2, size->second / 2);
-    return middle && *middle != 0;
+    static int launches = 0;
+    ++launches;
+    const xprogram::XConnection& x = display();
+    const auto begin = xprogram::Clock::now();
+    LaunchedEditor editor(home, arguments);
+    if (editor.failure() != 0)
+    {
+        std::fprintf(stderr, "launch %d: could not start the program (%s)\n", launches,
+                     std::strerror(editor.failure()));
+        return -1;
+    }
+    Window main = None;
+    const bool came = xprogram::waitFor(
+        [&]
+        {
+            main = x.findWindow(editor.pid(), xprogram::EWindowKind::Normal);
+            return main != None && shown(main);
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(5));
+    const auto end = xprogram::Clock::now();
+    if (!came)
+    {
+        std::fprintf(stderr, "launch %d: not shown within 30 s\n", launches);
+        return -1;
+    }
+    settled(editor.pid(), main);
+    return std::chrono::duration<double>(end - begin).count();
+}
+
+fs::path freshHome()
+{
+    return fs::temp_directory_path() / ("qf-bench-startup-" + std::to_string(::getpid()));
+}
+
+// The plain start's test: the main window painted.
+bool mainWindowPainted(Window main)
+{
+    return benchlaunch::painted(display(), main);
 }
 
 void StartUpToMainWindowShown(benchmark::State& state)
 {
-    // One connection for every repetition: with no client left, Xvfb resets
-    // itself and refuses the next connection for a moment.
-    static const xprogram::XConnection x;
-    if (!x.get())
+    if (!display().get())
     {
         std::fprintf(stderr, "no display\n");
         state.SkipWithError("no display: run under scripts/run-with-display");
         return;
     }
-    const fs::path home = fs::temp_directory_path() / ("qf-bench-startup-" + std::to_string(::getpid()));
+    const fs::path home = freshHome();
     double peakMiB = 0;
-    static int launches = 0;
     for (auto _ : state)
     {
-        fs::remove_all(home);
-        fs::create_directories(home);
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry)
+        const double seconds = secondsUntil(home, {}, mainWindowPainted,
+                                            [&](pid_t pid, Window)
+                                            {
+                                                // The peak once it has painted all of its window
+                                                // and settled, outside the time measured.
+                                                std::this_thread::sleep_for(std::chrono::seconds(1));
+                                                peakMiB = std::max(peakMiB, benchlaunch::peakResidentKiB(pid) / 1024.0);
+                                            });
+        if (seconds < 0)
         {
-            const std::string text = *entry;
-            if (text.rfind("XDG_", 0) != 0 && text.rfind("HOME=", 0) != 0)
-                environment.push_back(text);
-        }
-        environment.push_back("HOME=" + home.string());
-        environment.push_back("QF_NO_SPLASH_WAIT=1");
-        std::vector<char*> envp;
-        for (std::string& text : environment)
-            envp.push_back(text.data());
-        envp.push_back(nullptr);
-        char program[] = QF_EDITOR_EXECUTABLE;
-        char* argv[] = {program, nullptr};
-
-        ++launches;
-        const auto begin = xprogram::Clock::now();
-        pid_t child = -1;
-        if (const int failed = posix_spawn(&child, program, nullptr, nullptr, argv, envp.data()); failed != 0)
-        {
-            std::fprintf(stderr, "launch %d: could not start the program (%s)\n", launches, std::strerror(failed));
-            state.SkipWithError("could not start the program");
-            break;
-        }
-        Window main = None;
-        const bool shown = xprogram::waitFor(
-            [&]
-            {
-                main = x.findWindow(child, xprogram::EWindowKind::Normal);
-                return main != None && painted(x, main);
-            },
-            std::chrono::seconds(30), std::chrono::milliseconds(5));
-        const auto end = xprogram::Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
-        // The started program's peak, once it has painted all of its window
-        // and settled, outside the time measured.
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        peakMiB = std::max(peakMiB, peakResidentKiB(child) / 1024.0);
-        ::kill(child, SIGTERM);
-        ::waitpid(child, nullptr, 0);
-        if (!shown)
-        {
-            std::fprintf(stderr, "launch %d: no main window within 30 s\n", launches);
             state.SkipWithError("the main window was not shown within 30 s");
             break;
         }
+        state.SetIterationTime(seconds);
     }
     fs::remove_all(home);
     state.counters["peak_rss_MiB"] = peakMiB;
@@ -125,6 +138,160 @@ BENCHMARK(StartUpToMainWindowShown)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// The large project: what a user who has worked on a site for a long time
+// opens. Built once, by the program's own classes, with every picture held
+// by the toolkit's renderer so that saving embeds it.
+class LargeProject
+{
+public:
+    static constexpr int pageCount = 1000;
+    static constexpr int textsPerPage = 20;
+    static constexpr int pictureCount = 100;
+    // Noise does not compress: 548 x 548 RGB is a PNG of about 900 KB.
+    static constexpr int pictureSide = 548;
+    // The first page's box, in a colour nothing else on the screen has.
+    static constexpr kem::u32 boxColour = 0xffc83296;
+    static constexpr int boxWidth = 360;
+    static constexpr int boxHeight = 240;
+
+    LargeProject()
+    {
+        char pattern[] = "/tmp/qf-bench-open-XXXXXX";
+        Folder = ::mkdtemp(pattern);
+        if (!benchsupport::startGui())
+            return;
+        kem::render::WebRendererWxWidgets renderer;
+        ScopedRegistration<kem::render::WebRenderer> registered(kem::render::globalRendererSlot, &renderer);
+        makePictures();
+
+        auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+        WebHierarchicalElement* first = project->addPage(nullptr, nullptr, false);
+        first->setName(u"index.html");
+        addColouredBox(first, 40, 30, boxWidth, boxHeight, boxColour);
+        addText(first, u"Welcome to the site.");
+        addPicture(first, 0, 420, 30);
+        WebHierarchicalElement* folder = nullptr;
+        for (int p = 1; p < pageCount; ++p)
+        {
+            if (p % 100 == 1)
+                folder = project->addFolder(nullptr, nullptr);
+            // Made and filled while detached: addPage's unique names and Id
+            // checks against the whole project take minutes for 1,000 pages.
+            auto page = kem::RefPtr<WebHierarchicalElement>::adopt(
+                createElementByType(p % 2 == 0 ? ElementType::ResponsivePage : ElementType::Page, nullptr, nullptr));
+            page->setName(kem::core::utf8ToWide(("page" + std::to_string(p) + ".html").c_str()));
+            addPicture(page.get(), p % pictureCount, 20, 20);
+            for (int t = 0; t < textsPerPage; ++t)
+                addText(page.get(), u"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod "
+                                    u"tempor incididunt ut labore et dolore magna aliqua.");
+            folder->addChild(page.get(), nullptr);
+        }
+        Path = Folder + "/site.qfdd";
+        if (!project->saveAs(kem::core::utf8ToWide(Path.c_str()), ProjectFile::ESF_EMBED_FILES))
+            Path.clear();
+        project.reset();
+        UndoManager::destroyInstance();
+    }
+    ~LargeProject() { fs::remove_all(Folder); }
+
+    // Empty when the project could not be made.
+    std::string Path;
+    std::string Folder;
+
+private:
+    std::string picturePath(int i) const { return Folder + "/pictures/picture" + std::to_string(i) + ".png"; }
+
+    void makePictures() const
+    {
+        fs::create_directories(Folder + "/pictures");
+        kem::u32 noise = 1;
+        for (int i = 0; i < pictureCount; ++i)
+        {
+            wxImage picture(pictureSide, pictureSide, false);
+            unsigned char* rgb = picture.GetData();
+            for (long b = 0; b < 3L * pictureSide * pictureSide; ++b)
+            {
+                noise = noise * 1664525u + 1013904223u;
+                rgb[b] = static_cast<unsigned char>(noise >> 24);
+            }
+            picture.SaveFile(wxString::FromUTF8(picturePath(i)), wxBITMAP_TYPE_PNG);
+        }
+    }
+
+    static void addText(WebHierarchicalElement* page, const char16_t* words)
+    {
+        auto* text = static_cast<WebDocumentTextNode*>(createElementByType(ElementType::TextNode, page, nullptr));
+        text->drop();
+        text->insertText(kem::core::stringw(words), 0, nullptr);
+    }
+
+    void addPicture(WebHierarchicalElement* page, int i, int x, int y) const
+    {
+        auto* picture = static_cast<WebDocumentImageNode*>(createElementByType(ElementType::Image, page, nullptr));
+        picture->drop();
+        picture->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
+        picture->setPosition(x, y, nullptr);
+        picture->setSize(200, 150, nullptr);
+        picture->setImageNameWithUndo(kem::core::utf8ToWide(picturePath(i).c_str()), nullptr);
+    }
+};
+
+void OpenLargeProjectToFirstPageShown(benchmark::State& state)
+{
+    if (!display().get())
+    {
+        std::fprintf(stderr, "no display\n");
+        state.SkipWithError("no display: run under scripts/run-with-display");
+        return;
+    }
+    static const LargeProject project;
+    if (project.Path.empty())
+    {
+        state.SkipWithError("the project could not be made");
+        return;
+    }
+    const fs::path home = freshHome();
+    const std::string title = "Quillfold - " + project.Path;
+    const unsigned long boxRgb = LargeProject::boxColour & 0xffffff;
+    const long boxArea = long(LargeProject::boxWidth) * LargeProject::boxHeight;
+    // The title is set once the project is in; then the page must really
+    // have been painted: nearly all of its box on the screen.
+    const auto firstPageShown = [&](Window main)
+    {
+        const xprogram::XConnection& x = display();
+        return x.utf8Text(main, "_NET_WM_NAME") == title && x.pixelsOfColour(main, boxRgb) >= boxArea * 9 / 10;
+    };
+    const auto nothingMore = [](pid_t, Window) {};
+    const char* screenshot = std::getenv("QF_BENCH_SCREENSHOT");
+    for (auto _ : state)
+    {
+        const double plain = secondsUntil(home, {}, mainWindowPainted, nothingMore);
+        const double open =
+            secondsUntil(home, {project.Path}, firstPageShown,
+                         [&](pid_t, Window main)
+                         {
+                             if (screenshot)
+                                 display().capture(main).SaveFile(wxString::FromUTF8(screenshot), wxBITMAP_TYPE_PNG);
+                         });
+        if (plain < 0 || open < 0)
+        {
+            state.SkipWithError("the program did not show its window or the first page within 30 s");
+            break;
+        }
+        state.SetIterationTime(open);
+        state.counters["plain_start_ms"] = plain * 1000;
+        state.counters["open_minus_start_ms"] = (open - plain) * 1000;
+    }
+    fs::remove_all(home);
+    state.counters["MB"] = static_cast<double>(fs::file_size(project.Path)) / 1e6;
+}
+BENCHMARK(OpenLargeProjectToFirstPageShown)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 } // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the renderer tests: both real renderers by name, an offscreen
-// canvas the test owns, and pixel reading.
+// Shared by the renderer tests: both real renderers by name, a counter of the
+// toolkit's decodes, an offscreen canvas the test owns, and pixel reading.
 
 #include "BrowserLineHeight.h"
 #include "render/ScopedRenderTarget.h"
@@ -37,6 +37,35 @@ enum class Kind
 {
     DeviceContext,
     GraphicsContext,
+};
+
+// Takes no file, but counts how often the toolkit offered it one: every file
+// handed to the toolkit is offered to each handler before one decodes it.
+class CountingImageHandler : public wxImageHandler
+{
+public:
+    CountingImageHandler()
+    {
+        SetName(wxS("Quillfold test counter"));
+        SetExtension(wxS("counted"));
+        SetType(static_cast<wxBitmapType>(wxBITMAP_TYPE_MAX + 2));
+    }
+    int offered = 0;
+
+protected:
+    bool DoCanRead(wxInputStream&) override
+    {
+        ++offered;
+        return false;
+    }
+};
+
+// Puts the counter first in the toolkit's list for one test.
+struct ScopedCountingHandler
+{
+    ScopedCountingHandler() : handler(new CountingImageHandler) { wxImage::InsertHandler(handler); }
+    ~ScopedCountingHandler() { wxImage::RemoveHandler(handler->GetName()); }
+    CountingImageHandler* handler; // owned by the toolkit's list
 };
 
 // A fixture's first base: starts the toolkit before members that need it

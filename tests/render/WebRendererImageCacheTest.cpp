@@ -281,38 +281,6 @@ TEST(RendererSvgFiles, LoadSvgFileReadsTheDrawingByItsExactPath)
 
 // --- raster files ---
 
-namespace
-{
-// Takes no file, but counts how often the toolkit offered it one: every file
-// handed to the toolkit is offered to each handler before one decodes it.
-class CountingImageHandler : public wxImageHandler
-{
-public:
-    CountingImageHandler()
-    {
-        SetName(wxS("Quillfold test counter"));
-        SetExtension(wxS("counted"));
-        SetType(static_cast<wxBitmapType>(wxBITMAP_TYPE_MAX + 2));
-    }
-    int offered = 0;
-
-protected:
-    bool DoCanRead(wxInputStream&) override
-    {
-        ++offered;
-        return false;
-    }
-};
-
-// Puts the counter first in the toolkit's list for one test.
-struct ScopedCountingHandler
-{
-    ScopedCountingHandler() : handler(new CountingImageHandler) { wxImage::InsertHandler(handler); }
-    ~ScopedCountingHandler() { wxImage::RemoveHandler(handler->GetName()); }
-    CountingImageHandler* handler; // owned by the toolkit's list
-};
-} // namespace
-
 TEST(RendererRasterFiles, HugeDeclaredSizeIsRefusedBeforeTheToolkitSeesTheFile)
 {
     ASSERT_TRUE(wxtest::ensureGui());
@@ -321,7 +289,7 @@ TEST(RendererRasterFiles, HugeDeclaredSizeIsRefusedBeforeTheToolkitSeesTheFile)
     std::filesystem::copy_file(std::string(QF_TEST_DATA_DIR) + "/images/declares-100000x100000.png",
                                folder.path("bomb.png"));
     savePng(folder.path("small.png"), 3, 2, 10);
-    ScopedCountingHandler counter;
+    rendertest::ScopedCountingHandler counter;
     WebRendererWxWidgets renderer;
 
     EXPECT_EQ(renderer.getImage(folder.wide("bomb.png"), true), nullptr);
@@ -332,8 +300,40 @@ TEST(RendererRasterFiles, HugeDeclaredSizeIsRefusedBeforeTheToolkitSeesTheFile)
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->getWidth(), 3);
     EXPECT_EQ(small->getHeight(), 2);
+    u32 argb = 0;
+    small->getPixel(0, 0, argb);
+    EXPECT_EQ((argb >> 16) & 0xff, 10u);
     EXPECT_GT(counter.handler->offered, 0);
     EXPECT_EQ(renderer.getCachedImageCount(), 1u);
+}
+
+// A file is known by its header until its pixels are needed: a PNG whose
+// body is broken loads with the size it declares and, once used, holds no
+// pixels and draws nothing, where a file that decodes keeps its size.
+TEST(RendererRasterFiles, PictureWhoseBodyIsBrokenTurnsEmptyWhenFirstUsed)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    filetest::TempFolder folder;
+    savePng(folder.path("sound.png"), 7, 5, 10);
+    const auto length = std::filesystem::file_size(folder.path("sound.png"));
+    std::filesystem::copy_file(folder.path("sound.png"), folder.path("broken.png"));
+    // The signature and the header chunk (33 bytes) stay; the picture data goes.
+    std::filesystem::resize_file(folder.path("broken.png"), 40);
+    ASSERT_GT(length, 40u);
+    WebRendererWxWidgets renderer;
+
+    for (const char* name : {"sound.png", "broken.png"})
+    {
+        SCOPED_TRACE(name);
+        auto* picture = dynamic_cast<WebImageWxWidgets*>(renderer.getImage(folder.wide(name), true));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->getWidth(), 7);
+        EXPECT_EQ(picture->getHeight(), 5);
+        const bool sound = std::string(name) == "sound.png";
+        EXPECT_EQ(picture->getBitmap() != nullptr, sound);
+        EXPECT_EQ(picture->getWidth(), sound ? 7 : 0);
+        EXPECT_EQ(picture->getHeight(), sound ? 5 : 0);
+    }
 }
 
 // --- placeholder pictures ---

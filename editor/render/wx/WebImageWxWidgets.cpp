@@ -1,6 +1,7 @@
 #include "render/wx/WebImageWxWidgets.h"
 
 #include "render/VectorLoops.h"
+#include "render/wx/WebRendererWxWidgets.h"
 #include "render/wx/WxText.h"
 
 #include <wx/bitmap.h>
@@ -81,25 +82,74 @@ WebImageWxWidgets::WebImageWxWidgets(const wxImage& source, const kem::core::str
         buildDisplayBitmap();
 }
 
+WebImageWxWidgets::WebImageWxWidgets(const kem::core::stringw& path, s32 declaredWidth, s32 declaredHeight)
+    : WebImage(false), undecoded(true), declaredWidth(declaredWidth), declaredHeight(declaredHeight)
+{
+    setDebugName("WebImageWxWidgets");
+    fileName = path;
+}
+
 WebImageWxWidgets::~WebImageWxWidgets() = default;
+
+void WebImageWxWidgets::decodeIfPending() const
+{
+    if (!undecoded)
+        return;
+    // Reading the file is no change a caller can see: the picture is the one
+    // the file held when it was loaded, so const callers may trigger it.
+    auto* self = const_cast<WebImageWxWidgets*>(this);
+    self->undecoded = false;
+    wxImage pixels;
+    // A body that disagrees with its header counts as broken: callers may
+    // already have sized their buffers by the declared size.
+    if (WebRendererWxWidgets::readRasterFile(fileName, pixels) && pixels.GetWidth() == declaredWidth &&
+        pixels.GetHeight() == declaredHeight)
+        self->image = pixels;
+    if (!withoutBitmap)
+        self->buildDisplayBitmap();
+}
 
 s32 WebImageWxWidgets::getWidth() const
 {
+    if (undecoded)
+        return declaredWidth;
     return image.IsOk() ? image.GetWidth() : 0;
 }
 
 s32 WebImageWxWidgets::getHeight() const
 {
+    if (undecoded)
+        return declaredHeight;
     return image.IsOk() ? image.GetHeight() : 0;
 }
 
 bool WebImageWxWidgets::hasAlpha() const
 {
+    decodeIfPending();
     return image.IsOk() && image.HasAlpha();
+}
+
+const wxImage& WebImageWxWidgets::getWxImage() const
+{
+    decodeIfPending();
+    return image;
+}
+
+wxBitmap* WebImageWxWidgets::getBitmap()
+{
+    decodeIfPending();
+    return bitmap.get();
+}
+
+bool WebImageWxWidgets::beginPixelWrite()
+{
+    decodeIfPending();
+    return true;
 }
 
 bool WebImageWxWidgets::saveToFile(const kem::core::stringw& path)
 {
+    decodeIfPending();
     if (!image.IsOk())
         return false;
     const wxString wxPath = toWx(path);
@@ -113,6 +163,7 @@ bool WebImageWxWidgets::saveToFile(const kem::core::stringw& path)
 
 void WebImageWxWidgets::endPixelWrite()
 {
+    decodeIfPending();
     // Every bitmap made from the old pixels goes, whether or not the image
     // has a display bitmap: the graphics-context renderer draws images
     // without one from their graphics and sized bitmaps.
@@ -124,6 +175,7 @@ void WebImageWxWidgets::endPixelWrite()
 
 void WebImageWxWidgets::setPixel(s32 x, s32 y, u32 argb)
 {
+    decodeIfPending();
     if (!image.IsOk())
         return;
     // SetRGB/SetAlpha unshare pixels that are still shared with another wxImage.
@@ -135,6 +187,7 @@ void WebImageWxWidgets::setPixel(s32 x, s32 y, u32 argb)
 
 void WebImageWxWidgets::getPixel(s32 x, s32 y, u32& argb) const
 {
+    decodeIfPending();
     if (!image.IsOk())
         return;
     const u32 alpha = image.HasAlpha() ? image.GetAlpha(x, y) : 255u;
@@ -144,6 +197,7 @@ void WebImageWxWidgets::getPixel(s32 x, s32 y, u32& argb) const
 
 void WebImageWxWidgets::readPixels(u32* argb) const
 {
+    decodeIfPending();
     if (!image.IsOk())
         return;
     joinPixels(image.GetData(), image.HasAlpha() ? image.GetAlpha() : nullptr, argb,
@@ -152,6 +206,7 @@ void WebImageWxWidgets::readPixels(u32* argb) const
 
 void WebImageWxWidgets::writePixels(const u32* argb)
 {
+    decodeIfPending();
     if (!image.IsOk())
         return;
     // The pixels may still be shared with another toolkit image.
@@ -162,6 +217,10 @@ void WebImageWxWidgets::writePixels(const u32* argb)
 
 void WebImageWxWidgets::blit(s32 x, s32 y, WebImage* source, const u8* alphaOverride)
 {
+    // Both sizes clip the copy, so both must be the decoded ones.
+    decodeIfPending();
+    if (auto* wxSource = dynamic_cast<WebImageWxWidgets*>(source))
+        wxSource->decodeIfPending();
     copyPixels(x, y, source, alphaOverride);
 }
 
@@ -179,6 +238,7 @@ void WebImageWxWidgets::blitScaled(s32 x, s32 y, s32 width, s32 height, WebImage
 
 void WebImageWxWidgets::syncImageFromBitmap()
 {
+    decodeIfPending();
     if (!bitmap || !bitmap->IsOk())
         return;
     wxImage drawn = bitmap->ConvertToImage();
@@ -192,6 +252,7 @@ void WebImageWxWidgets::syncImageFromBitmap()
 
 wxBitmap* WebImageWxWidgets::getBitmapForSize(s32 width, s32 height, s32 frame)
 {
+    decodeIfPending();
     if (width == getWidth() && height == getHeight())
         return bitmap.get();
     if (!isImageSizeAllowed(width, height))
@@ -206,6 +267,7 @@ wxBitmap* WebImageWxWidgets::getBitmapForSize(s32 width, s32 height, s32 frame)
 
 wxImage WebImageWxWidgets::makeScaledImage(s32 width, s32 height) const
 {
+    decodeIfPending();
     if (!image.IsOk() || !isImageSizeAllowed(width, height))
         return wxImage();
     return image.Scale(width, height, wxIMAGE_QUALITY_HIGH);
@@ -215,6 +277,7 @@ void WebImageWxWidgets::setImage(const wxImage& source)
 {
     clearSizedBitmaps();
     deleteDisplayBitmaps();
+    undecoded = false;
     image = source;
     buildDisplayBitmap();
 }

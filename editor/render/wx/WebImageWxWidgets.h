@@ -37,13 +37,19 @@ public:
     // Shares the pixels of `source` and builds the display bitmap unless
     // withoutBitmap is set or source is not valid.
     WebImageWxWidgets(const wxImage& source, const kem::core::stringw& name, bool withoutBitmap, bool autoRelease);
+    // The raster file at `path`, whose header declares width x height: its
+    // pixels and display bitmap are read on first use (any call that needs
+    // them), so a project full of pictures opens without decoding those no
+    // page shows yet. Until then the size is the declared one; a body that
+    // then fails to decode leaves an image without pixels (size 0 x 0).
+    WebImageWxWidgets(const kem::core::stringw& path, s32 declaredWidth, s32 declaredHeight);
     ~WebImageWxWidgets() override;
 
     s32 getWidth() const override;
     s32 getHeight() const override;
     bool hasAlpha() const override;
     bool saveToFile(const kem::core::stringw& path) override;
-    bool beginPixelWrite() override { return true; }
+    bool beginPixelWrite() override;
     void endPixelWrite() override;
     void setPixel(s32 x, s32 y, u32 argb) override;
     void getPixel(s32 x, s32 y, u32& argb) const override;
@@ -55,14 +61,14 @@ public:
 
     // The display bitmap, or null (made without one, or no valid pixels).
     // An SVG image answers a bitmap of the size set by setRequestedSize.
-    virtual wxBitmap* getBitmap() { return bitmap.get(); }
+    virtual wxBitmap* getBitmap();
     // A bitmap of width x height, made once per size and remembered with
     // `frame` as its last use; the display bitmap for the image's own size.
     // Null for an empty or over-large size (see isImageSizeAllowed).
     virtual wxBitmap* getBitmapForSize(s32 width, s32 height, s32 frame);
     virtual bool isSVG() const { return false; }
 
-    const wxImage& getWxImage() const { return image; }
+    const wxImage& getWxImage() const;
     // Replaces the pixels and rebuilds the display bitmap (whatever
     // withoutBitmap says); every derived bitmap is discarded.
     void setImage(const wxImage& source);
@@ -96,7 +102,15 @@ protected:
     // the list grows.
     std::vector<SChangedBitmap> sizedBitmaps;
 
+    // Reads the file of an image made by the file constructor, once; every
+    // accessor that needs pixels or bitmaps calls it first.
+    void decodeIfPending() const;
+
 private:
     void buildDisplayBitmap();
+
+    bool undecoded = false;
+    s32 declaredWidth = 0;
+    s32 declaredHeight = 0;
 };
 } // namespace kem::render

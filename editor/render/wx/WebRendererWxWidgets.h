@@ -105,6 +105,10 @@ public:
     // is saved in the private temporary folder as
     // <base>_<w>x<h>_<hash of the full source path>.<ext>.
     WebImage* loadImageFile(const kem::core::stringw& path, bool offerReduce) override;
+    // Loads a raster file by its exact path without showing toolkit errors;
+    // false for a missing, unreadable, unsupported or over-large picture.
+    // Pictures loaded from files read their pixels through it on first use.
+    static bool readRasterFile(const kem::core::stringw& path, wxImage& image);
 
     // --- mapping from document to target pixels ---
     // The integer forms saturate at the int limits; the 64-bit forms below
@@ -200,9 +204,6 @@ protected:
     // The display bitmap of a target image, or null (not a toolkit image,
     // an SVG, or no display bitmap).
     static wxBitmap* targetBitmap(WebImage* target);
-    // Loads a raster file by its exact path without showing toolkit errors;
-    // false for a missing, unreadable, unsupported or over-large picture.
-    static bool readRasterFile(const kem::core::stringw& path, wxImage& image);
     // The polygon's mapped, rounded points as a region (odd-even rule), and
     // the target rectangle less that polygon.
     wxRegion makePolygonRegion(const kem::core::array<kem::core::position2df>& points) const;

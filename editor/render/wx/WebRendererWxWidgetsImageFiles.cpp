@@ -78,6 +78,42 @@ bool isDeclaredSizeAllowed(wxInputStream& stream)
     return true;
 }
 
+// Hands `read` the file at the exact path (a regular file) as a toolkit
+// stream, with the toolkit's messages silenced; false when it does not open.
+template <class Read> bool readFileStream(const stringw& path, Read read)
+{
+    s32 size = 0;
+    kem::platform::UniqueFile file =
+        kem::platform::openRegularFile(path, kem::platform::EFileAccess::Read, false, size);
+    if (!file)
+        return false;
+    wxLogNull noToolkitMessages;
+    wxFFileInputStream stream(file.release()); // takes the file over
+    return stream.IsOk() && read(stream);
+}
+
+// The size a PNG or JPEG file declares, read without decoding it: for these
+// two formats the header states exactly the size the toolkit decodes. Other
+// formats (several pictures in one file, no header the reader knows) answer
+// false and are decoded at once, as are headers that do not read.
+bool readTrustedHeaderSize(const stringw& path, s32& width, s32& height)
+{
+    return readFileStream(path,
+                          [&width, &height](wxInputStream& stream)
+                          {
+                              ToolkitReadStream reader(stream);
+                              const kem::core::SImageHeaderSize declared = kem::core::readImageHeaderSize(&reader);
+                              if (declared.status != kem::core::EImageHeaderStatus::Known ||
+                                  (declared.format != kem::core::EImageHeaderFormat::Png &&
+                                   declared.format != kem::core::EImageHeaderFormat::Jpeg) ||
+                                  !isImageSizeAllowed(declared.width, declared.height))
+                                  return false;
+                              width = static_cast<s32>(declared.width);
+                              height = static_cast<s32>(declared.height);
+                              return true;
+                          });
+}
+
 // 32-bit FNV-1a over the UTF-16 units: short, stable between runs, enough to
 // keep the copies of equally named pictures from different folders apart.
 u32 pathHash(const stringw& path)
@@ -157,22 +193,18 @@ bool WebRendererWxWidgets::saveOffscreen(const stringw& path)
 
 bool WebRendererWxWidgets::readRasterFile(const stringw& path, wxImage& image)
 {
-    s32 size = 0;
-    kem::platform::UniqueFile file =
-        kem::platform::openRegularFile(path, kem::platform::EFileAccess::Read, false, size);
-    if (!file)
-        return false;
-    wxLogNull noToolkitMessages;
-    wxFFileInputStream stream(file.release()); // takes the file over
-    if (!stream.IsOk() || !isDeclaredSizeAllowed(stream))
-        return false;
-    wxImage loaded;
-    if (!loaded.LoadFile(stream, wxBITMAP_TYPE_ANY) || !loaded.IsOk())
-        return false;
-    if (!isImageSizeAllowed(loaded.GetWidth(), loaded.GetHeight()))
-        return false;
-    image = loaded;
-    return true;
+    return readFileStream(path,
+                          [&image](wxInputStream& stream)
+                          {
+                              if (!isDeclaredSizeAllowed(stream))
+                                  return false;
+                              wxImage loaded;
+                              if (!loaded.LoadFile(stream, wxBITMAP_TYPE_ANY) || !loaded.IsOk() ||
+                                  !isImageSizeAllowed(loaded.GetWidth(), loaded.GetHeight()))
+                                  return false;
+                              image = loaded;
+                              return true;
+                          });
 }
 
 void WebRendererWxWidgets::loadImage(WebImage* image)
@@ -249,12 +281,23 @@ WebImage* WebRendererWxWidgets::loadImageFile(const stringw& path, bool offerRed
         }
     }
 
+    // A picture whose header can be trusted is decoded when first used. Its
+    // file is then only known to exist with a sound header: one whose body
+    // is broken loads as an image that turns empty when used, where a full
+    // decode would have refused it here.
     wxImage pixels;
-    if (!readRasterFile(path, pixels))
-        return nullptr;
+    bool decoded = false;
+    s32 width = 0;
+    s32 height = 0;
+    if (!readTrustedHeaderSize(path, width, height))
+    {
+        if (!readRasterFile(path, pixels))
+            return nullptr;
+        decoded = true;
+        width = pixels.GetWidth();
+        height = pixels.GetHeight();
+    }
     stringw name = path;
-    const s32 width = pixels.GetWidth();
-    const s32 height = pixels.GetHeight();
     if (offerReduce && static_cast<s64>(width) * height > ReduceThresholdPixels)
     {
         s32 newWidth = 0;
@@ -271,6 +314,9 @@ WebImage* WebRendererWxWidgets::loadImageFile(const stringw& path, bool offerRed
         }
         if (decideReduce(path, width, height))
         {
+            if (!decoded && !readRasterFile(path, pixels))
+                return nullptr;
+            decoded = true;
             pixels = pixels.Scale(newWidth, newHeight, wxIMAGE_QUALITY_HIGH);
             pixels.SetOption(wxIMAGE_OPTION_QUALITY, wxString("92"));
             // The private folder is ours alone, but a planted link must
@@ -279,6 +325,8 @@ WebImage* WebRendererWxWidgets::loadImageFile(const stringw& path, bool offerRed
                 name = reducedPath;
         }
     }
+    if (!decoded)
+        return new WebImageWxWidgets(path, width, height);
     return new WebImageWxWidgets(pixels, name, false, false);
 }
 

@@ -8,6 +8,7 @@
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
+#include "support/model/ColouredBox.h"
 #include "support/wx/WxTestGui.h"
 #include "support/wx/XProgramWindows.h"
 
@@ -33,31 +34,12 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
 namespace startedtest
 {
 namespace fs = std::filesystem;
 using xprogram::EWindowKind;
 using xprogram::waitFor;
 using xprogram::XConnection;
-
-// A layout container at a fixed place and size, filled with colour: what
-// the started program's cases find on screen and in the published page.
-inline WebDocumentNode* addColouredBox(WebHierarchicalElement* page, int x, int y, int width, int height,
-                                       kem::u32 colour)
-{
-    auto* box = static_cast<WebDocumentNode*>(createElementByType(ElementType::ResponsiveContainer, page, nullptr));
-    box->drop();
-    box->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
-    box->setSizeXInPercent(false, nullptr);
-    box->setSizeYInPercent(false, nullptr);
-    box->setPosition(x, y, nullptr);
-    box->setSize(width, height, nullptr);
-    box->setBackgroundColor(colour, nullptr);
-    box->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
-    return box;
-}
 
 // A large project saved at path: index.html, then pages that are never laid
 // out, each with a text of 40000 characters (80 KB in the file apiece).
@@ -185,14 +167,7 @@ protected:
     void start(const std::vector<std::string>& arguments = {}, const std::vector<std::string>& extraEnvironment = {})
     {
         // The program's own settings and caches stay inside the test's folder.
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry)
-        {
-            const std::string text = *entry;
-            if (text.rfind("XDG_", 0) != 0 && text.rfind("HOME=", 0) != 0)
-                environment.push_back(text);
-        }
-        environment.push_back("HOME=" + Home.string());
+        std::vector<std::string> environment = xprogram::environmentWithHome(Home.string());
         environment.push_back("XDG_CONFIG_HOME=" + (Home / "config").string());
         environment.push_back("XDG_DATA_HOME=" + (Home / "data").string());
         environment.push_back("XDG_CACHE_HOME=" + (Home / "cache").string());

@@ -7,8 +7,8 @@
 
 #include <wx/image.h>
 
-#include <X11/Xlib.h>
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -22,6 +22,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+extern char** environ;
 
 namespace xprogram
 {
@@ -212,6 +214,25 @@ public:
         return std::pair{attributes.width, attributes.height};
     }
 
+    // How many of the window's pixels are exactly rgb (0xRRGGBB); 0 when
+    // the window is gone. Without a picture made of it, so that it can be
+    // asked many times a second.
+    long pixelsOfColour(Window window, unsigned long rgb) const
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(Handle, window, &attributes))
+            return 0;
+        XImage* shot = XGetImage(Handle, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (!shot)
+            return 0;
+        long count = 0;
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+                count += (XGetPixel(shot, x, y) & 0xffffff) == rgb;
+        XDestroyImage(shot);
+        return count;
+    }
+
     wxImage capture(Window window) const
     {
         XWindowAttributes attributes;
@@ -236,6 +257,21 @@ public:
 private:
     Display* Handle;
 };
+
+// The caller's environment with HOME set to home and no XDG_ entries of
+// its own: the program's settings and caches go below home.
+inline std::vector<std::string> environmentWithHome(const std::string& home)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+    {
+        const std::string text = *entry;
+        if (text.rfind("XDG_", 0) != 0 && text.rfind("HOME=", 0) != 0)
+            environment.push_back(text);
+    }
+    environment.push_back("HOME=" + home);
+    return environment;
+}
 
 // Polls condition until it holds or limit has passed; false on time-out.
 inline bool waitFor(const std::function<bool()>& condition, Clock::duration limit,

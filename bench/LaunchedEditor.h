@@ -1,0 +1,100 @@
+#pragma once
+
+// The editor launched as a user launches it, for the benchmarks that time
+// it through the X server: each launch with fresh per-user folders and
+// without the splash's 2 s wait (QF_NO_SPLASH_WAIT=1). Needs
+// QF_EDITOR_EXECUTABLE and a display.
+
+#include "support/wx/XProgramWindows.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace benchlaunch
+{
+namespace fs = std::filesystem;
+
+// Peak resident memory of process pid in KiB, or 0.
+inline long peakResidentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+// The server keeps no contents for the program's windows: a window is black
+// until the program has painted it. Its corners and the middle of its left
+// part are looked at: the new-site dialog of a plain start stands over the
+// middle of the main window, and shows black there until it is painted.
+inline bool painted(const xprogram::XConnection& x, Window window)
+{
+    const auto size = x.size(window);
+    if (!size)
+        return false;
+    const auto [w, h] = *size;
+    for (const auto& [px, py] :
+         {std::pair{2, 2}, std::pair{w - 3, 2}, std::pair{2, h - 3}, std::pair{w - 3, h - 3}, std::pair{w / 8, h / 2}})
+    {
+        const auto colour = x.pixel(window, px, py);
+        if (!colour || *colour == 0)
+            return false;
+    }
+    return true;
+}
+
+// One run of the program; ended (SIGTERM, then waited for) when it goes.
+class LaunchedEditor
+{
+public:
+    // home is emptied and becomes the program's HOME; arguments follow the
+    // program's name. failure() tells whether it started.
+    LaunchedEditor(const fs::path& home, const std::vector<std::string>& arguments)
+    {
+        fs::remove_all(home);
+        fs::create_directories(home);
+        std::vector<std::string> environment = xprogram::environmentWithHome(home.string());
+        environment.push_back("QF_NO_SPLASH_WAIT=1");
+        std::vector<char*> envp;
+        for (std::string& text : environment)
+            envp.push_back(text.data());
+        envp.push_back(nullptr);
+        char program[] = QF_EDITOR_EXECUTABLE;
+        std::vector<std::string> argumentTexts = arguments;
+        std::vector<char*> argv{program};
+        for (std::string& text : argumentTexts)
+            argv.push_back(text.data());
+        argv.push_back(nullptr);
+        Failure = posix_spawn(&Child, program, nullptr, nullptr, argv.data(), envp.data());
+    }
+    ~LaunchedEditor()
+    {
+        if (Failure != 0)
+            return;
+        ::kill(Child, SIGTERM);
+        ::waitpid(Child, nullptr, 0);
+    }
+    LaunchedEditor(const LaunchedEditor&) = delete;
+    LaunchedEditor& operator=(const LaunchedEditor&) = delete;
+
+    // 0 when started, else the error number.
+    int failure() const { return Failure; }
+    pid_t pid() const { return Child; }
+
+private:
+    pid_t Child = -1;
+    int Failure = 0;
+};
+} // namespace benchlaunch
