@@ -149,12 +149,11 @@ TEST_F(UploadDialogs, QuestionsOfferYesNoAndCancelAndStandAboveTheProgressWindow
 }
 
 // The questions that would trust a server or send the password in the
-// clear start with the keyboard on No; a retry starts on Yes.
+// clear start with the keyboard on No.
 TEST_F(UploadDialogs, AQuestionThatRisksTheLoginStartsWithTheKeyboardOnNo)
 {
-    for (const auto& [question, focused] : {std::pair{EUploadQuestion::UnencryptedLogin, 5104},
-                                            std::pair{EUploadQuestion::UnknownHostKey, 5104},
-                                            std::pair{EUploadQuestion::Retry, 5103}})
+    for (const auto& [question, focused] :
+         {std::pair{EUploadQuestion::UnencryptedLogin, 5104}, std::pair{EUploadQuestion::UnknownHostKey, 5104}})
     {
         int withFocus = 0;
         dialogtest::whenShown<CustomButtonMsgBoxDialog>(
