@@ -144,9 +144,13 @@ void MainFrame::newDocument()
 {
     closeDocument(true);
     document = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-    auto* page = static_cast<Diagram*>(document->addPage(nullptr, nullptr, false));
-    page->setName(u"index.html");
-    showPage(page, true);
+    // No page class registered (a window made before the element types) gives
+    // an empty project rather than a crash.
+    if (auto* page = static_cast<Diagram*>(document->addPage(nullptr, nullptr, false)))
+    {
+        page->setName(u"index.html");
+        showPage(page, true);
+    }
     updateViews(true, true, true, false);
 }
 
