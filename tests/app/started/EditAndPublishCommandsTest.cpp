@@ -62,16 +62,10 @@ protected:
         Main = waitForMainWindow();
         if (Main == None)
             return std::nullopt;
-        wxRect marker;
-        if (!waitFor(
-                [&]
-                {
-                    marker = boundsOf(X.capture(Main), markerColour);
-                    return marker.GetWidth() == boxWidth && marker.GetHeight() == boxHeight;
-                },
-                stepTimeLimit))
+        const std::optional<wxRect> marker = waitForBox(Main, markerColour, boxWidth, boxHeight);
+        if (!marker)
             return std::nullopt;
-        return marker.GetTopLeft() - markerAt;
+        return marker->GetTopLeft() - markerAt;
     }
 
     // The dialog titled title answered with keys or clicks, and gone

@@ -370,6 +370,22 @@ protected:
             << "the new-site dialog stays";
     }
 
+    // Where the box of colour and size shows in window once painted; none
+    // when it does not come.
+    std::optional<wxRect> waitForBox(Window window, unsigned long colour, int width, int height)
+    {
+        wxRect box;
+        if (!waitFor(
+                [&]
+                {
+                    box = boundsOf(X.capture(window), colour);
+                    return box.GetWidth() == width && box.GetHeight() == height;
+                },
+                stepTimeLimit))
+            return std::nullopt;
+        return box;
+    }
+
     bool waitUntilDialogGone(const std::string& title)
     {
         return waitFor([&] { return dialogTitled(title) == None; }, stepTimeLimit);

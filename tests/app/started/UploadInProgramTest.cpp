@@ -99,16 +99,10 @@ protected:
         Main = waitForMainWindow();
         if (Main == None)
             return std::nullopt;
-        wxRect marker;
-        if (!waitFor(
-                [&]
-                {
-                    marker = boundsOf(X.capture(Main), markerColour);
-                    return marker.GetWidth() == boxWidth && marker.GetHeight() == boxHeight;
-                },
-                stepTimeLimit))
+        const std::optional<wxRect> marker = waitForBox(Main, markerColour, boxWidth, boxHeight);
+        if (!marker)
             return std::nullopt;
-        return marker.GetTopLeft() - markerAt;
+        return marker->GetTopLeft() - markerAt;
     }
 
     // The shown dialog titled title with a row of count buttons; None when
