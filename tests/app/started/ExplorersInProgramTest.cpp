@@ -35,6 +35,9 @@ constexpr kem::u32 boxColour = 0xff30a060;
 std::vector<wxPoint> findPicture(const wxImage& shot, const wxImage& picture)
 {
     std::vector<wxPoint> found;
+    // A window can go between being listed and being captured.
+    if (!shot.IsOk())
+        return found;
     const int w = picture.GetWidth();
     const int h = picture.GetHeight();
     std::vector<wxPoint> opaque;
@@ -283,10 +286,13 @@ TEST_F(ExplorersInProgram, BothTreesListTheProjectAndFollowTheUser)
     ASSERT_FALSE(sameImage(longLabel, shortLabel));
 
     // Renaming w.html to index.html is refused: the row shows its old name.
+    // The row shows itself selected before the second click opens its name
+    // field: keys typed before the field is there go to the tree.
     click(main, rows[2] + wxPoint(30, 8));
+    const wxImage selectedLabel = labelStrip(quietCapture(main), rows[2]);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     click(main, rows[2] + wxPoint(30, 8));
-    EXPECT_TRUE(waitFor([&] { return !sameImage(labelStrip(X.capture(main), rows[2]), shortLabel); }, stepTimeLimit))
+    ASSERT_TRUE(waitFor([&] { return !sameImage(labelStrip(X.capture(main), rows[2]), selectedLabel); }, stepTimeLimit))
         << "no name field opened";
     X.typeKeys({XK_Control_L}, XK_a);
     for (const KeySym key : {XK_i, XK_n, XK_d, XK_e, XK_x, XK_period, XK_h, XK_t, XK_m, XK_l})
@@ -326,11 +332,12 @@ TEST_F(ExplorersInProgram, BothTreesListTheProjectAndFollowTheUser)
         [&]
         {
             const auto [second, third] = settledStrips();
-            return sameImage(second, longLabel) && sameImage(third, shortLabel) &&
-                   pageRows(main, shot, 3).size() == 3;
+            return sameImage(second, longLabel) && sameImage(third, shortLabel) && pageRows(main, shot, 3).size() == 3;
         },
         stepTimeLimit))
         << "one undo did not bring the old order back";
+    EXPECT_TRUE(waitFor([&] { return X.utf8Text(main, "_NET_WM_NAME").find('*') == std::string::npos; }, stepTimeLimit))
+        << "the project still counts as changed: " << X.utf8Text(main, "_NET_WM_NAME");
 
     X.askToClose(main);
     EXPECT_EQ(waitForExit(), 0);

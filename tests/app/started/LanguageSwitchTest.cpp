@@ -7,6 +7,7 @@
 
 #include "StartedProgram.h"
 
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <map>
@@ -180,19 +181,26 @@ TEST_F(LanguageSwitch, TheLanguageChosenInOptionsTranslatesMenusAndPropertyLabel
     X.typeKeys({}, XK_Return);
     const Window options = waitForDialog("Options");
     ASSERT_NE(options, None) << "Publish > Options showed no dialog";
-    // A click opens the language list on "Automatic"; the entry below is
-    // the test's language.
+    // The wheel turned over the language list moves it from "Automatic" to
+    // the entry below, the test's language, without opening it: keys typed
+    // at an opening list can reach the closed list instead.
     wxImage automatic;
     ASSERT_TRUE(waitForSettled(options, automatic));
     const std::optional<wxPoint> list = languageList(automatic);
     ASSERT_TRUE(list.has_value()) << "no language list in the dialog";
-    X.click(options, list->x, list->y);
-    ASSERT_TRUE(waitFor([&] { return X.shownWindows(Child).size() > 2; }, stepTimeLimit)) << "the list did not open";
-    X.typeKeys({}, XK_Down);
-    X.typeKeys({}, XK_Return);
-    ASSERT_TRUE(waitFor([&] { return X.shownWindows(Child).size() == 2; }, stepTimeLimit)) << "the list stays open";
+    const wxRect face(*list - wxPoint(40, 6), wxSize(80, 12));
+    XWarpPointer(X.get(), None, options, 0, 0, 0, 0, list->x, list->y);
+    XSync(X.get(), False);
+    wxImage hovered;
+    ASSERT_TRUE(waitForSettled(options, hovered));
+    XTestFakeButtonEvent(X.get(), 5, True, CurrentTime);
+    XTestFakeButtonEvent(X.get(), 5, False, CurrentTime);
+    XSync(X.get(), False);
     wxImage chosen;
-    ASSERT_TRUE(waitFor([&] { return !sameImage(chosen = X.capture(options), automatic); }, stepTimeLimit));
+    ASSERT_TRUE(
+        waitFor([&] { return !sameImage((chosen = X.capture(options)).GetSubImage(face), hovered.GetSubImage(face)); },
+                stepTimeLimit))
+        << "the language list still shows \"Automatic\"";
     save(chosen, "language-options.png");
     ASSERT_TRUE(clickButton(options, 1, 2));
     const Window notice = waitForDialog("Quillfold");

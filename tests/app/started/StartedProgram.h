@@ -209,7 +209,14 @@ protected:
         pid_t ended = 0;
         waitFor([&] { return (ended = ::waitpid(Child, &status, WNOHANG)) != 0; }, stepTimeLimit);
         if (ended != Child)
+        {
+            // What keeps it open is usually a window still asking something.
+            for (const auto& [window, type] : X.shownWindows(Child))
+                ADD_FAILURE() << "still shown: \"" << X.utf8Text(window, "_NET_WM_NAME") << '"';
+            save(X.capture(DefaultRootWindow(X.get())),
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-not-ended.png");
             return -1;
+        }
         Child = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
