@@ -121,7 +121,12 @@ wxMenu* buildInsertMenu(bool withSymbols, bool withPageItems, bool withSeparator
             }
             continue;
         }
-        appendMenuItemWithBitmap(groups.of(entry.group), toolCommandId(row), toWx(entry.label), entry.icon);
+        wxMenu& target = groups.of(entry.group);
+        appendMenuItemWithBitmap(target, toolCommandId(row), toWx(entry.label), entry.icon);
+        // No update-UI rule covers the tools: classes are registered at
+        // start-up, before any menu is built.
+        if (!isToolAvailable(entry.typeCode))
+            target.Enable(toolCommandId(row), false);
         if (entry.group == EToolGroupMenu)
             toolSinceSeparator = true;
     }

@@ -1,6 +1,7 @@
 #include "ui/ToolPaletteEntries.h"
 
 #include "core/UiTexts.h"
+#include "model/tree/ElementFactory.h"
 
 #include <iterator>
 
@@ -89,4 +90,10 @@ const kem::core::array<SToolbarPaletteEntry>& getToolPaletteEntries()
 kem::u32 toolPaletteRowCount()
 {
     return static_cast<kem::u32>(std::size(toolRows));
+}
+
+bool isToolAvailable(ElementTypeCode typeCode)
+{
+    return typeCode == ElementType::Unknown || typeCode == toolSeparatorType || typeCode == toolPagingType ||
+           getElementTypeConstructor(typeCode) != nullptr;
 }

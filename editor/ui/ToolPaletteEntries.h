@@ -52,3 +52,9 @@ const kem::core::array<SToolbarPaletteEntry>& getToolPaletteEntries();
 
 // The number of rows before the end row.
 kem::u32 toolPaletteRowCount();
+
+// Whether the tool of a row with this type code can be used: the selection
+// tool, separators and paging rows always; an insertion tool once the class
+// it inserts is registered, so that no tool stands armed that inserts
+// nothing.
+bool isToolAvailable(ElementTypeCode typeCode);

@@ -28,7 +28,7 @@ wxColour readableOn(const wxColour& fill, const wxColour& first, const wxColour&
 {
     const auto brightness = [](const wxColour& c) { return 299 * c.Red() + 587 * c.Green() + 114 * c.Blue(); };
     return std::abs(brightness(first) - brightness(fill)) >= std::abs(brightness(second) - brightness(fill)) ? first
-                                                                                                              : second;
+                                                                                                             : second;
 }
 
 constexpr int toolTipDelayMs = 600;
@@ -131,9 +131,10 @@ void ToolSetPalette::onPaint(wxPaintEvent&)
         if (separator)
             continue;
 
+        const bool available = isToolAvailable(item.typeCode);
         const bool current = item.typeCode == currentTool;
         const wxPoint mouse(mouseX, mouseY + scrollY);
-        const bool hovered = !current && mouseInside && item.rect.Contains(mouse);
+        const bool hovered = available && !current && mouseInside && item.rect.Contains(mouse);
         if ((current || hovered) && item.rect.Contains(mouse))
             hoverTooltip = item.tooltip;
 
@@ -145,7 +146,8 @@ void ToolSetPalette::onPaint(wxPaintEvent&)
         }
         if (item.bitmap.IsOk())
         {
-            const wxBitmap bitmap = item.bitmap.GetBitmapFor(this);
+            const wxBitmap bitmap =
+                available ? item.bitmap.GetBitmapFor(this) : item.bitmap.GetBitmapFor(this).ConvertToDisabled();
             const int bitmapHeight = bitmap.GetLogicalHeight();
             const int offset = bitmapHeight < height ? (height - bitmapHeight) / 2 : 0;
             dc.DrawBitmap(bitmap, 2, item.rect.y + 1 + offset, true);
@@ -154,7 +156,9 @@ void ToolSetPalette::onPaint(wxPaintEvent&)
         // The theme's highlight text colour is meant for its own highlight;
         // on these fills it must stand out whatever the theme.
         const wxColour fill = current ? currentFill : darkened(windowBackground, 70);
-        dc.SetTextForeground(current || hovered ? readableOn(fill, highlightedText, text) : text);
+        dc.SetTextForeground(current || hovered ? readableOn(fill, highlightedText, text)
+                             : available        ? text
+                                                : systemColour(wxSYS_COLOUR_GRAYTEXT));
         dc.DrawText(label, iconSize + 6, item.rect.y + (height - dc.GetTextExtent(label).y) / 2);
     }
 
@@ -177,6 +181,9 @@ int ToolSetPalette::selectToolAt(int x, int y)
             found = static_cast<int>(i);
             break;
         }
+    // A tool that inserts nothing yet takes no click: the tool stays.
+    if (found >= 0 && !isToolAvailable(items[static_cast<std::size_t>(found)].typeCode))
+        return found;
 
     wxCommandEvent command(wxEVT_MENU, found >= 0 ? items[static_cast<std::size_t>(found)].commandId : -1);
     command.SetEventObject(this);

@@ -35,8 +35,9 @@ public:
     // Repaints; the main window calls it after changing the current tool.
     void refresh();
     // As a click at the window point (x, y): selects the tool there through
-    // the main window and repaints. The item's index, or -1 when the point
-    // hits no tool (a separator or nothing).
+    // the main window and repaints; a tool whose class is not registered
+    // (isToolAvailable) changes nothing. The item's index, or -1 when the
+    // point hits no tool (a separator or nothing).
     int selectToolAt(int x, int y);
 
     const std::vector<SPaletteItem>& getItems() const { return items; }

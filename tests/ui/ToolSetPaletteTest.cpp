@@ -4,6 +4,8 @@
 
 #include "PageEditorTestSupport.h"
 
+#include "elements/ElementClasses.h"
+#include "model/tree/ElementFactory.h"
 #include "render/wx/WxText.h"
 #include "ui/ToolPaletteEntries.h"
 #include "ui/ToolSetPalette.h"
@@ -29,6 +31,8 @@ class ToolPalette : public EditorFixture
 protected:
     ToolSetPalette* open(int width, int height)
     {
+        registerModelElementTypes();
+        registerPageElementTypes();
         makeFrame(width, height);
         palette = new ToolSetPalette(frame);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -141,9 +145,9 @@ TEST_F(ToolPalette, HighlightsTheCurrentToolAndTheOneUnderThePointer)
 
     wxImage shot = screenPixels(palette);
     const wxPoint heading = rowPoint(ElementType::Heading2);
-    const wxPoint table = rowPoint(ElementType::Table);
+    const wxPoint image = rowPoint(ElementType::Image);
     EXPECT_EQ(rgbAt(shot, heading.x, heading.y), currentFill);
-    EXPECT_NE(rgbAt(shot, table.x, table.y), currentFill);
+    EXPECT_NE(rgbAt(shot, image.x, image.y), currentFill);
     // The label's pixels in its colour, the icon's beside them.
     const wxRect row = item(ElementType::Heading2).rect;
     int labelPixels = 0;
@@ -162,14 +166,14 @@ TEST_F(ToolPalette, HighlightsTheCurrentToolAndTheOneUnderThePointer)
     const kem::u32 hoverFill = static_cast<kem::u32>(std::max(0, window.Red() - 70)) << 16 |
                                static_cast<kem::u32>(std::max(0, window.Green() - 70)) << 8 |
                                static_cast<kem::u32>(std::max(0, window.Blue() - 70));
-    movePointerTo(table);
+    movePointerTo(image);
     EXPECT_TRUE(settleUntil(
         [&]
         {
             shot = screenPixels(palette);
-            return rgbAt(shot, table.x, table.y) == hoverFill;
+            return rgbAt(shot, image.x, image.y) == hoverFill;
         }))
-        << std::hex << rgbAt(shot, table.x, table.y) << " under the pointer";
+        << std::hex << rgbAt(shot, image.x, image.y) << " under the pointer";
     EXPECT_EQ(rgbAt(shot, heading.x, heading.y), currentFill);
     std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
     shot.SaveFile(std::string(QF_TEST_RESULTS_DIR) + "/ui-tool-palette.png", wxBITMAP_TYPE_PNG);
@@ -193,9 +197,9 @@ TEST_F(ToolPalette, AClickPicksTheToolThroughTheMainWindow)
     EXPECT_EQ(host.toolCommands.back(), -1);
     EXPECT_EQ(host.tool, ElementType::Unknown);
 
-    clickAt(rowPoint(ElementType::Form));
-    EXPECT_EQ(host.toolCommands.back(), 6148);
-    EXPECT_EQ(host.tool, ElementType::Form);
+    clickAt(rowPoint(ElementType::Image));
+    EXPECT_EQ(host.toolCommands.back(), 6133);
+    EXPECT_EQ(host.tool, ElementType::Image);
     const wxRect last = palette->getItems().back().rect;
     ASSERT_LT(last.GetBottom() + 10, palette->GetClientSize().y);
     clickAt(wxPoint(100, last.GetBottom() + 6));
@@ -220,4 +224,42 @@ TEST_F(ToolPalette, AClickInTheScrolledPaletteHitsTheItemScrolledThere)
     clickAt(wxPoint(30, 5));
     EXPECT_EQ(host.toolCommands.back(), palette->getItems()[static_cast<std::size_t>(expected)].commandId);
     EXPECT_EQ(palette->selectToolAt(30, 5), expected);
+}
+
+// The table's class is not registered: its row shows its label in the grey
+// of disabled text, does not light under the pointer, and a click on it
+// leaves the tool as it was.
+TEST_F(ToolPalette, AToolWhoseClassIsMissingIsGreyAndTakesNoClick)
+{
+    ASSERT_EQ(getElementTypeConstructor(ElementType::Table), nullptr);
+    host.tool = ElementType::Heading2;
+    open(220, 760);
+    const wxRect row = item(ElementType::Table).rect;
+    const auto labelPixelsOf = [&](const wxImage& shot, kem::u32 colour)
+    {
+        int count = 0;
+        for (int y = row.y; y < row.GetBottom(); ++y)
+            for (int x = 22; x < 120; ++x)
+                count += rgbAt(shot, x, y) == colour;
+        return count;
+    };
+    const kem::u32 grey = systemRgb(wxSYS_COLOUR_GRAYTEXT);
+    ASSERT_NE(grey, systemRgb(wxSYS_COLOUR_WINDOWTEXT));
+    EXPECT_GT(labelPixelsOf(screenPixels(palette), grey), 10);
+
+    const wxPoint table = rowPoint(ElementType::Table);
+    const kem::u32 before = rgbAt(screenPixels(palette), table.x, table.y);
+    movePointerTo(table);
+    settle();
+    EXPECT_EQ(rgbAt(screenPixels(palette), table.x, table.y), before) << "the row lit under the pointer";
+
+    const std::size_t commands = host.toolCommands.size();
+    const xprogram::XConnection x;
+    XTestFakeButtonEvent(x.get(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(x.get(), 1, False, CurrentTime);
+    XSync(x.get(), False);
+    settle();
+    EXPECT_EQ(host.toolCommands.size(), commands);
+    EXPECT_EQ(host.tool, ElementType::Heading2);
+    EXPECT_GT(labelPixelsOf(screenPixels(palette), grey), 10);
 }
