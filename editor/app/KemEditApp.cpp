@@ -63,7 +63,7 @@ bool KemEditApp::OnInit()
     registerPageElementTypes();
     // The texts' language, read once before any window shows a text.
     languageCode = kem::app::chooseLanguageCode(kem::app::getLanguageSetting(), getSystemLanguageCode());
-    kem::texts::loadLanguageFileFrom(kem::app::programDataFolder("language"), languageCode.c_str());
+    kem::texts::loadLanguageFile(kem::app::programDataFolder("language"), languageCode.c_str());
     SetAppName(kem::render::toWx(kem::texts::sAppTitleShort));
 
     auto* splash = new AboutDialog(nullptr, true);

@@ -94,7 +94,7 @@ OptionsDialog::OptionsDialog(wxWindow* parent, WebDocument& project, UndoManager
     ExternalCssBox = new wxCheckBox(general, wxID_ANY, wxString());
     ExternalCssBox->SetValue(project.getUseExternalCSS());
     EncodeBox = new wxCheckBox(general, wxID_ANY, wxString());
-    EncodeBox->SetValue(project.getEncodeUnicodeCharacters());
+    EncodeBox->SetValue(project.getHTMLEncodeUnicodeCharacters());
     VersionList = new wxChoice(general, wxID_ANY);
     VersionList->Append("HTML 4");
     VersionList->Append("HTML 5");
@@ -140,7 +140,7 @@ void OptionsDialog::applyProjectSettings()
     UndoManager::ScopedUndoStep step(Undo);
     Project.setImageSubDirectory(kem::render::fromWx(ImageFolderField->GetValue()), Undo);
     Project.setUseExternalCSS(ExternalCssBox->GetValue(), Undo);
-    Project.setEncodeUnicodeCharacters(EncodeBox->GetValue(), Undo);
+    Project.setHTMLEncodeUnicodeCharacters(EncodeBox->GetValue(), Undo);
     Project.setHTMLVersion(VersionList->GetSelection() == 1 ? 2 : 1, Undo);
 }
 

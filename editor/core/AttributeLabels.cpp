@@ -23,7 +23,7 @@ struct SignedByteLess
 
 // Filled before any window exists and read-only afterwards, so the label
 // buffers handed out never move.
-std::map<std::string, std::u16string, SignedByteLess>& labelMap()
+std::map<std::string, std::u16string, SignedByteLess>& attributeLabelMap()
 {
     static std::map<std::string, std::u16string, SignedByteLess> labels;
     return labels;
@@ -34,7 +34,7 @@ const char16_t* translatePropertyLabel(const char* attributeName)
 {
     if (!attributeName)
         return nullptr;
-    const auto& labels = labelMap();
+    const auto& labels = attributeLabelMap();
     const auto found = labels.find(attributeName);
     return found == labels.end() ? nullptr : found->second.c_str();
 }
@@ -44,7 +44,7 @@ const char* findAttributeForLabel(const char16_t* label)
     if (!label)
         return nullptr;
     const std::u16string_view wanted(label);
-    for (const auto& [name, text] : labelMap())
+    for (const auto& [name, text] : attributeLabelMap())
         if (text == wanted)
             return name.c_str();
     return nullptr;
@@ -52,11 +52,11 @@ const char* findAttributeForLabel(const char16_t* label)
 
 void setPropertyLabel(const char* attributeName, const char16_t* label)
 {
-    labelMap().insert_or_assign(attributeName, label);
+    attributeLabelMap().insert_or_assign(attributeName, label);
 }
 
 void clearPropertyLabels()
 {
-    labelMap().clear();
+    attributeLabelMap().clear();
 }
 } // namespace kem::texts

@@ -175,7 +175,7 @@ bool isTranslatableTextKey(const char* key)
     return true;
 }
 
-void loadLanguageFileFrom(const core::stringw& folder, const char* code)
+void loadLanguageFile(const core::stringw& folder, const char* code)
 {
     if (!code || std::strcmp(code, "en") == 0 || !isLanguageTag(code))
         return;

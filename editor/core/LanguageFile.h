@@ -14,7 +14,7 @@ namespace kem::texts
 // "-") or a file that does not open changes nothing. Never reports: a file
 // that stops parsing keeps what it delivered up to there. A menu text keeps
 // its built-in shortcut (the part after its tab) whatever the file writes.
-void loadLanguageFileFrom(const core::stringw& folder, const char* code);
+void loadLanguageFile(const core::stringw& folder, const char* code);
 
 // The file name for a language code: "quillfold_language_<code>.xml".
 core::stringw languageFileName(const char* code);

@@ -143,7 +143,7 @@ TEST_F(OptionsDialogTest, ShowsTheProjectsSettingsAndTheLanguagesOfTheLanguageFi
     kem::app::setLanguageSetting(stringw(u"de"));
     Project->setImageSubDirectory(stringw(u"pictures"), nullptr);
     Project->setUseExternalCSS(true);
-    Project->setEncodeUnicodeCharacters(false);
+    Project->setHTMLEncodeUnicodeCharacters(false);
 
     OptionsDialog dialog(nullptr, *Project, UndoManager::get(true));
     wxChoice* languages = dialog.getLanguageList();
@@ -164,7 +164,7 @@ TEST_F(OptionsDialogTest, OkRecordsTheProjectSettingsAsOneUndoStepAndCancelWrite
 {
     UndoManager* undo = UndoManager::get(true);
     Project->setImageSubDirectory(stringw(u"images"), nullptr);
-    Project->setEncodeUnicodeCharacters(false);
+    Project->setHTMLEncodeUnicodeCharacters(false);
     EXPECT_FALSE(run(5100, [](OptionsDialog&) {}));
     EXPECT_FALSE(undo->canUndo());
 
@@ -175,7 +175,7 @@ TEST_F(OptionsDialogTest, OkRecordsTheProjectSettingsAsOneUndoStepAndCancelWrite
                          dialog.getEncodeBox()->SetValue(true);
                      }));
     EXPECT_EQ(narrow(Project->getImageSubDirectory()), "images");
-    EXPECT_FALSE(Project->getEncodeUnicodeCharacters());
+    EXPECT_FALSE(Project->getHTMLEncodeUnicodeCharacters());
     EXPECT_FALSE(undo->canUndo());
 
     EXPECT_FALSE(run(5100,
@@ -188,14 +188,14 @@ TEST_F(OptionsDialogTest, OkRecordsTheProjectSettingsAsOneUndoStepAndCancelWrite
                      }));
     EXPECT_EQ(narrow(Project->getImageSubDirectory()), "my_pictures");
     EXPECT_TRUE(Project->getUseExternalCSS());
-    EXPECT_TRUE(Project->getEncodeUnicodeCharacters());
+    EXPECT_TRUE(Project->getHTMLEncodeUnicodeCharacters());
     EXPECT_EQ(Project->getHTMLVersion(), 1);
     ASSERT_TRUE(undo->canUndo());
     undo->undo();
     EXPECT_FALSE(undo->canUndo());
     EXPECT_EQ(narrow(Project->getImageSubDirectory()), "images");
     EXPECT_FALSE(Project->getUseExternalCSS());
-    EXPECT_FALSE(Project->getEncodeUnicodeCharacters());
+    EXPECT_FALSE(Project->getHTMLEncodeUnicodeCharacters());
     EXPECT_EQ(Project->getHTMLVersion(), 2);
 }
 

@@ -33,7 +33,7 @@ protected:
     void load(const std::string& xml, const char* code = "de")
     {
         filetest::writeText(folder.path(filetest::narrow(languageFileName(code))), xml);
-        loadLanguageFileFrom(folder.wide(), code);
+        loadLanguageFile(folder.wide(), code);
     }
 
     static std::u16string text(const char16_t* t) { return t ? std::u16string(t) : u"(null)"; }
@@ -80,15 +80,15 @@ TEST_F(LanguageFile, LoadsNothingForEnglishAMissingFileOrACodeThatIsNoLanguageTa
     for (const char* code : {"en", "fr"})
     {
         filetest::writeText(folder.path("quillfold_language_en.xml"), xml);
-        loadLanguageFileFrom(folder.wide(), code);
+        loadLanguageFile(folder.wide(), code);
         EXPECT_EQ(text(sOK), u"OK") << code;
     }
-    loadLanguageFileFrom(folder.wide(), nullptr);
+    loadLanguageFile(folder.wide(), nullptr);
     // A code from the settings must not lead the loader out of its folder.
     std::filesystem::create_directories(folder.path("language"));
     filetest::writeText(folder.path("quillfold_language_x.xml"), xml);
-    loadLanguageFileFrom(folder.wide("language"), "/../../quillfold_language_x");
-    loadLanguageFileFrom(folder.wide("language"), "../x");
+    loadLanguageFile(folder.wide("language"), "/../../quillfold_language_x");
+    loadLanguageFile(folder.wide("language"), "../x");
     EXPECT_EQ(text(sOK), u"OK");
 }
 

@@ -101,7 +101,7 @@ void WebDocument::setUseExternalCSS(bool use, UndoManager* undo)
     UseExternalCSS = use;
 }
 
-void WebDocument::setEncodeUnicodeCharacters(bool encode, UndoManager* undo)
+void WebDocument::setHTMLEncodeUnicodeCharacters(bool encode, UndoManager* undo)
 {
     if (undo)
         undo->addBoolChange(UndoManager::EUK_BOOL, this, EncodeUnicodeCharacters, encode, &EncodeUnicodeCharacters);

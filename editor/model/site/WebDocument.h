@@ -91,15 +91,15 @@ public:
     void setActivePageId(kem::s32 id) { ActivePageId = id; }
     bool getUseExternalCSS() const { return UseExternalCSS; }
     void setUseExternalCSS(bool use) { UseExternalCSS = use; }
-    bool getEncodeUnicodeCharacters() const { return EncodeUnicodeCharacters; }
-    void setEncodeUnicodeCharacters(bool encode) { EncodeUnicodeCharacters = encode; }
+    bool getHTMLEncodeUnicodeCharacters() const { return EncodeUnicodeCharacters; }
+    void setHTMLEncodeUnicodeCharacters(bool encode) { EncodeUnicodeCharacters = encode; }
     // 2: HTML 5; anything else: HTML 4.01 Transitional. Never saved.
     kem::s32 getHTMLVersion() const { return HTMLVersion; }
     void setHTMLVersion(kem::s32 version) { HTMLVersion = version; }
     // The options' setters: each records its change in the open undo step
     // when undo is given and the value differs.
     void setUseExternalCSS(bool use, UndoManager* undo);
-    void setEncodeUnicodeCharacters(bool encode, UndoManager* undo);
+    void setHTMLEncodeUnicodeCharacters(bool encode, UndoManager* undo);
     void setHTMLVersion(kem::s32 version, UndoManager* undo);
     const kem::core::stringw& getImageSubDirectory() const { return ImageSubDirectory; }
     // Normalised (see normalizeImageSubDirectory); one attribute-change
