@@ -21,10 +21,10 @@ void ICommandHandlers::onQuit(wxCommandEvent& event) { event.Skip(); }
 void ICommandHandlers::onReloadImages(wxCommandEvent& event) { event.Skip(); }
 void ICommandHandlers::onUndo(wxCommandEvent& event) { event.Skip(); }
 void ICommandHandlers::onRedo(wxCommandEvent& event) { event.Skip(); }
-void ICommandHandlers::onCut(wxCommandEvent& event) { event.Skip(); }
-void ICommandHandlers::onCopy(wxCommandEvent& event) { event.Skip(); }
-void ICommandHandlers::onPaste(wxCommandEvent& event) { event.Skip(); }
-void ICommandHandlers::onDelete(wxCommandEvent& event) { event.Skip(); }
+void ICommandHandlers::cutSelection(wxCommandEvent& event) { event.Skip(); }
+void ICommandHandlers::copySelection(wxCommandEvent& event) { event.Skip(); }
+void ICommandHandlers::pasteFromClipboard(wxCommandEvent& event) { event.Skip(); }
+void ICommandHandlers::deleteSelection(wxCommandEvent& event) { event.Skip(); }
 void ICommandHandlers::onEditHyperlink(wxCommandEvent& event) { event.Skip(); }
 void ICommandHandlers::onRemoveHyperlink(wxCommandEvent& event) { event.Skip(); }
 void ICommandHandlers::onOptions(wxCommandEvent& event) { event.Skip(); }
@@ -77,10 +77,10 @@ const SCommandRoute routes[] = {
     {cmdid::reloadImages, cmdid::reloadImages, &H::onReloadImages},
     {cmdid::undo, cmdid::undo, &H::onUndo},
     {cmdid::redo, cmdid::redo, &H::onRedo},
-    {cmdid::cut, cmdid::cut, &H::onCut},
-    {cmdid::copy, cmdid::copy, &H::onCopy},
-    {cmdid::paste, cmdid::paste, &H::onPaste},
-    {cmdid::deleteSelection, cmdid::deleteSelection, &H::onDelete},
+    {cmdid::cut, cmdid::cut, &H::cutSelection},
+    {cmdid::copy, cmdid::copy, &H::copySelection},
+    {cmdid::paste, cmdid::paste, &H::pasteFromClipboard},
+    {cmdid::deleteSelection, cmdid::deleteSelection, &H::deleteSelection},
     {cmdid::editHyperlink, cmdid::editHyperlink, &H::onEditHyperlink},
     {cmdid::removeHyperlink, cmdid::removeHyperlink, &H::onRemoveHyperlink},
     {cmdid::options, cmdid::options, &H::onOptions},

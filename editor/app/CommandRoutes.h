@@ -32,10 +32,10 @@ public:
     virtual void onReloadImages(wxCommandEvent& event);
     virtual void onUndo(wxCommandEvent& event);
     virtual void onRedo(wxCommandEvent& event);
-    virtual void onCut(wxCommandEvent& event);    // cutSelection
-    virtual void onCopy(wxCommandEvent& event);   // copySelection
-    virtual void onPaste(wxCommandEvent& event);  // pasteFromClipboard
-    virtual void onDelete(wxCommandEvent& event); // deleteSelection
+    virtual void cutSelection(wxCommandEvent& event);
+    virtual void copySelection(wxCommandEvent& event);
+    virtual void pasteFromClipboard(wxCommandEvent& event);
+    virtual void deleteSelection(wxCommandEvent& event);
     virtual void onEditHyperlink(wxCommandEvent& event);
     virtual void onRemoveHyperlink(wxCommandEvent& event);
     virtual void onOptions(wxCommandEvent& event);

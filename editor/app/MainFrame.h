@@ -212,10 +212,10 @@ private:
     // Edit commands (MainFrameEditCommands.cpp).
     void onUndo(wxCommandEvent& event) override;
     void onRedo(wxCommandEvent& event) override;
-    void onCut(wxCommandEvent& event) override;
-    void onCopy(wxCommandEvent& event) override;
-    void onPaste(wxCommandEvent& event) override;
-    void onDelete(wxCommandEvent& event) override;
+    void cutSelection(wxCommandEvent& event) override;
+    void copySelection(wxCommandEvent& event) override;
+    void pasteFromClipboard(wxCommandEvent& event) override;
+    void deleteSelection(wxCommandEvent& event) override;
     void onInsertSymbol(wxCommandEvent& event) override;
     void onLineHeight(wxCommandEvent& event) override;
     void onTextFloat(wxCommandEvent& event) override;
@@ -241,11 +241,15 @@ private:
         SelectedText,
         Elements
     };
-    ECopied copySelection();
-    void deleteSelection();
+    // copied, when given, receives the elements put on the clipboard.
+    ECopied putSelectionOnClipboard(std::vector<kem::RefPtr<WebHierarchicalElement>>* copied = nullptr);
+    void deleteWhereFocused();
     // The selected element and the multi-selection, taken out of the
     // project in one undo step.
     void deleteSelectedElements();
+    // The elements taken out of the project in one undo step, each once and
+    // none that goes with an ancestor already; the selection is emptied.
+    void deleteElements(const std::vector<kem::RefPtr<WebHierarchicalElement>>& doomed);
     // Deletes in the focused text field; true when one had the focus.
     bool deleteInTextField();
     void pasteElements(WebHierarchicalElement& target, WebDocumentTextNode* editing, const void* bytes,

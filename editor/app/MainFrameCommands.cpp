@@ -9,10 +9,10 @@
 #include "app/WindowLayout.h"
 #include "core/UiTexts.h"
 #include "dialogs/ExternalLink.h"
-#include "render/WebRenderer.h"
-#include "render/wx/WxText.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/tree/UndoManager.h"
+#include "render/WebRenderer.h"
+#include "render/wx/WxText.h"
 #include "ui/AboutDialog.h"
 #include "ui/DocGraphExplorer.h"
 #include "ui/DocGraphExplorer_TreeListBased.h"
@@ -120,9 +120,9 @@ void MainFrame::onToggleToolset(wxCommandEvent&)
 void MainFrame::onToggleElementBrowser(wxCommandEvent&)
 {
     togglePane(elementBrowser);
-    // It is not kept up to date while hidden.
-    if (isElementBrowserShown())
-        elementBrowser->refreshTree();
+    // Rebuilt shown or not: a hidden browser is not kept up to date, and the
+    // one shown next starts from the project as it is now.
+    elementBrowser->refreshTree();
 }
 
 void MainFrame::onDevicePreset(wxCommandEvent& event)

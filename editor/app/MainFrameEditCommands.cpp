@@ -5,8 +5,8 @@
 #include "app/CustomLineHeight.h"
 #include "app/ElementClipboard.h"
 #include "app/MainFrame.h"
-#include "core/kemCssText.h"
 #include "core/UiTexts.h"
+#include "core/kemCssText.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/UserInputDialog.h"
 #include "dialogs/UserSelectPageDialog.h"
@@ -60,10 +60,14 @@ private:
 
 // A text field has the keyboard focus: it copies, cuts and
 // pastes its own text.
-bool focusIsInTextField()
+// The text field or editable list that has the focus, or null: the edit
+// commands work on its text through its own calls.
+wxTextEntry* focusedTextEntry()
 {
     wxWindow* focus = wxWindow::FindFocus();
-    return dynamic_cast<wxTextCtrl*>(focus) || dynamic_cast<wxComboBox*>(focus);
+    if (auto* text = dynamic_cast<wxTextCtrl*>(focus))
+        return text;
+    return dynamic_cast<wxComboBox*>(focus);
 }
 
 WebDocumentEditor* focusedEditor()
@@ -89,13 +93,14 @@ void MainFrame::onRedo(wxCommandEvent&)
     refreshAllPanes();
 }
 
-MainFrame::ECopied MainFrame::copySelection()
+MainFrame::ECopied MainFrame::putSelectionOnClipboard(std::vector<RefPtr<WebHierarchicalElement>>* copied)
 {
     if (!document)
         return ECopied::Nothing;
     std::vector<kem::u8> bytes;
     wxString plainText;
     bool hasPlainText = false;
+    std::vector<WebHierarchicalElement*> elements;
     if (WebDocumentEditor* editor = focusedEditor())
     {
         WebDocumentView* view = getCurrentView();
@@ -111,15 +116,14 @@ MainFrame::ECopied MainFrame::copySelection()
         {
             if (editing->isOfType(ElementType::Page) && !isDocumentExplorerActive())
                 return ECopied::Nothing;
-            if (!kem::app::writeElementsForClipboard(kem::app::elementsToCopy(*editing, selection.getList()), bytes))
-                return ECopied::Nothing;
+            elements = kem::app::elementsToCopy(*editing, selection.getList());
         }
         else
         {
             WebDocumentNode* selected = editor->getSelectedNodeOnPage(false, true, false);
-            if (!selected ||
-                !kem::app::writeElementsForClipboard(kem::app::elementsToCopy(*selected, selection.getList()), bytes))
+            if (!selected)
                 return ECopied::Nothing;
+            elements = kem::app::elementsToCopy(*selected, selection.getList());
         }
     }
     else
@@ -127,10 +131,12 @@ MainFrame::ECopied MainFrame::copySelection()
         WebHierarchicalElement* selected = selection.getSelected();
         const bool pageOrFolder =
             selected && (selected->isOfType(ElementType::Page) || selected->isOfType(ElementType::Folder));
-        if (!pageOrFolder || !isDocumentExplorerActive() ||
-            !kem::app::writeElementsForClipboard(kem::app::elementsToCopy(*selected, selection.getList()), bytes))
+        if (!pageOrFolder || !isDocumentExplorerActive())
             return ECopied::Nothing;
+        elements = kem::app::elementsToCopy(*selected, selection.getList());
     }
+    if (!hasPlainText && !kem::app::writeElementsForClipboard(elements, bytes))
+        return ECopied::Nothing;
 
     OpenClipboard clipboard;
     if (!clipboard)
@@ -139,72 +145,66 @@ MainFrame::ECopied MainFrame::copySelection()
     auto* data = new wxDataObjectComposite();
     if (hasPlainText)
         data->Add(new wxTextDataObject(plainText));
-    auto* elements = new wxCustomDataObject(elementFormat());
-    elements->SetData(bytes.size(), bytes.data());
-    data->Add(elements, true);
+    auto* elementData = new wxCustomDataObject(elementFormat());
+    elementData->SetData(bytes.size(), bytes.data());
+    data->Add(elementData, true);
     // The clipboard owns what it accepted, and nothing it refused.
     if (!wxTheClipboard->SetData(data))
     {
         delete data;
         return ECopied::Nothing;
     }
+    if (copied)
+        for (WebHierarchicalElement* element : elements)
+            copied->push_back(RefPtr<WebHierarchicalElement>::share(element));
     return hasPlainText ? ECopied::SelectedText : ECopied::Elements;
 }
 
-void MainFrame::onCopy(wxCommandEvent& event)
+void MainFrame::copySelection(wxCommandEvent&)
 {
-    if (focusIsInTextField())
-    {
-        event.Skip();
-        return;
-    }
-    copySelection();
+    if (wxTextEntry* entry = focusedTextEntry())
+        entry->Copy();
+    else
+        putSelectionOnClipboard();
 }
 
-void MainFrame::onCut(wxCommandEvent& event)
+void MainFrame::cutSelection(wxCommandEvent&)
 {
-    if (focusIsInTextField())
+    if (wxTextEntry* entry = focusedTextEntry())
     {
-        event.Skip();
+        entry->Cut();
         return;
     }
     // Only what really reached the clipboard is deleted. In text editing
     // with nothing selected the copy took the whole element, so the element
-    // goes, not the character after the caret.
-    switch (copySelection())
+    // goes, not the character after the caret; of the multi-selection only
+    // the entries copied with the element (those under its parent) go.
+    std::vector<RefPtr<WebHierarchicalElement>> copied;
+    switch (putSelectionOnClipboard(&copied))
     {
     case ECopied::Nothing:
         break;
     case ECopied::SelectedText:
-        deleteSelection();
+        deleteWhereFocused();
         break;
     case ECopied::Elements:
-        deleteSelectedElements();
+        deleteElements(copied);
         break;
     }
 }
 
-void MainFrame::onDelete(wxCommandEvent&)
+void MainFrame::deleteSelection(wxCommandEvent&)
 {
-    deleteSelection();
+    deleteWhereFocused();
 }
 
 bool MainFrame::deleteInTextField()
 {
-    wxWindow* focus = wxWindow::FindFocus();
-    wxTextEntry* entry = nullptr;
-    if (auto* text = dynamic_cast<wxTextCtrl*>(focus))
-    {
-        if (!text->IsEditable())
-            return true;
-        entry = text;
-    }
-    else if (auto* combo = dynamic_cast<wxComboBox*>(focus))
-    {
-        entry = combo;
-    }
+    wxTextEntry* entry = focusedTextEntry();
     if (!entry)
         return false;
+    if (!entry->IsEditable())
+        return true;
     long from = 0;
     long to = 0;
     entry->GetSelection(&from, &to);
@@ -217,7 +217,7 @@ bool MainFrame::deleteInTextField()
     return true;
 }
 
-void MainFrame::deleteSelection()
+void MainFrame::deleteWhereFocused()
 {
     if (deleteInTextField())
         return;
@@ -232,22 +232,29 @@ void MainFrame::deleteSelectedElements()
     if (!selected || selected->isOfType(ElementType::Document) || selected->isOfType(ElementType::TableCell) ||
         (selected->isOfType(ElementType::Page) && !isDocumentExplorerActive()))
         return;
+    std::vector<RefPtr<WebHierarchicalElement>> doomed;
+    // Pages listed while the site explorer was active stay once it is not:
+    // the user deletes on the canvas what the canvas shows selected.
+    const bool pagesToo = isDocumentExplorerActive();
+    const kem::core::array<WebHierarchicalElement*> listed = selection.elementsToDetach();
+    for (kem::u32 i = 0; i < listed.size(); ++i)
+        if (pagesToo || !listed[i]->isOfType(ElementType::Page))
+            doomed.push_back(RefPtr<WebHierarchicalElement>::share(listed[i]));
+    deleteElements(doomed);
+}
+
+void MainFrame::deleteElements(const std::vector<RefPtr<WebHierarchicalElement>>& doomed)
+{
     UndoManager* undo = UndoManager::get(true);
     {
         UndoManager::ScopedUndoStep step(undo);
-        std::vector<RefPtr<WebHierarchicalElement>> doomed;
-        // Pages listed while the site explorer was active stay once it is not:
-        // the user deletes on the canvas what the canvas shows selected.
-        const bool pagesToo = isDocumentExplorerActive();
-        const kem::core::array<WebHierarchicalElement*> listed = selection.elementsToDetach();
-        for (kem::u32 i = 0; i < listed.size(); ++i)
-            if (pagesToo || !listed[i]->isOfType(ElementType::Page))
-                doomed.push_back(RefPtr<WebHierarchicalElement>::share(listed[i]));
-        // Each once, and none that goes with an ancestor already.
         for (const RefPtr<WebHierarchicalElement>& element : doomed)
         {
-            const bool goesWithAncestor = std::any_of(doomed.begin(), doomed.end(), [&](const auto& other)
-                                                      { return element->hasAncestor(other.get()); });
+            // The project and a table's cells never go on their own.
+            if (element->isOfType(ElementType::Document) || element->isOfType(ElementType::TableCell))
+                continue;
+            const bool goesWithAncestor = std::any_of(
+                doomed.begin(), doomed.end(), [&](const auto& other) { return element->hasAncestor(other.get()); });
             if (!goesWithAncestor && element->getParent())
                 element->removeFromParent(undo);
         }
@@ -257,15 +264,15 @@ void MainFrame::deleteSelectedElements()
     refreshAllPanes();
 }
 
-void MainFrame::onPaste(wxCommandEvent& event)
+void MainFrame::pasteFromClipboard(wxCommandEvent&)
 {
-    if (!document || !mainView)
-        return;
-    if (focusIsInTextField())
+    if (wxTextEntry* entry = focusedTextEntry())
     {
-        event.Skip();
+        entry->Paste();
         return;
     }
+    if (!document || !mainView)
+        return;
     OpenClipboard clipboard;
     if (!clipboard)
         return;

@@ -93,8 +93,8 @@ bool MainFrame::confirmOutsideFiles(const kem::core::array<kem::core::stringw>& 
         message.append(sourcePaths[i]);
     }
     CustomButtonMsgBoxDialog question(this, message.c_str(), kem::texts::sPublishOutsideFilesCaption,
-                                      CustomButtonMsgBoxDialog::ButtonYes | CustomButtonMsgBoxDialog::ButtonNo,
-                                      nullptr, nullptr);
+                                      CustomButtonMsgBoxDialog::ButtonYes | CustomButtonMsgBoxDialog::ButtonNo, nullptr,
+                                      nullptr);
     return question.ShowModal() == wxID_YES;
 }
 
@@ -121,7 +121,7 @@ void MainFrame::onPublish(wxCommandEvent& event)
             dynamic_cast<Diagram*>(getCurrentPage()), road == kem::app::EPublishRoad::Preview, false, &progress));
         publisher->setImageSubDirectory(document->getImageSubDirectory());
         publisher->setUseExternalCss(document->getUseExternalCSS());
-        publisher->setEncodeUnicodeCharacters(document->getEncodeUnicodeCharacters());
+        publisher->setEncodeUnicodeCharacters(document->getHTMLEncodeUnicodeCharacters());
         publisher->setHTMLVersion(document->getHTMLVersion());
         publisher->setPhpPagesEnabled(true);
         publisher->setTrustedSourceFolders(trustedPublishFolders());
@@ -136,18 +136,24 @@ void MainFrame::onPublish(wxCommandEvent& event)
     const SPublishReport& report = publisher->getReport();
     if (road == kem::app::EPublishRoad::Preview && !pagePath.empty())
         wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(toWx(pagePath))));
-    if (road == kem::app::EPublishRoad::Internet && !report.cancelled)
+    if (road == kem::app::EPublishRoad::Internet)
     {
-        upload.setPublisher(publisher.get());
-        if (upload.run())
+        if (!report.cancelled)
         {
-            // The upload stored the digests of the files it sent.
+            upload.setPublisher(publisher.get());
+            upload.run();
+        }
+        // The options confirmed in the upload dialog, and the digests of the
+        // files sent, are in the project now: it must count as modified also
+        // when the run was cancelled before anything went up.
+        if (upload.hasChangedProject())
+        {
             UndoManager* undo = UndoManager::get(true);
             UndoManager::ScopedUndoStep step(undo);
             undo->addStructureChange(UndoManager::EUK_CHANGE_MARKER, nullptr, nullptr, 0);
         }
     }
-    const kem::core::stringw outcome = kem::app::describePublishOutcome(report, road, folder);
+    const kem::core::stringw outcome = kem::app::describePublishOutcome(report, road, folder, pagePath);
     if (!outcome.empty())
         showMessage(outcome, kem::texts::sAppTitleShort);
 }

@@ -37,12 +37,13 @@ void appendParagraph(core::stringw& message, const char16_t* text)
 }
 } // namespace
 
-core::stringw describePublishOutcome(const SPublishReport& report, EPublishRoad road, const core::stringw& folder)
+core::stringw describePublishOutcome(const SPublishReport& report, EPublishRoad road, const core::stringw& folder,
+                                     const core::stringw& pagePath)
 {
     core::stringw message;
     if (report.succeeded())
     {
-        if (road == EPublishRoad::LocalFolder)
+        if (road == EPublishRoad::LocalFolder && !pagePath.empty())
         {
             message.append(texts::sPublishLocalSuccess);
             message.append(folder);

@@ -17,6 +17,8 @@ enum class EPublishRoad
 };
 
 // Empty when there is nothing to say (a preview or an upload run that
-// succeeded: the browser or the upload speaks for itself).
-core::stringw describePublishOutcome(const SPublishReport& report, EPublishRoad road, const core::stringw& folder);
+// succeeded: the browser or the upload speaks for itself; a local publish
+// that succeeded without an open page, so pagePath is empty).
+core::stringw describePublishOutcome(const SPublishReport& report, EPublishRoad road, const core::stringw& folder,
+                                     const core::stringw& pagePath);
 } // namespace kem::app

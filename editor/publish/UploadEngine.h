@@ -81,6 +81,10 @@ public:
     // cancelled warning with the options unchanged.
     bool run();
 
+    // Whether this command changed the project so far: what run() answers,
+    // and already after askUploadOptions stored changed options.
+    bool hasChangedProject() const { return ProjectChanged; }
+
     // The warning; true at once once it was turned off.
     bool confirmUploadWarning();
 

@@ -41,7 +41,7 @@ TEST(CustomLineHeight, ReadsTheNumberAndHoldsItBetweenOneThousandthAndEight)
     {
         const char* typed;
         float value;
-    } cases[] = {{"1.5", 1.5f}, {"2x", 2.0f}, {"12", 8.0f}, {"letters", 0.001f}, {"", 0.001f},
+    } cases[] = {{"1.5", 1.5f}, {"2x", 2.0f},   {"12", 8.0f},       {"letters", 0.001f}, {"", 0.001f},
                  {"0", 0.001f}, {"-3", 0.001f}, {"0.0004", 0.001f}, {"8", 8.0f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(parseCustomLineHeight(c.typed), c.value) << c.typed;
@@ -187,6 +187,47 @@ TEST_F(EditCommands, CutThenUndoRestoresAndThePasteBringsACopy)
     Frame->setSelectedElement(Page, true, true);
     command(6025);
     EXPECT_EQ(Page->getChildren().size(), 4u);
+}
+
+// Cut deletes only what the copy took: of a multi-selection, the entries
+// under another parent than the selected element's stay where they are.
+TEST_F(EditCommands, CutDeletesOnlyWhatWentOnTheClipboard)
+{
+    openBoxes();
+    focusCanvas();
+    WebHierarchicalElement* outer = childAt(Page, 1);
+    ASSERT_EQ(outer->getChildren().size(), 1u);
+    WebHierarchicalElement* inner = *outer->getChildren().begin();
+    Frame->setSelectedElement(inner, true, true);
+    Frame->addToSelection(inner);
+    Frame->addToSelection(Box);
+    command(6023);
+    EXPECT_TRUE(outer->getChildren().empty());
+    EXPECT_EQ(Box->getParent(), Page) << "an element that was not copied was cut";
+    Frame->setSelectedElement(Page, true, true);
+    command(6025);
+    EXPECT_EQ(Page->getChildren().size(), 4u);
+}
+
+// With a text field focused, the menu's Cut, Copy and Paste work on its text.
+TEST_F(EditCommands, CutCopyAndPasteWorkInAFocusedTextField)
+{
+    openBoxes();
+    auto* field = new wxTextCtrl(Frame, wxID_ANY, "abcd");
+    field->SetFocus();
+    settleUntil([&] { return wxWindow::FindFocus() == field; });
+    ASSERT_EQ(wxWindow::FindFocus(), field);
+    field->SetSelection(1, 3);
+    command(6024);
+    EXPECT_EQ(field->GetValue(), "abcd");
+    field->SetInsertionPointEnd();
+    command(6025);
+    EXPECT_EQ(field->GetValue(), "abcdbc");
+    field->SetSelection(0, 1);
+    command(6023);
+    EXPECT_EQ(field->GetValue(), "bcdbc");
+    EXPECT_EQ(Page->getChildren().size(), 3u);
+    field->Destroy();
 }
 
 // Delete leaves the project root, and a page while the site explorer is not

@@ -24,9 +24,9 @@ namespace
 using namespace mainframetest;
 using kem::app::EPublishRoad;
 
-std::string outcome(const SPublishReport& report, EPublishRoad road)
+std::string outcome(const SPublishReport& report, EPublishRoad road, const stringw& pagePath = u"/site/index.html")
 {
-    return filetest::narrow(kem::app::describePublishOutcome(report, road, stringw(u"/site")));
+    return filetest::narrow(kem::app::describePublishOutcome(report, road, stringw(u"/site"), pagePath));
 }
 
 TEST(PublishOutcome, SuccessOnlyWhenTheRunSaysSoAndEveryProblemNamed)
@@ -36,6 +36,9 @@ TEST(PublishOutcome, SuccessOnlyWhenTheRunSaysSoAndEveryProblemNamed)
     EXPECT_EQ(outcome(fine, EPublishRoad::LocalFolder), "Published the website sucessfully to: /site");
     EXPECT_EQ(outcome(fine, EPublishRoad::Preview), "");
     EXPECT_EQ(outcome(fine, EPublishRoad::Internet), "");
+    // Without an open page there is no page to point at: the site is
+    // written, and nothing is said.
+    EXPECT_EQ(outcome(fine, EPublishRoad::LocalFolder, stringw()), "");
 
     SPublishReport cancelled = fine;
     cancelled.cancelled = true;
@@ -44,7 +47,8 @@ TEST(PublishOutcome, SuccessOnlyWhenTheRunSaysSoAndEveryProblemNamed)
 
     SPublishReport failed = fine;
     failed.failures.push_back({stringw(u"/site/a.html"), stringw(), EPublishFailure::CannotCreate});
-    failed.failures.push_back({stringw(u"/site/img/b.png"), stringw(u"/home/b.png"), EPublishFailure::SourceUnreadable});
+    failed.failures.push_back(
+        {stringw(u"/site/img/b.png"), stringw(u"/home/b.png"), EPublishFailure::SourceUnreadable});
     failed.unconfirmedOutsideFiles.push_back(stringw(u"/etc/c.pdf"));
     EXPECT_EQ(outcome(failed, EPublishRoad::Preview),
               "These files of the website could not be written:\n"
