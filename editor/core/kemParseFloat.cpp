@@ -12,6 +12,11 @@ bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
+
+bool isAtoiBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 } // namespace
 
 const char* parseFloat(const char* text, f32& out)
@@ -82,5 +87,24 @@ const char* parseFloat(const char* text, f32& out)
     }
     out = negative ? -value : value;
     return p;
+}
+
+s32 readLeadingInteger(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && isAtoiBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    // Past the 32-bit range the value only needs to stay beyond it.
+    constexpr s64 beyond = s64(std::numeric_limits<s32>::max()) + 2;
+    s64 value = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i)
+        value = std::min(beyond, value * 10 + (text[i] - '0'));
+    if (negative)
+        value = -value;
+    value = std::clamp<s64>(value, std::numeric_limits<s32>::min(), std::numeric_limits<s32>::max());
+    return static_cast<s32>(value);
 }
 } // namespace kem::core

@@ -2,6 +2,8 @@
 
 #include "core/kemTypes.h"
 
+#include <string_view>
+
 namespace kem::core
 {
 // Reads one decimal number from the start of a zero-terminated narrow text:
@@ -13,4 +15,8 @@ namespace kem::core
 // Answers the position after the last character used; null text gives out 0
 // and answers null.
 const char* parseFloat(const char* text, f32& out);
+
+// atoi's reading of the text's start: blanks skipped, one sign, digits up to
+// the first other character; 0 without digits; clamped to the 32-bit range.
+s32 readLeadingInteger(std::string_view text);
 } // namespace kem::core

@@ -27,8 +27,4 @@ struct SDescription
     kem::core::stringw label;
 };
 SDescription parseDescription(std::string_view bytes);
-
-// atoi's reading of the text's start: blanks skipped, one sign, digits up to
-// the first other character; 0 without digits; clamped to the 32-bit range.
-kem::s32 readLeadingInteger(std::string_view text);
 } // namespace templatelisting
