@@ -157,6 +157,9 @@ public:
     void clearSelectionList() override { selection.clearList(); }
     bool isInSelection(const WebHierarchicalElement* element) override { return selection.contains(element); }
     WebHierarchicalElement* getFirstInSelectionList() override { return selection.first(); }
+    // The insertion tools' questions, asked with the program's input dialog
+    // over this window.
+    bool askFields(const char16_t* title, std::span<SAskedField> fields) override;
     void setShowInvisibleCharacters(bool show) { showInvisibleCharacters = show; }
 
 private:

@@ -1,10 +1,12 @@
-// MainFrame: the selection, the current page, the insertion tool and how the
-// panes and the open pages follow them.
+// MainFrame: the selection, the current page, the insertion tool and its
+// questions, and how the panes and the open pages follow them.
 #include "app/MainFrame.h"
 
+#include "dialogs/UserInputDialog.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
+#include "render/wx/WxText.h"
 #include "ui/DocGraphExplorer.h"
 #include "ui/DocGraphExplorer_TreeListBased.h"
 #include "ui/MainView.h"
@@ -164,4 +166,24 @@ void MainFrame::setCurrentToolType(ElementTypeCode type)
             toolSetPalette->refresh();
             return;
         }
+}
+
+bool MainFrame::askFields(const char16_t* title, std::span<SAskedField> fields)
+{
+    using kem::render::toWx;
+    wxString labels[4];
+    wxString texts[4];
+    for (size_t i = 0; i < fields.size() && i < 4; ++i)
+    {
+        labels[i] = toWx(fields[i].label);
+        texts[i] = toWx(fields[i].text);
+    }
+    UserInputDialog dialog(UserInputDialog::Standard, this, toWx(title), labels[0], texts[0], labels[1], texts[1],
+                           labels[2], texts[2], labels[3], texts[3]);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    const wxString* typed[4] = {&dialog.Value1, &dialog.Value2, &dialog.Value3, &dialog.Value4};
+    for (size_t i = 0; i < fields.size() && i < 4; ++i)
+        fields[i].text = kem::render::fromWx(*typed[i]);
+    return true;
 }

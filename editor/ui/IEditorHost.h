@@ -2,7 +2,10 @@
 
 #include "core/kemArray.h"
 #include "core/kemRegisteredSlot.h"
+#include "core/kemString.h"
 #include "model/tree/ElementTypeCodes.h"
+
+#include <span>
 
 class MainView;
 class WebDocument;
@@ -17,6 +20,14 @@ class wxCommandEvent;
 class IEditorHost
 {
 public:
+    // One labelled text field of a question: the text is shown first and,
+    // after OK, holds what the user typed.
+    struct SAskedField
+    {
+        const char16_t* label;
+        kem::core::stringw text;
+    };
+
     virtual ~IEditorHost() = default;
 
     // The single selected element, or null. Not counted.
@@ -63,6 +74,11 @@ public:
     virtual void addToSelection(WebHierarchicalElement* element) = 0;
     virtual WebHierarchicalElement* getFirstInSelectionList() = 0;
     virtual void clearSelectionList() = 0;
+    // The dialogs sit above the canvas, so an insertion tool that needs
+    // values first asks them here: a modal question titled title with one
+    // field per entry (at most four). True for OK; any other answer leaves
+    // the fields as they were.
+    virtual bool askFields(const char16_t* title, std::span<SAskedField> fields) = 0;
 };
 
 inline constinit kem::core::RegisteredSlot<IEditorHost> editorHostSlot;

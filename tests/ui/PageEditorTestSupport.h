@@ -109,6 +109,18 @@ public:
     MainView* getMainView() const override { return mainView; }
     void refreshAllEditors() override { ++editorRepaints; }
     bool isMainWindowActive() override { return active; }
+    // Keeps the question; with answerOk the fields take typedAnswers in
+    // order, as if the user typed them over the texts shown first.
+    bool askFields(const char16_t* title, std::span<SAskedField> fields) override
+    {
+        askedTitle = title;
+        askedFields.assign(fields.begin(), fields.end());
+        if (!answerOk)
+            return false;
+        for (size_t i = 0; i < fields.size() && i < typedAnswers.size(); ++i)
+            fields[i].text = typedAnswers[i];
+        return true;
+    }
 
     void clear()
     {
@@ -137,6 +149,11 @@ public:
     WebHierarchicalElement* currentPage = nullptr;
     MainView* mainView = nullptr;
     int editorRepaints = 0;
+    // The last question asked, and how the user answers the next one.
+    kem::core::stringw askedTitle;
+    std::vector<SAskedField> askedFields;
+    bool answerOk = true;
+    std::vector<kem::core::stringw> typedAnswers;
 };
 
 // One page of its own site.
