@@ -3,7 +3,12 @@
 
 #include "core/IAttributes.h"
 #include "core/UiTexts.h"
+#include "core/kemParseFloat.h"
+#include "core/kemUtf.h"
 #include "elements/WebDocumentImageNode.h"
+#include "model/element/WebBreakPoint.h"
+#include "model/element/WebBreakPointAttributeValue.h"
+#include "model/element/WebBreakPointDataContainer.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/tree/ElementFactory.h"
@@ -37,9 +42,77 @@ void sizeInPercent(WebDocumentNode* node, s32 widthPercent, s32 height)
     node->setSizeXInPercent(true, nullptr);
 }
 
-// The settings a new element of type gets beyond the factory's.
-void applyNewElementSettings(WebDocumentNode* node, ElementTypeCode type, bool responsive, kem::render::WebImage* image)
+// What the user chose before an insertion, for the tools that ask first.
+struct SToolAnswers
 {
+    kem::render::WebImage* image = nullptr;
+    s32 columns = 3;
+    s32 minimumColumnWidth = 200;
+};
+
+// atoi's reading of a typed value: text that is no number counts as 0.
+s32 typedNumber(const kem::core::stringw& text)
+{
+    const kem::core::stringc narrow = kem::core::wideToUtf8(text);
+    return kem::core::readLeadingInteger(std::string_view(narrow.c_str(), narrow.size()));
+}
+
+// The container with columns' question; false unless the user answered OK
+// (without a main window nobody can). The answers are clamped to what the
+// column layout handles.
+bool askColumns(IEditorHost* host, SToolAnswers& answers)
+{
+    IEditorHost::SAskedField fields[] = {{kem::texts::sContainerDialogColumnCount, u"3"},
+                                         {kem::texts::sContainerDialogColumnMinSize, u"200"}};
+    if (!host || !host->askFields(kem::texts::sToolNameContainerColumns, fields))
+        return false;
+    answers.columns = std::clamp(typedNumber(fields[0].text), 1, 6);
+    answers.minimumColumnWidth = std::clamp(typedNumber(fields[1].text), 1, 1000);
+    return true;
+}
+
+// Below screenWidth the column takes widthPercent of the row.
+void addColumnBreakPoint(WebBreakPointDataContainer* breakPoints, s32 screenWidth, s32 widthPercent)
+{
+    auto* breakPoint = new WebBreakPoint(breakPoints, nullptr);
+    breakPoint->setScreenWidth(screenWidth);
+    auto* width = new WebBreakPointAttributeValue(breakPoint, nullptr);
+    width->setKind(EBPVK_WIDTH);
+    width->setBoolValue(true);
+    width->setIntValue(widthPercent);
+    width->drop();
+    breakPoint->drop();
+}
+
+// The columns side by side in equal shares. On a screen too narrow to give
+// each its minimum width they wrap: every column takes the full row, and
+// four columns first go two to a row.
+void addColumns(WebDocumentNode* container, s32 columns, s32 minimumWidth)
+{
+    for (s32 i = 0; i < columns; ++i)
+    {
+        WebHierarchicalElement* created = createElementByType(ElementType::ResponsiveContainer, container, nullptr);
+        if (!created)
+            return;
+        sizeInPercent(static_cast<WebDocumentNode*>(created), static_cast<s32>(100.0 / columns), -1);
+        auto* breakPoints = new WebBreakPointDataContainer(created, nullptr);
+        if (columns == 4)
+        {
+            addColumnBreakPoint(breakPoints, 2 * minimumWidth, 100);
+            addColumnBreakPoint(breakPoints, 4 * minimumWidth, 50);
+        }
+        else
+            addColumnBreakPoint(breakPoints, columns * minimumWidth, 100);
+        breakPoints->sortBreakPointsByScreenWidth();
+        breakPoints->drop();
+        created->drop();
+    }
+}
+
+// The settings a new element of type gets beyond the factory's.
+void applyNewElementSettings(WebDocumentNode* node, ElementTypeCode type, bool responsive, const SToolAnswers& answers)
+{
+    kem::render::WebImage* image = answers.image;
     const s32 currentHeight = node->getSize().Height;
     if (isAnyOf(type, {ElementType::TextNode, ElementType::ResponsiveText, ElementType::Heading, ElementType::Heading2, ElementType::Heading3, ElementType::Heading4, ElementType::Heading5}))
     {
@@ -65,6 +138,8 @@ void applyNewElementSettings(WebDocumentNode* node, ElementTypeCode type, bool r
         node->setSize(150, 40, nullptr);
     else if (isAnyOf(type, {ElementType::BorderedText}))
         node->setAcceptsDraggedLayoutChildren(true);
+    else if (isAnyOf(type, {ElementType::ColumnsContainer}))
+        addColumns(node, answers.columns, answers.minimumColumnWidth);
     else if (!responsive)
         return;
     else if (isAnyOf(type, {ElementType::Table, ElementType::CodePHP, ElementType::PDF, ElementType::Form, ElementType::CodeHTML, ElementType::IFrame, ElementType::CodeJavaScript, ElementType::Flash, ElementType::Quicktime, ElementType::Java}))
@@ -119,7 +194,7 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
         target = page.get();
     resetDragState();
 
-    kem::render::WebImage* image = nullptr;
+    SToolAnswers answers;
     // These tools ask a question first, so they are put away whatever the
     // answer and whatever Ctrl says.
     if (isAnyOf(type, {ElementType::Table, ElementType::ColumnsContainer, ElementType::FlexibleShape, ElementType::StyledButton}) && host)
@@ -136,16 +211,21 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
         kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer();
         if (chosen && renderer)
         {
-            image = renderer->getImage(kem::render::fromWx(chooser.GetPath()), true, true);
-            if (!image)
+            answers.image = renderer->getImage(kem::render::fromWx(chooser.GetPath()), true, true);
+            if (!answers.image)
                 wxMessageBox(kem::render::toWx(kem::texts::sImageFileLoadErrorText),
                              kem::render::toWx(kem::texts::sAppTitleShort), wxOK, this);
         }
-        if (!image)
+        if (!answers.image)
         {
             Refresh(false);
             return;
         }
+    }
+    if (isAnyOf(type, {ElementType::ColumnsContainer}) && !askColumns(host, answers))
+    {
+        Refresh(false);
+        return;
     }
 
     UndoManager* undo = UndoManager::get(true);
@@ -155,7 +235,7 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
         if (created && created->isOfType(ElementType::DocumentNode))
         {
             auto* node = static_cast<WebDocumentNode*>(created);
-            applyNewElementSettings(node, type, responsive, image);
+            applyNewElementSettings(node, type, responsive, answers);
             if (host)
                 host->setSelectedElement(node, true, true);
         }

@@ -22,8 +22,8 @@ using namespace mainframetest;
 
 TEST_F(MainFrameWithProject, TheColumnsQuestionIsTheInputDialogAndItsAnswersMakeTheColumns)
 {
-    openFromCommandLine(saveProject("site.qfdd",
-                                    [](WebDocument& project) { project.addPage(nullptr, nullptr, true); }));
+    openFromCommandLine(
+        saveProject("site.qfdd", [](WebDocument& project) { project.addPage(nullptr, nullptr, true); }));
     ASSERT_TRUE(Frame->getDocument());
     Frame->Show();
     WebDocumentEditor* editor = Frame->getCurrentEditor();
