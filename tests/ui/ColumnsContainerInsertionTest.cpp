@@ -167,3 +167,35 @@ TEST_F(ColumnsContainerInsertion, RedoBringsTheColumnsBackWithTheirBreakPoints)
     for (WebDocumentNode* column : columns)
         EXPECT_EQ(breakPointsOf(column), (std::vector<SColumnBreakPoint>{{800, 50}, {400, 100}}));
 }
+
+// The canvas lays the page out at its own width: the columns share a row
+// while it is at least columns x minimum width wide, and each takes the row
+// of its own below that.
+TEST_F(ColumnsContainerInsertion, TheColumnsShareARowUntilTheCanvasIsNarrowerThanTheirMinimumWidths)
+{
+    open(700, 500);
+    const s32 canvasWidth = canvas()->GetClientSize().x;
+    ASSERT_GT(canvasWidth, 3 * 200);
+    ASSERT_LT(canvasWidth, 3 * 250);
+
+    host.typedAnswers = {u"3", u"200"};
+    insertWithTool();
+    std::vector<WebDocumentNode*> columns = elementsUnder(elementsUnder(site.page)[0]);
+    ASSERT_EQ(columns.size(), 3u);
+    for (size_t i = 1; i < columns.size(); ++i)
+    {
+        EXPECT_EQ(columns[i]->getLayoutRect().y1, columns[0]->getLayoutRect().y1);
+        EXPECT_GE(columns[i]->getLayoutRect().x1, columns[i - 1]->getLayoutRect().x2);
+    }
+    UndoManager::get(true)->undo();
+
+    host.typedAnswers = {u"3", u"250"};
+    insertWithTool();
+    columns = elementsUnder(elementsUnder(site.page)[0]);
+    ASSERT_EQ(columns.size(), 3u);
+    for (size_t i = 1; i < columns.size(); ++i)
+    {
+        EXPECT_EQ(columns[i]->getLayoutRect().x1, columns[0]->getLayoutRect().x1);
+        EXPECT_GE(columns[i]->getLayoutRect().y1, columns[i - 1]->getLayoutRect().y2);
+    }
+}
