@@ -127,6 +127,8 @@ std::vector<WebHierarchicalElement*> pasteElements(WebDocument& source, const SP
     auto* text = where.textPaste ? dynamic_cast<WebDocumentTextNode*>(target) : nullptr;
     // The list changes as elements leave it.
     std::vector<RefPtr<WebHierarchicalElement>> candidates;
+    // Each pasted element gets a new Id: one walk of the project for all.
+    WebHierarchicalElement::ScopedIdIndex ids(target->getRoot());
     for (WebHierarchicalElement* element : source.getChildren())
         if (target->canContain(element))
             candidates.push_back(RefPtr<WebHierarchicalElement>::share(element));

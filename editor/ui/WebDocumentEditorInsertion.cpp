@@ -326,6 +326,8 @@ wxDragResult WebDocumentEditor::DocEditorFileDropTarget::OnDragOver(wxCoord x, w
 
 bool WebDocumentEditor::DocEditorFileDropTarget::OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& fileNames)
 {
+    // Each new element gets an Id: one walk of the project for all files.
+    WebHierarchicalElement::ScopedIdIndex ids(editor->page ? editor->page->getRoot() : nullptr);
     for (const wxString& name : fileNames)
         editor->insertFileAt(x, y, kem::render::fromWx(name));
     return true;

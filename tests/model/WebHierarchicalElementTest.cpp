@@ -275,6 +275,35 @@ TEST_F(ElementTreeTest, AnIdInUseIsPassedOver)
     kem::core::randomReset();
 }
 
+// An index of the tree's Ids passes over an Id that an element held before
+// the index began and one the index itself handed out; a second guard
+// neither replaces nor ends the first.
+TEST_F(ElementTreeTest, AnIndexOfTheTreesIdsPassesOverIdsInUse)
+{
+    Root root = makeRoot();
+    kem::core::randomSetSeed(777);
+    TestElement* before = addElement(root.get(), typeNode);
+    {
+        WebHierarchicalElement::ScopedIdIndex index(root.get());
+        kem::core::randomSetSeed(777);
+        TestElement* during = addElement(root.get(), typeNode);
+        EXPECT_NE(during->getId(), before->getId());
+        {
+            WebHierarchicalElement::ScopedIdIndex nested(root.get());
+        }
+        kem::core::randomSetSeed(777);
+        TestElement* after = addElement(root.get(), typeNode);
+        EXPECT_NE(after->getId(), before->getId());
+        EXPECT_NE(after->getId(), during->getId());
+        for (int i = 0; i < 200; ++i)
+            addElement(after, typeNode);
+    }
+    const std::vector<s32> ids = collectIds(*root);
+    ASSERT_EQ(ids.size(), 204u);
+    EXPECT_TRUE(allDistinct(ids));
+    kem::core::randomReset();
+}
+
 TEST_F(ElementTreeTest, CloneCarriesTheIdUntilRenewed)
 {
     Root root = makeRoot();

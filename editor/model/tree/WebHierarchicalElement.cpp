@@ -6,6 +6,8 @@
 #include "model/output/WebSitePublisher.h"
 #include "model/tree/UndoManager.h"
 
+#include <unordered_set>
+
 using kem::s32;
 using kem::core::stringw;
 
@@ -18,6 +20,21 @@ constexpr s32 nameSearchTries = 19999;
 
 // Open ScopedDeferredIdCheck guards; GUI thread only, like the whole tree.
 s32 deferredIdChecks = 0;
+
+// The Ids of the tree of the living ScopedIdIndex; GUI thread only.
+struct SIdIndex
+{
+    const WebHierarchicalElement* root = nullptr;
+    std::unordered_set<s32> ids;
+};
+SIdIndex* activeIdIndex = nullptr;
+
+void collectIds(const WebHierarchicalElement& element, std::unordered_set<s32>& ids)
+{
+    ids.insert(element.getId());
+    for (const WebHierarchicalElement* child : element.getChildren())
+        collectIds(*child, ids);
+}
 
 const stringw& emptyName()
 {
@@ -683,8 +700,34 @@ void WebHierarchicalElement::generateUniqueId(WebHierarchicalElement* element)
         return;
     // Already added to its parent by now, so this is the tree it joins.
     WebHierarchicalElement* root = element->getRoot();
+    if (activeIdIndex && activeIdIndex->root == root)
+    {
+        element->setId(pickRandomId(element->getId(), [](s32 candidate)
+                                    { return activeIdIndex->ids.contains(candidate); }));
+        activeIdIndex->ids.insert(element->getId());
+        return;
+    }
     element->setId(pickRandomId(element->getId(), [root](s32 candidate)
                                 { return deferredIdChecks == 0 && root->findById(candidate, true) != nullptr; }));
+}
+
+WebHierarchicalElement::ScopedIdIndex::ScopedIdIndex(WebHierarchicalElement* root)
+{
+    if (activeIdIndex || !root)
+        return;
+    activeIdIndex = new SIdIndex{root, {}};
+    Owner = true;
+    collectIds(*root, activeIdIndex->ids);
+}
+
+WebHierarchicalElement::ScopedIdIndex::~ScopedIdIndex()
+{
+    // Only the guard that made the index ends it; a nested one made none.
+    if (activeIdIndex && Owner)
+    {
+        delete activeIdIndex;
+        activeIdIndex = nullptr;
+    }
 }
 
 s32 WebHierarchicalElement::pickRandomId(s32 fallback, const std::function<bool(s32)>& inUse)

@@ -240,6 +240,23 @@ public:
         ScopedDeferredIdCheck(const ScopedDeferredIdCheck&) = delete;
         ScopedDeferredIdCheck& operator=(const ScopedDeferredIdCheck&) = delete;
     };
+    // While one lives, generateUniqueId checks the Ids of root's tree
+    // against a set gathered by one walk when it began (and grown by each Id
+    // it hands out), not by a walk of the whole tree per new element: for a
+    // command that adds many elements to a large project at once (a paste, a
+    // file drop). Ids that elements joining meanwhile bring along unrenewed
+    // are not in the set. One at a time.
+    class ScopedIdIndex
+    {
+    public:
+        explicit ScopedIdIndex(WebHierarchicalElement* root);
+        ~ScopedIdIndex();
+        ScopedIdIndex(const ScopedIdIndex&) = delete;
+        ScopedIdIndex& operator=(const ScopedIdIndex&) = delete;
+
+    private:
+        bool Owner = false;
+    };
     // New Ids for the subtree; `idMap` (may be null) receives old Id ->
     // element for each renewed element.
     void assignNewIdsRecursive(bool includeSelf, WebElementIdMap* idMap);
