@@ -158,7 +158,12 @@ public:
     void commitDrag();
     // One file dropped at a window point: a picture, a PDF or a video
     // becomes an element there, in one undo step; other files are ignored.
-    void insertFileAt(kem::s32 windowX, kem::s32 windowY, const kem::core::stringw& path);
+    // True when an element was made.
+    bool insertFileAt(kem::s32 windowX, kem::s32 windowY, const kem::core::stringw& path);
+    // Files dropped together at a window point, in one undo step: each file
+    // made into an element lands a little below and right of the one before.
+    // True when any element was made.
+    bool insertFilesAt(kem::s32 windowX, kem::s32 windowY, const std::vector<kem::core::stringw>& paths);
     // Files dragged over the canvas: the container they would go into is
     // highlighted.
     void trackFileDrag(kem::s32 windowX, kem::s32 windowY);

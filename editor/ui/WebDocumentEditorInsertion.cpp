@@ -326,11 +326,26 @@ wxDragResult WebDocumentEditor::DocEditorFileDropTarget::OnDragOver(wxCoord x, w
 
 bool WebDocumentEditor::DocEditorFileDropTarget::OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& fileNames)
 {
-    // Each new element gets an Id: one walk of the project for all files.
-    WebHierarchicalElement::ScopedIdIndex ids(editor->page ? editor->page->getRoot() : nullptr);
+    std::vector<kem::core::stringw> paths;
     for (const wxString& name : fileNames)
-        editor->insertFileAt(x, y, kem::render::fromWx(name));
-    return true;
+        paths.push_back(kem::render::fromWx(name));
+    return editor->insertFilesAt(x, y, paths);
+}
+
+bool WebDocumentEditor::insertFilesAt(s32 windowX, s32 windowY, const std::vector<kem::core::stringw>& paths)
+{
+    if (!page)
+        return false;
+    // Far enough apart that every dropped file shows a corner of its own.
+    const s32 step = FromDIP(20);
+    // Each new element gets an Id: one walk of the project for all files.
+    WebHierarchicalElement::ScopedIdIndex ids(page->getRoot());
+    UndoManager::ScopedUndoStep oneStep(UndoManager::get(true));
+    s32 inserted = 0;
+    for (const kem::core::stringw& path : paths)
+        if (insertFileAt(windowX + inserted * step, windowY + inserted * step, path))
+            ++inserted;
+    return inserted > 0;
 }
 
 void WebDocumentEditor::trackFileDrag(s32 windowX, s32 windowY)
@@ -341,10 +356,10 @@ void WebDocumentEditor::trackFileDrag(s32 windowX, s32 windowY)
     showDropFeedback(point.X, point.Y, -5, true);
 }
 
-void WebDocumentEditor::insertFileAt(s32 windowX, s32 windowY, const kem::core::stringw& path)
+bool WebDocumentEditor::insertFileAt(s32 windowX, s32 windowY, const kem::core::stringw& path)
 {
     if (!page)
-        return;
+        return false;
     const position2di point = windowToDoc(windowX, windowY);
     WebDocumentNode* target = page->findElementAt(point.X, point.Y, nullptr, true, true, false, 0, -1);
     if (!target)
@@ -370,7 +385,7 @@ void WebDocumentEditor::insertFileAt(s32 windowX, s32 windowY, const kem::core::
         if (!image)
         {
             Refresh(false);
-            return;
+            return false;
         }
     }
     else if (endsWith(u".pdf"))
@@ -380,7 +395,7 @@ void WebDocumentEditor::insertFileAt(s32 windowX, s32 windowY, const kem::core::
     else
     {
         Refresh(false);
-        return;
+        return false;
     }
 
     UndoManager* undo = UndoManager::get(true);
@@ -404,10 +419,10 @@ void WebDocumentEditor::insertFileAt(s32 windowX, s32 windowY, const kem::core::
             sizeInPercent(node, 50, 300);
         }
     }
-    if (created)
-    {
-        created->drop();
-        relayoutPage();
-        Refresh(false);
-    }
+    if (!created)
+        return false;
+    created->drop();
+    relayoutPage();
+    Refresh(false);
+    return true;
 }

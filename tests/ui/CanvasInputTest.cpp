@@ -262,6 +262,27 @@ TEST_F(CanvasInput, ADroppedPictureBecomesAnImageHalfThePageWideAndOtherFilesAre
     EXPECT_TRUE(site.page->getChildren().empty());
 }
 
+// Files dropped together are one undo step; each made into an element lands
+// below and right of the one before; a drop of nothing usable answers false.
+TEST_F(CanvasInput, FilesDroppedTogetherAreOneStepAndLieApart)
+{
+    open(700, 500);
+    const kem::core::stringw picture(u"" QF_TEST_DATA_DIR "/images/red-2x2.png");
+    const kem::core::stringw text(u"" QF_TEST_DATA_DIR "/texts/ui-texts-en.txt");
+    EXPECT_TRUE(canvas()->insertFilesAt(100, 80, {picture, text, picture}));
+    ASSERT_EQ(site.page->getChildren().size(), 2u);
+    auto child = site.page->getChildren().begin();
+    const auto* first = static_cast<WebDocumentNode*>(*child);
+    const auto* second = static_cast<WebDocumentNode*>(*++child);
+    const kem::s32 step = canvas()->FromDIP(20);
+    EXPECT_EQ(std::abs(second->getPosition().X - first->getPosition().X), step);
+    EXPECT_EQ(std::abs(second->getPosition().Y - first->getPosition().Y), step);
+    UndoManager::get(true)->undo();
+    EXPECT_TRUE(site.page->getChildren().empty());
+    EXPECT_FALSE(canvas()->insertFilesAt(100, 80, {text}));
+    EXPECT_TRUE(site.page->getChildren().empty());
+}
+
 TEST_F(CanvasInput, ZOrderCommandsReorderTheSelectedElementInOneStepEach)
 {
     WebDocumentNode* a = site.box(40, 40, 80, 60, grey);
