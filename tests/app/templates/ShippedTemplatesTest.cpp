@@ -12,11 +12,11 @@
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextSpan.h"
-#include "render/ScopedRenderTarget.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
+#include "render/ScopedRenderTarget.h"
 #include "render/wx/WebRendererWxWidgets.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
@@ -134,22 +134,30 @@ TEST_F(ShippedTemplates, EachLoadsWhole)
 // One template each, so that the test's parts check them side by side.
 class ShippedTemplate : public ShippedTemplates, public ::testing::WithParamInterface<std::string>
 {
+protected:
+    // Loads the template into site as the user starts from it and publishes
+    // it into target for a window of 1000 x 800.
+    void publishTemplate(const std::string& name, WebDocument& site, const std::string& target)
+    {
+        ASSERT_EQ(site.loadFromFile(kem::core::utf8ToWide((committed + "/" + name + ".qfdt").c_str())),
+                  ProjectFile::ELR_LOADED);
+        site.startFromTemplate();
+        auto* first = static_cast<Diagram*>(site.findById(site.getActivePageId(), false));
+        ASSERT_TRUE(first);
+        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
+            &site, kem::core::utf8ToWide(target.c_str()).c_str(), first, false, false, nullptr));
+        run->setViewSize(1000, 800);
+        ASSERT_FALSE(run->publish().empty());
+    }
 };
 
 TEST_P(ShippedTemplate, PublishedPassesTheCheckerAndOpensInChromiumWithoutConsoleMessages)
 {
     const std::string& name = GetParam();
     auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-    ASSERT_EQ(site->loadFromFile(kem::core::utf8ToWide((committed + "/" + name + ".qfdt").c_str())),
-              ProjectFile::ELR_LOADED);
-    site->startFromTemplate();
-    auto* first = static_cast<Diagram*>(site->findById(site->getActivePageId(), false));
-    ASSERT_TRUE(first);
     const std::string target = work.path("site-" + name);
-    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
-        site.get(), kem::core::utf8ToWide(target.c_str()).c_str(), first, false, false, nullptr));
-    run->setViewSize(1000, 800);
-    ASSERT_FALSE(run->publish().empty());
+    publishTemplate(name, *site, target);
+    ASSERT_FALSE(HasFatalFailure());
     const std::vector<std::string> pages = pagesBelow(target);
     WebElementList sitePages;
     site->collectAllOfType(ElementType::Page, sitePages, true);
@@ -162,7 +170,7 @@ TEST_P(ShippedTemplate, PublishedPassesTheCheckerAndOpensInChromiumWithoutConsol
 
 namespace
 {
-// The window the template is published for and opened in.
+// The window the template is published for (publishTemplate) and opened in.
 constexpr int viewWidth = 1000;
 constexpr int viewHeight = 800;
 
@@ -197,8 +205,8 @@ Lines canvasLines(const WebDocumentTextNode& text)
         while (static_cast<kem::s32>(lines.size()) <= wordLine)
             lines.emplace_back();
         std::string& line = lines[static_cast<size_t>(wordLine)];
-        line += (line.empty() ? "" : " ") +
-                std::string(kem::core::wideToUtf8(kem::core::stringw(word.c_str())).c_str());
+        line +=
+            (line.empty() ? "" : " ") + std::string(kem::core::wideToUtf8(kem::core::stringw(word.c_str())).c_str());
         word.clear();
     };
     for (const WebDocumentTextNode::SUnbreakableTextBlock& block : text.getBlocks())
@@ -351,16 +359,9 @@ TEST_P(ShippedTemplate, EveryTextBreaksItsLinesAtTheWordsChromiumBreaksThemAt)
 {
     const std::string& name = GetParam();
     auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-    ASSERT_EQ(site->loadFromFile(kem::core::utf8ToWide((committed + "/" + name + ".qfdt").c_str())),
-              ProjectFile::ELR_LOADED);
-    site->startFromTemplate();
-    auto* first = static_cast<Diagram*>(site->findById(site->getActivePageId(), false));
-    ASSERT_TRUE(first);
     const std::string target = work.path("site-" + name);
-    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
-        site.get(), kem::core::utf8ToWide(target.c_str()).c_str(), first, false, false, nullptr));
-    run->setViewSize(viewWidth, viewHeight);
-    ASSERT_FALSE(run->publish().empty());
+    publishTemplate(name, *site, target);
+    ASSERT_FALSE(HasFatalFailure());
 
     WebElementList sitePages;
     site->collectAllOfType(ElementType::Page, sitePages, true);
