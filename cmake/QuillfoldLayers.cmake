@@ -67,13 +67,20 @@ endfunction()
 # tree's build of the program (as <name>_corpus, or in n parts
 # <name>_corpus_part1 ...), and this tree's program runs the other cases;
 # without it, this tree's program runs them all.
+# Every test runs with the pinned fonts (tests/fonts/pinned.conf as
+# FONTCONFIG_FILE, which the toolkit and the Chromium a test starts both
+# read), whatever else the machine has installed.
+# CJK <filter> [CJK_PARTS <n>]: the cases the filter names run once more
+# (as <name>_cjk, or in n parts) with a CJK fallback face as a desktop has it
+# (tests/fonts/with-cjk.conf), from the optimized tree when they are corpus
+# cases and there is one.
 # SOURCES, LIBS, DEFINITIONS: the program's; TIMEOUT: seconds, when the
 # default would cut a program that starts outside peers short. Every program
 # knows QF_TEST_DATA_DIR (the shared sample files) and QF_TEST_RESULTS_DIR
 # (where it leaves screenshots and pictures for a reviewer).
 function(qf_add_test_program name)
-  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "LABEL;PARTS;TIMEOUT;CORPUS;CORPUS_PARTS" "SOURCES;LIBS;DEFINITIONS"
-    ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "LABEL;PARTS;TIMEOUT;CORPUS;CORPUS_PARTS;CJK;CJK_PARTS"
+    "SOURCES;LIBS;DEFINITIONS" ${ARGN})
   add_executable(test_${name} ${ARG_SOURCES})
   add_dependencies(test_${name} qf_check_layers)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -92,7 +99,18 @@ function(qf_add_test_program name)
   if(ARG_TIMEOUT)
     list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
   endif()
+  set(pinned_fonts "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/fonts/pinned.conf")
   set(filter)
+  if(ARG_CJK)
+    set(program $<TARGET_FILE:test_${name}>)
+    if(ARG_CORPUS AND QF_CORPUS_BIN_DIR)
+      file(RELATIVE_PATH folder ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+      set(program ${QF_CORPUS_BIN_DIR}/${folder}/test_${name})
+    endif()
+    qf_add_test_parts(${name}_cjk "${ARG_CJK_PARTS}" "${properties}"
+      "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/fonts/with-cjk.conf" ${launcher}
+      ${program} --gtest_shuffle --gtest_filter=${ARG_CJK})
+  endif()
   if(ARG_CORPUS)
     if(NOT TARGET qf_corpus_tests)
       add_custom_target(qf_corpus_tests)
@@ -100,21 +118,21 @@ function(qf_add_test_program name)
     add_dependencies(qf_corpus_tests test_${name})
     if(QF_CORPUS_BIN_DIR)
       file(RELATIVE_PATH folder ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
-      qf_add_test_parts(${name}_corpus "${ARG_CORPUS_PARTS}" "${properties}" ${launcher}
+      qf_add_test_parts(${name}_corpus "${ARG_CORPUS_PARTS}" "${properties}" "${pinned_fonts}" ${launcher}
         ${QF_CORPUS_BIN_DIR}/${folder}/test_${name} --gtest_shuffle --gtest_filter=${ARG_CORPUS})
       set(filter --gtest_filter=-${ARG_CORPUS})
     endif()
   endif()
-  qf_add_test_parts(${name} "${ARG_PARTS}" "${properties}" ${launcher}
+  qf_add_test_parts(${name} "${ARG_PARTS}" "${properties}" "${pinned_fonts}" ${launcher}
     $<TARGET_FILE:test_${name}> --gtest_shuffle ${filter})
 endfunction()
 
 # The CTest tests of one test program's command: one test, or in parts (see
-# qf_add_test_program).
-function(qf_add_test_parts name parts properties)
+# qf_add_test_program); fonts is the font configuration's variable.
+function(qf_add_test_parts name parts properties fonts)
   if(NOT parts)
     add_test(NAME ${name} COMMAND ${ARGN} --gtest_output=xml:${QF_TEST_RESULTS_DIR}/${name}.xml)
-    set_tests_properties(${name} PROPERTIES ${properties})
+    set_tests_properties(${name} PROPERTIES ${properties} ENVIRONMENT "${fonts}")
     return()
   endif()
   foreach(part RANGE 1 ${parts})
@@ -122,7 +140,7 @@ function(qf_add_test_parts name parts properties)
     add_test(NAME ${name}_part${part}
       COMMAND ${ARGN} --gtest_output=xml:${QF_TEST_RESULTS_DIR}/${name}_part${part}.xml)
     set_tests_properties(${name}_part${part} PROPERTIES ${properties} COST -1
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${parts};GTEST_SHARD_INDEX=${index}")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${parts};GTEST_SHARD_INDEX=${index};${fonts}")
   endforeach()
 endfunction()
 
@@ -131,7 +149,7 @@ endfunction()
 # label (see qf_add_test_program for the options). Other sub-folders hold
 # programs of their own (browser, php, started).
 function(qf_add_layer_tests name)
-  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "PARTS;CORPUS;CORPUS_PARTS" "LIBS;SUBFOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "PARTS;CORPUS;CORPUS_PARTS;CJK;CJK_PARTS" "LIBS;SUBFOLDERS" ${ARGN})
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(folder IN LISTS ARG_SUBFOLDERS)
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -144,7 +162,7 @@ function(qf_add_layer_tests name)
   if(ARG_NEEDS_DISPLAY)
     set(options NEEDS_DISPLAY)
   endif()
-  foreach(option IN ITEMS PARTS CORPUS CORPUS_PARTS)
+  foreach(option IN ITEMS PARTS CORPUS CORPUS_PARTS CJK CJK_PARTS)
     if(ARG_${option})
       list(APPEND options ${option} ${ARG_${option}})
     endif()

@@ -108,11 +108,17 @@ void WebRenderer::drawPolylineF(const kem::core::position2df* points, u32 count,
 
 void WebRenderer::drawCurve(f32, f32, f32, f32, f32, f32, u32, s32, bool, bool) {}
 
-void WebRenderer::measureText(const stringw& text, const TextStyle& style, s32& width, s32& height,
-                              kem::core::array<s32>& widths)
+void WebRenderer::measureText(const stringw& text, const TextStyle& style, f32& width, s32& height,
+                              kem::core::array<f32>& advances)
 {
-    getTextSize(text, style, width, height);
+    s32 wholeWidth = 0;
+    getTextSize(text, style, wholeWidth, height);
+    width = static_cast<f32>(wholeWidth);
+    kem::core::array<s32> widths;
     getCharWidths(text, style, widths);
+    advances.set_used(widths.size());
+    for (u32 i = 0; i < widths.size(); ++i)
+        advances[i] = static_cast<f32>(widths[i]);
 }
 
 void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxWidth, bool wrap,

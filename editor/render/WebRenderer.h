@@ -148,14 +148,17 @@ public:
     virtual void wrapText(const kem::core::stringw& text, const TextStyle& style, s32 maxWidth, bool wrap,
                           kem::core::array<SWrappedTextLine>& lines);
     // One width per UTF-16 unit (the second unit of a surrogate pair gets 0),
-    // in document pixels; their sum equals getTextSize's width.
+    // in whole document pixels; their sum equals getTextSize's width.
     virtual void getCharWidths(const kem::core::stringw& text, const TextStyle& style,
                                kem::core::array<s32>& widths) = 0;
     virtual void getTextSize(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height) = 0;
-    // getTextSize and getCharWidths of one text at once, as a layout asks
-    // for both (base: the two calls).
-    virtual void measureText(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height,
-                             kem::core::array<s32>& widths);
+    // The size and advances of one text at once, as a layout asks for both,
+    // at the fractions of a pixel at which the browser places text: a line
+    // breaks where the browser breaks it only when it is measured so. The
+    // advances add up to width; getCharWidths's are their running sums
+    // rounded (base: the two whole-pixel calls).
+    virtual void measureText(const kem::core::stringw& text, const TextStyle& style, f32& width, s32& height,
+                             kem::core::array<f32>& advances);
     // Tells that measureText will be asked for text in style soon, so that a
     // renderer able to measure on other threads may start (base: nothing).
     virtual void measureTextAhead(const kem::core::stringw& /*text*/, const TextStyle& /*style*/) {}

@@ -178,8 +178,8 @@ TEST(RichTextLayout, LayingOutAgainGivesTheBlocksOfTheTextAsItIsNow)
         for (const WebDocumentTextNode::SUnbreakableTextBlock& block : text->getBlocks())
         {
             out += out.empty() ? "" : " ";
-            for (s32 advance : block.advances())
-                out += std::to_string(advance) + ",";
+            for (const float advance : block.advances())
+                out += std::to_string(static_cast<s32>(advance)) + ",";
         }
         return out;
     };

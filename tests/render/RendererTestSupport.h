@@ -15,6 +15,8 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
+#include <wx/fontutil.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 
 #include <cmath>
@@ -152,56 +154,123 @@ inline std::size_t heapInUse()
 }
 
 // A text's numbers in document pixels, as the renderer should give them on
-// dc at scale: width and one advance per unit (0 for the second unit of a
-// pair) as the toolkit measures them, the height the toolkit's with each
-// line as high as the browser makes it (what a taller fallback font adds to
-// a line stays).
+// dc at scale: as a Pango layout of its own on dc's Cairo context makes them
+// with the faces' unhinted advances and glyphs placed at fractions of a pixel
+// (as the browser places them): the fractional width and advances, the
+// whole-pixel advances as their rounded running sums (0 for the second unit
+// of a pair), and each of its lines as high as the browser makes it with the
+// faces its text is drawn in.
 struct TextMeasurement
 {
     kem::s32 width = 0;
     kem::s32 height = 0;
     std::vector<kem::s32> widths;
-    bool operator==(const TextMeasurement&) const = default;
+    float exactWidth = 0;
+    std::vector<float> exactWidths;
 };
 
-inline kem::s32 heightInBrowserLines(wxDC& dc, const wxFont& font, const kem::core::stringw& units,
-                                     kem::s32 toolkitHeight)
+// A Pango layout on dc's Cairo context that places glyphs as the browser
+// does; null where dc draws through no Cairo context.
+inline PangoLayout* browserLayout(wxDC& dc, const wxFont& font)
 {
-    wxCoord width = 0, line = 0;
-    dc.GetTextExtent(wxString("H"), &width, &line, nullptr, nullptr, &font);
-    const kem::s32 browserLine = browserLineHeight(dc, font);
-    EXPECT_GT(browserLine, 0);
-    return toolkitHeight + laidOutLines(std::u16string_view(units.c_str(), units.size())) * (browserLine - line);
+    wxGraphicsContext* graphics = dc.GetGraphicsContext();
+    auto* cairo = graphics ? static_cast<cairo_t*>(graphics->GetNativeContext()) : nullptr;
+    if (!cairo)
+        return nullptr;
+    PangoLayout* layout = pango_cairo_create_layout(cairo);
+    PangoContext* context = pango_layout_get_context(layout);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    pango_layout_context_changed(layout);
+    pango_layout_set_font_description(layout, font.GetNativeFontInfo()->description);
+    return layout;
 }
 
-inline TextMeasurement measureWithToolkitWidthsInBrowserLines(wxMemoryDC& dc, const wxFont& font,
-                                                              const kem::core::stringw& units, double scale)
+inline TextMeasurement measureAsTheBrowserPlacesText(wxMemoryDC& dc, const wxFont& font,
+                                                     const kem::core::stringw& units, double scale)
 {
-    const auto toDocument = [scale](int v) { return static_cast<kem::s32>(std::floor(v / scale + 0.5)); };
     TextMeasurement m;
-    dc.SetFont(font);
-    const wxString wxText = kem::render::toWx(units);
-    wxCoord width = 0, height = 0;
-    dc.GetTextExtent(wxText, &width, &height);
-    wxArrayInt extents;
-    if (!dc.GetPartialTextExtents(wxText, extents) || extents.empty())
+    PangoLayout* layout = browserLayout(dc, font);
+    if (!layout)
         return m;
-    m.width = toDocument(wxText.Find('\n') == wxNOT_FOUND ? extents.back() : width);
-    m.height = toDocument(heightInBrowserLines(dc, font, units, height));
-    kem::s32 previous = 0;
+    const wxString text = kem::render::toWx(units);
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
+    int pixelWidth = 0, pixelHeight = 0;
+    pango_layout_get_pixel_size(layout, &pixelWidth, &pixelHeight);
+    const int lines = pango_layout_get_line_count(layout);
+    std::vector<int> extents;
+    int total = 0;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do
+    {
+        PangoRectangle logical;
+        pango_layout_iter_get_cluster_extents(iter, nullptr, &logical);
+        total += logical.width;
+        extents.push_back(total);
+    } while (pango_layout_iter_next_cluster(iter));
+    pango_layout_iter_free(iter);
+    const kem::s32 browserLine = browserLineHeightWith(dc, font, layout);
+    EXPECT_GT(browserLine, 0);
+    g_object_unref(layout);
+
+    const bool unit = std::abs(scale - 1.0) <= 0.000001;
+    const auto toDocument = [&](double v) { return unit ? v : v / scale; };
+    const auto rounded = [](double v) { return static_cast<kem::s32>(std::floor(v + 0.5)); };
+    m.height = rounded(toDocument(lines * browserLine));
+    double previous = 0;
+    kem::s32 previousWhole = 0;
     size_t character = 0;
     for (kem::u32 i = 0; i < units.size(); ++i)
     {
         if (i > 0 && units[i] >= 0xDC00 && units[i] <= 0xDFFF && units[i - 1] >= 0xD800 && units[i - 1] <= 0xDBFF)
         {
             m.widths.push_back(0);
+            m.exactWidths.push_back(0);
             continue;
         }
-        const kem::s32 prefix = character < extents.size() ? toDocument(extents[character++]) : previous;
-        m.widths.push_back(prefix - previous);
+        const double prefix =
+            character < extents.size() ? toDocument(static_cast<double>(extents[character++]) / PANGO_SCALE) : previous;
+        m.widths.push_back(rounded(prefix) - previousWhole);
+        m.exactWidths.push_back(static_cast<float>(prefix - previous));
         previous = prefix;
+        previousWhole = rounded(prefix);
+    }
+    const bool oneLine = units.findFirst(u'\n') < 0;
+    m.exactWidth = static_cast<float>(previous);
+    m.width = previousWhole;
+    if (!oneLine)
+    {
+        m.width = rounded(toDocument(pixelWidth));
+        m.exactWidth = static_cast<float>(m.width);
     }
     return m;
+}
+
+// Whether measureText's numbers (fractional width and advances, the height)
+// are want's, the fractions within a thousandth of a pixel.
+inline bool measuredAsWanted(float width, kem::s32 height, const kem::core::array<float>& advances,
+                             const TextMeasurement& want)
+{
+    const auto near = [](float a, float b) { return std::abs(a - b) <= 0.001f; };
+    bool same = near(width, want.exactWidth) && height == want.height && advances.size() == want.exactWidths.size();
+    for (kem::u32 i = 0; same && i < advances.size(); ++i)
+        same = near(advances[i], want.exactWidths[i]);
+    return same;
+}
+
+// Whether getTextSize's and getCharWidths's numbers are want's.
+inline bool wholeAsWanted(kem::s32 width, kem::s32 height, const kem::core::array<kem::s32>& widths,
+                          const TextMeasurement& want)
+{
+    bool same = width == want.width && height == want.height && widths.size() == want.widths.size();
+    for (kem::u32 i = 0; same && i < widths.size(); ++i)
+        same = widths[i] == want.widths[i];
+    return same;
 }
 
 inline kem::render::TextStyle dejaVu(kem::s32 size, kem::u32 color = 0xff000000)

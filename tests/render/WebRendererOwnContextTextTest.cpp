@@ -23,14 +23,14 @@ using namespace rendertest;
 
 namespace
 {
-TextMeasurement viaRenderer(WebRendererWxWidgets& r, const stringw& text, const TextStyle& style)
+// Whether the renderer measures text in style as want.
+bool measuresAs(WebRendererWxWidgets& r, const stringw& text, const TextStyle& style, const TextMeasurement& want)
 {
-    TextMeasurement m;
-    array<s32> widths;
-    r.measureText(text, style, m.width, m.height, widths);
-    for (s32 w : widths)
-        m.widths.push_back(w);
-    return m;
+    float width = 0;
+    s32 height = 0;
+    array<float> advances;
+    r.measureText(text, style, width, height, advances);
+    return measuredAsWanted(width, height, advances, want);
 }
 
 const char16_t* texts[] = {
@@ -51,8 +51,8 @@ const char16_t* texts[] = {
 
 // On the renderer's own measuring context, texts told ahead and measured in
 // their style or another, then the same texts on a caller's context at other
-// zooms: every width is the toolkit's, every line as high as the browser's.
-TEST(RendererOwnContext, TextsToldAheadHaveTheToolkitsWidthsAndTheBrowsersLinesThereAndOnACallersContext)
+// zooms: every width and line is the browser's.
+TEST(RendererOwnContext, TextsToldAheadHaveTheBrowsersWidthsAndLinesThereAndOnACallersContext)
 {
     ASSERT_TRUE(wxtest::ensureGui());
     const auto renderer = std::make_unique<WebRendererWxWidgets>();
@@ -81,10 +81,10 @@ TEST(RendererOwnContext, TextsToldAheadHaveTheToolkitsWidthsAndTheBrowsersLinesT
                 {
                     TextStyle s = random() % 4 == 0 ? styles[(i + 1) % styles.size()] : styles[i];
                     const stringw text(texts[i]);
-                    const TextMeasurement got = viaRenderer(*renderer, text, s);
                     const TextMeasurement want =
-                        measureWithToolkitWidthsInBrowserLines(*canvas.context(), renderer->makeFont(s), text, 1.0);
-                    ASSERT_EQ(got, want) << kem::core::wideToUtf8(text).c_str() << " round " << round;
+                        measureAsTheBrowserPlacesText(*canvas.context(), renderer->makeFont(s), text, 1.0);
+                    ASSERT_TRUE(measuresAs(*renderer, text, s, want))
+                        << kem::core::wideToUtf8(text).c_str() << " round " << round;
                 }
             }
             EXPECT_GT(renderer->getTextsShapedAhead(), 0u);
@@ -101,10 +101,10 @@ TEST(RendererOwnContext, TextsToldAheadHaveTheToolkitsWidthsAndTheBrowsersLinesT
         {
             TextStyle s = dejaVu(13);
             const stringw text(t);
-            const TextMeasurement got = viaRenderer(*renderer, text, s);
             const TextMeasurement want =
-                measureWithToolkitWidthsInBrowserLines(*canvas.context(), renderer->makeFont(s), text, zoom);
-            ASSERT_EQ(got, want) << kem::core::wideToUtf8(text).c_str() << " zoom " << zoom;
+                measureAsTheBrowserPlacesText(*canvas.context(), renderer->makeFont(s), text, zoom);
+            ASSERT_TRUE(measuresAs(*renderer, text, s, want))
+                << kem::core::wideToUtf8(text).c_str() << " zoom " << zoom;
         }
     }
 }
@@ -129,8 +129,9 @@ TEST(RendererOwnContext, MeasuringBetweenDrawnTextsLeavesTheirPixels)
         renderer->drawText(0, 0, a, stringw(u"First"));
         if (measureFirst)
         {
-            s32 w, h;
-            array<s32> widths;
+            float w;
+            s32 h;
+            array<float> widths;
             renderer->measureTextAhead(stringw(u"Second line"), b);
             renderer->measureText(stringw(u"Second line"), b, w, h, widths);
             renderer->measureText(stringw(u"Third"), a, w, h, widths);

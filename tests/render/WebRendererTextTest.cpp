@@ -161,11 +161,12 @@ TEST_P(RendererText, RepeatedMeasurementsEqualFreshOnes)
             }
 }
 
-// Width and advances are what the toolkit's own two calls answer for the
-// same text in the same font, for texts that shape, fall back, run right to
-// left, combine and break into lines; the height is the toolkit's with each
-// line as high as the browser makes it.
-TEST_P(RendererText, WidthsAreTheToolkitsOwnAndLinesAsHighAsTheBrowsers)
+// Width and advances are those of a layout that places glyphs as the browser
+// does (unhinted advances at fractions of a pixel; the whole-pixel numbers
+// their running sums rounded), for texts that shape, fall back, run right to
+// left, combine and break into lines; each line as high as the browser makes
+// it.
+TEST_P(RendererText, WidthsAreTheBrowsersAndLinesAsHighAsTheBrowsers)
 {
     const char16_t* texts[] = {
         u"Hello, world",
@@ -196,33 +197,26 @@ TEST_P(RendererText, WidthsAreTheToolkitsOwnAndLinesAsHighAsTheBrowsers)
             renderer->getTextSize(units, style, width, height);
             array<s32> widths;
             renderer->getCharWidths(units, style, widths);
-
-            wxMemoryDC& dc = *canvas.context();
-            dc.SetFont(renderer->makeFont(style));
-            const wxString wxText = kem::render::toWx(units);
-            wxCoord toolkitWidth = 0, toolkitHeight = 0;
-            dc.GetTextExtent(wxText, &toolkitWidth, &toolkitHeight);
-            wxArrayInt extents;
-            ASSERT_TRUE(dc.GetPartialTextExtents(wxText, extents));
-            ASSERT_FALSE(extents.empty());
-            const bool oneLine = wxText.Find('\n') == wxNOT_FOUND;
-            EXPECT_EQ(width, oneLine ? extents.back() : toolkitWidth) << fromWx(wxText).size();
-            EXPECT_EQ(height, heightInBrowserLines(dc, renderer->makeFont(style), units, toolkitHeight));
-            // One prefix extent per code point; the second unit of a pair
-            // is 0 wide.
-            ASSERT_EQ(widths.size(), units.size());
-            s32 previous = 0;
-            size_t character = 0;
-            for (kem::u32 i = 0; i < units.size(); ++i)
+            float exactWidth = 0;
+            s32 exactHeight = 0;
+            array<float> advances;
+            renderer->measureText(units, style, exactWidth, exactHeight, advances);
+            const TextMeasurement want =
+                measureAsTheBrowserPlacesText(*canvas.context(), renderer->makeFont(style), units, 1.0);
+            EXPECT_TRUE(wholeAsWanted(width, height, widths, want))
+                << kem::core::wideToUtf8(units).c_str() << ": " << width << "x" << height << " for " << want.width
+                << "x" << want.height;
+            EXPECT_TRUE(measuredAsWanted(exactWidth, exactHeight, advances, want))
+                << kem::core::wideToUtf8(units).c_str() << ": " << exactWidth << " for " << want.exactWidth;
+            // The whole pixels are the fractions' running sums rounded, so
+            // they add up to the width.
+            float sum = 0;
+            s32 wholeSum = 0;
+            for (kem::u32 i = 0; i < widths.size() && i < advances.size(); ++i)
             {
-                if (i > 0 && units[i] >= 0xDC00 && units[i] <= 0xDFFF && units[i - 1] >= 0xD800 &&
-                    units[i - 1] <= 0xDBFF)
-                {
-                    EXPECT_EQ(widths[i], 0);
-                    continue;
-                }
-                EXPECT_EQ(widths[i], extents[character] - previous) << "unit " << i;
-                previous = extents[character++];
+                sum += advances[i];
+                wholeSum += widths[i];
+                EXPECT_EQ(wholeSum, static_cast<s32>(std::floor(sum + 0.5f)));
             }
         }
     EXPECT_TRUE(renderer->measuredInOneLayout());
@@ -291,14 +285,12 @@ class RendererTextCorpusFace : public testing::TestWithParam<CorpusFace>
 };
 } // namespace
 
-// The renderer measures a large, varied corpus as the toolkit's own two
-// calls do, its lines as high as the browser makes them: every installed family and one that falls back, every size
-// from 1 to 200 points for texts that kern and form ligatures, the whole
-// corpus at common sizes, four styles, and at other zooms and device scales
-// the corpus at a few sizes. The graphics-context renderer measures through
-// the same calls (WidthsAreTheToolkitsOwnAndLinesAsHighAsTheBrowsers covers
-// both).
-TEST_P(RendererTextCorpusFace, WidthsAreTheToolkitsOwnAndLinesTheBrowsersOverSizesAndViews)
+// The renderer measures a large, varied corpus as a layout placing glyphs as
+// the browser does, its lines as high as the browser makes them: every installed family and one that falls back, every
+// size from 1 to 200 points for texts that kern and form ligatures, the whole corpus at common sizes, four styles, and
+// at other zooms and device scales the corpus at a few sizes. The graphics-context renderer measures through the same
+// calls (WidthsAreTheBrowsersAndLinesAsHighAsTheBrowsers covers both).
+TEST_P(RendererTextCorpusFace, WidthsAndLinesAreTheBrowsersOverSizesAndViews)
 {
     ASSERT_TRUE(wxtest::ensureGui());
     const auto renderer = std::make_unique<WebRendererWxWidgets>();
@@ -318,8 +310,9 @@ TEST_P(RendererTextCorpusFace, WidthsAreTheToolkitsOwnAndLinesTheBrowsersOverSiz
     {
         const stringw units(text.text);
         // As a layout measures its texts: both at once, kept by the caller.
-        s32 laidOutWidth = 0, laidOutHeight = 0;
-        array<s32> laidOutWidths;
+        float laidOutWidth = 0;
+        s32 laidOutHeight = 0;
+        array<float> laidOutWidths;
         renderer->measureText(units, style, laidOutWidth, laidOutHeight, laidOutWidths);
         const kem::u32 keptBefore = renderer->getCachedMeasurementCount();
         const kem::u32 fromRunsBefore = renderer->getTextsMeasuredFromRuns();
@@ -334,13 +327,9 @@ TEST_P(RendererTextCorpusFace, WidthsAreTheToolkitsOwnAndLinesTheBrowsersOverSiz
                 << kem::core::wideToUtf8(units).c_str();
         }
         const TextMeasurement expected =
-            measureWithToolkitWidthsInBrowserLines(dc, renderer->makeFont(style), units, view.zoom * view.deviceScale);
-        bool same = width == expected.width && height == expected.height && widths.size() == expected.widths.size();
-        for (kem::u32 i = 0; same && i < widths.size(); ++i)
-            same = widths[i] == expected.widths[i];
-        same = same && laidOutWidth == width && laidOutHeight == height && laidOutWidths.size() == widths.size();
-        for (kem::u32 i = 0; same && i < widths.size(); ++i)
-            same = laidOutWidths[i] == widths[i];
+            measureAsTheBrowserPlacesText(dc, renderer->makeFont(style), units, view.zoom * view.deviceScale);
+        const bool same = wholeAsWanted(width, height, widths, expected) &&
+                          measuredAsWanted(laidOutWidth, laidOutHeight, laidOutWidths, expected);
         EXPECT_TRUE(same) << kem::core::wideToUtf8(units).c_str() << " in "
                           << kem::core::wideToUtf8(style.fontFamily).c_str() << " size " << style.size << " flags "
                           << style.flags << " zoom " << view.zoom << " scale " << view.deviceScale << ": " << width
@@ -411,8 +400,8 @@ INSTANTIATE_TEST_SUITE_P(Faces, RendererTextCorpusFace, testing::ValuesIn(corpus
 // Texts told ahead and measured at once, as a layout right behind the
 // telling measures them: taken while still queued, while being shaped or
 // shaped already, some in another style than told, texts never told among
-// them, and the target let go with texts still being shaped. Every width is
-// the toolkit's own, every line as high as the browser's. Four quarters of
+// them, and the target let go with texts still being shaped. Every width and
+// line is the browser's. Four quarters of
 // the rounds, each with its own texts, so that CTest spreads them over the
 // cores.
 namespace
@@ -422,7 +411,7 @@ class RendererTextsToldAhead : public testing::TestWithParam<int>
 };
 } // namespace
 
-TEST_P(RendererTextsToldAhead, MeasuredAtOnceHaveTheToolkitsWidthsAndTheBrowsersLines)
+TEST_P(RendererTextsToldAhead, MeasuredAtOnceHaveTheBrowsersWidthsAndLines)
 {
     ASSERT_TRUE(wxtest::ensureGui());
     const auto renderer = std::make_unique<WebRendererWxWidgets>();
@@ -469,16 +458,14 @@ TEST_P(RendererTextsToldAhead, MeasuredAtOnceHaveTheToolkitsWidthsAndTheBrowsers
             const bool untold = pick(10) == 0;
             const stringw units = untold ? stringw(corpus[pick(std::size(corpus))].text) : told[i].first;
             const TextStyle style = pick(5) == 0 ? randomStyle() : told[i].second;
-            s32 width = 0, height = 0;
-            array<s32> widths;
+            float width = 0;
+            s32 height = 0;
+            array<float> widths;
             renderer->measureText(units, style, width, height, widths);
-            const TextMeasurement expected =
-                measureWithToolkitWidthsInBrowserLines(dc, renderer->makeFont(style), units, 1.0);
-            bool same = width == expected.width && height == expected.height && widths.size() == expected.widths.size();
-            for (kem::u32 w = 0; same && w < widths.size(); ++w)
-                same = widths[w] == expected.widths[w];
-            ASSERT_TRUE(same) << kem::core::wideToUtf8(units).c_str() << " in "
-                              << kem::core::wideToUtf8(style.fontFamily).c_str() << " size " << style.size;
+            const TextMeasurement expected = measureAsTheBrowserPlacesText(dc, renderer->makeFont(style), units, 1.0);
+            ASSERT_TRUE(measuredAsWanted(width, height, widths, expected))
+                << kem::core::wideToUtf8(units).c_str() << " in " << kem::core::wideToUtf8(style.fontFamily).c_str()
+                << " size " << style.size;
             ++measuredCount;
         }
     }

@@ -6,7 +6,7 @@
 #include "core/kemTypes.h"
 
 // A run's text as a layout measured it, with the advance of each UTF-16 unit
-// (0 for the second unit of a pair). Counted, and left as it is once
+// in fractions of a pixel (0 for the second unit of a pair). Counted, and left as it is once
 // measured: the blocks of a layout show pieces of it instead of copies, and
 // keep what they show when the run is measured anew before they are laid
 // out again.
@@ -14,5 +14,5 @@ class MeasuredRunText : public kem::IReferenceCounted
 {
 public:
     kem::core::stringw text;
-    kem::core::array<kem::s32> advances;
+    kem::core::array<kem::f32> advances;
 };

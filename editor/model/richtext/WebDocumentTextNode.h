@@ -86,12 +86,16 @@ public:
             return measured ? std::u16string_view(measured->text.c_str() + runOffset, unitCount)
                             : std::u16string_view();
         }
-        // Width of each UTF-16 unit of text (0 for the second unit of a pair).
-        std::span<const kem::s32> advances() const
+        // Width of each UTF-16 unit of text at fractions of a pixel (0 for
+        // the second unit of a pair).
+        std::span<const kem::f32> advances() const
         {
-            return measured ? std::span<const kem::s32>(measured->advances.const_pointer() + runOffset, unitCount)
-                            : std::span<const kem::s32>();
+            return measured ? std::span<const kem::f32>(measured->advances.const_pointer() + runOffset, unitCount)
+                            : std::span<const kem::f32>();
         }
+        // How far right of x the block's first units units end, in whole
+        // pixels.
+        kem::s32 offsetOf(kem::u32 units) const;
         // Characters the block covers: its text's length, 1 for an element.
         kem::s32 length() const { return element ? 1 : static_cast<kem::s32>(unitCount); }
         bool isFloating() const { return floatSide != 0; }
@@ -453,7 +457,7 @@ protected:
     {
         kem::RefPtr<const WebHierarchicalElement> span;
         kem::RefPtr<const MeasuredRunText> measured;
-        kem::s32 width = 0;
+        kem::f32 width = 0.0f;
         kem::s32 height = 0;
         kem::s32 flags = 0;
         kem::f32 lineHeight = 1.0f;

@@ -1,5 +1,6 @@
 #include "model/richtext/WebDocumentTextNode.h"
 
+#include "core/PixelRounding.h"
 #include "model/element/SDrawOptions.h"
 #include "model/richtext/WebTextSpan.h"
 #include "render/BlurImage.h"
@@ -15,6 +16,7 @@ using kem::u32;
 using kem::core::array;
 using kem::core::position2di;
 using kem::core::recti;
+using kem::core::roundToInt;
 using kem::core::stringw;
 using kem::render::TextStyle;
 using kem::render::WebImage;
@@ -121,20 +123,21 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
                 continue;
             }
             // The selected characters of a block are one run of cells.
-            s32 left = p.X + block.x;
+            const s32 left = p.X + block.x;
             s32 from = -1;
             s32 to = -1;
-            const std::span<const s32> advances = block.advances();
+            f32 offset = 0.0f;
+            const std::span<const f32> advances = block.advances();
             for (u32 i = 0; i < advances.size(); ++i)
             {
                 const s32 index = block.startIndex + static_cast<s32>(i);
                 if (index >= low && index < high)
                 {
                     if (from < 0)
-                        from = left;
-                    to = left + advances[i];
+                        from = left + roundToInt(offset);
+                    to = left + roundToInt(offset + advances[i]);
                 }
-                left += advances[i];
+                offset += advances[i];
             }
             if (from >= 0)
                 renderer->fillRect(recti(from, p.Y + block.y, to, p.Y + block.y + block.height), selectionColor, 0, 0,
@@ -283,9 +286,9 @@ void WebDocumentTextNode::drawWhitespaceMarks(WebRenderer* renderer, const Block
     if (!renderer || !block.span)
         return;
     const position2di p = LayoutPos;
-    s32 x = block.x;
+    f32 offset = 0.0f;
     const std::u16string_view units = block.text();
-    const std::span<const s32> advances = block.advances();
+    const std::span<const f32> advances = block.advances();
     for (u32 i = 0; i < units.size() && i < advances.size(); ++i)
     {
         const char16_t c = units[i];
@@ -302,8 +305,8 @@ void WebDocumentTextNode::drawWhitespaceMarks(WebRenderer* renderer, const Block
         {
             stringw text;
             text += mark;
-            renderer->drawText(p.X + x, p.Y + block.y, style, text);
+            renderer->drawText(p.X + block.x + roundToInt(offset), p.Y + block.y, style, text);
         }
-        x += advances[i];
+        offset += advances[i];
     }
 }

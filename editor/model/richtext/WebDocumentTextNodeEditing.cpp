@@ -1,5 +1,6 @@
 #include "model/richtext/WebDocumentTextNode.h"
 
+#include "core/PixelRounding.h"
 #include "core/kemUtf16.h"
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebHyperlinkData.h"
@@ -8,11 +9,13 @@
 
 #include <algorithm>
 
+using kem::f32;
 using kem::s32;
 using kem::u32;
 using kem::core::array;
 using kem::core::isInsideSurrogatePair;
 using kem::core::recti;
+using kem::core::roundToInt;
 using kem::core::stringw;
 using kem::render::TextStyle;
 
@@ -447,11 +450,13 @@ bool WebDocumentTextNode::hitTestSelection(s32 x, s32 y) const
             continue;
         }
         s32 left = block.x;
-        const std::span<const s32> advances = block.advances();
+        f32 offset = 0.0f;
+        const std::span<const f32> advances = block.advances();
         for (u32 i = 0; i < advances.size(); ++i)
         {
             const s32 index = block.startIndex + static_cast<s32>(i);
-            const s32 right = left + advances[i];
+            offset += advances[i];
+            const s32 right = block.x + roundToInt(offset);
             if (index >= low && index < high && px >= left && px <= right)
                 return true;
             left = right;
@@ -960,10 +965,7 @@ recti WebDocumentTextNode::getDropCaret(s32 x, s32 y, s32 draggedWidth, s32* out
             }
             else
             {
-                s32 caretX = block.x;
-                const std::span<const s32> advances = block.advances();
-                for (s32 i = 0; i < hit - block.startIndex && i < static_cast<s32>(advances.size()); ++i)
-                    caretX += advances[i];
+                const s32 caretX = block.x + block.offsetOf(static_cast<u32>(hit - block.startIndex));
                 caret = recti(caretX, block.y, caretX, block.y + block.height);
             }
             break;

@@ -70,23 +70,23 @@ template <typename Line> void forEachLine(const stringw& text, Line line)
 // across the line ends. The layout puts each of those lines on a line of its
 // own, so each is measured alone, the marks taking no room (as the line
 // breaks of the published page take none); the run is one line high.
-void measureRun(WebRenderer& renderer, const stringw& text, const TextStyle& style, s32& width, s32& height,
-                array<s32>& advances)
+void measureRun(WebRenderer& renderer, const stringw& text, const TextStyle& style, f32& width, s32& height,
+                array<f32>& advances)
 {
     if (!hasParagraphMark(text))
     {
         renderer.measureText(text, style, width, height, advances);
         return;
     }
-    width = 0;
+    width = 0.0f;
     height = 0;
     advances.set_used(text.size());
-    std::fill(advances.begin(), advances.end(), 0);
-    array<s32> lineAdvances;
+    std::fill(advances.begin(), advances.end(), 0.0f);
+    array<f32> lineAdvances;
     forEachLine(text,
                 [&](u32 start, u32 end)
                 {
-                    s32 lineWidth = 0;
+                    f32 lineWidth = 0.0f;
                     s32 lineHeight = 0;
                     renderer.measureText(text.subString(static_cast<s32>(start), static_cast<s32>(end - start)), style,
                                          lineWidth, lineHeight, lineAdvances);
@@ -110,6 +110,24 @@ s32 indentOf(const WebHierarchicalElement* element)
 {
     const WebHierarchicalElement* data = element->getBulletListData();
     return data ? static_cast<const WebBulletListData*>(data)->getIndent() : 0;
+}
+
+// The width of the spaces and tabs that end units [start, end) of text.
+f32 trailingSpaceWidth(const stringw& text, const array<f32>& advances, u32 start, u32 end)
+{
+    f32 width = 0.0f;
+    for (u32 i = end; i > start && (text[i - 1] == u' ' || text[i - 1] == u'\t'); --i)
+        width += advances[i - 1];
+    return width;
+}
+
+// Places a block of text width wide with the pen at penX: at the whole
+// pixels nearest to where the browser puts its start and its end, so that
+// blocks side by side meet.
+void placeAtPen(Block& block, f32 penX, f32 width)
+{
+    block.x = roundToInt(penX);
+    block.width = roundToInt(penX + width) - block.x;
 }
 
 // Makes block show units [start, start + length) of the run's measurement.
@@ -164,7 +182,9 @@ struct WebDocumentTextNode::SLineState
 {
     s32 insets[4] = {0, 0, 0, 0};
     s32 layoutWidth = 0;
-    s32 penX = 0;
+    // At fractions of a pixel, as the browser places text; blocks stand at
+    // the whole pixel nearest.
+    f32 penX = 0.0f;
     s32 penY = 0;
     s32 lineHeight = 0;
     s32 tallestText = 0;
@@ -464,7 +484,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                     newLine(state, boxHeight, 0, indent);
                 state.currentAlignment = alignment;
                 state.currentListItem = item;
-                block.x = state.penX;
+                block.x = roundToInt(state.penX);
                 block.y = state.penY;
                 block.width = size.Width;
                 block.height = size.Height;
@@ -536,7 +556,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             measured.units->text = text;
             measured.style = style;
             measured.rendererSerial = renderer ? renderer->getMeasuringSerial() : 0;
-            measured.width = 0;
+            measured.width = 0.0f;
             measured.height = 0;
             if (renderer)
             {
@@ -552,7 +572,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             // A renderer without a target measures nothing; try again next time.
             measured.valid = measured.height > 0;
         }
-        const array<s32>& advances = measured.units->advances;
+        const array<f32>& advances = measured.units->advances;
         if (advances.size() != text.size())
             measured.units->advances.set_used(text.size());
         LaidOutRuns.push_back({kem::RefPtr<const WebHierarchicalElement>::share(span),
@@ -560,16 +580,19 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                                measured.height, style.flags, style.lineHeight, hasHyperlink});
 
         const bool hasLineFeed = text.findFirst(LineFeed) >= 0;
-        const bool fits = state.penX + measured.width <= state.rightLimit || !wordWrap;
+        // Spaces at a line's end take no room in the browser's line: they
+        // hang beyond its edge.
+        const bool fits =
+            state.penX + (measured.width - trailingSpaceWidth(text, advances, 0, text.size())) <= state.rightLimit ||
+            !wordWrap;
         if ((fits && !hasLineFeed) || !lineBreaks)
         {
             Block block;
             block.span = span;
             block.hasHyperlink = hasHyperlink;
             setBlockText(block, measured, 0, text.size());
-            block.x = state.penX;
+            placeAtPen(block, state.penX, measured.width);
             block.y = state.penY;
-            block.width = measured.width;
             block.height = measured.height;
             block.startIndex = state.characterIndex;
             block.line = state.lineNumber;
@@ -609,13 +632,14 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                 ++end;
             if (end < size)
                 ++end;
-            s32 width = 0;
+            f32 width = 0.0f;
             for (u32 i = start; i < end; ++i)
                 width += advances[i];
 
             bool wrapped = false;
             if (previousEndedWithLineFeed ||
-                (wordWrap && state.blocksOnLine > 0 && state.penX + width > state.rightLimit))
+                (wordWrap && state.blocksOnLine > 0 &&
+                 state.penX + (width - trailingSpaceWidth(text, advances, start, end)) > state.rightLimit))
             {
                 wrapped = !previousEndedWithLineFeed;
                 newLine(state, measured.height, measured.height, indent);
@@ -624,9 +648,8 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             block.span = span;
             block.hasHyperlink = hasHyperlink;
             setBlockText(block, measured, start, end - start);
-            block.x = state.penX;
+            placeAtPen(block, state.penX, width);
             block.y = state.penY;
-            block.width = width;
             block.height = measured.height;
             block.startIndex = state.characterIndex;
             block.line = state.lineNumber;
@@ -916,10 +939,7 @@ void WebDocumentTextNode::updateCaretRect()
             CaretColor = block.span->getOwnTextStyle().color;
         if (!found && CaretPosition >= index && CaretPosition < index + length)
         {
-            s32 x = block.x;
-            const std::span<const s32> advances = block.advances();
-            for (s32 i = 0; i < CaretPosition - index && i < static_cast<s32>(advances.size()); ++i)
-                x += advances[i];
+            const s32 x = block.x + block.offsetOf(static_cast<u32>(CaretPosition - index));
             CaretRect = recti(x, block.y, x, block.y + block.height);
             CaretLine = block.line;
             found = true;
@@ -931,6 +951,15 @@ void WebDocumentTextNode::updateCaretRect()
     TextLength = countCharacters();
     if (!found && CaretPosition == index)
         CaretRect = getEndCaretRect(&CaretLine);
+}
+
+s32 WebDocumentTextNode::SUnbreakableTextBlock::offsetOf(u32 units) const
+{
+    const std::span<const f32> all = advances();
+    f32 offset = 0.0f;
+    for (u32 i = 0; i < units && i < all.size(); ++i)
+        offset += all[i];
+    return roundToInt(offset);
 }
 
 bool WebDocumentTextNode::hitTestCharacter(s32 x, s32 y, s32& index) const
@@ -945,12 +974,12 @@ bool WebDocumentTextNode::hitTestCharacter(s32 x, s32 y, s32& index) const
         if (atHeight && px >= block.x && px < block.x + block.width)
         {
             s32 count = 0;
-            s32 advance = block.x;
-            const std::span<const s32> advances = block.advances();
+            f32 advance = 0.0f;
+            const std::span<const f32> advances = block.advances();
             for (u32 i = 0; i < advances.size(); ++i)
             {
                 advance += advances[i];
-                if (advance > px)
+                if (block.x + roundToInt(advance) > px)
                     break;
                 count = static_cast<s32>(i) + 1;
             }

@@ -68,7 +68,8 @@ public:
         // before the first.
         kem::RefPtr<MeasuredRunText> units;
         kem::render::TextStyle style;
-        kem::s32 width = 0;
+        // At fractions of a pixel, as the advances.
+        kem::f32 width = 0.0f;
         kem::s32 height = 0;
         // Metrics differ between renderers: measured by the one with this
         // measuring serial (0: none).

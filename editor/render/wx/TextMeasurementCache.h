@@ -31,6 +31,11 @@ public:
         // getCharWidths's result, when hasAdvances.
         kem::core::array<s32> advances;
         bool hasAdvances = false;
+        // measureText's width and advances at fractions of a pixel, when
+        // exact (a text measured so has every number above too).
+        f32 exactWidth = 0.0f;
+        kem::core::array<f32> exactAdvances;
+        bool exact = false;
     };
 
     // The entry of text in style at that zoom and device scale, added empty

@@ -87,8 +87,8 @@ public:
     void getTextSize(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height) override;
     void measureTextAhead(const kem::core::stringw& text, const TextStyle& style) override;
     // Keeps nothing in the measurement cache: the caller keeps the result.
-    void measureText(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height,
-                     kem::core::array<s32>& widths) override;
+    void measureText(const kem::core::stringw& text, const TextStyle& style, f32& width, s32& height,
+                     kem::core::array<f32>& advances) override;
     s32 getFontHeight(const TextStyle& style) override;
     void drawText(s32 x, s32 y, const TextStyle& style, const kem::core::stringw& text, s32 flag = 0,
                   WebImage* target = nullptr) override;
@@ -129,6 +129,12 @@ public:
     // style's font.
     kem::core::position2di textOrigin(s32 x, s32 y, const TextStyle& style);
 
+    // Draws text in style with its line's top left corner at p (target
+    // pixels) where measuring places its glyphs, on the Cairo context given
+    // (the target's own when null); false when the target's context cannot
+    // measure so, and the toolkit draws it.
+    bool drawAsMeasured(void* cairoContext, const kem::core::position2di& p, const TextStyle& style,
+                        const kem::core::stringw& text);
     // The font for style at the current zoom (a few kept).
     wxFont makeFont(const TextStyle& style);
     // How many fonts makeFont has made so far (cache misses).
@@ -257,12 +263,13 @@ protected:
     // Emptied whenever a target is attached: contexts may measure alike
     // texts differently (font options, hinting).
     TextMeasurementCache measurements;
-    // Measures a text's size and advances in one toolkit layout where the
-    // target's context agrees with the toolkit's own measuring; attached to
-    // the target on its first measurement.
+    // Measures a text's size and advances in one layout as the browser
+    // places its glyphs; attached to the target on its first measurement.
     PangoTextLayout oneLayout;
     // Reused by every text measured there.
     PangoTextLayout::SResult oneLayoutResult;
+    // What measureText measured without keeping it, reused.
+    TextMeasurementCache::SEntry measuredAlone;
     enum class EOneLayout
     {
         Unchecked,
@@ -285,12 +292,17 @@ private:
     // extents (count of them, one per code point).
     void advancesFromExtents(const kem::core::stringw& text, const int* extents, size_t count,
                              kem::core::array<s32>& widths) const;
-    // getTextSize's and getCharWidths's numbers from one layout of text;
-    // false when the target cannot measure that way.
-    bool measureInOneLayout(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height,
-                            kem::core::array<s32>& widths);
-    // Whether the one layout gives exactly what the toolkit's calls give on
-    // this target, checked once per target.
+    // The fractional advances of each UTF-16 unit of text and their rounded
+    // running sums from the layout's prefix extents in Pango units (count of
+    // them, one per code point).
+    void advancesFromUnits(const kem::core::stringw& text, const int* extents, size_t count,
+                           kem::core::array<f32>& exact, kem::core::array<s32>& whole) const;
+    // Every number of entry from one layout of text; false when the target
+    // cannot measure that way.
+    bool measureInOneLayout(const kem::core::stringw& text, const TextStyle& style,
+                            TextMeasurementCache::SEntry& entry);
+    // Whether the target's context takes the one layout, checked once per
+    // target.
     bool canMeasureInOneLayout();
     // A line of font's as the published page's browser makes it (see
     // PangoTextLayout::SLineMetrics), in target pixels; false where the one

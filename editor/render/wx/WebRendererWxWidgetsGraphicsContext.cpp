@@ -433,6 +433,9 @@ void WebRendererWxWidgetsGraphicsContext::drawText(s32 x, s32 y, const TextStyle
     // and then measures the text again only to keep a bounding box nobody
     // reads: a third of the time a page of text takes to paint.
     const kem::core::position2di p = textOrigin(x, y, style);
+    if (gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer() &&
+        drawAsMeasured(gc->GetNativeContext(), p, style, text))
+        return;
     gc->SetFont(dc->GetFont(), colourFromARGB(style.color));
     gc->DrawText(toWx(text), p.X, p.Y);
 }

@@ -47,32 +47,6 @@ private:
     const wxFont Saved;
 };
 
-// The toolkit's context may measure in fonts scaled for the screen's
-// resolution, which the one layout cannot know: a large probe text is
-// measured both ways, and the one layout is used only where every number
-// agrees.
-bool oneLayoutAgreesWithToolkit(wxDC& dc, PangoTextLayout& layout)
-{
-    const ScopedContextFont keepFont(dc);
-    const wxFont probeFont(wxFontInfo(100));
-    const wxString probe(L"Wy, ffi AV 0123456789 \u00e9\u0301 \u05e9\u05dc\u05d5\u05dd\nQg");
-    wxCoord toolkitWidth = 0;
-    wxCoord toolkitHeight = 0;
-    dc.GetTextExtent(probe, &toolkitWidth, &toolkitHeight, nullptr, nullptr, &probeFont);
-    dc.SetFont(probeFont);
-    wxArrayInt toolkitExtents;
-    if (!dc.GetPartialTextExtents(probe, toolkitExtents))
-        return false;
-    const stringw probeUnits = fromWx(probe);
-    PangoTextLayout::SResult measured;
-    if (!layout.measure(probeFont, probeUnits.c_str(), probeUnits.size(), measured) || measured.width != toolkitWidth ||
-        measured.height != toolkitHeight || measured.extents.size() != toolkitExtents.size())
-        return false;
-    for (size_t i = 0; i < measured.extents.size(); ++i)
-        if (measured.extents[i] != toolkitExtents[i])
-            return false;
-    return true;
-}
 } // namespace
 
 void WebRendererWxWidgets::setInstalledFaceNames(const array<stringw>& names)
@@ -186,10 +160,8 @@ void WebRendererWxWidgets::getTextSize(const stringw& text, const TextStyle& sty
     TextMeasurementCache::SEntry& entry = measurements.find(text, style, zoom, deviceScale);
     if (!entry.hasSize)
     {
-        if (measureInOneLayout(text, style, entry.width, entry.height, entry.advances))
+        if (measureInOneLayout(text, style, entry))
         {
-            entry.hasSize = true;
-            entry.hasAdvances = true;
             width = entry.width;
             height = entry.height;
             return;
@@ -258,8 +230,42 @@ void WebRendererWxWidgets::advancesFromExtents(const stringw& text, const int* e
     }
 }
 
-bool WebRendererWxWidgets::measureInOneLayout(const stringw& text, const TextStyle& style, s32& width, s32& height,
-                                              array<s32>& widths)
+void WebRendererWxWidgets::advancesFromUnits(const stringw& text, const int* extents, size_t count, array<f32>& exact,
+                                             array<s32>& whole) const
+{
+    const u32 length = text.size();
+    exact.set_used(length);
+    whole.set_used(length);
+    // Each advance in fractions of a pixel as laid out; the whole-pixel
+    // widths are differences of the running sums rounded, so rounding never
+    // accumulates. One cluster's extent stands for the code point starting
+    // it (two units for a surrogate pair, the second getting 0).
+    const f32 scale = getEffectiveScale();
+    const f64 unitsPerPixel =
+        PangoTextLayout::UnitsPerPixel * (isUnitScale(scale) || !(scale > 0.0f) ? 1.0 : static_cast<f64>(scale));
+    f64 previous = 0.0;
+    s32 previousWhole = 0;
+    u32 character = 0;
+    for (u32 i = 0; i < length; ++character)
+    {
+        const f64 prefix = character < count ? static_cast<f64>(extents[character]) / unitsPerPixel : previous;
+        const s32 prefixWhole = roundToInt(prefix);
+        exact[i] = static_cast<f32>(prefix - previous);
+        whole[i] = prefixWhole - previousWhole;
+        previous = prefix;
+        previousWhole = prefixWhole;
+        const u32 units = kem::core::isSurrogate(text[i]) ? kem::core::codePointAt(text.c_str(), length, i).units : 1;
+        for (u32 k = 1; k < units && i + k < length; ++k)
+        {
+            exact[i + k] = 0.0f;
+            whole[i + k] = 0;
+        }
+        i += units;
+    }
+}
+
+bool WebRendererWxWidgets::measureInOneLayout(const stringw& text, const TextStyle& style,
+                                              TextMeasurementCache::SEntry& entry)
 {
     if (text.empty() || !canMeasureInOneLayout())
         return false;
@@ -267,27 +273,40 @@ bool WebRendererWxWidgets::measureInOneLayout(const stringw& text, const TextSty
     const wxFont font = makeFont(style);
     if (!oneLayout.measure(font, text.c_str(), text.size(), measured))
         return false;
-    // As in the toolkit's two calls: a single line's width is its last
-    // prefix extent, so it equals the sum of the advances exactly.
     const std::vector<int>& extents = measured.extents;
-    width = targetToDocument(!measured.hasLineFeed && !extents.empty() ? extents.back() : measured.width);
-    // Each line as high as the browser makes it; what a taller fallback
-    // font adds to a line stays.
+    advancesFromUnits(text, extents.data(), extents.size(), entry.exactAdvances, entry.advances);
+    // A single line is as wide as its advances; text of several lines as
+    // wide as the widest.
+    f32 exactWidth = 0.0f;
+    for (const f32 advance : entry.exactAdvances)
+        exactWidth += advance;
+    s32 wholeWidth = 0;
+    for (const s32 advance : entry.advances)
+        wholeWidth += advance;
+    if (measured.hasLineFeed || extents.empty())
+    {
+        wholeWidth = targetToDocument(measured.width);
+        exactWidth = static_cast<f32>(wholeWidth);
+    }
+    entry.width = wholeWidth;
+    entry.exactWidth = exactWidth;
+    // Each line as high as the browser makes it, with the fallback faces
+    // the text is drawn in.
     s32 targetHeight = measured.height;
     PangoTextLayout::SLineMetrics line;
     if (oneLayout.lineMetrics(font, line))
-        targetHeight += measured.lines * (line.normalHeight - line.layoutHeight);
-    height = targetToDocument(targetHeight);
-    advancesFromExtents(text, extents.data(), extents.size(), widths);
+        targetHeight = measured.lines * PangoTextLayout::browserLineHeight(line, measured);
+    entry.height = targetToDocument(targetHeight);
+    entry.hasSize = true;
+    entry.hasAdvances = true;
+    entry.exact = true;
     return true;
 }
 
 bool WebRendererWxWidgets::canMeasureInOneLayout()
 {
     if (oneLayoutState == EOneLayout::Unchecked)
-        oneLayoutState = dc && oneLayout.attach(*dc) && oneLayoutAgreesWithToolkit(*dc, oneLayout)
-                             ? EOneLayout::Agrees
-                             : EOneLayout::Refused;
+        oneLayoutState = dc && oneLayout.attach(*dc) ? EOneLayout::Agrees : EOneLayout::Refused;
     return oneLayoutState == EOneLayout::Agrees;
 }
 
@@ -316,10 +335,8 @@ void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& s
     TextMeasurementCache::SEntry& entry = measurements.find(text, style, zoom, deviceScale);
     if (!entry.hasAdvances)
     {
-        if (measureInOneLayout(text, style, entry.width, entry.height, entry.advances))
+        if (measureInOneLayout(text, style, entry))
         {
-            entry.hasSize = true;
-            entry.hasAdvances = true;
             widths = entry.advances;
             return;
         }
@@ -346,8 +363,8 @@ void WebRendererWxWidgets::measureTextAhead(const stringw& text, const TextStyle
     oneLayout.measureAhead(makeFont(style), text.c_str(), text.size());
 }
 
-void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& style, s32& width, s32& height,
-                                       array<s32>& widths)
+void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& style, f32& width, s32& height,
+                                       array<f32>& advances)
 {
     if (dc && !text.empty())
     {
@@ -358,18 +375,23 @@ void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& sty
         // measurement.
         if (!ownDC)
             selectFont(style);
-        if (const TextMeasurementCache::SEntry* kept = measurements.findKept(text, style, zoom, deviceScale);
-            kept && kept->hasSize && kept->hasAdvances)
+        const TextMeasurementCache::SEntry* kept = measurements.findKept(text, style, zoom, deviceScale);
+        if (!kept || !kept->exact)
         {
-            width = kept->width;
+            // The caller keeps the result: nothing is kept here.
+            measuredAlone.exact = false;
+            if (measureInOneLayout(text, style, measuredAlone))
+                kept = &measuredAlone;
+        }
+        if (kept && kept->exact)
+        {
+            width = kept->exactWidth;
             height = kept->height;
-            widths = kept->advances;
+            advances = kept->exactAdvances;
             return;
         }
-        if (measureInOneLayout(text, style, width, height, widths))
-            return;
     }
-    WebRenderer::measureText(text, style, width, height, widths);
+    WebRenderer::measureText(text, style, width, height, advances);
 }
 
 s32 WebRendererWxWidgets::getFontHeight(const TextStyle& style)
@@ -407,9 +429,21 @@ void WebRendererWxWidgets::drawText(s32 x, s32 y, const TextStyle& style, const 
     if (!dc)
         return;
     const position2di p = textOrigin(x, y, style);
+    if (drawAsMeasured(nullptr, p, style, text))
+        return;
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc->SetTextForeground(colourFromARGB(style.color));
     dc->DrawText(toWx(text), p.X, p.Y);
+}
+
+bool WebRendererWxWidgets::drawAsMeasured(void* cairoContext, const position2di& p, const TextStyle& style,
+                                          const stringw& text)
+{
+    // The toolkit's own drawing would put each glyph at its hinted,
+    // whole-pixel advance, wider or narrower than the layout made room for.
+    return dc && canMeasureInOneLayout() &&
+           oneLayout.draw(static_cast<_cairo*>(cairoContext), dc->GetFont(), text.c_str(), text.size(), p.X, p.Y,
+                          style.color);
 }
 
 position2di WebRendererWxWidgets::textOrigin(s32 x, s32 y, const TextStyle& style)

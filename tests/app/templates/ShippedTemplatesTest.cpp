@@ -1,7 +1,8 @@
 // The template projects shipped beside the program: made again by their
 // generator they are the same bytes as those committed, and each, loaded
-// and published as the user publishes it, passes the Nu HTML checker and
-// opens in headless Chromium without a console message.
+// and published as the user publishes it, passes the Nu HTML checker, opens
+// in headless Chromium without a console message, and every text of it
+// breaks its lines at the words where Chromium breaks them.
 
 #include "templates/ShippedTemplates.h"
 
@@ -9,10 +10,13 @@
 #include "elements/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"
+#include "model/richtext/WebDocumentTextNode.h"
+#include "model/richtext/WebTextSpan.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
+#include "render/ScopedRenderTarget.h"
 #include "render/wx/WebRendererWxWidgets.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
@@ -21,9 +25,13 @@
 #include "support/wx/WxTestGui.h"
 
 #include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -126,22 +134,30 @@ TEST_F(ShippedTemplates, EachLoadsWhole)
 // One template each, so that the test's parts check them side by side.
 class ShippedTemplate : public ShippedTemplates, public ::testing::WithParamInterface<std::string>
 {
+protected:
+    // Loads the template into site as the user starts from it and publishes
+    // it into target for a window of 1000 x 800.
+    void publishTemplate(const std::string& name, WebDocument& site, const std::string& target)
+    {
+        ASSERT_EQ(site.loadFromFile(kem::core::utf8ToWide((committed + "/" + name + ".qfdt").c_str())),
+                  ProjectFile::ELR_LOADED);
+        site.startFromTemplate();
+        auto* first = static_cast<Diagram*>(site.findById(site.getActivePageId(), false));
+        ASSERT_TRUE(first);
+        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
+            &site, kem::core::utf8ToWide(target.c_str()).c_str(), first, false, false, nullptr));
+        run->setViewSize(1000, 800);
+        ASSERT_FALSE(run->publish().empty());
+    }
 };
 
 TEST_P(ShippedTemplate, PublishedPassesTheCheckerAndOpensInChromiumWithoutConsoleMessages)
 {
     const std::string& name = GetParam();
     auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-    ASSERT_EQ(site->loadFromFile(kem::core::utf8ToWide((committed + "/" + name + ".qfdt").c_str())),
-              ProjectFile::ELR_LOADED);
-    site->startFromTemplate();
-    auto* first = static_cast<Diagram*>(site->findById(site->getActivePageId(), false));
-    ASSERT_TRUE(first);
     const std::string target = work.path("site-" + name);
-    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
-        site.get(), kem::core::utf8ToWide(target.c_str()).c_str(), first, false, false, nullptr));
-    run->setViewSize(1000, 800);
-    ASSERT_FALSE(run->publish().empty());
+    publishTemplate(name, *site, target);
+    ASSERT_FALSE(HasFatalFailure());
     const std::vector<std::string> pages = pagesBelow(target);
     WebElementList sitePages;
     site->collectAllOfType(ElementType::Page, sitePages, true);
@@ -150,6 +166,260 @@ TEST_P(ShippedTemplate, PublishedPassesTheCheckerAndOpensInChromiumWithoutConsol
     EXPECT_EQ(htmlcheck::runChecker(pages), "");
     for (const std::string& page : pages)
         EXPECT_EQ(consoleOf(page), "") << page;
+}
+
+namespace
+{
+// The window the template is published for (publishTemplate) and opened in.
+constexpr int viewWidth = 1000;
+constexpr int viewHeight = 800;
+
+bool separatesWords(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\x2029' || c == u'\x2028';
+}
+
+// The words of a text, each line's joined by one space, one entry a line.
+using Lines = std::vector<std::string>;
+
+std::string linesText(const Lines& lines)
+{
+    std::string out;
+    for (const std::string& line : lines)
+        out += "  | " + line + "\n";
+    return out;
+}
+
+// The canvas's lines of text: a word is on the line its first character is
+// on; a word whose characters lie on two lines is cut there (the browser
+// never cuts one).
+Lines canvasLines(const WebDocumentTextNode& text)
+{
+    Lines lines;
+    std::u16string word;
+    kem::s32 wordLine = -1;
+    const auto endWord = [&]
+    {
+        if (word.empty())
+            return;
+        while (static_cast<kem::s32>(lines.size()) <= wordLine)
+            lines.emplace_back();
+        std::string& line = lines[static_cast<size_t>(wordLine)];
+        line +=
+            (line.empty() ? "" : " ") + std::string(kem::core::wideToUtf8(kem::core::stringw(word.c_str())).c_str());
+        word.clear();
+    };
+    for (const WebDocumentTextNode::SUnbreakableTextBlock& block : text.getBlocks())
+    {
+        if (!block.span)
+        {
+            endWord();
+            continue;
+        }
+        for (const char16_t c : block.text())
+        {
+            if (separatesWords(c))
+            {
+                endWord();
+                continue;
+            }
+            if (word.empty())
+                wordLine = block.line;
+            else if (block.line != wordLine)
+            {
+                // Cut: the rest starts a word of the next line.
+                endWord();
+                wordLine = block.line;
+            }
+            word += c;
+        }
+    }
+    endWord();
+    // Lines without words (empty paragraphs) are no line the browser shows
+    // a word on.
+    Lines withWords;
+    for (const std::string& line : lines)
+        if (!line.empty())
+            withWords.push_back(line);
+    return withWords;
+}
+
+// Lists, for each element whose id is given, each word of its text with the
+// box of its first and its last character, in a <pre id="words"> appended
+// to the body once the page has loaded. Line breaks and blocks end words.
+std::string wordListingScript(const std::vector<std::string>& ids)
+{
+    std::string list;
+    for (const std::string& id : ids)
+        list += (list.empty() ? "'" : ", '") + id + "'";
+    return "<script>\n"
+           "window.addEventListener('load', function () {\n"
+           "  const out = [];\n"
+           "  const box = (node, i) => { const r = document.createRange(); r.setStart(node, i);"
+           " r.setEnd(node, i + 1); return r.getBoundingClientRect(); };\n"
+           "  for (const id of [" +
+           list +
+           "]) {\n"
+           "    const element = document.getElementById(id);\n"
+           "    if (!element) continue;\n"
+           "    let word = '', first = null, last = null;\n"
+           "    const end = () => { if (word) out.push(id + ' ' + first.top + ' ' + first.bottom + ' ' + last.top +"
+           " ' ' + last.bottom + ' ' + encodeURIComponent(word)); word = ''; };\n"
+           "    const walker = document.createTreeWalker(element, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);\n"
+           "    for (let node = walker.nextNode(); node; node = walker.nextNode()) {\n"
+           "      if (node.nodeType === Node.ELEMENT_NODE) {\n"
+           "        if (getComputedStyle(node).display !== 'inline' || node.tagName === 'BR') end();\n"
+           "        continue;\n"
+           "      }\n"
+           "      for (let i = 0; i < node.length; ++i) {\n"
+           "        const c = node.data[i];\n"
+           "        if (/\\s/.test(c) && c !== '\\u00a0') { end(); continue; }\n"
+           "        const r = box(node, i);\n"
+           "        if (!word) first = r;\n"
+           "        last = r;\n"
+           "        word += c;\n"
+           "      }\n"
+           "    }\n"
+           "    end();\n"
+           "  }\n"
+           "  const pre = document.createElement('pre');\n"
+           "  pre.id = 'words';\n"
+           "  pre.textContent = out.join('\\n');\n"
+           "  document.body.appendChild(pre);\n"
+           "});\n"
+           "</script>\n";
+}
+
+std::string decodeUri(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '%' && i + 2 < text.size())
+        {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        else
+            out += text[i];
+    return out;
+}
+
+// id -> the browser's lines of that element's text, from the listing: a word
+// starts a new line when its first character lies below the last word's
+// last; a word whose last character lies below its first is cut, its rest
+// a word of the next line.
+std::map<std::string, Lines> browserLines(const std::string& dom)
+{
+    std::map<std::string, Lines> lines;
+    const std::string open = "<pre id=\"words\">";
+    const size_t begin = dom.find(open);
+    if (begin == std::string::npos)
+        return lines;
+    const size_t end = dom.find("</pre>", begin);
+    std::istringstream listing(dom.substr(begin + open.size(), end - begin - open.size()));
+    std::map<std::string, double> lastBottom;
+    for (std::string row; std::getline(listing, row);)
+    {
+        std::istringstream fields(row);
+        std::string id, word;
+        double firstTop = 0, firstBottom = 0, lastTop = 0, lastBottomOfWord = 0;
+        if (!(fields >> id >> firstTop >> firstBottom >> lastTop >> lastBottomOfWord >> word))
+            continue;
+        word = decodeUri(word);
+        Lines& elementLines = lines[id];
+        const bool known = lastBottom.count(id) != 0;
+        if (!known || firstTop >= lastBottom[id] - 0.5)
+            elementLines.emplace_back();
+        if (lastTop >= firstBottom - 0.5)
+        {
+            elementLines.back() += (elementLines.back().empty() ? "" : " ") + word + "(cut)";
+            elementLines.emplace_back();
+        }
+        elementLines.back() += (elementLines.back().empty() ? "" : " ") + word;
+        lastBottom[id] = lastBottomOfWord;
+    }
+    return lines;
+}
+
+void collectTexts(WebHierarchicalElement* element, std::vector<WebDocumentTextNode*>& texts)
+{
+    for (WebHierarchicalElement* child : element->getChildren())
+    {
+        if (auto* text = dynamic_cast<WebDocumentTextNode*>(child))
+            texts.push_back(text);
+        collectTexts(child, texts);
+    }
+}
+} // namespace
+
+// Every text of every page, laid out as the canvas lays it out with the
+// program's renderer, breaks its lines at the same words as Chromium breaks
+// them in the published page.
+TEST_P(ShippedTemplate, EveryTextBreaksItsLinesAtTheWordsChromiumBreaksThemAt)
+{
+    const std::string& name = GetParam();
+    auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    const std::string target = work.path("site-" + name);
+    publishTemplate(name, *site, target);
+    ASSERT_FALSE(HasFatalFailure());
+
+    WebElementList sitePages;
+    site->collectAllOfType(ElementType::Page, sitePages, true);
+    std::map<std::string, Lines> canvas;
+    for (WebHierarchicalElement* element : sitePages)
+    {
+        auto* page = static_cast<Diagram*>(element);
+        wxBitmap bitmap(viewWidth, viewHeight, 24);
+        wxMemoryDC dc(bitmap);
+        {
+            kem::render::ScopedRenderTarget attached(&renderer(), &dc, 1.0f, 1.0f, viewWidth, viewHeight);
+            ASSERT_TRUE(attached.isAttached());
+            page->relayout(&renderer(), true);
+        }
+        std::vector<WebDocumentTextNode*> texts;
+        collectTexts(page, texts);
+        for (WebDocumentTextNode* text : texts)
+        {
+            const Lines lines = canvasLines(*text);
+            if (!lines.empty())
+                canvas[kem::core::wideToUtf8(text->getHTMLId()).c_str()] = lines;
+        }
+    }
+    ASSERT_FALSE(canvas.empty());
+
+    std::map<std::string, Lines> browser;
+    size_t pagesWithTexts = 0;
+    for (const std::string& page : pagesBelow(target))
+    {
+        std::string html = filetest::readText(page);
+        std::vector<std::string> ids;
+        for (const auto& [id, lines] : canvas)
+            if (html.find("id=\"" + id + "\"") != std::string::npos)
+                ids.push_back(id);
+        if (ids.empty())
+            continue;
+        ++pagesWithTexts;
+        const size_t bodyEnd = html.rfind("</body>");
+        ASSERT_NE(bodyEnd, std::string::npos) << page;
+        html.insert(bodyEnd, wordListingScript(ids));
+        filetest::writeText(page, html);
+        const std::string log = work.path("chromium-" + std::to_string(++runs) + ".txt");
+        const chromiumtest::SDomDump dump =
+            chromiumtest::dumpDom(work.path(), page, log, viewWidth, viewHeight, {"--allow-file-access-from-files"});
+        ASSERT_TRUE(dump.exitedCleanly()) << page << ": " << filetest::readText(log);
+        for (auto& [id, lines] : browserLines(dump.dom))
+            browser[id] = lines;
+    }
+    EXPECT_GT(pagesWithTexts, 0u);
+
+    for (const auto& [id, lines] : canvas)
+    {
+        const auto found = browser.find(id);
+        ASSERT_NE(found, browser.end()) << "the published pages show no text of " << id;
+        EXPECT_EQ(lines, found->second) << name << ", text " << id << ": the canvas breaks its lines as\n"
+                                        << linesText(lines) << "Chromium as\n"
+                                        << linesText(found->second);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ShippedTemplate, ::testing::ValuesIn(shippedtemplates::templateNames()),

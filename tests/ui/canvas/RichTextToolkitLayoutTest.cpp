@@ -86,7 +86,7 @@ protected:
         } while (options.anotherPassNeeded && ++passes < 7);
     }
 
-    // The toolkit's numbers for a text alone on a line.
+    // The renderer's numbers for a text alone on a line.
     rendertest::TextMeasurement oneLine(const stringw& line, const TextStyle& style)
     {
         rendertest::TextMeasurement m;
@@ -94,6 +94,10 @@ protected:
         kem::core::array<s32> widths;
         renderer->getCharWidths(line, style, widths);
         m.widths.assign(widths.begin(), widths.end());
+        s32 height = 0;
+        kem::core::array<float> advances;
+        renderer->measureText(line, style, m.exactWidth, height, advances);
+        m.exactWidths.assign(advances.begin(), advances.end());
         return m;
     }
 
@@ -164,7 +168,7 @@ TEST_P(RichTextWithToolkitMetrics, EachParagraphAndListItemIsOneLineOfTheFont)
         {
             SCOPED_TRACE("line " + std::to_string(line));
             stringw lineText;
-            std::vector<s32> advances;
+            std::vector<float> advances;
             const Block* first = nullptr;
             for (const Block& block : blocks)
             {
@@ -178,7 +182,7 @@ TEST_P(RichTextWithToolkitMetrics, EachParagraphAndListItemIsOneLineOfTheFont)
                 {
                     if (isParagraphMark(units[i]))
                     {
-                        EXPECT_EQ(block.advances()[i], 0);
+                        EXPECT_EQ(block.advances()[i], 0.0f);
                         continue;
                     }
                     lineText += units[i];
@@ -190,7 +194,7 @@ TEST_P(RichTextWithToolkitMetrics, EachParagraphAndListItemIsOneLineOfTheFont)
             if (lineText.empty())
                 continue;
             const rendertest::TextMeasurement alone = oneLine(lineText, first->span->getTextStyle(true));
-            EXPECT_EQ(advances, alone.widths) << narrow(lineText);
+            EXPECT_EQ(advances, alone.exactWidths) << narrow(lineText);
 
             // The caret after the line's first character.
             text->setCaretPosition(first->startIndex + 1);

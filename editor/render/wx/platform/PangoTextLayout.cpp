@@ -17,6 +17,8 @@
 
 namespace kem::render
 {
+static_assert(PangoTextLayout::UnitsPerPixel == PANGO_SCALE);
+
 namespace
 {
 // A character the layout places itself: a control character (tab, line and
@@ -62,6 +64,20 @@ PangoShapeFlags roundingFlags(PangoContext* context)
 constexpr bool isAsciiLetter(char32_t c)
 {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
+
+// The browser lays text out in the faces' own advances at fractions of a
+// pixel: unhinted metrics, glyphs placed where their advances end. Set on a
+// context once, the options stay through every update from the Cairo
+// context (they are merged over the surface's).
+void measureAsTheBrowser(PangoContext* context)
+{
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
 }
 
 // As the layout's pixel size rounds a line's logical box (from the baseline,
@@ -135,6 +151,8 @@ bool PangoTextLayout::attach(wxDC& dc)
     Context = cairo_reference(context);
     Layout = pango_cairo_create_layout(Context);
     ShapingContext = pango_cairo_create_context(Context);
+    measureAsTheBrowser(pango_layout_get_context(Layout));
+    measureAsTheBrowser(ShapingContext);
     return true;
 }
 
@@ -241,8 +259,8 @@ bool PangoTextLayout::measure(const wxFont& font, const char16_t* text, u32 leng
     result.height = pixelHeight;
     result.lines = pango_layout_get_line_count(Layout);
 
-    // The toolkit's sums: each cluster's logical width added in Pango units,
-    // the running total rounded to pixels; missing entries repeat the total.
+    // Each cluster's logical width added in Pango units; missing entries
+    // repeat the total.
     int total = 0;
     PangoLayoutIter* iter = pango_layout_get_iter(Layout);
     do
@@ -250,10 +268,55 @@ bool PangoTextLayout::measure(const wxFont& font, const char16_t* text, u32 leng
         PangoRectangle logical;
         pango_layout_iter_get_cluster_extents(iter, nullptr, &logical);
         total += logical.width;
-        extents.push_back(PANGO_PIXELS(total));
+        extents.push_back(total);
     } while (pango_layout_iter_next_cluster(iter));
     pango_layout_iter_free(iter);
-    extents.resize(std::max<size_t>(extents.size(), characters), PANGO_PIXELS(total));
+    extents.resize(std::max<size_t>(extents.size(), characters), total);
+    result.usedAscent = 0;
+    result.usedDescent = 0;
+    for (GSList* line = pango_layout_get_lines_readonly(Layout); line; line = line->next)
+        for (GSList* run = static_cast<PangoLayoutLine*>(line->data)->runs; run; run = run->next)
+            addUsedFace(static_cast<PangoGlyphItem*>(run->data)->item->analysis.font, result);
+    return true;
+}
+
+bool PangoTextLayout::draw(cairo_t* on, const wxFont& font, const char16_t* text, u32 length, double x, double y,
+                           u32 argb)
+{
+    if (!Layout || !text || !font.IsOk())
+        return false;
+    bool plainLine = true;
+    bool asciiWords = false;
+    bool hasLineFeed = false;
+    if (convert(text, length, plainLine, asciiWords, hasLineFeed) == 0)
+        return true;
+    cairo_t* const target = on ? on : Context;
+    pango_cairo_update_layout(target, Layout);
+    pango_layout_set_font_description(Layout, font.GetNativeFontInfo()->description);
+    pango_layout_set_text(Layout, Utf8.data(), static_cast<int>(Utf8.size()));
+    // The lines the font draws through or under its text, as the toolkit
+    // adds them.
+    PangoAttrList* lines = nullptr;
+    if (font.GetUnderlined() || font.GetStrikethrough())
+    {
+        lines = pango_attr_list_new();
+        if (font.GetUnderlined())
+            pango_attr_list_insert(lines, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (font.GetStrikethrough())
+            pango_attr_list_insert(lines, pango_attr_strikethrough_new(TRUE));
+        pango_layout_set_attributes(Layout, lines);
+    }
+    cairo_save(target);
+    const auto channel = [argb](int shift) { return static_cast<double>((argb >> shift) & 0xFF) / 255.0; };
+    cairo_set_source_rgba(target, channel(16), channel(8), channel(0), channel(24));
+    cairo_move_to(target, x, y);
+    pango_cairo_show_layout(target, Layout);
+    cairo_restore(target);
+    if (lines)
+    {
+        pango_layout_set_attributes(Layout, nullptr);
+        pango_attr_list_unref(lines);
+    }
     return true;
 }
 
@@ -307,12 +370,11 @@ bool PangoTextLayout::lineMetrics(const wxFont& font, SLineMetrics& metrics)
     PangoFont* loaded = pango_context_load_font(ShapingContext, description);
     if (!loaded)
         return false;
+    const SFaceMetrics& face = faceMetrics(loaded);
     hb_font_t* shaping = pango_font_get_hb_font(loaded);
-    hb_face_t* face = shaping ? hb_font_get_face(shaping) : nullptr;
-    const unsigned unitsPerEm = face ? hb_face_get_upem(face) : 0;
     hb_codepoint_t glyph = 0;
-    if (unitsPerEm == 0 || (!hb_font_get_nominal_glyph(shaping, U' ', &glyph) &&
-                            !hb_font_get_nominal_glyph(shaping, U'H', &glyph)))
+    if (!face.known ||
+        (!hb_font_get_nominal_glyph(shaping, U' ', &glyph) && !hb_font_get_nominal_glyph(shaping, U'H', &glyph)))
     {
         g_object_unref(loaded);
         return false;
@@ -321,38 +383,70 @@ bool PangoTextLayout::lineMetrics(const wxFont& font, SLineMetrics& metrics)
     // glyph of it.
     PangoRectangle logical;
     pango_font_get_glyph_extents(loaded, glyph, nullptr, &logical);
+    g_object_unref(loaded);
     metrics.layoutHeight = PANGO_PIXELS_CEIL(logical.height);
     metrics.layoutBaseline = PANGO_PIXELS(-logical.y);
-
-    // Chromium reads the face's metrics unhinted, in design units scaled to
-    // the font's pixel size (a font of its own face at the em's scale gives
-    // them unscaled; the same table and fallbacks, typographic metrics where
-    // the face asks for them).
-    hb_font_t* design = hb_font_create(face);
-    hb_position_t ascender = 0;
-    hb_position_t descender = 0;
-    hb_position_t gap = 0;
-    hb_ot_metrics_get_position_with_fallback(design, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, &ascender);
-    hb_ot_metrics_get_position_with_fallback(design, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, &descender);
-    hb_ot_metrics_get_position_with_fallback(design, HB_OT_METRICS_TAG_HORIZONTAL_LINE_GAP, &gap);
-    hb_font_destroy(design);
-    PangoFontDescription* absolute = pango_font_describe_with_absolute_size(loaded);
-    const double pixels = static_cast<double>(pango_font_description_get_size(absolute)) / PANGO_SCALE;
-    pango_font_description_free(absolute);
-    g_object_unref(loaded);
-    // Chromium sets the size on FreeType in 26.6 fixed point, cut off
-    // towards zero, and scales the face's metrics by the size it took.
-    const double scale = std::floor(pixels * 64.0) / 64.0 / unitsPerEm;
-    const auto rounded = [scale](hb_position_t units)
-    { return static_cast<s32>(std::floor(static_cast<double>(units) * scale + 0.5)); };
-    const s32 ascent = rounded(ascender);
-    const s32 descent = rounded(-descender);
-    const s32 lineGap = std::max(rounded(gap), 0);
-    metrics.normalHeight = ascent + descent + lineGap;
-    metrics.normalBaseline = ascent + lineGap / 2;
+    metrics.normalHeight = face.ascent + face.descent + face.lineGap;
+    metrics.normalBaseline = face.ascent + face.lineGap / 2;
 
     KeptLineMetrics.emplace_back(pango_font_description_copy(description), metrics);
     return true;
+}
+
+const PangoTextLayout::SFaceMetrics& PangoTextLayout::faceMetrics(PangoFont* font)
+{
+    for (const auto& [kept, metrics] : KeptFaceMetrics)
+        if (kept == font)
+            return metrics;
+    SFaceMetrics metrics;
+    hb_font_t* shaping = pango_font_get_hb_font(font);
+    hb_face_t* face = shaping ? hb_font_get_face(shaping) : nullptr;
+    const unsigned unitsPerEm = face ? hb_face_get_upem(face) : 0;
+    if (unitsPerEm != 0)
+    {
+        // Chromium reads the face's metrics unhinted, in design units scaled
+        // to the font's pixel size (a font of its own face at the em's scale
+        // gives them unscaled; the same table and fallbacks, typographic
+        // metrics where the face asks for them).
+        hb_font_t* design = hb_font_create(face);
+        hb_position_t ascender = 0;
+        hb_position_t descender = 0;
+        hb_position_t gap = 0;
+        hb_ot_metrics_get_position_with_fallback(design, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, &ascender);
+        hb_ot_metrics_get_position_with_fallback(design, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, &descender);
+        hb_ot_metrics_get_position_with_fallback(design, HB_OT_METRICS_TAG_HORIZONTAL_LINE_GAP, &gap);
+        hb_font_destroy(design);
+        PangoFontDescription* absolute = pango_font_describe_with_absolute_size(font);
+        const double pixels = static_cast<double>(pango_font_description_get_size(absolute)) / PANGO_SCALE;
+        pango_font_description_free(absolute);
+        // Chromium sets the size on FreeType in 26.6 fixed point, cut off
+        // towards zero, and scales the face's metrics by the size it took.
+        const double scale = std::floor(pixels * 64.0) / 64.0 / unitsPerEm;
+        const auto rounded = [scale](hb_position_t units)
+        { return static_cast<s32>(std::floor(static_cast<double>(units) * scale + 0.5)); };
+        metrics.ascent = rounded(ascender);
+        metrics.descent = rounded(-descender);
+        metrics.lineGap = std::max(rounded(gap), 0);
+        metrics.known = true;
+    }
+    g_object_ref(font);
+    KeptFaceMetrics.emplace_back(font, metrics);
+    return KeptFaceMetrics.back().second;
+}
+
+void PangoTextLayout::addUsedFace(PangoFont* font, SResult& result)
+{
+    if (!font)
+        return;
+    const SFaceMetrics& face = faceMetrics(font);
+    result.usedAscent = std::max(result.usedAscent, face.ascent);
+    result.usedDescent = std::max(result.usedDescent, face.descent);
+}
+
+s32 PangoTextLayout::browserLineHeight(const SLineMetrics& font, const SResult& result)
+{
+    return std::max(font.normalBaseline, result.usedAscent) +
+           std::max(font.normalHeight - font.normalBaseline, result.usedDescent);
 }
 
 PangoTextLayout::SAsciiRun* PangoTextLayout::asciiRun(const wxFont& font)
@@ -457,6 +551,9 @@ bool PangoTextLayout::measureShapedAhead(const wxFont& font, std::u16string_view
     setLineSize(result, sums.total, top, bottom);
     result.hasLineFeed = false;
     result.lines = 1;
+    result.usedAscent = 0;
+    result.usedDescent = 0;
+    addUsedFace(run->item->analysis.font, result);
     // A copy: the array may move while it grows.
     const int whole = extents.back();
     extents.resize(std::max(extents.size(), Utf8.size()), whole);
@@ -545,6 +642,9 @@ void PangoTextLayout::forgetAsciiRuns()
     for (auto& kept : KeptLineMetrics)
         pango_font_description_free(kept.first);
     KeptLineMetrics.clear();
+    for (auto& kept : KeptFaceMetrics)
+        g_object_unref(kept.first);
+    KeptFaceMetrics.clear();
 }
 
 bool PangoTextLayout::measureShaped(const wxFont& font, bool asciiWords, SResult& result)
@@ -567,8 +667,11 @@ bool PangoTextLayout::measureShaped(const wxFont& font, bool asciiWords, SResult
     int top = 0;
     int bottom = 0;
     int total = 0;
+    result.usedAscent = 0;
+    result.usedDescent = 0;
     const auto addRun = [&](const PangoAnalysis& analysis, int offset, int runLength, SAsciiRun* ascii)
     {
+        addUsedFace(analysis.font, result);
         pango_shape_with_flags(utf8 + offset, runLength, utf8, length, &analysis, Glyphs, rounding);
         addClusterExtents(*Glyphs, total, extents);
         if (ascii)

@@ -26,10 +26,12 @@ namespace kem::render
 class AheadShaper;
 struct SShapedRunSums;
 
-// Measures text on a device context the way the toolkit's GTK graphics
-// context does (a Pango layout on the context's Cairo context, in the font's
-// Pango description), but answers the size and the prefix extents at once,
-// where the toolkit lays the text out once for each. A text of one line, no
+// Measures and draws text on a device context as the browser lays it out: a
+// Pango layout on the context's Cairo context, in the font's Pango
+// description, with the faces' unhinted advances and glyphs placed at
+// fractions of a pixel (the toolkit's own calls hint them and round every
+// glyph's advance to a pixel). It answers the size and the prefix extents at
+// once. A text of one line, no
 // tab, left to right throughout, is shaped without a layout: the layout would
 // find the same runs and glyphs, and for one such line its numbers are sums of
 // theirs. Other texts go through one layout, kept for every text measured on
@@ -49,19 +51,28 @@ public:
     void detach();
     bool isAttached() const { return Layout != nullptr; }
 
+    // Pango's units in a pixel (PANGO_SCALE).
+    static constexpr int UnitsPerPixel = 1024;
+
     // What measure answers, in target pixels.
     struct SResult
     {
-        // As wxDC::GetTextExtent gives them.
+        // The layout's size in whole pixels (its logical box rounded
+        // outwards).
         s32 width = 0;
         s32 height = 0;
-        // As wxDC::GetPartialTextExtents does: one per cluster, then the
-        // whole width up to the text's length in characters.
+        // The running width at the end of each cluster in Pango units
+        // (UnitsPerPixel to a pixel), then the whole width up to the text's
+        // length in characters.
         std::vector<int> extents;
         // Whether the text holds a line feed.
         bool hasLineFeed = false;
         // The lines the layout made of it.
         s32 lines = 1;
+        // The largest ascent and descent of the faces the text is drawn in
+        // (the font's and the fallback faces'), as the browser rounds them.
+        s32 usedAscent = 0;
+        s32 usedDescent = 0;
     };
 
     // How high a line of a font is, and where its baseline lies below the
@@ -79,12 +90,22 @@ public:
     // The metrics of the face the layout takes for font first; false when
     // not attached or the face answers none.
     bool lineMetrics(const wxFont& font, SLineMetrics& metrics);
+    // How high the browser makes a line of the text measured into result:
+    // the font's line, its half of the line gap above and below, and as
+    // deep as any fallback face the text is drawn in reaches below and
+    // above the baseline. lineMetrics' normal height when it uses no other.
+    static s32 browserLineHeight(const SLineMetrics& font, const SResult& result);
 
     // Measures the UTF-16 text of length units as the toolkit's string of it
     // (up to the first NUL, a lone surrogate read as U+FFFD). False when not
     // attached or that string is empty. result is reused: its buffer keeps
     // its room from text to text.
     bool measure(const wxFont& font, const char16_t* text, u32 length, SResult& result);
+    // Draws the text in font and colour (0xRRGGBB, alpha in the top byte)
+    // with its line's top left corner at x, y of the user space of on (the
+    // attached context when null, else another one on the same target), its
+    // glyphs where measure places them; false when not attached.
+    bool draw(_cairo* on, const wxFont& font, const char16_t* text, u32 length, double x, double y, u32 argb);
     // Tells that text will be measured in font soon: a text measure would
     // shape without a layout and as one run is shaped on another thread
     // meanwhile. False when it is not (measure then does all the work).
@@ -152,14 +173,27 @@ private:
         bool operator==(const SContextState&) const = default;
     };
     SContextState contextState() const;
+    // A face's ascent, descent and line gap at its size as the browser
+    // takes them (unhinted, each rounded to a pixel).
+    struct SFaceMetrics
+    {
+        s32 ascent = 0;
+        s32 descent = 0;
+        s32 lineGap = 0;
+        bool known = false;
+    };
+    // Those of font, kept for each font asked for.
+    const SFaceMetrics& faceMetrics(_PangoFont* font);
+    std::vector<std::pair<_PangoFont*, SFaceMetrics>> KeptFaceMetrics;
+    // Takes the face of font into result's used ascent and descent.
+    void addUsedFace(_PangoFont* font, SResult& result);
     // The logical box (top, height) of glyph in the run's font.
     static std::pair<int, int> glyphBox(SAsciiRun& run, unsigned glyph);
     // Takes the logical box of each of glyphs, in the run's font, into top
     // and bottom.
     static void addGlyphBoxes(SAsciiRun& run, const _PangoGlyphString& glyphs, int& top, int& bottom);
     // Asks font for glyph's logical box and keeps it in boxes (by glyph).
-    static std::pair<int, int> keepGlyphBox(_PangoFont* font, unsigned glyph,
-                                            std::vector<std::pair<int, int>>& boxes);
+    static std::pair<int, int> keepGlyphBox(_PangoFont* font, unsigned glyph, std::vector<std::pair<int, int>>& boxes);
     // What asciiRun found for each font, while the shaping context stays in
     // the state it had then.
     struct SAsciiRun

@@ -15,7 +15,7 @@ void addClusterExtents(const PangoGlyphString& glyphs, int& total, std::vector<i
         for (; next < count && !infos[next].attr.is_cluster_start; ++next)
             clusterWidth += infos[next].geometry.width;
         total += clusterWidth;
-        extents.push_back(PANGO_PIXELS(total));
+        extents.push_back(total);
         g = next;
     }
 }

@@ -12,7 +12,7 @@ namespace kem::render
 // walks them, from the start of the line.
 struct SShapedRunSums
 {
-    // The running width at the end of each cluster, in pixels.
+    // The running width at the end of each cluster, in Pango units.
     std::vector<int> extents;
     // The width, in Pango units.
     int total = 0;
@@ -24,7 +24,7 @@ struct SShapedRunSums
 };
 
 // Adds each cluster's width (the sum of its glyphs') to total and the running
-// total, rounded to pixels, to extents.
+// total to extents.
 void addClusterExtents(const PangoGlyphString& glyphs, int& total, std::vector<int>& extents);
 
 // Takes each glyph's logical box (top, height) from boxes, indexed by glyph
