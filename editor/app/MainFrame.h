@@ -17,6 +17,7 @@
 #include <wx/frame.h>
 
 #include <memory>
+#include <vector>
 
 class Diagram;
 class DocumentFileChooser;
@@ -268,6 +269,10 @@ private:
     void onPageChanged(wxAuiNotebookEvent& event) override;
     // Shows a hidden pane, hides a shown one.
     void togglePane(wxWindow* pane);
+    // Before a floating pane is first shown in this run: puts it over the
+    // top right of the page notebook unless it has a place of its own on a
+    // display, clear of the menus and the toolbar.
+    void placeFloatingPane(wxAuiPaneInfo& info);
     // The element browser is refreshed only while the user can see it.
     bool isElementBrowserShown();
 
@@ -286,6 +291,8 @@ private:
     wxWindow* boxShadowPane = nullptr;
     ToolSetPalette* toolSetPalette = nullptr;
     DocGraphExplorer_TreeListBased* elementBrowser = nullptr;
+    // The floating panes shown at least once in this run.
+    std::vector<wxWindow*> floatingPanesShown;
 
     kem::core::stringw templatesFolder;
     RecentFileList recentFiles;

@@ -22,7 +22,11 @@
 #include "ui/canvas/WebDocumentEditor.h"
 #include "ui/view/WebDocumentView.h"
 
+#include <wx/aui/auibar.h>
+#include <wx/display.h>
 #include <wx/menu.h>
+
+#include <algorithm>
 
 void MainFrame::createMenuBar()
 {
@@ -90,16 +94,33 @@ void MainFrame::togglePane(wxWindow* pane)
     wxAuiPaneInfo& info = auiManager.GetPane(pane);
     if (!info.IsOk())
         return;
-    // A floating pane opened for the first time would appear at the screen's
-    // corner, over the menus: it opens over the right part of the window.
-    if (!info.IsShown() && info.IsFloating() && info.floating_pos == wxDefaultPosition)
-    {
-        const wxRect frame = GetScreenRect();
-        const wxSize size = info.floating_size.IsFullySpecified() ? info.floating_size : FromDIP(wxSize(300, 400));
-        info.FloatingPosition(frame.GetRight() - size.x - FromDIP(40), frame.GetTop() + FromDIP(120));
-    }
+    if (!info.IsShown() && info.IsFloating())
+        placeFloatingPane(info);
     info.Show(!info.IsShown());
     auiManager.Update();
+}
+
+void MainFrame::placeFloatingPane(wxAuiPaneInfo& info)
+{
+    if (std::find(floatingPanesShown.begin(), floatingPanesShown.end(), info.window) != floatingPanesShown.end())
+        return;
+    floatingPanesShown.push_back(info.window);
+    const wxSize size = info.floating_size.IsFullySpecified() ? info.floating_size : info.window->GetSize();
+    // The docking layout makes the frame of a hidden floating pane at once
+    // and notes the screen's origin as its place, which is over this
+    // window's menus and toolbar; a place the user gave it is kept.
+    const wxRect frame = GetScreenRect();
+    const int barsBottom = mainToolBar ? mainToolBar->GetScreenRect().GetBottom() : frame.GetTop();
+    const wxRect bars(frame.GetLeftTop(), wxPoint(frame.GetRight(), barsBottom));
+    const wxRect stored(info.floating_pos, size);
+    const bool ownPlace = info.floating_pos != wxDefaultPosition && info.floating_pos != wxPoint(0, 0) &&
+                          wxDisplay::GetFromPoint(info.floating_pos) != wxNOT_FOUND && !stored.Intersects(bars);
+    if (ownPlace || !mainView)
+        return;
+    const wxRect area = mainView->GetScreenRect();
+    const int margin = FromDIP(20);
+    info.FloatingPosition(std::max(area.GetLeft(), area.GetRight() - size.x - margin),
+                          std::max(area.GetTop(), barsBottom + 1) + margin);
 }
 
 void MainFrame::onToggleExplorer(wxCommandEvent&)

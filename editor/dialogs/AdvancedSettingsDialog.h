@@ -7,8 +7,8 @@ class PropertyWindow;
 // The advanced settings of the selected element: a property window asking
 // the element for its advanced attributes, with OK (5100) and Cancel (5101).
 // Edits are written into the element (and the other selected elements) at
-// once, without undo records; whoever opens the dialog makes the run one undo
-// step after OK and puts the elements back after Cancel. Its size is not
+// once, without undo records, and neither button takes them back; whoever
+// opens the dialog makes the run one undo step. Its size is not
 // remembered; it opens at the size its content needs and is never smaller.
 class AdvancedSettingsDialog : public wxDialog
 {

@@ -248,15 +248,14 @@ void WebDocumentShapeNode::updateCachedPicture()
 
 bool WebDocumentShapeNode::hasHoverPicture() const
 {
-    if (!UseHoverStyles || FillMode == EFM_INVISIBLE)
+    if (!UseHoverStyles)
         return false;
-    // Every colour the hover look draws differently counts, the gradient's
-    // end colour too (the Web20 style does not draw it).
-    const bool fillDiffers =
-        (FillMode == EFM_COLOR || (FillMode == EFM_GRADIENT && GradientStyle != 2)) && HoverFillColor != FillColor;
-    const bool beginDiffers = FillMode == EFM_GRADIENT && HoverGradientBegin != GradientBegin;
+    // Of a gradient only the begin colour counts: an end colour alone makes
+    // no hover rule.
+    const bool fillDiffers = (FillMode == EFM_COLOR && HoverFillColor != FillColor) ||
+                             (FillMode == EFM_GRADIENT && HoverGradientBegin != GradientBegin);
     const bool borderDiffers = Border == 1 && BorderWidth >= 1 && HoverBorderColor != BorderColor;
-    return fillDiffers || beginDiffers || borderDiffers;
+    return fillDiffers || borderDiffers;
 }
 
 void WebDocumentShapeNode::drawBackgroundAndBorder(kem::render::WebRenderer* renderer)

@@ -54,7 +54,9 @@ public:
     void updateCachedPicture();
     // Not counted; null until drawn.
     kem::render::WebImage* getCachedPicture() const { return CachedPicture.get(); }
-    // Hover styles are on and the hover look draws differently.
+    // Hover styles are on and the hover look has another fill colour (the
+    // colour fill's, a gradient's begin colour) or, with a border of at
+    // least a pixel, another border colour.
     bool hasHoverPicture() const;
     // The picture's URL relative to the page, written once per look and size
     // in a run; empty for no picture.

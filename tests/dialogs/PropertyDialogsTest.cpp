@@ -73,31 +73,33 @@ protected:
     std::vector<WebDocumentNode*> boxes;
 };
 
-TEST_F(AdvancedSettings, OkMakesTheEditsOfTheDialogOneUndoStep)
+// Neither button takes anything back: what was changed in the dialog stays,
+// and Undo takes it back in one step.
+TEST_F(AdvancedSettings, TheEditsOfTheDialogStayAfterOkAndAfterCancelAsOneUndoStep)
 {
-    editInDialog(wxID_OK);
-    for (WebDocumentNode* box : boxes)
-        EXPECT_EQ(box->getBackgroundColor(), 0xFF445566u);
-    ASSERT_EQ(UndoManager::get(true)->getUndoSteps().size(), 1u);
-    EXPECT_EQ(UndoManager::get(true)->getNewestStep()->getRecordCount(), 2u);
-    UndoManager::get(true)->undo();
-    for (WebDocumentNode* box : boxes)
-        EXPECT_EQ(box->getBackgroundColor(), 0xFF102030u);
+    for (const int button : {wxID_OK, wxID_CANCEL})
+    {
+        SCOPED_TRACE(button == wxID_OK ? "OK" : "Cancel");
+        UndoManager::get(true)->clear();
+        editInDialog(button);
+        for (WebDocumentNode* box : boxes)
+            EXPECT_EQ(box->getBackgroundColor(), 0xFF445566u);
+        ASSERT_EQ(UndoManager::get(true)->getUndoSteps().size(), 1u);
+        EXPECT_EQ(UndoManager::get(true)->getNewestStep()->getRecordCount(), 2u);
+        UndoManager::get(true)->undo();
+        for (WebDocumentNode* box : boxes)
+            EXPECT_EQ(box->getBackgroundColor(), 0xFF102030u);
+    }
 }
 
-TEST_F(AdvancedSettings, CancelTakesTheEditsOfTheDialogBack)
+TEST_F(AdvancedSettings, EitherButtonWithoutEditsLeavesNoStep)
 {
-    editInDialog(wxID_CANCEL);
-    for (WebDocumentNode* box : boxes)
-        EXPECT_EQ(box->getBackgroundColor(), 0xFF102030u);
-    EXPECT_FALSE(UndoManager::get(true)->canUndo());
-}
-
-TEST_F(AdvancedSettings, OkWithoutEditsLeavesNoStep)
-{
-    whenShown<AdvancedSettingsDialog>([](AdvancedSettingsDialog& dialog) { click(dialog, wxID_OK); });
-    window->openAdvancedSettings();
-    EXPECT_FALSE(UndoManager::get(true)->canUndo());
+    for (const int button : {wxID_OK, wxID_CANCEL})
+    {
+        whenShown<AdvancedSettingsDialog>([button](AdvancedSettingsDialog& dialog) { click(dialog, button); });
+        window->openAdvancedSettings();
+        EXPECT_FALSE(UndoManager::get(true)->canUndo()) << button;
+    }
 }
 
 class CodeDialog : public dialogtest::GuiTest

@@ -91,25 +91,51 @@ TEST(WebDocumentShapeNode, EqualShapesShareOnePictureAndAnotherTransparencyGetsI
     EXPECT_NE(html.find("background-image:url(qfd_images/qfd_1.png);"), std::string::npos) << html;
 }
 
-TEST(WebDocumentShapeNode, HoverPictureFollowsEveryColourItDraws)
+// The hover rule is written when the hover look's fill (the colour fill's
+// colour, the gradient's begin colour) or, with a border of at least one
+// pixel, its border colour differs; the gradient's end colour never counts.
+TEST(WebDocumentShapeNode, HoverRuleFollowsTheFillAndBorderColoursThatCount)
 {
     ASSERT_TRUE(wxtest::ensureGui());
     ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot, &toolkitRenderer());
-    SShapeSite site;
-    auto* shape = site.add<WebDocumentShapeNode>(ElementType::Shape3, 10, 10);
-    shape->setUseHoverStyles(true);
-    // Only the gradient's end colour differs under the mouse.
-    shape->setHoverColors(0xff102030, 0xfff5f5f5, 0xffacacac);
-    EXPECT_TRUE(shape->hasHoverPicture());
-    filetest::TempFolder folder;
-    const std::string html = site.publish(folder);
-    EXPECT_NE(html.find(":hover { background-image:url(qfd_images/qfd_1.png) !important; }"), std::string::npos)
-        << html;
-    EXPECT_EQ(pngCount(folder), 2);
-
-    // All hover colours as the normal ones: no hover picture.
-    shape->setHoverColors(0xffbdbdbd, 0xfff5f5f5, 0xffacacac);
-    EXPECT_FALSE(shape->hasHoverPicture());
+    // The "sha3" shape: a vertical gradient from fff5f5f5 to ffbdbdbd, a
+    // 1-pixel border ffacacac.
+    const struct
+    {
+        const char* name;
+        s32 fillMode;
+        s32 gradientStyle;
+        s32 borderWidth;
+        kem::u32 hoverFill, hoverBegin, hoverBorder;
+        bool rule;
+    } cases[] = {
+        {"all hover colours as the normal ones", 3, 0, 1, 0xffbdbdbd, 0xfff5f5f5, 0xffacacac, false},
+        {"gradient: only the end colour differs", 3, 0, 1, 0xff102030, 0xfff5f5f5, 0xffacacac, false},
+        {"horizontal gradient: only the end colour differs", 3, 1, 1, 0xff102030, 0xfff5f5f5, 0xffacacac, false},
+        {"gradient: the begin colour differs", 3, 0, 1, 0xffbdbdbd, 0xff405060, 0xffacacac, true},
+        {"colour fill: the fill colour differs", 1, 0, 1, 0xff102030, 0xfff5f5f5, 0xffacacac, true},
+        {"colour fill: only the gradient begin differs", 1, 0, 1, 0xffbdbdbd, 0xff405060, 0xffacacac, false},
+        {"gradient: the border colour differs", 3, 0, 1, 0xffbdbdbd, 0xfff5f5f5, 0xff000000, true},
+        {"invisible fill: the border colour differs", 0, 0, 1, 0xffbdbdbd, 0xfff5f5f5, 0xff000000, true},
+        {"invisible fill: the fill colour differs", 0, 0, 1, 0xff102030, 0xff405060, 0xffacacac, false},
+        {"border 0 px wide: the border colour differs", 3, 0, 0, 0xffbdbdbd, 0xfff5f5f5, 0xff000000, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SShapeSite site;
+        auto* shape = site.add<WebDocumentShapeNode>(ElementType::Shape3, 10, 10);
+        shape->setFillMode(c.fillMode);
+        shape->setGradientStyle(c.gradientStyle);
+        shape->setBorderWidth(c.borderWidth, nullptr);
+        shape->setUseHoverStyles(true);
+        shape->setHoverColors(c.hoverFill, c.hoverBegin, c.hoverBorder);
+        EXPECT_EQ(shape->hasHoverPicture(), c.rule);
+        filetest::TempFolder folder;
+        const std::string html = site.publish(folder);
+        EXPECT_EQ(html.find(":hover { background-image:url(qfd_images/qfd_") != std::string::npos, c.rule) << html;
+        EXPECT_EQ(pngCount(folder), c.rule ? 2 : 1);
+    }
 }
 
 TEST(WebDocumentShapeNode, WithoutFilesOrPictureNoBackgroundUrlIsWritten)

@@ -6,6 +6,12 @@
 
 #include <wx/sizer.h>
 
+// clang-format off
+wxBEGIN_EVENT_TABLE(FloatColorSelectionTransientWindow, wxPopupTransientWindow)
+    EVT_CHAR_HOOK(FloatColorSelectionTransientWindow::onCharHook)
+wxEND_EVENT_TABLE()
+// clang-format on
+
 FloatColorSelectionTransientWindow::FloatColorSelectionTransientWindow(wxWindow* parent, const kem::core::colorf& color,
                                                                        int style,
                                                                        IColorTransientWindowChangeReceiver* receiver)
@@ -26,4 +32,14 @@ void FloatColorSelectionTransientWindow::Dismiss()
     wxPopupTransientWindow::Dismiss();
     if (receiver)
         receiver->onColorWindowClosed();
+}
+
+void FloatColorSelectionTransientWindow::onCharHook(wxKeyEvent& event)
+{
+    // Escape closes it as a click elsewhere does; the colour chosen so far
+    // stays, since every change was reported as it was made.
+    if (event.GetKeyCode() == WXK_ESCAPE && IsShown())
+        Dismiss();
+    else
+        event.Skip();
 }

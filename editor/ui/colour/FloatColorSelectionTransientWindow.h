@@ -24,13 +24,18 @@ public:
     unsigned int getDismissTime() const { return dismissTime; }
 
     // Hides the popup (it stays alive), records the time and tells the
-    // receiver. The toolkit calls it for a click outside the popup.
+    // receiver. The toolkit calls it for a click outside the popup; Escape
+    // calls it too.
     void Dismiss() override;
 
     FloatColorSelectionPane* getPane() const { return pane; }
 
 private:
+    void onCharHook(wxKeyEvent& event);
+
     FloatColorSelectionPane* pane = nullptr;
     IColorTransientWindowChangeReceiver* receiver;
     unsigned int dismissTime = 0;
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -61,7 +61,7 @@ bool openPage(WebHierarchicalElement* element)
 bool removeByKey(WebHierarchicalElement* element)
 {
     IEditorHost* host = getEditorHost();
-    if (!host || !element || !element->getParent() || element->isOfType(ElementType::Page))
+    if (!host || !element || !element->getParent() || element->isOfType(ElementType::Document))
         return false;
     {
         UndoManager::ScopedUndoStep step;

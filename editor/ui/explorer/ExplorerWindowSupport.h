@@ -26,9 +26,9 @@ WebHierarchicalElement* listedTop(kem::s32 mode);
 // then applies).
 bool openPage(WebHierarchicalElement* element);
 
-// The Delete key on an item: the element leaves the project in one undo
-// step, the selection is cleared and every pane refreshed. A page (or the
-// project root) is never removed by a key stroke: the page would go with
-// everything on it, unasked. False when nothing was removed.
+// The Delete key on an item: the element (a page element, or a page with
+// everything on it) leaves the project in one undo step, the selection is
+// cleared and every pane refreshed. The project root never goes. False when
+// nothing was removed.
 bool removeByKey(WebHierarchicalElement* element);
 } // namespace explorer

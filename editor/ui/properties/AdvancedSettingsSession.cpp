@@ -45,9 +45,3 @@ bool AdvancedSettingsSession::commit()
     }
     return recorded;
 }
-
-void AdvancedSettingsSession::revert()
-{
-    for (const SEntry& entry : entries)
-        entry.element->deserializeAttributes(entry.before.get(), nullptr);
-}

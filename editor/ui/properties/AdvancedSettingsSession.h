@@ -14,8 +14,8 @@ class WebHierarchicalElement;
 
 // One run of the advanced settings dialog over the selected element and the
 // other selected elements. The dialog writes its edits into them at once,
-// recording nothing; this keeps their states from before it opened, so that OK
-// makes the run one undo step and Cancel puts every element back.
+// recording nothing, and neither of its buttons takes them back; this keeps
+// their states from before it opened, so that the run becomes one undo step.
 class AdvancedSettingsSession
 {
 public:
@@ -26,12 +26,10 @@ public:
     AdvancedSettingsSession(const AdvancedSettingsSession&) = delete;
     AdvancedSettingsSession& operator=(const AdvancedSettingsSession&) = delete;
 
-    // After OK: one undo step holding, for each element that changed, its
-    // state before and after; no step when none changed. False when nothing
-    // was recorded.
+    // After the dialog closed (OK or Cancel): one undo step holding, for
+    // each element that changed, its state before and after; no step when
+    // none changed. False when nothing was recorded.
     bool commit();
-    // After Cancel: every element back to its state from before.
-    void revert();
 
 private:
     struct SEntry

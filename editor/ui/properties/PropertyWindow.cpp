@@ -8,7 +8,6 @@
 #include "render/TextStyle.h"
 #include "render/wx/WxText.h"
 #include "ui/properties/AdvancedSettingsSession.h"
-#include "ui/properties/CodeText.h"
 #include "ui/colour/ColourText.h"
 #include "ui/colour/FloatColorSelectionDialog.h"
 #include "ui/colour/FloatColorSelectionTransientWindow.h"
@@ -335,8 +334,6 @@ bool PropertyWindow::writeRowValue(IAttributes& attributes, s32 index, wxPGPrope
         return true;
     }
     case EPropertyRowKind::Code:
-        attributes.setStringW(index, codeAsEntered(fromWx(value.GetString())).c_str());
-        return true;
     case EPropertyRowKind::Text:
     case EPropertyRowKind::FileName:
     case EPropertyRowKind::Advanced:
@@ -438,7 +435,7 @@ void PropertyWindow::editRowInDialog(wxPGProperty* row)
         stringw code = snapshot->getStringW(index);
         if (dialogs->editCode(this, code))
         {
-            snapshot->setStringW(index, codeAsEntered(code).c_str());
+            snapshot->setStringW(index, code.c_str());
             applyAttributes(*snapshot, index, false, false);
         }
         refreshAfterEdit();
@@ -501,9 +498,22 @@ void PropertyWindow::onColorChanged(kem::core::colorf newColor, kem::core::color
         return;
     snapshot->setColor(colourRow, chosen);
     applyAttributes(*snapshot, colourRow, false, true);
+    showColourInRow(colourRow);
     IEditorHost* host = getEditorHost();
     if (!localRefresh && host)
         host->refreshAllEditors();
+}
+
+void PropertyWindow::showColourInRow(int index)
+{
+    // The row follows the popup as the canvas does; the grid itself is
+    // rebuilt only once the popup closes, which would otherwise take the
+    // row the popup belongs to away under it.
+    wxPGProperty* row = getRow(static_cast<u32>(index));
+    kem::RefPtr<IAttributes> stored = takeSnapshot(false);
+    if (!row || !stored || index >= static_cast<int>(stored->getAttributeCount()))
+        return;
+    GetGrid()->SetPropertyValue(row, toWx(formatColourText(stored->getColor(index))));
 }
 
 void PropertyWindow::onColorWindowClosed()
@@ -520,10 +530,10 @@ void PropertyWindow::openAdvancedSettings()
         return;
     IEditorHost* host = getEditorHost();
     AdvancedSettingsSession session(target, mode == 0 && host ? &host->getSelectionList() : nullptr);
-    if (dialogs->runAdvancedSettings(this))
-        session.commit();
-    else
-        session.revert();
+    // Cancel takes nothing back either: what the dialog changed stays, and
+    // is one step that Undo takes back.
+    dialogs->runAdvancedSettings(this);
+    session.commit();
     refreshAfterEdit();
 }
 

@@ -81,7 +81,7 @@ public:
     void onColorWindowClosed() override;
 
     // The advanced settings dialog over the shown element: the edits made
-    // in it become one undo step after OK and are taken back after Cancel.
+    // in it stay, whichever button closes it, as one undo step.
     void openAdvancedSettings();
     // Puts the paths into the image list from entry `name` on (the target
     // alone), as one edit.
@@ -99,6 +99,9 @@ private:
     kem::RefPtr<kem::io::IAttributes> takeSnapshot(bool withTypeRow);
     void buildRows(kem::io::IAttributes& attributes);
     void applyAttributes(kem::io::IAttributes& attributes, kem::s32 index, bool fromFileDialog, bool mergeRepeated);
+    // The colour row of attribute index i shows the element's colour again,
+    // without a rebuild.
+    void showColourInRow(int index);
     void refreshAfterEdit();
     int rowIndexOf(const wxPGProperty* row) const;
     // Writes the row's new value into the set at index; false when the value

@@ -11,11 +11,24 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 using kem::s32;
 
 namespace
 {
 constexpr s32 fallbackWidth = 640;
+
+// The width the entry needs to show that many digits whole at its font,
+// the widest digit counting, with its frame and inner margins and room for
+// the caret behind them.
+int widthForDigits(const wxTextCtrl& entry, int digits)
+{
+    int widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest, entry.GetTextExtent(wxString(digit, digits)).x);
+    return entry.GetSizeFromTextSize(widest + entry.FromDIP(2)).x;
+}
 } // namespace
 
 void WebDocumentView::createWidthBar(wxSizer* row)
@@ -28,6 +41,7 @@ void WebDocumentView::createWidthBar(wxSizer* row)
     presetCombo->SetSelection(0);
     widthText = new wxTextCtrl(this, widthTextId, wxEmptyString, wxDefaultPosition, wxSize(FromDIP(40), -1), 0,
                                wxDefaultValidator, "text");
+    widthText->SetInitialSize(wxSize(std::max(FromDIP(40), widthForDigits(*widthText, 4)), -1));
     widthText->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     widthSlider = new wxSlider(this, widthSliderId, 0, 0, 100, wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL,
                                wxDefaultValidator, "slider");

@@ -345,3 +345,74 @@ TEST_F(ExplorersInProgram, BothTreesListTheProjectAndFollowTheUser)
     for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error"})
         EXPECT_EQ(errors.find(report), std::string::npos) << errors;
 }
+
+// Under a window manager the element browser opens over the window's client
+// area, clear of its menus and toolbar, and a modal dialog of the program
+// (the file chooser of Open) comes up above it.
+TEST_F(ExplorersInProgram, TheElementBrowserOpensOverTheCanvasAndStaysBelowAModalDialog)
+{
+    ASSERT_TRUE(startWindowManager()) << readFile(Home / "openbox.txt");
+    saveProject();
+    start({Path});
+    const Window main = waitForMainWindow();
+    ASSERT_NE(main, None) << readFile(ErrorLog);
+    X.focus(main);
+
+    // The menu bar and the toolbar: the main window's rows above the
+    // explorer's tree, whose top item is the project root.
+    wxImage shot;
+    ASSERT_EQ(pageRows(main, shot, 3).size(), 3u) << "the explorer does not show the three pages";
+    const std::vector<wxPoint> root = findPicture(shot, pictureOf("documentroot"));
+    ASSERT_EQ(root.size(), 1u);
+    const auto mainRect = X.screenRect(main);
+    ASSERT_TRUE(mainRect);
+    const auto [mainOrigin, mainSize] = *mainRect;
+    // The explorer's caption lies between the toolbar and the tree.
+    const int barsBottom = mainOrigin.second + root.front().y - 24;
+
+    toggleElementBrowser(main);
+    Window browser = None;
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            for (const auto& [window, type] : X.shownWindows(Child))
+                if (window != main && !findPicture(X.capture(window), boxPicture).empty())
+                    browser = window;
+            return browser != None;
+        },
+        stepTimeLimit))
+        << "no element browser shows the page's box";
+    save(X.capture(DefaultRootWindow(X.get())), "element-browser-placed.png");
+    const auto browserRect = X.screenRect(browser);
+    ASSERT_TRUE(browserRect);
+    const auto [at, size] = *browserRect;
+    EXPECT_GT(at.second, barsBottom) << "the browser covers the menus or the toolbar";
+    EXPECT_GE(at.first, mainOrigin.first);
+    EXPECT_LE(at.first + size.first, mainOrigin.first + mainSize.first);
+    EXPECT_LE(at.second + size.second, mainOrigin.second + mainSize.second);
+
+    // Open's file chooser comes up above the browser, and the browser does
+    // not come back above it.
+    X.focus(main);
+    X.typeKeys({XK_Control_L}, XK_o);
+    Window chooser = None;
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            for (const auto& [window, type] : X.shownWindows(Child))
+                if (window != main && window != browser)
+                    chooser = window;
+            return chooser != None && looksPainted(X.capture(chooser));
+        },
+        stepTimeLimit))
+        << "no file chooser";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    save(X.capture(DefaultRootWindow(X.get())), "element-browser-under-file-chooser.png");
+    EXPECT_GT(X.stackingPlace(chooser), X.stackingPlace(browser)) << "the browser stays above the modal file chooser";
+    EXPECT_GT(X.stackingPlace(chooser), X.stackingPlace(main));
+
+    X.focus(chooser);
+    X.typeKeys({}, XK_Escape);
+    ASSERT_TRUE(waitFor([&] { return X.shownWindows(Child).size() == 2; }, stepTimeLimit)) << "the chooser stays";
+    closeAndExpectCleanEnd(main);
+}

@@ -90,27 +90,47 @@ public:
         return text;
     }
 
-    // The shown top-level windows of process pid, with their kinds.
+    // The shown top-level windows of process pid, with their kinds: the
+    // children of the root window, or, under a window manager, the windows
+    // it framed (a level or two below the root's children), bottom to top.
     std::vector<std::pair<Window, std::optional<unsigned long>>> shownWindows(pid_t pid) const
     {
         XSync(Handle, False);
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
         std::vector<std::pair<Window, std::optional<unsigned long>>> shown;
-        if (!XQueryTree(Handle, DefaultRootWindow(Handle), &root, &parent, &children, &count))
-            return shown;
-        for (unsigned i = 0; i < count; ++i)
+        for (const Window top : childrenOf(DefaultRootWindow(Handle)))
         {
+            const Window own = ownWindowIn(top, pid, 3);
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(Handle, children[i], &attributes) && attributes.map_state == IsViewable &&
-                cardinal(children[i], "_NET_WM_PID") == static_cast<unsigned long>(pid))
-                shown.emplace_back(children[i], cardinal(children[i], "_NET_WM_WINDOW_TYPE"));
+            if (own != None && XGetWindowAttributes(Handle, top, &attributes) && attributes.map_state == IsViewable &&
+                XGetWindowAttributes(Handle, own, &attributes) && attributes.map_state == IsViewable)
+                shown.emplace_back(own, cardinal(own, "_NET_WM_WINDOW_TYPE"));
         }
-        if (children)
-            XFree(children);
         return shown;
+    }
+
+    // Where the stacking order puts window among the root's children: the
+    // higher, the nearer the top; -1 when it is not shown.
+    int stackingPlace(Window window) const
+    {
+        XSync(Handle, False);
+        const std::vector<Window> tops = childrenOf(DefaultRootWindow(Handle));
+        for (std::size_t i = 0; i < tops.size(); ++i)
+            if (tops[i] == window || holds(tops[i], window, 3))
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    // The window's client area on the screen.
+    std::optional<std::pair<std::pair<int, int>, std::pair<int, int>>> screenRect(Window window) const
+    {
+        XWindowAttributes attributes;
+        int x = 0;
+        int y = 0;
+        Window child = None;
+        if (!XGetWindowAttributes(Handle, window, &attributes) ||
+            !XTranslateCoordinates(Handle, window, DefaultRootWindow(Handle), 0, 0, &x, &y, &child))
+            return std::nullopt;
+        return std::pair{std::pair{x, y}, std::pair{attributes.width, attributes.height}};
     }
 
     // The shown top-level window of process pid of that kind titled
@@ -255,6 +275,43 @@ public:
     }
 
 private:
+    std::vector<Window> childrenOf(Window window) const
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::vector<Window> list;
+        if (XQueryTree(Handle, window, &root, &parent, &children, &count))
+            list.assign(children, children + count);
+        if (children)
+            XFree(children);
+        return list;
+    }
+
+    // window, or the first window below it (depth levels at most) that
+    // belongs to process pid; None when there is none.
+    Window ownWindowIn(Window window, pid_t pid, int depth) const
+    {
+        if (cardinal(window, "_NET_WM_PID") == static_cast<unsigned long>(pid))
+            return window;
+        if (depth > 0)
+            for (const Window child : childrenOf(window))
+                if (const Window own = ownWindowIn(child, pid, depth - 1); own != None)
+                    return own;
+        return None;
+    }
+
+    bool holds(Window ancestor, Window window, int depth) const
+    {
+        if (depth <= 0)
+            return false;
+        for (const Window child : childrenOf(ancestor))
+            if (child == window || holds(child, window, depth - 1))
+                return true;
+        return false;
+    }
+
     Display* Handle;
 };
 

@@ -144,6 +144,35 @@ TEST_F(ColorWindows, ThePopupReportsChangesAndTheTimeOfItsDismissal)
     settle();
 }
 
+// Escape closes the popup as a click elsewhere does, keeping the colour
+// reported last: pressed at once after it opened, and pressed while one of
+// its fields has the keyboard.
+TEST_F(ColorWindows, EscapeDismissesThePopup)
+{
+    wxPanel* owner = openOwner();
+    auto* popup = new FloatColorSelectionTransientWindow(owner, argbToColorf(0xFF000000), colorPaneStyle, &receiver);
+    popup->Position(owner->ClientToScreen(wxPoint(0, 0)), wxSize(0, 0));
+    for (const bool inField : {false, true})
+    {
+        SCOPED_TRACE(inField ? "in the hex field" : "at once");
+        const int closings = receiver.closings;
+        popup->Popup();
+        ASSERT_TRUE(settleUntil([popup] { return popup->IsShownOnScreen(); }));
+        if (inField)
+        {
+            wxTextCtrl* hex = popup->getPane()->getHexField();
+            colortest::clickAt(hex, wxPoint(10, hex->GetClientSize().y / 2));
+        }
+        colortest::pressKey(XK_Escape);
+        ASSERT_TRUE(settleUntil([popup] { return !popup->IsShown(); }));
+        EXPECT_EQ(receiver.closings, closings + 1);
+        EXPECT_NE(popup->getDismissTime(), 0u);
+    }
+    EXPECT_TRUE(receiver.changes.empty());
+    popup->Destroy();
+    settle();
+}
+
 // OK, by a click or by Enter, hands back the colour shown in the pane with
 // 5100; Cancel and Escape end with 5101. No title bar.
 TEST_F(ColorWindows, TheDialogHandsBackTheColourChosenWithOk)

@@ -10,6 +10,7 @@
 #include "ui/explorer/DocGraphExplorer.h"
 #include "ui/explorer/DocGraphExplorer_TreeListBased.h"
 #include "ui/explorer/ExplorerListing.h"
+#include "ui/explorer/ExplorerWindowSupport.h"
 
 #include <wx/dataview.h>
 #include <wx/sizer.h>
@@ -263,9 +264,10 @@ TEST_F(Explorers, ADragMovesAPageAfterAnotherPage)
     EXPECT_EQ(childNames(*site.site), (std::vector<std::string>{"index.html", "Folder", "about.html"}));
 }
 
-// The Delete key in the element browser removes the selected page element
-// in one undo step, and never the page itself.
-TEST_F(Explorers, DeleteInTheBrowserRemovesElementsButNotThePage)
+// The Delete key in the element browser removes the selected item, a page
+// element or the page itself, each in one undo step; the project root is
+// never removed.
+TEST_F(Explorers, DeleteInTheBrowserRemovesTheSelectedElementOrThePageInOneStep)
 {
     openBrowser();
     const auto pressDelete = [&](const WebHierarchicalElement* element)
@@ -276,14 +278,21 @@ TEST_F(Explorers, DeleteInTheBrowserRemovesElementsButNotThePage)
         X.typeKeys({}, XK_Delete);
         settle();
     };
-    pressDelete(site.page);
-    EXPECT_EQ(site.page->getParent(), site.site.get());
-    EXPECT_FALSE(UndoManager::get(true)->canUndo());
-
     pressDelete(image);
     EXPECT_TRUE(settleUntil([&] { return site.page->countOfTypeRecursive(ElementType::DocumentNode, false) == 0; }));
     EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), 1u);
     EXPECT_EQ(host.viewUpdates, 1);
+
+    pressDelete(site.page);
+    EXPECT_TRUE(settleUntil([&] { return site.page->getParent() == nullptr; }));
+    EXPECT_EQ(childNames(*site.site), (std::vector<std::string>{"Folder", "about.html"}));
+    EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), 2u);
+    EXPECT_EQ(host.getSelectedElement(), nullptr);
+    UndoManager::get(true)->undo();
+    EXPECT_EQ(childNames(*site.site), (std::vector<std::string>{"index.html", "Folder", "about.html"}));
+
+    EXPECT_FALSE(explorer::removeByKey(site.site.get()));
+    EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), 1u);
 }
 
 // The context menu offers opening and the page's HTML code only on a page,

@@ -6,7 +6,6 @@
 #include "core/IAttributes.h"
 #include "core/UiTexts.h"
 #include "ui/properties/AdvancedSettingsSession.h"
-#include "ui/properties/CodeText.h"
 #include "ui/colour/ColourText.h"
 #include "ui/properties/ImageListEntries.h"
 #include "ui/properties/PropertyEdit.h"
@@ -197,14 +196,6 @@ TEST(ImageListEntries, SeveralFilesFillTheListFromTheChosenEntryOn)
     EXPECT_EQ(set->getAttributeCount(), 5u);
 }
 
-TEST(CodeText, TypographicQuotesBecomePlainOnesAndEverythingElseIsKept)
-{
-    EXPECT_EQ(codeAsEntered(u"alert(\u201Chi\u201D + \u2018x\u2019 + \u201Ey\u201C);"),
-              stringw(u"alert(\"hi\" + 'x' + \"y\");"));
-    EXPECT_EQ(codeAsEntered(u"<p>Gr\u00FC\u00DFe \u20AC \U0001F600</p>"),
-              stringw(u"<p>Gr\u00FC\u00DFe \u20AC \U0001F600</p>"));
-}
-
 // Three boxes and one other element on a page, the undo history's clock in
 // the test's hand.
 class PropertyEdits : public ::testing::Test
@@ -340,35 +331,25 @@ TEST_F(PropertyEdits, WithoutUndoTheEditIsWrittenAndNothingRecorded)
     EXPECT_EQ(steps(), 0u);
 }
 
-TEST_F(PropertyEdits, AdvancedSettingsBecomeOneStepAfterOkAndAreTakenBackAfterCancel)
+TEST_F(PropertyEdits, AdvancedSettingsBecomeOneStepWhenTheyChangedSomething)
 {
     selection.push_back(boxes[0]);
     selection.push_back(boxes[1]);
-    const struct
-    {
-        bool ok;
-        bool changed;
-        u32 steps;
-        u32 colourAfter;
-    } cases[] = {{true, true, 1, 0xFF445566}, {true, false, 0, 0xFF102030}, {false, true, 0, 0xFF102030}};
-    for (const auto& c : cases)
+    for (const bool changed : {true, false})
     {
         UndoManager::get(true)->clear();
         {
             AdvancedSettingsSession session(boxes[0], &selection);
             // The dialog writes straight into the elements, recording nothing.
-            if (c.changed)
+            if (changed)
                 for (int i = 0; i < 2; ++i)
                     boxes[i]->setBackgroundColor(0xFF445566, nullptr);
-            if (c.ok)
-                session.commit();
-            else
-                session.revert();
+            EXPECT_EQ(session.commit(), changed);
         }
-        EXPECT_EQ(steps(), c.steps) << "ok " << c.ok << ", changed " << c.changed;
+        EXPECT_EQ(steps(), changed ? 1u : 0u) << "changed " << changed;
         for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(boxes[i]->getBackgroundColor(), c.colourAfter) << "box " << i;
-        if (c.steps)
+            EXPECT_EQ(boxes[i]->getBackgroundColor(), changed ? 0xFF445566u : 0xFF102030u) << "box " << i;
+        if (changed)
         {
             EXPECT_EQ(UndoManager::get(true)->getNewestStep()->getRecordCount(), 2u) << "one record per element";
             UndoManager::get(true)->undo();

@@ -12,10 +12,12 @@
 #include "ui/properties/IPropertyDialogs.h"
 #include "ui/properties/PropertyEdit.h"
 #include "ui/properties/PropertyRows.h"
+#include "support/model/StoredAttributesElement.h"
 
 #include <gtest/gtest.h>
 #include <wx/propgrid/propgrid.h>
 
+#include <algorithm>
 #include <string>
 
 using kem::s32;
@@ -210,6 +212,33 @@ TEST_F(PropertyWindowFixture, RowsShowTranslatedLabelsAndEditTheAttributeAtTheir
     EXPECT_EQ(set->getColor("BorderColor"), 0xFF0000FFu);
 }
 
+// Code is stored exactly as the user gave it, typographic quotes and all,
+// whether typed into the row or into the code dialog.
+TEST_F(PropertyWindowFixture, TheCodeRowStoresTheCodeAsEntered)
+{
+    const stringw entered(u"<p class=\u201Cnote\u201D>\u2018Gr\u00FC\u00DFe\u2019 \u201Ehier\u201C</p>");
+    auto* element = new StoredAttributesElement(ElementType::Unknown, site.page, nullptr);
+    element->drop();
+    element->stored().addStringW("Code", u"<p>old</p>");
+    for (const bool inDialog : {true, false})
+    {
+        SCOPED_TRACE(inDialog ? "code dialog" : "typed into the row");
+        element->stored().setStringW("Code", u"<p>old</p>");
+        select(element);
+        wxPGProperty* code = rowOf("Code");
+        ASSERT_NE(code, nullptr);
+        if (inDialog)
+        {
+            dialogs.codeTyped = entered;
+            window->editRowInDialog(code);
+        }
+        else
+            ASSERT_TRUE(window->GetGrid()->ChangePropertyValue(code, kem::render::toWx(entered)));
+        EXPECT_EQ(element->stored().getStringW("Code"), entered);
+        ASSERT_TRUE(settleUntil([this] { return !window->isRefreshPending(); }));
+    }
+}
+
 TEST_F(PropertyWindowFixture, AFileChosenForABackgroundImageReachesEverySelectedElementInOneStep)
 {
     std::vector<WebDocumentNode*> boxes;
@@ -239,6 +268,39 @@ TEST_F(PropertyWindowFixture, AFileChosenForABackgroundImageReachesEverySelected
 
 namespace
 {
+// While the popup is open the row shows the colour chosen last, its text
+// and its swatch, as the canvas does.
+TEST_F(PropertyWindowFixture, TheColourRowFollowsThePopupWhileItIsOpen)
+{
+    WebDocumentNode* box = site.box(10, 10, 80, 40, 0xFF102030);
+    select(box);
+    const s32 index = takePropertySnapshot(*box, false)->findAttribute("BackgroundColor");
+    wxPropertyGrid* grid = window->GetGrid();
+    const auto swatchPixels = [&](u32 rgb)
+    {
+        const wxRect band = grid->GetPropertyRect(rowOf("BackgroundColor"), rowOf("BackgroundColor"));
+        const wxImage shot = editortest::screenPixels(grid);
+        int count = 0;
+        for (int y = std::max(band.y, 0); y < std::min(band.GetBottom() + 1, shot.GetHeight()); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x)
+                count += editortest::rgbAt(shot, x, y) == rgb;
+        return count;
+    };
+    window->openColourChooser(index);
+    FloatColorSelectionTransientWindow* popup = window->getColourPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(settleUntil([popup] { return popup->IsShownOnScreen(); }));
+    EXPECT_EQ(swatchPixels(0x13A65C), 0);
+
+    window->onColorChanged({0x13 / 255.0f, 0xA6 / 255.0f, 0x5C / 255.0f, 1.0f}, {0.0627f, 0.1255f, 0.1882f, 1.0f});
+    EXPECT_EQ(box->getBackgroundColor(), 0xFF13A65Cu);
+    EXPECT_TRUE(popup->IsShown());
+    EXPECT_EQ(rowOf("BackgroundColor")->GetValueAsString(), "13A65C");
+    EXPECT_GT(swatchPixels(0x13A65C), 20) << "the row's swatch shows the old colour";
+    EXPECT_TRUE(popup->IsShown());
+    popup->Dismiss();
+}
+
 TEST_F(PropertyWindowFixture, ColourPopupChangesFoldIntoOneStepAndTheClickThatClosedItDoesNotReopenIt)
 {
     WebDocumentNode* box = site.box(10, 10, 80, 40, 0xFF102030);

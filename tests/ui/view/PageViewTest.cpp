@@ -19,7 +19,9 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include <filesystem>
 #include <set>
+#include <string>
 
 using editortest::EditorFixture;
 using editortest::rgbAt;
@@ -375,6 +377,29 @@ TEST_F(ResponsivePageView, PresetLaysThePageOutAtItsWidth)
     EXPECT_EQ(view->getPreviewWidthSetting(), 390);
     EXPECT_EQ(presetShown(), "Apple iPhone 14");
     EXPECT_EQ(view->getWidthText()->GetValue().utf8_string(), "390");
+}
+
+// The entry shows a four-digit width whole: changing its first or its last
+// digit changes what the screen shows of the entry.
+TEST_F(ResponsivePageView, TheWidthEntryShowsAllFourDigits)
+{
+    open(900, 500);
+    wxTextCtrl* entry = view->getWidthText();
+    ASSERT_NE(entry, nullptr);
+    // No blinking caret in the entry: what differs is the text.
+    canvas()->SetFocus();
+    const auto shown = [&](const char* text)
+    {
+        entry->ChangeValue(text);
+        entry->SetInsertionPoint(0);
+        return screenPixels(entry);
+    };
+    const wxImage full = shown("1177");
+    wxPoint where;
+    EXPECT_GT(differingPixels(full, shown("1171"), where), 0) << "the last digit is hidden";
+    EXPECT_GT(differingPixels(full, shown("7177"), where), 0) << "the first digit is hidden";
+    std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
+    full.SaveFile(std::string(QF_TEST_RESULTS_DIR) + "/width-entry-1177.png", wxBITMAP_TYPE_PNG);
 }
 
 TEST_F(ResponsivePageView, ANarrowerWindowLowersThePreviewWidthAndAWiderOneKeepsIt)
