@@ -98,8 +98,9 @@ bool KemEditApp::OnInit()
                                  [frame, arguments]
                                  {
                                      // A session that ended meanwhile is closing the window.
-                                     if (!sessionEnding && !frame->IsBeingDeleted())
-                                         frame->handleCommandLine(arguments);
+                                     if (sessionEnding || frame->IsBeingDeleted())
+                                         return;
+                                     frame->handleCommandLine(arguments);
                                  });
     return true;
 }
