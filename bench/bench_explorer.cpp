@@ -3,13 +3,14 @@
 // structure (goal under 50 ms). Run under a display
 // (scripts/run-with-display).
 
+#include "BenchSmoke.h"
 #include "elements/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "support/ScopedRegistration.h"
-#include "ui/DocGraphExplorer.h"
+#include "ui/explorer/DocGraphExplorer.h"
 #include "BenchEditorSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +22,7 @@
 
 namespace
 {
-constexpr int folderCount = 50;
+const int folderCount = benchsmoke::size(50, 5);
 constexpr int pagesPerFolder = 20;
 
 void BM_RebuildSiteTree(benchmark::State& state)

@@ -6,7 +6,7 @@
 #include "core/UiTexts.h"
 #include "core/kemArray.h"
 #include "support/FileTestSupport.h"
-#include "ui/NamedBitmaps.h"
+#include "ui/shell/NamedBitmaps.h"
 
 #include "support/wx/MenuLines.h"
 #include "support/wx/WxTestGui.h"
