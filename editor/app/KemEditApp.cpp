@@ -3,8 +3,9 @@
 #include "app/MainFrame.h"
 #include "app/MainWindowSize.h"
 #include "app/SettingsStore.h"
-#include "app/platform/ProgramFolders.h"
 #include "app/platform/SessionEndSignals.h"
+#include "app/platform/WhenMappedOnScreen.h"
+#include "core/FileHelpers.h"
 #include "core/LanguageFile.h"
 #include "core/UiTexts.h"
 #include "elements/ElementClasses.h"
@@ -63,7 +64,7 @@ bool KemEditApp::OnInit()
     registerPageElementTypes();
     // The texts' language, read once before any window shows a text.
     languageCode = kem::app::chooseLanguageCode(kem::app::getLanguageSetting(), getSystemLanguageCode());
-    kem::texts::loadLanguageFile(kem::app::programDataFolder("language"), languageCode.c_str());
+    kem::texts::loadLanguageFile(kem::core::getProgramDataFolder("language"), languageCode.c_str());
     SetAppName(kem::render::toWx(kem::texts::sAppTitleShort));
 
     auto* splash = new AboutDialog(nullptr, true);
@@ -82,7 +83,7 @@ bool KemEditApp::OnInit()
 
     auto* frame = new MainFrame(nullptr, wxSize(size.width, size.height));
     SetTopWindow(frame);
-    frame->Show();
+    frame->showAtStartUp();
 
     splash->Update();
     closeSplash(splash);
@@ -90,7 +91,17 @@ bool KemEditApp::OnInit()
     kem::core::array<kem::core::stringw> arguments;
     for (int i = 0; i < argc; ++i)
         arguments.push_back(kem::render::fromWx(argv[i]));
-    frame->handleCommandLine(arguments);
+    // A dialog shown before the window manager has taken its parent is not
+    // kept above it: the new-site dialog would open behind the main window,
+    // which would then take no input.
+    kem::app::whenMappedOnScreen(*frame,
+                                 [frame, arguments]
+                                 {
+                                     // A session that ended meanwhile is closing the window.
+                                     if (sessionEnding || frame->IsBeingDeleted())
+                                         return;
+                                     frame->handleCommandLine(arguments);
+                                 });
     return true;
 }
 

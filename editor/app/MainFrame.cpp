@@ -93,6 +93,13 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
     Centre(wxBOTH);
 }
 
+void MainFrame::showAtStartUp()
+{
+    Show();
+    updateViews(false, false, true, false);
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+}
+
 MainFrame::~MainFrame()
 {
     if (recentFiles.changed())

@@ -61,9 +61,14 @@ public:
     MainFrame(wxWindow* parent, wxSize size);
     ~MainFrame() override;
 
+    // Start-up: shows the window, refreshes the views once while it is
+    // visible and asks every command its state before the first paint, so
+    // that Undo and Redo never show as enabled before there is a step.
+    void showAtStartUp();
     // The program's arguments, the program itself first. A project file
     // named after the program is opened (one from the templates folder as a
-    // new site); without one the user is offered a new site.
+    // new site); without one the user is offered a new site. Called once
+    // the window is shown.
     void handleCommandLine(const kem::core::array<kem::core::stringw>& arguments);
 
     // --- the open project ---
@@ -73,7 +78,7 @@ public:
     // page; Cancel keeps the open project.
     void newSiteFromTemplate(bool askFirst);
     // Loads the project file and makes it the open project, showing the page
-    // it was saved at. A template (fromTemplate, or any file of the
+    // it was saved at. A template (fromTemplate, for a file of the
     // templates folder) opens without a file name, so Save never writes over
     // it. A file that cannot be loaded is named to the user with the reason
     // and the open project stays: false then. A damaged file that loaded in
@@ -82,7 +87,8 @@ public:
     // A new project of one empty page, "index.html", shown and selected.
     void newDocument();
     // The file dialog of command Open; a modified project is given up only
-    // once the user agreed. True when a project was opened.
+    // once the user agreed. The chosen file's folder and its recent entry
+    // are kept before it loads. True when a project was opened.
     bool openWithFileDialog(const kem::core::stringw& startFolder);
     // The last folder used by Open or Save As while it exists, else the
     // user's documents folder.

@@ -7,6 +7,7 @@
 #include "app/MainMenuBar.h"
 #include "app/OptionsDialog.h"
 #include "app/WindowLayout.h"
+#include "core/FileHelpers.h"
 #include "core/UiTexts.h"
 #include "dialogs/ExternalLink.h"
 #include "model/element/WebDocumentNode.h"
@@ -191,7 +192,18 @@ void MainFrame::onReloadImages(wxCommandEvent&)
 
 void MainFrame::onOpenDocumentation(wxCommandEvent&)
 {
-    shellOpen(getDocumentationFolder() + "/index.html");
+    const wxString page = getDocumentationFolder() + "/index.html";
+    const kem::core::stringw path = kem::render::fromWx(page);
+    const char16_t* failure = nullptr;
+    if (!kem::core::fileExists(path))
+        failure = kem::texts::sDocumentationMissing;
+    else if (!shellOpen(page))
+        failure = kem::texts::sDocumentationNotOpened;
+    if (!failure)
+        return;
+    kem::core::stringw message(failure);
+    message += path;
+    showMessage(message, kem::texts::sAppTitleShort);
 }
 
 void MainFrame::onOpenWebsite(wxCommandEvent&)

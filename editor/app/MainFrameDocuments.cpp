@@ -52,7 +52,7 @@ stringw folderOf(const stringw& path)
 void MainFrame::handleCommandLine(const kem::core::array<stringw>& arguments)
 {
     if (arguments.size() > 1 && !arguments[1].empty())
-        openDocument(arguments[1], false);
+        openDocument(arguments[1], true);
     else
         newSiteFromTemplate(false);
 }
@@ -78,9 +78,12 @@ void MainFrame::newSiteFromTemplate(bool askFirst)
     }
     closeDocument(true);
     // "Empty Page", or a template that did not load (the user was told),
-    // starts an empty site.
+    // starts an empty site. The site made from a template is a new one,
+    // wherever the template lies.
     if (chosen.empty() || !openDocument(chosen, true) || !document)
         newDocument();
+    else
+        document->startFromTemplate();
     updateTitle(false);
 }
 
@@ -109,8 +112,9 @@ bool MainFrame::openDocument(const stringw& path, bool fromTemplate)
 
     closeDocument(false);
     document = std::move(loaded);
-    // A template stays as it is: the site made from it is a new one.
-    if (fromTemplate || isInTemplatesFolder(path))
+    // A template stays as it is: the site made from it is a new one. A file
+    // the user chose in the file dialog is that file, wherever it lies.
+    if (fromTemplate && isInTemplatesFolder(path))
         document->startFromTemplate();
     if (Diagram* page = firstPageToShow(*document))
         showPage(page, true);
@@ -161,15 +165,11 @@ bool MainFrame::openWithFileDialog(const stringw& startFolder)
         return false;
     if (isModified() && !askOkCancel(kem::texts::sAreYouSureOpenFileChangesLost))
         return false;
-    if (!openDocument(path, false))
-        return false;
-    // A template opened as a new site is no file to come back to.
-    if (!isInTemplatesFolder(path))
-    {
-        kem::app::setLastSaveFolder(folderOf(path));
-        addRecentFile(path);
-    }
-    return true;
+    // The file chosen is remembered whether or not it loads: the dialog
+    // starts there next time, and the entry leads back to it.
+    kem::app::setLastSaveFolder(folderOf(path));
+    addRecentFile(path);
+    return openDocument(path, false);
 }
 
 stringw MainFrame::getDefaultSaveFolder() const
@@ -274,8 +274,10 @@ void MainFrame::onRecentFile(wxCommandEvent& event)
         return;
     // The entry itself moves when the list changes.
     const stringw path = *entry;
-    if (openDocument(path, false) && !isInTemplatesFolder(path))
-        addRecentFile(path);
+    openDocument(path, false);
+    // Back in front whatever the load gave: a file that did not load this
+    // time (a disk not mounted yet) is still the one the user works on.
+    addRecentFile(path);
 }
 
 void MainFrame::onSave(wxCommandEvent& event)

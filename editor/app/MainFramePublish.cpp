@@ -79,7 +79,7 @@ kem::core::array<kem::core::stringw> MainFrame::trustedPublishFolders() const
     kem::core::array<kem::core::stringw> folders;
     if (!document->getFileName().empty())
         folders.push_back(fromWx(wxFileName(toWx(document->getFileName())).GetPath()));
-    folders.push_back(kem::app::programDataFolder("templates"));
+    folders.push_back(kem::app::templatesFolder());
     return folders;
 }
 

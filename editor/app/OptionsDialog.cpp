@@ -2,7 +2,7 @@
 
 #include "app/LanguageList.h"
 #include "app/SettingsStore.h"
-#include "app/platform/ProgramFolders.h"
+#include "core/FileHelpers.h"
 #include "core/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/DialogIds.h"
@@ -43,7 +43,7 @@ kem::core::stringw languageFolder()
 {
     if (languageFolderForTesting())
         return *languageFolderForTesting();
-    return kem::app::programDataFolder("language");
+    return kem::core::getProgramDataFolder("language");
 }
 
 // A page of label-and-control rows, 10 pixels apart, above a 50-pixel space.

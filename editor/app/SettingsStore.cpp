@@ -201,9 +201,8 @@ void loadRecentFiles(core::array<stringw>& list)
     for (u32 number = 1; number <= maxLoadedRecentFiles; ++number)
     {
         stringw path;
-        // A path of any length is kept: a long one ending the list would
-        // silently lose the entries after it.
-        if (!file.read(asciiName(recentFileValueName(number)).c_str(), path) || isOnlyLineSpace(path))
+        if (!file.read(asciiName(recentFileValueName(number)).c_str(), path) || path.size() > maxRecentFileUnits ||
+            isOnlyLineSpace(path))
             break;
         list.push_back(path);
     }

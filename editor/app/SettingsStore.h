@@ -20,6 +20,7 @@ namespace kem::app
 // Longest texts read, in UTF-16 units; a longer value reads as missing.
 inline constexpr u32 maxSettingTextUnits = 254;
 inline constexpr u32 maxWindowLayoutUnits = 10239;
+inline constexpr u32 maxRecentFileUnits = 2047;
 // Entries loadRecentFiles reads at most: one more than the list keeps after
 // an addition.
 inline constexpr u32 maxLoadedRecentFiles = 6;
@@ -64,9 +65,9 @@ bool getDoNotStoreWindowPositions();
 void setDoNotStoreWindowPositions(bool doNotStore);
 
 // Replaces list with "recentFile1", "recentFile2", ... up to
-// maxLoadedRecentFiles entries, as stored (not trimmed, of any length); the
-// first value that is missing, empty, or only blanks, tabs and line breaks
-// ends it.
+// maxLoadedRecentFiles entries, as stored (not trimmed); the first value that
+// is missing, longer than maxRecentFileUnits, empty, or only blanks, tabs and
+// line breaks ends it.
 void loadRecentFiles(core::array<core::stringw>& list);
 // Writes the entries as "recentFile1" ... and then an empty value after the
 // last, which ends the list for the reader (an empty list writes only an empty

@@ -35,6 +35,12 @@ stringc getAbsolutePath(const stringc& path);
 // it cannot be found.
 stringw getExecutableFolder();
 
+// One of the program's data folders (templates, language, doc): beside the
+// executable when it runs from a build tree (the folder exists there), else
+// below the installation's share/quillfold. Absolute, without a trailing
+// '/'; the folder need not exist.
+stringw getProgramDataFolder(const char* name);
+
 // The user's home folder as given: $HOME when it is an absolute path, else the
 // account's own entry; empty when neither names one.
 stringw getHomeFolder();

@@ -8,7 +8,9 @@
 #include "core/kemFileSystem.h"
 #include "core/kemUtf.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <string>
@@ -75,18 +77,42 @@ struct TextTable
     }
 };
 
-// A key binding is no part of the language: the toolkit takes a menu item's
-// shortcut from the text after its tab and knows only English modifier
-// names, so a translated "Strg+X" would bind a plain X and take the key from
-// typing. A text whose built-in form has a shortcut keeps that shortcut
-// behind the translated label; any other text stays as translated.
-std::u16string withBuiltInShortcut(std::u16string_view translation, std::u16string_view builtIn)
+// The toolkit reads a menu item's shortcut from the text after its tab and
+// knows only its own English modifier names: it reads "Strg+X" as a plain X,
+// which would take the key from typing.
+bool hasOnlyKnownModifiers(std::u16string_view shortcut)
 {
-    const std::size_t shortcut = builtIn.find(u'\t');
-    if (shortcut == std::u16string_view::npos)
+    static constexpr std::u16string_view known[] = {u"ctrl", u"alt", u"shift", u"rawctrl"};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < shortcut.size(); ++i)
+    {
+        // A separator ends a modifier; one right at a token's start is the
+        // key itself ("Ctrl+-").
+        if ((shortcut[i] != u'+' && shortcut[i] != u'-') || i == start)
+            continue;
+        std::u16string word(shortcut.substr(start, i - start));
+        for (char16_t& c : word)
+            if (c >= u'A' && c <= u'Z')
+                c = static_cast<char16_t>(c - u'A' + u'a');
+        if (std::find(std::begin(known), std::end(known), word) == std::end(known))
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+// A translation brings its own shortcut, or none. One whose modifiers the
+// toolkit cannot read keeps the built-in text's shortcut behind the
+// translated label instead.
+std::u16string withUsableShortcut(std::u16string_view translation, std::u16string_view builtIn)
+{
+    const std::size_t tab = translation.find(u'\t');
+    if (tab == std::u16string_view::npos || hasOnlyKnownModifiers(translation.substr(tab + 1)))
         return std::u16string(translation);
-    std::u16string text(translation.substr(0, translation.find(u'\t')));
-    text += builtIn.substr(shortcut);
+    std::u16string text(translation.substr(0, tab));
+    const std::size_t builtInTab = builtIn.find(u'\t');
+    if (builtInTab != std::u16string_view::npos)
+        text += builtIn.substr(builtInTab);
     return text;
 }
 
@@ -138,7 +164,7 @@ void readTranslations(io::IKemXMLReader& reader, const TextTable& table)
             {
                 const auto row = static_cast<u32>(target);
                 loadedTexts().push_back(
-                    withBuiltInShortcut(std::u16string_view(text.c_str(), text.size()), table.defaults[row]));
+                    withUsableShortcut(std::u16string_view(text.c_str(), text.size()), table.defaults[row]));
                 *table.variables[row] = loadedTexts().back().c_str();
                 target = -1;
             }

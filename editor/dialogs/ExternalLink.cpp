@@ -63,14 +63,7 @@ bool isSafeExternalLink(const wxString& link, const wxString& documentationFolde
 
 wxString getDocumentationFolder()
 {
-    const wxString executableFolder = kem::render::toWx(kem::core::getExecutableFolder());
-    if (executableFolder.empty())
-        return wxString();
-    if (wxFileName::DirExists(executableFolder + "/doc"))
-        return executableFolder + "/doc";
-    wxFileName installed = wxFileName::DirName(executableFolder + "/../share/quillfold/doc");
-    installed.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    return installed.GetPath();
+    return kem::render::toWx(kem::core::getProgramDataFolder("doc"));
 }
 
 bool openExternalLink(const wxString& link)

@@ -12,8 +12,8 @@ class wxString;
 // documentationFolder; anything else, the empty text included, is refused.
 bool isSafeExternalLink(const wxString& link, const wxString& documentationFolder);
 
-// The program's documentation: "doc" beside the executable in a build tree,
-// else share/quillfold/doc under the install prefix.
+// The program's documentation: its data folder "doc", beside the executable
+// in a build tree, else below the installation's share/quillfold.
 wxString getDocumentationFolder();
 
 // Opens a safe link with the default browser (or the default program for a

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 
 #include <deque>
 #include <filesystem>
@@ -139,15 +140,34 @@ protected:
     // what it said.
     void answerNextBox(int button)
     {
-        dialogtest::whenShown<CustomButtonMsgBoxDialog>(
-            [this, button](CustomButtonMsgBoxDialog& box)
-            {
-                std::string text;
-                for (wxStaticText* line : dialogtest::childrenOf<wxStaticText>(box))
-                    text += dialogtest::utf8(line->GetLabel());
-                Boxes.push_back(dialogtest::utf8(box.GetTitle()) + ": " + text);
-                dialogtest::click(box, button);
-            });
+        dialogtest::whenShown<CustomButtonMsgBoxDialog>([this, button](CustomButtonMsgBoxDialog& box)
+                                                        { answer(box, button); });
+    }
+    // Answers the next count boxes with the button, each once it is shown:
+    // for a command that asks and then reports, two boxes in turn.
+    void answerBoxesInTurn(int button, int count)
+    {
+        BoxTimer.Bind(wxEVT_TIMER,
+                      [this, button, count](wxTimerEvent&) mutable
+                      {
+                          for (wxWindow* window : wxTopLevelWindows)
+                              if (auto* box = dynamic_cast<CustomButtonMsgBoxDialog*>(window); box && box->IsModal())
+                              {
+                                  answer(*box, button);
+                                  if (--count == 0)
+                                      BoxTimer.Stop();
+                                  return;
+                              }
+                      });
+        BoxTimer.Start(20);
+    }
+    void answer(CustomButtonMsgBoxDialog& box, int button)
+    {
+        std::string text;
+        for (wxStaticText* line : dialogtest::childrenOf<wxStaticText>(box))
+            text += dialogtest::utf8(line->GetLabel());
+        Boxes.push_back(dialogtest::utf8(box.GetTitle()) + ": " + text);
+        dialogtest::click(box, button);
     }
 
     MainFrame* Frame = nullptr;
@@ -155,6 +175,7 @@ protected:
     std::vector<std::string> StartFolders;
     std::vector<std::string> Extensions;
     std::vector<std::string> Boxes;
+    wxTimer BoxTimer;
 };
 } // namespace
 
@@ -270,18 +291,35 @@ TEST_F(MainFrameDocuments, OpeningOverUnsavedChangesAsksFirst)
     }
 }
 
-// A file that does not load adds no recent file and changes no folder.
-TEST_F(MainFrameDocuments, AFailedLoadAddsNoRecentFile)
+// The file chosen to open is remembered before it loads: one that does not
+// load is named with the reason and still leads the recent files, its folder
+// is where the dialogs start next, and the open project stays.
+TEST_F(MainFrameDocuments, AFileChosenToOpenIsRememberedWhetherOrNotItLoads)
 {
-    Answers.push_back(Folder.path("missing.qfdd"));
+    std::filesystem::create_directories(Folder.path("sites"));
+    const std::string missing = Folder.path("sites/missing.qfdd");
+    Answers.push_back(missing);
     answerNextBox(wxID_OK);
     command(cmdid::open);
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], "Loading Failed: Error loading document '" + Folder.path("missing.qfdd") +
-                            "', the file could not be opened.");
-    EXPECT_TRUE(recentFiles().empty());
-    EXPECT_TRUE(kem::app::getLastSaveFolder().empty());
+    EXPECT_EQ(Boxes[0], "Loading Failed: Error loading document '" + missing + "', the file could not be opened.");
+    EXPECT_EQ(recentFiles(), (std::vector<std::string>{missing}));
+    EXPECT_EQ(recentMenu(), (std::vector<std::string>{"6009 " + missing}));
+    EXPECT_EQ(filetest::narrow(kem::app::getLastSaveFolder()), Folder.path("sites"));
     EXPECT_EQ(pageName(), "index.html");
+
+    // The next Open starts there; the entry a loaded file pushed down is
+    // put back in front when chosen, though it still does not load.
+    const std::string other = saveProject(Folder.path("other.qfdd"), u"other.html");
+    Answers.push_back(other);
+    command(cmdid::open);
+    EXPECT_EQ(StartFolders.back(), Folder.path("sites"));
+    EXPECT_EQ(recentFiles(), (std::vector<std::string>{other, missing}));
+    answerBoxesInTurn(wxID_OK, 2);
+    command(cmdid::firstRecentFile + 1);
+    EXPECT_EQ(Boxes.size(), 3u);
+    EXPECT_EQ(recentFiles(), (std::vector<std::string>{missing, other}));
+    EXPECT_EQ(pageName(), "other.html");
 }
 
 // A damaged file that loaded in part says so as it opens, before the user
@@ -305,16 +343,18 @@ TEST_F(MainFrameDocuments, ADamagedFileSaysSoAsItOpens)
     EXPECT_EQ(Boxes[0].rfind("Quillfold: The document '" + path + "' is damaged", 0), 0u) << Boxes[0];
 }
 
-// A template opens as a new site from every road: it has no file name, so
-// Save asks for one and never writes over the template; the recent files
-// stay without it.
-TEST_F(MainFrameDocuments, ATemplateOpensAsANewUnsavedSite)
+// A template named on the command line opens as a new site: it has no file
+// name, so Save asks for one and never writes over the template. Chosen in
+// the file dialog it is the file itself, name, recent entry and all: that
+// is how a template is opened to be changed.
+TEST_F(MainFrameDocuments, ATemplateOpensAsANewUnsavedSiteFromTheCommandLine)
 {
     const std::string shop = saveProject(Folder.path("templates/shop.qfdt"), u"shop.html");
     const auto templateBytes = std::filesystem::file_size(shop);
-    std::filesystem::create_directories(Folder.path("sites"));
-    Answers.push_back(Folder.path("sites/../templates/./shop.qfdt"));
-    command(cmdid::open);
+    kem::core::array<stringw> arguments;
+    arguments.push_back(u"quillfold");
+    arguments.push_back(wide(Folder.path("templates/./shop.qfdt")));
+    Frame->handleCommandLine(arguments);
     EXPECT_EQ(pageName(), "shop.html");
     EXPECT_TRUE(Frame->getDocument()->getFileName().empty());
     EXPECT_EQ(title(), "Quillfold - Unsaved Website");
@@ -324,6 +364,17 @@ TEST_F(MainFrameDocuments, ATemplateOpensAsANewUnsavedSite)
     Answers.push_back("");
     command(cmdid::save);
     EXPECT_EQ(std::filesystem::file_size(shop), templateBytes);
+
+    std::filesystem::create_directories(Folder.path("sites"));
+    const std::string opened = Folder.path("sites/../templates/./shop.qfdt");
+    Answers.push_back(opened);
+    answerNextBox(wxID_OK);
+    command(cmdid::open);
+    EXPECT_EQ(Boxes.size(), 1u) << "the unsaved changes were given up without a question";
+    EXPECT_EQ(pageName(), "shop.html");
+    EXPECT_EQ(filetest::narrow(Frame->getDocument()->getFileName()), opened);
+    EXPECT_EQ(title(), "Quillfold - " + opened);
+    EXPECT_EQ(recentFiles(), (std::vector<std::string>{opened}));
 
     // Beside the templates folder is not in it.
     std::filesystem::create_directories(Folder.path("templates2"));

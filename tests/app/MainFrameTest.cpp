@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/aui/auibar.h>
 #include <wx/aui/framemanager.h>
 
 #include <chrono>
@@ -348,4 +349,22 @@ TEST_F(MainFrameWithProject, TheOutlineAndInvisibleCharacterSwitchesFlip)
             EXPECT_EQ(id == 6050 ? Frame->isShowingObjectOutlines() : Frame->isShowingInvisibleCharacters(), on);
         }
     }
+}
+
+// Shown at start-up, the window asks its commands their state before it
+// first paints: with nothing to undo, Undo and Redo never look enabled, on
+// the toolbar or in the Edit menu.
+TEST_F(MainFrameWithProject, AtStartUpUndoAndRedoAreOffFromTheFirstPaint)
+{
+    auto* toolBar = dynamic_cast<wxAuiToolBar*>(Frame->getAuiManager().GetPane("mtb").window);
+    ASSERT_NE(toolBar, nullptr);
+    // Enabled as the toolkit makes them.
+    ASSERT_TRUE(toolBar->GetToolEnabled(cmdid::undo));
+    Frame->showAtStartUp();
+    for (int id : {cmdid::undo, cmdid::redo})
+    {
+        EXPECT_FALSE(toolBar->GetToolEnabled(id)) << id;
+        EXPECT_FALSE(Frame->GetMenuBar()->FindItem(id)->IsEnabled()) << id;
+    }
+    EXPECT_TRUE(toolBar->GetToolEnabled(cmdid::save));
 }

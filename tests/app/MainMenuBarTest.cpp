@@ -1,7 +1,11 @@
 #include "app/MainMenuBar.h"
 
 #include "app/CommandTable.h"
+#include "core/AttributeLabels.h"
+#include "core/LanguageFile.h"
 #include "core/UiTexts.h"
+#include "core/kemArray.h"
+#include "support/FileTestSupport.h"
 #include "ui/shell/NamedBitmaps.h"
 
 #include "support/wx/MenuLines.h"
@@ -282,5 +286,54 @@ TEST_F(MainMenuBar, TextsAreReadWhenTheMenusAreBuilt)
     kem::texts::sMenuFileNew = before;
 
     EXPECT_EQ(utf8(bar->FindItem(6000)->GetItemLabelText()), "Neu");
+}
+
+// A language file's menu texts bring their own shortcuts, which the menus
+// give the toolkit; a text without one has none, and one the toolkit cannot
+// read (its modifier in German) keeps the built-in shortcut rather than
+// binding a plain key.
+TEST_F(MainMenuBar, TranslatedItemsBringTheirOwnAccelerators)
+{
+    kem::core::array<const char16_t*> saved;
+    kem::core::array<const char*> keys;
+    kem::core::array<const char16_t**> variables;
+    kem::texts::registerTextTable(saved, keys, variables);
+    filetest::TempFolder folder;
+    filetest::writeText(folder.path(filetest::narrow(kem::texts::languageFileName("de"))),
+                        "<l><str name=\"sMenuFileNew\">Neu\tCtrl+Shift+N</str>"
+                        "<str name=\"sMenuFileOpen\">\xc3\x96" "ffnen</str>"
+                        "<str name=\"sMenuEditUndo\">R\xc3\xbc" "ckg\xc3\xa4" "ngig\tAlt+F3</str>"
+                        "<str name=\"sMenuEditCut\">Ausschneiden\tStrg+X</str>"
+                        "<str name=\"sMenuPublishPreview\">Vorschau\tF9</str></l>");
+    kem::texts::loadLanguageFile(folder.wide(), "de");
+    std::unique_ptr<wxMenuBar> bar(buildMainMenuBar());
+    for (kem::u32 i = 0; i < variables.size(); ++i)
+        *variables[i] = saved[i];
+    kem::texts::clearPropertyLabels();
+
+    struct Accel
+    {
+        int id;
+        int flags;
+        int key;
+    };
+    const Accel accels[] = {
+        {6000, wxACCEL_CTRL | wxACCEL_SHIFT, 'N'},
+        {6020, wxACCEL_ALT, WXK_F3},
+        {6023, wxACCEL_CTRL, 'X'},
+        {6096, wxACCEL_NORMAL, WXK_F9},
+        // Untranslated: the built-in one.
+        {6003, wxACCEL_CTRL, 'S'},
+    };
+    for (const Accel& expected : accels)
+    {
+        std::unique_ptr<wxAcceleratorEntry> accel(bar->FindItem(expected.id)->GetAccel());
+        ASSERT_NE(accel, nullptr) << expected.id;
+        EXPECT_EQ(accel->GetFlags(), expected.flags) << expected.id;
+        EXPECT_EQ(accel->GetKeyCode(), expected.key) << expected.id;
+    }
+    EXPECT_EQ(utf8(bar->FindItem(6001)->GetItemLabelText()), "\xc3\x96" "ffnen");
+    std::unique_ptr<wxAcceleratorEntry> none(bar->FindItem(6001)->GetAccel());
+    EXPECT_EQ(none, nullptr);
 }
 } // namespace

@@ -183,8 +183,7 @@ TEST_F(SettingsTest, RecentFilesEndAtTheFirstMissingEmptyOrBlankValue)
         Values stored; // recentFile1, recentFile2, ...
         std::vector<std::string> loaded;
     };
-    // Longer than any path Linux takes whole.
-    const std::string longPath = "/" + std::string(40000, 'p');
+    const std::string longestPath = "/" + std::string(maxRecentFileUnits - 1, 'p');
     const SCase cases[] = {
         {"none", {}, {}},
         {"three blanks end it", {"/a.qfdd", "   ", "/b.qfdd"}, {"/a.qfdd"}},
@@ -193,7 +192,8 @@ TEST_F(SettingsTest, RecentFilesEndAtTheFirstMissingEmptyOrBlankValue)
         {"a gap ends it", {"/a.qfdd", std::nullopt, "/b.qfdd"}, {"/a.qfdd"}},
         {"first missing", {std::nullopt, "/b.qfdd"}, {}},
         {"kept as stored", {" /a b.qfdd ", "/c.qfdd"}, {" /a b.qfdd ", "/c.qfdd"}},
-        {"a long path is kept", {"/a.qfdd", longPath, "/b.qfdd"}, {"/a.qfdd", longPath, "/b.qfdd"}},
+        {"the longest path is kept", {"/a.qfdd", longestPath, "/b.qfdd"}, {"/a.qfdd", longestPath, "/b.qfdd"}},
+        {"a longer one ends it", {"/a.qfdd", longestPath + "p", "/b.qfdd"}, {"/a.qfdd"}},
         {"six of seven", {"/1", "/2", "/3", "/4", "/5", "/6", "/7"}, {"/1", "/2", "/3", "/4", "/5", "/6"}},
     };
     for (const SCase& row : cases)

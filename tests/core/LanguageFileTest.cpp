@@ -114,15 +114,22 @@ TEST_F(LanguageFile, ASelfClosingEntryLeavesItsTextAndTakesNoTextThatFollows)
     EXPECT_EQ(text(sYes), u"Ja");
 }
 
-// The toolkit takes a menu item's shortcut from the text after its tab and
-// knows only English modifier names: "Strg+X" would bind a plain X.
-TEST_F(LanguageFile, AMenuTextKeepsItsBuiltInShortcut)
+// A translation brings its own shortcut, or none; the toolkit reads a
+// shortcut only with its English modifier names ("Strg+X" would bind a plain
+// X), so one it cannot read gives way to the built-in shortcut.
+TEST_F(LanguageFile, AMenuTextBringsItsOwnShortcutWhereTheToolkitCanReadIt)
 {
     load("<l><str name=\"sMenuEditCut\">Ausschneiden\tStrg+X</str><str name=\"sMenuFileNew\">Neu</str>"
+         "<str name=\"sMenuFileOpen\">\u00d6ffnen\tctrl+shift+O</str><str name=\"sMenuEditUndo\">R\u00fcckg\u00e4ngig\tF2</str>"
+         "<str name=\"sMenuEditRedo\">Wiederholen\tAlt-Umschalt-Y</str><str name=\"sMenuFileQuit\">Ende\tStrg+Q</str>"
          "<str name=\"sOK\">Gut\tX</str></l>");
     EXPECT_EQ(text(sMenuEditCut), u"Ausschneiden\tCtrl+X");
-    EXPECT_EQ(text(sMenuFileNew), u"Neu\tCtrl+N");
-    // A text without a shortcut of its own stays as translated.
+    EXPECT_EQ(text(sMenuFileNew), u"Neu");
+    EXPECT_EQ(text(sMenuFileOpen), u"\u00d6ffnen\tctrl+shift+O");
+    EXPECT_EQ(text(sMenuEditUndo), u"R\u00fcckg\u00e4ngig\tF2");
+    EXPECT_EQ(text(sMenuEditRedo), u"Wiederholen\tCtrl+Y");
+    // No built-in shortcut to fall back on: no shortcut rather than a plain Q.
+    EXPECT_EQ(text(sMenuFileQuit), u"Ende");
     EXPECT_EQ(text(sOK), u"Gut\tX");
 }
 } // namespace

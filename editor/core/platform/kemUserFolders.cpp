@@ -121,6 +121,29 @@ stringw getExecutableFolder()
     return path.subString(0, slash);
 }
 
+stringw getProgramDataFolder(const char* name)
+{
+    const auto below = [name](stringw folder)
+    {
+        folder.append(u"/");
+        for (const char* c = name; *c; ++c)
+            folder.append(static_cast<char16_t>(static_cast<unsigned char>(*c)));
+        return folder;
+    };
+    const stringw executableFolder = getExecutableFolder();
+    if (!executableFolder.empty())
+    {
+        const stringw beside = below(executableFolder);
+        stringc system;
+        struct stat status{};
+        if (platform::toSystemPath(beside, system) && ::stat(system.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+            return beside;
+    }
+    stringw installed;
+    platform::fromSystemPath(QF_INSTALLED_DATA_DIR, installed);
+    return below(installed);
+}
+
 stringw getXdgBaseFolder(const char* variable, const char* fallback, bool make)
 {
     stringc base;

@@ -1,0 +1,71 @@
+#include "app/platform/WhenMappedOnScreen.h"
+
+#include <wx/app.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
+
+#include <gtk/gtk.h>
+
+#include <utility>
+
+namespace kem::app
+{
+namespace
+{
+struct SPending
+{
+    wxWeakRef<wxTopLevelWindow> window;
+    std::function<void()> then;
+    gulong handler = 0;
+};
+
+// The toolkit shows a window (it maps it) at once; the server maps it only
+// once a window manager has let it, and then GDK's window leaves the
+// withdrawn state.
+bool isMappedByTheServer(GtkWidget* widget)
+{
+    GdkWindow* window = gtk_widget_get_window(widget);
+    return window && gtk_widget_get_mapped(widget) && !(gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN);
+}
+
+void runLater(wxWeakRef<wxTopLevelWindow> window, std::function<void()> then)
+{
+    // Not inside the GTK signal: then may run a dialog's own event loop.
+    wxTheApp->CallAfter(
+        [window = std::move(window), then = std::move(then)]
+        {
+            if (window)
+                then();
+        });
+}
+
+gboolean onMapEvent(GtkWidget* widget, GdkEvent*, gpointer data)
+{
+    auto* pending = static_cast<SPending*>(data);
+    runLater(pending->window, std::move(pending->then));
+    // Deletes pending (the handler's destroy notification).
+    g_signal_handler_disconnect(widget, pending->handler);
+    return FALSE;
+}
+
+void deletePending(gpointer data, GClosure*)
+{
+    delete static_cast<SPending*>(data);
+}
+} // namespace
+
+void whenMappedOnScreen(wxTopLevelWindow& window, std::function<void()> then)
+{
+    GtkWidget* widget = window.GetHandle();
+    if (!widget || isMappedByTheServer(widget))
+    {
+        runLater(&window, std::move(then));
+        return;
+    }
+    auto* pending = new SPending{&window, std::move(then)};
+    // The handler, and with it pending, goes with the widget when the window
+    // is destroyed unmapped.
+    pending->handler =
+        g_signal_connect_data(widget, "map-event", G_CALLBACK(onMapEvent), pending, deletePending, GConnectFlags(0));
+}
+} // namespace kem::app
