@@ -55,13 +55,15 @@ inline bool painted(const xprogram::XConnection& x, Window window)
     return true;
 }
 
-// One run of the program; ended (SIGTERM, then waited for) when it goes.
+// One run of the program (or of another program timed beside it); ended
+// (SIGTERM, then waited for) when it goes.
 class LaunchedEditor
 {
 public:
     // home is emptied and becomes the program's HOME; arguments follow the
     // program's name. failure() tells whether it started.
-    LaunchedEditor(const fs::path& home, const std::vector<std::string>& arguments)
+    LaunchedEditor(const fs::path& home, const std::vector<std::string>& arguments,
+                   const std::string& executable = QF_EDITOR_EXECUTABLE)
     {
         fs::remove_all(home);
         fs::create_directories(home);
@@ -71,13 +73,13 @@ public:
         for (std::string& text : environment)
             envp.push_back(text.data());
         envp.push_back(nullptr);
-        char program[] = QF_EDITOR_EXECUTABLE;
+        std::string program = executable;
         std::vector<std::string> argumentTexts = arguments;
-        std::vector<char*> argv{program};
+        std::vector<char*> argv{program.data()};
         for (std::string& text : argumentTexts)
             argv.push_back(text.data());
         argv.push_back(nullptr);
-        Failure = posix_spawn(&Child, program, nullptr, nullptr, argv.data(), envp.data());
+        Failure = posix_spawn(&Child, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
     }
     ~LaunchedEditor()
     {

@@ -4,7 +4,12 @@
 //
 // StartUpToMainWindowShown: from launching the process to its main window
 // shown and painted, i.e. an empty site. The median of 10 launches and the
-// program's peak memory (RSS).
+// program's peak memory (RSS). With QF_BENCH_BESIDE=<program> (a desktop
+// program to compare with, e.g. /usr/bin/gedit) each launch is followed by
+// one of that program, started the same way with its own fresh HOME and timed
+// to its window painted: the counter beside_ms, whose median stands beside
+// the editor's on the same busy or quiet machine. Under a window manager
+// (openbox) the times are the user's.
 //
 // OpenLargeProjectToFirstPageShown: launching the program with a project of
 // about 100 MB named on its command line (1,000 pages of 20 texts, 100
@@ -58,18 +63,61 @@ const xprogram::XConnection& display()
     return x;
 }
 
+// The shown normal window of process pid, or None. A window manager
+// (openbox) puts each program's window into a frame of its own: the windows
+// are looked for among the root's children and theirs.
+Window findMainWindow(pid_t pid, const std::string& executable)
+{
+    const xprogram::XConnection& x = display();
+    Display* handle = x.get();
+    XSync(handle, False);
+    const Atom normal = x.atom("_NET_WM_WINDOW_TYPE_NORMAL");
+    const bool editor = executable.find("quillfold") != std::string::npos;
+    std::vector<Window> candidates;
+    const auto addChildren = [&](Window parent)
+    {
+        Window root = 0;
+        Window above = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(handle, parent, &root, &above, &children, &count))
+            return;
+        candidates.insert(candidates.end(), children, children + count);
+        if (children)
+            XFree(children);
+    };
+    addChildren(DefaultRootWindow(handle));
+    for (size_t i = 0, tops = candidates.size(); i < tops; ++i)
+        addChildren(candidates[i]);
+    for (const Window window : candidates)
+    {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(handle, window, &attributes) || attributes.map_state != IsViewable ||
+            x.cardinal(window, "_NET_WM_PID") != static_cast<unsigned long>(pid))
+            continue;
+        const auto type = x.cardinal(window, "_NET_WM_WINDOW_TYPE");
+        if (type && *type != normal)
+            continue;
+        // The editor's own hidden helper windows carry its pid too.
+        if (editor && x.utf8Text(window, "_NET_WM_NAME").rfind("Quillfold - ", 0) != 0)
+            continue;
+        return window;
+    }
+    return None;
+}
+
 // Seconds from launching the program with arguments until shown holds for
 // its main window, or a negative number when it did not start or shown did
 // not come within 30 s (said on stderr). The program runs on afterwards
 // for settled, and ends with it.
 double secondsUntil(const fs::path& home, const std::vector<std::string>& arguments,
-                    const std::function<bool(Window)>& shown, const std::function<void(pid_t, Window)>& settled)
+                    const std::function<bool(Window)>& shown, const std::function<void(pid_t, Window)>& settled,
+                    const std::string& executable = QF_EDITOR_EXECUTABLE)
 {
     static int launches = 0;
     ++launches;
-    const xprogram::XConnection& x = display();
     const auto begin = xprogram::Clock::now();
-    LaunchedEditor editor(home, arguments);
+    LaunchedEditor editor(home, arguments, executable);
     if (editor.failure() != 0)
     {
         std::fprintf(stderr, "launch %d: could not start the program (%s)\n", launches,
@@ -80,7 +128,7 @@ double secondsUntil(const fs::path& home, const std::vector<std::string>& argume
     const bool came = xprogram::waitFor(
         [&]
         {
-            main = x.findWindow(editor.pid(), xprogram::EWindowKind::Normal);
+            main = findMainWindow(editor.pid(), executable);
             return main != None && shown(main);
         },
         std::chrono::seconds(30), std::chrono::milliseconds(5));
@@ -105,6 +153,25 @@ bool mainWindowPainted(Window main)
     return benchlaunch::painted(display(), main);
 }
 
+// The same for a program that draws its own rounded frame, whose corners
+// stay unpainted: points well inside the window.
+bool windowPaintedInside(Window window)
+{
+    const xprogram::XConnection& x = display();
+    const auto size = x.size(window);
+    if (!size)
+        return false;
+    const auto [w, h] = *size;
+    for (const auto& [px, py] : {std::pair{w / 4, h / 4}, std::pair{3 * w / 4, h / 4}, std::pair{w / 2, h / 2},
+                                 std::pair{w / 4, 3 * h / 4}, std::pair{3 * w / 4, 3 * h / 4}})
+    {
+        const auto colour = x.pixel(window, px, py);
+        if (!colour || *colour == 0)
+            return false;
+    }
+    return true;
+}
+
 void StartUpToMainWindowShown(benchmark::State& state)
 {
     if (!display().get())
@@ -114,6 +181,7 @@ void StartUpToMainWindowShown(benchmark::State& state)
         return;
     }
     const fs::path home = freshHome();
+    const char* beside = std::getenv("QF_BENCH_BESIDE");
     double peakMiB = 0;
     for (auto _ : state)
     {
@@ -131,6 +199,17 @@ void StartUpToMainWindowShown(benchmark::State& state)
             break;
         }
         state.SetIterationTime(seconds);
+        if (beside && *beside)
+        {
+            const double besideSeconds =
+                secondsUntil(home, {}, windowPaintedInside, [](pid_t, Window) {}, std::string(beside));
+            if (besideSeconds < 0)
+            {
+                state.SkipWithError("the program beside did not show its window within 30 s");
+                break;
+            }
+            state.counters["beside_ms"] = besideSeconds * 1000;
+        }
     }
     fs::remove_all(home);
     state.counters["peak_rss_MiB"] = peakMiB;

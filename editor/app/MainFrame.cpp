@@ -76,7 +76,10 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
             // during construction would sit under the splash.
             CallAfter([this, message] { showMessage(message, kem::texts::sAppTitleShort); });
         });
-    kem::app::writeFileAssociation();
+    // Not waited for: after a first write the desktop's databases are
+    // rebuilt, which takes update-mime-database hundreds of milliseconds. It
+    // touches only files of its own.
+    fileAssociationWriter = std::jthread([] { kem::app::writeFileAssociation(); });
     SetMinSize(FromDIP(wxSize(400, 300)));
 
     createToolBarsAndPanes();

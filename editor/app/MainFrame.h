@@ -17,6 +17,7 @@
 #include <wx/frame.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 class Diagram;
@@ -321,6 +322,9 @@ private:
     std::unique_ptr<UploadDialogsUi> uploadUi;
     std::unique_ptr<InputDialogImageReduceQuestion> imageReduceQuestion;
     std::unique_ptr<PropertyDialogs> propertyDialogs;
+    // Writes the association of project files with the program beside the
+    // start (joined when the window goes).
+    std::jthread fileAssociationWriter;
 };
 
 // The main window while it exists, else null.

@@ -28,6 +28,55 @@ bool isUsableSigma(f64 sigma)
     return sigma > 0.0; // also false for NaN
 }
 
+// The memory a blur works in. The blur of the program's shadows keeps one
+// per thread from one blur to the next: a shadow is blurred anew at every
+// change of its element, and fresh memory for a large picture costs a page
+// fault per 4 KiB at its first write, a seventh of the blur's time (far more
+// on a busy machine). Each buffer only grows; what a pass reads it has
+// written first, except the zeros, which stay zeros.
+class BlurScratch
+{
+public:
+    // Room for count pixels, their values left from before.
+    u32* pixels(size_t count)
+    {
+        if (count > pixelCapacity)
+        {
+            pixelBuffer.reset();
+            pixelBuffer = std::make_unique_for_overwrite<u32[]>(count);
+            pixelCapacity = count;
+        }
+        return pixelBuffer.get();
+    }
+
+    // Room for count values in one of the passes' buffers, their values
+    // left from before.
+    template <class T>
+    static T* room(std::vector<T>& buffer, size_t count)
+    {
+        if (buffer.size() < count)
+            buffer.resize(count);
+        return buffer.data();
+    }
+
+    // count zeros.
+    const f64* zeros(size_t count) { return room(zeroFractions, count); }
+    const u8* zeroBytes(size_t count) { return room(zeroBytesBuffer, count); }
+
+    std::vector<f64> fractions;
+    std::vector<f64> sums;
+    std::vector<const f64*> samples;
+    std::vector<u32> stripFirst;
+    std::vector<u32> stripSecond;
+    std::vector<u32> boxSums;
+
+private:
+    std::unique_ptr<u32[]> pixelBuffer;
+    size_t pixelCapacity = 0;
+    std::vector<f64> zeroFractions;
+    std::vector<u8> zeroBytesBuffer;
+};
+
 // The weights are not normalised: small sigmas sum above 1, which is how the
 // shadows have always looked.
 kem::core::array<f64> makeKernel(f64 sigma)
@@ -144,31 +193,36 @@ private:
 };
 
 // Along the rows; `from` may be `to`, as each row is read whole first.
-void exactRows(const u32* from, u32* to, s64 width, s64 height, const kem::core::array<f64>& kernel)
+void exactRows(const u32* from, u32* to, s64 width, s64 height, const kem::core::array<f64>& kernel,
+               BlurScratch& scratch)
 {
     const KernelWeigher weigher(kernel);
     const s64 taps = weigher.getTaps();
     const s64 centre = (taps - 1) / 2;
     const s64 values = 4 * width;
-    std::vector<f64> fractions(size_t(values + 8 * centre), 0.0);
-    const std::vector<f64> zeros(size_t(values), 0.0);
-    std::vector<f64> sums(static_cast<size_t>(values));
-    std::vector<const f64*> samples;
+    // The row's fractions between 4 x centre zeros on either side.
+    f64* fractions = BlurScratch::room(scratch.fractions, size_t(values + 8 * centre));
+    std::fill(fractions, fractions + 4 * centre, 0.0);
+    std::fill(fractions + 4 * centre + values, fractions + values + 8 * centre, 0.0);
+    const f64* zeros = scratch.zeros(size_t(values));
+    f64* sums = BlurScratch::room(scratch.sums, size_t(values));
+    std::vector<const f64*>& samples = scratch.samples;
     for (s64 y = 0; y < height; ++y)
     {
-        spreadFractions(reinterpret_cast<const u8*>(from + y * width), fractions.data() + 4 * centre, values);
+        spreadFractions(reinterpret_cast<const u8*>(from + y * width), fractions + 4 * centre, values);
         // Tap i of value k is value k + 4 (i - centre): the row from 4 i on.
         samples.clear();
         for (s64 i = 0; i < taps; ++i)
-            samples.push_back(fractions.data() + 4 * i);
-        weigher.weigh(samples, zeros.data(), sums.data(), values);
-        packChannels(sums.data(), reinterpret_cast<u8*>(to + y * width), values);
+            samples.push_back(fractions + 4 * i);
+        weigher.weigh(samples, zeros, sums, values);
+        packChannels(sums, reinterpret_cast<u8*>(to + y * width), values);
     }
 }
 
 // Down the columns; `from` may be `to`, as a row is read before its own
 // result is written.
-void exactColumns(const u32* from, u32* to, s64 width, s64 height, const kem::core::array<f64>& kernel)
+void exactColumns(const u32* from, u32* to, s64 width, s64 height, const kem::core::array<f64>& kernel,
+                  BlurScratch& scratch)
 {
     const KernelWeigher weigher(kernel);
     const s64 taps = weigher.getTaps();
@@ -176,24 +230,24 @@ void exactColumns(const u32* from, u32* to, s64 width, s64 height, const kem::co
     const s64 values = 4 * width;
     // Each row's fractions, made once and kept while the kernel reaches it:
     // row r in slot r % taps. Rows beyond the edge weigh in as zeros.
-    std::vector<f64> ring(size_t(taps * values));
-    const std::vector<f64> zeros(size_t(values), 0.0);
-    std::vector<f64> sums(static_cast<size_t>(values));
-    std::vector<const f64*> samples;
+    f64* ring = BlurScratch::room(scratch.fractions, size_t(taps * values));
+    const f64* zeros = scratch.zeros(size_t(values));
+    f64* sums = BlurScratch::room(scratch.sums, size_t(values));
+    std::vector<const f64*>& samples = scratch.samples;
     s64 spread = 0;
     for (s64 y = 0; y < height; ++y)
     {
         for (; spread < std::min(height, y + centre + 1); ++spread)
-            spreadFractions(reinterpret_cast<const u8*>(from + spread * width), ring.data() + (spread % taps) * values,
+            spreadFractions(reinterpret_cast<const u8*>(from + spread * width), ring + (spread % taps) * values,
                             values);
         samples.clear();
         for (s64 i = 0; i < taps; ++i)
         {
             const s64 source = y + i - centre;
-            samples.push_back(source < 0 || source >= height ? zeros.data() : ring.data() + (source % taps) * values);
+            samples.push_back(source < 0 || source >= height ? zeros : ring + (source % taps) * values);
         }
-        weigher.weigh(samples, zeros.data(), sums.data(), values);
-        packChannels(sums.data(), reinterpret_cast<u8*>(to + y * width), values);
+        weigher.weigh(samples, zeros, sums, values);
+        packChannels(sums, reinterpret_cast<u8*>(to + y * width), values);
     }
 }
 
@@ -241,23 +295,25 @@ inline void boxRow(u32* __restrict sums, const u8* __restrict entering, const u8
 // One pass down the columns of a plane of bytes, each byte on its own (the
 // four channels of a row of pixels side by side). The running sums move one
 // row per output row, so the cost does not depend on the radius.
-QF_VECTOR_LOOPS void boxColumns(const u8* from, u8* to, s64 rowBytes, s64 rows, const SExtendedBox& box)
+QF_VECTOR_LOOPS void boxColumns(const u8* from, u8* to, s64 rowBytes, s64 rows, const SExtendedBox& box,
+                                BlurScratch& scratch)
 {
     const s64 r = box.radius;
-    const std::vector<u8> zeros(size_t(rowBytes), 0);
-    const auto row = [&](s64 index) { return index >= 0 && index < rows ? from + index * rowBytes : zeros.data(); };
+    const u8* zeros = scratch.zeroBytes(size_t(rowBytes));
+    const auto row = [&](s64 index) { return index >= 0 && index < rows ? from + index * rowBytes : zeros; };
     // Sums of rows y - r ... y + r - 1 before the row y + r is added.
-    std::vector<u32> sums(size_t(rowBytes), 0);
+    u32* sums = BlurScratch::room(scratch.boxSums, size_t(rowBytes));
+    std::fill(sums, sums + rowBytes, 0u);
     for (s64 index = 0; index < std::min(r, rows); ++index)
     {
         const u8* source = row(index);
         for (s64 i = 0; i < rowBytes; ++i)
-            sums[size_t(i)] += source[i];
+            sums[i] += source[i];
     }
     const f32 scale = box.scale;
     const f32 endScale = box.alpha * box.scale;
     for (s64 y = 0; y < rows; ++y)
-        boxRow(sums.data(), row(y + r), row(y - r), row(y - r - 1), row(y + r + 1), to + y * rowBytes, rowBytes, scale,
+        boxRow(sums, row(y + r), row(y - r), row(y - r - 1), row(y + r + 1), to + y * rowBytes, rowBytes, scale,
                endScale);
 }
 
@@ -267,14 +323,13 @@ QF_VECTOR_LOOPS void boxColumns(const u8* from, u8* to, s64 rowBytes, s64 rows, 
 // pass serves both directions. Both work in place.
 constexpr s64 StripPixels = 16;
 
-void boxStrip(std::vector<u32>& first, std::vector<u32>& second, s64 stripWidth, s64 stripHeight,
-              const SExtendedBox& box)
+void boxStrip(u32* first, u32* second, s64 stripWidth, s64 stripHeight, const SExtendedBox& box, BlurScratch& scratch)
 {
-    u8* a = reinterpret_cast<u8*>(first.data());
-    u8* b = reinterpret_cast<u8*>(second.data());
-    boxColumns(a, b, 4 * stripWidth, stripHeight, box);
-    boxColumns(b, a, 4 * stripWidth, stripHeight, box);
-    boxColumns(a, b, 4 * stripWidth, stripHeight, box);
+    u8* a = reinterpret_cast<u8*>(first);
+    u8* b = reinterpret_cast<u8*>(second);
+    boxColumns(a, b, 4 * stripWidth, stripHeight, box, scratch);
+    boxColumns(b, a, 4 * stripWidth, stripHeight, box, scratch);
+    boxColumns(a, b, 4 * stripWidth, stripHeight, box, scratch);
 }
 
 // A strip's few dozen bytes of a row. A copy of a size known here is made
@@ -287,18 +342,18 @@ void copyStripRow(u32* to, const u32* from, s64 columns)
         std::memcpy(to, from, size_t(columns) * sizeof(u32));
 }
 
-void boxPassesDownColumns(u32* pixels, s64 width, s64 height, const SExtendedBox& box)
+void boxPassesDownColumns(u32* pixels, s64 width, s64 height, const SExtendedBox& box, BlurScratch& scratch)
 {
-    std::vector<u32> first(size_t(StripPixels * height));
-    std::vector<u32> second(first.size());
+    u32* first = BlurScratch::room(scratch.stripFirst, size_t(StripPixels * height));
+    u32* second = BlurScratch::room(scratch.stripSecond, size_t(StripPixels * height));
     for (s64 left = 0; left < width; left += StripPixels)
     {
         const s64 columns = std::min(StripPixels, width - left);
         for (s64 y = 0; y < height; ++y)
-            copyStripRow(first.data() + y * columns, pixels + y * width + left, columns);
-        boxStrip(first, second, columns, height, box);
+            copyStripRow(first + y * columns, pixels + y * width + left, columns);
+        boxStrip(first, second, columns, height, box, scratch);
         for (s64 y = 0; y < height; ++y)
-            copyStripRow(pixels + y * width + left, second.data() + y * columns, columns);
+            copyStripRow(pixels + y * width + left, second + y * columns, columns);
     }
 }
 
@@ -318,16 +373,16 @@ void turnStripBack(const u32* from, u32* to, s64 stride, s64 width, s64 rows)
             to[y * stride + x] = from[x * rows + y];
 }
 
-void boxPassesAlongRows(u32* pixels, s64 width, s64 height, const SExtendedBox& box)
+void boxPassesAlongRows(u32* pixels, s64 width, s64 height, const SExtendedBox& box, BlurScratch& scratch)
 {
-    std::vector<u32> first(size_t(width * StripPixels));
-    std::vector<u32> second(first.size());
+    u32* first = BlurScratch::room(scratch.stripFirst, size_t(width * StripPixels));
+    u32* second = BlurScratch::room(scratch.stripSecond, size_t(width * StripPixels));
     for (s64 top = 0; top < height; top += StripPixels)
     {
         const s64 rows = std::min(StripPixels, height - top);
-        turnStrip(pixels + top * width, width, first.data(), width, rows);
-        boxStrip(first, second, rows, width, box);
-        turnStripBack(second.data(), pixels + top * width, width, width, rows);
+        turnStrip(pixels + top * width, width, first, width, rows);
+        boxStrip(first, second, rows, width, box, scratch);
+        turnStripBack(second, pixels + top * width, width, width, rows);
     }
 }
 } // namespace
@@ -344,10 +399,13 @@ void blurPass(const u32* from, u32* to, s32 width, s32 height, f64 sigma, bool h
 {
     if (!from || !to || !isUsableSigma(sigma) || !isImageSizeAllowed(width, height))
         return;
+    // Not kept: at a large sigma the column pass holds 6 sigma rows of the
+    // picture.
+    BlurScratch scratch;
     if (horizontal)
-        exactRows(from, to, width, height, makeKernel(sigma));
+        exactRows(from, to, width, height, makeKernel(sigma), scratch);
     else
-        exactColumns(from, to, width, height, makeKernel(sigma));
+        exactColumns(from, to, width, height, makeKernel(sigma), scratch);
 }
 
 bool blurImage(WebImage* image, f64 sigma)
@@ -360,22 +418,22 @@ bool blurImage(WebImage* image, f64 sigma)
         return false;
     sigma = std::min(sigma, MaxBlurSigma);
 
-    // Every value is written before it is read: no zero filling.
-    const auto pixels = std::make_unique_for_overwrite<u32[]>(size_t(width * height));
-    image->readPixels(pixels.get());
+    thread_local BlurScratch scratch;
+    u32* pixels = scratch.pixels(size_t(width * height));
+    image->readPixels(pixels);
     if (sigma <= MaxExactSigma)
     {
         const kem::core::array<f64> kernel = makeKernel(sigma);
-        exactRows(pixels.get(), pixels.get(), width, height, kernel);
-        exactColumns(pixels.get(), pixels.get(), width, height, kernel);
+        exactRows(pixels, pixels, width, height, kernel, scratch);
+        exactColumns(pixels, pixels, width, height, kernel, scratch);
     }
     else
     {
         const SExtendedBox box = extendedBox(sigma);
-        boxPassesDownColumns(pixels.get(), width, height, box);
-        boxPassesAlongRows(pixels.get(), width, height, box);
+        boxPassesDownColumns(pixels, width, height, box, scratch);
+        boxPassesAlongRows(pixels, width, height, box, scratch);
     }
-    image->writePixels(pixels.get());
+    image->writePixels(pixels);
     return true;
 }
 void shadowFromMask(WebImage* image, u32 color, f64 sigma)

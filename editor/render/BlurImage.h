@@ -15,11 +15,12 @@ inline constexpr f64 MaxBlurSigma = 1000.0;
 // nothing, so edges fade. Up to sigma 1 the kernel itself is applied (its
 // weights unnormalised, each pass rounding down); above, three box passes
 // per direction with the same variance stand in for it, within a few levels,
-// so that the cost does not grow with sigma (about 250 ms for 4000 x 4000 on
-// one core, see bench_blur). Bracket it with beginPixelWrite/endPixelWrite
-// when the display bitmap must follow. Answers false and leaves the image
-// alone for a null or empty image, one larger than isImageSizeAllowed
-// admits, or sigma <= 0 (or NaN).
+// so that the cost does not grow with sigma (see bench_blur). The memory it
+// works in stays with the calling thread for its next blur: about 4 bytes
+// per pixel of the largest picture blurred so far. Bracket it with
+// beginPixelWrite/endPixelWrite when the display bitmap must follow. Answers
+// false and leaves the image alone for a null or empty image, one larger
+// than isImageSizeAllowed admits, or sigma <= 0 (or NaN).
 bool blurImage(WebImage* image, f64 sigma);
 
 // Turns a mask drawn black on white into a soft shadow in place: each

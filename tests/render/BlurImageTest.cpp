@@ -1,5 +1,6 @@
 #include "render/BlurImage.h"
 
+#include "core/MD5.h"
 #include "render/wx/WebImageWxWidgets.h"
 #include "support/MemoryImage.h"
 #include "support/wx/WxTestGui.h"
@@ -248,5 +249,87 @@ TEST(BlurImage, LargeSigmaOnPicturesNarrowerThanItsReach)
         // Nearly everything the kernel covers lies beyond the edge.
         for (const u32 argb : image->getPixels())
             EXPECT_LT(argb >> 24, 40u);
+    }
+}
+
+TEST(BlurImage, GivesTheSamePixelsAsBefore)
+{
+    // MD5 of the blurred pixels of random pictures, taken from the blur as
+    // it was before its buffers were kept between calls and its passes
+    // rearranged: both are only faster, every pixel stays what it was. The
+    // sizes run from large to small, so a kept buffer larger than the
+    // picture is met too; they cover rows and columns shorter and longer
+    // than the kernel and than a strip of the box passes.
+    struct
+    {
+        s32 width;
+        s32 height;
+        double sigma;
+        const char* md5;
+    } const cases[] = {
+        {333, 257, 0.25, "e279ec7c1187710deb715fe994f69131"},
+        {333, 257, 0.4, "7aa1c04908a71e002196ad674ef36aa0"},
+        {333, 257, 0.7, "60756a8043ef92879548e38922f6913e"},
+        {333, 257, 1, "f3d27d9eb0493c3568f1078aa6a508ce"},
+        {333, 257, 1.2, "21485ad2c63a0d586b08457e037029cc"},
+        {333, 257, 2.5, "39a545a56597dd2779183906842a7797"},
+        {333, 257, 7.5, "1e1abcbe199fc9abd46806e64b949bf2"},
+        {333, 257, 40, "e659bed180da29adc797276ecef21a2f"},
+        {333, 257, 300, "c2683f5612781f59facb272b23c9f4c4"},
+        {37, 23, 0.25, "8902ad4146e08c50e7f6495656dd369b"},
+        {37, 23, 0.4, "d14cf384f1e83aee4e2066bf038c7d87"},
+        {37, 23, 0.7, "deadf65112b1327c32d973fecb3f0e56"},
+        {37, 23, 1, "f40be2c8f0587fa7c7369ff7d05e451c"},
+        {37, 23, 1.2, "26901085ea1adf2ddc65455203b85af9"},
+        {37, 23, 2.5, "a49963ca11d96a980c80ec1e3e5be787"},
+        {37, 23, 7.5, "6096c10665b75dca1df3a0868ec9479c"},
+        {37, 23, 40, "ef9cad9ea7bbc219d64da9d39b449ae9"},
+        {37, 23, 300, "ef9cad9ea7bbc219d64da9d39b449ae9"},
+        {3, 41, 0.25, "c4b5b006b1785c439726a875dff21954"},
+        {3, 41, 0.4, "cd1fc4a9fd1a39b9862d3f93aa8e304c"},
+        {3, 41, 0.7, "4cf3bebd983b139adb14d54f8a9c32c9"},
+        {3, 41, 1, "3850791c52763d59de518de69e6952f7"},
+        {3, 41, 1.2, "f363417ff552a1bce2dc9bc19fc95904"},
+        {3, 41, 2.5, "088ba3ff12c729fbb2206cbdfd2f69c0"},
+        {3, 41, 7.5, "08cbf84d1c20bd1852c2cf46535cee9a"},
+        {3, 41, 40, "fed8f1bb237b2a31d54bc6b788e99f1d"},
+        {3, 41, 300, "fed8f1bb237b2a31d54bc6b788e99f1d"},
+        {50, 1, 0.25, "aefca3dec1236ba4b0f77d61b902e399"},
+        {50, 1, 0.4, "6725699534324cee0baf80af344faf75"},
+        {50, 1, 0.7, "1e40ecc129dc1eca4d33771be3600400"},
+        {50, 1, 1, "9c006d8cc0867bda7af6550cf5548212"},
+        {50, 1, 1.2, "9a3a12be8216f9f66428e72a36331bcb"},
+        {50, 1, 2.5, "4d6f5396c36fc625afcd0a2eb2cfef3c"},
+        {50, 1, 7.5, "fbaf48ec981a5eecdb57b929fdd426e8"},
+        {50, 1, 40, "fbaf48ec981a5eecdb57b929fdd426e8"},
+        {50, 1, 300, "fbaf48ec981a5eecdb57b929fdd426e8"},
+        {16, 16, 0.25, "cd90cdc8f162eb0edd905dc35da6eebd"},
+        {16, 16, 0.4, "9a3512d816a72d6625bdda48bc798b58"},
+        {16, 16, 0.7, "10388dd46690fa20ce77c765ba94b6a3"},
+        {16, 16, 1, "4d1271ea9372986e89bc7abeceecc093"},
+        {16, 16, 1.2, "bccf5bd7975cd990179836ec598b57dc"},
+        {16, 16, 2.5, "0ddd678f5245903c1da857229d44c197"},
+        {16, 16, 7.5, "ed1eed5ac99dba54746c2456d58f9416"},
+        {16, 16, 40, "0f343b0931126a20f133d67c2b018a3b"},
+        {16, 16, 300, "0f343b0931126a20f133d67c2b018a3b"},
+        {17, 40, 0.25, "75eae94220fb0fab26f8d59f31639561"},
+        {17, 40, 0.4, "99913a8155fdd6da381e90b91e18ba2d"},
+        {17, 40, 0.7, "f9f72ada9358a39a9a464eb4f41bdaf1"},
+        {17, 40, 1, "2d212e96e9fe3e72982e1f24e168aa4d"},
+        {17, 40, 1.2, "585386aab00bcd7adbeb14aa2c1aa6d8"},
+        {17, 40, 2.5, "2aa6419c600918192fc34ff4ee5f4d80"},
+        {17, 40, 7.5, "2f43eb4a9e2541dfe60d3f8dd5295207"},
+        {17, 40, 40, "3427ef34a485b8af881d2280dc73c62c"},
+        {17, 40, 300, "3427ef34a485b8af881d2280dc73c62c"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "sigma " << c.sigma << ", " << c.width << "x" << c.height);
+        auto image = makeNoise(c.width, c.height, u32(c.width * 131 + c.height));
+        ASSERT_TRUE(blurImage(image.get(), c.sigma));
+        kem::core::MD5 md5;
+        md5.update(image->getPixels().data(), u32(image->getPixels().size() * sizeof(u32)));
+        md5.finalize();
+        EXPECT_STREQ(md5.hexDigest().c_str(), c.md5);
     }
 }

@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 using kem::s32;
 
@@ -257,6 +259,49 @@ wxBitmap loadPicture(const SNamedBitmap& row, s32 width, s32 height)
         return drawn;
     return toMaskedBitmap(drawn);
 }
+
+// A picture drawn only when a window asks for it at a size, once per size:
+// the program starts with a few hundred pictures in its menus and tool bars,
+// and the doubled ones, four times the pixels, are never shown on a screen
+// of scale 1.
+class NamedPictureBundle : public wxBitmapBundleImpl
+{
+public:
+    NamedPictureBundle(const SNamedBitmap& row, wxSize size) : row(row), size(size) {}
+
+    wxSize GetDefaultSize() const override { return size; }
+    wxSize GetPreferredBitmapSizeAtScale(double scale) const override { return DoGetPreferredSize(scale); }
+
+    wxBitmap GetBitmap(const wxSize& wanted) override
+    {
+        for (const auto& [drawnSize, bitmap] : drawn)
+            if (drawnSize == wanted)
+                return bitmap;
+        const wxBitmap bitmap = loadPicture(row, wanted.x, wanted.y);
+        drawn.emplace_back(wanted, bitmap);
+        return bitmap;
+    }
+
+protected:
+    // The picture's two scales, as a bundle of the picture and its double.
+    double GetNextAvailableScale(size_t& i) const override
+    {
+        switch (i++)
+        {
+        case 0:
+            return 1.0;
+        case 1:
+            return 2.0;
+        default:
+            return 0.0;
+        }
+    }
+
+private:
+    const SNamedBitmap& row;
+    const wxSize size;
+    std::vector<std::pair<wxSize, wxBitmap>> drawn;
+};
 } // namespace
 
 wxBitmap getNamedBitmap(const char* name, s32 size)
@@ -311,13 +356,11 @@ wxBitmapBundle getNamedBitmapBundle(const char* name, s32 size)
     const SNamedBitmap* row = findNamedBitmap(name);
     if (!row)
         return wxBitmapBundle();
+    if (!kem::core::findProgramResource(std::string("icons/") + row->name + ".svg"))
+        return wxBitmapBundle();
     const s32 width = size > 0 ? size : row->width;
     const s32 height = size > 0 ? size : row->height;
-    const wxBitmap normal = loadPicture(*row, width, height);
-    const wxBitmap doubled = loadPicture(*row, 2 * width, 2 * height);
-    if (!normal.IsOk() || !doubled.IsOk())
-        return wxBitmapBundle();
-    return wxBitmapBundle::FromBitmaps(normal, doubled);
+    return wxBitmapBundle::FromImpl(new NamedPictureBundle(*row, wxSize(width, height)));
 }
 
 wxIconBundle getProgramIcons()

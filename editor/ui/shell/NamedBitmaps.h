@@ -32,10 +32,11 @@ wxBitmap getNamedBitmapForSize(const char* smallName, const char* largeName, kem
 // smoothly. A null bitmap or a size of 0 or below gives the bitmap unchanged.
 wxBitmap scaleBitmapToSize(kem::s32 size, const wxBitmap& bitmap, bool fast);
 
-// The picture for windows that may show it at a higher content scale: drawn
-// at size x size (the stored size for 0 or below) and at twice that, each
+// The picture for windows that may show it at a higher content scale, at
+// size x size (the stored size for 0 or below) and at twice that, each drawn
 // from the drawing itself rather than scaled pixels, with the kind's
-// transparency. An invalid bundle for a name that is not a picture.
+// transparency, when a window first asks for it at that size. An invalid
+// bundle for a name that is not a picture.
 wxBitmapBundle getNamedBitmapBundle(const char* name, kem::s32 size);
 
 // The program's own icon (its windows', the desktop entry's), a drawing among
