@@ -29,9 +29,9 @@ struct RegisteredTable
 TEST(UiTexts, RegistersFourHundredSeventyTwoRowsInEachColumn)
 {
     const RegisteredTable table;
-    EXPECT_EQ(table.defaultTexts.size(), 472u);
-    EXPECT_EQ(table.keys.size(), 472u);
-    EXPECT_EQ(table.variables.size(), 472u);
+    EXPECT_EQ(table.defaultTexts.size(), 473u);
+    EXPECT_EQ(table.keys.size(), 473u);
+    EXPECT_EQ(table.variables.size(), 473u);
 }
 
 TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
@@ -45,7 +45,7 @@ TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
 
     registerTextTable(defaultTexts, keys, variables);
 
-    ASSERT_EQ(keys.size(), 473u);
+    ASSERT_EQ(keys.size(), 474u);
     EXPECT_STREQ(keys[0], "sBefore");
     EXPECT_STREQ(keys[1], "sAppTitle");
     EXPECT_STREQ(keys[442], "sButtonIgnore");
@@ -54,6 +54,7 @@ TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
     EXPECT_STREQ(keys[470], "sPublishOutsideFilesLeftOut");
     EXPECT_STREQ(keys[471], "sSceneFileLoadedDamaged");
     EXPECT_STREQ(keys[472], "sOpenProgressText");
+    EXPECT_STREQ(keys[473], "sSettingsFileNotStored");
 }
 
 TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
@@ -63,7 +64,7 @@ TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
     for (kem::u32 i = 0; i < table.keys.size(); ++i)
         rowsByKey[table.keys[i]].push_back(i);
 
-    EXPECT_EQ(rowsByKey.size(), 471u);
+    EXPECT_EQ(rowsByKey.size(), 472u);
     for (const auto& [key, rows] : rowsByKey)
     {
         if (key == "sPositionTypeNormal")
@@ -87,7 +88,7 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
         ASSERT_NE(table.variables[i], nullptr) << table.keys[i];
         variables.insert(table.variables[i]);
     }
-    EXPECT_EQ(variables.size(), 471u);
+    EXPECT_EQ(variables.size(), 472u);
 
     // Spot checks that a key reaches the variable of the same name.
     EXPECT_EQ(table.variables[0], &sAppTitle);
@@ -97,6 +98,7 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
     EXPECT_EQ(table.variables[456], &sSettingsFileUnreadable);
     EXPECT_EQ(table.variables[470], &sSceneFileLoadedDamaged);
     EXPECT_EQ(table.variables[471], &sOpenProgressText);
+    EXPECT_EQ(table.variables[472], &sSettingsFileNotStored);
 }
 
 TEST(UiTexts, KeysAreAsciiNamesAfterAnSAndNeverStartWithP)
