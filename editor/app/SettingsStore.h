@@ -13,8 +13,8 @@ template <typename T> class array;
 // The user's settings, one reader and one writer per value, over the settings
 // file (platform/SettingsFile.h). Values are read when asked for, never
 // cached. Readers answer the value's default when it is missing, too long or
-// unreadable; writers report nothing, as a setting that could not be stored
-// is no reason to stop.
+// unreadable; writers answer nothing, as a setting that could not be stored
+// is no reason to stop (the settings file tells the user once).
 namespace kem::app
 {
 // Longest texts read, in UTF-16 units; a longer value reads as missing.

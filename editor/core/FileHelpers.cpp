@@ -122,6 +122,24 @@ bool copyReadFileToWriteFile(io::IReadFile* source, io::IWriteFile* target)
     return target->flush();
 }
 
+bool readWholeSmallFile(const stringw& path, u32 maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    auto file = RefPtr<io::IReadFile>::adopt(io::createReadFile(path));
+    if (!file)
+        return false;
+    const s32 size = file->getSize();
+    if (size < 0 || static_cast<u32>(size) > maxBytes)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size > 0 && file->read(bytes.data(), static_cast<u32>(size)) != size)
+    {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
 bool copyReadFileToPath(io::IReadFile* source, const stringw& path)
 {
     if (!source || path.empty())

@@ -3,6 +3,8 @@
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 
+#include <string>
+
 namespace kem::io
 {
 class IReadFile;
@@ -44,6 +46,13 @@ stringw getProgramDataFolder(const char* name);
 // The user's home folder as given: $HOME when it is an absolute path, else the
 // account's own entry; empty when neither names one.
 stringw getHomeFolder();
+
+// The whole of a small file of outside input (a language file, a template's
+// description) into bytes. False, with bytes empty, when path names no
+// regular file that opens for reading (a folder, a pipe or a device is never
+// opened, so nothing blocks), the file holds more than maxBytes, or a read
+// falls short.
+bool readWholeSmallFile(const stringw& path, u32 maxBytes, std::string& bytes);
 
 // Copies from the source's position to its end into target. False when
 // either is null, the source ends before its stated size or a read fails, or

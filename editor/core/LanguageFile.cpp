@@ -1,11 +1,10 @@
 #include "core/LanguageFile.h"
 
 #include "core/AttributeLabels.h"
+#include "core/FileHelpers.h"
 #include "core/IKemXMLReader.h"
-#include "core/IReadFile.h"
 #include "core/UiTexts.h"
 #include "core/kemArray.h"
-#include "core/kemFileSystem.h"
 #include "core/kemUtf.h"
 
 #include <algorithm>
@@ -15,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kem::texts
 {
@@ -34,29 +32,15 @@ bool isLanguageTag(const char* code)
     return true;
 }
 
+// Far beyond any translation of the text table: a larger file is not one.
+constexpr u32 maxLanguageFileBytes = 16 * 1024 * 1024;
+
 // The translations live as long as the program: the text variables point
 // into them, and a list never moves what it holds.
 std::list<std::u16string>& loadedTexts()
 {
     static std::list<std::u16string> texts;
     return texts;
-}
-
-std::vector<char> readWholeFile(const core::stringw& path)
-{
-    std::vector<char> bytes;
-    io::IReadFile* file = io::createReadFile(path);
-    if (!file)
-        return bytes;
-    const s32 size = file->getSize();
-    if (size > 0)
-    {
-        bytes.resize(static_cast<std::size_t>(size));
-        const s32 got = file->read(bytes.data(), static_cast<u32>(size));
-        bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    }
-    file->drop();
-    return bytes;
 }
 
 struct TextTable
@@ -208,8 +192,8 @@ void loadLanguageFile(const core::stringw& folder, const char* code)
     core::stringw path = folder;
     path.append(u"/");
     path.append(languageFileName(code));
-    const std::vector<char> bytes = readWholeFile(path);
-    if (bytes.empty())
+    std::string bytes;
+    if (!core::readWholeSmallFile(path, maxLanguageFileBytes, bytes) || bytes.empty())
         return;
     const TextTable table;
     std::unique_ptr<io::IKemXMLReader> reader(io::createXMLReaderFromMemory(bytes.data(), bytes.size()));

@@ -29,6 +29,11 @@ bool isLetterOrDigit(char16_t unit)
     return (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9');
 }
 
+bool isFileNameUnit(char16_t unit)
+{
+    return isLetterOrDigit(unit) || unit == u'.' || unit == u'-';
+}
+
 bool isOnlyDots(const stringw& text)
 {
     for (u32 i = 0; i < text.size(); ++i)
@@ -36,24 +41,39 @@ bool isOnlyDots(const stringw& text)
             return false;
     return true;
 }
-} // namespace
 
-void sanitizeFileName(stringw& text)
+// Only dots (the empty name included) carries nothing worth keeping; a
+// leading dot would hide the file or climb out of the target folder, and
+// what follows it is still the user's name.
+stringw& keepInsideFolder(stringw& text)
 {
-    replaceRefusedCharacters(text, [](char16_t unit) { return isLetterOrDigit(unit) || unit == u'.' || unit == u'-'; });
-}
-
-stringw& makeFileNameFromText(stringw& text)
-{
-    sanitizeFileName(text);
-    // Only dots (the empty name included) carries nothing worth keeping; a
-    // leading dot would hide the file or climb out of the target folder, and
-    // what follows it is still the user's name.
     if (isOnlyDots(text))
         text = u"unnamed";
     else if (text[0] == u'.')
         text = u"_" + text;
     return text;
+}
+} // namespace
+
+void sanitizeFileName(stringw& text)
+{
+    // Unit by unit, so a name keeps its length in UTF-16 units whatever it
+    // holds.
+    for (u32 i = 0; i < text.size(); ++i)
+        if (!isFileNameUnit(text[i]))
+            text[i] = u'_';
+}
+
+stringw& makeFileNameFromText(stringw& text)
+{
+    sanitizeFileName(text);
+    return keepInsideFolder(text);
+}
+
+stringw& makePublishedFileName(stringw& text)
+{
+    replaceRefusedCharacters(text, isFileNameUnit);
+    return keepInsideFolder(text);
 }
 
 void safeFileNameOf(const stringw& path, stringw& base, stringw& extension)
@@ -74,7 +94,7 @@ stringw safeFileNameOf(const stringw& path)
 stringw publishedFileName(stringw name)
 {
     name.make_lower();
-    makeFileNameFromText(name);
+    makePublishedFileName(name);
     return name;
 }
 

@@ -5,10 +5,9 @@
 // Names of files and folders made from user text (page titles, folder names).
 namespace kem::core
 {
-// In place: every character other than an ASCII letter, a digit, '.' or '-'
-// becomes one '_' (blanks, separators, wildcards and all non-ASCII
-// characters, a surrogate pair included; a lone surrogate is one
-// character).
+// In place: every UTF-16 unit other than an ASCII letter, a digit, '.' or
+// '-' becomes '_' (blanks, separators, wildcards and every non-ASCII unit, so
+// a character outside the basic plane gives two); the length never changes.
 void sanitizeFileName(stringw& text);
 
 // sanitizeFileName, then makes the name safe to write inside a folder: an
@@ -26,13 +25,19 @@ void safeFileNameOf(const stringw& path, stringw& base, stringw& extension);
 // The same, base and extension joined with '.'.
 stringw safeFileNameOf(const stringw& path);
 
+// The name a file or folder is published under, in place: as
+// makeFileNameFromText, except that every refused character becomes one '_'
+// (a character outside the basic plane is one character of the name, a
+// lone surrogate too). Answers the same string.
+stringw& makePublishedFileName(stringw& text);
+
 // A folder's or page's name as the published path takes it (lower-cased,
-// through makeFileNameFromText): two names of one form publish to one place.
+// through makePublishedFileName): two names of one form publish to one place.
 stringw publishedFileName(stringw name);
 
 // The base name or extension of a file copied into a published site: blanks,
 // tabs and line breaks cut from both ends, every character other than an
-// ASCII letter or digit made one '_' (as sanitizeFileName), A-Z lowered
+// ASCII letter or digit made one '_' (as makePublishedFileName), A-Z lowered
 // (" My Holiday" -> "my_holiday").
 // Never holds a dot or a separator; may be empty.
 stringw makeSafeFileBaseName(const stringw& text);

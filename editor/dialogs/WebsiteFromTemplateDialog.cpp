@@ -1,5 +1,6 @@
 #include "dialogs/WebsiteFromTemplateDialog.h"
 
+#include "core/FileHelpers.h"
 #include "core/UiTexts.h"
 #include "dialogs/DialogIds.h"
 #include "dialogs/TemplateListing.h"
@@ -11,7 +12,6 @@
 #include <wx/button.h>
 #include <wx/dir.h>
 #include <wx/display.h>
-#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
@@ -41,19 +41,8 @@ constexpr int wideScreen = 1900;
 const wxSize wideListSize(580, 370);
 const wxSize narrowListSize(450, 250);
 
-// The whole file, or nothing when it cannot be read.
-bool readWholeFile(const stringw& path, std::string& bytes)
-{
-    wxLogNull quiet;
-    wxFFile file(kem::render::toWx(path), "rb");
-    if (!file.IsOpened())
-        return false;
-    const wxFileOffset length = file.Length();
-    if (length < 0)
-        return false;
-    bytes.resize(static_cast<size_t>(length));
-    return file.Read(bytes.data(), bytes.size()) == bytes.size();
-}
+// A description holds two short keys; a larger file is not one.
+constexpr kem::u32 maxDescriptionBytes = 1024 * 1024;
 } // namespace
 
 WebsiteFromTemplateDialog::WebsiteFromTemplateDialog(wxWindow* parent, const stringw& title, const stringw& message,
@@ -160,8 +149,10 @@ WebsiteFromTemplateDialog::scanTemplates(const stringw& folder, wxImageList& ima
         wxBitmap picture = loadPicture(listing::companionPath(filePath, u"bmp"));
         entry.icon = picture.IsOk() ? picture : defaultPicture;
         images.Add(entry.icon);
+        // Regular files only: a folder or a pipe of that name is no
+        // description, and reading one would block or take all memory.
         std::string bytes;
-        if (readWholeFile(listing::companionPath(filePath, u"txt"), bytes))
+        if (kem::core::readWholeSmallFile(listing::companionPath(filePath, u"txt"), maxDescriptionBytes, bytes))
         {
             const listing::SDescription description = listing::parseDescription(bytes);
             if (description.hasPriority)

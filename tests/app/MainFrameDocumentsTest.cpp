@@ -343,6 +343,23 @@ TEST_F(MainFrameDocuments, ADamagedFileSaysSoAsItOpens)
     EXPECT_EQ(Boxes[0].rfind("Quillfold: The document '" + path + "' is damaged", 0), 0u) << Boxes[0];
 }
 
+// A file cut where its embedded files begin holds every element it had, so
+// nothing fails as it is read; it opens with the message all the same.
+TEST_F(MainFrameDocuments, AFileCutWhereAChunkEndsSaysItIsDamaged)
+{
+    const std::string path = Folder.path("cut.qfdd");
+    auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    project->addPage(nullptr, nullptr, false);
+    ASSERT_TRUE(project->saveAs(wide(path), ProjectFile::ESF_EMBED_FILES));
+    // The empty embedded-files chunk (6 bytes) and the end chunk (10).
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 16);
+
+    answerNextBox(wxID_OK);
+    EXPECT_TRUE(Frame->openDocument(wide(path), false));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].rfind("Quillfold: The document '" + path + "' is damaged", 0), 0u) << Boxes[0];
+}
+
 // A template named on the command line opens as a new site: it has no file
 // name, so Save asks for one and never writes over the template. Chosen in
 // the file dialog it is the file itself, name, recent entry and all: that

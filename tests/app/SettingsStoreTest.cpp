@@ -2,8 +2,11 @@
 
 #include "SettingsTestSupport.h"
 #include "core/kemArray.h"
+#include "support/OtherUser.h"
 
 #include <atomic>
+#include <functional>
+#include <sys/stat.h>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -33,6 +36,27 @@ std::optional<std::string> storedValue(const char* name)
     if (!SettingsFile().read(name, text))
         return std::nullopt;
     return filetest::narrow(text);
+}
+
+// How something at the settings file's place is made, for a table of cases.
+struct SSettingsPlaceCase
+{
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+// Every name the settings file could be set aside under, taken.
+void makeAtSettingsPlace(const SSettingsPlaceCase& row, const std::string& path)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    row.make(path);
+}
+
+void takeEveryAsideName(const std::string& path)
+{
+    filetest::writeText(path + ".unreadable", "taken");
+    for (int n = 2; n <= 100; ++n)
+        filetest::writeText(path + ".unreadable-" + std::to_string(n), "taken");
 }
 
 std::vector<std::string> filesIn(const std::string& folder)
@@ -389,4 +413,126 @@ TEST_F(SettingsTest, AReaderNeverSeesHalfOfAWrite)
     reader.join();
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
     EXPECT_GT(reads, 0);
+}
+
+// A settings file that is no readable file would take no write: each is set
+// aside as an unparsable file is, the user hears of it once, and the
+// settings are kept in a new file from then on.
+TEST_F(SettingsTest, ASettingsFileThatTakesNoWriteIsSetAsideOnceAndSettingsAreKept)
+{
+    const SSettingsPlaceCase cases[] = {
+        {"a folder",
+         [](const std::string& path)
+         {
+             std::filesystem::create_directories(path);
+             filetest::writeText(path + "/inside", "kept");
+         }},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a dangling link",
+         [](const std::string& path) { std::filesystem::create_symlink("/nonexistent/qf-settings.ini", path); }},
+    };
+    for (const SSettingsPlaceCase& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        filetest::TempFolder home;
+        filetest::ScopedEnv config("XDG_CONFIG_HOME", home.path());
+        Messages.clear();
+        const std::string path = home.path("quillfold/settings.ini");
+        makeAtSettingsPlace(row, path);
+        const auto kind = std::filesystem::symlink_status(path).type();
+
+        EXPECT_TRUE(getLanguageSetting().empty());
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_NE(Messages[0].find(path + ".unreadable"), std::string::npos) << Messages[0];
+        EXPECT_EQ(std::filesystem::symlink_status(path + ".unreadable").type(), kind);
+
+        setLanguageSetting(u"fr");
+        EXPECT_EQ(getLanguageSetting(), stringw(u"fr"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(path));
+        EXPECT_EQ(Messages.size(), 1u);
+    }
+}
+
+// A file the user may not read is set aside too; as root every file reads,
+// so the case runs as another user, whose settings these are.
+TEST_F(SettingsTest, ASettingsFileTheUserMayNotReadIsSetAsideAndSettingsAreKept)
+{
+    const std::optional<othertest::SAccount> account = othertest::testAccount();
+    if (!account)
+        GTEST_SKIP() << "acting as another user needs root and useradd";
+    ASSERT_EQ(::chmod(Folder.path().c_str(), 0755), 0);
+    writeSettingsFile("Language=de\n");
+    ASSERT_EQ(::chmod(settingsPath().c_str(), 0600), 0);
+    for (const std::string& folder : {Folder.path("config"), Folder.path("config/quillfold")})
+        ASSERT_EQ(::chown(folder.c_str(), account->user, account->group), 0);
+
+    const int result = othertest::runAs(account->user, account->group,
+                                        [this]
+                                        {
+                                            if (!getLanguageSetting().empty())
+                                                return 1;
+                                            setLanguageSetting(u"fr");
+                                            if (getLanguageSetting() != stringw(u"fr"))
+                                                return 2;
+                                            if (Messages.size() != 1 ||
+                                                Messages[0].find(settingsPath() + ".unreadable") == std::string::npos)
+                                                return 3;
+                                            return 0;
+                                        });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(filetest::readText(settingsPath() + ".unreadable"), "Language=de\n");
+}
+
+// Where nothing can be set aside or written, the user is told once that the
+// settings are not kept, and no message claims a file was kept somewhere.
+TEST_F(SettingsTest, WhenNoSettingCanBeStoredTheUserIsToldOnceWithoutAClaimOfAKeptFile)
+{
+    const SSettingsPlaceCase cases[] = {
+        {"the settings folder is a file",
+         [](const std::string& path)
+         {
+             const std::string folder = std::filesystem::path(path).parent_path().string();
+             std::filesystem::remove(folder);
+             filetest::writeText(folder, "someone's file");
+         }},
+        {"a folder that cannot be set aside",
+         [](const std::string& path)
+         {
+             std::filesystem::create_directories(path);
+             takeEveryAsideName(path);
+         }},
+        {"an unparsable file that cannot be set aside",
+         [](const std::string& path)
+         {
+             filetest::writeText(path, "broken\n");
+             takeEveryAsideName(path);
+         }},
+        {"a file without write permission",
+         [](const std::string& path)
+         {
+             filetest::writeText(path, "Language=de\n");
+             ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+         }},
+    };
+    for (const SSettingsPlaceCase& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        filetest::TempFolder home;
+        filetest::ScopedEnv config("XDG_CONFIG_HOME", home.path());
+        Messages.clear();
+        const std::string path = home.path("quillfold/settings.ini");
+        makeAtSettingsPlace(row, path);
+        const std::string before = std::filesystem::is_regular_file(path) ? filetest::readText(path) : "";
+
+        getLanguageSetting();
+        setLanguageSetting(u"fr");
+        setLastSaveFolder(u"/home/u/Sites");
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].rfind("The settings cannot be saved", 0), 0u) << Messages[0];
+        EXPECT_NE(Messages[0].find(path), std::string::npos) << Messages[0];
+        EXPECT_EQ(Messages[0].find("kept as"), std::string::npos) << Messages[0];
+        if (std::filesystem::is_regular_file(path))
+            EXPECT_EQ(filetest::readText(path), before);
+        EXPECT_NE(getLanguageSetting(), stringw(u"fr"));
+    }
 }

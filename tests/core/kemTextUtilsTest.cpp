@@ -201,16 +201,17 @@ TEST(KemFileNameText, SanitizeKeepsLettersDigitsDotAndDash)
 {
     stringw text(u"a/b\\c:d*e?f\"g<h>i|j k.L-9\u00E9\U0001F600");
     kem::core::sanitizeFileName(text);
-    EXPECT_EQ(text, stringw(u"a_b_c_d_e_f_g_h_i_j_k.L-9__"));
+    EXPECT_EQ(text, stringw(u"a_b_c_d_e_f_g_h_i_j_k.L-9___"));
     stringw empty;
     kem::core::sanitizeFileName(empty);
     EXPECT_TRUE(empty.empty());
 }
 
-TEST(KemFileNameText, EachCharacterBecomesOneUnderscore)
+TEST(KemFileNameText, FileNamesCleanEachUnitAndPublishedNamesEachCharacter)
 {
     // A character outside the basic plane is two units but one character; a
-    // surrogate without its other half is one.
+    // surrogate without its other half is one. A name made from text keeps
+    // its length in units; a published name shows one '_' per character.
     const char16_t lowAlone[] = {u'a', 0xDE00, u'b', 0};
     const char16_t highAtEnd[] = {u'a', 0xD83D, 0};
     const char16_t swapped[] = {u'a', 0xDE00, 0xD83D, u'b', 0};
@@ -218,25 +219,31 @@ TEST(KemFileNameText, EachCharacterBecomesOneUnderscore)
     {
         const char16_t* text;
         const char16_t* sanitized;
+        const char16_t* published;
         const char16_t* baseName;
     } cases[] = {
-        {u"a\U0001F600b.png", u"a_b.png", u"a_b_png"},
-        {u"\U0001F600\U0001F4A9", u"__", u"__"},
-        {u"\U0001F600", u"_", u"_"},
-        {lowAlone, u"a_b", u"a_b"},
-        {highAtEnd, u"a_", u"a_"},
-        {swapped, u"a__b", u"a__b"},
+        {u"a\U0001F600b.png", u"a__b.png", u"a_b.png", u"a_b_png"},
+        {u"\U0001F600\U0001F4A9", u"____", u"__", u"__"},
+        {u"\U0001F600", u"__", u"_", u"_"},
+        {lowAlone, u"a_b", u"a_b", u"a_b"},
+        {highAtEnd, u"a_", u"a_", u"a_"},
+        {swapped, u"a__b", u"a__b", u"a__b"},
     };
     for (const auto& c : cases)
     {
         stringw text(c.text);
         kem::core::sanitizeFileName(text);
         EXPECT_EQ(text, stringw(c.sanitized)) << "case " << (&c - cases);
+        stringw named(c.text);
+        EXPECT_EQ(kem::core::makeFileNameFromText(named), stringw(c.sanitized)) << "case " << (&c - cases);
+        stringw published(c.text);
+        EXPECT_EQ(kem::core::makePublishedFileName(published), stringw(c.published)) << "case " << (&c - cases);
         EXPECT_EQ(kem::core::makeSafeFileBaseName(stringw(c.text)), stringw(c.baseName)) << "case " << (&c - cases);
     }
     stringw name(u"\U0001F600.html");
-    EXPECT_EQ(kem::core::makeFileNameFromText(name), stringw(u"_.html"));
+    EXPECT_EQ(kem::core::makeFileNameFromText(name), stringw(u"__.html"));
     EXPECT_EQ(kem::core::publishedFileName(u"News \U0001F600.HTML"), stringw(u"news__.html"));
+    EXPECT_EQ(kem::core::publishedFileName(u"\U0001F600.HTML"), stringw(u"_.html"));
 }
 
 TEST(KemFileNameText, MakeFileNameNeverGivesAnEmptyHiddenOrDotName)

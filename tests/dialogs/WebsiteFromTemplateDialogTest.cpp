@@ -12,6 +12,7 @@
 #include "ui/shell/NamedBitmaps.h"
 
 #include <X11/extensions/XTest.h>
+#include <sys/stat.h>
 #include <wx/imaglist.h>
 
 #include <chrono>
@@ -107,6 +108,25 @@ TEST_F(TemplateDialog, ListsEmptyPageFirstThenTemplatesByPriorityAndLabel)
     EXPECT_EQ(utf8(dialog.getEntries()[2].filePath), folder.path("urgent.qfdt"));
     EXPECT_EQ(dialog.getEntries()[2].priority, -3);
     EXPECT_EQ(dialog.getEntries()[6].priority, 9999999);
+}
+
+// Only a regular file of a sane size is a description: a folder or a pipe of
+// that name, or a file far too large, is skipped without a message, and the
+// template keeps its label from the file name.
+TEST_F(TemplateDialog, ADescriptionThatIsNoRegularFileOrTooLargeIsSkipped)
+{
+    addTemplate("blog");
+    std::filesystem::create_directories(folder.path("blog.txt"));
+    addTemplate("shop");
+    ASSERT_EQ(::mkfifo(folder.path("shop.txt").c_str(), 0600), 0);
+    addTemplate("huge");
+    filetest::writeText(folder.path("huge.txt"), "priority:-5 displaytext:Huge;");
+    std::filesystem::resize_file(folder.path("huge.txt"), 64 * 1024 * 1024);
+    addTemplate("small", "priority:-1 displaytext:Small;");
+
+    WebsiteFromTemplateDialog dialog(nullptr, u"New Website", u"", folder.wide());
+
+    EXPECT_EQ(labels(dialog), (std::vector<std::string>{"Empty Page", "Small", "blog", "huge", "shop"}));
 }
 
 TEST_F(TemplateDialog, WithoutTemplatesFolderListsEmptyPageAlone)

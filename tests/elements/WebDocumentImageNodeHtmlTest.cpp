@@ -125,3 +125,34 @@ TEST(ImageElementHtml, WritesTheImgTagItsStyleAndItsHoverRule)
         EXPECT_EQ(written.css, c.css) << c.name;
     }
 }
+
+// Sizes and positions from a project file (or the clipboard, which carries
+// one) beyond the range of a box are held to it: the published page places
+// and sizes the picture at the bound, never at an overflowed negative.
+TEST(ImageElementHtml, ASizeOrPositionBeyondTheBoxRangeIsPublishedAtTheBound)
+{
+    const struct
+    {
+        const char* name;
+        kem::core::position2di position;
+        kem::core::position2di size;
+        const char* style;
+    } cases[] = {
+        {"the largest width", {20, 10}, {2147483647, 50}, "left:20px; top:10px; width:1000000px; height:50px;"},
+        {"far off to the left, negative size", {-2147483647 - 1, 2147483647}, {-40, -2147483647},
+         "left:-1000000px; top:1000000px; width:0px; height:0px;"},
+        {"automatic height stays automatic", {20, 10}, {1000001, -1}, "left:20px; top:10px; width:1000000px;"},
+    };
+    for (const auto& c : cases)
+    {
+        const SWritten written = writeImage(
+            [&c](IAttributes& a)
+            {
+                a.addStringW("ImageName", u"/pics/photo.jpg");
+                a.addPosition("Position", c.position);
+                a.addPosition("Size", c.size);
+            },
+            false, false);
+        EXPECT_NE(written.html.find(c.style), std::string::npos) << c.name << "\n" << written.html;
+    }
+}

@@ -235,6 +235,26 @@ TEST(DiagramNames, RenameWithCheckRefusesASiblingsNameAndRecordsUndo)
     UndoManager::destroyInstance();
 }
 
+// A page's own name is cleaned unit by unit, so a character outside the
+// basic plane leaves two '_' and the name keeps its length; the page is
+// published under that name. A name that reached the page unchecked is
+// published with one '_' per character.
+TEST(DiagramNames, ANameTypedWithACharacterOutsideTheBasicPlaneKeepsItsLength)
+{
+    SSite site;
+    Diagram* page = site.addPage(nullptr, u"start.html");
+    EXPECT_TRUE(page->renameWithUndo(u"smile\U0001F600.html", nullptr, true));
+    EXPECT_EQ(utf8(page->getName()), "smile__.html");
+    EXPECT_EQ(utf8(page->getOutputPath(false)), "smile__.html");
+
+    readPropertyWindowName(*page, u"\U0001F600");
+    EXPECT_EQ(utf8(page->getName()), "__");
+    EXPECT_EQ(utf8(page->getOutputPath(true)), "__.html");
+
+    EXPECT_TRUE(page->renameWithUndo(u"x\U0001F600y.html", nullptr, false));
+    EXPECT_EQ(utf8(page->getOutputPath(false)), "x_y.html");
+}
+
 TEST(DiagramNames, MakeNameUniqueNumbersTheBaseBeforeTheExtension)
 {
     const struct

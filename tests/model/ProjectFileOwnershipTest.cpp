@@ -3,11 +3,13 @@
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/tree/ElementFactory.h"
 #include "support/FileTestSupport.h"
+#include "support/OtherUser.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <grp.h>
 #include <set>
 #include <string>
@@ -19,10 +21,8 @@ using kem::core::stringw;
 
 namespace
 {
-// Two users of one group, unknown to the system: only their numbers matter.
+// The file's owner, unknown to the system: only her number matters.
 constexpr uid_t alice = 61001;
-constexpr uid_t bob = 61002;
-constexpr gid_t team = 61000;
 
 // A project told apart by its publish target.
 kem::RefPtr<WebDocument> makeProject(const char16_t* target)
@@ -44,21 +44,11 @@ bool saveOver(const stringw& path)
 }
 
 // Runs the save in a child that has given up root for the user and the group
-// (the only one it is a member of). 0 saved, 1 refused, 2 the child could not
-// become the user.
+// (the only one it is a member of). 0 saved, 1 refused, 255 the child could
+// not become the user.
 int saveAs(uid_t user, gid_t group, const stringw& path)
 {
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        if (::setgroups(1, &group) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
-            ::_exit(2);
-        ::_exit(saveOver(path) ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return othertest::runAs(user, group, [&path] { return saveOver(path) ? 0 : 1; });
 }
 
 struct stat statOf(const std::string& path)
@@ -105,8 +95,12 @@ TEST(ProjectFileOwnershipTest, AProjectWithoutWriteBitsIsKeptAndTheSaveFails)
 
 TEST(ProjectFileOwnershipTest, ASaveKeepsOwnerGroupAndModeOrIsRefused)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "acting as other users needs root";
+    // Bob is a real user of the system in the group they share.
+    const std::optional<othertest::SAccount> account = othertest::testAccount();
+    if (!account)
+        GTEST_SKIP() << "acting as other users needs root and useradd";
+    const uid_t bob = account->user;
+    const gid_t team = account->group;
     const struct
     {
         const char* what;
@@ -120,7 +114,8 @@ TEST(ProjectFileOwnershipTest, ASaveKeepsOwnerGroupAndModeOrIsRefused)
         {"root saves its own private file", 0, 0, 0, 0640, true},
         {"the owner saves a file shared through the group", alice, alice, team, 0664, true},
         {"the owner saves a file she made read-only", alice, alice, team, 0464, false},
-        {"a member saves a file the owner shares with the group", bob, alice, team, 0664, false},
+        {"a member saves a file the owner shares with the group", bob, alice, team, 0664, true},
+        {"a member saves a shared file whose mode only the group may write", bob, alice, team, 0464, true},
         {"another user saves a file he may not write", bob, alice, team, 0644, false},
     };
     for (const auto& c : cases)
@@ -138,7 +133,7 @@ TEST(ProjectFileOwnershipTest, ASaveKeepsOwnerGroupAndModeOrIsRefused)
         const std::string old = filetest::readText(file);
 
         const int result = c.saver == 0 ? (saveOver(path) ? 0 : 1) : saveAs(c.saver, team, path);
-        ASSERT_NE(result, 2) << "the child could not become user " << c.saver;
+        ASSERT_NE(result, 255) << "the child could not become user " << c.saver;
         EXPECT_EQ(result, c.saved ? 0 : 1);
 
         if (c.saved)
@@ -151,4 +146,38 @@ TEST(ProjectFileOwnershipTest, ASaveKeepsOwnerGroupAndModeOrIsRefused)
         EXPECT_EQ(after.st_mode & 07777, c.mode);
         EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"site.qfdd"}));
     }
+}
+
+// A member's save written into the shared file itself: when the new bytes do
+// not all get there, the old ones are put back, and no copy is left over.
+TEST(ProjectFileOwnershipTest, AMembersSaveThatFailsPartWayLeavesTheOldProject)
+{
+    const std::optional<othertest::SAccount> account = othertest::testAccount();
+    if (!account)
+        GTEST_SKIP() << "acting as other users needs root and useradd";
+    filetest::TempFolder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+    const std::string file = folder.path("site.qfdd");
+    const stringw path = folder.wide("site.qfdd");
+    ASSERT_TRUE(makeProject(u"old")->saveAs(path, 0));
+    ASSERT_EQ(::chown(file.c_str(), alice, account->group), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
+    const std::string old = filetest::readText(file);
+
+    const int result = othertest::runAs(account->user, account->group,
+                                        [&path, &old]
+                                        {
+                                            auto document = makeProject(u"new");
+                                            const std::u16string longTarget(20000, u'n');
+                                            document->setLocalPublishTarget(longTarget.c_str(), nullptr);
+                                            document->setFileName(path.c_str());
+                                            // Room for the old bytes, not for the new ones.
+                                            filetest::ScopedFileSizeLimit limit(old.size() + 64);
+                                            return document->save(nullptr, 0) ? 0 : 1;
+                                        });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(filetest::readText(file) == old) << "the old project was lost";
+    EXPECT_EQ(filetest::narrow(publishTargetIn(path)), "old");
+    EXPECT_EQ(statOf(file).st_uid, alice);
+    EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"site.qfdd"}));
 }

@@ -322,7 +322,11 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
         {"truncated header", ByteWriter().text("qfdT0510").data(), ProjectFile::ELR_NOT_A_PROJECT, "", false},
         {"only a magic", ByteWriter().text("qfdT").data(), ProjectFile::ELR_NOT_A_PROJECT, "", false},
         {"empty", Bytes(), ProjectFile::ELR_NOT_A_PROJECT, "", false},
-        {"header only", ByteWriter().header().data(), ProjectFile::ELR_LOADED, "", false},
+        // Everything after the header is lost: nothing fails as it is read,
+        // yet the end chunk of every written file is missing.
+        {"header only", ByteWriter().header().data(), ProjectFile::ELR_LOADED, "", true},
+        {"header and end", ByteWriter().header().emptyEmbeddedFiles().endChunk().data(), ProjectFile::ELR_LOADED, "",
+         false},
         {"negative length", ByteWriter().header().bytes(good).u16(2).i32(-6).bytes(good).data(),
          ProjectFile::ELR_LOADED, "text#301", true},
         {"length past the end",
@@ -388,6 +392,8 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
              .header()
              .bytes(element("imge", 302, ByteWriter().chunk(attributeChunk, ByteWriter().i32(-5).data()).data()))
              .bytes(good)
+             .emptyEmbeddedFiles()
+             .endChunk()
              .data(),
          ProjectFile::ELR_LOADED, "imge,text#301", false},
         {"attribute block shorter than its chunk",
@@ -398,6 +404,8 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
                                 .chunk(attributeChunk, ByteWriter().i32(1).bytes(attributesHead).i32(77).i32(78).data())
                                 .data()))
              .bytes(good)
+             .emptyEmbeddedFiles()
+             .endChunk()
              .data(),
          ProjectFile::ELR_LOADED, "imge#302,text#301", false},
         {"cut in an element header", ByteWriter().header().bytes(good).u16(2).i32(8).text("im").data(),
@@ -463,6 +471,44 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
         }
         EXPECT_EQ(document->wasLastLoadDamaged(), c.damaged) << c.name;
     }
+}
+
+// A file cut exactly where a chunk ends reads without a fault, yet it lost
+// its embedded files, its end or everything after the header: it is
+// damaged, so the user is told before a save makes the loss permanent.
+TEST_F(ProjectFileReaderTest, AFileCutWhereAChunkEndsIsDamaged)
+{
+    auto source = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    source->addFolder(nullptr, nullptr);
+    const Bytes whole = fileOf(ByteWriter()
+                                   .bytes(element("fold", 300, intAttributes({{u"Id", 300}})))
+                                   .bytes(element("text", 301, intAttributes({{u"Id", 301}})))
+                                   .data());
+    // Where each top-level chunk ends: the end of the header, of each
+    // element, of the embedded files and of the end chunk (the whole file).
+    std::vector<std::size_t> ends{ProjectFile::HeaderSize};
+    while (ends.back() < whole.size())
+    {
+        const std::size_t at = ends.back();
+        const auto length = static_cast<std::size_t>(whole[at + 2] | whole[at + 3] << 8 | whole[at + 4] << 16 |
+                                                      static_cast<std::uint32_t>(whole[at + 5]) << 24);
+        ends.push_back(at + ProjectFile::ChunkHeaderSize + length);
+    }
+    ASSERT_EQ(ends.size(), 5u);
+    ASSERT_EQ(ends.back(), whole.size());
+    for (std::size_t cut : ends)
+    {
+        SCOPED_TRACE(cut);
+        ProjectFile::ELoadResult result = ProjectFile::ELR_NO_FILE;
+        auto document = loadDocument(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)), &result);
+        EXPECT_EQ(result, ProjectFile::ELR_LOADED);
+        EXPECT_EQ(document->wasLastLoadDamaged(), cut != whole.size());
+    }
+    // A written project with its pictures embedded, cut before them.
+    const Bytes saved = savedBytes(source.get(), ProjectFile::ESF_EMBED_FILES);
+    const Bytes withoutFiles(saved.begin(), saved.end() - 2 * ProjectFile::ChunkHeaderSize - 4);
+    EXPECT_FALSE(loadDocument(saved)->wasLastLoadDamaged());
+    EXPECT_TRUE(loadDocument(withoutFiles)->wasLastLoadDamaged());
 }
 
 TEST_F(ProjectFileReaderTest, DuplicateIdsAreRenewedAndReferencesInTheirPageFollow)

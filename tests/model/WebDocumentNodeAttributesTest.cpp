@@ -599,3 +599,32 @@ TEST_F(NodeAttributes, SetPositionTurnsPixelsIntoPercentOfTheParentsInnerSize)
     child->setPosition(100, 30, nullptr);
     EXPECT_EQ(child->getPosition(), kem::core::position2di(25, 30));
 }
+
+// The Size and Position rows take any number the user types; what the
+// element keeps (and saves, draws and publishes) lies in the range of a box.
+TEST_F(NodeAttributes, SizeAndPositionRowsHoldTheirNumbersToTheRangeOfABox)
+{
+    const struct
+    {
+        const char16_t* position;
+        const char16_t* size;
+        kem::core::position2di keptPosition;
+        kem::core::position2di keptSize;
+    } cases[] = {
+        {u"10, 20", u"2147483647, 30", {10, 20}, {1000000, 30}},
+        {u"-2147483648, 99999999999", u"-5, -2147483648", {-1000000, 1000000}, {0, 0}},
+        {u"1000000, -1000000", u"auto, 1000000", {1000000, -1000000}, {-1, 1000000}},
+        {u"50%, 5000000%", u"2000000%, 40%", {50, 1000000}, {1000000, 40}},
+    };
+    for (const auto& c : cases)
+    {
+        Node node = newNode();
+        Attributes grid = written(*node, &gridMode);
+        grid->setString("Position", kem::core::wideToUtf8(c.position).c_str());
+        grid->setString("Size", kem::core::wideToUtf8(c.size).c_str());
+        node->deserializeAttributes(grid.get(), &gridMode);
+        const Attributes saved = written(*node, &fileMode);
+        EXPECT_EQ(saved->getPosition("Position"), c.keptPosition) << utf8(c.position);
+        EXPECT_EQ(saved->getPosition("Size"), c.keptSize) << utf8(c.size);
+    }
+}

@@ -44,17 +44,35 @@ SMessages& messages()
     return instance;
 }
 
-void report(const stringw& file, const stringw& keptAs)
+// Tells the user once per file and kind of message: a file met at every
+// access is reported at its first.
+void tell(const char16_t* text, const stringw& file, const stringw& shownPath)
 {
     SMessages& state = messages();
-    if (!state.reported.insert(std::u16string(file.c_str(), file.size())).second)
+    std::u16string key(text);
+    key.append(file.c_str(), file.size());
+    if (!state.reported.insert(key).second)
         return;
-    stringw message(texts::sSettingsFileUnreadable);
-    message += keptAs.empty() ? file : keptAs;
+    stringw message(text);
+    message += shownPath;
     if (state.handler)
         state.handler(message);
     else if (state.pending.empty())
         state.pending = message;
+}
+
+// The file was set aside under keptAs: the defaults apply, and the next
+// write starts a new file.
+void reportKeptAside(const stringw& file, const stringw& keptAs)
+{
+    tell(texts::sSettingsFileUnreadable, file, keptAs);
+}
+
+// No setting can be stored: the file (or the folder it should be in) takes
+// no write, and it could not be set aside either.
+void reportNotStored(const stringw& file)
+{
+    tell(texts::sSettingsFileNotStored, file, file);
 }
 
 bool isBlank(wxUniChar c)
@@ -126,7 +144,8 @@ enum class EFileState
     Unavailable, // there, but this process cannot read it: defaults, and no writing over it
 };
 
-void setAside(const stringw& path)
+// True when the file now lies under another name beside its place.
+bool setAside(const stringw& path)
 {
     for (int attempt = 1; attempt <= setAsideAttempts; ++attempt)
     {
@@ -138,13 +157,15 @@ void setAside(const stringw& path)
         }
         if (platform::renameWithoutReplacing(path, keptAs))
         {
-            report(path, keptAs);
-            return;
+            reportKeptAside(path, keptAs);
+            return true;
         }
         if (errno != EEXIST)
             break;
     }
-    report(path, stringw());
+    // It stays where it is, and so no new file can take its place.
+    reportNotStored(path);
+    return false;
 }
 
 std::unique_ptr<wxFileConfig> parse(const std::string& bytes)
@@ -160,17 +181,43 @@ std::unique_ptr<wxFileConfig> parse(const std::string& bytes)
     return config;
 }
 
+// Whether something that is no folder stands where the file's folder (or a
+// folder above it) should be.
+bool folderIsNoFolder(const stringw& path)
+{
+    core::stringc storage;
+    const char* name = platform::systemPathOrNull(path, storage);
+    struct stat info
+    {
+    };
+    return name && ::stat(name, &info) != 0 && errno == ENOTDIR;
+}
+
 // The file's values, or null with the reason in state.
 std::unique_ptr<wxFileConfig> load(const stringw& path, EFileState& state)
 {
     state = EFileState::Missing;
-    if (path.empty() || !platform::isAnythingAt(path))
+    if (path.empty())
         return nullptr;
+    if (!platform::isAnythingAt(path))
+    {
+        // No file can ever be made below a file in the folder's place.
+        if (folderIsNoFolder(path))
+        {
+            reportNotStored(path);
+            state = EFileState::Unavailable;
+        }
+        return nullptr;
+    }
     s32 size = 0;
     platform::UniqueFile file = platform::openRegularFile(path, platform::EFileAccess::Read, false, size);
     if (!file)
     {
-        state = EFileState::Unavailable;
+        // Something that is no readable file (a folder, a pipe, a dangling
+        // link, a file this user may not read) would take every write: it is
+        // set aside like a file that does not parse, and a new file begins.
+        if (!setAside(path))
+            state = EFileState::Unavailable;
         return nullptr;
     }
     std::string bytes;
@@ -190,7 +237,8 @@ std::unique_ptr<wxFileConfig> load(const stringw& path, EFileState& state)
     if (size > maxFileBytes || !isParsable(bytes, text))
     {
         file.reset();
-        setAside(path);
+        if (!setAside(path))
+            state = EFileState::Unavailable;
         return nullptr;
     }
     state = EFileState::Loaded;
@@ -263,7 +311,12 @@ bool SettingsFile::write(const SSettingValue* values, u32 count) const
         if (!config->Save(output, wxConvUTF8))
             return false;
     }
-    return storeBytes(Path, output);
+    if (storeBytes(Path, output))
+        return true;
+    // A file or folder that takes no write loses every setting at every run
+    // unless the user hears of it.
+    reportNotStored(Path);
+    return false;
 }
 
 void setSettingsMessageHandler(std::function<void(const stringw& message)> handler)

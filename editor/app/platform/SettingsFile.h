@@ -21,9 +21,14 @@ struct SSettingValue
 //
 // A file that cannot be parsed (not UTF-8, a NUL byte, a line that is neither
 // a comment, a group header nor name=value, or far larger than the program
-// writes) is renamed aside ("settings.ini.unreadable", "-2", ...) the first
-// time it is met; from then on the defaults apply and the next write starts a
-// new file. The user is told once through the settings message handler.
+// writes), and anything at the file's place that is no file this user may
+// read (a folder, a pipe, a dangling link, a file of no read permission), is
+// renamed aside ("settings.ini.unreadable", "-2", ...) the first time it is
+// met; from then on the defaults apply and the next write starts a new file.
+// Where that cannot be done, or a write fails (the settings folder is a file,
+// a file without write permission, a full disk), the defaults apply and no
+// setting is kept. Either way the user is told once through the settings
+// message handler.
 class SettingsFile
 {
 public:
@@ -55,7 +60,7 @@ private:
     core::stringw Path;
 };
 
-// Where the one message about a settings file set aside goes (the program
+// Where the one message about a settings file set aside or not writable goes (the program
 // shows it in a message box). A message that comes before a handler is set is
 // kept and handed to the handler when it is set. An empty handler keeps
 // messages again.

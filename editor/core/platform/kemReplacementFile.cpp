@@ -207,8 +207,13 @@ ReplacementFile::ReplacementFile(const core::stringw& target)
         // without locks refuses the clean-up's lock just as well.
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
             continue;
-        if (!exists || takeOwnerAndMode(fd.get(), info))
-            Stream = streamOver(UniqueFd(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0)), "wb");
+        if (exists && !takeOwnerAndMode(fd.get(), info))
+        {
+            OwnerNotKept = true;
+            ::unlink(scratch.c_str());
+            return;
+        }
+        Stream = streamOver(UniqueFd(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0)), "wb");
         if (!Stream)
         {
             ::unlink(scratch.c_str());

@@ -42,6 +42,10 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     bool isOpen() const { return !ScratchPath.empty(); }
+    // Not open only because a new file could not be given the target's
+    // owner, group and permissions (a user who may write a file of another
+    // owner): the target itself may still be written in place.
+    bool ownerCouldNotBeKept() const { return OwnerNotKept; }
 
     // The scratch file's stream, to write the new bytes into; it stays this
     // object's, which closes it. Null when not open or once committed.
@@ -64,6 +68,7 @@ private:
     UniqueFd Lock{-1};         // keeps the scratch file locked until it is renamed or removed
     UniqueFile Stream;
     bool Committed = false;
+    bool OwnerNotKept = false;
 };
 
 // Removes the scratch files that replacements of the target left beside it

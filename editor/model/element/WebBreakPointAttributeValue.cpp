@@ -2,6 +2,7 @@
 
 #include "core/IAttributes.h"
 #include "core/kemCssText.h"
+#include "model/element/BoxBounds.h"
 #include "model/output/WebSitePublisher.h"
 
 using kem::s32;
@@ -67,6 +68,20 @@ void WebBreakPointAttributeValue::deserializeAttributes(kem::io::IAttributes* at
     Kind = attributes->getInt("t");
     IntValue = attributes->getInt("i");
     IntValue2 = attributes->getInt("i2");
+    // A breakpoint's box values stand in for the element's own, with their
+    // range.
+    if (Kind == EBPVK_SIZE)
+    {
+        IntValue = boxbounds::clampSize(IntValue);
+        IntValue2 = boxbounds::clampSize(IntValue2);
+    }
+    else if (Kind == EBPVK_WIDTH || Kind == EBPVK_MIN_HEIGHT)
+        IntValue = boxbounds::clampSize(IntValue);
+    else if (Kind == EBPVK_POSITION)
+    {
+        IntValue = boxbounds::clampPosition(IntValue);
+        IntValue2 = boxbounds::clampPosition(IntValue2);
+    }
     BoolValue = attributes->getBool("b");
     BoolValue2 = attributes->getBool("b2");
     StringValue = attributes->getStringW("s");

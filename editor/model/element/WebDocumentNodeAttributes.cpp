@@ -2,6 +2,7 @@
 
 #include "core/IAttributes.h"
 #include "core/kemCssText.h"
+#include "model/element/BoxBounds.h"
 #include "model/element/ElementAttributes.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "model/tree/SAttributeOptions.h"
@@ -262,7 +263,10 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
         position2di size(Size.Width, Size.Height);
         deserializePointAttribute(attributes, options, "Size", "SizeAbsoluteXIsInPercent", "SizeAbsoluteYIsInPercent",
                                   size, SizeAbsoluteXIsInPercent, SizeAbsoluteYIsInPercent);
-        Size = kem::core::dimension2di(size.X, size.Y);
+        // Whatever the row, the file or the clipboard held: the layout, the
+        // drawing and the CSS add to these and must not overflow.
+        Position = position2di(boxbounds::clampPosition(Position.X), boxbounds::clampPosition(Position.Y));
+        Size = kem::core::dimension2di(boxbounds::clampSize(size.X), boxbounds::clampSize(size.Y));
     }
 
     if (mode.file && in.existsAttribute("VercialAlignment"))

@@ -1,5 +1,6 @@
 #include "model/element/WebDocumentNode.h"
 
+#include "model/element/BoxBounds.h"
 #include "model/element/SLayoutOptions.h"
 #include "model/element/WebBreakPointDataContainer.h"
 #include "model/page/IWebPage.h"
@@ -40,10 +41,13 @@ const WebBreakPointDataContainer* breakPointsFor(const WebDocumentNode& node, co
 }
 
 // trunc(value / 100 x whole) in single precision, as the layout has always
-// measured percentages.
+// measured percentages. A share of a share of ... stays in the range of
+// every box: percentages nested deep would otherwise grow past 32 bits.
 s32 percentOf(s32 value, s32 whole)
 {
-    return static_cast<s32>(static_cast<f32>(value) / 100.0f * static_cast<f32>(whole));
+    const f32 share = static_cast<f32>(value) / 100.0f * static_cast<f32>(whole);
+    constexpr f32 limit = static_cast<f32>(boxbounds::maxBoxLength);
+    return static_cast<s32>(std::clamp(share, -limit, limit));
 }
 
 // Positions are a share of the parent in whole pixels, exactly as the browser
@@ -51,7 +55,8 @@ s32 percentOf(s32 value, s32 whole)
 // large coordinates from a file cannot overflow.
 s32 percentPositionOf(s32 value, s32 whole)
 {
-    return static_cast<s32>(static_cast<kem::s64>(value) * whole / 100);
+    return static_cast<s32>(std::clamp<kem::s64>(static_cast<kem::s64>(value) * whole / 100,
+                                                 -boxbounds::maxBoxLength, boxbounds::maxBoxLength));
 }
 
 bool isFillSide(s32 type)

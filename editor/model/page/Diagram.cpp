@@ -140,7 +140,7 @@ stringw Diagram::plainPublishedFileName(bool lowerCase, bool addHtml, bool asPhp
     if (FileName.empty())
         return stringw(Id) + (asPhp ? u".php" : u".html");
     stringw name = lowerCase ? lowered(FileName) : FileName;
-    kem::core::makeFileNameFromText(name);
+    kem::core::makePublishedFileName(name);
     if (asPhp && !lowered(name).endsWith(stringw(u".php")))
     {
         const s32 dot = name.findLast(u'.');

@@ -536,6 +536,10 @@ void WebDeserializer::readElements(WebHierarchicalElement* parent)
         {
             readElementChunk(parent);
         }
+        else if (id == ProjectFile::ECI_END && Depth == 0)
+        {
+            SawEndChunk = true;
+        }
         else if (id == ProjectFile::ECI_ATTRIBUTES)
         {
             // One set serves every element, unless an element keeps it.
@@ -555,6 +559,11 @@ void WebDeserializer::readElements(WebHierarchicalElement* parent)
         if (!Stopped)
             seekTo(chunkEnd);
     }
+    // Every file the program writes ends with the end chunk: a file cut
+    // where a chunk ends (its embedded files lost, or everything after the
+    // header) reads without a fault, yet is not whole.
+    if (Depth == 0 && !Stopped && !SawEndChunk)
+        Damaged = true;
 }
 
 void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)

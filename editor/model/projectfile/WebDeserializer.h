@@ -65,7 +65,9 @@ public:
     bool wasCancelled() const { return Cancelled; }
 
     // Set when the file was not as this program writes it: a value or chunk
-    // past its bounds, a negative length, a truncated file, too deep nesting.
+    // past its bounds, a negative length, a truncated file (also one cut
+    // where a chunk ends: a top level read to its end without the end
+    // chunk), too deep nesting.
     bool isDamaged() const { return Damaged; }
 
     // --- field reads; each answers false (or 0), reading nothing, when the
@@ -128,6 +130,8 @@ private:
     kem::s32 Depth = 0;
     bool Stopped = false;
     bool Damaged = false;
+    // The top level's end chunk was met.
+    bool SawEndChunk = false;
     ILoadProgress* Progress = nullptr;
     kem::s32 LastToldPosition = -1;
     bool Cancelled = false;

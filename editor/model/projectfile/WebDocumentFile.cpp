@@ -6,6 +6,7 @@
 #include "core/IReadFile.h"
 #include "core/kemFileNameText.h"
 #include "core/kemFileSystem.h"
+#include "core/platform/kemInPlaceRewrite.h"
 #include "core/platform/kemReplacementFile.h"
 #include "model/projectfile/ILoadProgress.h"
 #include "model/projectfile/ProjectFileFormat.h"
@@ -352,19 +353,32 @@ bool WebDocument::writeProjectFile(const stringw& path, s32 flags)
     // failed or interrupted save leaves the old project as it was, and its
     // scratch file until the next save or opening of the project.
     kem::platform::removeAbandonedScratchFiles(path);
-    kem::platform::ReplacementFile replacement(path);
-    if (!replacement.isOpen())
-        return false;
     bool written = false;
     {
-        auto file = kem::RefPtr<kem::io::IWriteFile>::adopt(new kem::io::CWriteFile(replacement.stream(), path));
-        written = writeProject(file.get(), flags);
+        kem::platform::ReplacementFile replacement(path);
+        if (replacement.isOpen())
+            written = writeProjectInto(replacement.stream(), path, flags) && replacement.commit(true);
+        else if (replacement.ownerCouldNotBeKept())
+        {
+            // A member of the file's group may write a file that a new one
+            // could not replace without taking it over: it is written in
+            // place, its old bytes kept beside it until the new ones are on
+            // disk, and put back when they do not all get there.
+            kem::platform::InPlaceRewrite rewrite(path);
+            written = rewrite.isOpen() && writeProjectInto(rewrite.stream(), path, flags) && rewrite.commit();
+        }
     }
-    if (!written || !replacement.commit(true))
+    if (!written)
         return false;
     if (flags & ProjectFile::ESF_TAKE_FILE_NAME)
         FileName = path;
     return true;
+}
+
+bool WebDocument::writeProjectInto(std::FILE* stream, const stringw& path, s32 flags)
+{
+    auto file = kem::RefPtr<kem::io::IWriteFile>::adopt(new kem::io::CWriteFile(stream, path));
+    return writeProject(file.get(), flags);
 }
 
 bool WebDocument::writeProject(kem::io::IWriteFile* file, s32 flags)

@@ -6,6 +6,8 @@
 #include "model/tree/ElementClass.h"
 #include "model/tree/WebHierarchicalElement.h"
 
+#include <cstdio>
+
 namespace kem::io
 {
 class IReadFile;
@@ -174,7 +176,10 @@ public:
     // Saves into file, or, when it is null, to the project's file name
     // (false when there is none). A file on disk is replaced whole only once
     // every byte is written and synced; on any failure it keeps its old
-    // bytes. A save also fails when the user asked to keep the upload
+    // bytes. It keeps its owner, group and permissions: a file that this user
+    // may write but a new file could not take over (another owner's, shared
+    // through the group) is written in place, its old bytes copied beside it
+    // ("<name>~") until the new ones are on disk. A save also fails when the user asked to keep the upload
     // password and it cannot be protected (no key can be had): the file
     // would silently lose it. flags: ProjectFile::ESaveFlags.
     bool save(kem::io::IWriteFile* file, kem::s32 flags);
@@ -199,6 +204,8 @@ private:
     bool writeProjectFile(const kem::core::stringw& path, kem::s32 flags);
     // The whole project into file, flushed.
     bool writeProject(kem::io::IWriteFile* file, kem::s32 flags);
+    // The same into a stream that stays the caller's; path names the file.
+    bool writeProjectInto(std::FILE* stream, const kem::core::stringw& path, kem::s32 flags);
     // After a load: Ids that several elements carry, then names that would
     // publish to one file or folder.
     void renewDuplicateIds();
