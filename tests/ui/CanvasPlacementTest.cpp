@@ -69,40 +69,45 @@ protected:
     }
     static size_t undoSteps() { return UndoManager::get(true)->getUndoSteps().size(); }
 };
+
+// A handle dragged by (dx, dy), and the stored position and width after.
+struct SHandleCase
+{
+    const char* what;
+    s32 handle;
+    s32 dx;
+    s32 dy;
+    position2di position;
+    // The containers' height follows their content.
+    s32 width;
+    bool onPage = false;
+};
 } // namespace
 
-// A default container has padding 10 on every side; the page can have
-// padding too. Every stored position counts from inside them.
+// A default container has padding 10 on every side, this one a border of 4
+// as well; the page can have padding too. Every stored position counts from
+// inside them.
 TEST_F(CanvasPlacement, HandleDragsAndMovesKeepTheMouseOffsetInsidePaddedParents)
 {
-    struct SCase
-    {
-        const char* what;
-        bool onPage;
-        s32 handle;
-        s32 dx;
-        s32 dy;
-        position2di position;
-        // The containers' height follows their content.
-        s32 width;
-    };
-    const SCase cases[] = {
-        {"handle pressed and released in a container", false, 3, 0, 0, {20, 10}, 80},
-        {"move handle pressed and released in a container", false, 8, 0, 0, {20, 10}, 80},
-        {"moved by (30, 20) in a container", false, 8, 30, 20, {50, 30}, 80},
-        {"bottom-right corner in a container", false, 3, 30, 20, {20, 10}, 110},
-        {"top-left corner in a container", false, 0, -10, -5, {10, 5}, 90},
-        {"handle pressed and released on a padded page", true, 3, 0, 0, {20, 10}, 80},
-        {"moved by (30, 20) on a padded page", true, 8, 30, 20, {50, 30}, 80},
-        {"left edge on a padded page", true, 6, 10, 0, {30, 10}, 70},
+    const SHandleCase cases[] = {
+        {"handle pressed and released in a bordered container", 3, 0, 0, {20, 10}, 80},
+        {"move handle pressed and released in a container", 8, 0, 0, {20, 10}, 80},
+        {"moved by (30, 20) in a bordered container", 8, 30, 20, {50, 30}, 80},
+        {"bottom-right corner in a container", 3, 30, 20, {20, 10}, 110},
+        {"top-left corner in a container", 0, -10, -5, {10, 5}, 90},
+        {"handle pressed and released on a padded page", 3, 0, 0, {20, 10}, 80, true},
+        {"moved by (30, 20) on a padded page", 8, 30, 20, {50, 30}, 80, true},
+        {"left edge on a padded page", 6, 10, 0, {30, 10}, 70, true},
     };
     site.page->setPadding(40, 20, 0, 0, nullptr);
     WebDocumentNode* container = site.box(100, 100, 300, 200, grey);
     container->setAcceptsDraggedLayoutChildren(true);
+    container->setBorderMode(WebDocumentNode::EBRD_SOLID, nullptr);
+    container->setBorderWidth(4, nullptr);
     WebDocumentNode* inContainer = site.box(20, 10, 80, 40, 0xff4040c0, container);
     WebDocumentNode* onPage = site.box(20, 10, 80, 40, 0xff40c040);
     open(700, 500);
-    for (const SCase& c : cases)
+    for (const SHandleCase& c : cases)
     {
         SCOPED_TRACE(c.what);
         WebDocumentNode* box = c.onPage ? onPage : inContainer;
@@ -160,17 +165,7 @@ TEST_F(CanvasPlacement, ABoxMovedIntoAnotherContainerStaysWhereItWasDropped)
 // own size: a handle works on the whole element.
 TEST_F(CanvasPlacement, AChildCutByItsContainerKeepsItsOwnSizeUnderTheHandles)
 {
-    struct SCase
-    {
-        const char* what;
-        s32 handle;
-        s32 dx;
-        s32 dy;
-        position2di position;
-        // The containers' height follows their content.
-        s32 width;
-    };
-    const SCase cases[] = {
+    const SHandleCase cases[] = {
         {"right edge pressed and released", 7, 0, 0, {20, 5}, 150},
         {"bottom-right corner pressed and released", 3, 0, 0, {20, 5}, 150},
         {"right edge 10 further", 7, 10, 0, {20, 5}, 160},
@@ -181,7 +176,7 @@ TEST_F(CanvasPlacement, AChildCutByItsContainerKeepsItsOwnSizeUnderTheHandles)
     WebDocumentNode* child = site.box(20, 5, 150, 20, 0xff4040c0, container);
     open(700, 500);
     ASSERT_EQ(child->getLayoutRect().getWidth(), 110);
-    for (const SCase& c : cases)
+    for (const SHandleCase& c : cases)
     {
         SCOPED_TRACE(c.what);
         const size_t stepsBefore = undoSteps();
