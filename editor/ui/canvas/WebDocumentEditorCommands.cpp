@@ -1,0 +1,190 @@
+// The commands that act on the selected element of the canvas's page:
+// z-order moves, hyperlink removal, the picture's size and file.
+
+#include "elements/WebDocumentImageNode.h"
+#include "model/page/Diagram.h"
+#include "model/richtext/WebDocumentTextNode.h"
+#include "model/richtext/WebHyperlinkData.h"
+#include "model/tree/UndoManager.h"
+#include "render/WebImage.h"
+#include "render/WebRenderer.h"
+#include "ui/canvas/WebDocumentEditor.h"
+
+using kem::s32;
+
+namespace
+{
+enum ECanvasCommand
+{
+    MoveToFront = 6051,
+    MoveToBack = 6052,
+    MoveForward = 6053,
+    MoveBackward = 6054,
+    RestoreImageSize = 6087,
+    ReloadImage = 6088,
+    RemoveHyperlink = 6113,
+};
+
+// Whether child is an element placed on its own, drawn in child-list order:
+// a page element outside the text flow. Text runs and anchored elements
+// among the children do not take part in the stacking.
+bool isStacked(const WebHierarchicalElement* child)
+{
+    return child->isOfType(ElementType::DocumentNode) && static_cast<const WebDocumentNode*>(child)->isNotInTextFlow();
+}
+
+// The child index of the nearest stacked sibling after (forward) or before
+// element; -1 when there is none, so that the element already stands last
+// or first in the stacking.
+s32 nearestStackedSibling(const WebDocumentNode* element, bool forward)
+{
+    const WebHierarchicalElement* parent = element->getParent();
+    const s32 own = parent->getChildIndex(element);
+    s32 found = -1;
+    s32 index = 0;
+    for (WebHierarchicalElement* child : parent->getChildren())
+    {
+        if (child != element && isStacked(child))
+        {
+            if (!forward && index < own)
+                found = index;
+            if (forward && index > own)
+                return index;
+        }
+        ++index;
+    }
+    return found;
+}
+} // namespace
+
+void WebDocumentEditor::onCanvasCommand(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case MoveToFront: moveSelectionToFront(); break;
+    case MoveToBack: moveSelectionToBack(); break;
+    case MoveForward: moveSelectionForward(); break;
+    case MoveBackward: moveSelectionBackward(); break;
+    case RestoreImageSize: onRestoreImageSize(); break;
+    case ReloadImage: onReloadImage(); break;
+    case RemoveHyperlink: removeHyperlink(); break;
+    default: event.Skip(); break;
+    }
+}
+
+void WebDocumentEditor::reorderChild(WebDocumentNode* element, s32 index)
+{
+    WebHierarchicalElement* parent = element->getParent();
+    // The element lives on through the step's own reference.
+    kem::RefPtr<WebDocumentNode> held = kem::RefPtr<WebDocumentNode>::share(element);
+    {
+        UndoManager* undo = UndoManager::get(true);
+        UndoManager::ScopedUndoStep step(undo);
+        element->removeFromParent(undo);
+        if (index < 0)
+            parent->addChild(element, undo);
+        else
+            parent->insertChild(element, index, undo);
+    }
+    relayoutPage();
+    Refresh(false);
+}
+
+// Each move takes the element past stacked siblings only: a move that would
+// pass nothing but text runs changes nothing and leaves no undo step. The
+// indices are those of the child list with the element taken out.
+void WebDocumentEditor::moveSelectionToFront()
+{
+    WebDocumentNode* element = getSelectedNodeOnPage(true, true, false);
+    if (!canReorderSelection() || nearestStackedSibling(element, true) < 0)
+        return;
+    reorderChild(element, -1);
+}
+
+void WebDocumentEditor::moveSelectionToBack()
+{
+    WebDocumentNode* element = getSelectedNodeOnPage(true, true, false);
+    if (!canReorderSelection() || nearestStackedSibling(element, false) < 0)
+        return;
+    reorderChild(element, 0);
+}
+
+void WebDocumentEditor::moveSelectionForward()
+{
+    WebDocumentNode* element = getSelectedNodeOnPage(true, true, false);
+    if (!canReorderSelection())
+        return;
+    // Just after the next stacked sibling, which moves down one place when
+    // the element is taken out before it.
+    const s32 next = nearestStackedSibling(element, true);
+    if (next >= 0)
+        reorderChild(element, next);
+}
+
+void WebDocumentEditor::moveSelectionBackward()
+{
+    WebDocumentNode* element = getSelectedNodeOnPage(true, true, false);
+    if (!canReorderSelection())
+        return;
+    // Just before the previous stacked sibling.
+    const s32 previous = nearestStackedSibling(element, false);
+    if (previous >= 0)
+        reorderChild(element, previous);
+}
+
+bool WebDocumentEditor::removeHyperlink()
+{
+    UndoManager* undo = UndoManager::get(true);
+    if (WebDocumentTextNode* text = textEditingElement.get())
+    {
+        if (WebHyperlinkData* link = text->getHyperlinkAtCursor())
+        {
+            {
+                UndoManager::ScopedUndoStep step(undo);
+                link->removeFromParent(undo);
+            }
+            relayoutPage();
+            Refresh(false);
+            return true;
+        }
+        if (text->getHyperlink())
+        {
+            UndoManager::ScopedUndoStep step(undo);
+            text->setHyperlink(nullptr, undo);
+            return true;
+        }
+        return false;
+    }
+    WebDocumentNode* element = getSelectedNodeOnPage(true, false, false);
+    if (!element || !element->getHyperlink())
+        return false;
+    UndoManager::ScopedUndoStep step(undo);
+    element->setHyperlink(nullptr, undo);
+    return true;
+}
+
+void WebDocumentEditor::onRestoreImageSize()
+{
+    auto* image = dynamic_cast<WebDocumentImageNode*>(getSelectedNodeOnPage(false, true, false));
+    if (!image || !image->getImage())
+        return;
+    {
+        UndoManager* undo = UndoManager::get(true);
+        UndoManager::ScopedUndoStep step(undo);
+        image->setSize(image->getImage()->getWidth(), image->getImage()->getHeight(), undo);
+    }
+    relayoutPage();
+    Refresh(false);
+}
+
+void WebDocumentEditor::onReloadImage()
+{
+    auto* image = dynamic_cast<WebDocumentImageNode*>(getSelectedNodeOnPage(false, true, false));
+    kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer();
+    if (!image || !image->getImage() || !renderer)
+        return;
+    renderer->loadImage(image->getImage());
+    renderer->releaseCachedImages();
+    relayoutPage();
+    Refresh(false);
+}
