@@ -3,12 +3,12 @@
 // their container, the stacking commands among text runs, nudging with Alt
 // held, and the keys right after a text box is inserted.
 
-#include "ColorWidgetsTestSupport.h"
+#include "ui/ColorWidgetsTestSupport.h"
 
 #include "core/kemUtf.h"
 #include "model/richtext/WebDocumentTextNode.h"
-#include "ui/WebDocumentEditor.h"
-#include "ui/WebDocumentView.h"
+#include "ui/canvas/WebDocumentEditor.h"
+#include "ui/view/WebDocumentView.h"
 
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
