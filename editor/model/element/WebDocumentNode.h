@@ -332,8 +332,21 @@ public:
     const kem::core::position2di& getLayoutPos() const { return LayoutPos; }
     const kem::core::dimension2di& getLayoutSize() const { return LayoutSize; }
     kem::core::recti getLayoutRect() const;
-    void setLayoutPos(const kem::core::position2di& pos) { LayoutPos = pos; }
-    void setLayoutSize(const kem::core::dimension2di& size) { LayoutSize = size; }
+    // The rectangle at the element's own position and size, before a parent
+    // of fixed size cut it to its inner area; the layout rectangle when
+    // nothing was cut. What the user resizes or moves is this one.
+    kem::core::recti getUnclippedLayoutRect() const { return UnclippedLayoutRect; }
+    // Kinds that place their children themselves decide the whole rectangle.
+    void setLayoutPos(const kem::core::position2di& pos)
+    {
+        LayoutPos = pos;
+        UnclippedLayoutRect = getLayoutRect();
+    }
+    void setLayoutSize(const kem::core::dimension2di& size)
+    {
+        LayoutSize = size;
+        UnclippedLayoutRect = getLayoutRect();
+    }
     const kem::core::recti& getFreeArea() const { return FreeArea; }
     const kem::core::recti& getFlowChildrenBounds() const { return FlowChildrenBounds; }
 
@@ -499,6 +512,7 @@ protected:
     kem::core::dimension2di LayoutSpacing;
     kem::core::dimension2di LayoutSize;
     kem::core::position2di LayoutPos;
+    kem::core::recti UnclippedLayoutRect;
     // The part not yet taken by fill-positioned children.
     kem::core::recti FreeArea;
     kem::core::recti FlowChildrenBounds;

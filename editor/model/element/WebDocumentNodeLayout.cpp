@@ -142,6 +142,7 @@ void WebDocumentNode::layoutSelf(WebRenderer* renderer, SLayoutOptions& options,
     {
         Shown = false;
         LayoutSize = dimension2di(0, 0);
+        UnclippedLayoutRect = getLayoutRect();
         return;
     }
 
@@ -221,8 +222,15 @@ void WebDocumentNode::layoutSelf(WebRenderer* renderer, SLayoutOptions& options,
         h += insets[1] + insets[3];
     }
 
+    // The element's own size and, for the placements that keep it, where
+    // it starts, before the parent cuts it to its inner area.
+    const s32 ownWidth = w;
+    const s32 ownHeight = h;
+    bool keepsOwnSize = true;
     s32 x = LayoutPos.X;
     s32 y = LayoutPos.Y;
+    s32 ownX = x;
+    s32 ownY = y;
     switch (PositionType)
     {
     case EPT_FREE:
@@ -234,6 +242,8 @@ void WebDocumentNode::layoutSelf(WebRenderer* renderer, SLayoutOptions& options,
             breakPoints->getPositionFor(viewWidth, pos.X, pos.Y, xPercent, yPercent);
         x = px + (xPercent ? percentPositionOf(pos.X, pw) : pos.X);
         y = py + (yPercent ? percentPositionOf(pos.Y, ph) : pos.Y);
+        ownX = x;
+        ownY = y;
         if (!parentIsPage)
         {
             x = std::min(x, right);
@@ -250,6 +260,8 @@ void WebDocumentNode::layoutSelf(WebRenderer* renderer, SLayoutOptions& options,
             w = std::min(w, pw);
         x = px + (pw - w) / 2;
         y = py + Position.Y;
+        ownX = x;
+        ownY = y;
         if (!parentHeightAuto && y + h > bottom)
             h = bottom - y;
         break;
@@ -258,6 +270,8 @@ void WebDocumentNode::layoutSelf(WebRenderer* renderer, SLayoutOptions& options,
             h = std::min(h, ph);
         y = py + (ph - h) / 2;
         x = px + Position.X;
+        ownX = x;
+        ownY = y;
         if (!parentWidthAuto && x + w > right)
             w = right - x;
         break;
@@ -268,6 +282,8 @@ void WebDocumentNode::layoutSelf(WebRenderer* renderer, SLayoutOptions& options,
             h = std::min(h, ph);
         x = px + (pw - w) / 2;
         y = py + (ph - h) / 2;
+        ownX = x;
+        ownY = y;
         if (!parentIsPage)
         {
             if (y + h > bottom)
@@ -322,13 +338,17 @@ void WebDocumentNode::layoutSelf(WebRenderer* renderer, SLayoutOptions& options,
         break;
     default:
         // In text flow: the parent's text layout places the element.
+        keepsOwnSize = false;
         break;
     }
+    if (PositionType >= EPT_FILL && PositionType <= EPT_FILL_BOTTOM)
+        keepsOwnSize = false;
     if (parent && isFillSide(PositionType))
         parent->FreeArea = free;
 
     LayoutPos = position2di(x, y);
     LayoutSize = dimension2di(w, h);
+    UnclippedLayoutRect = keepsOwnSize ? recti(ownX, ownY, ownX + ownWidth, ownY + ownHeight) : getLayoutRect();
     // Children that fill share the inner rectangle, inside the border, as
     // the other children do and as a browser places them: absolutely placed
     // boxes are measured from their container's padding box.
@@ -404,6 +424,7 @@ void WebDocumentNode::resetLayout()
     LayoutSize = dimension2di();
     LayoutSpacing = dimension2di();
     LayoutPos = position2di();
+    UnclippedLayoutRect = recti();
     FreeArea = recti();
     FlowChildrenBounds = recti();
     Shown = true;

@@ -77,8 +77,10 @@ wxStockCursor stockCursor(canvasgeometry::ECanvasCursor cursor)
 
 WebDocumentEditor::SDraggingRect::SDraggingRect(WebDocumentNode* element) : element(element)
 {
+    // The element's own extent: a child cut by its container is resized
+    // from its whole size, not the part that shows.
     if (element)
-        current = original = element->getLayoutRect();
+        current = original = element->getUnclippedLayoutRect();
 }
 
 WebDocumentEditor::WebDocumentEditor(wxWindow* parentWindow, Diagram* shownPage, WebDocumentView* ownerView,

@@ -25,19 +25,35 @@ enum ECanvasCommand
     RemoveHyperlink = 6113,
 };
 
-// The number of page elements outside the text flow before element among
-// its parent's children.
-s32 placedElementsBefore(const WebDocumentNode* element)
+// Whether child is an element placed on its own, drawn in child-list order:
+// a page element outside the text flow. Text runs and anchored elements
+// among the children do not take part in the stacking.
+bool isStacked(const WebHierarchicalElement* child)
 {
-    s32 count = 0;
-    for (WebHierarchicalElement* child : element->getParent()->getChildren())
+    return child->isOfType(ElementType::DocumentNode) && static_cast<const WebDocumentNode*>(child)->isNotInTextFlow();
+}
+
+// The child index of the nearest stacked sibling after (forward) or before
+// element; -1 when there is none, so that the element already stands last
+// or first in the stacking.
+s32 nearestStackedSibling(const WebDocumentNode* element, bool forward)
+{
+    const WebHierarchicalElement* parent = element->getParent();
+    const s32 own = parent->getChildIndex(element);
+    s32 found = -1;
+    s32 index = 0;
+    for (WebHierarchicalElement* child : parent->getChildren())
     {
-        if (child == element)
-            break;
-        if (child->isOfType(ElementType::DocumentNode) && static_cast<WebDocumentNode*>(child)->isNotInTextFlow())
-            ++count;
+        if (child != element && isStacked(child))
+        {
+            if (!forward && index < own)
+                found = index;
+            if (forward && index > own)
+                return index;
+        }
+        ++index;
     }
-    return count;
+    return found;
 }
 } // namespace
 
@@ -74,10 +90,13 @@ void WebDocumentEditor::reorderChild(WebDocumentNode* element, s32 index)
     Refresh(false);
 }
 
+// Each move takes the element past stacked siblings only: a move that would
+// pass nothing but text runs changes nothing and leaves no undo step. The
+// indices are those of the child list with the element taken out.
 void WebDocumentEditor::moveSelectionToFront()
 {
     WebDocumentNode* element = getSelectedNodeOnPage(true, true, false);
-    if (!canReorderSelection() || element->getNextSibling() == nullptr)
+    if (!canReorderSelection() || nearestStackedSibling(element, true) < 0)
         return;
     reorderChild(element, -1);
 }
@@ -85,7 +104,7 @@ void WebDocumentEditor::moveSelectionToFront()
 void WebDocumentEditor::moveSelectionToBack()
 {
     WebDocumentNode* element = getSelectedNodeOnPage(true, true, false);
-    if (!canReorderSelection() || element->getPreviousSibling() == nullptr)
+    if (!canReorderSelection() || nearestStackedSibling(element, false) < 0)
         return;
     reorderChild(element, 0);
 }
@@ -93,20 +112,24 @@ void WebDocumentEditor::moveSelectionToBack()
 void WebDocumentEditor::moveSelectionForward()
 {
     WebDocumentNode* element = getSelectedNodeOnPage(true, true, false);
-    if (!canReorderSelection() || element->getNextSibling() == nullptr)
+    if (!canReorderSelection())
         return;
-    reorderChild(element, placedElementsBefore(element) + 1);
+    // Just after the next stacked sibling, which moves down one place when
+    // the element is taken out before it.
+    const s32 next = nearestStackedSibling(element, true);
+    if (next >= 0)
+        reorderChild(element, next);
 }
 
 void WebDocumentEditor::moveSelectionBackward()
 {
     WebDocumentNode* element = getSelectedNodeOnPage(true, true, false);
-    if (!canReorderSelection() || element->getPreviousSibling() == nullptr)
+    if (!canReorderSelection())
         return;
-    const s32 before = placedElementsBefore(element);
-    if (before < 1)
-        return;
-    reorderChild(element, before - 1);
+    // Just before the previous stacked sibling.
+    const s32 previous = nearestStackedSibling(element, false);
+    if (previous >= 0)
+        reorderChild(element, previous);
 }
 
 bool WebDocumentEditor::removeHyperlink()

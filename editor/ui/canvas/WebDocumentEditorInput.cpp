@@ -73,6 +73,10 @@ s32 editCommandForKey(int key)
             return row.command;
     return -1;
 }
+bool isNudgeKey(int key)
+{
+    return key == WXK_LEFT || key == WXK_RIGHT || key == WXK_UP || key == WXK_DOWN;
+}
 } // namespace
 
 bool WebDocumentEditor::isTextMouseSelecting() const
@@ -191,6 +195,9 @@ void WebDocumentEditor::onLeftDown(wxMouseEvent& event)
         return;
     mouseDownPoint = currentPoint = windowToDoc(event.GetX(), event.GetY());
     mouseDown = true;
+    // Also before an insertion: the tool was picked in another pane, which
+    // kept the focus, and the keys that follow belong to the new element.
+    SetFocus();
     IEditorHost* host = getEditorHost();
     const ElementTypeCode tool = host ? host->getCurrentToolType() : ElementType::Unknown;
     if (tool != ElementType::Unknown)
@@ -199,7 +206,6 @@ void WebDocumentEditor::onLeftDown(wxMouseEvent& event)
         mouseDown = false;
         return;
     }
-    SetFocus();
     captureMouse();
 
     const s32 x = mouseDownPoint.X;
@@ -619,15 +625,16 @@ bool WebDocumentEditor::nudgeSelection(s32 dx, s32 dy)
 
 void WebDocumentEditor::onChar(wxKeyEvent& event)
 {
+    const int key = event.GetKeyCode();
     // A key with Alt is a menu's mnemonic: kept here, the toolkit would never
     // offer it to the menu bar, and the page (a text itself, edited whenever
-    // it is selected) would type its letter.
-    if (!page || event.AltDown())
+    // it is selected) would type its letter. The arrows name no menu: with
+    // Alt they nudge the selection as with any other modifier.
+    if (!page || (event.AltDown() && (textEditingElement || !isNudgeKey(key))))
     {
         event.Skip();
         return;
     }
-    const int key = event.GetKeyCode();
     const bool ctrl = event.ControlDown();
     const bool shift = event.ShiftDown();
     if (key == WXK_INSERT && shift && !ctrl)

@@ -109,6 +109,15 @@ void addColumns(WebDocumentNode* container, s32 columns, s32 minimumWidth)
     }
 }
 
+// The stored position of the canvas point (x, y) for a child of parent:
+// relative to the corner the layout places children from, inside the
+// parent's border and padding.
+position2di positionInParent(const WebDocumentNode& parent, s32 x, s32 y)
+{
+    const position2di origin = parent.getInnerTopLeft();
+    return position2di(x - origin.X, y - origin.Y);
+}
+
 // The settings a new element of type gets beyond the factory's.
 void applyNewElementSettings(WebDocumentNode* node, ElementTypeCode type, bool responsive, const SToolAnswers& answers)
 {
@@ -174,8 +183,8 @@ WebHierarchicalElement* WebDocumentEditor::createElementAt(ElementTypeCode type,
         node->setPositionXInPercent(true);
         node->setPositionYInPercent(true);
     }
-    const position2di origin = target->getLayoutPos();
-    node->setPosition(x - origin.X, y - origin.Y, nullptr);
+    const position2di position = positionInParent(*target, x, y);
+    node->setPosition(position.X, position.Y, nullptr);
     if (WebDocumentNode::shouldInsertInTextFlow(type, responsive) && node->getParent() &&
         node->getParent()->isOfType(ElementType::TextNode))
         node->setPositionType(WebDocumentNode::EPT_IN_TEXT_FLOW, nullptr);
@@ -291,13 +300,13 @@ void WebDocumentEditor::commitDrag()
             }
 
             const recti& r = dragRects[i].current;
-            s32 x = r.x1;
-            s32 y = r.y1;
+            // A handle pressed and released where it was changes nothing.
+            if (r == dragRects[i].original)
+                continue;
+            position2di position(r.x1, r.y1);
             if (targetUsable)
             {
-                const position2di origin = target->getLayoutPos();
-                x -= origin.X;
-                y -= origin.Y;
+                position = positionInParent(*target, r.x1, r.y1);
                 // Already its parent: it keeps its place among the children.
                 if (element->getParent() != target)
                     element->setParent(target, undo);
@@ -305,12 +314,8 @@ void WebDocumentEditor::commitDrag()
             }
             else if (WebHierarchicalElement* parent = element->getParent();
                      parent && parent->isOfType(ElementType::DocumentNode))
-            {
-                const position2di origin = static_cast<WebDocumentNode*>(parent)->getLayoutPos();
-                x -= origin.X;
-                y -= origin.Y;
-            }
-            element->setPosition(x, y, undo);
+                position = positionInParent(*static_cast<WebDocumentNode*>(parent), r.x1, r.y1);
+            element->setPosition(position.X, position.Y, undo);
             if (!(move && element->hasAutoSize()))
                 element->setSize(r.getWidth(), r.getHeight(), undo);
         }
