@@ -26,7 +26,7 @@ struct RegisteredTable
     RegisteredTable() { registerTextTable(defaultTexts, keys, variables); }
 };
 
-TEST(UiTexts, RegistersFourHundredSeventyTwoRowsInEachColumn)
+TEST(UiTexts, RegistersEveryRowInEachColumn)
 {
     const RegisteredTable table;
     EXPECT_EQ(table.defaultTexts.size(), 475u);
