@@ -5,6 +5,7 @@
 #include "model/output/WebSitePublisher.h"
 #include "model/page/IWebPage.h"
 #include "model/richtext/WebBulletListData.h"
+#include "model/richtext/SpacesKeptInBrowser.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/tree/ScopedAttributeChange.h"
 #include "model/tree/UndoManager.h"
@@ -180,14 +181,21 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
     if (!write || !publisher)
         return;
 
-    // A line break between two runs that touch without a blank would put a
-    // blank between them in the browser.
+    // A line break between two runs that touch without an ordinary blank
+    // would put a blank between them in the browser; beside an ordinary one
+    // it collapses into it.
     const WebTextSpan* previous = asTextSpan(getPreviousSibling());
     const WebTextSpan* next = asTextSpan(getNextSibling());
-    const bool touchesPrevious = previous && !previous->Text.empty() && !endsWithSpace(previous->Text) &&
-                                 !Text.empty() && !startsWithSpace(Text);
-    const bool touchesNext =
-        next && !next->Text.empty() && !startsWithSpace(next->Text) && !Text.empty() && !endsWithSpace(Text);
+    const std::vector<bool> kept = spacesKeptInBrowser(*this);
+    const auto blankAtStart = [](const WebTextSpan& run, const std::vector<bool>& runKept)
+    { return startsWithSpace(run.Text) && !runKept.front(); };
+    const auto blankAtEnd = [](const WebTextSpan& run, const std::vector<bool>& runKept)
+    { return endsWithSpace(run.Text) && !runKept.back(); };
+    const bool touchesPrevious = previous && !previous->Text.empty() && !Text.empty() &&
+                                 !blankAtEnd(*previous, spacesKeptInBrowser(*previous)) &&
+                                 !blankAtStart(*this, kept);
+    const bool touchesNext = next && !next->Text.empty() && !Text.empty() &&
+                             !blankAtStart(*next, spacesKeptInBrowser(*next)) && !blankAtEnd(*this, kept);
     const bool ownLine = allowsHTMLIndentation(publisher) && !noTag && !touchesPrevious && !touchesNext;
     if (ownLine)
         publisher->indent();
@@ -210,17 +218,29 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
     // The author's text is content, never server code: "<?php" typed into a
     // text box stays escaped even on PHP pages (code elements carry code).
     const bool inList = getListData() != nullptr;
-    stringw withoutMarks;
-    if (inList)
-        for (u32 i = 0; i < Text.size(); ++i)
-            if (Text[i] != 0x2029)
-                withoutMarks += Text[i];
-    const stringw& text = inList ? withoutMarks : Text;
     const WebHierarchicalElement* previousSibling = getPreviousSibling();
-    if (!inList && text == u" " && previousSibling && previousSibling->getBulletListData())
+    if (!inList && Text == u" " && previousSibling && previousSibling->getBulletListData())
         publisher->write("&nbsp;");
     else
-        publisher->writeHtmlText(text);
+    {
+        // Pieces of the text between the spaces written as non-breaking
+        // ones, without the list item's end mark.
+        stringw piece;
+        for (u32 i = 0; i < Text.size(); ++i)
+        {
+            if (inList && Text[i] == 0x2029)
+                continue;
+            if (!kept[i])
+            {
+                piece += Text[i];
+                continue;
+            }
+            publisher->writeHtmlText(piece);
+            piece = stringw();
+            publisher->write("&nbsp;");
+        }
+        publisher->writeHtmlText(piece);
+    }
 
     if (link)
         publisher->write("</a>");
