@@ -8,7 +8,7 @@
 #include "elements/ElementClasses.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
-#include "ui/IEditorHost.h"
+#include "ui/canvas/IEditorHost.h"
 
 #include <wx/app.h>
 #include <wx/image.h>

@@ -18,8 +18,8 @@
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "support/ScopedRegistration.h"
 #include "BenchEditorSupport.h"
-#include "ui/WebDocumentEditor.h"
-#include "ui/WebDocumentView.h"
+#include "ui/canvas/WebDocumentEditor.h"
+#include "ui/view/WebDocumentView.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

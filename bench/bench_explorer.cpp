@@ -9,7 +9,7 @@
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "support/ScopedRegistration.h"
-#include "ui/DocGraphExplorer.h"
+#include "ui/explorer/DocGraphExplorer.h"
 #include "BenchEditorSupport.h"
 
 #include <benchmark/benchmark.h>

@@ -12,8 +12,8 @@
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "support/ScopedRegistration.h"
 #include "BenchEditorSupport.h"
-#include "ui/PropertyEdit.h"
-#include "ui/PropertyWindow.h"
+#include "ui/properties/PropertyEdit.h"
+#include "ui/properties/PropertyWindow.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

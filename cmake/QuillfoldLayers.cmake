@@ -126,11 +126,17 @@ function(qf_add_test_parts name parts properties)
   endforeach()
 endfunction()
 
-# One test program per layer, from the .cpp files of its test folder, under
-# the layer's label (see qf_add_test_program for the options).
+# One test program per layer, from the .cpp files of its test folder and of
+# the SUBFOLDERS that mirror the layer's own sub-folders, under the layer's
+# label (see qf_add_test_program for the options). Other sub-folders hold
+# programs of their own (browser, php, started).
 function(qf_add_layer_tests name)
-  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "PARTS;CORPUS;CORPUS_PARTS" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "PARTS;CORPUS;CORPUS_PARTS" "LIBS;SUBFOLDERS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder IN LISTS ARG_SUBFOLDERS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     return()
   endif()

@@ -12,7 +12,7 @@
 #include "model/tree/ElementFactory.h"
 #include "publish/CurlGlobal.h"
 #include "render/wx/WxText.h"
-#include "ui/AboutDialog.h"
+#include "ui/shell/AboutDialog.h"
 
 #include <wx/dialog.h>
 #include <wx/evtloop.h>

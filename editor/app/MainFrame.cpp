@@ -20,10 +20,10 @@
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "render/wx/WxText.h"
 #include "render/wx/platform/WebPImageHandler.h"
-#include "ui/MainView.h"
-#include "ui/NamedBitmapProvider.h"
-#include "ui/NamedBitmaps.h"
-#include "ui/WebDocumentView.h"
+#include "ui/view/MainView.h"
+#include "ui/shell/NamedBitmapProvider.h"
+#include "ui/shell/NamedBitmaps.h"
+#include "ui/view/WebDocumentView.h"
 
 #include <wx/log.h>
 #include <wx/settings.h>

@@ -11,7 +11,7 @@
 #include "model/output/IConfirmOutsideFilesCallback.h"
 #include "model/output/OverwriteQuestion.h"
 #include "model/tree/IMainFrameHooks.h"
-#include "ui/IEditorHost.h"
+#include "ui/canvas/IEditorHost.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>

@@ -13,14 +13,14 @@
 #include "model/tree/UndoManager.h"
 #include "render/WebRenderer.h"
 #include "render/wx/WxText.h"
-#include "ui/AboutDialog.h"
-#include "ui/DocGraphExplorer.h"
-#include "ui/DocGraphExplorer_TreeListBased.h"
-#include "ui/MainView.h"
-#include "ui/PropertyWindow.h"
-#include "ui/ToolSetPalette.h"
-#include "ui/WebDocumentEditor.h"
-#include "ui/WebDocumentView.h"
+#include "ui/shell/AboutDialog.h"
+#include "ui/explorer/DocGraphExplorer.h"
+#include "ui/explorer/DocGraphExplorer_TreeListBased.h"
+#include "ui/view/MainView.h"
+#include "ui/properties/PropertyWindow.h"
+#include "ui/palette/ToolSetPalette.h"
+#include "ui/canvas/WebDocumentEditor.h"
+#include "ui/view/WebDocumentView.h"
 
 #include <wx/menu.h>
 

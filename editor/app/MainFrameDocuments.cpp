@@ -19,9 +19,9 @@
 #include "model/tree/UndoManager.h"
 #include "render/WebRenderer.h"
 #include "render/wx/WxText.h"
-#include "ui/MainView.h"
-#include "ui/WebDocumentEditor.h"
-#include "ui/WebDocumentView.h"
+#include "ui/view/MainView.h"
+#include "ui/canvas/WebDocumentEditor.h"
+#include "ui/view/WebDocumentView.h"
 
 #include <wx/dialog.h>
 #include <wx/filename.h>

@@ -18,10 +18,10 @@
 #include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
 #include "render/wx/WxText.h"
-#include "ui/DocGraphExplorer.h"
-#include "ui/MainView.h"
-#include "ui/WebDocumentEditor.h"
-#include "ui/WebDocumentView.h"
+#include "ui/explorer/DocGraphExplorer.h"
+#include "ui/view/MainView.h"
+#include "ui/canvas/WebDocumentEditor.h"
+#include "ui/view/WebDocumentView.h"
 
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>

@@ -5,12 +5,12 @@
 #include "app/PanePlaceholder.h"
 #include "core/UiTexts.h"
 #include "render/wx/WxText.h"
-#include "ui/DocGraphExplorer.h"
-#include "ui/DocGraphExplorer_TreeListBased.h"
-#include "ui/ExplorerListing.h"
-#include "ui/MainView.h"
-#include "ui/PropertyWindow.h"
-#include "ui/ToolSetPalette.h"
+#include "ui/explorer/DocGraphExplorer.h"
+#include "ui/explorer/DocGraphExplorer_TreeListBased.h"
+#include "ui/explorer/ExplorerListing.h"
+#include "ui/view/MainView.h"
+#include "ui/properties/PropertyWindow.h"
+#include "ui/palette/ToolSetPalette.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/aui/dockart.h>

@@ -17,9 +17,9 @@
 #include "publish/UploadEngine.h"
 #include "publish/WebSitePublishingRun.h"
 #include "render/wx/WxText.h"
-#include "ui/MainView.h"
-#include "ui/WebDocumentEditor.h"
-#include "ui/WebDocumentView.h"
+#include "ui/view/MainView.h"
+#include "ui/canvas/WebDocumentEditor.h"
+#include "ui/view/WebDocumentView.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>

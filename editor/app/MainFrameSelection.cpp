@@ -7,14 +7,14 @@
 #include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
 #include "render/wx/WxText.h"
-#include "ui/DocGraphExplorer.h"
-#include "ui/DocGraphExplorer_TreeListBased.h"
-#include "ui/MainView.h"
-#include "ui/PropertyWindow.h"
-#include "ui/ToolPaletteEntries.h"
-#include "ui/ToolSetPalette.h"
-#include "ui/WebDocumentEditor.h"
-#include "ui/WebDocumentView.h"
+#include "ui/explorer/DocGraphExplorer.h"
+#include "ui/explorer/DocGraphExplorer_TreeListBased.h"
+#include "ui/view/MainView.h"
+#include "ui/properties/PropertyWindow.h"
+#include "ui/palette/ToolPaletteEntries.h"
+#include "ui/palette/ToolSetPalette.h"
+#include "ui/canvas/WebDocumentEditor.h"
+#include "ui/view/WebDocumentView.h"
 
 #include <wx/aui/auibook.h>
 

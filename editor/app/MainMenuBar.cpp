@@ -4,8 +4,8 @@
 #include "app/CommandTable.h"
 #include "core/UiTexts.h"
 #include "render/wx/WxText.h"
-#include "ui/EditorMenus.h"
-#include "ui/MenuItemWithBitmap.h"
+#include "ui/palette/EditorMenus.h"
+#include "ui/widgets/MenuItemWithBitmap.h"
 
 #include <wx/menu.h>
 

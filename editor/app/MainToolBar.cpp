@@ -3,8 +3,8 @@
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "render/wx/WxText.h"
-#include "ui/CustomToolBarArt.h"
-#include "ui/NamedBitmaps.h"
+#include "ui/shell/CustomToolBarArt.h"
+#include "ui/shell/NamedBitmaps.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/bmpbndl.h>

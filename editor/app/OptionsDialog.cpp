@@ -9,7 +9,7 @@
 #include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
 #include "render/wx/WxText.h"
-#include "ui/DialogLayout.h"
+#include "ui/widgets/DialogLayout.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -3,9 +3,9 @@
 #include "core/UiTexts.h"
 #include "model/tree/WebHierarchicalElement.h"
 #include "render/wx/WxText.h"
-#include "ui/DialogLayout.h"
-#include "ui/IEditorHost.h"
-#include "ui/PropertyWindow.h"
+#include "ui/widgets/DialogLayout.h"
+#include "ui/canvas/IEditorHost.h"
+#include "ui/properties/PropertyWindow.h"
 
 #include <wx/sizer.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/IPropertyDialogs.h"
+#include "ui/properties/IPropertyDialogs.h"
 
 // The program's dialogs behind the property window's rows: the advanced
 // settings dialog, the code dialog and the toolkit's file dialog.

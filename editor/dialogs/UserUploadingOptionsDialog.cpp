@@ -2,7 +2,7 @@
 
 #include "core/UiTexts.h"
 #include "dialogs/DialogIds.h"
-#include "ui/DialogLayout.h"
+#include "ui/widgets/DialogLayout.h"
 #include "render/wx/WxText.h"
 
 #include <wx/button.h>

@@ -1,7 +1,7 @@
 #include "dialogs/WebCodeEditorDialog.h"
 
 #include "render/wx/WxText.h"
-#include "ui/DialogLayout.h"
+#include "ui/widgets/DialogLayout.h"
 
 #include <wx/sizer.h>
 #include <wx/statline.h>

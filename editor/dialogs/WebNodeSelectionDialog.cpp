@@ -3,8 +3,8 @@
 #include "core/UiTexts.h"
 #include "dialogs/DialogIds.h"
 #include "render/wx/WxText.h"
-#include "ui/DialogLayout.h"
-#include "ui/DocGraphExplorer.h"
+#include "ui/widgets/DialogLayout.h"
+#include "ui/explorer/DocGraphExplorer.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

@@ -4,9 +4,9 @@
 #include "dialogs/DialogIds.h"
 #include "dialogs/TemplateListing.h"
 #include "render/wx/WxText.h"
-#include "ui/DialogLayout.h"
-#include "ui/ImageListControl.h"
-#include "ui/NamedBitmaps.h"
+#include "ui/widgets/DialogLayout.h"
+#include "ui/widgets/ImageListControl.h"
+#include "ui/shell/NamedBitmaps.h"
 
 #include <wx/button.h>
 #include <wx/dir.h>

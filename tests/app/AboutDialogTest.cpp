@@ -1,7 +1,7 @@
-#include "ui/AboutDialog.h"
+#include "ui/shell/AboutDialog.h"
 
 #include "support/wx/WxTestGui.h"
-#include "ui/NamedBitmaps.h"
+#include "ui/shell/NamedBitmaps.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

@@ -1,4 +1,4 @@
-#include "ui/CustomToolBarArt.h"
+#include "ui/shell/CustomToolBarArt.h"
 
 #include "support/wx/WxTestGui.h"
 

@@ -8,10 +8,10 @@
 #include "model/element/WebDocumentNode.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/tree/UndoManager.h"
-#include "ui/DocGraphExplorer.h"
+#include "ui/explorer/DocGraphExplorer.h"
 #include "ui/PageEditorTestSupport.h"
-#include "ui/WebDocumentEditor.h"
-#include "ui/WebDocumentView.h"
+#include "ui/canvas/WebDocumentEditor.h"
+#include "ui/view/WebDocumentView.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "model/element/WebBreakPointDataContainer.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/tree/UndoManager.h"
-#include "ui/WebDocumentEditor.h"
+#include "ui/canvas/WebDocumentEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -13,14 +13,14 @@
 #include "dialogs/DialogIds.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/WebsiteFromTemplateDialog.h"
-#include "ui/ImageListControl.h"
+#include "ui/widgets/ImageListControl.h"
 #include "elements/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
-#include "ui/MainView.h"
+#include "ui/view/MainView.h"
 
 #include <gtest/gtest.h>
 #include <wx/menu.h>

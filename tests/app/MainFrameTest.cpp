@@ -12,9 +12,9 @@
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
-#include "ui/MainView.h"
-#include "ui/ToolSetPalette.h"
-#include "ui/WebDocumentView.h"
+#include "ui/view/MainView.h"
+#include "ui/palette/ToolSetPalette.h"
+#include "ui/view/WebDocumentView.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "support/wx/WxTestGui.h"
-#include "ui/MainView.h"
+#include "ui/view/MainView.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "app/CommandTable.h"
 #include "core/UiTexts.h"
-#include "ui/NamedBitmaps.h"
+#include "ui/shell/NamedBitmaps.h"
 
 #include "support/wx/MenuLines.h"
 #include "support/wx/WxTestGui.h"

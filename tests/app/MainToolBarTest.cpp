@@ -2,8 +2,8 @@
 
 #include "app/CommandTable.h"
 #include "core/UiTexts.h"
-#include "ui/CustomToolBarArt.h"
-#include "ui/NamedBitmaps.h"
+#include "ui/shell/CustomToolBarArt.h"
+#include "ui/shell/NamedBitmaps.h"
 
 #include "support/wx/WxTestGui.h"
 

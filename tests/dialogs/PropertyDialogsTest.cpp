@@ -8,8 +8,8 @@
 #include "dialogs/AdvancedSettingsDialog.h"
 #include "dialogs/WebCodeEditorDialog.h"
 #include "ui/PageEditorTestSupport.h"
-#include "ui/PropertyEdit.h"
-#include "ui/PropertyWindow.h"
+#include "ui/properties/PropertyEdit.h"
+#include "ui/properties/PropertyWindow.h"
 
 #include <wx/propgrid/propgrid.h>
 

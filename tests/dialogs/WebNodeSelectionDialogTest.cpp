@@ -7,8 +7,8 @@
 #include "dialogs/WebNodeSelectionDialog.h"
 #include "elements/ElementTestSupport.h"
 #include "support/ScopedRegistration.h"
-#include "ui/DocGraphExplorer.h"
-#include "ui/ExplorerListing.h"
+#include "ui/explorer/DocGraphExplorer.h"
+#include "ui/explorer/ExplorerListing.h"
 #include "ui/PageEditorTestSupport.h"
 
 #include <wx/combobox.h>

@@ -8,8 +8,8 @@
 #include "core/kemUtf.h"
 #include "support/FileTestSupport.h"
 #include "support/wx/XProgramWindows.h"
-#include "ui/ImageListControl.h"
-#include "ui/NamedBitmaps.h"
+#include "ui/widgets/ImageListControl.h"
+#include "ui/shell/NamedBitmaps.h"
 
 #include <X11/extensions/XTest.h>
 #include <wx/imaglist.h>

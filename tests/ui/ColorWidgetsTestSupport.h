@@ -6,8 +6,8 @@
 
 #include "PageEditorTestSupport.h"
 
-#include "ui/ColorConversions.h"
-#include "ui/IColorTransientWindowChangeReceiver.h"
+#include "ui/colour/ColorConversions.h"
+#include "ui/colour/IColorTransientWindowChangeReceiver.h"
 
 #include <X11/extensions/XTest.h>
 

@@ -14,10 +14,10 @@
 #include "support/ScopedRegistration.h"
 #include "support/wx/WxTestGui.h"
 #include "support/wx/XProgramWindows.h"
-#include "ui/IEditorHost.h"
-#include "ui/ToolPaletteEntries.h"
-#include "ui/WebDocumentEditor.h"
-#include "ui/WebDocumentView.h"
+#include "ui/canvas/IEditorHost.h"
+#include "ui/palette/ToolPaletteEntries.h"
+#include "ui/canvas/WebDocumentEditor.h"
+#include "ui/view/WebDocumentView.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

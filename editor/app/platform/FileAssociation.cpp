@@ -6,7 +6,7 @@
 #include "core/platform/kemReplacementFile.h"
 #include "core/platform/kemSystemFiles.h"
 #include "model/projectfile/ProjectFileFormat.h"
-#include "ui/NamedBitmaps.h"
+#include "ui/shell/NamedBitmaps.h"
 
 #include <cerrno>
 #include <climits>

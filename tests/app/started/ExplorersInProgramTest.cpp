@@ -13,9 +13,9 @@
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
-#include "ui/ExplorerListing.h"
-#include "ui/NamedBitmaps.h"
-#include "ui/ToolPaletteEntries.h"
+#include "ui/explorer/ExplorerListing.h"
+#include "ui/shell/NamedBitmaps.h"
+#include "ui/palette/ToolPaletteEntries.h"
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>

@@ -1,0 +1,269 @@
+#pragma once
+
+#include "core/IReferenceCounted.h"
+#include "core/kemArray.h"
+#include "core/kemGeometry.h"
+#include "core/kemString.h"
+#include "model/tree/ElementTypeCodes.h"
+#include "ui/canvas/CanvasPixelCache.h"
+#include "ui/canvas/PageCanvasGeometry.h"
+
+#include <wx/bitmap.h>
+#include <wx/cursor.h>
+#include <wx/dnd.h>
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+class Diagram;
+class WebDocumentNode;
+class WebDocumentTextNode;
+class WebDocumentView;
+class WebHierarchicalElement;
+class UndoManager;
+class wxMenu;
+
+// The canvas on which one page is shown and edited. It keeps no selection:
+// it reads and changes the main window's (IEditorHost), so every open page
+// shows the same one. Its scroll bars are the view's; it paints the page in
+// document pixels at the window's content scale, the page's draw layers in
+// order, and the selection aids over it.
+class WebDocumentEditor : public wxPanel
+{
+public:
+    // One of the eight resize handles or the move handle.
+    struct SResizeHandle
+    {
+        kem::core::recti rect;
+        kem::s32 index = 0;
+        bool visible = false;
+        bool drawnAsBitmap = false;
+        wxCursor cursor;
+        wxBitmap bitmap;
+    };
+
+    // An element's rectangle while a handle drag moves or resizes it.
+    struct SDraggingRect
+    {
+        explicit SDraggingRect(WebDocumentNode* element = nullptr);
+        kem::core::recti current;
+        kem::core::recti original;
+        WebDocumentNode* element = nullptr;
+    };
+
+    static constexpr int caretTimerId = 6126;
+    static constexpr int autoScrollTimerId = 6127;
+    static constexpr kem::u32 selectionOutlineColour = 0xff7f7f7f;
+    static constexpr kem::u32 dragOutlineColour = 0xff404040;
+    static constexpr kem::u32 highlightColour = 0xff000000;
+
+    WebDocumentEditor(wxWindow* parentWindow, Diagram* page, WebDocumentView* view, wxWindowID id);
+    ~WebDocumentEditor() override;
+
+    Diagram* getPage() const { return page.get(); }
+
+    // keepLayout: repaint only; deferLayout: relayout at the start of the
+    // next paint; neither: relayout now and repaint.
+    void refreshView(bool keepLayout, bool deferLayout);
+    // Every refresh, from wherever it comes, marks the pixels drawn so far
+    // in that area out of date.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    // The scroll bars moved and nothing else changed: the next paint moves
+    // the pixels drawn so far and draws only what came into view.
+    void showScrolled();
+    // Draws the page and the selection aids as the canvas shows them into
+    // dc, whose origin is the canvas's top-left, touching only area (window
+    // pixels); relayouts first when one is pending. The paint draws through
+    // it.
+    void paintTo(wxDC& dc, const wxRect& area);
+    // After the selection or the model changed: handles, inline text
+    // editing as the selected element asks, repaint; no relayout.
+    void syncWithSelection();
+    void relayoutPage();
+
+    // The main window's selected element when it is a page element on this
+    // page: the page itself only with allowPage; replaced by its layout
+    // container with useContainer (a menu entry kept with keepMenuEntry).
+    WebDocumentNode* getSelectedNodeOnPage(bool allowPage, bool useContainer, bool keepMenuEntry) const;
+    // Document point to window pixels, in place.
+    void docToWindow(kem::s32& x, kem::s32& y) const;
+    // Window pixels to a document point.
+    kem::core::position2di windowToDoc(kem::s32 x, kem::s32 y) const;
+    WebDocumentTextNode* getTextEditingElement() const { return textEditingElement.get(); }
+    // Ends inline editing of the element edited so far and starts it on
+    // element (null: none).
+    void setTextEditingElement(WebDocumentTextNode* element);
+    bool canReorderSelection() const;
+    bool isTableCellSelected() const;
+    // The Delete key while a text is edited inline; false when no text is.
+    bool deleteInTextEditing();
+
+    // The placement of the handles, last computed.
+    const SResizeHandle& getHandle(kem::s32 index) const { return handles[static_cast<size_t>(index)]; }
+    // Where the scroll bars stand.
+    kem::s32 getScrollX() const;
+    kem::s32 getScrollY() const;
+    // Scrolls so that the document point lies as far towards the top-left
+    // as the page allows; repaints.
+    void scrollTo(kem::s32 x, kem::s32 y);
+    // Whether it scrolled. autoScroll moves towards the mouse while a drag
+    // or a text selection by mouse runs.
+    bool updateScrollbars(bool autoScroll);
+    void updateHandles();
+    void resetDragState();
+
+    // The tooltip text now set, empty for none.
+    const kem::core::stringw& getToolTipText() const { return toolTipText; }
+
+    // --- mouse and keyboard (WebDocumentEditorInput.cpp) ---
+
+    // A click at a document point: secondaryClick for the right button and
+    // the double click, add with Ctrl or Shift. True when it acted.
+    bool selectAt(kem::s32 x, kem::s32 y, bool secondaryClick, bool add);
+    // The dragged rectangles after the mouse moved; keepAspect with Shift.
+    void updateDrag(bool keepAspect);
+    bool isRubberBandActive() const;
+    void updateRubberBandSelection();
+    bool isTextMouseSelecting() const;
+    // The index of the handle being dragged, noHandle for none.
+    kem::s32 getActiveHandle() const { return activeHandle; }
+    const kem::core::array<SDraggingRect>& getDragRects() const { return dragRects; }
+
+    // --- context menu (WebDocumentEditorContextMenu.cpp) ---
+
+    // The context menu for the selection as it is now (the canvas keeps and
+    // owns it until the next one); null when the selected element is not on
+    // this page.
+    wxMenu* buildContextMenu();
+
+    // --- commands on the selected element (WebDocumentEditorCommands.cpp) ---
+
+    // Each in one undo step, with relayout and repaint; nothing when the
+    // selection does not allow it.
+    void moveSelectionToFront();
+    void moveSelectionToBack();
+    void moveSelectionForward();
+    void moveSelectionBackward();
+    // True when a hyperlink was removed: the one at the caret of the edited
+    // text, else the edited text's or the selected element's own.
+    bool removeHyperlink();
+    void onRestoreImageSize();
+    void onReloadImage();
+
+    // --- insertion and drag commit (WebDocumentEditorInsertion.cpp) ---
+
+    // A new element of type at a document point, in one undo step;
+    // resetTool disarms the tool afterwards.
+    void insertElementAt(ElementTypeCode type, kem::s32 x, kem::s32 y, bool resetTool);
+    // Applies a finished handle drag to the model, in one undo step.
+    void commitDrag();
+    // One file dropped at a window point: a picture, a PDF or a video
+    // becomes an element there, in one undo step; other files are ignored.
+    // True when an element was made.
+    bool insertFileAt(kem::s32 windowX, kem::s32 windowY, const kem::core::stringw& path);
+    // Files dropped together at a window point, in one undo step: each file
+    // made into an element lands a little below and right of the one before.
+    // True when any element was made.
+    bool insertFilesAt(kem::s32 windowX, kem::s32 windowY, const std::vector<kem::core::stringw>& paths);
+    // Files dragged over the canvas: the container they would go into is
+    // highlighted.
+    void trackFileDrag(kem::s32 windowX, kem::s32 windowY);
+
+    // Takes files dropped from the desktop.
+    class DocEditorFileDropTarget : public wxFileDropTarget
+    {
+    public:
+        explicit DocEditorFileDropTarget(WebDocumentEditor* editor) : editor(editor) {}
+        wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) override;
+        bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& fileNames) override;
+
+    private:
+        WebDocumentEditor* editor;
+    };
+
+private:
+    void onPaint(wxPaintEvent& event);
+    void onSize(wxSizeEvent& event);
+    void onMotion(wxMouseEvent& event);
+    void onLeftDown(wxMouseEvent& event);
+    void onLeftUp(wxMouseEvent& event);
+    void onRightDown(wxMouseEvent& event);
+    void onRightUp(wxMouseEvent& event);
+    void onLeftDoubleClick(wxMouseEvent& event);
+    void onMouseCaptureLost(wxMouseCaptureLostEvent& event);
+    void onChar(wxKeyEvent& event);
+    void onCanvasCommand(wxCommandEvent& event);
+    // Takes element out of its parent and puts it back at index (-1: last),
+    // in one undo step; then relayout and repaint.
+    void reorderChild(WebDocumentNode* element, kem::s32 index);
+    // Highlights the container a new or dropped element would go into at
+    // (x, y), with the insertion mark when it is a text and markInText;
+    // repaints only when either changed.
+    void showDropFeedback(kem::s32 x, kem::s32 y, kem::s32 tolerance, bool markInText);
+    // A new element of type under target at the document point: anchored at
+    // the character there when anchorInText and target is a text, placed
+    // relative to target (in percent on a responsive page), in the text flow
+    // where its type goes. Null when the factory builds none.
+    WebHierarchicalElement* createElementAt(ElementTypeCode type, WebDocumentNode* target, kem::s32 x, kem::s32 y,
+                                            bool anchorInText, UndoManager* undo);
+    // Ends the click's mouse capture when it holds it.
+    void releaseCapture();
+    void captureMouse();
+    bool nudgeSelection(kem::s32 dx, kem::s32 dy);
+    // Sends a main window command (cut, copy, paste, delete) up the window
+    // chain, as its menu item would.
+    void sendMainCommand(int id);
+    void onMouseWheel(wxMouseEvent& event);
+    void onAutoScrollTimer(wxTimerEvent& event);
+    void onCaretTimer(wxTimerEvent& event);
+
+    void paintSelectionAids();
+    void dropInvisibleFromSelection();
+    void updateCursor(kem::s32 x, kem::s32 y);
+    void updateToolTip();
+    bool isDragging() const;
+    // A page element of this canvas's page (the page itself counting).
+    bool isOnThisPage(const WebHierarchicalElement* element) const;
+    // The view's horizontal or vertical bar, shown or hidden; whether its
+    // visibility changed.
+    bool setBarShown(bool horizontal, bool shown);
+    float contentScale() const;
+    wxSize scaledClientSize() const;
+
+    kem::RefPtr<Diagram> page;
+    WebDocumentView* view = nullptr;
+    kem::RefPtr<WebDocumentTextNode> textEditingElement;
+    std::array<SResizeHandle, canvasgeometry::handleCount> handles;
+    kem::core::position2di mouseDownPoint{-1, -1};
+    kem::core::position2di currentPoint{-1, -1};
+    bool mouseDown = false;
+    // The handle being dragged; noHandle for none.
+    kem::s32 activeHandle = canvasgeometry::noHandle;
+    // Whether this canvas took the mouse capture itself.
+    bool mouseCaptured = false;
+    kem::core::array<SDraggingRect> dragRects;
+    kem::core::recti highlightRect;
+    WebDocumentNode* dropTarget = nullptr;
+    kem::core::recti insertMarkRect;
+    kem::u32 insertMarkColour = 0xff000000;
+    kem::core::recti dragBounds;
+    kem::core::recti separatorRect;
+    bool separatorIsColumn = false;
+    bool separatorIsRow = false;
+    kem::s32 separatorIndex = 0;
+    wxTimer caretTimer;
+    wxTimer autoScrollTimer;
+    wxCursor textCursor;
+    wxMenu* contextMenu = nullptr;
+    kem::core::stringw toolTipText;
+    bool relayoutPending = false;
+    bool hBarShown = false;
+    bool vBarShown = false;
+    // Set while the scroll bars are being decided: the view's relayout that
+    // showing a bar causes must not decide them again inside.
+    bool updatingScrollbars = false;
+    canvasgeometry::WheelScroll verticalWheel;
+    canvasgeometry::WheelScroll horizontalWheel;
+    CanvasPixelCache pixels;
+
+    wxDECLARE_EVENT_TABLE();
+};

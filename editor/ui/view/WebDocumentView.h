@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/IReferenceCounted.h"
+#include "core/kemArray.h"
+#include "core/kemString.h"
+#include "ui/view/DeviceSizePresets.h"
+
+#include <wx/bitmap.h>
+#include <wx/panel.h>
+
+class Diagram;
+class NonFocusingScrollbar;
+class WebDocumentEditor;
+class WebDocumentNode;
+class WebDocumentTextNode;
+class wxBitmapComboBox;
+class wxComboBox;
+class wxScrollEvent;
+class wxSlider;
+class wxTextCtrl;
+class wxToolBar;
+
+// One open page in a tab of the page notebook: its toolbar (with the
+// position-mode list on fixed-layout pages), its canvas with the two scroll
+// bars, and on responsive pages the device-width bar. It hands selection
+// changes to the canvas and sets the width a responsive page is laid out at.
+class WebDocumentView : public wxPanel
+{
+public:
+    // One entry of the position-mode list.
+    struct SPositionModeEntry
+    {
+        kem::core::stringw label;
+        wxBitmap icon;
+        kem::s32 positionType = 0;
+    };
+    using SPreDefinedDeviceSizes = ::SPreDefinedDeviceSizes;
+
+    // Around the toolbar, the canvas and the bars.
+    static constexpr int border = 5;
+    static constexpr int positionComboId = 6101;
+    static constexpr int widthSliderId = 7399;
+    static constexpr int widthTextId = 7400;
+    static constexpr int presetComboId = 7401;
+
+    WebDocumentView(wxWindow* parent, Diagram* page, wxWindowID id);
+    ~WebDocumentView() override;
+
+    WebDocumentEditor* getEditor() const { return editor; }
+    Diagram* getPage() const { return page.get(); }
+    WebDocumentTextNode* getTextEditElement() const;
+    void repaintEditor();
+    // The selection or the model changed: with resetEditor the canvas only
+    // adopts the selection, otherwise it lays the page out again.
+    void onSelectionChanged(bool resetEditor);
+
+    NonFocusingScrollbar* getVerticalScrollBar() const { return verticalScrollBar; }
+    NonFocusingScrollbar* getHorizontalScrollBar() const { return horizontalScrollBar; }
+    wxPanel* getScrollCorner() const { return scrollCorner; }
+    wxBitmapComboBox* getPositionCombo() const { return positionCombo; }
+    // Which mode list the position combo holds: 0 full, 1 short, -1 none yet.
+    kem::s32 getShownModeList() const { return shownModeList; }
+    const kem::core::array<SPositionModeEntry>& getModeList(kem::s32 list) const
+    {
+        return list == 0 ? fullModes : shortModes;
+    }
+
+    // The width a responsive page is laid out at, in CSS pixels.
+    kem::s32 getPreviewWidth() const;
+    // -1 for the full width of the canvas.
+    kem::s32 getPreviewWidthSetting() const { return previewWidth; }
+    void setPreviewWidth(const SPreDefinedDeviceSizes& preset);
+    void updateWidthControls(bool updateSlider, bool updateText, bool updatePresetList);
+    static void fillDeviceSizePresets(kem::core::array<SPreDefinedDeviceSizes>& array)
+    {
+        ::fillDeviceSizePresets(array);
+    }
+    wxComboBox* getPresetCombo() const { return presetCombo; }
+    wxTextCtrl* getWidthText() const { return widthText; }
+    wxSlider* getWidthSlider() const { return widthSlider; }
+
+private:
+    void buildModeLists();
+    void fillPositionCombo(kem::s32 list);
+    void createWidthBar(wxSizer* row);
+    // The canvas's client width in device-independent pixels.
+    kem::s32 canvasWidthInDip() const;
+
+    void onPositionModeSelected(wxCommandEvent& event);
+    void onScroll(wxScrollEvent& event);
+    void onSize(wxSizeEvent& event);
+    void onPresetSelected(wxCommandEvent& event);
+    void onWidthText(wxCommandEvent& event);
+    void onWidthSlider(wxCommandEvent& event);
+
+    WebDocumentEditor* editor = nullptr;
+    kem::RefPtr<Diagram> page;
+    wxBitmapComboBox* positionCombo = nullptr;
+    bool fixedLayout = true;
+    wxComboBox* presetCombo = nullptr;
+    wxToolBar* toolBar = nullptr;
+    NonFocusingScrollbar* verticalScrollBar = nullptr;
+    NonFocusingScrollbar* horizontalScrollBar = nullptr;
+    wxPanel* scrollCorner = nullptr;
+    wxTextCtrl* widthText = nullptr;
+    wxSlider* widthSlider = nullptr;
+    kem::s32 previewWidth = -1;
+    kem::core::array<SPositionModeEntry> fullModes;
+    kem::core::array<SPositionModeEntry> shortModes;
+    kem::s32 shownModeList = -1;
+    bool acceptWidthText = true;
+    kem::core::array<SPreDefinedDeviceSizes> presets;
+
+    wxDECLARE_ABSTRACT_CLASS(WebDocumentView);
+    wxDECLARE_EVENT_TABLE();
+};

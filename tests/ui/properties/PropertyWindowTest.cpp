@@ -1,0 +1,274 @@
+// The property window on the test's display: the rows it builds for the page
+// and every element class, and an edit made through the grid's own change
+// event, which must not rebuild the grid inside that event.
+
+#include "ui/properties/PropertyWindow.h"
+#include "ui/PageEditorTestSupport.h"
+#include "core/AttributeLabels.h"
+#include "core/IAttributes.h"
+#include "core/UiTexts.h"
+#include "render/wx/WxText.h"
+#include "ui/colour/FloatColorSelectionTransientWindow.h"
+#include "ui/properties/IPropertyDialogs.h"
+#include "ui/properties/PropertyEdit.h"
+#include "ui/properties/PropertyRows.h"
+
+#include <gtest/gtest.h>
+#include <wx/propgrid/propgrid.h>
+
+#include <string>
+
+using kem::s32;
+using kem::u32;
+using kem::core::stringw;
+
+namespace
+{
+using editortest::settle;
+using editortest::settleUntil;
+
+// The main window's part, refreshing the grid from updateViews as the main
+// window does.
+class GridHost : public editortest::FakeEditorHost
+{
+public:
+    void updateViews(bool, bool, bool, bool) override
+    {
+        ++viewUpdates;
+        if (window)
+            window->refresh();
+    }
+    PropertyWindow* window = nullptr;
+};
+
+class FakePropertyDialogs : public IPropertyDialogs
+{
+public:
+    bool runAdvancedSettings(wxWindow*) override { return false; }
+    bool editCode(wxWindow*, stringw& code) override
+    {
+        code = codeTyped;
+        return true;
+    }
+    kem::core::array<stringw> chooseFiles(wxWindow*, const stringw& wildcard, const stringw&, bool several) override
+    {
+        lastWildcard = wildcard;
+        lastSeveral = several;
+        return files;
+    }
+    stringw codeTyped;
+    kem::core::array<stringw> files;
+    stringw lastWildcard;
+    bool lastSeveral = false;
+};
+
+class PropertyWindowFixture : public ::testing::Test
+{
+protected:
+    PropertyWindowFixture()
+    {
+        wxtest::ensureGui();
+        frame = new wxFrame(nullptr, wxID_ANY, "property window test");
+        frame->SetClientSize(320, 700);
+        window = new PropertyWindow(frame, 0, wxSize(320, 700), false, true, false, false);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(window, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        host.window = window;
+        settleUntil([this] { return frame->IsShownOnScreen(); });
+    }
+    ~PropertyWindowFixture() override
+    {
+        host.window = nullptr;
+        frame->Destroy();
+        settle();
+        host.clear();
+        kem::texts::clearPropertyLabels();
+        UndoManager::destroyInstance();
+    }
+
+    void select(WebHierarchicalElement* element)
+    {
+        host.setSelectedElement(element, true, true);
+        window->refresh();
+    }
+
+    // The row of the attribute of that name in the shown element's set.
+    wxPGProperty* rowOf(const char* name)
+    {
+        kem::RefPtr<kem::io::IAttributes> set = takePropertySnapshot(*host.getSelectedElement(), false);
+        const s32 index = set->findAttribute(name);
+        return index < 0 ? nullptr : window->getRow(static_cast<u32>(index));
+    }
+
+    editortest::SitePage site;
+    kem::render::WebRendererWxWidgetsGraphicsContext renderer;
+    ScopedRegistration<kem::render::WebRenderer> registeredRenderer{kem::render::globalRendererSlot, &renderer};
+    GridHost host;
+    ScopedRegistration<IEditorHost> registeredHost{editorHostSlot, &host};
+    FakePropertyDialogs dialogs;
+    ScopedRegistration<IPropertyDialogs> registeredDialogs{propertyDialogsSlot, &dialogs};
+    wxFrame* frame = nullptr;
+    PropertyWindow* window = nullptr;
+};
+
+TEST_F(PropertyWindowFixture, ThePageAndEveryElementClassGetOneRowPerAttributeOfARowKind)
+{
+    std::vector<WebHierarchicalElement*> shown{site.page};
+    for (ElementTypeCode code : {ElementType::TextNode, ElementType::Image, ElementType::Heading, ElementType::Shape,
+                                 ElementType::FlexibleShape, ElementType::ResponsiveContainer})
+    {
+        WebHierarchicalElement* made = createElementByType(code, site.page, nullptr);
+        ASSERT_NE(made, nullptr) << code;
+        made->drop();
+        shown.push_back(made);
+    }
+    for (WebHierarchicalElement* element : shown)
+    {
+        select(element);
+        kem::RefPtr<kem::io::IAttributes> set = takePropertySnapshot(*element, false);
+        const std::string type = kem::core::stringc(getElementTypeDisplayName(element->getType())).c_str();
+        ASSERT_EQ(window->getRowCount(), set->getAttributeCount()) << type;
+        u32 shownRows = 0;
+        for (u32 i = 0; i < set->getAttributeCount(); ++i)
+        {
+            const char* name = set->getAttributeName(static_cast<s32>(i));
+            const bool hasRow =
+                propertyRowKind(set->getAttributeType(static_cast<s32>(i)), name) != EPropertyRowKind::NoRow;
+            ASSERT_EQ(window->getRow(i) != nullptr, hasRow) << type << ": " << name;
+            if (hasRow)
+            {
+                EXPECT_EQ(kem::render::fromWx(window->getRow(i)->GetLabel()), stringw(name)) << type;
+                ++shownRows;
+            }
+        }
+        EXPECT_GT(shownRows, 3u) << type;
+        wxPGProperty* typeRow = window->GetGrid()->GetPropertyByName("Type");
+        ASSERT_NE(typeRow, nullptr) << type;
+        EXPECT_FALSE(typeRow->IsEnabled());
+    }
+
+    // Nothing selected: an empty grid, without the Type row.
+    select(nullptr);
+    EXPECT_EQ(window->getRowCount(), 0u);
+    EXPECT_EQ(window->GetGrid()->GetPropertyByName("Type"), nullptr);
+}
+
+TEST_F(PropertyWindowFixture, AColourChangedInTheGridIsOneUndoStepAndTheGridIsRebuiltAfterTheEvent)
+{
+    WebDocumentNode* box = site.box(10, 10, 80, 40, 0xFF102030);
+    select(box);
+    wxPGProperty* colour = rowOf("BackgroundColor");
+    ASSERT_NE(colour, nullptr);
+    const u32 rebuilt = window->getRebuildCount();
+
+    // ChangePropertyValue sends the grid's change event, as typing does.
+    ASSERT_TRUE(window->GetGrid()->ChangePropertyValue(colour, wxString("00FF7F")));
+    EXPECT_EQ(window->getRebuildCount(), rebuilt) << "rebuilt inside the change event";
+    EXPECT_TRUE(window->isRefreshPending());
+    EXPECT_EQ(host.viewUpdates, 1);
+    EXPECT_EQ(box->getBackgroundColor(), 0xFF00FF7Fu);
+    EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), 1u);
+
+    ASSERT_TRUE(settleUntil([this] { return !window->isRefreshPending(); }));
+    EXPECT_EQ(window->getRebuildCount(), rebuilt + 1) << "the requests of one event make one rebuild";
+    EXPECT_EQ(rowOf("BackgroundColor")->GetValueAsString(), "00FF7F");
+
+    UndoManager::get(true)->undo();
+    EXPECT_EQ(box->getBackgroundColor(), 0xFF102030u);
+}
+
+TEST_F(PropertyWindowFixture, AColourTextThatNamesNoColourKeepsTheOldColour)
+{
+    WebDocumentNode* box = site.box(10, 10, 80, 40, 0xFF102030);
+    select(box);
+    ASSERT_TRUE(window->GetGrid()->ChangePropertyValue(rowOf("BackgroundColor"), wxString("-1")));
+    ASSERT_TRUE(settleUntil([this] { return !window->isRefreshPending(); }));
+    EXPECT_EQ(box->getBackgroundColor(), 0xFF102030u);
+    EXPECT_FALSE(UndoManager::get(true)->canUndo());
+    EXPECT_EQ(rowOf("BackgroundColor")->GetValueAsString(), "102030");
+}
+
+TEST_F(PropertyWindowFixture, RowsShowTranslatedLabelsAndEditTheAttributeAtTheirPosition)
+{
+    // Two attributes under one label: only the row's position tells them
+    // apart.
+    kem::texts::setPropertyLabel("BackgroundColor", u"Farbe");
+    kem::texts::setPropertyLabel("BorderColor", u"Farbe");
+    WebDocumentNode* box = site.box(10, 10, 80, 40, 0xFF102030);
+    box->setBorderMode(WebDocumentNode::EBRD_SOLID, nullptr);
+    select(box);
+    wxPGProperty* border = rowOf("BorderColor");
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(rowOf("BackgroundColor")->GetLabel(), "Farbe");
+    EXPECT_EQ(border->GetLabel(), "Farbe");
+
+    ASSERT_TRUE(window->GetGrid()->ChangePropertyValue(border, wxString("0000FF")));
+    EXPECT_EQ(box->getBackgroundColor(), 0xFF102030u);
+    kem::RefPtr<kem::io::IAttributes> set = takePropertySnapshot(*box, false);
+    EXPECT_EQ(set->getColor("BorderColor"), 0xFF0000FFu);
+}
+
+TEST_F(PropertyWindowFixture, AFileChosenForABackgroundImageReachesEverySelectedElementInOneStep)
+{
+    std::vector<WebDocumentNode*> boxes;
+    for (int i = 0; i < 3; ++i)
+    {
+        boxes.push_back(site.box(10 + 100 * i, 10, 80, 40, 0xFF102030));
+        boxes.back()->setBackgroundMode(WebDocumentNode::EBM_IMAGE, nullptr);
+    }
+    select(boxes[0]);
+    for (WebDocumentNode* box : boxes)
+        host.addToSelection(box);
+    wxPGProperty* image = rowOf("BackgroundImage");
+    ASSERT_NE(image, nullptr);
+    dialogs.files.push_back(u"/pictures/sky.png");
+
+    window->editRowInDialog(image);
+    EXPECT_EQ(dialogs.lastWildcard, stringw(kem::texts::sImageFileLoadDialogExtensions));
+    EXPECT_FALSE(dialogs.lastSeveral);
+    for (WebDocumentNode* box : boxes)
+        EXPECT_EQ(takePropertySnapshot(*box, false)->getStringW("BackgroundImage"), stringw(u"/pictures/sky.png"));
+    EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), 1u);
+    UndoManager::get(true)->undo();
+    for (WebDocumentNode* box : boxes)
+        EXPECT_TRUE(takePropertySnapshot(*box, false)->getStringW("BackgroundImage").empty());
+}
+} // namespace
+
+namespace
+{
+TEST_F(PropertyWindowFixture, ColourPopupChangesFoldIntoOneStepAndTheClickThatClosedItDoesNotReopenIt)
+{
+    WebDocumentNode* box = site.box(10, 10, 80, 40, 0xFF102030);
+    select(box);
+    const s32 index = takePropertySnapshot(*box, false)->findAttribute("BackgroundColor");
+    // Both changes come within the second, whatever the machine's load.
+    UndoManager::get(true)->setClock([]() -> u32 { return 5000; });
+    window->openColourChooser(index);
+    FloatColorSelectionTransientWindow* popup = window->getColourPopup();
+    ASSERT_NE(popup, nullptr);
+    settle();
+    EXPECT_TRUE(popup->IsShown());
+
+    // As the pane reports them, each change with the one before.
+    window->onColorChanged({1.0f, 0.0f, 0.0f, 1.0f}, {0.0627f, 0.1255f, 0.1882f, 1.0f});
+    window->onColorChanged({0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(box->getBackgroundColor(), 0xFF0000FFu);
+    EXPECT_EQ(host.editorRepaints, 2) << "the canvas follows every change";
+    EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), 1u);
+
+    // The button's click arrives right after the dismissal it caused.
+    popup->Dismiss();
+    window->openColourChooser(index);
+    EXPECT_EQ(window->getColourPopup(), nullptr) << "reopened by the click that closed it";
+    ASSERT_TRUE(settleUntil([this] { return !window->isRefreshPending(); }));
+    EXPECT_EQ(rowOf("BackgroundColor")->GetValueAsString(), "0000FF");
+    window->openColourChooser(index);
+    EXPECT_NE(window->getColourPopup(), nullptr);
+
+    UndoManager::get(true)->undo();
+    EXPECT_EQ(box->getBackgroundColor(), 0xFF102030u);
+}
+} // namespace
