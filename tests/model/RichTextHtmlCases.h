@@ -294,7 +294,7 @@ inline std::vector<SHtmlCase> richTextHtmlCases()
          "\">Tom &amp; Jerry &lt;?php echo 1; ?&gt;</span>\n"
          "        </li>\n"
          "      </ul>\n"
-         "    <span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; \">&nbsp;</span>\n"
+         "<span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; \">&nbsp;</span>"
          "<span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; font-weight:bold; "
          "\"><a href=\"https://a.example/?a=1&amp;b=2\">link</a></span><span style=\"font-size:12pt; "
          "font-family:Arial, Helvetica, sans-serif; color:#000000; \">touching</span>    </div>\n"

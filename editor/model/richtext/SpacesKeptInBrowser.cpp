@@ -26,17 +26,9 @@ bool endsLine(char16_t c)
     return c == u'\n' || c == u'\x2029';
 }
 
-// The writer opens a new paragraph or list item between these two children,
-// so a line ends there.
 bool startsNewBlock(WebHierarchicalElement* before, WebHierarchicalElement* after)
 {
-    if (WebDocumentTextNode::getAlignmentFlags(before) != WebDocumentTextNode::getAlignmentFlags(after))
-        return true;
-    const WebTextSpan* first = asTextSpan(before);
-    const WebTextSpan* second = asTextSpan(after);
-    const s32 firstItem = first ? first->getListItemId() : -1;
-    const s32 secondItem = second ? second->getListItemId() : -1;
-    return firstItem != secondItem;
+    return !writtenOnOneLine(before, after);
 }
 
 // Runs and elements in the flow; floating elements, lists' and links' data
@@ -49,6 +41,17 @@ bool isOnLine(WebHierarchicalElement* child)
     return element && !element->isFloating();
 }
 } // namespace
+
+bool writtenOnOneLine(WebHierarchicalElement* before, WebHierarchicalElement* after)
+{
+    if (WebDocumentTextNode::getAlignmentFlags(before) != WebDocumentTextNode::getAlignmentFlags(after))
+        return false;
+    const WebTextSpan* first = asTextSpan(before);
+    const WebTextSpan* second = asTextSpan(after);
+    const s32 firstItem = first ? first->getListItemId() : -1;
+    const s32 secondItem = second ? second->getListItemId() : -1;
+    return firstItem == secondItem;
+}
 
 std::vector<bool> spacesKeptInBrowser(const WebTextSpan& span)
 {

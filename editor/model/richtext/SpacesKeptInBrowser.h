@@ -11,8 +11,14 @@
 
 #include <vector>
 
+class WebHierarchicalElement;
 class WebTextSpan;
 
 // One flag per UTF-16 unit of the span's text: true for a space to write as
 // a non-breaking space. All false when nothing needs one.
 std::vector<bool> spacesKeptInBrowser(const WebTextSpan& span);
+
+// True when the text element's writer puts the two children, `before` right
+// before `after`, in one paragraph or list item, so that the white space
+// between them lies on one line.
+bool writtenOnOneLine(WebHierarchicalElement* before, WebHierarchicalElement* after);

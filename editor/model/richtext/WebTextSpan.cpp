@@ -181,21 +181,28 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
     if (!write || !publisher)
         return;
 
-    // A line break between two runs that touch without an ordinary blank
-    // would put a blank between them in the browser; beside an ordinary one
-    // it collapses into it.
-    const WebTextSpan* previous = asTextSpan(getPreviousSibling());
-    const WebTextSpan* next = asTextSpan(getNextSibling());
+    // A line break between two runs that touch without a blank would put a
+    // blank between them in the browser. Beside an ordinary blank it
+    // collapses into it, but not beside a non-breaking one, unless the runs
+    // lie in two paragraphs or list items anyway.
+    WebTextSpan* previous = asTextSpan(getPreviousSibling());
+    WebTextSpan* next = asTextSpan(getNextSibling());
     const std::vector<bool> kept = spacesKeptInBrowser(*this);
-    const auto blankAtStart = [](const WebTextSpan& run, const std::vector<bool>& runKept)
-    { return startsWithSpace(run.Text) && !runKept.front(); };
-    const auto blankAtEnd = [](const WebTextSpan& run, const std::vector<bool>& runKept)
-    { return endsWithSpace(run.Text) && !runKept.back(); };
-    const bool touchesPrevious = previous && !previous->Text.empty() && !Text.empty() &&
-                                 !blankAtEnd(*previous, spacesKeptInBrowser(*previous)) &&
-                                 !blankAtStart(*this, kept);
-    const bool touchesNext = next && !next->Text.empty() && !Text.empty() &&
-                             !blankAtStart(*next, spacesKeptInBrowser(*next)) && !blankAtEnd(*this, kept);
+    const auto blankAtStart = [](const WebTextSpan& run, const std::vector<bool>& runKept, bool oneLine)
+    { return startsWithSpace(run.Text) && !(oneLine && runKept.front()); };
+    const auto blankAtEnd = [](const WebTextSpan& run, const std::vector<bool>& runKept, bool oneLine)
+    { return endsWithSpace(run.Text) && !(oneLine && runKept.back()); };
+    const auto touches = [this, &kept, &blankAtStart, &blankAtEnd](WebTextSpan& first, WebTextSpan& second)
+    {
+        if (first.Text.empty() || second.Text.empty())
+            return false;
+        const bool oneLine = writtenOnOneLine(&first, &second);
+        const std::vector<bool> firstKept = &first == this ? kept : spacesKeptInBrowser(first);
+        const std::vector<bool> secondKept = &second == this ? kept : spacesKeptInBrowser(second);
+        return !blankAtEnd(first, firstKept, oneLine) && !blankAtStart(second, secondKept, oneLine);
+    };
+    const bool touchesPrevious = previous && touches(*previous, *this);
+    const bool touchesNext = next && touches(*this, *next);
     const bool ownLine = allowsHTMLIndentation(publisher) && !noTag && !touchesPrevious && !touchesNext;
     if (ownLine)
         publisher->indent();
