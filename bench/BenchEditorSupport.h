@@ -77,6 +77,8 @@ public:
     void addToSelection(WebHierarchicalElement*) override {}
     WebHierarchicalElement* getFirstInSelectionList() override { return nullptr; }
     void clearSelectionList() override {}
+    // No insertion tool runs in a benchmark: a question is answered Cancel.
+    bool askFields(const char16_t*, std::span<SAskedField>) override { return false; }
 
     kem::RefPtr<WebDocument> project;
     kem::RefPtr<WebHierarchicalElement> selected;

@@ -3,6 +3,7 @@
 // a display bitmap; sigma is 0.4 x the box shadow's blur radius (0.5 x a text
 // shadow's blur). The goal is under 250 ms at any sigma in a Release build.
 
+#include "BenchSmoke.h"
 #include "render/BlurImage.h"
 #include "render/wx/WebImageWxWidgets.h"
 
@@ -49,13 +50,13 @@ void blurShadow(benchmark::State& state)
 BENCHMARK(blurShadow)
     ->ArgNames({"side", "sigma10"})
     ->Args({500, 200})
-    ->Args({4000, 4})
-    ->Args({4000, 10})
-    ->Args({4000, 20})
-    ->Args({4000, 50})
-    ->Args({4000, 200})
-    ->Args({4000, 1000})
-    ->Args({4000, 10000})
+    ->Args({benchsmoke::size(4000, 200), 4})
+    ->Args({benchsmoke::size(4000, 200), 10})
+    ->Args({benchsmoke::size(4000, 200), 20})
+    ->Args({benchsmoke::size(4000, 200), 50})
+    ->Args({benchsmoke::size(4000, 200), 200})
+    ->Args({benchsmoke::size(4000, 200), 1000})
+    ->Args({benchsmoke::size(4000, 200), 10000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

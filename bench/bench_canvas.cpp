@@ -1,10 +1,11 @@
 // The page editor's canvas with the application's renderer, in a shown
-// window: a relayout and full repaint of a page of 500 mixed elements drawn
-// offscreen (goal under 8.3 ms), a keystroke in a rich text of 2,000
-// characters edited inline up to the repainted canvas (goal under 8 ms), and
-// one wheel notch on a page 10,000 pixels high (the repaint should cover only
-// the strip that came into view; painted_px counts its pixels). Run under a
-// display (scripts/run-with-display).
+// window: a relayout and full repaint on the screen of a page of 500 mixed
+// elements (goal under 8.3 ms), each part also alone, and the repaint drawn
+// into a bitmap instead for scale; a keystroke in a rich text of 2,000
+// characters edited inline up to the canvas repainted on the screen (goal
+// under 8 ms); and one wheel notch on a page 10,000 pixels high (the repaint
+// should cover only the strip that came into view; painted_px counts its
+// pixels). Run under a display (scripts/run-with-display).
 
 #include "elements/ElementClasses.h"
 #include "elements/WebDocumentShapeNode.h"
@@ -202,15 +203,47 @@ enum EParts
     Relayout = 1,
     Repaint = 2,
     Both = Relayout | Repaint,
+    // The repaint drawn into a bitmap of the canvas's size instead of the
+    // window: what the screen adds is the difference.
+    IntoBitmap = 4,
 };
 
-// The relayout and a full repaint into a bitmap of the canvas's size.
-void relayoutAndPaint(WebDocumentEditor& canvas, wxDC& dc, int parts = Both)
+// Counts the paints the canvas gets from the toolkit while it lives.
+class PaintCounter
+{
+public:
+    explicit PaintCounter(WebDocumentEditor& canvas) : canvas(canvas)
+    {
+        canvas.Bind(wxEVT_PAINT, &PaintCounter::onPaint, this);
+    }
+    ~PaintCounter() { canvas.Unbind(wxEVT_PAINT, &PaintCounter::onPaint, this); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+
+    int paints = 0;
+
+private:
+    void onPaint(wxPaintEvent& event)
+    {
+        ++paints;
+        event.Skip();
+    }
+    WebDocumentEditor& canvas;
+};
+
+// The relayout, and the whole canvas repainted on the screen as a change
+// repaints it: marked out of date, then painted by the toolkit at once.
+// False when the toolkit did not paint.
+bool relayoutAndPaint(WebDocumentEditor& canvas, const PaintCounter& counter, int parts = Both)
 {
     if (parts & Relayout)
         canvas.relayoutPage();
-    if (parts & Repaint)
-        canvas.paintTo(dc, wxRect(canvas.GetClientSize()));
+    if (!(parts & Repaint))
+        return true;
+    const int before = counter.paints;
+    canvas.Refresh(false);
+    canvas.Update();
+    return counter.paints != before;
 }
 
 void relayoutAndRepaint(benchmark::State& state)
@@ -224,12 +257,21 @@ void relayoutAndRepaint(benchmark::State& state)
     shown.fillWithMixedElements(4500);
     shown.show();
     WebDocumentEditor& canvas = *shown.canvas();
+    PaintCounter counter(canvas);
+    relayoutAndPaint(canvas, counter);
+    const int parts = static_cast<int>(state.range(0));
     wxBitmap pixels(canvas.GetClientSize(), 24);
     wxMemoryDC dc(pixels);
-    relayoutAndPaint(canvas, dc);
-    const int parts = static_cast<int>(state.range(0));
     for (auto _ : state)
-        relayoutAndPaint(canvas, dc, parts);
+    {
+        if (parts == IntoBitmap)
+            canvas.paintTo(dc, wxRect(canvas.GetClientSize()));
+        else if (!relayoutAndPaint(canvas, counter, parts))
+        {
+            state.SkipWithError("the canvas was not painted at once");
+            return;
+        }
+    }
     state.counters["elements"] = static_cast<double>(shown.page->getChildren().size());
     state.counters["canvas_px"] = canvas.GetClientSize().x * canvas.GetClientSize().y;
 }
@@ -260,15 +302,18 @@ void keystrokeInInlineText(benchmark::State& state)
     shown.host.setSelectedElement(text, true, false);
     canvas.setTextEditingElement(text);
     canvas.syncWithSelection();
-    wxBitmap pixels(canvas.GetClientSize(), 24);
-    wxMemoryDC dc(pixels);
-    relayoutAndPaint(canvas, dc);
+    PaintCounter counter(canvas);
+    relayoutAndPaint(canvas, counter);
     s32 position = 1000;
     for (auto _ : state)
     {
         text->setSelection(position, position + 1);
         text->typeCharacter(position % 2 ? u'x' : u'y', false, UndoManager::get(true));
-        relayoutAndPaint(canvas, dc);
+        if (!relayoutAndPaint(canvas, counter))
+        {
+            state.SkipWithError("the canvas was not painted at once");
+            return;
+        }
         position = position < 1900 ? position + 1 : 1000;
     }
     state.counters["characters"] = text->getTextLength();
@@ -291,13 +336,7 @@ void wheelNotch(benchmark::State& state)
     wheel.m_wheelRotation = -120;
     wheel.m_wheelDelta = 120;
     wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
-    int paints = 0;
-    canvas.Bind(wxEVT_PAINT,
-                [&paints](wxPaintEvent& event)
-                {
-                    ++paints;
-                    event.Skip();
-                });
+    PaintCounter counter(canvas);
     const s32 bottom = shown.page->getContentBounds().y2 - canvas.GetClientSize().y;
     double paintedPixels = 0;
     for (auto _ : state)
@@ -309,10 +348,10 @@ void wheelNotch(benchmark::State& state)
             canvas.Update();
             state.ResumeTiming();
         }
-        const int before = paints;
+        const int before = counter.paints;
         canvas.GetEventHandler()->ProcessEvent(wheel);
         canvas.Update();
-        if (paints == before)
+        if (counter.paints == before)
         {
             state.SkipWithError("the canvas was not painted at once");
             return;
@@ -326,8 +365,15 @@ void wheelNotch(benchmark::State& state)
 }
 } // namespace
 
-// parts: 3 both (the goal's measure), 1 the relayout alone, 2 the repaint alone.
-BENCHMARK(relayoutAndRepaint)->ArgName("parts")->Arg(Both)->Arg(Relayout)->Arg(Repaint)->Unit(benchmark::kMillisecond);
+// parts: 3 both (the goal's measure), 1 the relayout alone, 2 the repaint
+// alone, 4 the repaint into a bitmap.
+BENCHMARK(relayoutAndRepaint)
+    ->ArgName("parts")
+    ->Arg(Both)
+    ->Arg(Relayout)
+    ->Arg(Repaint)
+    ->Arg(IntoBitmap)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeInInlineText)->ArgName("busy_page")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(wheelNotch)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // structure (goal under 50 ms). Run under a display
 // (scripts/run-with-display).
 
+#include "BenchSmoke.h"
 #include "elements/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
@@ -21,7 +22,7 @@
 
 namespace
 {
-constexpr int folderCount = 50;
+const int folderCount = benchsmoke::size(50, 5);
 constexpr int pagesPerFolder = 20;
 
 void BM_RebuildSiteTree(benchmark::State& state)

@@ -1,3 +1,4 @@
+#include "BenchSmoke.h"
 #include "core/MD5.h"
 
 #include <benchmark/benchmark.h>
@@ -10,7 +11,7 @@ using kem::u8;
 
 namespace
 {
-constexpr size_t messageSize = 100 * 1000 * 1000;
+const size_t messageSize = benchsmoke::size(100 * 1000 * 1000, 1000 * 1000);
 
 const std::vector<u8>& message()
 {

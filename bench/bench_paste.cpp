@@ -3,6 +3,7 @@
 // 100 ms): each pasted element takes a new Id that no element of the project
 // carries.
 
+#include "BenchSmoke.h"
 #include "app/ElementClipboard.h"
 #include "elements/ElementClasses.h"
 #include "model/element/WebDocumentNode.h"
@@ -17,8 +18,8 @@
 
 namespace
 {
-constexpr int pageCount = 10000;
-constexpr int pastedCount = 1000;
+const int pageCount = benchsmoke::size(10000, 100);
+const int pastedCount = benchsmoke::size(1000, 10);
 
 void BM_PasteThousandElementsIntoTenThousandPages(benchmark::State& state)
 {

@@ -1,19 +1,51 @@
+// Saving and opening a project of about 110 MB (1,000 pages of a picture
+// and 19 texts, the pictures 100 PNG files of 900 KB embedded) with the
+// program's own element classes and the renderer its main window makes,
+// each against the raw file operation on the same bytes, timed by turns in
+// the same iterations so a busy machine slows both alike:
+//
+// Save: the project written with its pictures embedded, against one write
+// of the same bytes synced to the disk, as the save syncs (counter
+// of_raw_write: the raw write's time over the save's, median; 1 would be as
+// fast as the disk allows).
+//
+// Load: opening the file as the program does. The program reads every
+// picture the file embeds when it opens it: a picture this machine has
+// (the author's) is looked up and its header read; one it lacks (another
+// machine) is copied out of the file into the per-user data folder. The
+// pixels are decoded only when a page showing the picture is drawn (a
+// project of many pages opens without decoding them), so opening does not
+// decode them; loadProject/every_picture_decoded adds that decoding for scale, as a
+// user who then views every page pays it. Counter of_raw_read: the raw
+// read's time over the load's, median.
+//
+// Needs a display (the toolkit's renderer): scripts/run-with-display.
+
+#include "BenchEditorSupport.h"
+#include "BenchPictures.h"
+#include "BenchSmoke.h"
 #include "core/kemString.h"
+#include "core/kemUtf.h"
+#include "elements/WebDocumentImageNode.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextSpan.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
-#include "support/RecordingRenderer.h"
+#include "model/tree/UndoManager.h"
+#include "render/WebImage.h"
+#include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "support/ScopedRegistration.h"
-#include "support/model/StoredAttributesElement.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -22,30 +54,43 @@ using kem::s32;
 using kem::u32;
 using kem::core::stringw;
 
-// Saving and loading a project of about 130 MB (1,000 pages with 20
-// elements each, 100 embedded pictures of 900 KB) against reading and
-// writing the same bytes raw. The pages and texts are the program's own page
-// and text classes, which read and write all of their many attributes; the
-// pictures are held by a stand-in, as there is no picture class yet. The
-// headline is BM_ProjectFile_Load against BM_Raw_Read of the same file.
-// Run from a Release build.
 namespace
 {
-constexpr int pageCount = 1000;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const int pageCount = benchsmoke::size(1000, 10);
 constexpr int elementsPerPage = 20;
-constexpr int imageCount = 100;
-constexpr int imageSize = 900 * 1000;
+const int pictureCount = benchsmoke::size(100, 2);
+const int iterations = benchsmoke::count(5);
 
 stringw wide(const std::string& text)
 {
-    return stringw(text.c_str());
+    return kem::core::utf8ToWide(text.c_str());
 }
 
-// The model's own classes for every element type but the picture.
-std::vector<ElementTypeCode> standInTypes()
+double secondsSince(Clock::time_point start)
 {
-    return {ElementType::Image};
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The renderer the main window makes, registered as the program registers
+// it; a fresh one is a program that has loaded no picture yet.
+class ProgramRenderer
+{
+public:
+    kem::render::WebRendererWxWidgetsGraphicsContext Renderer;
+    ScopedRegistration<kem::render::WebRenderer> Registered{kem::render::globalRendererSlot, &Renderer};
+};
 
 class Project
 {
@@ -54,36 +99,33 @@ public:
     {
         char pattern[] = "/tmp/qf-bench-XXXXXX";
         Folder = ::mkdtemp(pattern);
+        // The pictures a load copies out go below the per-user data folder.
         ::setenv("XDG_DATA_HOME", (Folder + "/data").c_str(), 1);
-        std::filesystem::create_directories(Folder + "/images");
-        u32 x = 1;
-        std::vector<char> bytes(imageSize);
-        for (int i = 0; i < imageCount; ++i)
-        {
-            for (char& b : bytes)
-            {
-                x = x * 1664525u + 1013904223u;
-                b = static_cast<char>(x >> 24);
-            }
-            std::ofstream(imagePath(i), std::ios::binary).write(bytes.data(), imageSize);
-        }
+        if (!benchsupport::startGui())
+            return;
+        if (!benchpictures::writeNoisePictures(Folder + "/pictures", pictureCount,
+                                               [this](int i) { return picturePath(i); }))
+            return;
 
+        ProgramRenderer renderer;
         Document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
         WebHierarchicalElement* folder = nullptr;
         for (int p = 0; p < pageCount; ++p)
         {
             if (p % 100 == 0)
                 folder = Document->addFolder(nullptr, nullptr);
-            // Made directly and filled while detached: the unique names of
-            // addPage and the Id checks against the whole project are not
-            // what is measured.
+            // Made and filled while detached: the unique names of addPage
+            // and the Id checks against the whole project are not what is
+            // measured.
             auto page = kem::RefPtr<WebHierarchicalElement>::adopt(
                 createElementByType(p % 2 == 0 ? ElementType::ResponsivePage : ElementType::Page, nullptr, nullptr));
             page->setName(wide("page" + std::to_string(p) + ".html"));
-            auto* picture = new StoredAttributesElement(ElementType::Image, page.get(), nullptr);
-            picture->stored().addRect("Rect", {0, 0, 200, 40});
-            picture->stored().addStringW("ImageFile", wide(imagePath(p % imageCount)).c_str());
+            auto* picture = static_cast<WebDocumentImageNode*>(createElementByType(ElementType::Image, page.get(), nullptr));
             picture->drop();
+            picture->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
+            picture->setPosition(20, 20, nullptr);
+            picture->setSize(200, 150, nullptr);
+            picture->setImageNameWithUndo(wide(picturePath(p % pictureCount)), nullptr);
             for (int e = 1; e < elementsPerPage; ++e)
             {
                 auto* text = new WebDocumentTextNode(page.get());
@@ -98,28 +140,66 @@ public:
             folder->addChild(page.get(), nullptr);
         }
         Path = Folder + "/site.qfdd";
-        Document->saveAs(wide(Path), ProjectFile::ESF_EMBED_FILES);
-        FileSize = static_cast<s32>(std::filesystem::file_size(Path));
-        // The same project without the pictures' bytes: what a load that
-        // leaves the pictures in the file parses.
-        const std::string elementsOnly = Folder + "/elements-only.qfdd";
-        Document->saveAs(wide(elementsOnly), 0);
-        ElementBytes = static_cast<s32>(std::filesystem::file_size(elementsOnly));
-        std::filesystem::remove(elementsOnly);
+        if (!Document->saveAs(wide(Path), ProjectFile::ESF_EMBED_FILES))
+        {
+            Path.clear();
+            return;
+        }
+        FileSize = static_cast<s32>(fs::file_size(Path));
+        Bytes.resize(static_cast<std::size_t>(FileSize));
+        std::ifstream(Path, std::ios::binary).read(Bytes.data(), FileSize);
     }
-    ~Project() { std::filesystem::remove_all(Folder); }
+    ~Project()
+    {
+        Document.reset();
+        UndoManager::destroyInstance();
+        fs::remove_all(Folder);
+    }
 
-    std::string imagePath(int i) const { return Folder + "/images/picture" + std::to_string(i) + ".png"; }
-    // Pictures that are gone are extracted from the project on loading, as
+    std::string picturePath(int i) const { return Folder + "/pictures/picture" + std::to_string(i) + ".png"; }
+    // Pictures that are gone are copied out of the project on loading, as
     // on a machine other than the author's.
-    void hidePictures() { std::filesystem::rename(Folder + "/images", Folder + "/images-away"); }
-    void showPictures() { std::filesystem::rename(Folder + "/images-away", Folder + "/images"); }
+    void hidePictures() { fs::rename(Folder + "/pictures", Folder + "/pictures-away"); }
+    void showPictures() { fs::rename(Folder + "/pictures-away", Folder + "/pictures"); }
+    // What earlier loads copied out, so that every load copies them again.
+    void removeExtractedPictures() { fs::remove_all(Folder + "/data"); }
 
-    ScopedStoredElementTypes Types{standInTypes()};
+    // The project's bytes written at once and synced, as the save syncs.
+    double secondsToWriteRaw() const
+    {
+        const std::string path = Folder + "/raw.bin";
+        const Clock::time_point start = Clock::now();
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file)
+            return 0;
+        std::fwrite(Bytes.data(), 1, Bytes.size(), file);
+        std::fflush(file);
+        ::fsync(::fileno(file));
+        std::fclose(file);
+        return secondsSince(start);
+    }
+
+    // The project file read into memory in 1 MiB pieces.
+    double secondsToReadRaw() const
+    {
+        std::vector<char> buffer(1 << 20);
+        const Clock::time_point start = Clock::now();
+        std::FILE* file = std::fopen(Path.c_str(), "rb");
+        if (!file)
+            return 0;
+        std::size_t total = 0;
+        while (const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file))
+            total += got;
+        std::fclose(file);
+        benchmark::DoNotOptimize(total);
+        return secondsSince(start);
+    }
+
     std::string Folder;
+    // Empty when the project could not be made.
     std::string Path;
     s32 FileSize = 0;
-    s32 ElementBytes = 0;
+    std::vector<char> Bytes;
     kem::RefPtr<WebDocument> Document;
 };
 
@@ -129,106 +209,147 @@ Project& project()
     return instance;
 }
 
-void setBytes(benchmark::State& state)
+bool projectMade(benchmark::State& state)
+{
+    if (project().Path.empty())
+    {
+        state.SkipWithError("the project could not be made (no display?)");
+        return false;
+    }
+    return true;
+}
+
+void setSizeCounters(benchmark::State& state, const std::vector<double>& ownSeconds,
+                     const std::vector<double>& rawSeconds, const char* ratioName)
 {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * project().FileSize);
     state.counters["MB"] = project().FileSize / 1e6;
-}
-
-// A load that leaves the pictures in the file skips most of its bytes: its
-// speed over the bytes of the elements is stated beside the file's.
-void setElementBytes(benchmark::State& state)
-{
-    setBytes(state);
-    state.counters["element_bytes_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * project().ElementBytes,
-                           benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ownSeconds.size() && i < rawSeconds.size(); ++i)
+        if (ownSeconds[i] > 0)
+            ratios.push_back(rawSeconds[i] / ownSeconds[i]);
+    state.counters[ratioName] = median(ratios);
+    state.counters["median_ms"] = median(ownSeconds) * 1000;
+    state.counters["raw_median_ms"] = median(rawSeconds) * 1000;
 }
 
 void BM_ProjectFile_Save(benchmark::State& state)
 {
+    if (!projectMade(state))
+        return;
     Project& p = project();
+    ProgramRenderer renderer;
     const stringw path = wide(p.Folder + "/saved.qfdd");
+    std::vector<double> saves;
+    std::vector<double> raws;
     for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
         if (!p.Document->saveAs(path, ProjectFile::ESF_EMBED_FILES))
+        {
             state.SkipWithError("save failed");
-    setBytes(state);
-}
-BENCHMARK(BM_ProjectFile_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same bytes written with one call and synced, as the save syncs.
-void BM_Raw_Write(benchmark::State& state)
-{
-    Project& p = project();
-    std::vector<char> bytes(static_cast<std::size_t>(p.FileSize));
-    std::ifstream(p.Path, std::ios::binary).read(bytes.data(), p.FileSize);
-    const std::string path = p.Folder + "/raw.bin";
-    for (auto _ : state)
-    {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fflush(file);
-        ::fsync(::fileno(file));
-        std::fclose(file);
+            break;
+        }
+        saves.push_back(secondsSince(start));
+        state.SetIterationTime(saves.back());
+        raws.push_back(p.secondsToWriteRaw());
+        if (static_cast<s32>(fs::file_size(p.Folder + "/saved.qfdd")) != p.FileSize)
+            state.SkipWithError("the saved file differs in size from the project's");
     }
-    setBytes(state);
+    setSizeCounters(state, saves, raws, "of_raw_write");
 }
-BENCHMARK(BM_Raw_Write)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjectFile_Save)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterations);
 
-// Each timed run loads the project into a new document. Taking the project
-// apart again is not loading it: measured apart (BM_ProjectFile_DropLoaded).
-void timeLoads(benchmark::State& state, const std::string& path)
+enum class EPictures
 {
-    for (auto _ : state)
+    OnThisMachine,
+    CopiedOut,
+    Decoded,
+};
+
+// The pictures the loaded project's image elements hold; decode: their
+// pixels read, as drawing them reads them.
+int picturesHeld(WebHierarchicalElement& element, bool decode)
+{
+    int held = 0;
+    if (auto* picture = dynamic_cast<WebDocumentImageNode*>(&element); picture && picture->getImage())
     {
-        auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
-        if (document->loadFromFile(wide(path)) != ProjectFile::ELR_LOADED)
-            state.SkipWithError("load failed");
-        state.PauseTiming();
-        // What was loaded, so that a load that built less is seen.
-        state.counters["texts"] = document->countOfTypeRecursive(ElementType::TextNode, false);
-        document.reset();
-        state.ResumeTiming();
+        ++held;
+        if (decode)
+        {
+            u32 argb = 0;
+            picture->getImage()->getPixel(0, 0, argb);
+            benchmark::DoNotOptimize(argb);
+        }
     }
+    for (WebHierarchicalElement* child : element.getChildren())
+        held += picturesHeld(*child, decode);
+    return held;
 }
 
-void loadProject(benchmark::State& state, bool extract)
+// Each timed run opens the project into a new document with a fresh
+// renderer, as a program just started does. Taking the project apart
+// again is not opening it and is left out.
+void loadProject(benchmark::State& state, EPictures pictures)
 {
+    if (!projectMade(state))
+        return;
     Project& p = project();
-    kem::test::RecordingRenderer renderer;
-    ScopedRegistration registered(kem::render::globalRendererSlot, extract ? &renderer : nullptr);
-    if (extract)
+    if (pictures == EPictures::CopiedOut)
         p.hidePictures();
-    timeLoads(state, p.Path);
-    if (extract)
+    std::vector<double> loads;
+    std::vector<double> raws;
+    for (auto _ : state)
     {
-        p.showPictures();
-        setBytes(state);
+        p.removeExtractedPictures();
+        {
+            auto renderer = std::make_unique<ProgramRenderer>();
+            auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+            const Clock::time_point start = Clock::now();
+            const bool loaded = document->loadFromFile(wide(p.Path)) == ProjectFile::ELR_LOADED;
+            const int held = picturesHeld(*document, pictures == EPictures::Decoded);
+            loads.push_back(secondsSince(start));
+            state.SetIterationTime(loads.back());
+            if (!loaded)
+                state.SkipWithError("load failed");
+            // What was loaded, so that a load that built less is seen.
+            else if (held != pageCount)
+                state.SkipWithError("not every picture was found");
+            state.counters["texts"] = document->countOfTypeRecursive(ElementType::TextNode, false);
+            document.reset();
+            UndoManager::destroyInstance();
+        }
+        raws.push_back(p.secondsToReadRaw());
     }
-    else
-        setElementBytes(state);
+    if (pictures == EPictures::CopiedOut)
+        p.showPictures();
+    setSizeCounters(state, loads, raws, "of_raw_read");
 }
 
-// The headline: the elements only (no renderer: the pictures stay in the
-// file), made of the page and text classes.
-void BM_ProjectFile_Load(benchmark::State& state)
-{
-    loadProject(state, false);
-}
-BENCHMARK(BM_ProjectFile_Load)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The elements and every picture copied out into the per-user data folder.
-void BM_ProjectFile_LoadExtractingPictures(benchmark::State& state)
-{
-    loadProject(state, true);
-}
-BENCHMARK(BM_ProjectFile_LoadExtractingPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
+// On the author's machine every picture is found where it was; on another
+// one every picture is copied out of the project file; the author's load
+// with every picture decoded shows what viewing every page adds, for scale.
+BENCHMARK_CAPTURE(loadProject, pictures_on_this_machine, EPictures::OnThisMachine)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(iterations);
+BENCHMARK_CAPTURE(loadProject, pictures_copied_out, EPictures::CopiedOut)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(iterations);
+BENCHMARK_CAPTURE(loadProject, every_picture_decoded, EPictures::Decoded)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(iterations);
 
 // Dropping a loaded project (as opening another one does): what the load
 // cases leave out of their time.
 void BM_ProjectFile_DropLoaded(benchmark::State& state)
 {
+    if (!projectMade(state))
+        return;
     Project& p = project();
+    ProgramRenderer renderer;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -238,27 +359,10 @@ void BM_ProjectFile_DropLoaded(benchmark::State& state)
         state.ResumeTiming();
         document.reset();
     }
-    setBytes(state);
+    UndoManager::destroyInstance();
+    state.counters["MB"] = p.FileSize / 1e6;
 }
-BENCHMARK(BM_ProjectFile_DropLoaded)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The file read into memory in 1 MiB pieces.
-void BM_Raw_Read(benchmark::State& state)
-{
-    Project& p = project();
-    std::vector<char> buffer(1 << 20);
-    for (auto _ : state)
-    {
-        std::FILE* file = std::fopen(p.Path.c_str(), "rb");
-        std::size_t total = 0;
-        while (const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file))
-            total += got;
-        std::fclose(file);
-        benchmark::DoNotOptimize(total);
-    }
-    setBytes(state);
-}
-BENCHMARK(BM_Raw_Read)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjectFile_DropLoaded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations);
 } // namespace
 
 BENCHMARK_MAIN();

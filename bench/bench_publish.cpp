@@ -1,13 +1,19 @@
-// Publishing a generated project of 1,000 pages in 20 folders, 30 text
-// elements a page (every fifth links to the next page), into a temporary
-// folder with real font metrics: the first time (every text measured anew)
-// and again (measurements kept on the texts). Beside it, for scale, copying
-// the published site with `cp -r` and Hugo (Debian's package) building 1,000
-// comparable Markdown pages with the same text and links, on all cores and
-// on one. Each reports pages per second. Run under a virtual display
-// (xvfb-run -a); the Hugo cases are skipped without /usr/bin/hugo. With
-// QF_BENCH_KEEP_SITE set, the first publish is copied to that folder.
+// Publishing a generated project of 1,000 (and 5,000) pages in folders of
+// 50, 30 text elements a page (every fifth links to the next page), with the
+// renderer the main window makes (the graphics-context one) and real font
+// metrics: a first publish into an empty folder (every text measured anew,
+// by a renderer that has measured nothing yet) and, apart, a publish over
+// the previous output with the same renderer (measurements kept on the
+// texts, every file replaced). Each reports pages per second and the
+// milliseconds per page, whose growth from 1,000 to 5,000 pages shows what
+// does not scale. Beside them, for scale, copying the published site with
+// `cp -r`, and Hugo (Debian's package) building the same 1,000 pages, each
+// of the size of ours (our published body as its content), on all cores and
+// on one. Run under a display (scripts/run-with-display); the Hugo cases are
+// skipped without /usr/bin/hugo. With QF_BENCH_KEEP_SITE set, the first
+// publish of 1,000 pages is copied to that folder.
 
+#include "BenchSmoke.h"
 #include "core/IAttributes.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
@@ -18,7 +24,7 @@
 #include "model/tree/ElementFactory.h"
 #include "model/tree/SAttributeOptions.h"
 #include "publish/WebSitePublishingRun.h"
-#include "render/wx/WebRendererWxWidgets.h"
+#include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "support/ScopedRegistration.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +35,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -39,9 +47,10 @@ using kem::core::stringw;
 
 namespace
 {
-constexpr int Folders = 20;
-constexpr int PagesPerFolder = 50;
-constexpr int Pages = Folders * PagesPerFolder;
+const int PagesPerFolder = benchsmoke::size(50, 5);
+// The project of most runs, and the large one for the cost per page.
+const int Pages = benchsmoke::size(1000, 10);
+const int ManyPages = benchsmoke::size(5000, 20);
 constexpr int ElementsPerPage = 30;
 const char* const hugoPath = "/usr/bin/hugo";
 
@@ -115,27 +124,31 @@ void linkAll(WebDocumentTextNode& text, const WebHierarchicalElement& target)
     link->drop();
 }
 
-// The first page of the project, the one the editor shows; kept when the
-// project is made, as the editor has it at hand.
-Diagram* firstPageMade = nullptr;
+// A project of pages in folders of 50, each page 30 positioned text
+// elements; every fifth element links to the next page. The first page is
+// the one the editor shows, kept as the editor has it at hand.
+struct SProject
+{
+    kem::RefPtr<WebDocument> site;
+    Diagram* firstPage = nullptr;
+};
 
-// The project: 20 folders of 50 pages, each page 30 positioned text
-// elements; every fifth element links to the next page.
-kem::RefPtr<WebDocument> makeProject()
+SProject makeProject(int pageCount)
 {
     registerModelElementTypes();
     // Random Ids without a search of the tree for each new element; a clash
-    // among the 65,000 elements could only touch a link between two of the
-    // 1,000 pages, and is as unlikely as one in millions.
+    // among the 150,000 elements could only touch a link between two of the
+    // pages, and is as unlikely as one in millions.
     const WebHierarchicalElement::ScopedDeferredIdCheck quickIds;
-    auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    SProject made;
+    made.site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
     std::vector<Diagram*> pages;
-    for (int f = 0; f < Folders; ++f)
+    for (int f = 0; f * PagesPerFolder < pageCount; ++f)
     {
-        auto* folder = new WebFolder(project.get());
+        auto* folder = new WebFolder(made.site.get());
         folder->setName(stringw(("section" + std::to_string(f)).c_str()));
         folder->drop();
-        for (int p = 0; p < PagesPerFolder; ++p)
+        for (int p = 0; p < PagesPerFolder && f * PagesPerFolder + p < pageCount; ++p)
         {
             auto* page = new Diagram(folder);
             page->setName(stringw(("page" + std::to_string(p) + ".html").c_str()));
@@ -154,112 +167,101 @@ kem::RefPtr<WebDocument> makeProject()
             if (e % 5 == 0)
                 linkAll(*text, *pages[(p + 1) % pages.size()]);
         }
-    firstPageMade = pages.front();
-    return project;
+    made.firstPage = pages.front();
+    return made;
 }
 
-WebDocument& project()
+// Made once per size, kept for the process.
+const SProject& project(int pageCount)
 {
-    static kem::RefPtr<WebDocument> made = makeProject();
-    return *made;
+    static std::map<int, SProject> made;
+    auto found = made.find(pageCount);
+    if (found == made.end())
+        found = made.emplace(pageCount, makeProject(pageCount)).first;
+    return found->second;
 }
 
-Diagram* firstPage()
+// Publishes the project of pageCount pages into folder with the renderer
+// registered; false unless every page was written.
+bool publishInto(int pageCount, const std::string& folder)
 {
-    project();
-    return firstPageMade;
-}
-
-// Publishes the project into folder; the number of pages written.
-int publishInto(const std::string& folder)
-{
+    const SProject& made = project(pageCount);
     auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
-        new WebSitePublishingRun(&project(), stringw(folder.c_str()).c_str(), firstPage(), false, false, nullptr));
+        new WebSitePublishingRun(made.site.get(), stringw(folder.c_str()).c_str(), made.firstPage, false, false, nullptr));
     run->setUseExternalCss(true);
     run->publish();
-    return run->getReport().pagesWritten;
+    return run->getReport().pagesWritten == pageCount;
 }
 
-// Publishes with one renderer, each into a new folder (the folders go after
-// the runs). With a first publish outside the timed runs, every timed one
-// uses what the texts kept.
-void publishWithOneRenderer(benchmark::State& state, bool publishedBefore)
+using ProgramRenderer = kem::render::WebRendererWxWidgetsGraphicsContext;
+
+void setPageCounters(benchmark::State& state, int pageCount)
+{
+    state.counters["pages"] = pageCount;
+    state.counters["pages_per_second"] = benchmark::Counter(pageCount, benchmark::Counter::kIsIterationInvariantRate);
+    // Shown in SI units: 2.5m is 2.5 ms.
+    state.counters["seconds_per_page"] = benchmark::Counter(
+        pageCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The first publish after the project was opened, into an empty folder:
+// each run with a renderer that has measured none of the texts yet, as each
+// text keeps what its renderer measured.
+void publishFirstTime(benchmark::State& state)
 {
     if (!startGui())
     {
         state.SkipWithError("no display");
         return;
     }
-    kem::render::WebRendererWxWidgets renderer;
-    ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
-    project();
-    std::vector<std::unique_ptr<ScratchFolder>> outputs;
-    if (publishedBefore)
-    {
-        outputs.push_back(std::make_unique<ScratchFolder>());
-        if (publishInto(outputs.back()->path("site")) != Pages)
-            state.SkipWithError("not every page was written");
-    }
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        outputs.push_back(std::make_unique<ScratchFolder>());
-        state.ResumeTiming();
-        if (publishInto(outputs.back()->path("site")) != Pages)
-            state.SkipWithError("not every page was written");
-    }
-    state.counters["pages_per_second"] = benchmark::Counter(Pages, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-// Five publishes with one renderer: the first measures every text, the
-// later ones use what the texts kept.
-void publishSite(benchmark::State& state)
-{
-    publishWithOneRenderer(state, false);
-}
-
-// Publishing again after a first publish, nothing changed: every text keeps
-// what was measured the first time.
-void publishSiteAgain(benchmark::State& state)
-{
-    publishWithOneRenderer(state, true);
-}
-
-// The first publish after the project was opened: a renderer that has
-// measured none of the texts yet, as each text keeps what its renderer
-// measured.
-void publishSiteFirstTime(benchmark::State& state)
-{
-    if (!startGui())
-    {
-        state.SkipWithError("no display");
-        return;
-    }
-    project();
+    const int pageCount = static_cast<int>(state.range(0));
+    project(pageCount);
     std::vector<std::unique_ptr<ScratchFolder>> outputs;
     for (auto _ : state)
     {
         state.PauseTiming();
         outputs.push_back(std::make_unique<ScratchFolder>());
         {
-            kem::render::WebRendererWxWidgets renderer;
+            ProgramRenderer renderer;
             ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
             state.ResumeTiming();
-            if (publishInto(outputs.back()->path("site")) != Pages)
+            if (!publishInto(pageCount, outputs.back()->path("site")))
                 state.SkipWithError("not every page was written");
             state.PauseTiming();
         }
         state.ResumeTiming();
     }
     // Kept for comparing the bytes published by two builds (diff -r).
-    if (const char* keep = std::getenv("QF_BENCH_KEEP_SITE"); keep && !outputs.empty())
+    if (const char* keep = std::getenv("QF_BENCH_KEEP_SITE"); keep && !outputs.empty() && pageCount == Pages)
     {
         std::error_code failed;
         std::filesystem::copy(outputs.front()->path("site"), keep, std::filesystem::copy_options::recursive, failed);
         if (failed)
             state.SkipWithError("the published site could not be kept");
     }
-    state.counters["pages_per_second"] = benchmark::Counter(Pages, benchmark::Counter::kIsIterationInvariantRate);
+    setPageCounters(state, pageCount);
+}
+
+// Publishing again over the previous output, nothing changed: the same
+// renderer, every text keeping what was measured the first time (untimed),
+// every file replaced.
+void publishOverPrevious(benchmark::State& state)
+{
+    if (!startGui())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int pageCount = static_cast<int>(state.range(0));
+    ProgramRenderer renderer;
+    ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
+    ScratchFolder output;
+    if (!publishInto(pageCount, output.path("site")))
+        state.SkipWithError("not every page was written");
+    for (auto _ : state)
+        if (!publishInto(pageCount, output.path("site")))
+            state.SkipWithError("not every page was written");
+    setPageCounters(state, pageCount);
 }
 
 // The published site, copied file by file with cp -r.
@@ -272,9 +274,9 @@ void copySiteWithCp(benchmark::State& state)
     }
     ScratchFolder published;
     {
-        kem::render::WebRendererWxWidgets renderer;
+        ProgramRenderer renderer;
         ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
-        publishInto(published.path("site"));
+        publishInto(Pages, published.path("site"));
     }
     std::vector<std::unique_ptr<ScratchFolder>> copies;
     for (auto _ : state)
@@ -286,13 +288,57 @@ void copySiteWithCp(benchmark::State& state)
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("cp failed");
     }
-    state.counters["pages_per_second"] = benchmark::Counter(Pages, benchmark::Counter::kIsIterationInvariantRate);
+    setPageCounters(state, Pages);
 }
 
-// The same pages as a Hugo site: one Markdown file per page with the 30
-// paragraphs (every fifth a link to the next page), a layout that gives each
-// paragraph a box, no taxonomies, feeds or sitemap.
-void writeHugoSite(const std::string& root)
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Our page's body as Hugo content: raw HTML, which Hugo passes through
+// (unsafe rendering) as long as no blank line ends the HTML block.
+std::string bodyOf(const std::string& page)
+{
+    const std::size_t open = page.find("<body");
+    const std::size_t start = open == std::string::npos ? 0 : page.find('>', open) + 1;
+    const std::size_t end = page.rfind("</body>");
+    std::string body = page.substr(start, end == std::string::npos || end < start ? std::string::npos : end - start);
+    std::string joined;
+    joined.reserve(body.size());
+    for (char c : body)
+        if (c != '\n' || joined.empty() || joined.back() != '\n')
+            joined += c;
+    while (!joined.empty() && (joined.front() == '\n' || joined.front() == ' '))
+        joined.erase(0, 1);
+    return joined;
+}
+
+// The mean size of the files named by path(i) for i < count.
+template <typename PathOf>
+double meanFileBytes(int count, PathOf path)
+{
+    double total = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        std::error_code missing;
+        const auto size = std::filesystem::file_size(path(i), missing);
+        total += missing ? 0 : static_cast<double>(size);
+    }
+    return total / count;
+}
+
+std::string ourPagePath(const std::string& site, int page)
+{
+    return site + "/section" + std::to_string(page / PagesPerFolder) + "/page" + std::to_string(page % PagesPerFolder) +
+           ".html";
+}
+
+// The same pages as a Hugo site: one content file per page holding our
+// published page's body, in a layout that writes our head's title and
+// stylesheet link; no taxonomies, feeds or sitemap.
+void writeHugoSite(const std::string& root, const std::string& ourSite)
 {
     std::filesystem::create_directories(root + "/layouts/_default");
     std::ofstream(root + "/config.toml") << "baseURL = \"http://127.0.0.1/\"\n"
@@ -303,31 +349,16 @@ void writeHugoSite(const std::string& root)
     std::ofstream(root + "/layouts/_default/baseof.html")
         << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>{{ .Title }}</title>"
            "<link rel=\"stylesheet\" href=\"/site.css\"></head>\n<body>{{ block \"main\" . }}{{ end }}</body></html>\n";
-    std::ofstream(root + "/layouts/_default/single.html")
-        << "{{ define \"main\" }}<div class=\"page\">{{ .Content }}</div>{{ end }}\n";
+    std::ofstream(root + "/layouts/_default/single.html") << "{{ define \"main\" }}{{ .Content }}{{ end }}\n";
     std::ofstream(root + "/layouts/_default/list.html") << "{{ define \"main\" }}{{ range .Pages }}<a href=\"{{ "
                                                            ".RelPermalink }}\">{{ .Title }}</a>\n{{ end }}{{ end }}\n";
-    for (int f = 0; f < Folders; ++f)
+    for (int page = 0; page < Pages; ++page)
     {
-        const std::string section = root + "/content/section" + std::to_string(f);
+        const std::string section = root + "/content/section" + std::to_string(page / PagesPerFolder);
         std::filesystem::create_directories(section);
-        for (int p = 0; p < PagesPerFolder; ++p)
-        {
-            const int page = f * PagesPerFolder + p;
-            const int next = (page + 1) % Pages;
-            const std::string nextPath =
-                "/section" + std::to_string(next / PagesPerFolder) + "/page" + std::to_string(next % PagesPerFolder);
-            std::ofstream out(section + "/page" + std::to_string(p) + ".md");
-            out << "---\ntitle: \"page" << p << ".html\"\n---\n";
-            for (int e = 0; e < ElementsPerPage; ++e)
-            {
-                const std::string text = sentence(page, e);
-                if (e % 5 == 0)
-                    out << "<div class=\"e" << e << "\"><a href=\"" << nextPath << "/\">" << text << "</a></div>\n\n";
-                else
-                    out << "<div class=\"e" << e << "\">" << text << "</div>\n\n";
-            }
-        }
+        std::ofstream out(section + "/page" + std::to_string(page % PagesPerFolder) + ".md");
+        out << "---\ntitle: \"page" << page % PagesPerFolder << ".html\"\n---\n"
+            << bodyOf(readFile(ourPagePath(ourSite, page))) << "\n";
     }
 }
 
@@ -335,12 +366,26 @@ void buildWithHugo(benchmark::State& state)
 {
     if (::access(hugoPath, X_OK) != 0)
     {
-        state.SkipWithError("hugo is not installed (Debian package hugo)");
+        // The smoke run checks our cases, wherever Hugo is missing.
+        if (!benchsmoke::active())
+            state.SkipWithError("hugo is not installed (Debian package hugo)");
+        return;
+    }
+    if (!startGui())
+    {
+        state.SkipWithError("no display");
         return;
     }
     const bool oneCore = state.range(0) != 0;
+    ScratchFolder ours;
+    {
+        ProgramRenderer renderer;
+        ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
+        if (!publishInto(Pages, ours.path("site")))
+            state.SkipWithError("not every page was written");
+    }
     ScratchFolder site;
-    writeHugoSite(site.path());
+    writeHugoSite(site.path(), ours.path("site"));
     const std::string command = std::string(oneCore ? "GOMAXPROCS=1 " : "") + hugoPath + " --quiet --source '" +
                                 site.path() + "' --destination '" + site.path("public") + "' > /dev/null 2>&1";
     for (auto _ : state)
@@ -352,20 +397,41 @@ void buildWithHugo(benchmark::State& state)
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("hugo failed");
     }
-    state.counters["pages_per_second"] = benchmark::Counter(Pages, benchmark::Counter::kIsIterationInvariantRate);
+    setPageCounters(state, Pages);
+    // The pages compared are of one size: the mean bytes of ours and Hugo's.
+    state.counters["our_page_bytes"] =
+        meanFileBytes(Pages, [&](int page) { return ourPagePath(ours.path("site"), page); });
+    state.counters["hugo_page_bytes"] = meanFileBytes(
+        Pages,
+        [&](int page)
+        {
+            return site.path("public") + "/section" + std::to_string(page / PagesPerFolder) + "/page" +
+                   std::to_string(page % PagesPerFolder) + "/index.html";
+        });
 }
 } // namespace
 
-BENCHMARK(publishSiteFirstTime)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(publishSite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(publishSiteAgain)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(copySiteWithCp)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(publishFirstTime)
+    ->ArgName("pages")
+    ->Arg(Pages)
+    ->Arg(ManyPages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::count(3))
+    ->UseRealTime();
+BENCHMARK(publishOverPrevious)
+    ->ArgName("pages")
+    ->Arg(Pages)
+    ->Arg(ManyPages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsmoke::count(5))
+    ->UseRealTime();
+BENCHMARK(copySiteWithCp)->Unit(benchmark::kMillisecond)->Iterations(benchsmoke::count(5))->UseRealTime();
 BENCHMARK(buildWithHugo)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("one_core")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
+    ->Iterations(benchsmoke::count(5))
     ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -16,6 +16,8 @@
 // With QF_BENCH_SCREENSHOT=<file.png> the opened window is saved there.
 
 #include "BenchEditorSupport.h"
+#include "BenchPictures.h"
+#include "BenchSmoke.h"
 #include "core/kemString.h"
 #include "core/kemUtf.h"
 #include "elements/WebDocumentImageNode.h"
@@ -137,7 +139,7 @@ BENCHMARK(StartUpToMainWindowShown)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(10)
+    ->Repetitions(benchsmoke::count(10))
     ->ReportAggregatesOnly(true);
 
 // The large project: what a user who has worked on a site for a long time
@@ -146,11 +148,9 @@ BENCHMARK(StartUpToMainWindowShown)
 class LargeProject
 {
 public:
-    static constexpr int pageCount = 1000;
+    static inline const int pageCount = benchsmoke::size(1000, 10);
     static constexpr int textsPerPage = 20;
-    static constexpr int pictureCount = 100;
-    // Noise does not compress: 548 x 548 RGB is a PNG of about 900 KB.
-    static constexpr int pictureSide = 548;
+    static inline const int pictureCount = benchsmoke::size(100, 2);
     // The first page's box, in a colour nothing else on the screen has.
     static constexpr kem::u32 boxColour = 0xffc83296;
     static constexpr int boxWidth = 360;
@@ -205,19 +205,8 @@ private:
 
     void makePictures() const
     {
-        fs::create_directories(Folder + "/pictures");
-        kem::u32 noise = 1;
-        for (int i = 0; i < pictureCount; ++i)
-        {
-            wxImage picture(pictureSide, pictureSide, false);
-            unsigned char* rgb = picture.GetData();
-            for (long b = 0; b < 3L * pictureSide * pictureSide; ++b)
-            {
-                noise = noise * 1664525u + 1013904223u;
-                rgb[b] = static_cast<unsigned char>(noise >> 24);
-            }
-            picture.SaveFile(wxString::FromUTF8(picturePath(i)), wxBITMAP_TYPE_PNG);
-        }
+        benchpictures::writeNoisePictures(Folder + "/pictures", pictureCount,
+                                          [this](int i) { return picturePath(i); });
     }
 
     static void addText(WebHierarchicalElement* page, const char16_t* words)
@@ -291,7 +280,7 @@ BENCHMARK(OpenLargeProjectToFirstPageShown)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(7)
+    ->Repetitions(benchsmoke::count(7))
     ->ReportAggregatesOnly(true);
 } // namespace
 

@@ -1,5 +1,6 @@
 // Throughput of the whole-text UTF-8 <-> UTF-16 conversions over 100 MB of
 // mixed text. Both report the UTF-8 size, so the two rates compare directly.
+#include "BenchSmoke.h"
 #include "core/kemUtf.h"
 
 #include <benchmark/benchmark.h>
@@ -26,7 +27,7 @@ const stringc& mixedText()
             "e. "
             "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE7\xAB\xA0\xE3\x80\x82 "
             "\xF0\x9F\x98\x80\xF0\x9F\x8E\x89\xF0\x9F\x91\x8D\n";
-        constexpr std::size_t targetSize = 100u * 1000u * 1000u;
+        const std::size_t targetSize = benchsmoke::size(100u * 1000u * 1000u, 1000u * 1000u);
         std::string all;
         all.reserve(targetSize + piece.size());
         while (all.size() < targetSize)
