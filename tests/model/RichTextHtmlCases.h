@@ -67,7 +67,7 @@ inline std::vector<SHtmlCase> richTextHtmlCases()
          },
          "<div style=\"position:absolute; left:0px; top:0px; width:150px; height:40px; background:none; \" "
          "id=\"text_1f\">\n"
-         "  <div style=\"margin: 0px 0px 0px 5px;display: block; \" id=\"text_1f_padding\" >\n"
+         "  <div style=\"margin: 0px 0px 0px 5px;display: flow-root; \" id=\"text_1f_padding\" >\n"
          "    <div style=\"text-align:left;\">\n"
          "      <span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; "
          "\">padded</span>\n"
@@ -86,7 +86,7 @@ inline std::vector<SHtmlCase> richTextHtmlCases()
          },
          "<div style=\"position:absolute; left:0px; top:0px; width:150px; height:40px; background:none; \" "
          "id=\"text_1f\">\n"
-         "  <div style=\"margin: 10px 15px 10px 15px;display: block; position:relative; height:20px; \" "
+         "  <div style=\"margin: 10px 15px 10px 15px;display: flow-root; position:relative; height:20px; \" "
          "id=\"text_1f_padding\" >\n"
          "    <div style=\"text-align:left;\">\n"
          "      <span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; "
@@ -294,7 +294,7 @@ inline std::vector<SHtmlCase> richTextHtmlCases()
          "\">Tom &amp; Jerry &lt;?php echo 1; ?&gt;</span>\n"
          "        </li>\n"
          "      </ul>\n"
-         "    <span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; \">&nbsp;</span>\n"
+         "<span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; \">&nbsp;</span>"
          "<span style=\"font-size:12pt; font-family:Arial, Helvetica, sans-serif; color:#000000; font-weight:bold; "
          "\"><a href=\"https://a.example/?a=1&amp;b=2\">link</a></span><span style=\"font-size:12pt; "
          "font-family:Arial, Helvetica, sans-serif; color:#000000; \">touching</span>    </div>\n"

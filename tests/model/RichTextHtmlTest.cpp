@@ -125,16 +125,18 @@ WebHyperlinkData* addLinkedRun(RichText& text, const char* words, s32 kind)
     return hyperlinkOf(run);
 }
 
-// White space between in-flow elements sized in percent would move them:
-// the runs beside one share their line, on every page written after it was
-// so sized, even by the same publisher.
-TEST(RichTextHtml, RunsBesideAnElementSizedInPercentShareItsLine)
+// White space beside an element in the text flow would stand between it
+// and its neighbours on the line, where the canvas puts none: the runs
+// beside one share their line, on every page written after it was put in
+// the flow, even by the same publisher.
+TEST(RichTextHtml, RunsBesideAnElementInTheFlowShareItsLine)
 {
     pagetest::SSite site;
     Diagram* page = site.addPage(nullptr, u"index.html");
     RichText text(page);
     text.run("ab");
     WebDocumentNode* element = text.element(10, 10);
+    element->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
     MemoryPublisher out;
     const auto written = [&]
     {
@@ -143,16 +145,16 @@ TEST(RichTextHtml, RunsBesideAnElementSizedInPercentShareItsLine)
         page->writeHTML(out.page.get(), out.publisher.get());
         return out.pageText().substr(before);
     };
-    const std::string inPixels = written();
-    EXPECT_NE(inPixels.find(">ab</span>\n"), std::string::npos) << inPixels;
+    const std::string placed = written();
+    EXPECT_NE(placed.find(">ab</span>\n"), std::string::npos) << placed;
 
-    element->setSizeXInPercent(true, nullptr);
-    const std::string inPercent = written();
-    EXPECT_NE(inPercent.find(">ab</span>"), std::string::npos) << inPercent;
-    EXPECT_EQ(inPercent.find(">ab</span>\n"), std::string::npos) << inPercent;
+    element->setPositionType(WebDocumentNode::EPT_IN_TEXT_FLOW, nullptr);
+    const std::string inFlow = written();
+    EXPECT_NE(inFlow.find(">ab</span>"), std::string::npos) << inFlow;
+    EXPECT_EQ(inFlow.find(">ab</span>\n"), std::string::npos) << inFlow;
 
-    element->setSizeXInPercent(false, nullptr);
-    EXPECT_EQ(written(), inPixels);
+    element->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
+    EXPECT_EQ(written(), placed);
 }
 
 TEST(RichTextHtml, PublishedPageLinksEveryKindOfTextLink)

@@ -80,7 +80,7 @@ public:
             ToId = node->getValue()->getId();
     }
 
-    bool hasFlowChildWithPercentSize() const override { return PercentageChild; }
+    bool hasChildInTextFlow() const override { return FlowChild; }
     bool acceptsDraggedChild(ElementTypeCode) const override { return AcceptsDragged; }
     kem::core::stringw getHTMLId() const override { return HtmlId; }
 
@@ -109,7 +109,7 @@ public:
     bool Visible = true;
     kem::s32 FromId = 0;
     kem::s32 ToId = 0;
-    bool PercentageChild = false;
+    bool FlowChild = false;
     bool AcceptsDragged = false;
     kem::core::stringw HtmlId;
     std::vector<SRulesRequest> RulesAskedFor;

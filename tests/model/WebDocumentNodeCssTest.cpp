@@ -474,7 +474,7 @@ TEST(HtmlId, PublisherRuleHeadsUseTheElementsId)
               "#hero { position:absolute; left:20px; top:10px; width:200px; height:50px;  }\n");
 }
 
-TEST(Css, NoIndentationBeforeChildrenOfAnElementWithPercentSizedFlowChildren)
+TEST(Css, NoIndentationBeforeChildrenOfAnElementWithFlowChildren)
 {
     auto publisher =
         kem::RefPtr<WebSitePublisher>::adopt(new WebSitePublisher(nullptr, nullptr, nullptr, false, true, nullptr));
@@ -485,7 +485,7 @@ TEST(Css, NoIndentationBeforeChildrenOfAnElementWithPercentSizedFlowChildren)
         bool percentWidth;
         bool indents;
     } cases[] = {
-        {"fixed-size flow child", 9, false, true},
+        {"fixed-size flow child", 9, false, false},
         {"percent-sized flow child", 9, true, false},
         {"percent-sized free child", 0, true, true},
     };

@@ -618,7 +618,7 @@ TEST_F(ElementTreeTest, BreakPointCSSAsksOnlyPageElementsWithDataAndVisitsAllChi
     EXPECT_TRUE(ignoredData->RulesAskedFor.empty());
 }
 
-TEST_F(ElementTreeTest, IndentationDependsOnTheParentsPercentageChildren)
+TEST_F(ElementTreeTest, IndentationDependsOnTheParentsFlowChildren)
 {
     Root root = makeRoot(typePage);
     TestElement* container = addElement(root.get(), ElementType::ResponsiveContainer, nullptr, {typeNode});
@@ -629,7 +629,7 @@ TEST_F(ElementTreeTest, IndentationDependsOnTheParentsPercentageChildren)
     WebSitePublisher* publisher = owned.get();
 
     EXPECT_TRUE(child->allowsHTMLIndentation(publisher));
-    container->PercentageChild = true;
+    container->FlowChild = true;
     EXPECT_FALSE(child->allowsHTMLIndentation(publisher));
     EXPECT_TRUE(child->allowsHTMLIndentation(nullptr));
     EXPECT_TRUE(root->allowsHTMLIndentation(publisher));

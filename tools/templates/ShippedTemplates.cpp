@@ -4,6 +4,7 @@
 #include "core/kemUtf.h"
 #include "dialogs/TemplateListing.h"
 #include "model/element/SDrawOptions.h"
+#include "model/element/WebBreakPointDataContainer.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"
@@ -73,6 +74,24 @@ public:
         element->setSizeYInPercent(false, nullptr);
         element->setPosition(x, y, nullptr);
         element->setSize(width, height, nullptr);
+        if (fill)
+        {
+            element->setBackgroundColor(fill, nullptr);
+            element->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+        }
+        return element;
+    }
+
+    // A box in the text flow, widthPercent of its parent's width wide and as
+    // high as its content, filled with fill (none when 0).
+    WebDocumentTextNode* flowBox(WebHierarchicalElement* parent, ElementTypeCode code, s32 widthPercent, u32 fill)
+    {
+        auto* element = static_cast<WebDocumentTextNode*>(createElementByType(code, parent, nullptr));
+        element->drop();
+        element->setPositionType(WebDocumentNode::EPT_IN_TEXT_FLOW, nullptr);
+        element->setSizeWithUndo(widthPercent, -1, nullptr);
+        element->setSizeXInPercent(true, nullptr);
+        element->setSizeYInPercent(false, nullptr);
         if (fill)
         {
             element->setBackgroundColor(fill, nullptr);
@@ -281,19 +300,39 @@ Diagram* blogPage(SiteBuilder& b)
     return page;
 }
 
+// Every box in the text flow, as wide as a share of the window: the page
+// follows the window's width. The columns stand side by side on a wide
+// screen and one below the other on a narrow one.
 Diagram* responsivePage(SiteBuilder& b)
 {
     Diagram* page = b.page("index.html", "Welcome", true);
     constexpr u32 teal = 0xff1b7f86;
-    b.textBox(page, 0, 0, 960, 200, teal, "", 16, white);
-    b.heading(page, 1, 40, 50, 880, "A page for every screen", white, kem::render::TextStyle::AlignCenter);
-    b.textBox(page, 40, 120, 880, 40, 0, "This page follows the width of the window it is shown in.", 18, 0xffd6f0f1,
-              kem::render::TextStyle::AlignCenter);
+    constexpr u32 pale = 0xffe3f2f3;
+    // Below this width of the window a column takes the whole row.
+    constexpr s32 narrowScreen = 720;
+    auto* header = b.flowBox(page, ElementType::ResponsiveContainer, 100, teal);
+    header->setMinHeight(200);
+    header->setPadding(20, 40, 20, 30, nullptr);
+    auto* title = b.flowBox(header, ElementType::Heading, 100, 0);
+    SiteBuilder::write(title, "A page for every screen", 40, white, true, kem::render::TextStyle::AlignCenter);
+    auto* tagline = b.flowBox(header, ElementType::ResponsiveContainer, 100, 0);
+    tagline->setMinHeight(0);
+    SiteBuilder::write(tagline, "This page follows the width of the window it is shown in.", 18, 0xffd6f0f1, false,
+                       kem::render::TextStyle::AlignCenter);
     const char* columns[] = {"Fast\n\nLight pages that load in a moment.",
                              "Clear\n\nLarge text that reads well on a phone.",
                              "Yours\n\nChange the words and colours to make it your own."};
-    for (s32 i = 0; i < 3; ++i)
-        b.textBox(page, 40 + i * 300, 250, 280, 180, 0xffe3f2f3, columns[i], 17, ink);
+    for (const char* words : columns)
+    {
+        auto* column = b.flowBox(page, ElementType::ResponsiveContainer, 33, pale);
+        column->setBorderMode(WebDocumentNode::EBRD_SOLID, nullptr);
+        column->setBorderWidth(10, nullptr);
+        column->setBorderColor(white, nullptr);
+        SiteBuilder::write(column, words, 17, ink);
+        auto* breakPoints = new WebBreakPointDataContainer(column, nullptr);
+        breakPoints->addWidthInPercentBelow(narrowScreen, 100);
+        breakPoints->drop();
+    }
     return page;
 }
 

@@ -231,3 +231,15 @@ void WebBreakPointDataContainer::writeBreakPointRulesOf(WebHierarchicalElement& 
         publisher->write(" }\n");
     }
 }
+
+void WebBreakPointDataContainer::addWidthInPercentBelow(s32 screenWidth, s32 widthPercent)
+{
+    auto* breakPoint = new WebBreakPoint(this, nullptr);
+    breakPoint->setScreenWidth(screenWidth);
+    auto* width = new WebBreakPointAttributeValue(breakPoint, nullptr);
+    width->setKind(EBPVK_WIDTH);
+    width->setBoolValue(true);
+    width->setIntValue(widthPercent);
+    width->drop();
+    breakPoint->drop();
+}

@@ -38,6 +38,9 @@ public:
     // children, without undo. Breakpoints of equal width keep their order, so
     // the later one still wins the lookups.
     void sortBreakPointsByScreenWidth();
+    // A new breakpoint, without undo: below screenWidth the owner takes
+    // widthPercent of its parent's width.
+    void addWidthInPercentBelow(kem::s32 screenWidth, kem::s32 widthPercent);
 
     bool isHiddenFor(kem::s32 viewWidth) const;
     // Points, or -1 when no font size applies.

@@ -85,14 +85,14 @@ WebDocumentNode::~WebDocumentNode()
         CachedBackgroundImage->drop();
 }
 
-bool WebDocumentNode::hasFlowChildWithPercentSize() const
+bool WebDocumentNode::hasChildInTextFlow() const
 {
     for (WebHierarchicalElement* child : getChildren())
     {
         if (!child->isOfType(ElementType::DocumentNode))
             continue;
         const auto* node = static_cast<const WebDocumentNode*>(child);
-        if (node->isInTextFlow() && (node->SizeAbsoluteXIsInPercent || node->SizeAbsoluteYIsInPercent))
+        if (node->isInTextFlow())
             return true;
     }
     return false;

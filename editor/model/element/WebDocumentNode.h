@@ -105,7 +105,7 @@ public:
 
     void serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     void deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
-    bool hasFlowChildWithPercentSize() const override;
+    bool hasChildInTextFlow() const override;
     // AcceptsDraggedLayoutChildren, whatever the code.
     bool acceptsDraggedChild(ElementTypeCode code) const override;
     // OverriddenHTMLId when it is a valid id ([A-Za-z0-9_-]+); otherwise the

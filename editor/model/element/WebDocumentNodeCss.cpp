@@ -49,14 +49,44 @@ void writePercentOfInner(CssBuilder& css, s32 percent, s32 before, s32 across)
 {
     if (before == 0 && across == 0)
     {
-        css << percent << "%; ";
+        css << percent << "%";
         return;
     }
     css << "calc(";
     if (before != 0)
         css << before << "px + ";
-    css << "(100% - " << across << "px) * " << percent << " / 100); ";
+    css << "(100% - " << across << "px) * " << percent << " / 100)";
 }
+
+// A length of pixels or a share of the parent's inner size, as above.
+void writeLength(CssBuilder& css, s32 value, bool inPercent, s32 across)
+{
+    if (inPercent)
+        writePercentOfInner(css, value, 0, across);
+    else
+        css << value << "px";
+}
+
+// How far a box may reach inside its parent before the layout cuts it: the
+// rest of the parent's inner size from where the box starts (`offset` of
+// `percent`), or all of it for a centred box (no offset).
+struct SRoom
+{
+    bool cut = false;
+    bool centred = false;
+    s32 offset = 0;
+    bool percent = false;
+
+    void write(CssBuilder& css) const
+    {
+        if (centred)
+        {
+            css << "100%";
+            return;
+        }
+        css << "calc(100% - " << offset << (percent ? "%" : "px") << ")";
+    }
+};
 
 stringc hexColor(u32 color)
 {
@@ -276,7 +306,8 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
         if (PositionXIsInPercent)
             writePercentOfInner(css, Position.X, insets[0], acrossInsets);
         else
-            css << x - px << "px; ";
+            css << x - px << "px";
+        css << "; ";
     };
     const auto top = [&css, this, &insets, downInsets, y, py]
     {
@@ -284,7 +315,30 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
         if (PositionYIsInPercent)
             writePercentOfInner(css, Position.Y, insets[1], downInsets);
         else
-            css << y - py << "px; ";
+            css << y - py << "px";
+        css << "; ";
+    };
+
+    // The layout cuts a box that reaches beyond the inner edge of a parent
+    // of its own size (not a page, whose children may stick out): the page
+    // must cut it there too, however wide the parent is in the browser. A
+    // box that reaches the edge now is cut there, as a narrower parent
+    // would cut it on the canvas.
+    const WebDocumentNode* sizedParent = nullptr;
+    if (WebHierarchicalElement* parent = getParent();
+        parent && parent->isOfType(ElementType::DocumentNode) && !parent->isOfType(ElementType::Page))
+        sizedParent = static_cast<const WebDocumentNode*>(parent);
+    SRoom across;
+    SRoom down;
+    if (sizedParent)
+    {
+        across.cut = !sizedParent->isWidthAuto(nullptr) && x + w >= px + pw;
+        down.cut = !sizedParent->isHeightAuto(nullptr) && y + h >= py + ph;
+    }
+    const auto roomFrom = [](SRoom& room, bool inPercent, s32 percent, s32 pixels)
+    {
+        room.percent = inPercent;
+        room.offset = inPercent ? percent : pixels;
     };
 
     bool sized = true;
@@ -293,21 +347,29 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
     case EPT_FREE:
         left();
         top();
+        roomFrom(across, PositionXIsInPercent, Position.X, x - px);
+        roomFrom(down, PositionYIsInPercent, Position.Y, y - py);
         break;
     case EPT_CENTER_HORIZONTALLY:
         // The layout places this kind at Position y in pixels whatever its
         // percent flag says, so the page must too.
         css << "top:" << y - py << "px; ";
         css << "left:" << insets[0] << "px; right:" << insets[2] << "px; margin-left:auto; margin-right:auto; ";
+        across.centred = true;
+        roomFrom(down, false, 0, y - py);
         break;
     case EPT_CENTER_VERTICALLY:
         css << "left:" << x - px << "px; ";
         css << "top:" << insets[1] << "px; bottom:" << insets[3] << "px; margin-top:auto; margin-bottom:auto; ";
+        roomFrom(across, false, 0, x - px);
+        down.centred = true;
         break;
     case EPT_CENTER:
         css << "top:" << insets[1] << "px; bottom:" << insets[3] << "px; left:" << insets[0]
             << "px; right:" << insets[2]
             << "px; margin-left:auto; margin-right:auto; margin-top:auto; margin-bottom:auto; ";
+        across.centred = true;
+        down.centred = true;
         break;
     case EPT_FILL:
         css << "left:" << x - px << "px; top:" << y - py << "px; right:" << px + pw - w - x
@@ -337,6 +399,8 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
     case EPT_IN_TEXT_FLOW:
         if (std::any_of(std::begin(Margin), std::end(Margin), [](s32 m) { return m != 0; }))
             css << "margin:" << cssFourValues(Margin);
+        across.cut = false;
+        down.cut = false;
         break;
     default:
         sized = false;
@@ -345,13 +409,11 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
 
     if (sized && !noSize)
     {
-        const auto length = [&css](const char* name, s32 value, bool inPercent, s32 across)
+        const auto length = [&css](const char* name, s32 value, bool inPercent, s32 acrossParent)
         {
             css << name;
-            if (inPercent)
-                writePercentOfInner(css, value, 0, across);
-            else
-                css << value << "px; ";
+            writeLength(css, value, inPercent, acrossParent);
+            css << "; ";
         };
         // An automatic dimension that nothing in the flow gives a size took
         // the default size on the canvas; a browser would give the empty
@@ -370,8 +432,29 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
             css << "min-height:" << minHeight << "px; ";
         if (MinWidth != 0)
             length("min-width:", MinWidth, MinWidthIsInPercent, acrossInsets);
-        if (MaxWidth != 0)
+        if (across.cut)
+        {
+            css << "max-width:";
+            if (MaxWidth != 0)
+            {
+                css << "min(";
+                writeLength(css, MaxWidth, MaxWidthIsInPercent, acrossInsets);
+                css << ", ";
+                across.write(css);
+                css << ")";
+            }
+            else
+                across.write(css);
+            css << "; ";
+        }
+        else if (MaxWidth != 0)
             length("max-width:", MaxWidth, MaxWidthIsInPercent, acrossInsets);
+        if (down.cut)
+        {
+            css << "max-height:";
+            down.write(css);
+            css << "; ";
+        }
     }
     return css.str();
 }

@@ -76,10 +76,10 @@ bool SiteIndexes::mayIndentChildrenOf(const WebHierarchicalElement& parent)
     // costs to remember it.
     constexpr u32 fewChildren = 8;
     if (PageWriteDepth == 0 || parent.getChildren().size() <= fewChildren)
-        return !parent.hasFlowChildWithPercentSize();
+        return !parent.hasChildInTextFlow();
     const auto [answer, added] = IndentableParents.try_emplace(&parent, false);
     if (added)
-        answer->second = !parent.hasFlowChildWithPercentSize();
+        answer->second = !parent.hasChildInTextFlow();
     return answer->second;
 }
 

@@ -50,7 +50,7 @@ class ParagraphWriter
 public:
     ParagraphWriter(WebDocumentTextNode& node, WebSitePublisher& publisher)
         : Node(node), Publisher(publisher), Indenting(node.allowsHTMLIndentation(&publisher)),
-          ParagraphTag(node.getTagForParagraphs())
+          ParagraphTag(node.getTagForParagraphs()), HoldsFlowElements(node.hasChildInTextFlow())
     {
     }
 
@@ -138,14 +138,17 @@ private:
         indent();
         text("<");
         Publisher.write(ParagraphTag);
+        std::string css(alignmentCss(alignment));
+        // A line of the canvas is as high as what stands on it. The
+        // browser's lines also hold room for a letter of the paragraph's own
+        // font, which would make a line of low elements higher and move an
+        // element aligned at its bottom down: the runs of text carry their
+        // own font sizes, the paragraph needs none.
+        if (HoldsFlowElements)
+            css += " font-size:0;";
         if (std::string_view(ParagraphTag) == "span")
-        {
-            std::string css(alignmentCss(alignment));
             css += "display: block";
-            Publisher.writeStyle(css.c_str(), nullptr);
-        }
-        else
-            Publisher.writeStyle(alignmentCss(alignment), nullptr);
+        Publisher.writeStyle(css.c_str(), nullptr);
         text(">");
         lineFeed();
         ParagraphAlignment = alignment;
@@ -252,6 +255,7 @@ private:
     WebSitePublisher& Publisher;
     const bool Indenting;
     const char* const ParagraphTag;
+    const bool HoldsFlowElements;
     bool ParagraphOpen = false;
     s32 ParagraphAlignment = 0;
     s32 CurrentItem = -1;
@@ -324,7 +328,10 @@ stringw WebDocumentTextNode::writeHTML(kem::io::IWriteFile* file, WebSitePublish
         publisher->beginStyle(true, nullptr, paddingId.c_str());
         stringc css("margin: ");
         css += cssFourValues(Padding);
-        css += "display: block; ";
+        // A box of its own formatting, so that the margins of an empty
+        // wrapper do not collapse into one: the canvas keeps the whole
+        // padding above and below nothing.
+        css += "display: flow-root; ";
         // Placed children are measured from the inner rectangle, inside the
         // padding, on the canvas: the wrapper, which stands there, is the
         // box the browser places them in, as high as that rectangle.

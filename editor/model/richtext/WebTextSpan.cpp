@@ -5,6 +5,7 @@
 #include "model/output/WebSitePublisher.h"
 #include "model/page/IWebPage.h"
 #include "model/richtext/WebBulletListData.h"
+#include "model/richtext/SpacesKeptInBrowser.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/tree/ScopedAttributeChange.h"
 #include "model/tree/UndoManager.h"
@@ -181,13 +182,27 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
         return;
 
     // A line break between two runs that touch without a blank would put a
-    // blank between them in the browser.
-    const WebTextSpan* previous = asTextSpan(getPreviousSibling());
-    const WebTextSpan* next = asTextSpan(getNextSibling());
-    const bool touchesPrevious = previous && !previous->Text.empty() && !endsWithSpace(previous->Text) &&
-                                 !Text.empty() && !startsWithSpace(Text);
-    const bool touchesNext =
-        next && !next->Text.empty() && !startsWithSpace(next->Text) && !Text.empty() && !endsWithSpace(Text);
+    // blank between them in the browser. Beside an ordinary blank it
+    // collapses into it, but not beside a non-breaking one, unless the runs
+    // lie in two paragraphs or list items anyway.
+    WebTextSpan* previous = asTextSpan(getPreviousSibling());
+    WebTextSpan* next = asTextSpan(getNextSibling());
+    const std::vector<bool> kept = spacesKeptInBrowser(*this);
+    const auto blankAtStart = [](const WebTextSpan& run, const std::vector<bool>& runKept, bool oneLine)
+    { return startsWithSpace(run.Text) && !(oneLine && runKept.front()); };
+    const auto blankAtEnd = [](const WebTextSpan& run, const std::vector<bool>& runKept, bool oneLine)
+    { return endsWithSpace(run.Text) && !(oneLine && runKept.back()); };
+    const auto touches = [this, &kept, &blankAtStart, &blankAtEnd](WebTextSpan& first, WebTextSpan& second)
+    {
+        if (first.Text.empty() || second.Text.empty())
+            return false;
+        const bool oneLine = writtenOnOneLine(&first, &second);
+        const std::vector<bool> firstKept = &first == this ? kept : spacesKeptInBrowser(first);
+        const std::vector<bool> secondKept = &second == this ? kept : spacesKeptInBrowser(second);
+        return !blankAtEnd(first, firstKept, oneLine) && !blankAtStart(second, secondKept, oneLine);
+    };
+    const bool touchesPrevious = previous && touches(*previous, *this);
+    const bool touchesNext = next && touches(*this, *next);
     const bool ownLine = allowsHTMLIndentation(publisher) && !noTag && !touchesPrevious && !touchesNext;
     if (ownLine)
         publisher->indent();
@@ -210,17 +225,29 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
     // The author's text is content, never server code: "<?php" typed into a
     // text box stays escaped even on PHP pages (code elements carry code).
     const bool inList = getListData() != nullptr;
-    stringw withoutMarks;
-    if (inList)
-        for (u32 i = 0; i < Text.size(); ++i)
-            if (Text[i] != 0x2029)
-                withoutMarks += Text[i];
-    const stringw& text = inList ? withoutMarks : Text;
     const WebHierarchicalElement* previousSibling = getPreviousSibling();
-    if (!inList && text == u" " && previousSibling && previousSibling->getBulletListData())
+    if (!inList && Text == u" " && previousSibling && previousSibling->getBulletListData())
         publisher->write("&nbsp;");
     else
-        publisher->writeHtmlText(text);
+    {
+        // Pieces of the text between the spaces written as non-breaking
+        // ones, without the list item's end mark.
+        stringw piece;
+        for (u32 i = 0; i < Text.size(); ++i)
+        {
+            if (inList && Text[i] == 0x2029)
+                continue;
+            if (!kept[i])
+            {
+                piece += Text[i];
+                continue;
+            }
+            publisher->writeHtmlText(piece);
+            piece = stringw();
+            publisher->write("&nbsp;");
+        }
+        publisher->writeHtmlText(piece);
+    }
 
     if (link)
         publisher->write("</a>");

@@ -393,7 +393,7 @@ void WebHierarchicalElement::writeChildrenBreakPointCSS(s32 screenWidth, kem::io
         child->writeBreakPointCSS(screenWidth, file, publisher);
 }
 
-bool WebHierarchicalElement::hasFlowChildWithPercentSize() const
+bool WebHierarchicalElement::hasChildInTextFlow() const
 {
     return false;
 }

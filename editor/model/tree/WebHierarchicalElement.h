@@ -92,7 +92,7 @@ public:
     // page elements with breakpoint data write any), then the children's.
     virtual void writeBreakPointCSS(kem::s32 screenWidth, kem::io::IWriteFile* file, WebSitePublisher* publisher);
     // False when white space before the element's opening line would change
-    // its parent's layout (see hasFlowChildWithPercentSize); always true
+    // its parent's layout (see hasChildInTextFlow); always true
     // when the publisher indents always.
     virtual bool allowsHTMLIndentation(WebSitePublisher* publisher);
 
@@ -148,9 +148,10 @@ public:
     // --- seams for classes of this layer that the base cannot name ---
 
     // Asked of a parent page element by allowsHTMLIndentation: does it hold
-    // an in-flow child with a percentage size? The page elements answer it;
-    // false in the base.
-    virtual bool hasFlowChildWithPercentSize() const;
+    // a child in its text flow? White space written beside one would stand
+    // between it and its neighbours on the line, where the canvas puts
+    // none. The page elements answer it; false in the base.
+    virtual bool hasChildInTextFlow() const;
     // Asked by canContain of a page element (not a page) about a page-element
     // child of that code: may it be dropped in here? False in the base.
     virtual bool acceptsDraggedChild(ElementTypeCode code) const;

@@ -6,8 +6,6 @@
 #include "core/kemParseFloat.h"
 #include "core/kemUtf.h"
 #include "elements/WebDocumentImageNode.h"
-#include "model/element/WebBreakPoint.h"
-#include "model/element/WebBreakPointAttributeValue.h"
 #include "model/element/WebBreakPointDataContainer.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
@@ -71,19 +69,6 @@ bool askColumns(IEditorHost* host, SToolAnswers& answers)
     return true;
 }
 
-// Below screenWidth the column takes widthPercent of the row.
-void addColumnBreakPoint(WebBreakPointDataContainer* breakPoints, s32 screenWidth, s32 widthPercent)
-{
-    auto* breakPoint = new WebBreakPoint(breakPoints, nullptr);
-    breakPoint->setScreenWidth(screenWidth);
-    auto* width = new WebBreakPointAttributeValue(breakPoint, nullptr);
-    width->setKind(EBPVK_WIDTH);
-    width->setBoolValue(true);
-    width->setIntValue(widthPercent);
-    width->drop();
-    breakPoint->drop();
-}
-
 // The columns side by side in equal shares. On a screen too narrow to give
 // each its minimum width they wrap: every column takes the full row, and
 // four columns first go two to a row.
@@ -98,11 +83,11 @@ void addColumns(WebDocumentNode* container, s32 columns, s32 minimumWidth)
         auto* breakPoints = new WebBreakPointDataContainer(created, nullptr);
         if (columns == 4)
         {
-            addColumnBreakPoint(breakPoints, 2 * minimumWidth, 100);
-            addColumnBreakPoint(breakPoints, 4 * minimumWidth, 50);
+            breakPoints->addWidthInPercentBelow(2 * minimumWidth, 100);
+            breakPoints->addWidthInPercentBelow(4 * minimumWidth, 50);
         }
         else
-            addColumnBreakPoint(breakPoints, columns * minimumWidth, 100);
+            breakPoints->addWidthInPercentBelow(columns * minimumWidth, 100);
         breakPoints->sortBreakPointsByScreenWidth();
         breakPoints->drop();
         created->drop();

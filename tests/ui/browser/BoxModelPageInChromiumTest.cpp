@@ -8,6 +8,7 @@
 
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
+#include "elements/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/site/WebDocument.h"
@@ -49,16 +50,24 @@ std::string utf8(const stringw& text)
     return kem::core::wideToUtf8(text).c_str();
 }
 
-// A text element as the project reader configures one, with text when given.
-WebDocumentTextNode* box(WebHierarchicalElement* parent, const std::function<void(IAttributes&)>& fill,
-                         const char16_t* text = nullptr)
+// An element of the kind as the project reader configures one.
+WebDocumentNode* element(ElementTypeCode kind, WebHierarchicalElement* parent,
+                         const std::function<void(IAttributes&)>& fill)
 {
-    auto* node = new WebDocumentTextNode(parent);
+    auto* node = static_cast<WebDocumentNode*>(createElementByType(kind, parent, nullptr));
     node->drop();
     auto attributes = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
     fill(*attributes);
     const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
     node->deserializeAttributes(attributes.get(), &file);
+    return node;
+}
+
+// A text element as the project reader configures one, with text when given.
+WebDocumentTextNode* box(WebHierarchicalElement* parent, const std::function<void(IAttributes&)>& fill,
+                         const char16_t* text = nullptr)
+{
+    auto* node = static_cast<WebDocumentTextNode*>(element(ElementType::TextNode, parent, fill));
     // In the default font (Arial, Liberation Sans on Debian), whose lines the
     // toolkit alone would make 1 px higher than the browser does.
     if (text)
@@ -235,6 +244,56 @@ SBoxModelPage buildPage(WebDocument& site)
     list->selectAll();
     list->toggleBulletList(true, nullptr);
     b["list"] = list;
+
+    // A free child that reaches beyond its container is cut at the
+    // container's inner edge, on both axes.
+    WebDocumentTextNode* clipping = box(page,
+                                        [](IAttributes& a)
+                                        {
+                                            place(a, 700, 120, 100, 60);
+                                            tint(a, 0xffffeedd);
+                                        });
+    b["clipping"] = clipping;
+    b["clipping: wider and higher than it"] = box(clipping, [](IAttributes& a) { place(a, 76, 40, 50, 50); });
+
+    // Elements in the text flow sit side by side with nothing between them,
+    // at the top or the bottom of their line.
+    WebDocumentTextNode* row = box(page, [](IAttributes& a) { place(a, 540, 660, 300, -1); });
+    b["row"] = row;
+    const auto inFlow = [](s32 w, s32 h, s32 alignment)
+    {
+        return [=](IAttributes& a)
+        {
+            fill(a, WebDocumentNode::EPT_IN_TEXT_FLOW, w, h);
+            a.addInt("VercialAlignment", alignment);
+            tint(a, 0xffccddee);
+        };
+    };
+    b["row: first"] = box(row, inFlow(60, 40, 1));
+    b["row: second"] = box(row, inFlow(60, 40, 1));
+    b["row: taller, at the top"] = box(row, inFlow(40, 60, 0));
+    b["row: lower, at the top"] = box(row, inFlow(40, 20, 0));
+    b["row: lower, at the bottom"] = box(row, inFlow(40, 20, 1));
+    WebDocumentTextNode* alone = box(page, [](IAttributes& a) { place(a, 700, 200, 200, -1); });
+    b["alone"] = alone;
+    b["alone: at the bottom"] = box(alone, inFlow(60, 40, 1));
+    WebDocumentTextNode* low = box(page, [](IAttributes& a) { place(a, 700, 360, 200, -1); });
+    b["low"] = low;
+    b["low: lower than a line of text, at the bottom"] = box(low, inFlow(60, 10, 1));
+    WebDocumentTextNode* words = box(
+        page, [](IAttributes& a) { place(a, 700, 280, 250, -1); }, u"Words");
+    b["words"] = words;
+    b["words: box at the bottom"] = box(words, inFlow(60, 40, 1));
+    b["words: box at the top"] = box(words, inFlow(60, 40, 0));
+
+    // Empty containers lower than their padding: as high as the padding.
+    WebDocumentTextNode* stack = box(page, [](IAttributes& a) { place(a, 80, 720, 300, -1); });
+    b["stack"] = stack;
+    b["stack: empty container, minimum height 15"] =
+        element(ElementType::ResponsiveContainer, stack, [](IAttributes& a) { a.addInt("MinHeight", 15); });
+    b["stack: empty container, minimum height 0"] =
+        element(ElementType::ResponsiveContainer, stack, [](IAttributes& a) { a.addInt("MinHeight", 0); });
+
     out.textBlocks = {"paragraphs", "list"};
     return out;
 }
@@ -291,6 +350,7 @@ SBoxModelRun runBoxModelPage()
     const s32 viewHeight = static_cast<s32>(window->second.y2);
 
     registerModelElementTypes();
+    registerPageElementTypes();
     auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
     const SBoxModelPage page = buildPage(*site);
     run.textBlocks = page.textBlocks;

@@ -3,7 +3,8 @@
 // the toolkit's renderer as the program's renderer, opened in headless
 // Chromium: every word starts on the line and at the place where the canvas
 // puts it, every list item stands where the canvas puts it, and the text
-// element is as high as on the canvas, each within a pixel.
+// element is as high as on the canvas, each within a pixel. Texts with runs
+// of spaces take as much room as on the canvas.
 
 #include "publish/PublishTestProject.h"
 #include "render/wx/WebRendererWxWidgets.h"
@@ -23,7 +24,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -153,6 +153,29 @@ WebTextSpan* addRun(WebDocumentTextNode& text, const std::string& utf8, s32 list
     return span;
 }
 
+// A text of one or more runs, and its twin without the spaces the browser
+// would collapse or drop: the spaces make the text as much wider in the
+// browser as on the canvas. (Measured against the twin, the canvas's
+// whole-pixel advances, which part from the browser's fractional ones by a
+// pixel or two along a line, count for both.)
+struct SSpacedText
+{
+    const char* name;
+    std::vector<const char16_t*> runs;
+    std::vector<const char16_t*> twin;
+};
+
+const SSpacedText spacedTexts[] = {
+    {"runs between words", {u"Home   |   Services"}, {u"Home | Services"}},
+    {"a run at the start", {u"   Leading"}, {u"Leading"}},
+    {"a run at the end", {u"Trailing   "}, {u"Trailing"}},
+    {"one space at the start", {u" Leading"}, {u"Leading"}},
+    {"one space at the end", {u"Trailing "}, {u"Trailing"}},
+    {"a run across two runs of text", {u"Left  ", u"  right"}, {u"Left ", u"right"}},
+    {"a run after a word of another run", {u"Home", u"   |   ", u"Contact"}, {u"Home", u" | ", u"Contact"}},
+    {"lines that start and end with spaces", {u"  First line  \n    Second line"}, {u"First line\nSecond line"}},
+};
+
 // The canvas's list items: first line's top and left, last line's bottom.
 struct SCanvasItem
 {
@@ -178,19 +201,42 @@ std::vector<SCanvasItem> canvasItems(const WebDocumentTextNode& text)
 }
 } // namespace
 
-TEST(PublishedTextInChromium, LinesAndListItemsLieWhereTheCanvasPutsThem)
+// A page of a project, published by the publishing run with the toolkit's
+// renderer as the program's renderer, and laid out as the editor's canvas
+// lays it out.
+class PublishedTextInChromium : public ::testing::Test
 {
-    ASSERT_EQ(::access(chromiumtest::chromiumPath, X_OK), 0)
-        << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
-    ASSERT_TRUE(wxtest::ensureGui());
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(::access(chromiumtest::chromiumPath, X_OK), 0)
+            << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+        ASSERT_TRUE(wxtest::ensureGui());
+    }
+
+    // The published file's path; empty when the page was not published or
+    // could not be laid out.
+    std::string publishAndLayOut()
+    {
+        ScopedRegistration<kem::render::WebRenderer> registered(kem::render::globalRendererSlot, &renderer);
+        const std::string published = publishtest::utf8(project.makeRun(page)->publish());
+        wxBitmap bitmap(viewWidth, viewHeight, 24);
+        wxMemoryDC dc(bitmap);
+        kem::render::ScopedRenderTarget target(&renderer, &dc, 1.0f, 1.0f, viewWidth, viewHeight);
+        if (!target.isAttached())
+            return std::string();
+        page->relayout(&renderer, true);
+        return published;
+    }
 
     // The program's renderer; made before the project, which leaves it.
     kem::render::WebRendererWxWidgets renderer;
     publishtest::SProject project;
-    std::optional<ScopedRegistration<kem::render::WebRenderer>> registered(std::in_place,
-                                                                           kem::render::globalRendererSlot, &renderer);
-
     Diagram* page = project.addPage(nullptr, u"index.html");
+};
+
+TEST_F(PublishedTextInChromium, LinesAndListItemsLieWhereTheCanvasPutsThem)
+{
     auto* text = new WebDocumentTextNode(page);
     text->drop();
     text->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
@@ -209,18 +255,8 @@ TEST(PublishedTextInChromium, LinesAndListItemsLieWhereTheCanvasPutsThem)
     addRun(*text, "Bullet three\u2029", 23);
     addRun(*text, "The end.");
 
-    const std::string published = publishtest::utf8(project.makeRun(page)->publish());
+    const std::string published = publishAndLayOut();
     ASSERT_EQ(published, project.site("index.html"));
-
-    // Laid out as the editor's canvas lays it out.
-    {
-        wxBitmap bitmap(viewWidth, viewHeight, 24);
-        wxMemoryDC dc(bitmap);
-        kem::render::ScopedRenderTarget target(&renderer, &dc, 1.0f, 1.0f, viewWidth, viewHeight);
-        ASSERT_TRUE(target.isAttached());
-        page->relayout(&renderer, true);
-    }
-    registered.reset();
 
     const std::string id = publishtest::utf8(text->getHTMLId());
     std::string html = filetest::readText(published);
@@ -300,4 +336,58 @@ TEST(PublishedTextInChromium, LinesAndListItemsLieWhereTheCanvasPutsThem)
         EXPECT_TRUE(near(browser.items[i].bottom, at.Y + items[i].bottom))
             << browser.items[i] << " canvas bottom " << at.Y + items[i].bottom;
     }
+}
+
+// Runs of spaces, and spaces that begin or end a line, take as much room in
+// the browser as on the canvas; a text of single spaces between words is
+// published as it always was.
+TEST_F(PublishedTextInChromium, SpacesTakeAsMuchRoomAsOnTheCanvas)
+{
+    page->setHeadCode(stringw(chromiumtest::boxListingScript().c_str()));
+    // Each text and its twin, one below the other.
+    const auto addText = [this](s32 y, const std::vector<const char16_t*>& runs)
+    {
+        auto* text = new WebDocumentTextNode(page);
+        text->drop();
+        text->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
+        text->setPosition(40, y, nullptr);
+        text->setSizeWithUndo(-1, -1, nullptr);
+        for (const char16_t* run : runs)
+            addRun(*text, kem::core::wideToUtf8(stringw(run)).c_str());
+        return text;
+    };
+    std::vector<std::pair<WebDocumentTextNode*, WebDocumentTextNode*>> elements;
+    s32 y = 20;
+    for (const SSpacedText& spaced : spacedTexts)
+    {
+        elements.emplace_back(addText(y, spaced.runs), addText(y + 40, spaced.twin));
+        y += 100;
+    }
+    WebDocumentTextNode* single = addText(y, {u"Single spaces between words"});
+
+    const std::string published = publishAndLayOut();
+    ASSERT_EQ(published, project.site("index.html"));
+
+    const std::string html = filetest::readText(published);
+    EXPECT_NE(html.find(">Single spaces between words</span>"), std::string::npos)
+        << "single spaces are written as they are typed";
+
+    const chromiumtest::SDomDump run = chromiumtest::dumpDom(
+        project.folder.path(), published, project.folder.path("chromium-errors.txt"), viewWidth, viewHeight);
+    ASSERT_TRUE(run.exitedCleanly()) << filetest::readText(project.folder.path("chromium-errors.txt"));
+    const std::map<std::string, chromiumtest::SBox> boxes = chromiumtest::listedBoxes(run.dom);
+    const auto widthInBrowser = [&boxes](WebDocumentTextNode* text)
+    {
+        const auto found = boxes.find(publishtest::utf8(text->getHTMLId()));
+        return found == boxes.end() ? -1.0 : found->second.x2 - found->second.x1;
+    };
+    for (size_t i = 0; i < elements.size(); ++i)
+    {
+        const auto [spaced, twin] = elements[i];
+        const double browser = widthInBrowser(spaced) - widthInBrowser(twin);
+        const s32 canvas = spaced->getLayoutSize().Width - twin->getLayoutSize().Width;
+        EXPECT_NEAR(browser, canvas, 1.5) << spacedTexts[i].name << ": the spaces widen it by " << canvas
+                                          << " px on the canvas, by " << browser << " px in the browser";
+    }
+    EXPECT_GT(widthInBrowser(single), 0);
 }
