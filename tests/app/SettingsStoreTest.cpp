@@ -532,7 +532,9 @@ TEST_F(SettingsTest, WhenNoSettingCanBeStoredTheUserIsToldOnceWithoutAClaimOfAKe
         EXPECT_NE(Messages[0].find(path), std::string::npos) << Messages[0];
         EXPECT_EQ(Messages[0].find("kept as"), std::string::npos) << Messages[0];
         if (std::filesystem::is_regular_file(path))
+        {
             EXPECT_EQ(filetest::readText(path), before);
+        }
         EXPECT_NE(getLanguageSetting(), stringw(u"fr"));
     }
 }
