@@ -79,7 +79,7 @@ protected:
             << "Escape did not reach the new-site dialog";
     }
 
-    std::optional<WindowManager> Manager;
+    std::optional<xprogram::WindowManager> Manager;
 };
 
 // Shown at start-up, the dialog belongs to the main window and is stacked
