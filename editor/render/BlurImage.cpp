@@ -3,6 +3,7 @@
 #include "core/kemArray.h"
 #include "render/VectorLoops.h"
 #include "render/WebImage.h"
+#include "render/platform/LargePageBuffer.h"
 
 #include <algorithm>
 #include <array>
@@ -37,17 +38,10 @@ bool isUsableSigma(f64 sigma)
 class BlurScratch
 {
 public:
-    // Room for count pixels, their values left from before.
-    u32* pixels(size_t count)
-    {
-        if (count > pixelCapacity)
-        {
-            pixelBuffer.reset();
-            pixelBuffer = std::make_unique_for_overwrite<u32[]>(count);
-            pixelCapacity = count;
-        }
-        return pixelBuffer.get();
-    }
+    // Room for count pixels, their values left from before; null when the
+    // memory cannot be had. The column passes walk it across thousands of
+    // rows, hence the large pages.
+    u32* pixels(size_t count) { return static_cast<u32*>(pixelBuffer.room(count * sizeof(u32))); }
 
     // Room for count values in one of the passes' buffers, their values
     // left from before.
@@ -71,8 +65,7 @@ public:
     std::vector<u32> boxSums;
 
 private:
-    std::unique_ptr<u32[]> pixelBuffer;
-    size_t pixelCapacity = 0;
+    LargePageBuffer pixelBuffer;
     std::vector<f64> zeroFractions;
     std::vector<u8> zeroBytesBuffer;
 };
@@ -125,129 +118,129 @@ QF_VECTOR_LOOPS void spreadFractions(const u8* channels, f64* fractions, s64 cou
         fractions[k] = fraction[channels[k]];
 }
 
-// Sums are never negative, so truncation rounds down as floor would, and
-// converts without a call.
-QF_VECTOR_LOOPS void packChannels(const f64* sums, u8* channels, s64 count)
-{
-    for (s64 k = 0; k < count; ++k)
-        channels[k] = u8(s32(std::min(sums[k] * 255.0, 255.0)));
-}
-
 // Taps of the largest kernel applied as it is (2 x ceil(3 x MaxExactSigma) + 1).
 constexpr s64 RegisterTaps = 7;
 
-// sums[k] = the sum over i of rows[i][k] x weights[i], i ascending. Each sum
-// is made in a register over RegisterTaps rows; a smaller kernel is padded
-// with zero weights over a row of zeros, which changes no sum.
-QF_VECTOR_LOOPS void weighRegisterTaps(const f64* const* rows, const f64* weights, f64* sums, s64 count)
+// out[k] = the sum over i of rows[i][k] x weights[i], i ascending, made in a
+// register and packed at once: times 255, at most 255, truncated (sums are
+// never negative, so truncation rounds down as floor would, and converts
+// without a call). The sum starts from the first product: 0 + x is x for the
+// products, which are never -0, so the result is the one of a sum started at
+// 0 and of a kernel padded with zero taps.
+template <s64 Taps>
+inline void weighAndPackTaps(const f64* const* rows, const f64* weights, u8* __restrict out, s64 count)
 {
+    const f64* r[Taps];
+    f64 w[Taps];
+    for (s64 i = 0; i < Taps; ++i)
+    {
+        r[i] = rows[i];
+        w[i] = weights[i];
+    }
     for (s64 k = 0; k < count; ++k)
     {
-        f64 sum = 0.0;
-        for (s64 i = 0; i < RegisterTaps; ++i)
-            sum += rows[i][k] * weights[i];
-        sums[k] = sum;
+        f64 sum = r[0][k] * w[0];
+        for (s64 i = 1; i < Taps; ++i)
+            sum += r[i][k] * w[i];
+        out[k] = u8(s32(std::min(sum * 255.0, 255.0)));
     }
 }
 
-// The same for any number of taps, one row after another.
-QF_VECTOR_LOOPS void weighRowByRow(const f64* const* rows, const f64* weights, s64 taps, f64* sums, s64 count)
+// The same for any number of taps, one row after another into sums.
+inline void weighRowByRow(const f64* const* rows, const f64* weights, s64 taps, f64* __restrict sums, u8* __restrict out,
+                          s64 count)
 {
-    std::fill(sums, sums + count, 0.0);
-    for (s64 i = 0; i < taps; ++i)
+    for (s64 k = 0; k < count; ++k)
+        sums[k] = rows[0][k] * weights[0];
+    for (s64 i = 1; i < taps; ++i)
     {
         const f64* row = rows[i];
         const f64 weight = weights[i];
         for (s64 k = 0; k < count; ++k)
             sums[k] += row[k] * weight;
     }
+    for (s64 k = 0; k < count; ++k)
+        out[k] = u8(s32(std::min(sums[k] * 255.0, 255.0)));
 }
 
-// Applies the kernel to samples[0 ... taps - 1] (rows of count values) into
-// sums; `zeros` is a row of count zeros.
-class KernelWeigher
+// Applies the kernel to rows[0 ... taps - 1] (rows of count values) into
+// count channels; `sums` has room for count values.
+QF_VECTOR_LOOPS void weighAndPack(const f64* const* rows, const f64* weights, s64 taps, f64* sums, u8* out,
+                                  s64 count)
 {
-public:
-    explicit KernelWeigher(const kem::core::array<f64>& kernel) : taps(kernel.size())
+    switch (taps)
     {
-        weights.assign(size_t(std::max(taps, RegisterTaps)), 0.0);
-        for (s64 i = 0; i < taps; ++i)
-            weights[size_t(i)] = kernel[u32(i)];
+    case 1: weighAndPackTaps<1>(rows, weights, out, count); return;
+    case 3: weighAndPackTaps<3>(rows, weights, out, count); return;
+    case 5: weighAndPackTaps<5>(rows, weights, out, count); return;
+    case RegisterTaps: weighAndPackTaps<RegisterTaps>(rows, weights, out, count); return;
+    default: weighRowByRow(rows, weights, taps, sums, out, count); return;
     }
-    s64 getTaps() const { return taps; }
-
-    void weigh(std::vector<const f64*>& samples, const f64* zeros, f64* sums, s64 count) const
-    {
-        if (taps > RegisterTaps)
-        {
-            weighRowByRow(samples.data(), weights.data(), taps, sums, count);
-            return;
-        }
-        samples.resize(size_t(RegisterTaps), zeros);
-        weighRegisterTaps(samples.data(), weights.data(), sums, count);
-    }
-
-private:
-    s64 taps;
-    std::vector<f64> weights;
-};
+}
 
 // Along the rows; `from` may be `to`, as each row is read whole first.
 void exactRows(const u32* from, u32* to, s64 width, s64 height, const kem::core::array<f64>& kernel,
                BlurScratch& scratch)
 {
-    const KernelWeigher weigher(kernel);
-    const s64 taps = weigher.getTaps();
+    const s64 taps = kernel.size();
     const s64 centre = (taps - 1) / 2;
     const s64 values = 4 * width;
     // The row's fractions between 4 x centre zeros on either side.
     f64* fractions = BlurScratch::room(scratch.fractions, size_t(values + 8 * centre));
     std::fill(fractions, fractions + 4 * centre, 0.0);
     std::fill(fractions + 4 * centre + values, fractions + values + 8 * centre, 0.0);
-    const f64* zeros = scratch.zeros(size_t(values));
     f64* sums = BlurScratch::room(scratch.sums, size_t(values));
     std::vector<const f64*>& samples = scratch.samples;
+    // Tap i of value k is value k + 4 (i - centre): the row from 4 i on.
+    samples.clear();
+    for (s64 i = 0; i < taps; ++i)
+        samples.push_back(fractions + 4 * i);
     for (s64 y = 0; y < height; ++y)
     {
         spreadFractions(reinterpret_cast<const u8*>(from + y * width), fractions + 4 * centre, values);
-        // Tap i of value k is value k + 4 (i - centre): the row from 4 i on.
-        samples.clear();
-        for (s64 i = 0; i < taps; ++i)
-            samples.push_back(fractions + 4 * i);
-        weigher.weigh(samples, zeros, sums, values);
-        packChannels(sums, reinterpret_cast<u8*>(to + y * width), values);
+        weighAndPack(samples.data(), kernel.const_pointer(), taps, sums, reinterpret_cast<u8*>(to + y * width),
+                     values);
     }
 }
+
+// The column pass works down a strip of the picture this many values wide at
+// a time, so that the fractions of the rows the kernel reaches stay in the
+// first-level cache.
+constexpr s64 ColumnStripValues = 256;
 
 // Down the columns; `from` may be `to`, as a row is read before its own
 // result is written.
 void exactColumns(const u32* from, u32* to, s64 width, s64 height, const kem::core::array<f64>& kernel,
                   BlurScratch& scratch)
 {
-    const KernelWeigher weigher(kernel);
-    const s64 taps = weigher.getTaps();
+    const s64 taps = kernel.size();
     const s64 centre = (taps - 1) / 2;
     const s64 values = 4 * width;
+    const s64 stripValues = std::min(values, ColumnStripValues);
     // Each row's fractions, made once and kept while the kernel reaches it:
     // row r in slot r % taps. Rows beyond the edge weigh in as zeros.
-    f64* ring = BlurScratch::room(scratch.fractions, size_t(taps * values));
-    const f64* zeros = scratch.zeros(size_t(values));
-    f64* sums = BlurScratch::room(scratch.sums, size_t(values));
+    f64* ring = BlurScratch::room(scratch.fractions, size_t(taps * stripValues));
+    const f64* zeros = scratch.zeros(size_t(stripValues));
+    f64* sums = BlurScratch::room(scratch.sums, size_t(stripValues));
     std::vector<const f64*>& samples = scratch.samples;
-    s64 spread = 0;
-    for (s64 y = 0; y < height; ++y)
+    const u8* source = reinterpret_cast<const u8*>(from);
+    u8* target = reinterpret_cast<u8*>(to);
+    for (s64 left = 0; left < values; left += stripValues)
     {
-        for (; spread < std::min(height, y + centre + 1); ++spread)
-            spreadFractions(reinterpret_cast<const u8*>(from + spread * width), ring + (spread % taps) * values,
-                            values);
-        samples.clear();
-        for (s64 i = 0; i < taps; ++i)
+        const s64 count = std::min(stripValues, values - left);
+        s64 spread = 0;
+        for (s64 y = 0; y < height; ++y)
         {
-            const s64 source = y + i - centre;
-            samples.push_back(source < 0 || source >= height ? zeros : ring + (source % taps) * values);
+            for (; spread < std::min(height, y + centre + 1); ++spread)
+                spreadFractions(source + spread * values + left, ring + (spread % taps) * stripValues, count);
+            samples.clear();
+            for (s64 i = 0; i < taps; ++i)
+            {
+                const s64 row = y + i - centre;
+                samples.push_back(row < 0 || row >= height ? zeros : ring + (row % taps) * stripValues);
+            }
+            weighAndPack(samples.data(), kernel.const_pointer(), taps, sums, target + y * values + left, count);
         }
-        weigher.weigh(samples, zeros, sums, values);
-        packChannels(sums, reinterpret_cast<u8*>(to + y * width), values);
     }
 }
 
@@ -358,18 +351,43 @@ void boxPassesDownColumns(u32* pixels, s64 width, s64 height, const SExtendedBox
 }
 
 // Turns `rows` rows of `width` pixels on their side: to[x * rows + y] =
-// from[y * stride + x], and back. Each walks its source in order.
-void turnStrip(const u32* from, s64 stride, u32* to, s64 width, s64 rows)
+// from[y * stride + x], and back. Blocks of TurnBlock x TurnBlock pixels are
+// turned in registers: a pixel at a time, each column of the source would
+// be a walk across as many cache lines as there are rows.
+constexpr s64 TurnBlock = 8;
+
+inline void turnBlock(const u32* __restrict from, s64 fromStride, u32* __restrict to, s64 toStride)
 {
+    u32 block[TurnBlock][TurnBlock];
+    for (s64 y = 0; y < TurnBlock; ++y)
+        for (s64 x = 0; x < TurnBlock; ++x)
+            block[x][y] = from[y * fromStride + x];
+    for (s64 x = 0; x < TurnBlock; ++x)
+        for (s64 y = 0; y < TurnBlock; ++y)
+            to[x * toStride + y] = block[x][y];
+}
+
+QF_VECTOR_LOOPS void turnStrip(const u32* from, s64 stride, u32* to, s64 width, s64 rows)
+{
+    const s64 wholeRows = rows - rows % TurnBlock;
+    const s64 wholeColumns = width - width % TurnBlock;
+    for (s64 y = 0; y < wholeRows; y += TurnBlock)
+        for (s64 x = 0; x < wholeColumns; x += TurnBlock)
+            turnBlock(from + y * stride + x, stride, to + x * rows + y, rows);
     for (s64 x = 0; x < width; ++x)
-        for (s64 y = 0; y < rows; ++y)
+        for (s64 y = x < wholeColumns ? wholeRows : 0; y < rows; ++y)
             to[x * rows + y] = from[y * stride + x];
 }
 
-void turnStripBack(const u32* from, u32* to, s64 stride, s64 width, s64 rows)
+QF_VECTOR_LOOPS void turnStripBack(const u32* from, u32* to, s64 stride, s64 width, s64 rows)
 {
+    const s64 wholeRows = rows - rows % TurnBlock;
+    const s64 wholeColumns = width - width % TurnBlock;
+    for (s64 x = 0; x < wholeColumns; x += TurnBlock)
+        for (s64 y = 0; y < wholeRows; y += TurnBlock)
+            turnBlock(from + x * rows + y, rows, to + y * stride + x, stride);
     for (s64 y = 0; y < rows; ++y)
-        for (s64 x = 0; x < width; ++x)
+        for (s64 x = y < wholeRows ? wholeColumns : 0; x < width; ++x)
             to[y * stride + x] = from[x * rows + y];
 }
 
@@ -420,6 +438,8 @@ bool blurImage(WebImage* image, f64 sigma)
 
     thread_local BlurScratch scratch;
     u32* pixels = scratch.pixels(size_t(width * height));
+    if (!pixels)
+        return false;
     image->readPixels(pixels);
     if (sigma <= MaxExactSigma)
     {
