@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -111,8 +112,48 @@ const f64* channelFractions()
     return table.data();
 }
 
+// channel / 255 as channel x high + channel x low, where high is 1 / 255
+// with its last 8 bits cleared, so that its product with a channel is exact,
+// and low the rest: a product and a sum the loops vectorise, where a table
+// is read a value at a time. Used only when it gives the table's doubles for
+// every channel value, which start-up checks.
+struct SFractionParts
+{
+    f64 high = 0.0;
+    f64 low = 0.0;
+    bool exact = false;
+};
+
+const SFractionParts& fractionParts()
+{
+    static const SFractionParts parts = []
+    {
+        SFractionParts made;
+        made.high = std::bit_cast<f64>(std::bit_cast<u64>(1.0 / 255.0) & ~u64(0xff));
+        made.low = (1.0 - 255.0 * made.high) / 255.0;
+        const f64* fraction = channelFractions();
+        made.exact = true;
+        for (u32 i = 0; i < 256; ++i)
+            made.exact = made.exact && f64(i) * made.high + f64(i) * made.low == fraction[i];
+        return made;
+    }();
+    return parts;
+}
+
 QF_VECTOR_LOOPS void spreadFractions(const u8* channels, f64* fractions, s64 count)
 {
+    const SFractionParts& parts = fractionParts();
+    if (parts.exact)
+    {
+        const f64 high = parts.high;
+        const f64 low = parts.low;
+        for (s64 k = 0; k < count; ++k)
+        {
+            const f64 channel = f64(channels[k]);
+            fractions[k] = channel * high + channel * low;
+        }
+        return;
+    }
     const f64* fraction = channelFractions();
     for (s64 k = 0; k < count; ++k)
         fractions[k] = fraction[channels[k]];
@@ -127,8 +168,16 @@ constexpr s64 RegisterTaps = 7;
 // without a call). The sum starts from the first product: 0 + x is x for the
 // products, which are never -0, so the result is the one of a sum started at
 // 0 and of a kernel padded with zero taps.
+// Eight values at a time: each copy of a QF_VECTOR_LOOPS function does their
+// arithmetic in the widest registers of its target, the same operations in
+// the same order as a value at a time. They are only ever local variables,
+// filled and emptied with memcpy, in functions inlined into such a copy.
+using F64x8 = f64 __attribute__((vector_size(64)));
+using S32x8 = s32 __attribute__((vector_size(32)));
+using U8x8 = u8 __attribute__((vector_size(8)));
+
 template <s64 Taps>
-inline void weighAndPackTaps(const f64* const* rows, const f64* weights, u8* __restrict out, s64 count)
+[[gnu::always_inline]] inline void weighAndPackTaps(const f64* const* rows, const f64* weights, u8* __restrict out, s64 count)
 {
     const f64* r[Taps];
     f64 w[Taps];
@@ -137,7 +186,23 @@ inline void weighAndPackTaps(const f64* const* rows, const f64* weights, u8* __r
         r[i] = rows[i];
         w[i] = weights[i];
     }
-    for (s64 k = 0; k < count; ++k)
+    s64 k = 0;
+    for (; k + 8 <= count; k += 8)
+    {
+        F64x8 sample;
+        std::memcpy(&sample, r[0] + k, sizeof sample);
+        F64x8 sum = sample * w[0];
+        for (s64 i = 1; i < Taps; ++i)
+        {
+            std::memcpy(&sample, r[i] + k, sizeof sample);
+            sum += sample * w[i];
+        }
+        const F64x8 scaled = sum * 255.0;
+        const F64x8 limited = scaled > 255.0 ? F64x8{} + 255.0 : scaled;
+        const U8x8 packed = __builtin_convertvector(__builtin_convertvector(limited, S32x8), U8x8);
+        std::memcpy(out + k, &packed, sizeof packed);
+    }
+    for (; k < count; ++k)
     {
         f64 sum = r[0][k] * w[0];
         for (s64 i = 1; i < Taps; ++i)
@@ -147,7 +212,7 @@ inline void weighAndPackTaps(const f64* const* rows, const f64* weights, u8* __r
 }
 
 // The same for any number of taps, one row after another into sums.
-inline void weighRowByRow(const f64* const* rows, const f64* weights, s64 taps, f64* __restrict sums, u8* __restrict out,
+[[gnu::always_inline]] inline void weighRowByRow(const f64* const* rows, const f64* weights, s64 taps, f64* __restrict sums, u8* __restrict out,
                           s64 count)
 {
     for (s64 k = 0; k < count; ++k)
@@ -203,6 +268,25 @@ void exactRows(const u32* from, u32* to, s64 width, s64 height, const kem::core:
     }
 }
 
+// A walk down a strip of columns reads a few dozen bytes of a row, then of
+// the next one, 4 x width bytes further: too far apart for the processor to
+// guess, so every row would wait for memory. The rows this far ahead are
+// asked for early.
+constexpr s64 PrefetchRows = 8;
+
+inline void prefetchRowPart(const void* start, s64 bytes)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    const char* first = static_cast<const char*>(start);
+    for (s64 offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(first + offset);
+    __builtin_prefetch(first + bytes - 1);
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
+
 // The column pass works down a strip of the picture this many values wide at
 // a time, so that the fractions of the rows the kernel reaches stay in the
 // first-level cache.
@@ -232,7 +316,11 @@ void exactColumns(const u32* from, u32* to, s64 width, s64 height, const kem::co
         for (s64 y = 0; y < height; ++y)
         {
             for (; spread < std::min(height, y + centre + 1); ++spread)
+            {
+                if (spread + PrefetchRows < height)
+                    prefetchRowPart(source + (spread + PrefetchRows) * values + left, count);
                 spreadFractions(source + spread * values + left, ring + (spread % taps) * stripValues, count);
+            }
             samples.clear();
             for (s64 i = 0; i < taps; ++i)
             {
@@ -272,9 +360,10 @@ SExtendedBox extendedBox(f64 sigma)
 
 // One output row of a box pass. The rows never overlap, which the compiler
 // is told here so that it does not check for it on every short row.
-inline void boxRow(u32* __restrict sums, const u8* __restrict entering, const u8* __restrict leaving,
-                   const u8* __restrict before, const u8* __restrict after, u8* __restrict out, s64 count, f32 scale,
-                   f32 endScale)
+[[gnu::always_inline]] inline void boxRow(u32* __restrict sums, const u8* __restrict entering,
+                                          const u8* __restrict leaving, const u8* __restrict before,
+                                          const u8* __restrict after, u8* __restrict out, s64 count, f32 scale,
+                                          f32 endScale)
 {
     for (s64 i = 0; i < count; ++i)
     {
@@ -343,7 +432,11 @@ void boxPassesDownColumns(u32* pixels, s64 width, s64 height, const SExtendedBox
     {
         const s64 columns = std::min(StripPixels, width - left);
         for (s64 y = 0; y < height; ++y)
+        {
+            if (y + PrefetchRows < height)
+                prefetchRowPart(pixels + (y + PrefetchRows) * width + left, 4 * columns);
             copyStripRow(first + y * columns, pixels + y * width + left, columns);
+        }
         boxStrip(first, second, columns, height, box, scratch);
         for (s64 y = 0; y < height; ++y)
             copyStripRow(pixels + y * width + left, second + y * columns, columns);
@@ -356,7 +449,7 @@ void boxPassesDownColumns(u32* pixels, s64 width, s64 height, const SExtendedBox
 // be a walk across as many cache lines as there are rows.
 constexpr s64 TurnBlock = 8;
 
-inline void turnBlock(const u32* __restrict from, s64 fromStride, u32* __restrict to, s64 toStride)
+[[gnu::always_inline]] inline void turnBlock(const u32* __restrict from, s64 fromStride, u32* __restrict to, s64 toStride)
 {
     u32 block[TurnBlock][TurnBlock];
     for (s64 y = 0; y < TurnBlock; ++y)
