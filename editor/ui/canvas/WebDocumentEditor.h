@@ -14,6 +14,8 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <vector>
+
 class Diagram;
 class WebDocumentNode;
 class WebDocumentTextNode;
@@ -215,6 +217,28 @@ private:
     void onMouseWheel(wxMouseEvent& event);
     void onAutoScrollTimer(wxTimerEvent& event);
     void onCaretTimer(wxTimerEvent& event);
+
+    // What a keystroke in the edited text may change on the canvas, noted
+    // before it and compared after it.
+    struct SEditedTextArea
+    {
+        // Every element's rectangle on the page, in tree order.
+        std::vector<kem::core::recti> layoutRects;
+        kem::core::recti contentBounds;
+        // What the edited text and its handles cover.
+        kem::core::recti painted;
+        kem::s32 scrollX = 0;
+        kem::s32 scrollY = 0;
+        // False when no text was edited inline.
+        bool noted = false;
+    };
+    SEditedTextArea noteEditedTextArea() const;
+    // After an edit in the inline edited text: relayout, then a repaint of
+    // the text's area before and after when nothing else on the page moved,
+    // else of the whole canvas.
+    void repaintEditedText(const SEditedTextArea& before);
+    // relayoutPage without marking the pixels drawn so far out of date.
+    void layoutPage();
 
     void paintSelectionAids();
     void dropInvisibleFromSelection();

@@ -660,6 +660,7 @@ void WebDocumentEditor::onChar(wxKeyEvent& event)
         }
         UndoManager* undo = UndoManager::get(true);
         const s32 command = editCommandForKey(key);
+        const SEditedTextArea before = noteEditedTextArea();
         bool changed = false;
         if (command > 0)
             changed = textEditingElement->handleEditKey(command, ctrl, shift, undo);
@@ -680,10 +681,7 @@ void WebDocumentEditor::onChar(wxKeyEvent& event)
         }
         // Keys that edit nothing (Tab, the function keys, ...) travel on.
         if (changed)
-        {
-            relayoutPage();
-            Refresh(false);
-        }
+            repaintEditedText(before);
         else
             event.Skip();
         return;
