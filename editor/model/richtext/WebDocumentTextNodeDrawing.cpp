@@ -204,6 +204,12 @@ recti WebDocumentTextNode::getPaintedRect() const
 {
     recti painted = getLayoutRect();
     painted.addInternalRect(getTextBoundingRect());
+    const s32 reach = getShadowReach();
+    return recti(painted.x1 - reach, painted.y1 - reach, painted.x2 + reach, painted.y2 + reach);
+}
+
+s32 WebDocumentTextNode::getShadowReach() const
+{
     // The caret is drawn a pixel beyond its rectangle at most.
     s32 reach = 2;
     if (canHaveBoxShadow() && BoxShadow.enabled)
@@ -224,7 +230,7 @@ recti WebDocumentTextNode::getPaintedRect() const
         reach = std::max(reach, std::abs(signedByte(style.shadowData, 8)) +
                                     std::abs(signedByte(style.shadowData, 16)) + pad + 1);
     }
-    return recti(painted.x1 - reach, painted.y1 - reach, painted.x2 + reach, painted.y2 + reach);
+    return reach;
 }
 
 void WebDocumentTextNode::drawTextShadow(const Block& block, TextStyle& style, WebRenderer* renderer)

@@ -2,6 +2,7 @@
 
 #include "elements/WebDocumentImageNode.h"
 #include "model/page/Diagram.h"
+#include "model/richtext/TextLook.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/tree/UndoManager.h"
@@ -217,6 +218,7 @@ WebDocumentEditor::SEditedTextArea WebDocumentEditor::noteEditedTextArea() const
     collectLayoutRects(*page, textEditingElement.get(), area.layoutRects);
     area.contentBounds = page->getContentBounds();
     area.painted = textEditingElement->getPaintedRect();
+    area.look = std::make_unique<TextLook>(*textEditingElement);
     for (const SResizeHandle& handle : handles)
         if (handle.visible)
             area.painted.addInternalRect(handle.rect);
@@ -242,8 +244,14 @@ void WebDocumentEditor::repaintEditedText(const SEditedTextArea& before)
         Refresh(false);
         return;
     }
-    recti changed = before.painted;
-    changed.addInternalRect(after.painted);
+    recti changed;
+    if (!before.look->findChangedArea(*after.look, changed))
+    {
+        changed = before.painted;
+        changed.addInternalRect(after.painted);
+    }
+    else if (changed.getWidth() <= 0 || changed.getHeight() <= 0)
+        return;
     s32 x1 = changed.x1;
     s32 y1 = changed.y1;
     s32 x2 = changed.x2;

@@ -14,9 +14,11 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <memory>
 #include <vector>
 
 class Diagram;
+class TextLook;
 class WebDocumentNode;
 class WebDocumentTextNode;
 class WebDocumentView;
@@ -225,8 +227,9 @@ private:
         // Every element's rectangle on the page, in tree order.
         std::vector<kem::core::recti> layoutRects;
         kem::core::recti contentBounds;
-        // What the edited text and its handles cover.
+        // What the edited text and its handles cover, and how the text looks.
         kem::core::recti painted;
+        std::unique_ptr<TextLook> look;
         kem::s32 scrollX = 0;
         kem::s32 scrollY = 0;
         // False when no text was edited inline.

@@ -5,6 +5,7 @@
 #include "core/UiTexts.h"
 #include "elements/WebDocumentImageNode.h"
 #include "model/page/Diagram.h"
+#include "model/richtext/TextLook.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/tree/UndoManager.h"
 #include "render/wx/WxText.h"
