@@ -22,7 +22,7 @@ void addTo(recti& area, bool& found, const recti& rect)
 
 bool TextLook::SBlockLook::sameLook(const SBlockLook& other) const
 {
-    return rect == other.rect && text == other.text && style == other.style;
+    return rect == other.rect && textTop == other.textTop && text == other.text && style == other.style;
 }
 
 TextLook::TextLook(const WebDocumentTextNode& text)
@@ -36,6 +36,7 @@ TextLook::TextLook(const WebDocumentTextNode& text)
     {
         SBlockLook look;
         look.rect = recti(p.X + block.x, p.Y + block.y, p.X + block.x + block.width, p.Y + block.y + block.height);
+        look.textTop = p.Y + block.textTop();
         look.text = std::u16string(block.text());
         if (block.span)
             look.style = block.span->getTextStyle(block.hasHyperlink);

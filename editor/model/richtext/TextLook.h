@@ -28,6 +28,9 @@ private:
     struct SBlockLook
     {
         kem::core::recti rect;
+        // Where its text is drawn from (its line's baseline less the font's
+        // reach above it).
+        kem::s32 textTop = 0;
         std::u16string text;
         kem::render::TextStyle style;
         kem::s32 startIndex = 0;
