@@ -3,11 +3,9 @@
 #include "core/kemArray.h"
 #include "render/VectorLoops.h"
 #include "render/WebImage.h"
-#include "render/platform/LargePageBuffer.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -39,10 +37,17 @@ bool isUsableSigma(f64 sigma)
 class BlurScratch
 {
 public:
-    // Room for count pixels, their values left from before; null when the
-    // memory cannot be had. The column passes walk it across thousands of
-    // rows, hence the large pages.
-    u32* pixels(size_t count) { return static_cast<u32*>(pixelBuffer.room(count * sizeof(u32))); }
+    // Room for count pixels, their values left from before.
+    u32* pixels(size_t count)
+    {
+        if (count > pixelCapacity)
+        {
+            pixelBuffer.reset();
+            pixelBuffer = std::make_unique_for_overwrite<u32[]>(count);
+            pixelCapacity = count;
+        }
+        return pixelBuffer.get();
+    }
 
     // Room for count values in one of the passes' buffers, their values
     // left from before.
@@ -66,7 +71,8 @@ public:
     std::vector<u32> boxSums;
 
 private:
-    LargePageBuffer pixelBuffer;
+    std::unique_ptr<u32[]> pixelBuffer;
+    size_t pixelCapacity = 0;
     std::vector<f64> zeroFractions;
     std::vector<u8> zeroBytesBuffer;
 };
@@ -112,223 +118,136 @@ const f64* channelFractions()
     return table.data();
 }
 
-// channel / 255 as channel x high + channel x low, where high is 1 / 255
-// with its last 8 bits cleared, so that its product with a channel is exact,
-// and low the rest: a product and a sum the loops vectorise, where a table
-// is read a value at a time. Used only when it gives the table's doubles for
-// every channel value, which start-up checks.
-struct SFractionParts
-{
-    f64 high = 0.0;
-    f64 low = 0.0;
-    bool exact = false;
-};
-
-const SFractionParts& fractionParts()
-{
-    static const SFractionParts parts = []
-    {
-        SFractionParts made;
-        made.high = std::bit_cast<f64>(std::bit_cast<u64>(1.0 / 255.0) & ~u64(0xff));
-        made.low = (1.0 - 255.0 * made.high) / 255.0;
-        const f64* fraction = channelFractions();
-        made.exact = true;
-        for (u32 i = 0; i < 256; ++i)
-            made.exact = made.exact && f64(i) * made.high + f64(i) * made.low == fraction[i];
-        return made;
-    }();
-    return parts;
-}
-
 QF_VECTOR_LOOPS void spreadFractions(const u8* channels, f64* fractions, s64 count)
 {
-    const SFractionParts& parts = fractionParts();
-    if (parts.exact)
-    {
-        const f64 high = parts.high;
-        const f64 low = parts.low;
-        for (s64 k = 0; k < count; ++k)
-        {
-            const f64 channel = f64(channels[k]);
-            fractions[k] = channel * high + channel * low;
-        }
-        return;
-    }
     const f64* fraction = channelFractions();
     for (s64 k = 0; k < count; ++k)
         fractions[k] = fraction[channels[k]];
 }
 
+// Sums are never negative, so truncation rounds down as floor would, and
+// converts without a call.
+QF_VECTOR_LOOPS void packChannels(const f64* sums, u8* channels, s64 count)
+{
+    for (s64 k = 0; k < count; ++k)
+        channels[k] = u8(s32(std::min(sums[k] * 255.0, 255.0)));
+}
+
 // Taps of the largest kernel applied as it is (2 x ceil(3 x MaxExactSigma) + 1).
 constexpr s64 RegisterTaps = 7;
 
-// out[k] = the sum over i of rows[i][k] x weights[i], i ascending, made in a
-// register and packed at once: times 255, at most 255, truncated (sums are
-// never negative, so truncation rounds down as floor would, and converts
-// without a call). The sum starts from the first product: 0 + x is x for the
-// products, which are never -0, so the result is the one of a sum started at
-// 0 and of a kernel padded with zero taps.
-// Eight values at a time: each copy of a QF_VECTOR_LOOPS function does their
-// arithmetic in the widest registers of its target, the same operations in
-// the same order as a value at a time. They are only ever local variables,
-// filled and emptied with memcpy, in functions inlined into such a copy.
-using F64x8 = f64 __attribute__((vector_size(64)));
-using S32x8 = s32 __attribute__((vector_size(32)));
-using U8x8 = u8 __attribute__((vector_size(8)));
-
-template <s64 Taps>
-[[gnu::always_inline]] inline void weighAndPackTaps(const f64* const* rows, const f64* weights, u8* __restrict out, s64 count)
+// sums[k] = the sum over i of rows[i][k] x weights[i], i ascending. Each sum
+// is made in a register over RegisterTaps rows; a smaller kernel is padded
+// with zero weights over a row of zeros, which changes no sum.
+QF_VECTOR_LOOPS void weighRegisterTaps(const f64* const* rows, const f64* weights, f64* sums, s64 count)
 {
-    const f64* r[Taps];
-    f64 w[Taps];
-    for (s64 i = 0; i < Taps; ++i)
+    for (s64 k = 0; k < count; ++k)
     {
-        r[i] = rows[i];
-        w[i] = weights[i];
-    }
-    s64 k = 0;
-    for (; k + 8 <= count; k += 8)
-    {
-        F64x8 sample;
-        std::memcpy(&sample, r[0] + k, sizeof sample);
-        F64x8 sum = sample * w[0];
-        for (s64 i = 1; i < Taps; ++i)
-        {
-            std::memcpy(&sample, r[i] + k, sizeof sample);
-            sum += sample * w[i];
-        }
-        const F64x8 scaled = sum * 255.0;
-        const F64x8 limited = scaled > 255.0 ? F64x8{} + 255.0 : scaled;
-        const U8x8 packed = __builtin_convertvector(__builtin_convertvector(limited, S32x8), U8x8);
-        std::memcpy(out + k, &packed, sizeof packed);
-    }
-    for (; k < count; ++k)
-    {
-        f64 sum = r[0][k] * w[0];
-        for (s64 i = 1; i < Taps; ++i)
-            sum += r[i][k] * w[i];
-        out[k] = u8(s32(std::min(sum * 255.0, 255.0)));
+        f64 sum = 0.0;
+        for (s64 i = 0; i < RegisterTaps; ++i)
+            sum += rows[i][k] * weights[i];
+        sums[k] = sum;
     }
 }
 
-// The same for any number of taps, one row after another into sums.
-[[gnu::always_inline]] inline void weighRowByRow(const f64* const* rows, const f64* weights, s64 taps, f64* __restrict sums, u8* __restrict out,
-                          s64 count)
+// The same for any number of taps, one row after another.
+QF_VECTOR_LOOPS void weighRowByRow(const f64* const* rows, const f64* weights, s64 taps, f64* sums, s64 count)
 {
-    for (s64 k = 0; k < count; ++k)
-        sums[k] = rows[0][k] * weights[0];
-    for (s64 i = 1; i < taps; ++i)
+    std::fill(sums, sums + count, 0.0);
+    for (s64 i = 0; i < taps; ++i)
     {
         const f64* row = rows[i];
         const f64 weight = weights[i];
         for (s64 k = 0; k < count; ++k)
             sums[k] += row[k] * weight;
     }
-    for (s64 k = 0; k < count; ++k)
-        out[k] = u8(s32(std::min(sums[k] * 255.0, 255.0)));
 }
 
-// Applies the kernel to rows[0 ... taps - 1] (rows of count values) into
-// count channels; `sums` has room for count values.
-QF_VECTOR_LOOPS void weighAndPack(const f64* const* rows, const f64* weights, s64 taps, f64* sums, u8* out,
-                                  s64 count)
+// Applies the kernel to samples[0 ... taps - 1] (rows of count values) into
+// sums; `zeros` is a row of count zeros.
+class KernelWeigher
 {
-    switch (taps)
+public:
+    explicit KernelWeigher(const kem::core::array<f64>& kernel) : taps(kernel.size())
     {
-    case 1: weighAndPackTaps<1>(rows, weights, out, count); return;
-    case 3: weighAndPackTaps<3>(rows, weights, out, count); return;
-    case 5: weighAndPackTaps<5>(rows, weights, out, count); return;
-    case RegisterTaps: weighAndPackTaps<RegisterTaps>(rows, weights, out, count); return;
-    default: weighRowByRow(rows, weights, taps, sums, out, count); return;
+        weights.assign(size_t(std::max(taps, RegisterTaps)), 0.0);
+        for (s64 i = 0; i < taps; ++i)
+            weights[size_t(i)] = kernel[u32(i)];
     }
-}
+    s64 getTaps() const { return taps; }
+
+    void weigh(std::vector<const f64*>& samples, const f64* zeros, f64* sums, s64 count) const
+    {
+        if (taps > RegisterTaps)
+        {
+            weighRowByRow(samples.data(), weights.data(), taps, sums, count);
+            return;
+        }
+        samples.resize(size_t(RegisterTaps), zeros);
+        weighRegisterTaps(samples.data(), weights.data(), sums, count);
+    }
+
+private:
+    s64 taps;
+    std::vector<f64> weights;
+};
 
 // Along the rows; `from` may be `to`, as each row is read whole first.
 void exactRows(const u32* from, u32* to, s64 width, s64 height, const kem::core::array<f64>& kernel,
                BlurScratch& scratch)
 {
-    const s64 taps = kernel.size();
+    const KernelWeigher weigher(kernel);
+    const s64 taps = weigher.getTaps();
     const s64 centre = (taps - 1) / 2;
     const s64 values = 4 * width;
     // The row's fractions between 4 x centre zeros on either side.
     f64* fractions = BlurScratch::room(scratch.fractions, size_t(values + 8 * centre));
     std::fill(fractions, fractions + 4 * centre, 0.0);
     std::fill(fractions + 4 * centre + values, fractions + values + 8 * centre, 0.0);
+    const f64* zeros = scratch.zeros(size_t(values));
     f64* sums = BlurScratch::room(scratch.sums, size_t(values));
     std::vector<const f64*>& samples = scratch.samples;
-    // Tap i of value k is value k + 4 (i - centre): the row from 4 i on.
-    samples.clear();
-    for (s64 i = 0; i < taps; ++i)
-        samples.push_back(fractions + 4 * i);
     for (s64 y = 0; y < height; ++y)
     {
         spreadFractions(reinterpret_cast<const u8*>(from + y * width), fractions + 4 * centre, values);
-        weighAndPack(samples.data(), kernel.const_pointer(), taps, sums, reinterpret_cast<u8*>(to + y * width),
-                     values);
+        // Tap i of value k is value k + 4 (i - centre): the row from 4 i on.
+        samples.clear();
+        for (s64 i = 0; i < taps; ++i)
+            samples.push_back(fractions + 4 * i);
+        weigher.weigh(samples, zeros, sums, values);
+        packChannels(sums, reinterpret_cast<u8*>(to + y * width), values);
     }
 }
-
-// A walk down a strip of columns reads a few dozen bytes of a row, then of
-// the next one, 4 x width bytes further: too far apart for the processor to
-// guess, so every row would wait for memory. The rows this far ahead are
-// asked for early.
-constexpr s64 PrefetchRows = 8;
-
-inline void prefetchRowPart(const void* start, s64 bytes)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    const char* first = static_cast<const char*>(start);
-    for (s64 offset = 0; offset < bytes; offset += 64)
-        __builtin_prefetch(first + offset);
-    __builtin_prefetch(first + bytes - 1);
-#else
-    (void)start;
-    (void)bytes;
-#endif
-}
-
-// The column pass works down a strip of the picture this many values wide at
-// a time, so that the fractions of the rows the kernel reaches stay in the
-// first-level cache.
-constexpr s64 ColumnStripValues = 256;
 
 // Down the columns; `from` may be `to`, as a row is read before its own
 // result is written.
 void exactColumns(const u32* from, u32* to, s64 width, s64 height, const kem::core::array<f64>& kernel,
                   BlurScratch& scratch)
 {
-    const s64 taps = kernel.size();
+    const KernelWeigher weigher(kernel);
+    const s64 taps = weigher.getTaps();
     const s64 centre = (taps - 1) / 2;
     const s64 values = 4 * width;
-    const s64 stripValues = std::min(values, ColumnStripValues);
     // Each row's fractions, made once and kept while the kernel reaches it:
     // row r in slot r % taps. Rows beyond the edge weigh in as zeros.
-    f64* ring = BlurScratch::room(scratch.fractions, size_t(taps * stripValues));
-    const f64* zeros = scratch.zeros(size_t(stripValues));
-    f64* sums = BlurScratch::room(scratch.sums, size_t(stripValues));
+    f64* ring = BlurScratch::room(scratch.fractions, size_t(taps * values));
+    const f64* zeros = scratch.zeros(size_t(values));
+    f64* sums = BlurScratch::room(scratch.sums, size_t(values));
     std::vector<const f64*>& samples = scratch.samples;
-    const u8* source = reinterpret_cast<const u8*>(from);
-    u8* target = reinterpret_cast<u8*>(to);
-    for (s64 left = 0; left < values; left += stripValues)
+    s64 spread = 0;
+    for (s64 y = 0; y < height; ++y)
     {
-        const s64 count = std::min(stripValues, values - left);
-        s64 spread = 0;
-        for (s64 y = 0; y < height; ++y)
+        for (; spread < std::min(height, y + centre + 1); ++spread)
+            spreadFractions(reinterpret_cast<const u8*>(from + spread * width), ring + (spread % taps) * values,
+                            values);
+        samples.clear();
+        for (s64 i = 0; i < taps; ++i)
         {
-            for (; spread < std::min(height, y + centre + 1); ++spread)
-            {
-                if (spread + PrefetchRows < height)
-                    prefetchRowPart(source + (spread + PrefetchRows) * values + left, count);
-                spreadFractions(source + spread * values + left, ring + (spread % taps) * stripValues, count);
-            }
-            samples.clear();
-            for (s64 i = 0; i < taps; ++i)
-            {
-                const s64 row = y + i - centre;
-                samples.push_back(row < 0 || row >= height ? zeros : ring + (row % taps) * stripValues);
-            }
-            weighAndPack(samples.data(), kernel.const_pointer(), taps, sums, target + y * values + left, count);
+            const s64 source = y + i - centre;
+            samples.push_back(source < 0 || source >= height ? zeros : ring + (source % taps) * values);
         }
+        weigher.weigh(samples, zeros, sums, values);
+        packChannels(sums, reinterpret_cast<u8*>(to + y * width), values);
     }
 }
 
@@ -360,10 +279,9 @@ SExtendedBox extendedBox(f64 sigma)
 
 // One output row of a box pass. The rows never overlap, which the compiler
 // is told here so that it does not check for it on every short row.
-[[gnu::always_inline]] inline void boxRow(u32* __restrict sums, const u8* __restrict entering,
-                                          const u8* __restrict leaving, const u8* __restrict before,
-                                          const u8* __restrict after, u8* __restrict out, s64 count, f32 scale,
-                                          f32 endScale)
+inline void boxRow(u32* __restrict sums, const u8* __restrict entering, const u8* __restrict leaving,
+                   const u8* __restrict before, const u8* __restrict after, u8* __restrict out, s64 count, f32 scale,
+                   f32 endScale)
 {
     for (s64 i = 0; i < count; ++i)
     {
@@ -432,11 +350,7 @@ void boxPassesDownColumns(u32* pixels, s64 width, s64 height, const SExtendedBox
     {
         const s64 columns = std::min(StripPixels, width - left);
         for (s64 y = 0; y < height; ++y)
-        {
-            if (y + PrefetchRows < height)
-                prefetchRowPart(pixels + (y + PrefetchRows) * width + left, 4 * columns);
             copyStripRow(first + y * columns, pixels + y * width + left, columns);
-        }
         boxStrip(first, second, columns, height, box, scratch);
         for (s64 y = 0; y < height; ++y)
             copyStripRow(pixels + y * width + left, second + y * columns, columns);
@@ -444,43 +358,18 @@ void boxPassesDownColumns(u32* pixels, s64 width, s64 height, const SExtendedBox
 }
 
 // Turns `rows` rows of `width` pixels on their side: to[x * rows + y] =
-// from[y * stride + x], and back. Blocks of TurnBlock x TurnBlock pixels are
-// turned in registers: a pixel at a time, each column of the source would
-// be a walk across as many cache lines as there are rows.
-constexpr s64 TurnBlock = 8;
-
-[[gnu::always_inline]] inline void turnBlock(const u32* __restrict from, s64 fromStride, u32* __restrict to, s64 toStride)
+// from[y * stride + x], and back. Each walks its source in order.
+void turnStrip(const u32* from, s64 stride, u32* to, s64 width, s64 rows)
 {
-    u32 block[TurnBlock][TurnBlock];
-    for (s64 y = 0; y < TurnBlock; ++y)
-        for (s64 x = 0; x < TurnBlock; ++x)
-            block[x][y] = from[y * fromStride + x];
-    for (s64 x = 0; x < TurnBlock; ++x)
-        for (s64 y = 0; y < TurnBlock; ++y)
-            to[x * toStride + y] = block[x][y];
-}
-
-QF_VECTOR_LOOPS void turnStrip(const u32* from, s64 stride, u32* to, s64 width, s64 rows)
-{
-    const s64 wholeRows = rows - rows % TurnBlock;
-    const s64 wholeColumns = width - width % TurnBlock;
-    for (s64 y = 0; y < wholeRows; y += TurnBlock)
-        for (s64 x = 0; x < wholeColumns; x += TurnBlock)
-            turnBlock(from + y * stride + x, stride, to + x * rows + y, rows);
     for (s64 x = 0; x < width; ++x)
-        for (s64 y = x < wholeColumns ? wholeRows : 0; y < rows; ++y)
+        for (s64 y = 0; y < rows; ++y)
             to[x * rows + y] = from[y * stride + x];
 }
 
-QF_VECTOR_LOOPS void turnStripBack(const u32* from, u32* to, s64 stride, s64 width, s64 rows)
+void turnStripBack(const u32* from, u32* to, s64 stride, s64 width, s64 rows)
 {
-    const s64 wholeRows = rows - rows % TurnBlock;
-    const s64 wholeColumns = width - width % TurnBlock;
-    for (s64 x = 0; x < wholeColumns; x += TurnBlock)
-        for (s64 y = 0; y < wholeRows; y += TurnBlock)
-            turnBlock(from + x * rows + y, rows, to + y * stride + x, stride);
     for (s64 y = 0; y < rows; ++y)
-        for (s64 x = y < wholeRows ? wholeColumns : 0; x < width; ++x)
+        for (s64 x = 0; x < width; ++x)
             to[y * stride + x] = from[x * rows + y];
 }
 
@@ -531,8 +420,6 @@ bool blurImage(WebImage* image, f64 sigma)
 
     thread_local BlurScratch scratch;
     u32* pixels = scratch.pixels(size_t(width * height));
-    if (!pixels)
-        return false;
     image->readPixels(pixels);
     if (sigma <= MaxExactSigma)
     {
