@@ -6,7 +6,6 @@
 // error output.
 
 #include "StartedProgram.h"
-#include "support/wx/XWindowManager.h"
 
 #include <X11/keysym.h>
 
@@ -18,7 +17,6 @@ namespace
 {
 using namespace startedtest;
 using xprogram::SFrameRect;
-using xprogram::WindowManager;
 
 class UnderWindowManager : public StartedProgram
 {
@@ -28,21 +26,7 @@ protected:
         StartedProgram::SetUp();
         if (HasFatalFailure())
             return;
-        Manager.emplace(X, (Home / "openbox").string());
-        ASSERT_TRUE(Manager->started()) << "openbox did not take the display";
-    }
-
-    void TearDown() override
-    {
-        // The program goes first, then its window manager.
-        if (Child > 0)
-        {
-            ::kill(Child, SIGKILL);
-            ::waitpid(Child, nullptr, 0);
-            Child = -1;
-        }
-        Manager.reset();
-        StartedProgram::TearDown();
+        ASSERT_TRUE(startWindowManager()) << "openbox did not take the display\n" << Manager->output();
     }
 
     // The program's shown main window, or None.
@@ -102,8 +86,6 @@ protected:
         return std::to_string(rect.width) + " x " + std::to_string(rect.height) + " at " + std::to_string(rect.x) +
                ", " + std::to_string(rect.y);
     }
-
-    std::optional<xprogram::WindowManager> Manager;
 };
 
 // Shown at start-up, the dialog belongs to the main window and is stacked
