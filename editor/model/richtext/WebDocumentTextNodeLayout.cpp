@@ -3,6 +3,7 @@
 #include "core/PixelRounding.h"
 #include "model/element/SLayoutOptions.h"
 #include "model/element/WebBreakPointDataContainer.h"
+#include "model/richtext/SpacesKeptInBrowser.h"
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebTextSpan.h"
 #include "render/WebRenderer.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 using kem::f32;
 using kem::s32;
@@ -112,14 +114,50 @@ s32 indentOf(const WebHierarchicalElement* element)
     return data ? static_cast<const WebBulletListData*>(data)->getIndent() : 0;
 }
 
-// The width of the spaces and tabs that end units [start, end) of text.
-f32 trailingSpaceWidth(const stringw& text, const array<f32>& advances, u32 start, u32 end)
+// The spaces and tabs that end a piece of a run and hang past the line's
+// end in the browser, taking no room in it: the ordinary ones. Those the
+// page writes as non-breaking spaces (spacesKeptInBrowser) take room like
+// any character, so they end the hanging ones. Which those are is asked
+// only where it decides whether a piece fits.
+class HangingSpaces
 {
-    f32 width = 0.0f;
-    for (u32 i = end; i > start && (text[i - 1] == u' ' || text[i - 1] == u'\t'); --i)
-        width += advances[i - 1];
-    return width;
-}
+public:
+    HangingSpaces(const WebTextSpan& span, const stringw& text, const array<f32>& advances)
+        : Span(span), Text(text), Advances(advances)
+    {
+    }
+
+    // Whether units [start, end) of the run, width wide, fit with the pen at
+    // penX before limit.
+    bool fit(f32 penX, f32 width, f32 limit, u32 start, u32 end)
+    {
+        return penX + width <= limit || penX + (width - widthOf(start, end)) <= limit;
+    }
+
+private:
+    f32 widthOf(u32 start, u32 end)
+    {
+        f32 width = 0.0f;
+        for (u32 i = end; i > start && (Text[i - 1] == u' ' || Text[i - 1] == u'\t'); --i)
+        {
+            if (Text[i - 1] == u' ' && kept()[i - 1])
+                break;
+            width += Advances[i - 1];
+        }
+        return width;
+    }
+    const std::vector<bool>& kept()
+    {
+        if (Kept.size() != Text.size())
+            Kept = spacesKeptInBrowser(Span);
+        return Kept;
+    }
+
+    const WebTextSpan& Span;
+    const stringw& Text;
+    const array<f32>& Advances;
+    std::vector<bool> Kept;
+};
 
 // Places a block of text width wide with the pen at penX: at the whole
 // pixels nearest to where the browser puts its start and its end, so that
@@ -128,6 +166,7 @@ void placeAtPen(Block& block, f32 penX, f32 width)
 {
     block.x = roundToInt(penX);
     block.width = roundToInt(penX + width) - block.x;
+    block.endsPastWidth = penX + width > static_cast<f32>(block.x + block.width) + 1e-3f;
 }
 
 // Makes block show units [start, start + length) of the run's measurement.
@@ -580,11 +619,9 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                                measured.height, style.flags, style.lineHeight, hasHyperlink});
 
         const bool hasLineFeed = text.findFirst(LineFeed) >= 0;
-        // Spaces at a line's end take no room in the browser's line: they
-        // hang beyond its edge.
+        HangingSpaces hanging(*span, text, advances);
         const bool fits =
-            state.penX + (measured.width - trailingSpaceWidth(text, advances, 0, text.size())) <= state.rightLimit ||
-            !wordWrap;
+            !wordWrap || hanging.fit(state.penX, measured.width, static_cast<f32>(state.rightLimit), 0, text.size());
         if ((fits && !hasLineFeed) || !lineBreaks)
         {
             Block block;
@@ -639,7 +676,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             bool wrapped = false;
             if (previousEndedWithLineFeed ||
                 (wordWrap && state.blocksOnLine > 0 &&
-                 state.penX + (width - trailingSpaceWidth(text, advances, start, end)) > state.rightLimit))
+                 !hanging.fit(state.penX, width, static_cast<f32>(state.rightLimit), start, end)))
             {
                 wrapped = !previousEndedWithLineFeed;
                 newLine(state, measured.height, measured.height, indent);
@@ -829,7 +866,7 @@ void WebDocumentTextNode::getTextContentSize(s32 (&out)[2], bool withPadding) co
         {
             minX = std::min(minX, block.x);
             minY = std::min(minY, block.y);
-            maxX = std::max(maxX, block.x + block.width);
+            maxX = std::max(maxX, block.x + block.width + (block.endsPastWidth ? 1 : 0));
             maxY = std::max(maxY, block.y + block.height);
         }
         out[0] = maxX - minX;

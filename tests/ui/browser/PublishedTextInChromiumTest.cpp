@@ -386,8 +386,60 @@ TEST_F(PublishedTextInChromium, SpacesTakeAsMuchRoomAsOnTheCanvas)
         const auto [spaced, twin] = elements[i];
         const double browser = widthInBrowser(spaced) - widthInBrowser(twin);
         const s32 canvas = spaced->getLayoutSize().Width - twin->getLayoutSize().Width;
-        EXPECT_NEAR(browser, canvas, 1.5) << spacedTexts[i].name << ": the spaces widen it by " << canvas
+        // The canvas's boxes end at the whole pixel at or past their text,
+        // the browser's at a fraction: each width of the two may be up to
+        // a pixel wider on the canvas.
+        EXPECT_NEAR(browser, canvas, 2.0) << spacedTexts[i].name << ": the spaces widen it by " << canvas
                                           << " px on the canvas, by " << browser << " px in the browser";
     }
     EXPECT_GT(widthInBrowser(single), 0);
+}
+
+// A space that ends a paragraph is written as a non-breaking space, which
+// takes room on the browser's line where an ordinary one would hang past
+// its end: in a box just as wide as the words, the last word goes to a line
+// of its own in the browser, and so on the canvas.
+TEST_F(PublishedTextInChromium, ASpaceEndingAParagraphTakesRoomOnItsLineAsInTheBrowser)
+{
+    page->setHeadCode(stringw(chromiumtest::boxListingScript().c_str()));
+    const auto addText = [this](s32 y, const char* run)
+    {
+        auto* text = new WebDocumentTextNode(page);
+        text->drop();
+        text->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
+        text->setPosition(40, y, nullptr);
+        text->setSizeWithUndo(-1, -1, nullptr);
+        addRun(*text, run);
+        return text;
+    };
+    WebDocumentTextNode* words = addText(20, "aaaa bbbb");
+    ASSERT_FALSE(publishAndLayOut().empty());
+    const s32 wordsWidth = words->getLayoutSize().Width;
+    const s32 oneLine = words->getLayoutSize().Height;
+    ASSERT_GT(oneLine, 0);
+
+    std::vector<WebDocumentTextNode*> spaced;
+    s32 y = 100;
+    for (const char* run : {"aaaa bbbb ", "aaaa bbbb \nnext", "aaaa bbbb"})
+    {
+        spaced.push_back(addText(y, run));
+        spaced.back()->setSizeWithUndo(wordsWidth, -1, nullptr);
+        y += 100;
+    }
+    const std::string published = publishAndLayOut();
+    ASSERT_FALSE(published.empty());
+    EXPECT_EQ(spaced[0]->getLayoutSize().Height, 2 * oneLine) << "the last word goes to a line of its own";
+    EXPECT_EQ(spaced[2]->getLayoutSize().Height, oneLine) << "the words alone fit";
+
+    const chromiumtest::SDomDump run = chromiumtest::dumpDom(
+        project.folder.path(), published, project.folder.path("chromium-errors.txt"), viewWidth, viewHeight);
+    ASSERT_TRUE(run.exitedCleanly()) << filetest::readText(project.folder.path("chromium-errors.txt"));
+    const std::map<std::string, chromiumtest::SBox> boxes = chromiumtest::listedBoxes(run.dom);
+    for (WebDocumentTextNode* text : spaced)
+    {
+        const auto found = boxes.find(publishtest::utf8(text->getHTMLId()));
+        ASSERT_NE(found, boxes.end());
+        EXPECT_NEAR(found->second.y2 - found->second.y1, text->getLayoutSize().Height, 1.5)
+            << publishtest::utf8(text->getHTMLId());
+    }
 }
