@@ -1,9 +1,9 @@
 #include "core/platform/kemConfinedOutputFile.h"
 
+#include "core/platform/kemConfinedFiles.h"
 #include "core/platform/kemReplacementFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,24 +100,9 @@ bool ConfinedOutputFile::commit()
     }
     if (ScratchName.empty())
         return true;
-    const int parent = Parent.get();
-    // Swapped with the old file in one step, so that the name never shows
-    // anything but whole content, then the old one removed. Renaming over the
-    // old file instead would again be taken by ext4 as a replacement to force
-    // to disk: only where the system cannot swap, or the old file is gone.
-    if (::renameat2(parent, ScratchName.c_str(), parent, Name.c_str(), RENAME_EXCHANGE) == 0)
-    {
-        if (::unlinkat(parent, ScratchName.c_str(), 0) == 0)
-            return true;
-        // What took the old file's place meanwhile (a folder) goes back.
-        if (::renameat2(parent, ScratchName.c_str(), parent, Name.c_str(), RENAME_EXCHANGE) == 0)
-            ::unlinkat(parent, ScratchName.c_str(), 0);
-        return false;
-    }
-    if ((errno == EINVAL || errno == ENOSYS || errno == ENOENT) &&
-        ::renameat(parent, ScratchName.c_str(), parent, Name.c_str()) == 0)
+    if (putInPlaceOf(Parent.get(), ScratchName.c_str(), Name.c_str()))
         return true;
-    ::unlinkat(parent, ScratchName.c_str(), 0);
+    ::unlinkat(Parent.get(), ScratchName.c_str(), 0);
     return false;
 }
 
