@@ -4,8 +4,8 @@
 #include "model/element/WebLinkStyle.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/page/IWebPage.h"
-#include "model/richtext/WebBulletListData.h"
 #include "model/richtext/SpacesKeptInBrowser.h"
+#include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/tree/ScopedAttributeChange.h"
 #include "model/tree/UndoManager.h"
@@ -41,11 +41,12 @@ bool isRunTextCharacter(char16_t ch)
     return (ch >= 0x20 && (ch < 0x7F || ch > 0x9F)) || ch == u'\t' || ch == u'\n';
 }
 
-stringw withoutControlCharacters(const stringw& text)
+stringw withoutControlCharacters(stringw text)
 {
     u32 i = 0;
     while (i < text.size() && isRunTextCharacter(text[i]))
         ++i;
+    // Nearly every text: a project being loaded keeps it without a copy.
     if (i == text.size())
         return text;
     stringw kept = text.subString(0, static_cast<s32>(i));
@@ -107,8 +108,8 @@ void WebTextSpan::deserializeAttributes(kem::io::IAttributes* attributes, const 
     Style.deserializeAttributes(stylePrefix(), attributes);
     // A file or a clipboard copy may come from a time when control
     // characters could enter a run.
-    if (attributes->existsAttribute("text"))
-        Text = withoutControlCharacters(attributes->getStringW("text"));
+    if (const kem::s32 text = attributes->findAttribute("text"); text >= 0)
+        Text = withoutControlCharacters(attributes->getStringW(text));
     WebHierarchicalElement::deserializeAttributes(attributes, options);
 }
 
