@@ -4,7 +4,8 @@
 #include "app/MainWindowSize.h"
 #include "app/SettingsStore.h"
 #include "app/platform/SessionEndSignals.h"
-#include "app/platform/WhenMappedOnScreen.h"
+#include "app/platform/SettingsFile.h"
+#include "app/platform/WhenShownOnScreen.h"
 #include "core/FileHelpers.h"
 #include "core/LanguageFile.h"
 #include "core/UiTexts.h"
@@ -58,6 +59,8 @@ KemEditApp::~KemEditApp() = default;
 
 bool KemEditApp::OnInit()
 {
+    // The language, the recent files and the panes' layout: one reading.
+    const kem::app::SettingsReadOnce startSettings;
     sessionEndSignals = std::make_unique<kem::app::SessionEndSignals>(&KemEditApp::onSessionEndSignal);
     // Every element class, before a project is made or opened.
     registerModelElementTypes();
@@ -93,15 +96,16 @@ bool KemEditApp::OnInit()
         arguments.push_back(kem::render::fromWx(argv[i]));
     // A dialog shown before the window manager has taken its parent is not
     // kept above it: the new-site dialog would open behind the main window,
-    // which would then take no input.
-    kem::app::whenMappedOnScreen(*frame,
-                                 [frame, arguments]
-                                 {
-                                     // A session that ended meanwhile is closing the window.
-                                     if (sessionEnding || frame->IsBeingDeleted())
-                                         return;
-                                     frame->handleCommandLine(arguments);
-                                 });
+    // which would then take no input. Nor does its making (the templates'
+    // pictures) hold up the main window's first picture.
+    kem::app::whenShownOnScreen(*frame,
+                                [frame, arguments]
+                                {
+                                    // A session that ended meanwhile is closing the window.
+                                    if (sessionEnding || frame->IsBeingDeleted())
+                                        return;
+                                    frame->handleCommandLine(arguments);
+                                });
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "app/platform/WhenMappedOnScreen.h"
+#include "app/platform/WhenShownOnScreen.h"
 
 #include <wx/app.h>
 #include <wx/toplevel.h>
@@ -39,7 +39,12 @@ void runLater(wxWeakRef<wxTopLevelWindow> window, std::function<void()> then)
         });
 }
 
-gboolean onMapEvent(GtkWidget* widget, GdkEvent*, gpointer data)
+void deletePending(gpointer data, GClosure*)
+{
+    delete static_cast<SPending*>(data);
+}
+
+gboolean onDrawn(GtkWidget* widget, cairo_t*, gpointer data)
 {
     auto* pending = static_cast<SPending*>(data);
     runLater(pending->window, std::move(pending->then));
@@ -48,13 +53,19 @@ gboolean onMapEvent(GtkWidget* widget, GdkEvent*, gpointer data)
     return FALSE;
 }
 
-void deletePending(gpointer data, GClosure*)
+// GTK draws a window it has just mapped at its next frame; the handler runs
+// after the window's own drawing (the signal's default handler).
+gboolean onMapEvent(GtkWidget* widget, GdkEvent*, gpointer data)
 {
-    delete static_cast<SPending*>(data);
+    auto* pending = static_cast<SPending*>(data);
+    auto* drawn = new SPending{pending->window, std::move(pending->then)};
+    drawn->handler = g_signal_connect_data(widget, "draw", G_CALLBACK(onDrawn), drawn, deletePending, G_CONNECT_AFTER);
+    g_signal_handler_disconnect(widget, pending->handler);
+    return FALSE;
 }
 } // namespace
 
-void whenMappedOnScreen(wxTopLevelWindow& window, std::function<void()> then)
+void whenShownOnScreen(wxTopLevelWindow& window, std::function<void()> then)
 {
     GtkWidget* widget = window.GetHandle();
     if (!widget || isMappedByTheServer(widget))
