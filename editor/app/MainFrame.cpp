@@ -100,7 +100,10 @@ void MainFrame::showAtStartUp()
 {
     Show();
     updateViews(false, false, true, false);
-    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    // The docking toolbars ask their tools' state only in an update "from
+    // idle", which in turn leaves out the menus.
+    UpdateWindowUI(wxUPDATE_UI_RECURSE | wxUPDATE_UI_FROMIDLE);
+    DoMenuUpdates();
 }
 
 MainFrame::~MainFrame()

@@ -80,6 +80,40 @@ TEST_P(RendererText, WidthsArePerUtf16UnitWithZeroForTheSecondHalfOfAPair)
     EXPECT_EQ(sum(widths), w);
 }
 
+// Every space takes a space's room wherever it stands: at the start, in a
+// run between words, at the end, alone.
+TEST_P(RendererText, EverySpaceTakesTheRoomOfASpace)
+{
+    Canvas canvas(10, 10);
+    ScopedRenderTarget target(renderer.get(), canvas.context(), 1.0f, 1.0f, 10, 10);
+    float space = 0.0f;
+    s32 height = 0;
+    array<float> advances;
+    renderer->measureText(stringw(u" "), dejaVu(16), space, height, advances);
+    ASSERT_GT(space, 3.0f);
+    const std::pair<const char16_t*, const char16_t*> spacedAndPlain[] = {
+        {u"   Leading", u"Leading"},          {u" Leading", u"Leading"},   {u"Trailing   ", u"Trailing"},
+        {u"Home   |   Services", u"Home | Services"}, {u"  ", u""}, {u"Left  ", u"Left"}, {u"  right", u"right"}};
+    for (const auto& [spaced, plain] : spacedAndPlain)
+    {
+        SCOPED_TRACE(kem::core::wideToUtf8(stringw(spaced)).c_str());
+        float spacedWidth = 0.0f, plainWidth = 0.0f;
+        renderer->measureText(stringw(spaced), dejaVu(16), spacedWidth, height, advances);
+        const stringw text(spaced);
+        for (kem::u32 i = 0; i < text.size(); ++i)
+        {
+            if (text[i] == u' ')
+            {
+                EXPECT_NEAR(advances[i], space, 0.01f) << "space at " << i;
+            }
+        }
+        if (*plain)
+            renderer->measureText(stringw(plain), dejaVu(16), plainWidth, height, advances);
+        const float spaces = static_cast<float>(text.size() - stringw(plain).size());
+        EXPECT_NEAR(spacedWidth - plainWidth, spaces * space, 0.05f);
+    }
+}
+
 TEST_P(RendererText, FontHeightIsInDocumentPixelsLikeTheWidths)
 {
     Canvas canvas(10, 10);

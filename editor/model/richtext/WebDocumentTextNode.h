@@ -79,6 +79,10 @@ public:
         // The layout wrapped before this block (not a line feed, not a new
         // paragraph or list item).
         bool startsWrappedLine = false;
+        // The text ends at a fraction of a pixel beyond x + width: a box
+        // as wide as its text reaches one pixel further, or the browser
+        // wraps the last word.
+        bool endsPastWidth = false;
 
         // The block's text; empty for an element block.
         std::u16string_view text() const

@@ -128,6 +128,7 @@ void placeAtPen(Block& block, f32 penX, f32 width)
 {
     block.x = roundToInt(penX);
     block.width = roundToInt(penX + width) - block.x;
+    block.endsPastWidth = penX + width > static_cast<f32>(block.x + block.width) + 1e-3f;
 }
 
 // Makes block show units [start, start + length) of the run's measurement.
@@ -829,7 +830,7 @@ void WebDocumentTextNode::getTextContentSize(s32 (&out)[2], bool withPadding) co
         {
             minX = std::min(minX, block.x);
             minY = std::min(minY, block.y);
-            maxX = std::max(maxX, block.x + block.width);
+            maxX = std::max(maxX, block.x + block.width + (block.endsPastWidth ? 1 : 0));
             maxY = std::max(maxY, block.y + block.height);
         }
         out[0] = maxX - minX;

@@ -175,6 +175,9 @@ protected:
         environment.push_back("XDG_DATA_HOME=" + (Home / "data").string());
         environment.push_back("XDG_CACHE_HOME=" + (Home / "cache").string());
         environment.push_back("XDG_STATE_HOME=" + (Home / "state").string());
+        // The toolkit's own settings (the file chooser's among them) are
+        // kept in memory: the test machine has no session bus for dconf.
+        environment.push_back("GSETTINGS_BACKEND=memory");
         // An extra entry replaces the test's own of that name.
         for (const std::string& entry : extraEnvironment)
         {

@@ -174,9 +174,11 @@ namespace
 constexpr int viewWidth = 1000;
 constexpr int viewHeight = 800;
 
+// A non-breaking space separates words too: the published page writes some
+// spaces of a run as such, and neither side breaks a line at one.
 bool separatesWords(char16_t c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\x2029' || c == u'\x2028';
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\x2029' || c == u'\x2028' || c == u'\xA0';
 }
 
 // The words of a text, each line's joined by one space, one entry a line.
@@ -273,7 +275,7 @@ std::string wordListingScript(const std::vector<std::string>& ids)
            "      }\n"
            "      for (let i = 0; i < node.length; ++i) {\n"
            "        const c = node.data[i];\n"
-           "        if (/\\s/.test(c) && c !== '\\u00a0') { end(); continue; }\n"
+           "        if (/\\s/.test(c)) { end(); continue; }\n"
            "        const r = box(node, i);\n"
            "        if (!word) first = r;\n"
            "        last = r;\n"

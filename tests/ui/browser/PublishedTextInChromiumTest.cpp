@@ -386,7 +386,10 @@ TEST_F(PublishedTextInChromium, SpacesTakeAsMuchRoomAsOnTheCanvas)
         const auto [spaced, twin] = elements[i];
         const double browser = widthInBrowser(spaced) - widthInBrowser(twin);
         const s32 canvas = spaced->getLayoutSize().Width - twin->getLayoutSize().Width;
-        EXPECT_NEAR(browser, canvas, 1.5) << spacedTexts[i].name << ": the spaces widen it by " << canvas
+        // The canvas's boxes end at the whole pixel at or past their text,
+        // the browser's at a fraction: each width of the two may be up to
+        // a pixel wider on the canvas.
+        EXPECT_NEAR(browser, canvas, 2.0) << spacedTexts[i].name << ": the spaces widen it by " << canvas
                                           << " px on the canvas, by " << browser << " px in the browser";
     }
     EXPECT_GT(widthInBrowser(single), 0);
