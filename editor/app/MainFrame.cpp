@@ -8,6 +8,7 @@
 #include "app/platform/FileAssociation.h"
 #include "app/platform/ProgramFolders.h"
 #include "app/platform/SettingsFile.h"
+#include "app/platform/WhenFramed.h"
 #include "core/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/PropertyDialogs.h"
@@ -20,9 +21,9 @@
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "render/wx/WxText.h"
 #include "render/wx/platform/WebPImageHandler.h"
-#include "ui/view/MainView.h"
 #include "ui/shell/NamedBitmapProvider.h"
 #include "ui/shell/NamedBitmaps.h"
+#include "ui/view/MainView.h"
 #include "ui/view/WebDocumentView.h"
 
 #include <wx/log.h>
@@ -81,6 +82,14 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
     // touches only files of its own.
     fileAssociationWriter = std::jthread([] { kem::app::writeFileAssociation(); });
     SetMinSize(FromDIP(wxSize(400, 300)));
+    // Left to itself, the toolkit shows a new window only once the window
+    // manager has told the size of its frame (a round trip), and then first
+    // at its least size, laid out and painted, and only later at its own,
+    // away from the middle: shown at once, the window comes in its place and
+    // size, and once the frame is told and added around it, the whole goes
+    // to the middle again (a move: no new layout, no new paint).
+    m_deferShow = false;
+    kem::app::whenFramed(*this, [this] { Centre(wxBOTH); });
 
     createToolBarsAndPanes();
     createMenuBar();

@@ -1,8 +1,6 @@
 #include "app/platform/WhenShownOnScreen.h"
 
-#include <wx/app.h>
-#include <wx/toplevel.h>
-#include <wx/weakref.h>
+#include "app/platform/PendingWindowCall.h"
 
 #include <gtk/gtk.h>
 
@@ -12,13 +10,6 @@ namespace kem::app
 {
 namespace
 {
-struct SPending
-{
-    wxWeakRef<wxTopLevelWindow> window;
-    std::function<void()> then;
-    gulong handler = 0;
-};
-
 // The toolkit shows a window (it maps it) at once; the server maps it only
 // once a window manager has let it, and then GDK's window leaves the
 // withdrawn state.
@@ -28,26 +19,10 @@ bool isMappedByTheServer(GtkWidget* widget)
     return window && gtk_widget_get_mapped(widget) && !(gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN);
 }
 
-void runLater(wxWeakRef<wxTopLevelWindow> window, std::function<void()> then)
-{
-    // Not inside the GTK signal: then may run a dialog's own event loop.
-    wxTheApp->CallAfter(
-        [window = std::move(window), then = std::move(then)]
-        {
-            if (window)
-                then();
-        });
-}
-
-void deletePending(gpointer data, GClosure*)
-{
-    delete static_cast<SPending*>(data);
-}
-
 gboolean onDrawn(GtkWidget* widget, cairo_t*, gpointer data)
 {
-    auto* pending = static_cast<SPending*>(data);
-    runLater(pending->window, std::move(pending->then));
+    auto* pending = static_cast<SPendingWindowCall*>(data);
+    runFromEventLoop(pending->window, std::move(pending->then));
     // Deletes pending (the handler's destroy notification).
     g_signal_handler_disconnect(widget, pending->handler);
     return FALSE;
@@ -57,9 +32,10 @@ gboolean onDrawn(GtkWidget* widget, cairo_t*, gpointer data)
 // after the window's own drawing (the signal's default handler).
 gboolean onMapEvent(GtkWidget* widget, GdkEvent*, gpointer data)
 {
-    auto* pending = static_cast<SPending*>(data);
-    auto* drawn = new SPending{pending->window, std::move(pending->then)};
-    drawn->handler = g_signal_connect_data(widget, "draw", G_CALLBACK(onDrawn), drawn, deletePending, G_CONNECT_AFTER);
+    auto* pending = static_cast<SPendingWindowCall*>(data);
+    auto* drawn = new SPendingWindowCall{pending->window, std::move(pending->then)};
+    drawn->handler =
+        g_signal_connect_data(widget, "draw", G_CALLBACK(onDrawn), drawn, deletePendingWindowCall, G_CONNECT_AFTER);
     g_signal_handler_disconnect(widget, pending->handler);
     return FALSE;
 }
@@ -70,13 +46,13 @@ void whenShownOnScreen(wxTopLevelWindow& window, std::function<void()> then)
     GtkWidget* widget = window.GetHandle();
     if (!widget || isMappedByTheServer(widget))
     {
-        runLater(&window, std::move(then));
+        runFromEventLoop(&window, std::move(then));
         return;
     }
-    auto* pending = new SPending{&window, std::move(then)};
+    auto* pending = new SPendingWindowCall{&window, std::move(then)};
     // The handler, and with it pending, goes with the widget when the window
     // is destroyed unmapped.
-    pending->handler =
-        g_signal_connect_data(widget, "map-event", G_CALLBACK(onMapEvent), pending, deletePending, GConnectFlags(0));
+    pending->handler = g_signal_connect_data(widget, "map-event", G_CALLBACK(onMapEvent), pending,
+                                             deletePendingWindowCall, GConnectFlags(0));
 }
 } // namespace kem::app

@@ -101,11 +101,7 @@ TEST_F(UnderWindowManager, TheNewSiteDialogComesUpAboveTheMainWindowAndTakesTheK
 }
 
 // The main window, frame and all, stands in the middle of the screen.
-// Off until mended: openbox puts the frame at the top left corner, though
-// the window asks for the middle (it stands there without a window
-// manager); centred again once mapped, the toolkit still counts the window
-// at its least size (400 x 300) and puts it too far right and down.
-TEST_F(UnderWindowManager, DISABLED_TheMainWindowIsCentredOnTheScreen)
+TEST_F(UnderWindowManager, TheMainWindowIsCentredOnTheScreen)
 {
     start();
     Window main = None;
@@ -129,12 +125,7 @@ TEST_F(UnderWindowManager, DISABLED_TheMainWindowIsCentredOnTheScreen)
 
 // Every pane and toolbar gets at least its least size: the toolkit has no
 // warning or assertion to print at start-up or at the end.
-// Off until mended: under a window manager that tells frame extents, the
-// toolkit shows the main window late, once it knows them
-// (wxTopLevelWindowGTK::GTKUpdateDecorSize), and the first allocation of
-// that showing is below some box's least size (gtk_distribute_natural_allocation:
-// 'extra_space >= 0'); without a window manager nothing is printed.
-TEST_F(UnderWindowManager, DISABLED_AStartPrintsNoToolkitWarning)
+TEST_F(UnderWindowManager, AStartPrintsNoToolkitWarning)
 {
     start();
     Window main = None;
