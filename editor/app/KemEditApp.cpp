@@ -5,7 +5,7 @@
 #include "app/SettingsStore.h"
 #include "app/platform/SessionEndSignals.h"
 #include "app/platform/SettingsFile.h"
-#include "app/platform/WhenShownOnScreen.h"
+#include "app/platform/WhenMappedOnScreen.h"
 #include "core/FileHelpers.h"
 #include "core/LanguageFile.h"
 #include "core/UiTexts.h"
@@ -96,16 +96,18 @@ bool KemEditApp::OnInit()
         arguments.push_back(kem::render::fromWx(argv[i]));
     // A dialog shown before the window manager has taken its parent is not
     // kept above it: the new-site dialog would open behind the main window,
-    // which would then take no input. Nor does its making (the templates'
-    // pictures) hold up the main window's first picture.
-    kem::app::whenShownOnScreen(*frame,
-                                [frame, arguments]
-                                {
-                                    // A session that ended meanwhile is closing the window.
-                                    if (sessionEnding || frame->IsBeingDeleted())
-                                        return;
-                                    frame->handleCommandLine(arguments);
-                                });
+    // which would then take no input.
+    kem::app::whenMappedOnScreen(*frame,
+                                 [frame, arguments]
+                                 {
+                                     // A session that ended meanwhile is closing the window.
+                                     if (sessionEnding || frame->IsBeingDeleted())
+                                         return;
+                                     // Its frame is known now: the window is
+                                     // centred again, frame and all.
+                                     frame->centreOnScreen();
+                                     frame->handleCommandLine(arguments);
+                                 });
     return true;
 }
 

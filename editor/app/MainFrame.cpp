@@ -6,9 +6,10 @@
 #include "app/MainWindowSize.h"
 #include "app/SettingsStore.h"
 #include "app/platform/FileAssociation.h"
+#include "app/platform/FrameOnScreen.h"
 #include "app/platform/ProgramFolders.h"
 #include "app/platform/SettingsFile.h"
-#include "app/platform/WhenFramed.h"
+#include "app/platform/ShowAtOnce.h"
 #include "core/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/PropertyDialogs.h"
@@ -26,6 +27,7 @@
 #include "ui/view/MainView.h"
 #include "ui/view/WebDocumentView.h"
 
+#include <wx/display.h>
 #include <wx/log.h>
 #include <wx/settings.h>
 
@@ -82,14 +84,6 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
     // touches only files of its own.
     fileAssociationWriter = std::jthread([] { kem::app::writeFileAssociation(); });
     SetMinSize(FromDIP(wxSize(400, 300)));
-    // Left to itself, the toolkit shows a new window only once the window
-    // manager has told the size of its frame (a round trip), and then first
-    // at its least size, laid out and painted, and only later at its own,
-    // away from the middle: shown at once, the window comes in its place and
-    // size, and once the frame is told and added around it, the whole goes
-    // to the middle again (a move: no new layout, no new paint).
-    m_deferShow = false;
-    kem::app::whenFramed(*this, [this] { Centre(wxBOTH); });
 
     createToolBarsAndPanes();
     createMenuBar();
@@ -107,12 +101,20 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
 
 void MainFrame::showAtStartUp()
 {
+    kem::app::prepareToShowAtOnce(*this);
     Show();
     updateViews(false, false, true, false);
     // The docking toolbars ask their tools' state only in an update "from
     // idle", which in turn leaves out the menus.
     UpdateWindowUI(wxUPDATE_UI_RECURSE | wxUPDATE_UI_FROMIDLE);
     DoMenuUpdates();
+}
+
+void MainFrame::centreOnScreen()
+{
+    const int display = wxDisplay::GetFromWindow(this);
+    kem::app::centreFrameOn(*this,
+                            wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
 }
 
 MainFrame::~MainFrame()

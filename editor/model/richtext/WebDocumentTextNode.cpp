@@ -3,6 +3,7 @@
 #include "core/IAttributes.h"
 #include "core/kemClock.h"
 #include "core/kemUtf16.h"
+#include "model/element/BoxBounds.h"
 #include "model/richtext/WebTextSpan.h"
 #include "model/tree/ScopedAttributeChange.h"
 
@@ -118,14 +119,15 @@ void WebDocumentTextNode::deserializeAttributes(kem::io::IAttributes* attributes
         return;
     readTextAttribute(attributes, options);
     WebDocumentNode::deserializeAttributes(attributes, options);
-    if (attributes->existsAttribute("Padding"))
+    if (const s32 at = attributes->findAttribute("Padding"); at >= 0)
     {
-        const kem::core::recti padding = attributes->getRect("Padding");
-        const s32 css[4] = {padding.x1, padding.y1, padding.x2, padding.y2};
+        const kem::core::recti padding = attributes->getRect(at);
+        const s32 css[4] = {boxbounds::clampLength(padding.x1), boxbounds::clampLength(padding.y1),
+                            boxbounds::clampLength(padding.x2), boxbounds::clampLength(padding.y2)};
         fromCssSideOrder(css, Padding);
     }
-    if (attributes->existsAttribute("CenterTextVertically"))
-        CenterTextVertically = attributes->getBool("CenterTextVertically");
+    if (const s32 at = attributes->findAttribute("CenterTextVertically"); at >= 0)
+        CenterTextVertically = attributes->getBool(at);
 }
 
 void WebDocumentTextNode::readTextAttribute(kem::io::IAttributes* attributes, const SAttributeOptions* options)
