@@ -255,12 +255,18 @@ void StartUpWithoutAndWithDueUpdateCheck(benchmark::State& state)
     }
     const fs::path home = freshHome();
     const auto idle = [](pid_t, Window) {};
+    // Which goes first alternates between repetitions: the second of two
+    // launches finds more in the system's caches.
+    static bool dueFirst = false;
+    dueFirst = !dueFirst;
+    const auto launch = [&](const std::string& lastCheck)
+    { return secondsUntil(home, {}, mainWindowPainted, idle, QF_EDITOR_EXECUTABLE, updateCheckSettings(lastCheck)); };
     for (auto _ : state)
     {
-        const double notDue =
-            secondsUntil(home, {}, mainWindowPainted, idle, QF_EDITOR_EXECUTABLE, updateCheckSettings(localToday()));
-        const double due =
-            secondsUntil(home, {}, mainWindowPainted, idle, QF_EDITOR_EXECUTABLE, updateCheckSettings("1 1 2001"));
+        double due = dueFirst ? launch("1 1 2001") : 0;
+        const double notDue = launch(localToday());
+        if (!dueFirst)
+            due = launch("1 1 2001");
         if (notDue < 0 || due < 0)
         {
             state.SkipWithError("the main window was not shown within 30 s");
