@@ -6,6 +6,7 @@
 #include "core/UiTexts.h"
 #include "core/kemArray.h"
 #include "core/kemUtf.h"
+#include "core/kemUtf16.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,7 +64,8 @@ struct TextTable
 
 // The toolkit reads a menu item's shortcut from the text after its tab and
 // knows only its own English modifier names: it reads "Strg+X" as a plain X,
-// which would take the key from typing.
+// which would take the key from typing, and so would a plain "X". A key
+// without modifiers is one that types nothing ("F5", "Del").
 bool hasOnlyKnownModifiers(std::u16string_view shortcut)
 {
     static constexpr std::u16string_view known[] = {u"ctrl", u"alt", u"shift", u"rawctrl"};
@@ -82,7 +84,9 @@ bool hasOnlyKnownModifiers(std::u16string_view shortcut)
             return false;
         start = i + 1;
     }
-    return true;
+    const bool typedKey = shortcut.size() - start == 1 ||
+                          (shortcut.size() - start == 2 && kem::core::isHighSurrogate(shortcut[start]));
+    return start > 0 || !typedKey;
 }
 
 // A translation brings its own shortcut, or none. One whose modifiers the

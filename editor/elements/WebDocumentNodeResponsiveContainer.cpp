@@ -2,6 +2,7 @@
 
 #include "core/IAttributes.h"
 #include "core/UiTexts.h"
+#include "model/element/BoxBounds.h"
 #include "model/tree/ScopedAttributeChange.h"
 #include "render/WebRenderer.h"
 
@@ -80,7 +81,7 @@ void WebDocumentNodeResponsiveContainer::deserializeAttributes(kem::io::IAttribu
         return;
     WebDocumentTextNode::deserializeAttributes(attributes, options);
     if (attributes->existsAttribute("MinHeight"))
-        MinHeight = std::max(attributes->getInt("MinHeight"), 0);
+        MinHeight = boxbounds::clampLength(attributes->getInt("MinHeight"));
     Size.Height = -1;
 }
 

@@ -3,6 +3,7 @@
 #include "core/PixelRounding.h"
 #include "core/UiTexts.h"
 #include "render/IImageReduceQuestion.h"
+#include "render/TextReach.h"
 #include "render/WebImage.h"
 
 #include <algorithm>
@@ -109,16 +110,29 @@ void WebRenderer::drawPolylineF(const kem::core::position2df* points, u32 count,
 void WebRenderer::drawCurve(f32, f32, f32, f32, f32, f32, u32, s32, bool, bool) {}
 
 void WebRenderer::measureText(const stringw& text, const TextStyle& style, f32& width, s32& height,
-                              kem::core::array<f32>& advances)
+                              kem::core::array<f32>& advances, STextReach* reach)
 {
     s32 wholeWidth = 0;
     getTextSize(text, style, wholeWidth, height);
+    if (reach)
+    {
+        reach->above = height;
+        reach->below = 0;
+        reach->stretches.clear();
+    }
     width = static_cast<f32>(wholeWidth);
     kem::core::array<s32> widths;
     getCharWidths(text, style, widths);
     advances.set_used(widths.size());
     for (u32 i = 0; i < widths.size(); ++i)
         advances[i] = static_cast<f32>(widths[i]);
+}
+
+void WebRenderer::getFontReach(const TextStyle& style, STextReach& reach)
+{
+    reach.above = getFontHeight(style);
+    reach.below = 0;
+    reach.stretches.clear();
 }
 
 void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxWidth, bool wrap,

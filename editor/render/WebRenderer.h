@@ -17,6 +17,7 @@ namespace kem::render
 {
 class TextStyle;
 class WebImage;
+struct STextReach;
 
 // One line produced by WebRenderer::wrapText.
 struct SWrappedTextLine
@@ -156,14 +157,23 @@ public:
     // at the fractions of a pixel at which the browser places text: a line
     // breaks where the browser breaks it only when it is measured so. The
     // advances add up to width; getCharWidths's are their running sums
-    // rounded (base: the two whole-pixel calls).
+    // rounded (base: the two whole-pixel calls). reach, when given, tells
+    // how far the text and each piece of it reach above and below the
+    // baseline (base: the whole height above it, so that pieces side by side
+    // stand on their bottoms).
     virtual void measureText(const kem::core::stringw& text, const TextStyle& style, f32& width, s32& height,
-                             kem::core::array<f32>& advances);
+                             kem::core::array<f32>& advances, STextReach* reach = nullptr);
     // Tells that measureText will be asked for text in style soon, so that a
     // renderer able to measure on other threads may start (base: nothing).
     virtual void measureTextAhead(const kem::core::stringw& /*text*/, const TextStyle& /*style*/) {}
     // In document pixels, like getTextSize and getCharWidths.
     virtual s32 getFontHeight(const TextStyle& style) = 0;
+    // How far a line of the style's font alone reaches above and below its
+    // baseline, as measureText's reach tells it for a text in the font
+    // (base: getFontHeight above, nothing below).
+    virtual void getFontReach(const TextStyle& style, STextReach& reach);
+    // Draws text with its baseline below y as far as the style's font
+    // reaches above it (getFontReach), whatever faces draw its characters.
     // flag is not read by any renderer.
     virtual void drawText(s32 x, s32 y, const TextStyle& style, const kem::core::stringw& text, s32 flag = 0,
                           WebImage* target = nullptr) = 0;

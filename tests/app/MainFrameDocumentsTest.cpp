@@ -29,6 +29,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,10 @@ protected:
     // for a command that asks and then reports, two boxes in turn.
     void answerBoxesInTurn(int button, int count)
     {
-        BoxTimer.Bind(wxEVT_TIMER,
+        // Made here, not with the fixture: a fixture that runs first in the
+        // program is made before the toolkit is started.
+        BoxTimer = std::make_unique<wxTimer>();
+        BoxTimer->Bind(wxEVT_TIMER,
                       [this, button, count](wxTimerEvent&) mutable
                       {
                           for (wxWindow* window : wxTopLevelWindows)
@@ -155,11 +159,11 @@ protected:
                               {
                                   answer(*box, button);
                                   if (--count == 0)
-                                      BoxTimer.Stop();
+                                      BoxTimer->Stop();
                                   return;
                               }
                       });
-        BoxTimer.Start(20);
+        BoxTimer->Start(20);
     }
     void answer(CustomButtonMsgBoxDialog& box, int button)
     {
@@ -175,7 +179,7 @@ protected:
     std::vector<std::string> StartFolders;
     std::vector<std::string> Extensions;
     std::vector<std::string> Boxes;
-    wxTimer BoxTimer;
+    std::unique_ptr<wxTimer> BoxTimer;
 };
 } // namespace
 

@@ -116,13 +116,14 @@ TEST_F(LanguageFile, ASelfClosingEntryLeavesItsTextAndTakesNoTextThatFollows)
 
 // A translation brings its own shortcut, or none; the toolkit reads a
 // shortcut only with its English modifier names ("Strg+X" would bind a plain
-// X), so one it cannot read gives way to the built-in shortcut.
+// X), and a plain letter takes its key from typing, so such a shortcut gives
+// way to the built-in one.
 TEST_F(LanguageFile, AMenuTextBringsItsOwnShortcutWhereTheToolkitCanReadIt)
 {
     load("<l><str name=\"sMenuEditCut\">Ausschneiden\tStrg+X</str><str name=\"sMenuFileNew\">Neu</str>"
          "<str name=\"sMenuFileOpen\">\u00d6ffnen\tctrl+shift+O</str><str name=\"sMenuEditUndo\">R\u00fcckg\u00e4ngig\tF2</str>"
          "<str name=\"sMenuEditRedo\">Wiederholen\tAlt-Umschalt-Y</str><str name=\"sMenuFileQuit\">Ende\tStrg+Q</str>"
-         "<str name=\"sOK\">Gut\tX</str></l>");
+         "<str name=\"sMenuFileSave\">Speichern\tS</str><str name=\"sOK\">Gut\tX</str></l>");
     EXPECT_EQ(text(sMenuEditCut), u"Ausschneiden\tCtrl+X");
     EXPECT_EQ(text(sMenuFileNew), u"Neu");
     EXPECT_EQ(text(sMenuFileOpen), u"\u00d6ffnen\tctrl+shift+O");
@@ -130,6 +131,8 @@ TEST_F(LanguageFile, AMenuTextBringsItsOwnShortcutWhereTheToolkitCanReadIt)
     EXPECT_EQ(text(sMenuEditRedo), u"Wiederholen\tCtrl+Y");
     // No built-in shortcut to fall back on: no shortcut rather than a plain Q.
     EXPECT_EQ(text(sMenuFileQuit), u"Ende");
-    EXPECT_EQ(text(sOK), u"Gut\tX");
+    // A plain letter would be taken from typing too.
+    EXPECT_EQ(text(sMenuFileSave), u"Speichern\tCtrl+S");
+    EXPECT_EQ(text(sOK), u"Gut");
 }
 } // namespace

@@ -177,3 +177,29 @@ TEST_F(ResponsiveContainer, MinimumHeightTravelsWithTheAttributes)
     EXPECT_EQ(container.getSize().Width, 50);
 }
 } // namespace
+
+// Lengths read from a project file lie in the range of a box, whatever the
+// file holds, so that laying the page out adds no sum beyond 32 bits.
+TEST_F(ResponsiveContainer, LengthsFromAFileKeepToTheRangeOfABox)
+{
+    constexpr s32 most = 2147483647;
+    constexpr s32 least = -2147483647 - 1;
+    SitePage site;
+    auto& container = site.add<Container>(ElementType::ResponsiveContainer);
+    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+    const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
+    container.serializeAttributes(attributes.get(), &file);
+    attributes->setRect("Padding", kem::core::recti(most, least, most, 7));
+    attributes->setRect("Margin", kem::core::recti(least, most, 3, least));
+    attributes->setInt("MinHeight", most);
+    container.deserializeAttributes(attributes.get(), &file);
+
+    auto saved = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+    container.serializeAttributes(saved.get(), &file);
+    EXPECT_EQ(saved->getRect("Padding"), kem::core::recti(1000000, 0, 1000000, 7));
+    EXPECT_EQ(saved->getRect("Margin"), kem::core::recti(-1000000, 1000000, 3, -1000000));
+    EXPECT_EQ(saved->getInt("MinHeight"), 1000000);
+    // Undefined behaviour in the sums stops the test program here.
+    layOutAndDraw(site, container, true);
+    EXPECT_GE(container.getLayoutSize().Height, 1000000);
+}

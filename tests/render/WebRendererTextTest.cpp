@@ -3,6 +3,7 @@
 #include "RendererTestSupport.h"
 #include "core/kemUtf.h"
 #include "render/ScopedRenderTarget.h"
+#include "render/TextReach.h"
 #include "render/wx/WxText.h"
 
 #include <gtest/gtest.h>
@@ -545,6 +546,71 @@ TEST_P(RendererText, MeasuringLeavesTheStylesFontOnTheTarget)
         dc.SetFont(callersFont);
         renderer->getCharWidths(stringw(u"World"), style, widths);
         expectStylesFont(style, "advances first");
+    }
+}
+
+namespace
+{
+// The rows in which some pixel of columns [left, right) is inked.
+std::vector<int> inkedRows(const wxImage& image, int left, int right)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        if (countInked(image, left, y, right, y + 1) > 0)
+            rows.push_back(y);
+    return rows;
+}
+} // namespace
+
+// A text mixing the font's characters with CJK ones, which a fallback face
+// draws where one is installed (tests/fonts/with-cjk.conf): each piece of it
+// reaches above and below the baseline as far as the faces drawing its own
+// characters, the whole as far as its line is high. Drawn, the font's glyphs
+// stand on the font's baseline, where they stand without the CJK ones.
+TEST_P(RendererText, PiecesReachAsFarAsTheirOwnFacesAndShareTheFontsBaseline)
+{
+    const stringw mixed(u"Hxg \u4E2D\u6587 Hxg");
+    const stringw latin(u"Hxg");
+    TextStyle gap = dejaVu(15);
+    gap.fontFamily = u"Liberation Sans";
+    for (const TextStyle& style : {dejaVu(12), dejaVu(27), gap})
+    {
+        SCOPED_TRACE(kem::core::wideToUtf8(style.fontFamily).c_str() + std::string(" ") + std::to_string(style.size));
+        s32 firstAdvance = 0;
+        const wxImage drawn = paint(400, 120,
+                                    [&](WebRendererWxWidgets& r)
+                                    {
+                                        float width = 0;
+                                        s32 height = 0;
+                                        array<float> advances;
+                                        kem::render::STextReach reach;
+                                        r.measureText(mixed, style, width, height, advances, &reach);
+                                        kem::render::STextReach font;
+                                        r.getFontReach(style, font);
+                                        EXPECT_EQ(font.above + font.below, r.getFontHeight(style));
+                                        s32 above = 0, below = 0;
+                                        for (const auto& [start, end] : {std::pair{0u, 4u}, std::pair{7u, 10u}})
+                                        {
+                                            reach.reachOf(start, end, above, below);
+                                            EXPECT_TRUE(above == font.above && below == font.below)
+                                                << "units " << start << "-" << end;
+                                        }
+                                        s32 cjkWidth = 0, cjkHeight = 0;
+                                        r.getTextSize(mixed.subString(4, 2), style, cjkWidth, cjkHeight);
+                                        reach.reachOf(4, 6, above, below);
+                                        EXPECT_EQ(above + below, cjkHeight);
+                                        EXPECT_GE(above, font.above);
+                                        reach.reachOf(0, mixed.size(), above, below);
+                                        EXPECT_EQ(above + below, height);
+                                        firstAdvance = static_cast<s32>(std::floor(advances[0]));
+                                        r.drawText(10, 10, style, latin);
+                                        r.drawText(200, 10, style, mixed);
+                                    });
+        ASSERT_GT(firstAdvance, 2);
+        const std::vector<int> alone = inkedRows(drawn, 10, 10 + firstAdvance);
+        ASSERT_FALSE(alone.empty());
+        EXPECT_EQ(inkedRows(drawn, 200, 200 + firstAdvance), alone)
+            << "the H alone is inked from row " << alone.front() << " to " << alone.back();
     }
 }
 

@@ -27,4 +27,10 @@ inline kem::s32 clampSize(kem::s32 value)
 {
     return value == automaticSize ? value : std::clamp(value, 0, maxBoxLength);
 }
+// A length that is never automatic (a padding, a border's width, a
+// minimum height): 0 to maxBoxLength.
+inline kem::s32 clampLength(kem::s32 value)
+{
+    return std::clamp(value, 0, maxBoxLength);
+}
 } // namespace boxbounds

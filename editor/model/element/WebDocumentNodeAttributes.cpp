@@ -232,6 +232,7 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
                     readChoice(in, mode, keys.mode, side.mode, getSideBorderModeChoices());
                     readColor(in, keys.color, side.color);
                     readInt(in, keys.width, side.width);
+                    side.width = boxbounds::clampLength(side.width);
                 }
             else if (isLineBorder(BorderMode))
             {
@@ -288,7 +289,8 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
     if (in.existsAttribute("Margin"))
     {
         const kem::core::recti margin = in.getRect("Margin");
-        const s32 css[4] = {margin.x1, margin.y1, margin.x2, margin.y2};
+        const s32 css[4] = {boxbounds::clampPosition(margin.x1), boxbounds::clampPosition(margin.y1),
+                            boxbounds::clampPosition(margin.x2), boxbounds::clampPosition(margin.y2)};
         fromCssSideOrder(css, Margin);
     }
     if (in.existsAttribute("BoxShadowEnabled"))

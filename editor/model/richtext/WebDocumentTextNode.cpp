@@ -3,6 +3,7 @@
 #include "core/IAttributes.h"
 #include "core/kemClock.h"
 #include "core/kemUtf16.h"
+#include "model/element/BoxBounds.h"
 #include "model/richtext/WebTextSpan.h"
 #include "model/tree/ScopedAttributeChange.h"
 
@@ -121,7 +122,8 @@ void WebDocumentTextNode::deserializeAttributes(kem::io::IAttributes* attributes
     if (attributes->existsAttribute("Padding"))
     {
         const kem::core::recti padding = attributes->getRect("Padding");
-        const s32 css[4] = {padding.x1, padding.y1, padding.x2, padding.y2};
+        const s32 css[4] = {boxbounds::clampLength(padding.x1), boxbounds::clampLength(padding.y1),
+                            boxbounds::clampLength(padding.x2), boxbounds::clampLength(padding.y2)};
         fromCssSideOrder(css, Padding);
     }
     if (attributes->existsAttribute("CenterTextVertically"))

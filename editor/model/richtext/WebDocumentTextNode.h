@@ -71,6 +71,9 @@ public:
         kem::s32 height = 0;
         kem::s32 startIndex = -1;
         kem::s32 line = 0;
+        // How far below y a text block's baseline lies: the text blocks of a
+        // line stand on one baseline.
+        kem::s32 baseline = 0;
         kem::u32 runOffset = 0;
         kem::u32 unitCount = 0;
         // 0 in the flow, 1 floated left, 2 floated right.
@@ -100,6 +103,10 @@ public:
         // How far right of x the block's first units units end, in whole
         // pixels.
         kem::s32 offsetOf(kem::u32 units) const;
+        // Where the block's text is drawn from: the top of a line of its font
+        // alone on the block's baseline (below y where a face drawing some
+        // of the block's characters reaches higher than the font).
+        kem::s32 textTop() const { return measured ? y + baseline - measured->reach.above : y; }
         // Characters the block covers: its text's length, 1 for an element.
         kem::s32 length() const { return element ? 1 : static_cast<kem::s32>(unitCount); }
         bool isFloating() const { return floatSide != 0; }

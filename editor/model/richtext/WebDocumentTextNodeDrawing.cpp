@@ -154,7 +154,7 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
             style.size = LaidOutFor.fontSizeOverride;
         const stringw text = drawnText(block);
         if (!text.empty())
-            renderer->drawText(p.X + block.x, p.Y + block.y, style, text);
+            renderer->drawText(p.X + block.x, p.Y + block.textTop(), style, text);
         if (options.showWhitespaceMarks)
             drawWhitespaceMarks(renderer, block, style);
     }
@@ -172,7 +172,7 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
         style.fontFamily = u"Times New Roman";
         if (LaidOutFor.fontSizeOverride != -1)
             style.size = LaidOutFor.fontSizeOverride;
-        s32 y = p.Y + block.y;
+        s32 y = p.Y + block.textTop();
         // The two circles sit differently in the font: brought to the
         // height of the text.
         if (bullet.text[0] == WebDocumentTextNode::LargeBullet && bullet.text.size() == 1)
@@ -216,7 +216,7 @@ void WebDocumentTextNode::drawTextShadow(const Block& block, TextStyle& style, W
         return;
     if (blur <= 0)
     {
-        renderer->drawText(p.X + block.x + dx, p.Y + block.y + dy, shadowStyle, text);
+        renderer->drawText(p.X + block.x + dx, p.Y + block.textTop() + dy, shadowStyle, text);
         return;
     }
 
@@ -272,7 +272,7 @@ void WebDocumentTextNode::drawTextShadow(const Block& block, TextStyle& style, W
         image->drop();
     }
     const s32 x = p.X + block.x + dx - pad;
-    const s32 y = p.Y + block.y + dy - pad;
+    const s32 y = p.Y + block.textTop() + dy - pad;
     if (scaled)
         renderer->drawImageScaled(recti(x, y, x + static_cast<s32>(static_cast<f32>(image->getWidth()) / scale),
                                         y + static_cast<s32>(static_cast<f32>(image->getHeight()) / scale)),
@@ -305,7 +305,7 @@ void WebDocumentTextNode::drawWhitespaceMarks(WebRenderer* renderer, const Block
         {
             stringw text;
             text += mark;
-            renderer->drawText(p.X + block.x + roundToInt(offset), p.Y + block.y, style, text);
+            renderer->drawText(p.X + block.x + roundToInt(offset), p.Y + block.textTop(), style, text);
         }
         offset += advances[i];
     }

@@ -3,13 +3,16 @@
 #include "core/PixelRounding.h"
 #include "model/element/SLayoutOptions.h"
 #include "model/element/WebBreakPointDataContainer.h"
+#include "model/richtext/SpacesKeptInBrowser.h"
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebTextSpan.h"
+#include "render/TextReach.h"
 #include "render/WebRenderer.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 using kem::f32;
 using kem::s32;
@@ -21,6 +24,7 @@ using kem::core::position2di;
 using kem::core::recti;
 using kem::core::roundToInt;
 using kem::core::stringw;
+using kem::render::STextReach;
 using kem::render::TextStyle;
 using kem::render::WebRenderer;
 
@@ -69,35 +73,44 @@ template <typename Line> void forEachLine(const stringw& text, Line line)
 // lines it makes of it: as high as all of them, and its advances running on
 // across the line ends. The layout puts each of those lines on a line of its
 // own, so each is measured alone, the marks taking no room (as the line
-// breaks of the published page take none); the run is one line high.
+// breaks of the published page take none); the run is one line high. Each
+// line reaches as far above and below the baseline as the faces on it.
 void measureRun(WebRenderer& renderer, const stringw& text, const TextStyle& style, f32& width, s32& height,
-                array<f32>& advances)
+                array<f32>& advances, STextReach& reach)
 {
     if (!hasParagraphMark(text))
     {
-        renderer.measureText(text, style, width, height, advances);
+        renderer.measureText(text, style, width, height, advances, &reach);
         return;
     }
     width = 0.0f;
     height = 0;
     advances.set_used(text.size());
     std::fill(advances.begin(), advances.end(), 0.0f);
+    reach.stretches.clear();
     array<f32> lineAdvances;
+    STextReach lineReach;
     forEachLine(text,
                 [&](u32 start, u32 end)
                 {
                     f32 lineWidth = 0.0f;
                     s32 lineHeight = 0;
                     renderer.measureText(text.subString(static_cast<s32>(start), static_cast<s32>(end - start)), style,
-                                         lineWidth, lineHeight, lineAdvances);
+                                         lineWidth, lineHeight, lineAdvances, &lineReach);
                     for (u32 i = 0; i < end - start && i < lineAdvances.size(); ++i)
                         advances[start + i] = lineAdvances[i];
                     width += lineWidth;
                     height = std::max(height, lineHeight);
+                    reach.above = lineReach.above;
+                    reach.below = lineReach.below;
+                    reach.addStretchesOf(lineReach, start);
                 });
     // Marks alone: the line of an empty paragraph.
     if (height == 0)
-        height = renderer.getFontHeight(style);
+    {
+        renderer.getFontReach(style, reach);
+        height = reach.above + reach.below;
+    }
 }
 
 s32 listItemOf(const WebHierarchicalElement* element)
@@ -112,14 +125,50 @@ s32 indentOf(const WebHierarchicalElement* element)
     return data ? static_cast<const WebBulletListData*>(data)->getIndent() : 0;
 }
 
-// The width of the spaces and tabs that end units [start, end) of text.
-f32 trailingSpaceWidth(const stringw& text, const array<f32>& advances, u32 start, u32 end)
+// The spaces and tabs that end a piece of a run and hang past the line's
+// end in the browser, taking no room in it: the ordinary ones. Those the
+// page writes as non-breaking spaces (spacesKeptInBrowser) take room like
+// any character, so they end the hanging ones. Which those are is asked
+// only where it decides whether a piece fits.
+class HangingSpaces
 {
-    f32 width = 0.0f;
-    for (u32 i = end; i > start && (text[i - 1] == u' ' || text[i - 1] == u'\t'); --i)
-        width += advances[i - 1];
-    return width;
-}
+public:
+    HangingSpaces(const WebTextSpan& span, const stringw& text, const array<f32>& advances)
+        : Span(span), Text(text), Advances(advances)
+    {
+    }
+
+    // Whether units [start, end) of the run, width wide, fit with the pen at
+    // penX before limit.
+    bool fit(f32 penX, f32 width, f32 limit, u32 start, u32 end)
+    {
+        return penX + width <= limit || penX + (width - widthOf(start, end)) <= limit;
+    }
+
+private:
+    f32 widthOf(u32 start, u32 end)
+    {
+        f32 width = 0.0f;
+        for (u32 i = end; i > start && (Text[i - 1] == u' ' || Text[i - 1] == u'\t'); --i)
+        {
+            if (Text[i - 1] == u' ' && kept()[i - 1])
+                break;
+            width += Advances[i - 1];
+        }
+        return width;
+    }
+    const std::vector<bool>& kept()
+    {
+        if (Kept.size() != Text.size())
+            Kept = spacesKeptInBrowser(Span);
+        return Kept;
+    }
+
+    const WebTextSpan& Span;
+    const stringw& Text;
+    const array<f32>& Advances;
+    std::vector<bool> Kept;
+};
 
 // Places a block of text width wide with the pen at penX: at the whole
 // pixels nearest to where the browser puts its start and its end, so that
@@ -189,6 +238,10 @@ struct WebDocumentTextNode::SLineState
     s32 penY = 0;
     s32 lineHeight = 0;
     s32 tallestText = 0;
+    // How far the line's text reaches above and below the baseline its
+    // blocks share.
+    s32 textAbove = 0;
+    s32 textBelow = 0;
     s32 blocksOnLine = 0;
     s32 lineNumber = 0;
     s32 characterIndex = 0;
@@ -208,6 +261,16 @@ struct WebDocumentTextNode::SLineState
     {
         penX += indent - indentApplied;
         indentApplied = indent;
+    }
+
+    // Takes a block of text reaching that far above and below its baseline
+    // onto the line: the line is as high as the faces on it make it.
+    void addText(s32 above, s32 below)
+    {
+        textAbove = std::max(textAbove, above);
+        textBelow = std::max(textBelow, below);
+        lineHeight = std::max(lineHeight, textAbove + textBelow);
+        tallestText = std::max(tallestText, above + below);
     }
 };
 
@@ -293,6 +356,8 @@ void WebDocumentTextNode::newLine(SLineState& state, s32 lineHeight, s32 tallest
     state.blocksOnLine = 0;
     state.lineHeight = lineHeight;
     state.tallestText = tallestText;
+    state.textAbove = 0;
+    state.textBelow = 0;
     if (state.leftFloatBottom < state.penY)
         state.leftMargin = state.insets[0];
     if (state.rightFloatBottom < state.penY)
@@ -561,19 +626,23 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             measured.height = 0;
             if (renderer)
             {
+                STextReach& reach = measured.units->reach;
                 if (text.empty())
                 {
-                    measured.height = renderer->getFontHeight(style);
+                    renderer->getFontReach(style, reach);
+                    measured.height = reach.above + reach.below;
                 }
                 else
                 {
-                    measureRun(*renderer, text, style, measured.width, measured.height, measured.units->advances);
+                    measureRun(*renderer, text, style, measured.width, measured.height, measured.units->advances,
+                               reach);
                 }
             }
             // A renderer without a target measures nothing; try again next time.
             measured.valid = measured.height > 0;
         }
         const array<f32>& advances = measured.units->advances;
+        const STextReach& reach = measured.units->reach;
         if (advances.size() != text.size())
             measured.units->advances.set_used(text.size());
         LaidOutRuns.push_back({kem::RefPtr<const WebHierarchicalElement>::share(span),
@@ -581,11 +650,9 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                                measured.height, style.flags, style.lineHeight, hasHyperlink});
 
         const bool hasLineFeed = text.findFirst(LineFeed) >= 0;
-        // Spaces at a line's end take no room in the browser's line: they
-        // hang beyond its edge.
+        HangingSpaces hanging(*span, text, advances);
         const bool fits =
-            state.penX + (measured.width - trailingSpaceWidth(text, advances, 0, text.size())) <= state.rightLimit ||
-            !wordWrap;
+            !wordWrap || hanging.fit(state.penX, measured.width, static_cast<f32>(state.rightLimit), 0, text.size());
         if ((fits && !hasLineFeed) || !lineBreaks)
         {
             Block block;
@@ -593,14 +660,17 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             block.hasHyperlink = hasHyperlink;
             setBlockText(block, measured, 0, text.size());
             placeAtPen(block, state.penX, measured.width);
+            s32 above = 0;
+            s32 below = 0;
+            reach.reachOf(0, text.size(), above, below);
             block.y = state.penY;
-            block.height = measured.height;
+            block.height = above + below;
+            block.baseline = above;
             block.startIndex = state.characterIndex;
             block.line = state.lineNumber;
             state.penX += measured.width;
             ++state.blocksOnLine;
-            state.lineHeight = std::max(state.lineHeight, measured.height);
-            state.tallestText = std::max(state.tallestText, measured.height);
+            state.addText(above, below);
             state.characterIndex += static_cast<s32>(text.size());
             if (newItem)
             {
@@ -636,14 +706,20 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             f32 width = 0.0f;
             for (u32 i = start; i < end; ++i)
                 width += advances[i];
+            // A piece reaches only as far as the faces drawing its own
+            // characters: a word of a fallback face makes its line taller,
+            // not the run's other lines.
+            s32 above = 0;
+            s32 below = 0;
+            reach.reachOf(start, end, above, below);
 
             bool wrapped = false;
             if (previousEndedWithLineFeed ||
                 (wordWrap && state.blocksOnLine > 0 &&
-                 state.penX + (width - trailingSpaceWidth(text, advances, start, end)) > state.rightLimit))
+                 !hanging.fit(state.penX, width, static_cast<f32>(state.rightLimit), start, end)))
             {
                 wrapped = !previousEndedWithLineFeed;
-                newLine(state, measured.height, measured.height, indent);
+                newLine(state, above + below, above + below, indent);
             }
             Block block;
             block.span = span;
@@ -651,14 +727,14 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             setBlockText(block, measured, start, end - start);
             placeAtPen(block, state.penX, width);
             block.y = state.penY;
-            block.height = measured.height;
+            block.height = above + below;
+            block.baseline = above;
             block.startIndex = state.characterIndex;
             block.line = state.lineNumber;
             block.startsWrappedLine = wrapped;
             state.penX += width;
             ++state.blocksOnLine;
-            state.lineHeight = std::max(state.lineHeight, measured.height);
-            state.tallestText = std::max(state.tallestText, measured.height);
+            state.addText(above, below);
             state.characterIndex += static_cast<s32>(end - start);
             previousEndedWithLineFeed = text[end - 1] == LineFeed;
             place(block);
@@ -730,15 +806,26 @@ void WebDocumentTextNode::alignLines()
         u32 lastInFlow = first;
         s32 top = std::numeric_limits<s32>::max();
         s32 bottom = std::numeric_limits<s32>::min();
+        s32 textAbove = 0;
+        s32 textBelow = 0;
         u32 end = first;
         for (; end < count && Blocks[end].line == line; ++end)
         {
-            if (Blocks[end].isFloating())
+            const Block& block = Blocks[end];
+            if (block.isFloating())
                 continue;
             lastInFlow = end;
-            top = std::min(top, Blocks[end].y);
-            bottom = std::max(bottom, Blocks[end].y + Blocks[end].height);
+            top = std::min(top, block.y);
+            bottom = std::max(bottom, block.y + block.height);
+            if (block.span)
+            {
+                textAbove = std::max(textAbove, block.baseline);
+                textBelow = std::max(textBelow, block.height - block.baseline);
+            }
         }
+        // The text stands on one baseline: the line reaches as high above it
+        // and as deep below it as any of its blocks.
+        bottom = std::max(bottom, top + textAbove + textBelow);
         const s32 lineStart = Blocks[first].x;
         const s32 lineEnd = Blocks[lastInFlow].x + Blocks[lastInFlow].width;
         const s32 alignment = blockAlignment(Blocks[first]);
@@ -782,6 +869,11 @@ void WebDocumentTextNode::alignLines()
                 Block& block = Blocks[k];
                 if (block.isFloating())
                     continue;
+                if (block.span)
+                {
+                    block.y = bottom - textBelow - block.baseline;
+                    continue;
+                }
                 const s32 vertical = block.element ? block.element->getVerticalAlignment() : 1;
                 if (vertical == 0)
                     block.y = top;

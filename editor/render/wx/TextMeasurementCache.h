@@ -3,6 +3,7 @@
 #include "core/kemArray.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
+#include "render/TextReach.h"
 
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +36,8 @@ public:
         // exact (a text measured so has every number above too).
         f32 exactWidth = 0.0f;
         kem::core::array<f32> exactAdvances;
+        // How far it reaches above and below the baseline, when exact.
+        STextReach reach;
         bool exact = false;
     };
 

@@ -88,8 +88,9 @@ public:
     void measureTextAhead(const kem::core::stringw& text, const TextStyle& style) override;
     // Keeps nothing in the measurement cache: the caller keeps the result.
     void measureText(const kem::core::stringw& text, const TextStyle& style, f32& width, s32& height,
-                     kem::core::array<f32>& advances) override;
+                     kem::core::array<f32>& advances, STextReach* reach = nullptr) override;
     s32 getFontHeight(const TextStyle& style) override;
+    void getFontReach(const TextStyle& style, STextReach& reach) override;
     void drawText(s32 x, s32 y, const TextStyle& style, const kem::core::stringw& text, s32 flag = 0,
                   WebImage* target = nullptr) override;
 
@@ -308,6 +309,10 @@ private:
     // PangoTextLayout::SLineMetrics), in target pixels; false where the one
     // layout cannot measure, and the toolkit's lines stand.
     bool browserLineMetrics(const wxFont& font, PangoTextLayout::SLineMetrics& metrics);
+    // How far a text measured into measured (null: none) reaches above and
+    // below its baseline in document pixels, on a line of line's font.
+    void reachInDocument(const PangoTextLayout::SLineMetrics& line, const PangoTextLayout::SResult* measured,
+                         STextReach& reach) const;
     // Lets go of the target's context in the one-layout measurer.
     void forgetOneLayout();
     void detach();

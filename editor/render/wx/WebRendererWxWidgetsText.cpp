@@ -295,7 +295,16 @@ bool WebRendererWxWidgets::measureInOneLayout(const stringw& text, const TextSty
     s32 targetHeight = measured.height;
     PangoTextLayout::SLineMetrics line;
     if (oneLayout.lineMetrics(font, line))
+    {
         targetHeight = measured.lines * PangoTextLayout::browserLineHeight(line, measured);
+        reachInDocument(line, &measured, entry.reach);
+    }
+    else
+    {
+        entry.reach.above = targetToDocument(targetHeight);
+        entry.reach.below = 0;
+        entry.reach.stretches.clear();
+    }
     entry.height = targetToDocument(targetHeight);
     entry.hasSize = true;
     entry.hasAdvances = true;
@@ -313,6 +322,30 @@ bool WebRendererWxWidgets::canMeasureInOneLayout()
 bool WebRendererWxWidgets::browserLineMetrics(const wxFont& font, PangoTextLayout::SLineMetrics& metrics)
 {
     return canMeasureInOneLayout() && oneLayout.lineMetrics(font, metrics);
+}
+
+void WebRendererWxWidgets::reachInDocument(const PangoTextLayout::SLineMetrics& line,
+                                           const PangoTextLayout::SResult* measured, STextReach& reach) const
+{
+    // Below as the rest of the height, so that above and below add up to
+    // the height at every zoom.
+    const s32 fontAbove = line.normalBaseline;
+    const s32 fontBelow = line.normalHeight - line.normalBaseline;
+    reach.above = targetToDocument(fontAbove);
+    reach.below = targetToDocument(fontAbove + fontBelow) - reach.above;
+    reach.stretches.clear();
+    if (!measured)
+        return;
+    for (const STextReach::SStretch& face : measured->faces)
+    {
+        if (face.above <= fontAbove && face.below <= fontBelow)
+            continue;
+        const s32 above = std::max(fontAbove, face.above);
+        const s32 below = std::max(fontBelow, face.below);
+        const s32 documentAbove = targetToDocument(above);
+        reach.stretches.push_back(
+            {face.start, face.end, documentAbove, targetToDocument(above + below) - documentAbove});
+    }
 }
 
 void WebRendererWxWidgets::forgetOneLayout()
@@ -364,7 +397,7 @@ void WebRendererWxWidgets::measureTextAhead(const stringw& text, const TextStyle
 }
 
 void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& style, f32& width, s32& height,
-                                       array<f32>& advances)
+                                       array<f32>& advances, STextReach* reach)
 {
     if (dc && !text.empty())
     {
@@ -388,10 +421,12 @@ void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& sty
             width = kept->exactWidth;
             height = kept->height;
             advances = kept->exactAdvances;
+            if (reach)
+                *reach = kept->reach;
             return;
         }
     }
-    WebRenderer::measureText(text, style, width, height, advances);
+    WebRenderer::measureText(text, style, width, height, advances, reach);
 }
 
 s32 WebRendererWxWidgets::getFontHeight(const TextStyle& style)
@@ -405,6 +440,16 @@ s32 WebRendererWxWidgets::getFontHeight(const TextStyle& style)
     wxCoord h = 0;
     dc->GetTextExtent(wxString("H"), &w, &h, nullptr, nullptr, &styleFont);
     return targetToDocument(h);
+}
+
+void WebRendererWxWidgets::getFontReach(const TextStyle& style, STextReach& reach)
+{
+    if (PangoTextLayout::SLineMetrics line; dc && browserLineMetrics(makeFont(style), line))
+    {
+        reachInDocument(line, nullptr, reach);
+        return;
+    }
+    WebRenderer::getFontReach(style, reach);
 }
 
 void WebRendererWxWidgets::drawText(s32 x, s32 y, const TextStyle& style, const stringw& text, s32, WebImage* target)

@@ -629,8 +629,9 @@ void WebDocumentEditor::onChar(wxKeyEvent& event)
     // A key with Alt is a menu's mnemonic: kept here, the toolkit would never
     // offer it to the menu bar, and the page (a text itself, edited whenever
     // it is selected) would type its letter. The arrows name no menu: with
-    // Alt they nudge the selection as with any other modifier.
-    if (!page || (event.AltDown() && (textEditingElement || !isNudgeKey(key))))
+    // Alt they nudge the selection or move the caret as with any other
+    // modifier.
+    if (!page || (event.AltDown() && !isNudgeKey(key)))
     {
         event.Skip();
         return;

@@ -12,18 +12,23 @@
 #include "support/ScopedRegistration.h"
 #include "support/wx/WxTestGui.h"
 
+#include "model/element/SDrawOptions.h"
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextSpan.h"
 #include "render/ScopedRenderTarget.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -63,29 +68,35 @@ struct SMeasured
     std::map<std::pair<int, int>, SRect> characters;
 };
 
-// Lists the text element's rectangle, its list items' and each character's
-// of its runs, in a hidden element the dumped DOM shows.
-std::string measuringScript(const std::string& id)
+// Lists each text element's rectangle, its list items' and each character's
+// of its runs (by the element's place in ids), in a hidden element the dumped
+// DOM shows.
+std::string measuringScript(const std::vector<std::string>& ids)
 {
+    std::string list;
+    for (const std::string& id : ids)
+        list += (list.empty() ? "'" : ", '") + id + "'";
     return "<script>\n"
            "(function () {\n"
            "  const out = [];\n"
            "  const put = (name, r) => out.push(name + ' ' + r.left + ' ' + r.top + ' ' + r.right + ' ' + r.bottom);\n"
-           "  const element = document.getElementById('" +
-           id +
-           "');\n"
-           "  put('element', element.getBoundingClientRect());\n"
-           "  element.querySelectorAll('li').forEach((li) => put('item', li.getBoundingClientRect()));\n"
-           "  element.querySelectorAll('span').forEach((span, s) => {\n"
-           "    const texts = document.createTreeWalker(span, NodeFilter.SHOW_TEXT);\n"
-           "    let k = 0;\n"
-           "    for (let node = texts.nextNode(); node; node = texts.nextNode())\n"
-           "      for (let i = 0; i < node.length; ++i, ++k) {\n"
-           "        const range = document.createRange();\n"
-           "        range.setStart(node, i);\n"
-           "        range.setEnd(node, i + 1);\n"
-           "        put('char ' + s + ' ' + k, range.getBoundingClientRect());\n"
-           "      }\n"
+           "  [" +
+           list +
+           "].forEach((id, e) => {\n"
+           "    const element = document.getElementById(id);\n"
+           "    put('element ' + e, element.getBoundingClientRect());\n"
+           "    element.querySelectorAll('li').forEach((li) => put('item ' + e, li.getBoundingClientRect()));\n"
+           "    element.querySelectorAll('span').forEach((span, s) => {\n"
+           "      const texts = document.createTreeWalker(span, NodeFilter.SHOW_TEXT);\n"
+           "      let k = 0;\n"
+           "      for (let node = texts.nextNode(); node; node = texts.nextNode())\n"
+           "        for (let i = 0; i < node.length; ++i, ++k) {\n"
+           "          const range = document.createRange();\n"
+           "          range.setStart(node, i);\n"
+           "          range.setEnd(node, i + 1);\n"
+           "          put('char ' + e + ' ' + s + ' ' + k, range.getBoundingClientRect());\n"
+           "        }\n"
+           "    });\n"
            "  });\n"
            "  const pre = document.createElement('pre');\n"
            "  pre.id = 'measured';\n"
@@ -96,9 +107,10 @@ std::string measuringScript(const std::string& id)
            "</script>\n";
 }
 
-SMeasured parseMeasured(const std::string& dom)
+// What the script measured, by element.
+std::vector<SMeasured> parseMeasured(const std::string& dom, size_t elements)
 {
-    SMeasured measured;
+    std::vector<SMeasured> measured(elements);
     const std::string open = "<pre id=\"measured\" style=\"display: none;\">";
     const size_t begin = dom.find(open);
     if (begin == std::string::npos)
@@ -109,20 +121,21 @@ SMeasured parseMeasured(const std::string& dom)
     {
         std::istringstream fields(line);
         std::string name;
-        fields >> name;
+        size_t element = 0;
+        fields >> name >> element;
         int run = 0;
         int index = 0;
         if (name == "char")
             fields >> run >> index;
         SRect r;
-        if (!(fields >> r.left >> r.top >> r.right >> r.bottom))
+        if (!(fields >> r.left >> r.top >> r.right >> r.bottom) || element >= elements)
             continue;
         if (name == "element")
-            measured.element = r;
+            measured[element].element = r;
         else if (name == "item")
-            measured.items.push_back(r);
+            measured[element].items.push_back(r);
         else if (name == "char")
-            measured.characters[{run, index}] = r;
+            measured[element].characters[{run, index}] = r;
     }
     return measured;
 }
@@ -199,6 +212,94 @@ std::vector<SCanvasItem> canvasItems(const WebDocumentTextNode& text)
     }
     return items;
 }
+
+// Each run of a text: its span's place among the text's spans on the page,
+// and the index of its first character in the text.
+using RunPlaces = std::map<const WebTextSpan*, std::pair<int, s32>>;
+
+RunPlaces runPlaces(const WebDocumentTextNode& text)
+{
+    RunPlaces runs;
+    s32 index = 0;
+    for (const WebHierarchicalElement* child : text.getChildren())
+        if (const WebTextSpan* span = asTextSpan(child))
+        {
+            runs[span] = {static_cast<int>(runs.size()), index};
+            index += static_cast<s32>(span->getText().size());
+        }
+    return runs;
+}
+
+// Whether the block shows a word: its first character is written on the page.
+bool showsWord(const Block& block)
+{
+    const std::u16string_view units = block.text();
+    return block.span && !units.empty() && units[0] != u' ' && !isParagraphMark(units[0]);
+}
+
+// The browser's box of the block's first character (the script names it by
+// its span and its place in the page's text of the span); null when the
+// browser measured none.
+const SRect* browserBox(const Block& block, const RunPlaces& runs, const SMeasured& browser)
+{
+    const auto [run, runStart] = runs.at(block.span);
+    const stringw& runText = block.span->getText();
+    int written = 0;
+    for (s32 i = runStart; i < block.startIndex; ++i)
+        written += isParagraphMark(runText[i - runStart]) ? 0 : 1;
+    const auto found = browser.characters.find({run, written});
+    return found == browser.characters.end() ? nullptr : &found->second;
+}
+
+std::string wordOf(const Block& block)
+{
+    const std::u16string_view units = block.text();
+    return kem::core::wideToUtf8(stringw(units.data(), static_cast<kem::u32>(units.size()))).c_str();
+}
+
+// The rows a glyph's ink covers in a picture of dark text on a light ground:
+// those, without a gap, in which a pixel of columns [left, right) is dark,
+// through row `through`; {-1, -1} when that row has none there.
+std::pair<int, int> inkRows(const wxImage& picture, int left, int right, int through)
+{
+    const auto inked = [&](int y)
+    {
+        if (y < 0 || y >= picture.GetHeight())
+            return false;
+        for (int x = std::max(left, 0); x < std::min(right, picture.GetWidth()); ++x)
+            if (picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 3 * 128)
+                return true;
+        return false;
+    };
+    if (!inked(through))
+        return {-1, -1};
+    int top = through;
+    while (inked(top - 1))
+        --top;
+    int bottom = through;
+    while (inked(bottom + 1))
+        ++bottom;
+    return {top, bottom};
+}
+
+// Whether a face on the machine has CJK characters, which the fallback
+// draws those of the texts in (else both draw boxes of their own widths).
+bool hasCjkFace()
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* characters = FcCharSetCreate();
+    FcCharSetAddChar(characters, 0x4E2D);
+    FcPatternAddCharSet(pattern, FC_CHARSET, characters);
+    FcObjectSet* properties = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* faces = FcFontList(nullptr, pattern, properties);
+    const bool found = faces && faces->nfont > 0;
+    if (faces)
+        FcFontSetDestroy(faces);
+    FcObjectSetDestroy(properties);
+    FcCharSetDestroy(characters);
+    FcPatternDestroy(pattern);
+    return found;
+}
 } // namespace
 
 // A page of a project, published by the publishing run with the toolkit's
@@ -215,18 +316,70 @@ protected:
     }
 
     // The published file's path; empty when the page was not published or
-    // could not be laid out.
-    std::string publishAndLayOut()
+    // could not be laid out. The page as the canvas draws it goes into
+    // drawn when asked for.
+    std::string publishAndLayOut(wxImage* drawn = nullptr)
     {
         ScopedRegistration<kem::render::WebRenderer> registered(kem::render::globalRendererSlot, &renderer);
         const std::string published = publishtest::utf8(project.makeRun(page)->publish());
         wxBitmap bitmap(viewWidth, viewHeight, 24);
-        wxMemoryDC dc(bitmap);
-        kem::render::ScopedRenderTarget target(&renderer, &dc, 1.0f, 1.0f, viewWidth, viewHeight);
-        if (!target.isAttached())
-            return std::string();
-        page->relayout(&renderer, true);
+        {
+            wxMemoryDC dc(bitmap);
+            kem::render::ScopedRenderTarget target(&renderer, &dc, 1.0f, 1.0f, viewWidth, viewHeight);
+            if (!target.isAttached())
+                return std::string();
+            page->relayout(&renderer, true);
+            if (drawn)
+            {
+                SDrawOptions options;
+                page->draw(&renderer, options);
+            }
+        }
+        if (drawn)
+            *drawn = bitmap.ConvertToImage();
         return published;
+    }
+
+    // What Chromium measures of texts on the published page (by text), the
+    // measuring script added to it; a screenshot of it at screenshot when
+    // one is named. Empty, the failure told, when it measured nothing.
+    std::vector<SMeasured> measureInBrowser(const std::string& published,
+                                            const std::vector<const WebDocumentTextNode*>& texts,
+                                            const std::string& screenshot = std::string())
+    {
+        std::vector<std::string> ids;
+        for (const WebDocumentTextNode* text : texts)
+            ids.push_back(publishtest::utf8(text->getHTMLId()));
+        std::string html = filetest::readText(published);
+        const size_t bodyEnd = html.rfind("</body>");
+        if (bodyEnd == std::string::npos)
+        {
+            ADD_FAILURE() << "no body end in " << html;
+            return {};
+        }
+        html.insert(bodyEnd, measuringScript(ids));
+        filetest::writeText(published, html);
+
+        std::vector<std::string> arguments;
+        if (!screenshot.empty())
+            arguments.push_back("--screenshot=" + screenshot);
+        const chromiumtest::SDomDump run =
+            chromiumtest::dumpDom(project.folder.path(), published, project.folder.path("chromium-errors.txt"),
+                                  viewWidth, viewHeight, arguments);
+        if (!run.exitedCleanly())
+        {
+            ADD_FAILURE() << "started " << run.started << ", status " << run.status << ":\n"
+                          << filetest::readText(project.folder.path("chromium-errors.txt"));
+            return {};
+        }
+        std::vector<SMeasured> measured = parseMeasured(run.dom, texts.size());
+        for (const SMeasured& text : measured)
+            if (text.characters.empty())
+            {
+                ADD_FAILURE() << "no characters measured in " << run.dom;
+                return {};
+            }
+        return measured;
     }
 
     // The program's renderer; made before the project, which leaves it.
@@ -258,20 +411,9 @@ TEST_F(PublishedTextInChromium, LinesAndListItemsLieWhereTheCanvasPutsThem)
     const std::string published = publishAndLayOut();
     ASSERT_EQ(published, project.site("index.html"));
 
-    const std::string id = publishtest::utf8(text->getHTMLId());
-    std::string html = filetest::readText(published);
-    const size_t bodyEnd = html.rfind("</body>");
-    ASSERT_NE(bodyEnd, std::string::npos);
-    html.insert(bodyEnd, measuringScript(id));
-    filetest::writeText(published, html);
-
-    const chromiumtest::SDomDump run = chromiumtest::dumpDom(
-        project.folder.path(), published, project.folder.path("chromium-errors.txt"), viewWidth, viewHeight);
-    ASSERT_TRUE(run.started);
-    ASSERT_TRUE(run.exitedCleanly()) << "status " << run.status << ":\n"
-                                     << filetest::readText(project.folder.path("chromium-errors.txt"));
-    const SMeasured browser = parseMeasured(run.dom);
-    ASSERT_FALSE(browser.characters.empty()) << run.dom;
+    const std::vector<SMeasured> measured = measureInBrowser(published, {text});
+    ASSERT_EQ(measured.size(), 1u);
+    const SMeasured& browser = measured[0];
 
     const kem::core::position2di at = text->getLayoutPos();
     const auto near = [](double browserValue, s32 canvasValue) { return std::fabs(browserValue - canvasValue) <= 1.0; };
@@ -284,34 +426,19 @@ TEST_F(PublishedTextInChromium, LinesAndListItemsLieWhereTheCanvasPutsThem)
     // top and bottom), and every line starting where the canvas starts it.
     // (Along a line the canvas's whole-pixel advances and the browser's
     // fractional ones part by a pixel or two.)
-    std::map<const WebTextSpan*, std::pair<int, s32>> runs;
-    s32 index = 0;
-    for (WebHierarchicalElement* child : text->getChildren())
-        if (const WebTextSpan* span = asTextSpan(child))
-        {
-            runs[span] = {static_cast<int>(runs.size()), index};
-            index += static_cast<s32>(span->getText().size());
-        }
+    const RunPlaces runs = runPlaces(*text);
     int words = 0;
     s32 line = -1;
     for (const Block& block : text->getBlocks())
     {
         const bool startsLine = block.line != line;
         line = block.line;
-        const std::u16string_view units = block.text();
-        if (!block.span || units.empty() || units[0] == u' ' || isParagraphMark(units[0]))
+        if (!showsWord(block))
             continue;
-        const auto [run, runStart] = runs[block.span];
-        // The letter's place in the page's text of the run.
-        const stringw& runText = block.span->getText();
-        int written = 0;
-        for (s32 i = runStart; i < block.startIndex; ++i)
-            written += isParagraphMark(runText[i - runStart]) ? 0 : 1;
-        const auto found = browser.characters.find({run, written});
-        ASSERT_NE(found, browser.characters.end()) << "run " << run << " character " << written;
-        const SRect& r = found->second;
-        const std::string word =
-            kem::core::wideToUtf8(stringw(units.data(), static_cast<kem::u32>(units.size()))).c_str();
+        const std::string word = wordOf(block);
+        const SRect* box = browserBox(block, runs, browser);
+        ASSERT_TRUE(box) << "\"" << word << "\" is not on the page";
+        const SRect& r = *box;
         if (startsLine)
         {
             EXPECT_TRUE(near(r.left, at.X + block.x)) << "\"" << word << "\" " << r << " canvas x " << at.X + block.x;
@@ -335,6 +462,115 @@ TEST_F(PublishedTextInChromium, LinesAndListItemsLieWhereTheCanvasPutsThem)
             << browser.items[i] << " canvas top " << at.Y + items[i].top;
         EXPECT_TRUE(near(browser.items[i].bottom, at.Y + items[i].bottom))
             << browser.items[i] << " canvas bottom " << at.Y + items[i].bottom;
+    }
+}
+
+// Texts mixing characters of their font with CJK ones, which a fallback
+// face draws (tests/fonts/with-cjk.conf), wrapping onto lines lines.
+struct SMixedText
+{
+    const char* name;
+    const char16_t* family;
+    s32 points;
+    std::vector<const char*> runs;
+    size_t lines;
+};
+
+const SMixedText mixedTexts[] = {
+    {"a CJK word on the second line of a run",
+     u"DejaVu Sans",
+     12,
+     {"Hxg Hxg Hxg Hxg Hxg Hxg Hxg \u4e2d\u6587 Hxg Hxg Hxg Hxg Hxg Hxg Hxg Hxg Hxg Hxg Hxg"},
+     3},
+    // The fallback face reaches deeper below the baseline than the font.
+    {"a CJK word in a run of its own, large", u"DejaVu Sans", 27, {"Hxg Hxg Hxg ", "\u65e5\u672c ", "Hxg Hxg Hxg"}, 2},
+    {"a CJK word in the middle one of three paragraphs",
+     u"DejaVu Sans",
+     12,
+     {"Hxg Hxg Hxg\nHxg \u4e2d\u6587 Hxg\nHxg Hxg Hxg\nHxg"},
+     4},
+    {"a CJK word on the first line, in a font with a line gap",
+     u"Liberation Sans",
+     15,
+     {"Hxg Hxg \u4e2d\u6587 Hxg Hxg Hxg Hxg Hxg Hxg Hxg Hxg Hxg Hxg Hxg Hxg Hxg"},
+     3},
+};
+
+// A line is as high as the faces on it make it, and no higher: the other
+// lines of a run holding a CJK word are as high as the font makes them.
+// Every glyph on a line stands on the line's one baseline, as low as the
+// tallest face on the line puts it: each word's first glyph is inked on the
+// canvas where the browser inks it.
+TEST_F(PublishedTextInChromium, LinesMixingFacesAreAsHighAndTheirGlyphsAsLowAsInChromium)
+{
+    if (!hasCjkFace())
+        GTEST_SKIP() << "no face draws CJK characters here: tests/fonts/with-cjk.conf names one";
+    // Two by two on the page.
+    std::vector<const WebDocumentTextNode*> texts;
+    for (const SMixedText& mixed : mixedTexts)
+    {
+        auto* text = new WebDocumentTextNode(page);
+        text->drop();
+        text->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
+        const s32 place = static_cast<s32>(texts.size());
+        text->setPosition(40 + 360 * (place % 2), 20 + 280 * (place / 2), nullptr);
+        text->setSizeWithUndo(300, -1, nullptr);
+        for (const char* run : mixed.runs)
+        {
+            WebTextSpan* span = addRun(*text, run);
+            TextStyle style = span->getOwnTextStyle();
+            style.fontFamily = mixed.family;
+            style.size = mixed.points;
+            span->setTextStyle(style, nullptr);
+        }
+        texts.push_back(text);
+    }
+    wxImage drawn;
+    const std::string published = publishAndLayOut(&drawn);
+    ASSERT_EQ(published, project.site("index.html"));
+    ASSERT_TRUE(drawn.IsOk());
+    const std::string screenshot = project.folder.path("browser.png");
+    const std::vector<SMeasured> measured = measureInBrowser(published, texts, screenshot);
+    ASSERT_EQ(measured.size(), texts.size());
+    wxImage shown;
+    ASSERT_TRUE(shown.LoadFile(wxString::FromUTF8(screenshot.c_str()), wxBITMAP_TYPE_PNG)) << screenshot;
+
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        SCOPED_TRACE(mixedTexts[i].name);
+        const WebDocumentTextNode& text = *texts[i];
+        const SMeasured& browser = measured[i];
+        const kem::core::position2di at = text.getLayoutPos();
+        EXPECT_NEAR(browser.element.bottom - browser.element.top, text.getLayoutSize().Height, 1.0) << browser.element;
+        const RunPlaces runs = runPlaces(text);
+        std::set<s32> lines;
+        for (const Block& block : text.getBlocks())
+        {
+            if (!showsWord(block))
+                continue;
+            const SRect* box = browserBox(block, runs, browser);
+            ASSERT_TRUE(box) << "\"" << wordOf(block) << "\" is not on the page";
+            const SRect& r = *box;
+            const int middle = static_cast<int>(std::lround((r.top + r.bottom) / 2));
+            const std::pair<int, int> inBrowser =
+                inkRows(shown, static_cast<int>(std::ceil(r.left)), static_cast<int>(std::floor(r.right)), middle);
+            const std::pair<int, int> onCanvas =
+                inkRows(drawn, at.X + block.x, at.X + block.x + block.offsetOf(1), middle);
+            ASSERT_GE(inBrowser.first, 0) << "\"" << wordOf(block) << "\" " << r << ": no ink in the browser";
+            EXPECT_TRUE(std::abs(onCanvas.first - inBrowser.first) <= 1 &&
+                        std::abs(onCanvas.second - inBrowser.second) <= 1)
+                << "\"" << wordOf(block) << "\" on line " << block.line << ": inked from row " << inBrowser.first
+                << " to " << inBrowser.second << " in the browser, from " << onCanvas.first << " to " << onCanvas.second
+                << " on the canvas";
+            lines.insert(block.line);
+        }
+        EXPECT_EQ(lines.size(), mixedTexts[i].lines);
+    }
+    if (HasFailure())
+    {
+        std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
+        drawn.SaveFile(wxString::FromUTF8(QF_TEST_RESULTS_DIR "/mixed-faces-canvas.png"), wxBITMAP_TYPE_PNG);
+        shown.SaveFile(wxString::FromUTF8(QF_TEST_RESULTS_DIR "/mixed-faces-browser.png"), wxBITMAP_TYPE_PNG);
     }
 }
 
@@ -393,4 +629,53 @@ TEST_F(PublishedTextInChromium, SpacesTakeAsMuchRoomAsOnTheCanvas)
                                           << " px on the canvas, by " << browser << " px in the browser";
     }
     EXPECT_GT(widthInBrowser(single), 0);
+}
+
+// A space that ends a paragraph is written as a non-breaking space, which
+// takes room on the browser's line where an ordinary one would hang past
+// its end: in a box just as wide as the words, the last word goes to a line
+// of its own in the browser, and so on the canvas.
+TEST_F(PublishedTextInChromium, ASpaceEndingAParagraphTakesRoomOnItsLineAsInTheBrowser)
+{
+    page->setHeadCode(stringw(chromiumtest::boxListingScript().c_str()));
+    const auto addText = [this](s32 y, const char* run)
+    {
+        auto* text = new WebDocumentTextNode(page);
+        text->drop();
+        text->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
+        text->setPosition(40, y, nullptr);
+        text->setSizeWithUndo(-1, -1, nullptr);
+        addRun(*text, run);
+        return text;
+    };
+    WebDocumentTextNode* words = addText(20, "aaaa bbbb");
+    ASSERT_FALSE(publishAndLayOut().empty());
+    const s32 wordsWidth = words->getLayoutSize().Width;
+    const s32 oneLine = words->getLayoutSize().Height;
+    ASSERT_GT(oneLine, 0);
+
+    std::vector<WebDocumentTextNode*> spaced;
+    s32 y = 100;
+    for (const char* run : {"aaaa bbbb ", "aaaa bbbb \nnext", "aaaa bbbb"})
+    {
+        spaced.push_back(addText(y, run));
+        spaced.back()->setSizeWithUndo(wordsWidth, -1, nullptr);
+        y += 100;
+    }
+    const std::string published = publishAndLayOut();
+    ASSERT_FALSE(published.empty());
+    EXPECT_EQ(spaced[0]->getLayoutSize().Height, 2 * oneLine) << "the last word goes to a line of its own";
+    EXPECT_EQ(spaced[2]->getLayoutSize().Height, oneLine) << "the words alone fit";
+
+    const chromiumtest::SDomDump run = chromiumtest::dumpDom(
+        project.folder.path(), published, project.folder.path("chromium-errors.txt"), viewWidth, viewHeight);
+    ASSERT_TRUE(run.exitedCleanly()) << filetest::readText(project.folder.path("chromium-errors.txt"));
+    const std::map<std::string, chromiumtest::SBox> boxes = chromiumtest::listedBoxes(run.dom);
+    for (WebDocumentTextNode* text : spaced)
+    {
+        const auto found = boxes.find(publishtest::utf8(text->getHTMLId()));
+        ASSERT_NE(found, boxes.end());
+        EXPECT_NEAR(found->second.y2 - found->second.y1, text->getLayoutSize().Height, 1.5)
+            << publishtest::utf8(text->getHTMLId());
+    }
 }

@@ -275,6 +275,17 @@ TEST_F(CanvasPlacement, ArrowKeysNudgeWithEveryModifierHeld)
     }
     // A letter with Alt still goes on to the menu bar.
     EXPECT_FALSE(charKey('f', true, false, false));
+
+    // While its text is edited, the arrows with Alt go to the text, as with
+    // any other modifier: the box stays.
+    auto* text = dynamic_cast<WebDocumentTextNode*>(box);
+    ASSERT_NE(text, nullptr);
+    canvas()->setTextEditingElement(text);
+    const position2di before = box->getPosition();
+    EXPECT_TRUE(charKey(WXK_RIGHT, true, false, false));
+    EXPECT_TRUE(charKey(WXK_LEFT, true, false, true));
+    EXPECT_EQ(box->getPosition(), before);
+    EXPECT_FALSE(charKey('f', true, false, false));
 }
 
 // Right after a text box is inserted it is the selected element, so the

@@ -80,6 +80,38 @@ void measureAsTheBrowser(PangoContext* context)
     pango_context_set_round_glyph_positions(context, FALSE);
 }
 
+// The UTF-16 units that the first bytes of a UTF-8 text hold, counted on
+// from the last offset asked for while the offsets grow (runs come in the
+// order of the text but where it runs right to left).
+class Utf16Offsets
+{
+public:
+    explicit Utf16Offsets(const std::string& utf8) : Utf8(utf8) {}
+
+    u32 at(int byte)
+    {
+        if (byte < Byte)
+        {
+            Byte = 0;
+            Units = 0;
+        }
+        const int size = static_cast<int>(Utf8.size());
+        for (; Byte < byte && Byte < size; ++Byte)
+        {
+            // A lead byte starts a character; four bytes make a pair.
+            const auto c = static_cast<unsigned char>(Utf8[static_cast<size_t>(Byte)]);
+            if ((c & 0xC0) != 0x80)
+                Units += c >= 0xF0 ? 2 : 1;
+        }
+        return Units;
+    }
+
+private:
+    const std::string& Utf8;
+    int Byte = 0;
+    u32 Units = 0;
+};
+
 // As the layout's pixel size rounds a line's logical box (from the baseline,
 // top up, bottom down, total wide): outwards.
 void setLineSize(PangoTextLayout::SResult& result, int total, int top, int bottom)
@@ -274,9 +306,15 @@ bool PangoTextLayout::measure(const wxFont& font, const char16_t* text, u32 leng
     extents.resize(std::max<size_t>(extents.size(), characters), total);
     result.usedAscent = 0;
     result.usedDescent = 0;
+    result.faces.clear();
+    Utf16Offsets units(Utf8);
     for (GSList* line = pango_layout_get_lines_readonly(Layout); line; line = line->next)
         for (GSList* run = static_cast<PangoLayoutLine*>(line->data)->runs; run; run = run->next)
-            addUsedFace(static_cast<PangoGlyphItem*>(run->data)->item->analysis.font, result);
+        {
+            const PangoItem* item = static_cast<PangoGlyphItem*>(run->data)->item;
+            const u32 start = units.at(item->offset);
+            addUsedFace(item->analysis.font, start, units.at(item->offset + item->length), result);
+        }
     return true;
 }
 
@@ -309,7 +347,13 @@ bool PangoTextLayout::draw(cairo_t* on, const wxFont& font, const char16_t* text
     cairo_save(target);
     const auto channel = [argb](int shift) { return static_cast<double>((argb >> shift) & 0xFF) / 255.0; };
     cairo_set_source_rgba(target, channel(16), channel(8), channel(0), channel(24));
-    cairo_move_to(target, x, y);
+    // A face drawing some of the text that reaches higher than the font
+    // lowers the layout's baseline; the browser keeps every face's glyphs on
+    // the line's baseline, which the caller places as the font's.
+    double lowered = 0.0;
+    if (SLineMetrics line; lineMetrics(font, line))
+        lowered = static_cast<double>(pango_layout_get_baseline(Layout) - line.layoutAscent) / PANGO_SCALE;
+    cairo_move_to(target, x, y - lowered);
     pango_cairo_show_layout(target, Layout);
     cairo_restore(target);
     if (lines)
@@ -386,6 +430,7 @@ bool PangoTextLayout::lineMetrics(const wxFont& font, SLineMetrics& metrics)
     g_object_unref(loaded);
     metrics.layoutHeight = PANGO_PIXELS_CEIL(logical.height);
     metrics.layoutBaseline = PANGO_PIXELS(-logical.y);
+    metrics.layoutAscent = -logical.y;
     metrics.normalHeight = face.ascent + face.descent + face.lineGap;
     metrics.normalBaseline = face.ascent + face.lineGap / 2;
 
@@ -434,13 +479,19 @@ const PangoTextLayout::SFaceMetrics& PangoTextLayout::faceMetrics(PangoFont* fon
     return KeptFaceMetrics.back().second;
 }
 
-void PangoTextLayout::addUsedFace(PangoFont* font, SResult& result)
+void PangoTextLayout::addUsedFace(PangoFont* font, u32 start, u32 end, SResult& result)
 {
     if (!font)
         return;
     const SFaceMetrics& face = faceMetrics(font);
     result.usedAscent = std::max(result.usedAscent, face.ascent);
     result.usedDescent = std::max(result.usedDescent, face.descent);
+    std::vector<STextReach::SStretch>& faces = result.faces;
+    if (!faces.empty() && faces.back().end == start && faces.back().above == face.ascent &&
+        faces.back().below == face.descent)
+        faces.back().end = end;
+    else
+        faces.push_back({start, end, face.ascent, face.descent});
 }
 
 s32 PangoTextLayout::browserLineHeight(const SLineMetrics& font, const SResult& result)
@@ -553,7 +604,8 @@ bool PangoTextLayout::measureShapedAhead(const wxFont& font, std::u16string_view
     result.lines = 1;
     result.usedAscent = 0;
     result.usedDescent = 0;
-    addUsedFace(run->item->analysis.font, result);
+    result.faces.clear();
+    addUsedFace(run->item->analysis.font, 0, static_cast<u32>(units.size()), result);
     // A copy: the array may move while it grows.
     const int whole = extents.back();
     extents.resize(std::max(extents.size(), Utf8.size()), whole);
@@ -669,9 +721,12 @@ bool PangoTextLayout::measureShaped(const wxFont& font, bool asciiWords, SResult
     int total = 0;
     result.usedAscent = 0;
     result.usedDescent = 0;
+    result.faces.clear();
+    Utf16Offsets units(Utf8);
     const auto addRun = [&](const PangoAnalysis& analysis, int offset, int runLength, SAsciiRun* ascii)
     {
-        addUsedFace(analysis.font, result);
+        const u32 start = units.at(offset);
+        addUsedFace(analysis.font, start, units.at(offset + runLength), result);
         pango_shape_with_flags(utf8 + offset, runLength, utf8, length, &analysis, Glyphs, rounding);
         addClusterExtents(*Glyphs, total, extents);
         if (ascii)

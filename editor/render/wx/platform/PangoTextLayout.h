@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/kemTypes.h"
+#include "render/TextReach.h"
 
 #include <array>
 #include <memory>
@@ -73,6 +74,10 @@ public:
         // (the font's and the fallback faces'), as the browser rounds them.
         s32 usedAscent = 0;
         s32 usedDescent = 0;
+        // The UTF-16 units [start, end) of the text that faces of the same
+        // ascent (above) and descent (below) draw, in the order of the text
+        // (by line).
+        std::vector<STextReach::SStretch> faces;
     };
 
     // How high a line of a font is, and where its baseline lies below the
@@ -84,6 +89,8 @@ public:
     {
         s32 layoutHeight = 0;
         s32 layoutBaseline = 0;
+        // The layout's baseline in Pango units, unrounded.
+        int layoutAscent = 0;
         s32 normalHeight = 0;
         s32 normalBaseline = 0;
     };
@@ -102,9 +109,10 @@ public:
     // its room from text to text.
     bool measure(const wxFont& font, const char16_t* text, u32 length, SResult& result);
     // Draws the text in font and colour (0xRRGGBB, alpha in the top byte)
-    // with its line's top left corner at x, y of the user space of on (the
-    // attached context when null, else another one on the same target), its
-    // glyphs where measure places them; false when not attached.
+    // with the top left corner of a line of the font alone at x, y of the
+    // user space of on (the attached context when null, else another one on
+    // the same target), its glyphs where measure places them, those of every
+    // face on the font's baseline; false when not attached.
     bool draw(_cairo* on, const wxFont& font, const char16_t* text, u32 length, double x, double y, u32 argb);
     // Tells that text will be measured in font soon: a text measure would
     // shape without a layout and as one run is shaped on another thread
@@ -185,8 +193,9 @@ private:
     // Those of font, kept for each font asked for.
     const SFaceMetrics& faceMetrics(_PangoFont* font);
     std::vector<std::pair<_PangoFont*, SFaceMetrics>> KeptFaceMetrics;
-    // Takes the face of font into result's used ascent and descent.
-    void addUsedFace(_PangoFont* font, SResult& result);
+    // Takes the face of font, drawing UTF-16 units [start, end) of the
+    // text, into result's used ascent and descent and its faces.
+    void addUsedFace(_PangoFont* font, u32 start, u32 end, SResult& result);
     // The logical box (top, height) of glyph in the run's font.
     static std::pair<int, int> glyphBox(SAsciiRun& run, unsigned glyph);
     // Takes the logical box of each of glyphs, in the run's font, into top
