@@ -104,14 +104,27 @@ TEST_F(UpdatePane, ADueCheckShowsTheMessageWithOnlyTheButtonsTheFlagsLeave)
     EXPECT_FALSE(paneShown());
 }
 
-TEST_F(UpdatePane, FlagsZeroLeaveEveryButtonAndRemindLaterHidesThePane)
+TEST_F(UpdatePane, FlagsZeroLeaveEveryButtonTheWebsiteOpensAndRemindLaterHidesThePane)
 {
+    // The desktop's opener, replaced by one that notes what it was given.
+    const std::string opened = Folder.path("opened.txt");
+    std::filesystem::create_directories(Folder.path("bin"));
+    filetest::writeText(Folder.path("bin/xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".part'\nmv '" +
+                                                         opened + ".part' '" + opened + "'\n");
+    std::filesystem::permissions(Folder.path("bin/xdg-open"), std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    filetest::ScopedEnv programs("PATH", Folder.path("bin") + ":" + (path ? path : "/usr/bin:/bin"));
+
     startWith(u"1 1 2001", Server.address("all"));
     ASSERT_TRUE(runEventsUntil([this] { return paneShown(); }, std::chrono::seconds(40)));
     EXPECT_EQ(Pane->getShownMessage(), "Version 4 is out");
     EXPECT_TRUE(buttonShown(UpdateCheckWindow::idRemindLater));
     EXPECT_TRUE(buttonShown(UpdateCheckWindow::idWebsite));
     EXPECT_TRUE(buttonShown(UpdateCheckWindow::idClose));
+    click(UpdateCheckWindow::idWebsite);
+    EXPECT_TRUE(runEventsUntil([&] { return std::filesystem::exists(opened); }, std::chrono::seconds(20)));
+    EXPECT_EQ(filetest::readText(opened), "https://www.veltrane.com/quillfold");
+    EXPECT_TRUE(paneShown());
     click(UpdateCheckWindow::idRemindLater);
     EXPECT_FALSE(paneShown());
 }
