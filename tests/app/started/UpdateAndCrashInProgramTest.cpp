@@ -1,20 +1,100 @@
 // The update pane and the crash message in the started program. A due check
 // asks a local HTTPS server (its own test certificate authority, trusted
 // through SSL_CERT_FILE) once the main window is up, and the service's
-// message shows in the pane at the top with only its Close button; the
-// message a crash leaves is shown by the program started again for it.
+// message shows in the pane at the top with only its Close button, read
+// from the window's pixels; the message a crash leaves is shown by the
+// program started again for it.
 // Screenshots of both are left for a reviewer (app-update-pane.png,
-// app-crash-message.png).
+// app-update-pane-stored-layout.png, app-crash-message.png).
 
 #include "StartedProgram.h"
 #include "UpdateServer.h"
 #include "app/platform/CrashHandler.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
 
 #include <chrono>
 
 namespace
 {
 using namespace startedtest;
+
+constexpr const char* updateMessage = "New version 4.0 is out: faster publishing and a new gallery.";
+
+// How wide the text is drawn in the desktop's own font, which the pane's
+// caption, field and buttons use.
+int drawnWidth(const wxString& text)
+{
+    wxBitmap canvas(1, 1);
+    wxMemoryDC dc(canvas);
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    return dc.GetTextExtent(text).GetWidth();
+}
+
+// A word or line of text that is text of that width (its ink may start
+// and end a pixel or two inside what the font measures).
+bool reads(const STextLine& line, const wxString& text)
+{
+    return std::abs(line.width - drawnWidth(text)) <= 3;
+}
+
+// Whether row y of the picture has one colour from its left edge to the
+// strip's end: a caption bar across the whole window.
+bool oneColourAcross(const wxImage& shot, int y, int strip)
+{
+    const unsigned char* first = shot.GetData() + 3 * (y * shot.GetWidth() + 2);
+    for (int x = 2; x < strip; ++x)
+    {
+        const unsigned char* rgb = shot.GetData() + 3 * (y * shot.GetWidth() + x);
+        if (!std::equal(rgb, rgb + 3, first))
+            return false;
+    }
+    return true;
+}
+
+// Whether a capture of the main window shows the update pane docked at the
+// top: a caption bar "Updates" across the whole window in its upper
+// quarter (under the toolbar, above the other panes), the message below
+// it, then the label "Close" on the only button of its row. When it does
+// not, why tells the lines of text seen instead.
+bool showsUpdatePane(const wxImage& shot, std::string& why)
+{
+    // The strip leaves out the panes' close boxes at the right; a wide word
+    // gap takes the message's whole line as one.
+    const int strip = shot.GetWidth() - 40;
+    std::vector<STextLine> lines;
+    for (const auto& [top, line] : linesOfText(shot, strip, 12))
+        lines.push_back(line);
+    std::ostringstream seen;
+    for (const STextLine& line : lines)
+        seen << " " << line.top << ".." << line.bottom << " from x " << line.left << ", " << line.width << " wide;";
+    why = "lines of text:" + seen.str();
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i)
+    {
+        const STextLine& caption = lines[i];
+        const STextLine& label = lines[i + 2];
+        if (!reads(caption, "Updates") || !reads(lines[i + 1], updateMessage) || !reads(label, "Close"))
+            continue;
+        if (!oneColourAcross(shot, caption.top - 1, strip) || caption.top > shot.GetHeight() / 4)
+        {
+            why += " the caption \"Updates\" is not on a bar across the window's top";
+            return false;
+        }
+        // The row's own colour is that of its middle, right of the buttons.
+        const int y = (label.top + label.bottom) / 2;
+        const std::vector<std::pair<int, int>> faces =
+            facesOnRow(shot, y, shot.GetData() + 3 * (y * shot.GetWidth() + shot.GetWidth() / 2));
+        if (faces.size() != 1 || faces[0].first > label.left || faces[0].second <= label.left + label.width)
+        {
+            why += " buttons on the row of \"Close\": " + std::to_string(faces.size());
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
 
 class UpdateAndCrashInProgram : public StartedProgram
 {
@@ -34,49 +114,70 @@ protected:
         }
         return -1;
     }
-
-    // The main window once two captures a moment apart agree.
-    wxImage steadyCapture(Window main)
-    {
-        wxImage last = X.capture(main);
-        waitFor(
-            [&]
-            {
-                wxImage next = X.capture(main);
-                const bool same = sameImage(last, next);
-                last = next;
-                return same;
-            },
-            stepTimeLimit, std::chrono::milliseconds(300));
-        return last;
-    }
 };
 
-TEST_F(UpdateAndCrashInProgram, ADueCheckShowsTheServicesMessageInTheUpdatePane)
+// Whether the user keeps the window's layout between runs, which the run
+// before the one with the check then stores.
+class UpdatePaneInProgram : public UpdateAndCrashInProgram, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(UpdatePaneInProgram, ADueCheckShowsTheServicesMessageInTheUpdatePane)
 {
     UpdateServer server;
     ASSERT_TRUE(server.started()) << "scripts/peers/update-server did not start";
-    server.serve("check", "3\nNew version 4.0 is out: faster publishing and a new gallery.");
-    fs::create_directories(Home / "config/quillfold");
-    std::ofstream(Home / "config/quillfold/settings.ini")
-        << "UpdateCheckLastDate=1 1 2001\nUpdateCheckAddress=" << server.address("check") << "\n";
+    server.serve("check", std::string("3\n") + updateMessage);
+    const fs::path settings = Home / "config/quillfold/settings.ini";
+    fs::create_directories(settings.parent_path());
+    std::string earlier;
+    if (GetParam())
+    {
+        // The earlier run notes its date (no check on a first start) and
+        // keeps the layout it closes with.
+        std::ofstream(settings) << "DoNotStoreWindowPositions=0\n";
+        start();
+        const Window main = waitForMainWindow();
+        ASSERT_NE(main, None) << readFile(ErrorLog);
+        cancelNewSiteDialog();
+        closeAndExpectCleanEnd(main);
+        std::istringstream lines(readFile(settings));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("UpdateCheckLastDate=", 0) != 0)
+                earlier += line + "\n";
+        ASSERT_NE(earlier.find("windowPositions="), std::string::npos) << readFile(settings);
+    }
+    std::ofstream(settings) << earlier << "UpdateCheckLastDate=1 1 2001\nUpdateCheckAddress=" << server.address("check")
+                            << "\n";
 
     start({}, {"SSL_CERT_FILE=" + server.trustedAuthority()});
     const Window main = waitForMainWindow();
     ASSERT_NE(main, None) << readFile(ErrorLog);
     cancelNewSiteDialog();
-    const wxImage before = steadyCapture(main);
 
     ASSERT_TRUE(waitFor([&] { return server.sawRequest("request /check?version=3.7.1linux agent=Quillfold/"); },
                         std::chrono::seconds(60)))
         << readFile(ErrorLog);
-    ASSERT_TRUE(waitFor([&] { return !sameImage(before, X.capture(main)); }, stepTimeLimit)) << "the pane did not show";
-    const wxImage shown = steadyCapture(main);
-    save(shown, "app-update-pane.png");
+    // The pane comes on the next poll of the request after the reply.
+    std::string why;
+    wxImage shown;
+    const bool paneShown = waitFor(
+        [&]
+        {
+            shown = X.capture(main);
+            return showsUpdatePane(shown, why);
+        },
+        stepTimeLimit);
+    save(shown, GetParam() ? "app-update-pane-stored-layout.png" : "app-update-pane.png");
+    ASSERT_TRUE(paneShown) << "no update pane with the message and only a Close button at the top; " << why << '\n'
+                           << readFile(ErrorLog);
     // The check was noted for today (the program's own writing, not ours).
-    EXPECT_EQ(readFile(Home / "config/quillfold/settings.ini").find("UpdateCheckLastDate=1 1 2001"), std::string::npos);
+    EXPECT_EQ(readFile(settings).find("UpdateCheckLastDate=1 1 2001"), std::string::npos);
     closeAndExpectCleanEnd(main);
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, UpdatePaneInProgram, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "StoredLayoutOfAnEarlierRun" : "FirstLayout"; });
 
 TEST_F(UpdateAndCrashInProgram, ACrashEndsTheProgramAndAFreshStartShowsWhereTheReportIs)
 {
