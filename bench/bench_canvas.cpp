@@ -277,7 +277,9 @@ void relayoutAndRepaint(benchmark::State& state)
 }
 
 // One typed character replaces the one after the caret, so the text keeps
-// its length; then the canvas lays out and repaints as its key handler does.
+// its length: the character's key event goes to the canvas as the toolkit
+// delivers it, its key handler edits, lays out and asks for the repaint it
+// needs, and the toolkit paints at once.
 void keystrokeInInlineText(benchmark::State& state)
 {
     if (!benchsupport::startGui())
@@ -308,8 +310,13 @@ void keystrokeInInlineText(benchmark::State& state)
     for (auto _ : state)
     {
         text->setSelection(position, position + 1);
-        text->typeCharacter(position % 2 ? u'x' : u'y', false, UndoManager::get(true));
-        if (!relayoutAndPaint(canvas, counter))
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = position % 2 ? 'x' : 'y';
+        key.m_uniChar = static_cast<wxChar>(key.m_keyCode);
+        const int before = counter.paints;
+        canvas.GetEventHandler()->ProcessEvent(key);
+        canvas.Update();
+        if (counter.paints == before)
         {
             state.SkipWithError("the canvas was not painted at once");
             return;

@@ -102,6 +102,9 @@ bool KemEditApp::OnInit()
                                      // A session that ended meanwhile is closing the window.
                                      if (sessionEnding || frame->IsBeingDeleted())
                                          return;
+                                     // Its frame is known now: the window is
+                                     // centred again, frame and all.
+                                     frame->centreOnScreen();
                                      frame->handleCommandLine(arguments);
                                  });
     return true;

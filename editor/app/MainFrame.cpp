@@ -6,8 +6,10 @@
 #include "app/MainWindowSize.h"
 #include "app/SettingsStore.h"
 #include "app/platform/FileAssociation.h"
+#include "app/platform/FrameOnScreen.h"
 #include "app/platform/ProgramFolders.h"
 #include "app/platform/SettingsFile.h"
+#include "app/platform/ShowAtOnce.h"
 #include "core/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/PropertyDialogs.h"
@@ -20,11 +22,12 @@
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "render/wx/WxText.h"
 #include "render/wx/platform/WebPImageHandler.h"
-#include "ui/view/MainView.h"
 #include "ui/shell/NamedBitmapProvider.h"
 #include "ui/shell/NamedBitmaps.h"
+#include "ui/view/MainView.h"
 #include "ui/view/WebDocumentView.h"
 
+#include <wx/display.h>
 #include <wx/log.h>
 #include <wx/settings.h>
 
@@ -98,12 +101,20 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
 
 void MainFrame::showAtStartUp()
 {
+    kem::app::prepareToShowAtOnce(*this);
     Show();
     updateViews(false, false, true, false);
     // The docking toolbars ask their tools' state only in an update "from
     // idle", which in turn leaves out the menus.
     UpdateWindowUI(wxUPDATE_UI_RECURSE | wxUPDATE_UI_FROMIDLE);
     DoMenuUpdates();
+}
+
+void MainFrame::centreOnScreen()
+{
+    const int display = wxDisplay::GetFromWindow(this);
+    kem::app::centreFrameOn(*this,
+                            wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
 }
 
 MainFrame::~MainFrame()

@@ -67,6 +67,9 @@ public:
     // visible and asks every command its state before the first paint, so
     // that Undo and Redo never show as enabled before there is a step.
     void showAtStartUp();
+    // The window with its frame in the middle of the screen's work area;
+    // once the window manager has framed it.
+    void centreOnScreen();
     // The program's arguments, the program itself first. A project file
     // named after the program is opened (one from the templates folder as a
     // new site); without one the user is offered a new site. Called once

@@ -8,7 +8,9 @@
 #include "app/KemEditApp.h"
 #include "app/OpenProgress.h"
 #include "app/SettingsStore.h"
+#include "app/platform/FrameOnScreen.h"
 #include "app/platform/PathInFolder.h"
+#include "app/platform/WhenMappedOnScreen.h"
 #include "core/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/DialogIds.h"
@@ -19,8 +21,8 @@
 #include "model/tree/UndoManager.h"
 #include "render/WebRenderer.h"
 #include "render/wx/WxText.h"
-#include "ui/view/MainView.h"
 #include "ui/canvas/WebDocumentEditor.h"
+#include "ui/view/MainView.h"
 #include "ui/view/WebDocumentView.h"
 
 #include <wx/dialog.h>
@@ -66,6 +68,15 @@ void MainFrame::newSiteFromTemplate(bool askFirst)
         WebsiteFromTemplateDialog dialog(this, kem::texts::sNewWebsiteDialogCaption,
                                          kem::texts::sNewWebsiteDialogTextForNewDocument, templatesFolder);
         templateDialog = &dialog;
+        // The toolkit centres the dialog on this window before either
+        // frame's size is known; once the dialog is framed, its frame is
+        // centred on this window's.
+        kem::app::whenMappedOnScreen(dialog,
+                                     [this, &dialog]
+                                     {
+                                         if (const std::optional<wxRect> main = kem::app::frameOnScreen(*this))
+                                             kem::app::centreFrameOn(dialog, *main);
+                                     });
         const int answer = dialog.ShowModal();
         templateDialog = nullptr;
         if (answer != wxID_OK)

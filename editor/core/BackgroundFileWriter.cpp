@@ -36,7 +36,7 @@ constexpr size_t MaxSpareRoom = 4 * InitialRoom;
 // One file's bytes, handed over by its stream.
 struct SFile
 {
-    platform::UniqueFd file;
+    platform::ConfinedOutputFile file;
     core::stringw fullPath;
     std::vector<char> bytes;
 };
@@ -76,7 +76,7 @@ namespace
 class CDeferredWriteFile : public IWriteFile
 {
 public:
-    CDeferredWriteFile(std::shared_ptr<BackgroundFileWriter::SShared> writer, platform::UniqueFd file,
+    CDeferredWriteFile(std::shared_ptr<BackgroundFileWriter::SShared> writer, platform::ConfinedOutputFile file,
                        const core::stringw& fullPath)
         : Writer(std::move(writer)), File(std::move(file)), FilenameW(fullPath), Filename(fullPath),
           Bytes(Writer->takeBuffer())
@@ -119,7 +119,7 @@ public:
 
 private:
     std::shared_ptr<BackgroundFileWriter::SShared> Writer;
-    platform::UniqueFd File;
+    platform::ConfinedOutputFile File;
     core::stringw FilenameW;
     core::stringc Filename;
     std::vector<char> Bytes;
@@ -161,8 +161,8 @@ IWriteFile* BackgroundFileWriter::createFile(const core::stringw& folder, const 
         wait();
     if (!Folders || Folders->getFolder() != folder)
         Folders = std::make_unique<platform::OpenFoldersBelow>(folder);
-    platform::UniqueFd file = Folders->openWriteFile(relativePath);
-    if (!file)
+    platform::ConfinedOutputFile file = Folders->openOutputFile(relativePath);
+    if (!file.isOpen())
         return nullptr;
     return new CDeferredWriteFile(Shared, std::move(file), fullPath);
 }
@@ -258,10 +258,11 @@ void BackgroundFileWriter::SShared::write(SFile& file)
 {
     bool whole = false;
     {
-        // Closed here, before the thread takes the lock again.
-        const platform::UniqueFd fd(std::move(file.file));
+        // Closed here, before the thread takes the lock again: a file cut
+        // short is removed, and what was there before stays.
+        platform::ConfinedOutputFile output(std::move(file.file));
         const size_t size = file.bytes.size();
-        whole = platform::writeDescriptor(fd.get(), file.bytes.data(), size) == size;
+        whole = platform::writeDescriptor(output.descriptor(), file.bytes.data(), size) == size && output.commit();
     }
     if (whole)
         return;

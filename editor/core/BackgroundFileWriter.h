@@ -22,9 +22,11 @@ class IWriteFile;
 // A file is created at once, as openWriteFileBelow creates it (never through
 // a link, never outside the folder), so that one that cannot be made is
 // known at once (the folders on the way stay open until finish); its bytes
-// are gathered in memory and handed over when its last reference goes.
-// Whether they all got to disk is known after finish; every stream must be
-// dropped before.
+// are gathered in memory and handed over when its last reference goes. A
+// file already there keeps its old bytes until the new ones are all written
+// (see ConfinedOutputFile); one that does not take all of its bytes is
+// removed, or keeps the old ones. Whether they all got to disk is known after
+// finish; every stream must be dropped before.
 class BackgroundFileWriter
 {
 public:
@@ -53,7 +55,7 @@ private:
     std::shared_ptr<SShared> Shared;
     std::thread Thread;
     // The full paths handed out since the last finish: a path handed out
-    // again waits for the earlier bytes, which opening it again then empties.
+    // again waits for the earlier bytes, which the later ones then replace.
     std::unordered_set<std::u16string> HandedOut;
     // The folders files were made in since the last finish, kept open.
     std::unique_ptr<platform::OpenFoldersBelow> Folders;

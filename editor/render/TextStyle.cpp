@@ -6,6 +6,7 @@
 #include "core/kemParseFloat.h"
 
 #include <cmath>
+#include <string>
 
 namespace kem::render
 {
@@ -118,41 +119,41 @@ void TextStyle::deserializeAttributes(const stringw& prefix, const kem::io::IAtt
     if (!in)
         return;
     flags = 0;
-    const stringc fontName = makePrefixedAttributeName(prefix, u"FontName");
-    if (in->existsAttribute(fontName.c_str()))
-        fontFamily = in->getStringW(fontName.c_str());
+    // A project being loaded reads these keys for every run of text: each is
+    // made in one buffer and looked up once.
+    std::string key = makePrefixedAttributeName(prefix, nullptr).c_str();
+    const std::size_t prefixLength = key.size();
+    const auto find = [&](const char* name)
+    {
+        key.resize(prefixLength);
+        key += name;
+        return in->findAttribute(key.c_str());
+    };
+    if (const s32 at = find("FontName"); at >= 0)
+        fontFamily = in->getStringW(at);
 
     struct SFlagKey
     {
-        const char16_t* name;
+        const char* name;
         s32 flag;
     };
-    static const SFlagKey flagKeys[] = {{u"FontBold", Bold}, {u"FontItalic", Italic}, {u"FontUnderline", Underline}};
+    static const SFlagKey flagKeys[] = {{"FontBold", Bold}, {"FontItalic", Italic}, {"FontUnderline", Underline}};
     for (const SFlagKey& flagKey : flagKeys)
-    {
-        const stringc name = makePrefixedAttributeName(prefix, flagKey.name);
-        if (in->existsAttribute(name.c_str()))
-            setFlag(flags, flagKey.flag, in->getBool(name.c_str()));
-    }
+        if (const s32 at = find(flagKey.name); at >= 0)
+            setFlag(flags, flagKey.flag, in->getBool(at));
 
-    const stringc sizeKey = makePrefixedAttributeName(prefix, u"FontSize");
-    if (in->existsAttribute(sizeKey.c_str()))
-        size = in->getInt(sizeKey.c_str());
-    const stringc colorKey = makePrefixedAttributeName(prefix, u"FontColor");
-    if (in->existsAttribute(colorKey.c_str()))
-        color = in->getColor(colorKey.c_str());
-    const stringc flagsKey = makePrefixedAttributeName(prefix, u"FontFlags");
-    if (in->existsAttribute(flagsKey.c_str()))
-        flags = in->getInt(flagsKey.c_str());
-    const stringc lineHeightKey = makePrefixedAttributeName(prefix, u"LineHeight");
-    if (in->existsAttribute(lineHeightKey.c_str()))
-        lineHeight = in->getFloat(lineHeightKey.c_str());
-    const stringc shadowDataKey = makePrefixedAttributeName(prefix, u"ShadowData");
-    if (in->existsAttribute(shadowDataKey.c_str()))
-        shadowData = in->getInt(shadowDataKey.c_str());
-    const stringc shadowColorKey = makePrefixedAttributeName(prefix, u"ShadowColor");
-    if (in->existsAttribute(shadowColorKey.c_str()))
-        shadowColor = in->getColor(shadowColorKey.c_str());
+    if (const s32 at = find("FontSize"); at >= 0)
+        size = in->getInt(at);
+    if (const s32 at = find("FontColor"); at >= 0)
+        color = in->getColor(at);
+    if (const s32 at = find("FontFlags"); at >= 0)
+        flags = in->getInt(at);
+    if (const s32 at = find("LineHeight"); at >= 0)
+        lineHeight = in->getFloat(at);
+    if (const s32 at = find("ShadowData"); at >= 0)
+        shadowData = in->getInt(at);
+    if (const s32 at = find("ShadowColor"); at >= 0)
+        shadowColor = in->getColor(at);
 }
 
 stringw TextStyle::toCss(bool withLineHeight, bool withTextAlign, bool fontListAsCss) const
@@ -350,11 +351,13 @@ stringc makePrefixedAttributeName(const stringw& prefix, const char16_t* name)
     if (name)
         while (name[nameLength])
             ++nameLength;
-    return stringc::filledBy(prefixLength + nameLength, [&](char* units) {
-        for (u32 i = 0; i < prefixLength; ++i)
-            units[i] = static_cast<char>(prefix[i] & 0xFF);
-        for (u32 i = 0; i < nameLength; ++i)
-            units[prefixLength + i] = static_cast<char>(name[i] & 0xFF);
-    });
+    return stringc::filledBy(prefixLength + nameLength,
+                             [&](char* units)
+                             {
+                                 for (u32 i = 0; i < prefixLength; ++i)
+                                     units[i] = static_cast<char>(prefix[i] & 0xFF);
+                                 for (u32 i = 0; i < nameLength; ++i)
+                                     units[prefixLength + i] = static_cast<char>(name[i] & 0xFF);
+                             });
 }
 } // namespace kem::render

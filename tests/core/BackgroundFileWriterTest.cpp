@@ -97,25 +97,32 @@ TEST(BackgroundFileWriter, SeekingPastTheEndGrowsOnlyByWhatIsWritten)
 }
 
 // A file that refuses bytes part way (here: larger than the process may
-// write) is told by finish, once, in the order handed over.
-TEST(BackgroundFileWriter, TellsAFileCutShort)
+// write) is told by finish, once, in the order handed over, and leaves no
+// cut-short file behind: a new one is gone, one that was there keeps its
+// old bytes.
+TEST(BackgroundFileWriter, TellsAFileCutShortAndLeavesNoPartOfIt)
 {
     filetest::TempFolder folder;
+    filetest::writeText(folder.path("old.html"), "old");
     const kem::core::stringw root = folder.wide("") + u"/";
     BackgroundFileWriter writer;
     {
         filetest::ScopedFileSizeLimit limit(1000);
         writeThrough(writer, root, u"small.html", std::string(100, 's'));
         writeThrough(writer, root, u"large.html", std::string(5000, 'l'));
+        writeThrough(writer, root, u"old.html", std::string(7000, 'n'));
         writeThrough(writer, root, u"larger.html", std::string(9000, 'l'));
         writer.wait();
     }
     const std::vector<kem::core::stringw> failures = writer.finish();
-    ASSERT_EQ(failures.size(), 2u);
+    ASSERT_EQ(failures.size(), 3u);
     EXPECT_EQ(failures[0], folder.wide("large.html"));
-    EXPECT_EQ(failures[1], folder.wide("larger.html"));
+    EXPECT_EQ(failures[1], folder.wide("old.html"));
+    EXPECT_EQ(failures[2], folder.wide("larger.html"));
     EXPECT_TRUE(writer.finish().empty());
     EXPECT_EQ(filetest::readText(folder.path("small.html")), std::string(100, 's'));
+    EXPECT_EQ(filetest::readText(folder.path("old.html")), "old");
+    EXPECT_EQ(filetest::listFolder(folder.path("")), (std::vector<std::string>{"old.html", "small.html"}));
 }
 
 // More files than the writer keeps queued, and a stream still held when the
@@ -128,9 +135,11 @@ TEST(BackgroundFileWriter, WritesManyFilesAndOneThatOutlivesIt)
     {
         BackgroundFileWriter writer;
         for (int i = 0; i < 1000; ++i)
-            writeThrough(writer, root, (u"f" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
-                                        kem::core::stringw(i).c_str()).c_str(),
-                         std::to_string(i));
+            writeThrough(
+                writer, root,
+                (u"f" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + kem::core::stringw(i).c_str())
+                    .c_str(),
+                std::to_string(i));
         late = writer.createFile(root, kem::core::stringw(u"late.html"));
         ASSERT_NE(late, nullptr);
         late->write("late", 4);
@@ -145,8 +154,8 @@ TEST(BackgroundFileWriter, WritesManyFilesAndOneThatOutlivesIt)
     }
 }
 
-// What is at a file's path already: a file is emptied and takes the new
-// bytes; a link, a pipe or a folder is refused at once and left as it is.
+// What is at a file's path already: a file takes the new bytes once they
+// are all written; a link, a pipe or a folder is refused at once and left as it is.
 TEST(BackgroundFileWriter, TakesOnlyARegularFileThatIsThereAlready)
 {
     filetest::TempFolder folder;
@@ -164,8 +173,13 @@ TEST(BackgroundFileWriter, TakesOnlyARegularFileThatIsThereAlready)
     for (const char16_t* refused : {u"news/linked.html", u"news/pipe.html", u"news/folder.html"})
         EXPECT_EQ(writer.createFile(site, kem::core::stringw(refused)), nullptr)
             << filetest::narrow(kem::core::stringw(refused));
+    // The old bytes stay until the new ones are there whole.
+    EXPECT_EQ(filetest::readText(folder.path("site/news/old.html")), std::string(100, 'o'));
     EXPECT_TRUE(writer.finish().empty());
     EXPECT_EQ(filetest::readText(folder.path("site/news/old.html")), "new");
+    // Nothing of the replacement is left beside it.
+    EXPECT_EQ(filetest::listFolder(folder.path("site/news")),
+              (std::vector<std::string>{"folder.html", "linked.html", "old.html", "pipe.html"}));
     EXPECT_EQ(filetest::readText(folder.path("outside/secret.txt")), "secret");
     EXPECT_TRUE(std::filesystem::is_fifo(folder.path("site/news/pipe.html")));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path("site/news/folder.html")));

@@ -220,6 +220,79 @@ TEST_P(RendererDrawing, AnOutlineCutAtTheTargetsEdgeKeepsItsDotsWhereTheWholeOut
     }
 }
 
+TEST_P(RendererDrawing, DottedAndDashedOutlinesLookAsTheToolkitStrokesThem)
+{
+    // Outlines of many sizes, some overlapping, over a background of every
+    // shade, drawn by the renderer and stroked by the toolkit itself. The
+    // renderer lays the stroke's coverage through a mask; the toolkit's
+    // stroke and its masking round a blend of the two colours apart in a
+    // few pixels, by one level.
+    struct SPen
+    {
+        s32 width;
+        bool dotted;
+        wxPenStyle style;
+    };
+    const SPen pens[] = {{1, true, wxPENSTYLE_DOT}, {2, true, wxPENSTYLE_DOT}, {1, false, wxPENSTYLE_SHORT_DASH}};
+    const recti outlines[] = {{10, 10, 125, 80}, {10, 10, 125, 80}, {130, 12, 131, 13}, {140, 15, 142, 18},
+                              {150, 20, 217, 21}, {12, 90, 13, 190}, {30, 95, 145, 165}, {60, 120, 175, 190},
+                              {181, 31, 250, 197}};
+    const u32 colours[] = {0xff7f7f7f, 0xff203040, 0x80ff8000};
+    wxImage background(260, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 260; ++x)
+            background.SetRGB(x, y, (x * 7 + y) & 0xff, (y * 5) & 0xff, (x * y) & 0xff);
+    const auto picture = [&background](auto&& draw)
+    {
+        wxBitmap bitmap(background, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            draw(dc);
+        }
+        return bitmap.ConvertToImage();
+    };
+    const auto level = [](u32 rgb, int shift) { return int((rgb >> shift) & 0xff); };
+    for (const SPen& pen : pens)
+        for (const u32 colour : colours)
+        {
+            const wxImage drawn = picture(
+                [&](wxMemoryDC& dc)
+                {
+                    ScopedRenderTarget target(renderer.get(), &dc, 1.0f, 1.0f, 260, 200);
+                    for (const recti& outline : outlines)
+                        renderer->drawRectOutline(outline, colour, pen.width, pen.dotted, !pen.dotted);
+                });
+            const wxImage stroked = picture(
+                [&](wxMemoryDC& dc)
+                {
+                    dc.SetPen(wxPen(WebRendererWxWidgets::colourFromARGB(colour), pen.width, pen.style));
+                    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                    for (const recti& outline : outlines)
+                        dc.DrawRectangle(outline.x1, outline.y1, outline.getWidth(), outline.getHeight());
+                });
+            int inked = 0;
+            int differing = 0;
+            int furthest = 0;
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 260; ++x)
+                {
+                    const u32 was = rgb(background, x, y);
+                    const u32 expected = rgb(stroked, x, y);
+                    const u32 got = rgb(drawn, x, y);
+                    inked += expected != was ? 1 : 0;
+                    differing += got != expected ? 1 : 0;
+                    for (const int shift : {0, 8, 16})
+                        furthest = std::max(furthest, std::abs(level(got, shift) - level(expected, shift)));
+                }
+            const std::string drawnWith = "width " + std::to_string(pen.width) + (pen.dotted ? " dotted" : " dashed");
+            EXPECT_GT(inked, 100) << drawnWith;
+            EXPECT_LE(furthest, 1) << drawnWith << " in " << std::hex << colour;
+            EXPECT_LT(differing * 100, inked) << drawnWith << " in " << std::hex << colour;
+        }
+    // Through masks, one per pen and size (six sizes), whatever the colour.
+    EXPECT_EQ(renderer->getOutlineStampsMade(), 3 * 6);
+}
+
 TEST_P(RendererDrawing, ImageAtZoomOneAndTwo)
 {
     RefPtr<WebImage> image = solidImage(10, 10, Red);

@@ -4,6 +4,7 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <utility>
@@ -16,8 +17,11 @@ struct SPending
 {
     wxWeakRef<wxTopLevelWindow> window;
     std::function<void()> then;
-    gulong handler = 0;
+    gulong mapHandler = 0;
+    gulong propertyHandler = 0;
 };
+
+constexpr const char* frameExtents = "_NET_FRAME_EXTENTS";
 
 // The toolkit shows a window (it maps it) at once; the server maps it only
 // once a window manager has let it, and then GDK's window leaves the
@@ -26,6 +30,33 @@ bool isMappedByTheServer(GtkWidget* widget)
 {
     GdkWindow* window = gtk_widget_get_window(widget);
     return window && gtk_widget_get_mapped(widget) && !(gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN);
+}
+
+// A manager that tells the sizes of the frames it draws may map a window
+// before it has told them; without them the window's size on the screen
+// leaves the frame out.
+bool frameIsKnown(GtkWidget* widget)
+{
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window || !GDK_IS_X11_WINDOW(window))
+        return true;
+    if (!gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(window),
+                                             gdk_atom_intern_static_string(frameExtents)))
+        return true;
+    GdkAtom type = GDK_NONE;
+    gint format = 0;
+    gint length = 0;
+    guchar* data = nullptr;
+    const bool told = gdk_property_get(window, gdk_atom_intern_static_string(frameExtents), GDK_NONE, 0,
+                                       4 * sizeof(long), FALSE, &type, &format, &length, &data) &&
+                      data;
+    g_free(data);
+    return told;
+}
+
+bool isOnScreen(GtkWidget* widget)
+{
+    return isMappedByTheServer(widget) && frameIsKnown(widget);
 }
 
 void runLater(wxWeakRef<wxTopLevelWindow> window, std::function<void()> then)
@@ -39,12 +70,26 @@ void runLater(wxWeakRef<wxTopLevelWindow> window, std::function<void()> then)
         });
 }
 
+void runIfOnScreen(GtkWidget* widget, SPending* pending)
+{
+    if (!isOnScreen(widget))
+        return;
+    runLater(pending->window, std::move(pending->then));
+    g_signal_handler_disconnect(widget, pending->propertyHandler);
+    // Deletes pending (the handler's destroy notification).
+    g_signal_handler_disconnect(widget, pending->mapHandler);
+}
+
 gboolean onMapEvent(GtkWidget* widget, GdkEvent*, gpointer data)
 {
-    auto* pending = static_cast<SPending*>(data);
-    runLater(pending->window, std::move(pending->then));
-    // Deletes pending (the handler's destroy notification).
-    g_signal_handler_disconnect(widget, pending->handler);
+    runIfOnScreen(widget, static_cast<SPending*>(data));
+    return FALSE;
+}
+
+gboolean onPropertyNotifyEvent(GtkWidget* widget, GdkEventProperty* event, gpointer data)
+{
+    if (event->atom == gdk_atom_intern_static_string(frameExtents))
+        runIfOnScreen(widget, static_cast<SPending*>(data));
     return FALSE;
 }
 
@@ -57,15 +102,18 @@ void deletePending(gpointer data, GClosure*)
 void whenMappedOnScreen(wxTopLevelWindow& window, std::function<void()> then)
 {
     GtkWidget* widget = window.GetHandle();
-    if (!widget || isMappedByTheServer(widget))
+    if (!widget || isOnScreen(widget))
     {
         runLater(&window, std::move(then));
         return;
     }
     auto* pending = new SPending{&window, std::move(then)};
-    // The handler, and with it pending, goes with the widget when the window
-    // is destroyed unmapped.
-    pending->handler =
+    gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK);
+    // The handlers, and with them pending, go with the widget when the
+    // window is destroyed before.
+    pending->propertyHandler =
+        g_signal_connect(widget, "property-notify-event", G_CALLBACK(onPropertyNotifyEvent), pending);
+    pending->mapHandler =
         g_signal_connect_data(widget, "map-event", G_CALLBACK(onMapEvent), pending, deletePending, GConnectFlags(0));
 }
 } // namespace kem::app

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,6 +134,24 @@ UniqueFile openWriteFileBelow(const core::stringw& folder, const core::stringw& 
     return streamOver(std::move(fd), "wb");
 }
 
+bool putInPlaceOf(int parent, const char* scratch, const char* name)
+{
+    // Swapped with what is there, then that removed: renaming over an
+    // existing file instead is taken by ext4 as a replacement whose bytes it
+    // forces to disk at once, which made publishing over earlier output
+    // several times slower than the first time. A plain rename only where
+    // nothing is there or the system cannot swap.
+    if (::renameat2(parent, scratch, parent, name, RENAME_EXCHANGE) == 0)
+    {
+        if (::unlinkat(parent, scratch, 0) == 0)
+            return true;
+        // A folder there goes back to its place.
+        ::renameat2(parent, scratch, parent, name, RENAME_EXCHANGE);
+        return false;
+    }
+    return (errno == ENOENT || errno == EINVAL || errno == ENOSYS) && ::renameat(parent, scratch, parent, name) == 0;
+}
+
 ConfinedReplacement::ConfinedReplacement(const core::stringw& folder, const core::stringw& relativePath)
     : Parent(openParentBelow(folder, relativePath, false, LastPart))
 {
@@ -174,8 +193,7 @@ bool ConfinedReplacement::commit()
     const bool flushed = std::fflush(Stream.get()) == 0 && !std::ferror(Stream.get());
     if (std::fclose(Stream.release()) != 0 || !flushed)
         return false;
-    // renameat replaces a link at the target instead of following it.
-    Committed = ::renameat(Parent.get(), ScratchName.c_str(), Parent.get(), LastPart.c_str()) == 0;
+    Committed = putInPlaceOf(Parent.get(), ScratchName.c_str(), LastPart.c_str());
     return Committed;
 }
 } // namespace kem::platform

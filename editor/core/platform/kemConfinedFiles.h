@@ -40,6 +40,12 @@ UniqueFd openWriteFileIn(int parent, const char* name);
 // the last part is a link or not a regular file, or the system refuses.
 UniqueFile openWriteFileBelow(const core::stringw& folder, const core::stringw& relativePath);
 
+// Puts the file scratch in the place of name, both in the open folder
+// parent, in one step: a file or link there is swapped out and removed
+// (never followed); a folder stays. False, with scratch left, when the
+// system refuses.
+bool putInPlaceOf(int parent, const char* scratch, const char* name);
+
 // New content for folder + relativePath, written into a scratch file beside
 // it and renamed over it in one step (a link there is replaced, not
 // followed): the file holds all its old bytes or all the new ones.

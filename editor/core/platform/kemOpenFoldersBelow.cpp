@@ -23,11 +23,11 @@ OpenFoldersBelow::OpenFoldersBelow(const core::stringw& folder) : Folder(folder)
         SystemFolder = core::stringc();
 }
 
-UniqueFd OpenFoldersBelow::openWriteFile(const core::stringw& relativePath)
+ConfinedOutputFile OpenFoldersBelow::openOutputFile(const core::stringw& relativePath)
 {
     std::vector<core::stringc> parts;
     if (!splitPathBelow(relativePath, parts))
-        return UniqueFd(-1);
+        return ConfinedOutputFile();
     // A site of many folders must not hold a descriptor for each: a desktop
     // may open no more than 1024. Forgotten here, before any is in use.
     constexpr size_t keptLimit = 64;
@@ -43,8 +43,8 @@ UniqueFd OpenFoldersBelow::openWriteFile(const core::stringw& relativePath)
         parent = keepChild(*parent, key, parts[i].c_str());
     }
     if (!parent)
-        return UniqueFd(-1);
-    return openWriteFileIn(parent->fd.get(), parts.back().c_str());
+        return ConfinedOutputFile();
+    return ConfinedOutputFile(parent->fd.get(), parts.back().c_str());
 }
 
 const OpenFoldersBelow::SKept* OpenFoldersBelow::keepFolder()

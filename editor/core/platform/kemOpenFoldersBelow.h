@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/kemString.h"
+#include "core/platform/kemConfinedOutputFile.h"
 #include "core/platform/kemSystemFiles.h"
 
 #include <string>
@@ -8,8 +9,8 @@
 
 namespace kem::platform
 {
-// Files made below one folder, as openWriteFileBelow makes them, through the
-// folders on the way kept open: a file in a folder reached before is made in
+// Files made below one folder, as safely as openWriteFileBelow makes them,
+// through the folders on the way kept open: a file in a folder reached before is made in
 // one step instead of a walk from the top. A kept folder is used only while
 // its path still names it (the folder itself, below it no link); one that was
 // moved, removed or replaced is opened anew as the path is now. At most a
@@ -23,10 +24,11 @@ public:
 
     const core::stringw& getFolder() const { return Folder; }
 
-    // folder + relativePath opened for writing, created or emptied; the
-    // folders on the way must exist. Invalid when openWriteFileBelow would
-    // answer null.
-    UniqueFd openWriteFile(const core::stringw& relativePath);
+    // folder + relativePath to be written (see ConfinedOutputFile); the
+    // folders on the way must exist. Not open when the path is refused, a
+    // step is a link, the last part is a link or not a regular file, or the
+    // system refuses.
+    ConfinedOutputFile openOutputFile(const core::stringw& relativePath);
 
 private:
     struct SKept

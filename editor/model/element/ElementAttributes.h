@@ -36,14 +36,18 @@ inline void writeChoice(kem::io::IAttributes& out, const SPass& pass, const char
         out.addInt(key, value);
 }
 
+// Each read below looks its key up once: a project being loaded reads a few
+// dozen keys of every element, most of them missing.
+
 // Leaves value alone when the key is missing or its label is unknown.
 inline void readChoice(kem::io::IAttributes& in, const SPass& pass, const char* key, kem::s32& value, Labels labels)
 {
-    if (!in.existsAttribute(key))
+    const kem::s32 at = in.findAttribute(key);
+    if (at < 0)
         return;
     if (!pass.labels)
     {
-        value = in.getInt(key);
+        value = in.getInt(at);
         return;
     }
     const kem::s32 index = in.getEnumIndex(key, labels);
@@ -53,31 +57,31 @@ inline void readChoice(kem::io::IAttributes& in, const SPass& pass, const char* 
 
 inline void readInt(kem::io::IAttributes& in, const char* key, kem::s32& value)
 {
-    if (in.existsAttribute(key))
-        value = in.getInt(key);
+    if (const kem::s32 at = in.findAttribute(key); at >= 0)
+        value = in.getInt(at);
 }
 
 inline void readPercent(kem::io::IAttributes& in, const char* key, kem::s32& value)
 {
-    if (in.existsAttribute(key))
-        value = std::clamp(in.getInt(key), 0, 100);
+    if (const kem::s32 at = in.findAttribute(key); at >= 0)
+        value = std::clamp(in.getInt(at), 0, 100);
 }
 
 inline void readColor(kem::io::IAttributes& in, const char* key, kem::u32& value)
 {
-    if (in.existsAttribute(key))
-        value = in.getColor(key);
+    if (const kem::s32 at = in.findAttribute(key); at >= 0)
+        value = in.getColor(at);
 }
 
 inline void readBool(kem::io::IAttributes& in, const char* key, bool& value)
 {
-    if (in.existsAttribute(key))
-        value = in.getBool(key);
+    if (const kem::s32 at = in.findAttribute(key); at >= 0)
+        value = in.getBool(at);
 }
 
 inline void readText(kem::io::IAttributes& in, const char* key, kem::core::stringw& value)
 {
-    if (in.existsAttribute(key))
-        value = in.getStringW(key);
+    if (const kem::s32 at = in.findAttribute(key); at >= 0)
+        value = in.getStringW(at);
 }
 } // namespace elementattributes

@@ -3,8 +3,8 @@
 #include "core/IAttributes.h"
 #include "core/kemCssText.h"
 #include "model/element/BoxBounds.h"
-#include "model/element/ElementAttributes.h"
 #include "model/element/ChoiceLabelLists.h"
+#include "model/element/ElementAttributes.h"
 #include "model/tree/SAttributeOptions.h"
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
@@ -25,8 +25,8 @@ using elementattributes::readChoice;
 using elementattributes::readColor;
 using elementattributes::readInt;
 using elementattributes::readText;
-using elementattributes::writeChoice;
 using elementattributes::SPass;
+using elementattributes::writeChoice;
 
 // The box-shadow numbers travel as colour-typed values holding the number's
 // 32 bits; reading clamps them into their 8-bit ranges.
@@ -206,15 +206,15 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
         readChoice(in, mode, "BackgroundMode", BackgroundMode, getBackgroundModeChoices());
         // Read whenever it was written, whatever the mode, so that switching
         // the mode away and back (or saving in between) keeps the picture.
-        if (in.existsAttribute("BackgroundImage"))
-            resolveBackgroundImage(in.getStringW("BackgroundImage"), options);
+        if (const s32 at = in.findAttribute("BackgroundImage"); at >= 0)
+            resolveBackgroundImage(in.getStringW(at), options);
         readColor(in, "GradientBegin", GradientBegin);
         readColor(in, "GradientEnd", BackgroundColor);
         readChoice(in, mode, "GradientDirection", GradientDirection, getGradientDirectionChoices());
         elementattributes::readPercent(in, "DarkeningFactor", DarkeningFactor);
-        if (in.existsAttribute("BackgroundColor"))
+        if (const s32 at = in.findAttribute("BackgroundColor"); at >= 0)
         {
-            const u32 color = in.getColor("BackgroundColor");
+            const u32 color = in.getColor(at);
             // Choosing a colour in the property window shows it.
             if (color != BackgroundColor && mode.grid && BackgroundMode == EBM_NONE)
                 BackgroundMode = EBM_COLOR;
@@ -270,8 +270,8 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
         Size = kem::core::dimension2di(boxbounds::clampSize(size.X), boxbounds::clampSize(size.Y));
     }
 
-    if (mode.file && in.existsAttribute("VercialAlignment"))
-        VerticalAlignment = in.getInt("VercialAlignment");
+    if (const s32 at = mode.file ? in.findAttribute("VercialAlignment") : -1; at >= 0)
+        VerticalAlignment = in.getInt(at);
     else
         readChoice(in, mode, "VerticalAlignment", VerticalAlignment, getTopBottomAlignmentChoices());
 
@@ -286,16 +286,16 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
         readChoice(in, mode, "Float", Float, getFloatChoices());
     else
         readInt(in, "Float", Float);
-    if (in.existsAttribute("Margin"))
+    if (const s32 at = in.findAttribute("Margin"); at >= 0)
     {
-        const kem::core::recti margin = in.getRect("Margin");
+        const kem::core::recti margin = in.getRect(at);
         const s32 css[4] = {boxbounds::clampPosition(margin.x1), boxbounds::clampPosition(margin.y1),
                             boxbounds::clampPosition(margin.x2), boxbounds::clampPosition(margin.y2)};
         fromCssSideOrder(css, Margin);
     }
-    if (in.existsAttribute("BoxShadowEnabled"))
+    if (const s32 at = in.findAttribute("BoxShadowEnabled"); at >= 0)
     {
-        BoxShadow.enabled = in.getBool("BoxShadowEnabled");
+        BoxShadow.enabled = in.getBool(at);
         BoxShadow.color = in.getColor("BoxShadowColor");
         BoxShadow.offsetX = readShadowNumber(in, "BoxShadowOffsetX", SBoxShadow::MinOffset, SBoxShadow::MaxOffset);
         BoxShadow.offsetY = readShadowNumber(in, "BoxShadowOffsetY", SBoxShadow::MinOffset, SBoxShadow::MaxOffset);
@@ -328,8 +328,8 @@ void WebDocumentNode::deserializePointAttribute(IAttributes* attributes, const S
         return;
     if (SPass(options).file)
     {
-        if (attributes->existsAttribute(key))
-            value = attributes->getPosition(key);
+        if (const s32 at = attributes->findAttribute(key); at >= 0)
+            value = attributes->getPosition(at);
         readBool(*attributes, xPercentKey, xPercent);
         readBool(*attributes, yPercentKey, yPercent);
         return;

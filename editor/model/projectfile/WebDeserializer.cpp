@@ -157,7 +157,7 @@ void WebDeserializer::seekTo(s32 target)
         Pos = target;
 }
 
-const u8* WebDeserializer::take(u32 count)
+const u8* WebDeserializer::takeRefilling(u32 count)
 {
     if (Stopped || count > static_cast<u32>(bytesLeft()))
     {

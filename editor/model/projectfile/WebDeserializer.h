@@ -87,8 +87,22 @@ public:
 
 private:
     // The next count bytes, moved past: valid until the next read. Null (and
-    // the read stopped) when they do not fit in the current bounds.
-    const kem::u8* take(kem::u32 count);
+    // the read stopped) when they do not fit in the current bounds. Inline
+    // where they are in the buffer already, as they are for nearly every
+    // field of a project.
+    const kem::u8* take(kem::u32 count)
+    {
+        if (!Stopped && Pos >= BufferStart && static_cast<kem::s64>(count) <= BufferEnd - Pos &&
+            static_cast<kem::s64>(count) <= Limit - Pos)
+        {
+            const kem::u8* bytes = Buffer.data() + (Pos - BufferStart);
+            Pos += static_cast<kem::s32>(count);
+            return bytes;
+        }
+        return takeRefilling(count);
+    }
+    // take for bytes not in the buffer yet, or past the bounds.
+    const kem::u8* takeRefilling(kem::u32 count);
     // A string's count (bounded by the bytes there) and units; null when the
     // read stopped.
     const kem::u8* takeUnits(kem::u32& count);

@@ -82,7 +82,9 @@ WebSerializer::WebSerializer(kem::io::IWriteFile* file) : File(file)
 {
     File->grab();
     PendingStart = File->getPos();
-    Pending.reserve(pendingLimit);
+    // Sized once: fields are written into it where they go, without the
+    // zeroing a growing vector would do first.
+    Pending.resize(pendingLimit);
 }
 
 WebSerializer::~WebSerializer()
@@ -110,26 +112,28 @@ u8* WebSerializer::append(u32 count)
 {
     // Fields are appended where they go; the buffer goes to the stream once
     // it holds enough.
-    if (Pending.size() + count > pendingLimit)
+    if (PendingSize + count > pendingLimit)
         flushPending();
-    const std::size_t at = Pending.size();
-    Pending.resize(at + count);
+    if (count > Pending.size())
+        Pending.resize(count);
+    const std::size_t at = PendingSize;
+    PendingSize += count;
     return Pending.data() + at;
 }
 
 void WebSerializer::flushPending()
 {
-    if (Pending.empty())
+    if (PendingSize == 0)
         return;
-    if (File->write(Pending.data(), static_cast<u32>(Pending.size())) != static_cast<s32>(Pending.size()))
+    if (File->write(Pending.data(), static_cast<u32>(PendingSize)) != static_cast<s32>(PendingSize))
         Failed = true;
-    PendingStart += static_cast<s32>(Pending.size());
-    Pending.clear();
+    PendingStart += static_cast<s32>(PendingSize);
+    PendingSize = 0;
 }
 
 s32 WebSerializer::position() const
 {
-    return PendingStart + static_cast<s32>(Pending.size());
+    return PendingStart + static_cast<s32>(PendingSize);
 }
 
 void WebSerializer::patchInt32(s32 at, s32 value)
@@ -152,7 +156,7 @@ void WebSerializer::rewindTo(s32 at)
 {
     if (at >= PendingStart)
     {
-        Pending.resize(static_cast<std::size_t>(at - PendingStart));
+        PendingSize = static_cast<std::size_t>(at - PendingStart);
         return;
     }
     // Bytes already in the file past this point are overwritten by the
@@ -328,14 +332,19 @@ void WebSerializer::writeElement(WebHierarchicalElement* element, bool skipSelf)
 
         SAttributeOptions options;
         options.flags = SAttributeOptions::EAOF_PROJECT_FILE;
-        auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
-        element->serializeAttributes(attributes.get(), &options);
-        if (attributes->getAttributeCount() > 0)
+        // One set for every element, emptied in turn: it keeps its room, and
+        // each element's attributes are written before the next one's.
+        if (!Attributes)
+            Attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+        Attributes->clear();
+        element->serializeAttributes(Attributes.get(), &options);
+        if (Attributes->getAttributeCount() > 0)
         {
             beginChunk(ProjectFile::ECI_ATTRIBUTES);
-            writeAttributes(attributes.get());
+            writeAttributes(Attributes.get());
             endChunk();
         }
+        Attributes->clear();
         element->collectEmbeddedFiles(*this, SAttributeOptions::EAOF_PROJECT_FILE);
     }
     for (WebHierarchicalElement* child : element->getChildren())
@@ -421,7 +430,7 @@ bool WebSerializer::writeFileData(const stringw& path)
     while (copied < size)
     {
         const u32 want = static_cast<u32>(size - copied) < buffer.size() ? static_cast<u32>(size - copied)
-                                                                           : static_cast<u32>(buffer.size());
+                                                                         : static_cast<u32>(buffer.size());
         const s32 got = source->read(buffer.data(), want);
         if (got <= 0)
             break;

@@ -125,9 +125,13 @@ private:
     bool writeFileData(const kem::core::stringw& path);
 
     kem::io::IWriteFile* File = nullptr;
+    // The attributes of the element being written (made with the first).
+    kem::RefPtr<kem::io::IAttributes> Attributes;
     kem::core::array<SOpenChunk> OpenChunks;
     kem::core::array<SEmbeddedFileName> EmbeddedFiles;
+    // Output not yet handed to the stream: its first PendingSize bytes.
     std::vector<kem::u8> Pending;
+    std::size_t PendingSize = 0;
     // The stream position of Pending's first byte.
     kem::s32 PendingStart = 0;
     bool Failed = false;

@@ -119,15 +119,15 @@ void WebDocumentTextNode::deserializeAttributes(kem::io::IAttributes* attributes
         return;
     readTextAttribute(attributes, options);
     WebDocumentNode::deserializeAttributes(attributes, options);
-    if (attributes->existsAttribute("Padding"))
+    if (const s32 at = attributes->findAttribute("Padding"); at >= 0)
     {
-        const kem::core::recti padding = attributes->getRect("Padding");
+        const kem::core::recti padding = attributes->getRect(at);
         const s32 css[4] = {boxbounds::clampLength(padding.x1), boxbounds::clampLength(padding.y1),
                             boxbounds::clampLength(padding.x2), boxbounds::clampLength(padding.y2)};
         fromCssSideOrder(css, Padding);
     }
-    if (attributes->existsAttribute("CenterTextVertically"))
-        CenterTextVertically = attributes->getBool("CenterTextVertically");
+    if (const s32 at = attributes->findAttribute("CenterTextVertically"); at >= 0)
+        CenterTextVertically = attributes->getBool(at);
 }
 
 void WebDocumentTextNode::readTextAttribute(kem::io::IAttributes* attributes, const SAttributeOptions* options)

@@ -363,6 +363,13 @@ public:
     // Blocks and end caret in page coordinates (an empty text keeps room for
     // the caret).
     kem::core::recti getTextBoundingRect() const;
+    // All its own drawing may touch, in page coordinates: its box, its text
+    // (also where it overflows the box), the caret, and as far as the box's
+    // and the text's shadows reach. Its child elements are not included.
+    kem::core::recti getPaintedRect() const;
+    // How far beyond its box and its blocks the shadows of its box and of its
+    // text reach (the caret's two pixels at least).
+    kem::s32 getShadowReach() const;
     // Padding plus border (left, top, right, bottom).
     void getContentInsets(kem::s32 (&insets)[4]) const;
     const kem::core::array<SUnbreakableTextBlock>& getBlocks() const { return Blocks; }

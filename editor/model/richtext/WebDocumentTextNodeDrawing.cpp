@@ -8,6 +8,7 @@
 #include "render/WebRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 using kem::f32;
 using kem::f64;
@@ -197,6 +198,39 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
     if (editing && (now() - CaretBlinkTime) % 1000 < 500)
         renderer->drawLine(CaretRect.x1 + p.X, CaretRect.y1 + p.Y, CaretRect.x2 + p.X, CaretRect.y2 + p.Y, CaretColor,
                            1, false, false);
+}
+
+recti WebDocumentTextNode::getPaintedRect() const
+{
+    recti painted = getLayoutRect();
+    painted.addInternalRect(getTextBoundingRect());
+    const s32 reach = getShadowReach();
+    return recti(painted.x1 - reach, painted.y1 - reach, painted.x2 + reach, painted.y2 + reach);
+}
+
+s32 WebDocumentTextNode::getShadowReach() const
+{
+    // The caret is drawn a pixel beyond its rectangle at most.
+    s32 reach = 2;
+    if (canHaveBoxShadow() && BoxShadow.enabled)
+    {
+        const s32 blurPad = static_cast<s32>(std::ceil(static_cast<f32>(BoxShadow.blur) * 0.5f));
+        reach = std::max(reach, std::abs(BoxShadow.offsetX) + std::abs(BoxShadow.offsetY) +
+                                    std::abs(BoxShadow.spread) + blurPad + 1);
+    }
+    for (const Block& block : Blocks)
+    {
+        if (!block.span)
+            continue;
+        const TextStyle style = block.span->getTextStyle(block.hasHyperlink);
+        if (!shadowEnabled(style))
+            continue;
+        const s32 blur = signedByte(style.shadowData, 24);
+        const s32 pad = blur > 0 ? (kem::render::getBlurKernelSize(static_cast<f64>(blur) * 0.5) - 1) / 2 : 0;
+        reach = std::max(reach, std::abs(signedByte(style.shadowData, 8)) +
+                                    std::abs(signedByte(style.shadowData, 16)) + pad + 1);
+    }
+    return reach;
 }
 
 void WebDocumentTextNode::drawTextShadow(const Block& block, TextStyle& style, WebRenderer* renderer)

@@ -4,8 +4,8 @@
 #include "model/element/WebLinkStyle.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/page/IWebPage.h"
-#include "model/richtext/WebBulletListData.h"
 #include "model/richtext/SpacesKeptInBrowser.h"
+#include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/tree/ScopedAttributeChange.h"
 #include "model/tree/UndoManager.h"
@@ -41,11 +41,12 @@ bool isRunTextCharacter(char16_t ch)
     return (ch >= 0x20 && (ch < 0x7F || ch > 0x9F)) || ch == u'\t' || ch == u'\n';
 }
 
-stringw withoutControlCharacters(const stringw& text)
+stringw withoutControlCharacters(stringw text)
 {
     u32 i = 0;
     while (i < text.size() && isRunTextCharacter(text[i]))
         ++i;
+    // Nearly every text: a project being loaded keeps it without a copy.
     if (i == text.size())
         return text;
     stringw kept = text.subString(0, static_cast<s32>(i));
@@ -107,8 +108,8 @@ void WebTextSpan::deserializeAttributes(kem::io::IAttributes* attributes, const 
     Style.deserializeAttributes(stylePrefix(), attributes);
     // A file or a clipboard copy may come from a time when control
     // characters could enter a run.
-    if (attributes->existsAttribute("text"))
-        Text = withoutControlCharacters(attributes->getStringW("text"));
+    if (const kem::s32 text = attributes->findAttribute("text"); text >= 0)
+        Text = withoutControlCharacters(attributes->getStringW(text));
     WebHierarchicalElement::deserializeAttributes(attributes, options);
 }
 
@@ -192,14 +193,24 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
     { return startsWithSpace(run.Text) && !(oneLine && runKept.front()); };
     const auto blankAtEnd = [](const WebTextSpan& run, const std::vector<bool>& runKept, bool oneLine)
     { return endsWithSpace(run.Text) && !(oneLine && runKept.back()); };
-    const auto touches = [this, &kept, &blankAtStart, &blankAtEnd](WebTextSpan& first, WebTextSpan& second)
+    // The neighbour's flags, made only where a blank at the joint asks.
+    std::vector<bool> neighbourKept;
+    const auto keptOf = [this, &kept, &neighbourKept](const WebTextSpan& run) -> const std::vector<bool>&
+    {
+        if (&run == this)
+            return kept;
+        neighbourKept = spacesKeptInBrowser(run);
+        return neighbourKept;
+    };
+    const auto touches = [&blankAtStart, &blankAtEnd, &keptOf](WebTextSpan& first, WebTextSpan& second)
     {
         if (first.Text.empty() || second.Text.empty())
             return false;
+        // Most runs meet without a blank at the joint: nothing to look at.
+        if (!endsWithSpace(first.Text) && !startsWithSpace(second.Text))
+            return true;
         const bool oneLine = writtenOnOneLine(&first, &second);
-        const std::vector<bool> firstKept = &first == this ? kept : spacesKeptInBrowser(first);
-        const std::vector<bool> secondKept = &second == this ? kept : spacesKeptInBrowser(second);
-        return !blankAtEnd(first, firstKept, oneLine) && !blankAtStart(second, secondKept, oneLine);
+        return !blankAtEnd(first, keptOf(first), oneLine) && !blankAtStart(second, keptOf(second), oneLine);
     };
     const bool touchesPrevious = previous && touches(*previous, *this);
     const bool touchesNext = next && touches(*this, *next);
@@ -228,10 +239,29 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
     const WebHierarchicalElement* previousSibling = getPreviousSibling();
     if (!inList && Text == u" " && previousSibling && previousSibling->getBulletListData())
         publisher->write("&nbsp;");
+    else if (!inList)
+    {
+        // The pieces of the text between the spaces written as non-breaking
+        // ones; nearly every text has none and is written as it is.
+        u32 start = 0;
+        const auto writePiece = [this, publisher, &start](u32 end)
+        { publisher->writeHtmlText(Text.subString(static_cast<s32>(start), static_cast<s32>(end - start))); };
+        for (u32 i = 0; i < Text.size(); ++i)
+        {
+            if (!kept[i])
+                continue;
+            writePiece(i);
+            publisher->write("&nbsp;");
+            start = i + 1;
+        }
+        if (start == 0)
+            publisher->writeHtmlText(Text);
+        else
+            writePiece(Text.size());
+    }
     else
     {
-        // Pieces of the text between the spaces written as non-breaking
-        // ones, without the list item's end mark.
+        // The same without the list item's end mark.
         stringw piece;
         for (u32 i = 0; i < Text.size(); ++i)
         {

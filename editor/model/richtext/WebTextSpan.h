@@ -95,8 +95,9 @@ private:
 // and no place in HTML. Text is held to it wherever it comes in (typing,
 // paste, the property window, files).
 bool isRunTextCharacter(char16_t ch);
-// The text without the characters a run does not take.
-kem::core::stringw withoutControlCharacters(const kem::core::stringw& text);
+// The text without the characters a run does not take (taken over, and
+// handed back as it is when it holds none).
+kem::core::stringw withoutControlCharacters(kem::core::stringw text);
 
 // Equal look of two styles: flags, size, colour, family, shadow colour and
 // shadow data equal, line height within 1e-6.

@@ -301,8 +301,8 @@ void WebHierarchicalElement::serializeAttributes(kem::io::IAttributes* attribute
 
 void WebHierarchicalElement::deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions*)
 {
-    if (attributes && attributes->existsAttribute("Id"))
-        setId(attributes->getInt("Id"));
+    if (const kem::s32 at = attributes ? attributes->findAttribute("Id") : -1; at >= 0)
+        setId(attributes->getInt(at));
 }
 
 void WebHierarchicalElement::makeNameUnique() {}
@@ -702,8 +702,8 @@ void WebHierarchicalElement::generateUniqueId(WebHierarchicalElement* element)
     WebHierarchicalElement* root = element->getRoot();
     if (activeIdIndex && activeIdIndex->root == root)
     {
-        element->setId(pickRandomId(element->getId(), [](s32 candidate)
-                                    { return activeIdIndex->ids.contains(candidate); }));
+        element->setId(
+            pickRandomId(element->getId(), [](s32 candidate) { return activeIdIndex->ids.contains(candidate); }));
         activeIdIndex->ids.insert(element->getId());
         return;
     }

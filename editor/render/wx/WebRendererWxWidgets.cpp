@@ -463,7 +463,10 @@ void WebRendererWxWidgets::drawRectOutline(const recti& rect, u32 color, s32 wid
     wxRect r;
     if (!dc || width <= 0 || !clipOutlineToTarget(docToDeviceRect64(widen(rect)), width, dotted, dashed, r))
         return;
-    dc->SetPen(makePen(color, width, dotted, dashed));
+    const wxPen pen = makePen(color, width, dotted, dashed);
+    if ((dotted || dashed) && outlineStamps.draw(*dc, pen, r))
+        return;
+    dc->SetPen(pen);
     dc->SetBrush(*wxTRANSPARENT_BRUSH);
     dc->DrawRectangle(r);
 }

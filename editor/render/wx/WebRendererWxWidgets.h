@@ -4,6 +4,7 @@
 #include "core/kemRecentEntries.h"
 #include "render/TextStyle.h"
 #include "render/WebRenderer.h"
+#include "render/wx/OutlineStamps.h"
 #include "render/wx/TextMeasurementCache.h"
 #include "render/wx/platform/PangoTextLayout.h"
 
@@ -161,6 +162,8 @@ public:
     // with: measureText does not select one there. Set a font before
     // drawing text on it.
     wxDC* getDC() const { return dc; }
+    // How many dotted or dashed outline masks were made so far (for tests).
+    s32 getOutlineStampsMade() const { return outlineStamps.getStampsMade(); }
     // How many texts the measurement cache holds (for tests).
     u32 getCachedMeasurementCount() const { return measurements.size(); }
     // Whether texts on the current target have been measured in one layout
@@ -286,6 +289,8 @@ protected:
     // it draws on (the offscreen picture); dc points to the context then.
     std::unique_ptr<wxMemoryDC> ownDC;
     std::unique_ptr<wxBitmap> ownBitmap;
+    // Dotted and dashed rectangle outlines, drawn through masks.
+    OutlineStamps outlineStamps;
 
 private:
     bool isFaceInstalled(const wxString& face) const;

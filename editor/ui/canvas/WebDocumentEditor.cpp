@@ -2,6 +2,7 @@
 
 #include "elements/WebDocumentImageNode.h"
 #include "model/page/Diagram.h"
+#include "model/richtext/TextLook.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/tree/UndoManager.h"
@@ -186,9 +187,84 @@ void WebDocumentEditor::syncWithSelection()
 
 void WebDocumentEditor::relayoutPage()
 {
-    relayoutPending = false;
     // Whatever was drawn may have moved.
     pixels.invalidate();
+    layoutPage();
+}
+
+namespace
+{
+// The rectangles of the elements below element, in tree order, except
+// skipped's own.
+void collectLayoutRects(const WebHierarchicalElement& element, const WebHierarchicalElement* skipped,
+                        std::vector<recti>& rects)
+{
+    for (const WebHierarchicalElement* child : element.getChildren())
+        if (child->isOfType(ElementType::DocumentNode))
+        {
+            if (child != skipped)
+                rects.push_back(static_cast<const WebDocumentNode*>(child)->getLayoutRect());
+            collectLayoutRects(*child, skipped, rects);
+        }
+}
+} // namespace
+
+WebDocumentEditor::SEditedTextArea WebDocumentEditor::noteEditedTextArea() const
+{
+    SEditedTextArea area;
+    if (!page || !textEditingElement)
+        return area;
+    area.layoutRects.reserve(page->getChildren().size());
+    collectLayoutRects(*page, textEditingElement.get(), area.layoutRects);
+    area.contentBounds = page->getContentBounds();
+    area.painted = textEditingElement->getPaintedRect();
+    area.look = std::make_unique<TextLook>(*textEditingElement);
+    for (const SResizeHandle& handle : handles)
+        if (handle.visible)
+            area.painted.addInternalRect(handle.rect);
+    area.scrollX = getScrollX();
+    area.scrollY = getScrollY();
+    area.noted = true;
+    return area;
+}
+
+void WebDocumentEditor::repaintEditedText(const SEditedTextArea& before)
+{
+    layoutPage();
+    const SEditedTextArea after = noteEditedTextArea();
+    // The edited text's own rectangle may change; any other, the page's
+    // extent or the scroll position changing means more than the text moved.
+    const bool onlyTheTextChanged = before.noted && after.noted &&
+                                    before.layoutRects == after.layoutRects &&
+                                    before.contentBounds == after.contentBounds && before.scrollX == after.scrollX &&
+                                    before.scrollY == after.scrollY;
+    if (!onlyTheTextChanged)
+    {
+        pixels.invalidate();
+        Refresh(false);
+        return;
+    }
+    recti changed;
+    if (!before.look->findChangedArea(*after.look, changed))
+    {
+        changed = before.painted;
+        changed.addInternalRect(after.painted);
+    }
+    else if (changed.getWidth() <= 0 || changed.getHeight() <= 0)
+        return;
+    s32 x1 = changed.x1;
+    s32 y1 = changed.y1;
+    s32 x2 = changed.x2;
+    s32 y2 = changed.y2;
+    docToWindow(x1, y1);
+    docToWindow(x2, y2);
+    const wxRect area(wxPoint(x1, y1), wxPoint(x2, y2));
+    Refresh(false, &area);
+}
+
+void WebDocumentEditor::layoutPage()
+{
+    relayoutPending = false;
     if (!page || relayoutNesting >= maxRelayoutNesting)
         return;
     const wxSize size = scaledClientSize();

@@ -14,7 +14,11 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <memory>
+#include <vector>
+
 class Diagram;
+class TextLook;
 class WebDocumentNode;
 class WebDocumentTextNode;
 class WebDocumentView;
@@ -215,6 +219,29 @@ private:
     void onMouseWheel(wxMouseEvent& event);
     void onAutoScrollTimer(wxTimerEvent& event);
     void onCaretTimer(wxTimerEvent& event);
+
+    // What a keystroke in the edited text may change on the canvas, noted
+    // before it and compared after it.
+    struct SEditedTextArea
+    {
+        // Every element's rectangle on the page, in tree order.
+        std::vector<kem::core::recti> layoutRects;
+        kem::core::recti contentBounds;
+        // What the edited text and its handles cover, and how the text looks.
+        kem::core::recti painted;
+        std::unique_ptr<TextLook> look;
+        kem::s32 scrollX = 0;
+        kem::s32 scrollY = 0;
+        // False when no text was edited inline.
+        bool noted = false;
+    };
+    SEditedTextArea noteEditedTextArea() const;
+    // After an edit in the inline edited text: relayout, then a repaint of
+    // the text's area before and after when nothing else on the page moved,
+    // else of the whole canvas.
+    void repaintEditedText(const SEditedTextArea& before);
+    // relayoutPage without marking the pixels drawn so far out of date.
+    void layoutPage();
 
     void paintSelectionAids();
     void dropInvisibleFromSelection();

@@ -5,6 +5,7 @@
 #include "core/UiTexts.h"
 #include "elements/WebDocumentImageNode.h"
 #include "model/page/Diagram.h"
+#include "model/richtext/TextLook.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/tree/UndoManager.h"
 #include "render/wx/WxText.h"
@@ -661,6 +662,7 @@ void WebDocumentEditor::onChar(wxKeyEvent& event)
         }
         UndoManager* undo = UndoManager::get(true);
         const s32 command = editCommandForKey(key);
+        const SEditedTextArea before = noteEditedTextArea();
         bool changed = false;
         if (command > 0)
             changed = textEditingElement->handleEditKey(command, ctrl, shift, undo);
@@ -681,10 +683,7 @@ void WebDocumentEditor::onChar(wxKeyEvent& event)
         }
         // Keys that edit nothing (Tab, the function keys, ...) travel on.
         if (changed)
-        {
-            relayoutPage();
-            Refresh(false);
-        }
+            repaintEditedText(before);
         else
             event.Skip();
         return;

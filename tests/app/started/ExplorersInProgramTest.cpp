@@ -14,8 +14,8 @@
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "ui/explorer/ExplorerListing.h"
-#include "ui/shell/NamedBitmaps.h"
 #include "ui/palette/ToolPaletteEntries.h"
+#include "ui/shell/NamedBitmaps.h"
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -351,7 +351,7 @@ TEST_F(ExplorersInProgram, BothTreesListTheProjectAndFollowTheUser)
 // (the file chooser of Open) comes up above it.
 TEST_F(ExplorersInProgram, TheElementBrowserOpensOverTheCanvasAndStaysBelowAModalDialog)
 {
-    ASSERT_TRUE(startWindowManager()) << readFile(Home / "openbox.txt");
+    ASSERT_TRUE(startWindowManager()) << Manager->output();
     saveProject();
     start({Path});
     const Window main = waitForMainWindow();

@@ -8,10 +8,10 @@
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
-#include "support/ChildProcess.h"
 #include "support/model/ColouredBox.h"
 #include "support/wx/WxTestGui.h"
 #include "support/wx/XProgramWindows.h"
+#include "support/wx/XWindowManager.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -232,7 +232,8 @@ protected:
             ::kill(Child, SIGKILL);
             ::waitpid(Child, nullptr, 0);
         }
-        WindowManager.reset();
+        // The program goes first, then its window manager.
+        Manager.reset();
         fs::remove_all(Home);
     }
 
@@ -280,35 +281,11 @@ protected:
 
     // Openbox on the test's display until the case ends, as a desktop has a
     // window manager that frames, places and stacks the program's windows;
-    // false when it did not take the display.
+    // false when it did not take the display (Manager->output() tells why).
     bool startWindowManager()
     {
-        const Atom check = X.atom("_NET_SUPPORTING_WM_CHECK");
-        // What an earlier manager on this display may have left.
-        XDeleteProperty(X.get(), DefaultRootWindow(X.get()), check);
-        XSync(X.get(), False);
-        WindowManager = std::make_unique<testpeer::ChildProcess>(
-            std::vector<std::string>{"/usr/bin/openbox", "--sm-disable"}, (Home / "openbox.txt").string(),
-            std::map<std::string, std::string>{{"HOME", Home.string()}, {"XDG_CONFIG_HOME", (Home / "wm").string()}});
-        return WindowManager->started() &&
-               waitFor(
-                   [&]
-                   {
-                       Atom type = None;
-                       int format = 0;
-                       unsigned long count = 0;
-                       unsigned long rest = 0;
-                       unsigned char* data = nullptr;
-                       const bool found =
-                           XGetWindowProperty(X.get(), DefaultRootWindow(X.get()), check, 0, 1, False, AnyPropertyType,
-                                              &type, &format, &count, &rest, &data) == Success &&
-                           data && count == 1;
-                       if (data)
-                           XFree(data);
-                       return found || WindowManager->hasEnded();
-                   },
-                   stepTimeLimit) &&
-               !WindowManager->hasEnded();
+        Manager.emplace(X, (Home / "openbox").string());
+        return Manager->started();
     }
 
     // Waits for the end of the program; its exit status, or -1 when it did
@@ -531,7 +508,8 @@ protected:
     // program folder of its own.
     fs::path Program = QF_EDITOR_EXECUTABLE;
     pid_t Child = -1;
-    std::unique_ptr<testpeer::ChildProcess> WindowManager;
+    // The window manager, once a case has started one.
+    std::optional<xprogram::WindowManager> Manager;
     fs::path Results;
     fs::path Home;
     fs::path ErrorLog;

@@ -1,22 +1,22 @@
 // The editor started as a user starts it on a desktop: under a real window
 // manager (openbox), which frames, places and stacks its windows and gives
 // the keyboard to the one on top. The new-site dialog comes up above the
-// main window and takes the keys, the main window stands in the middle of
-// the screen, and the start says nothing on the toolkit's error output.
+// main window, in its middle, and takes the keys, the main window stands in
+// the middle of the screen, and the start says nothing on the toolkit's
+// error output.
 
 #include "StartedProgram.h"
-#include "support/wx/XWindowManager.h"
 
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace
 {
 using namespace startedtest;
 using xprogram::SFrameRect;
-using xprogram::WindowManager;
 
 class UnderWindowManager : public StartedProgram
 {
@@ -26,21 +26,7 @@ protected:
         StartedProgram::SetUp();
         if (HasFatalFailure())
             return;
-        Manager.emplace(X, (Home / "openbox").string());
-        ASSERT_TRUE(Manager->started()) << "openbox did not take the display";
-    }
-
-    void TearDown() override
-    {
-        // The program goes first, then its window manager.
-        if (Child > 0)
-        {
-            ::kill(Child, SIGKILL);
-            ::waitpid(Child, nullptr, 0);
-            Child = -1;
-        }
-        Manager.reset();
-        StartedProgram::TearDown();
+        ASSERT_TRUE(startWindowManager()) << "openbox did not take the display\n" << Manager->output();
     }
 
     // The program's shown main window, or None.
@@ -71,6 +57,14 @@ protected:
                running();
     }
 
+    // Started without a project: the main window and the new-site dialog
+    // once both are framed and painted.
+    void startToNewSiteDialog(Window& main, Window& dialog)
+    {
+        start();
+        ASSERT_TRUE(waitForMainWindowAndNewSiteDialog(main, dialog)) << readFile(ErrorLog);
+    }
+
     // The keys go where the manager put the keyboard, as a user's would.
     void cancelNewSiteDialogByKeyboard()
     {
@@ -79,17 +73,28 @@ protected:
             << "Escape did not reach the new-site dialog";
     }
 
-    std::optional<xprogram::WindowManager> Manager;
+    // Whether frame stands in the middle of area, to the pixel: an odd
+    // difference of sizes leaves half a pixel over.
+    static bool centredOn(const SFrameRect& frame, const SFrameRect& area)
+    {
+        return std::abs(2 * (frame.x - area.x) + frame.width - area.width) <= 1 &&
+               std::abs(2 * (frame.y - area.y) + frame.height - area.height) <= 1;
+    }
+
+    static std::string describe(const SFrameRect& rect)
+    {
+        return std::to_string(rect.width) + " x " + std::to_string(rect.height) + " at " + std::to_string(rect.x) +
+               ", " + std::to_string(rect.y);
+    }
 };
 
 // Shown at start-up, the dialog belongs to the main window and is stacked
 // above it; the keyboard is the dialog's, so Escape closes it.
 TEST_F(UnderWindowManager, TheNewSiteDialogComesUpAboveTheMainWindowAndTakesTheKeys)
 {
-    start();
     Window main = None;
     Window dialog = None;
-    ASSERT_TRUE(waitForMainWindowAndNewSiteDialog(main, dialog)) << readFile(ErrorLog);
+    ASSERT_NO_FATAL_FAILURE(startToNewSiteDialog(main, dialog));
     EXPECT_EQ(Manager->transientFor(dialog), main);
     const std::vector<Window> order = Manager->stackingOrder(Child);
     const auto at = [&](Window window) { return std::find(order.begin(), order.end(), window) - order.begin(); };
@@ -101,45 +106,56 @@ TEST_F(UnderWindowManager, TheNewSiteDialogComesUpAboveTheMainWindowAndTakesTheK
 }
 
 // The main window, frame and all, stands in the middle of the screen.
-// Off until mended: openbox puts the frame at the top left corner, though
-// the window asks for the middle (it stands there without a window
-// manager); centred again once mapped, the toolkit still counts the window
-// at its least size (400 x 300) and puts it too far right and down.
-TEST_F(UnderWindowManager, DISABLED_TheMainWindowIsCentredOnTheScreen)
+TEST_F(UnderWindowManager, TheMainWindowIsCentredOnTheScreen)
 {
-    start();
     Window main = None;
     Window dialog = None;
-    ASSERT_TRUE(waitForMainWindowAndNewSiteDialog(main, dialog)) << readFile(ErrorLog);
+    ASSERT_NO_FATAL_FAILURE(startToNewSiteDialog(main, dialog));
     cancelNewSiteDialogByKeyboard();
 
-    const int screenWidth = DisplayWidth(X.get(), DefaultScreen(X.get()));
-    const int screenHeight = DisplayHeight(X.get(), DefaultScreen(X.get()));
+    const SFrameRect screen{0, 0, DisplayWidth(X.get(), DefaultScreen(X.get())),
+                            DisplayHeight(X.get(), DefaultScreen(X.get()))};
     const std::optional<SFrameRect> frame = Manager->frameRect(main);
     ASSERT_TRUE(frame.has_value());
-    EXPECT_LT(frame->width, screenWidth);
-    EXPECT_LT(frame->height, screenHeight);
-    // Centred to the pixel: an odd difference leaves half a pixel over.
-    EXPECT_NEAR(frame->x + frame->width / 2.0, screenWidth / 2.0, 1.0)
-        << "at " << frame->x << " wide " << frame->width << " on a screen " << screenWidth << " wide";
-    EXPECT_NEAR(frame->y + frame->height / 2.0, screenHeight / 2.0, 1.0)
-        << "at " << frame->y << " high " << frame->height << " on a screen " << screenHeight << " high";
+    EXPECT_LT(frame->width, screen.width);
+    EXPECT_LT(frame->height, screen.height);
+    EXPECT_TRUE(centredOn(*frame, screen)) << describe(*frame) << " on a screen " << describe(screen);
+    closeAndExpectCleanEnd(main);
+}
+
+// The new-site dialog, frame and all, stands in the middle of the main
+// window's frame.
+TEST_F(UnderWindowManager, TheNewSiteDialogIsCentredOnTheMainWindow)
+{
+    Window main = None;
+    Window dialog = None;
+    ASSERT_NO_FATAL_FAILURE(startToNewSiteDialog(main, dialog));
+    std::optional<SFrameRect> mainFrame;
+    std::optional<SFrameRect> dialogFrame;
+    // The program may still be putting the dialog in its place.
+    EXPECT_TRUE(waitFor(
+        [&]
+        {
+            mainFrame = Manager->frameRect(main);
+            dialogFrame = Manager->frameRect(dialog);
+            return mainFrame && dialogFrame && centredOn(*dialogFrame, *mainFrame);
+        },
+        stepTimeLimit))
+        << (dialogFrame ? describe(*dialogFrame) : "no dialog frame") << " over the main window "
+        << (mainFrame ? describe(*mainFrame) : "without a frame");
+    save(X.capture(DefaultRootWindow(X.get())), "app-new-site-dialog-centred-under-openbox.png");
+
+    cancelNewSiteDialogByKeyboard();
     closeAndExpectCleanEnd(main);
 }
 
 // Every pane and toolbar gets at least its least size: the toolkit has no
 // warning or assertion to print at start-up or at the end.
-// Off until mended: under a window manager that tells frame extents, the
-// toolkit shows the main window late, once it knows them
-// (wxTopLevelWindowGTK::GTKUpdateDecorSize), and the first allocation of
-// that showing is below some box's least size (gtk_distribute_natural_allocation:
-// 'extra_space >= 0'); without a window manager nothing is printed.
-TEST_F(UnderWindowManager, DISABLED_AStartPrintsNoToolkitWarning)
+TEST_F(UnderWindowManager, AStartPrintsNoToolkitWarning)
 {
-    start();
     Window main = None;
     Window dialog = None;
-    ASSERT_TRUE(waitForMainWindowAndNewSiteDialog(main, dialog)) << readFile(ErrorLog);
+    ASSERT_NO_FATAL_FAILURE(startToNewSiteDialog(main, dialog));
     cancelNewSiteDialogByKeyboard();
     ASSERT_TRUE(waitFor(
         [&]

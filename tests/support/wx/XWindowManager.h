@@ -14,6 +14,9 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -35,10 +38,17 @@ struct SFrameRect
 class WindowManager
 {
 public:
-    // Starts openbox with its settings and caches below home; started()
-    // tells whether it took the display in time.
-    WindowManager(const XConnection& x, const std::string& home) : X(x)
+    // Starts openbox with its settings and caches below home, its output
+    // in home/openbox.txt; started() tells whether it took the display in
+    // time.
+    WindowManager(const XConnection& x, const std::string& home) : X(x), Log(home + "/openbox.txt")
     {
+        // What an earlier manager on this display may have left would pass
+        // for this one.
+        XDeleteProperty(X.get(), DefaultRootWindow(X.get()), X.atom("_NET_SUPPORTING_WM_CHECK"));
+        XSync(X.get(), False);
+        std::error_code ignored;
+        std::filesystem::create_directories(home, ignored);
         std::vector<std::string> environment = environmentWithHome(home);
         environment.push_back("XDG_CONFIG_HOME=" + home + "/config");
         environment.push_back("XDG_CACHE_HOME=" + home + "/cache");
@@ -49,8 +59,8 @@ public:
         envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
         std::string program = "openbox";
         std::string noSession = "--sm-disable";
         char* argv[] = {program.data(), noSession.data(), nullptr};
@@ -59,8 +69,8 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         // The manager has taken the display once it names itself on the
         // root window.
-        Started = Pid > 0 && waitFor([&] { return managerWindow().has_value() || !running(); },
-                                     std::chrono::seconds(30));
+        Started =
+            Pid > 0 && waitFor([&] { return managerWindow().has_value() || !running(); }, std::chrono::seconds(30));
     }
 
     ~WindowManager()
@@ -75,6 +85,13 @@ public:
     WindowManager& operator=(const WindowManager&) = delete;
 
     bool started() const { return Started; }
+
+    // What the manager wrote on its output and error output.
+    std::string output() const
+    {
+        std::ifstream in(Log);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 
     // The managed windows of process pid that are shown, bottom first.
     std::vector<Window> stackingOrder(pid_t pid) const
@@ -165,6 +182,7 @@ private:
     }
 
     const XConnection& X;
+    std::string Log;
     pid_t Pid = -1;
     bool Started = false;
 };

@@ -221,10 +221,11 @@ TEST_F(CanvasInput, ATextToolInsertsWhereClickedAndTypingEditsTheText)
     key('H', L'H');
     key('i', L'i');
     EXPECT_EQ(text->getText(), kem::core::stringw(u"Hi"));
-    // A key with Alt is a menu's mnemonic: it types nothing and travels on
-    // to the menu bar.
+    // A letter with Alt is a menu's mnemonic: it types nothing and travels
+    // on to the menu bar. An arrow with Alt moves the caret, as with any
+    // other modifier.
     EXPECT_FALSE(key('h', L'h', false, true));
-    EXPECT_FALSE(key(WXK_LEFT, 0, false, true));
+    EXPECT_TRUE(key(WXK_LEFT, 0, false, true));
     EXPECT_EQ(text->getText(), kem::core::stringw(u"Hi"));
     // Escape ends the editing.
     key(WXK_ESCAPE, 27);

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 #include <string>
 
 using editortest::EditorFixture;
@@ -72,7 +73,7 @@ protected:
 };
 
 // Draws as the application's renderer does and notes the colour of every
-// filled rectangle that reaches the target.
+// filled rectangle that reaches the target, and the area of every paint.
 class FillNotingRenderer : public kem::render::WebRendererWxWidgetsGraphicsContext
 {
 public:
@@ -85,7 +86,15 @@ public:
                                                       antiAliased, target);
     }
 
+    void limitToArea(const kem::core::recti& area) override
+    {
+        areas.push_back(area);
+        WebRendererWxWidgetsGraphicsContext::limitToArea(area);
+    }
+
     std::set<kem::u32> filled;
+    // The areas paints were limited to (window pixels).
+    std::vector<kem::core::recti> areas;
 };
 
 // A page of 60 boxes, 40 pixels high every 50, each of its own colour.
@@ -457,6 +466,64 @@ TEST_F(PageView, AWheelNotchDrawsOnlyTheStripThatCameIntoView)
             EXPECT_FALSE(noting.filled.count(stackedBoxColour(i))) << "box " << i << " was in view already";
         }
     }
+}
+
+TEST_F(PageView, TypingInAnInlineTextRepaintsWhatChangedAsAFullRepaintShowsIt)
+{
+    // Boxes under and beside a text of several lines; keys go to the
+    // canvas as the toolkit delivers them: a letter, a blank that splits a
+    // word, Enter, which makes the text taller, and Backspace twice.
+    for (int i = 0; i < 8; ++i)
+        site.box(10 + (i % 4) * 140, 10 + (i / 4) * 150, 120, 120, stackedBoxColour(i));
+    auto& text = site.add<WebDocumentTextNode>(ElementType::TextNode);
+    text.setPosition(30, 40, nullptr);
+    text.setSizeWithUndo(300, -1, nullptr);
+    writeWords(text, u"Words on the page, over several lines of the text box, typed into where the caret stands "
+                     u"while the boxes around it stay as they are");
+    FillNotingRenderer noting;
+    ScopedRegistration<kem::render::WebRenderer> registered{kem::render::globalRendererSlot, &noting};
+    open(600, 400);
+    select(&text);
+    // As a click into the selected text starts editing it.
+    canvas()->setTextEditingElement(&text);
+    settle();
+    ASSERT_EQ(canvas()->getTextEditingElement(), &text);
+    text.setSelection(24, 24);
+    const wxSize client = canvas()->GetClientSize();
+    for (const int key : {int('x'), int(' '), int('W'), int(WXK_RETURN), int(WXK_BACK), int(WXK_BACK)})
+    {
+        noting.areas.clear();
+        noting.filled.clear();
+        wxKeyEvent typed(wxEVT_CHAR);
+        typed.m_keyCode = key;
+        typed.m_uniChar = static_cast<wxChar>(key);
+        canvas()->GetEventHandler()->ProcessEvent(typed);
+        canvas()->Update();
+        settle();
+        const wxImage shown = screenPixels(canvas());
+        // Only the text's part of the canvas was drawn again: the box
+        // beside it at the bottom right was not.
+        ASSERT_FALSE(noting.areas.empty()) << "key " << key;
+        for (const kem::core::recti& area : noting.areas)
+            EXPECT_LT(area.getWidth() * area.getHeight(), client.x * client.y / 2) << "key " << key;
+        EXPECT_FALSE(noting.filled.count(stackedBoxColour(7))) << "key " << key;
+        canvas()->Refresh();
+        const wxImage full = screenPixels(canvas());
+        ASSERT_TRUE(shown.IsOk() && full.IsOk());
+        // The caret blinks: its place may differ between the two pictures
+        // (the page is not scrolled, so page and window pixels agree).
+        kem::core::recti caret;
+        text.getCaretRect(caret);
+        int differing = 0;
+        wxPoint where;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            for (int x = 0; x < shown.GetWidth(); ++x)
+                if (!(x >= caret.x1 - 2 && x < caret.x2 + 2 && y >= caret.y1 - 2 && y < caret.y2 + 2) &&
+                    rgbAt(shown, x, y) != rgbAt(full, x, y) && differing++ == 0)
+                    where = wxPoint(x, y);
+        EXPECT_EQ(differing, 0) << "key " << key << ", first at " << where.x << "," << where.y;
+    }
+    EXPECT_EQ(text.getTextLength(), 133);
 }
 
 TEST_F(PageView, ScrolledByWheelOrBarTheCanvasShowsWhatAFullRepaintShows)

@@ -2,6 +2,8 @@
 
 #include "core/kemUtf16.h"
 #include "render/wx/platform/AheadShaper.h"
+#include "render/wx/platform/CairoContextInputs.h"
+#include "render/wx/platform/PangoLayoutCache.h"
 #include "render/wx/platform/ShapedRunSums.h"
 
 #include <hb-ot.h>
@@ -121,42 +123,10 @@ void setLineSize(PangoTextLayout::SResult& result, int total, int top, int botto
 }
 } // namespace
 
-// What pango_cairo_update_context reads from a Cairo context: while it stays
-// the same, updating again would change nothing but the Pango context's
-// serial (and cost two font option sets made and a matrix copied each time).
-struct PangoTextLayout::SCairoInputs
-{
-    SCairoInputs() : options(cairo_font_options_create()), surfaceOptions(cairo_font_options_create()) {}
-    ~SCairoInputs()
-    {
-        cairo_font_options_destroy(options);
-        cairo_font_options_destroy(surfaceOptions);
-    }
-    SCairoInputs(const SCairoInputs&) = delete;
-    SCairoInputs& operator=(const SCairoInputs&) = delete;
-
-    void read(cairo_t* context)
-    {
-        cairo_get_matrix(context, &matrix);
-        cairo_get_font_options(context, options);
-        cairo_surface_get_font_options(cairo_get_target(context), surfaceOptions);
-    }
-    bool operator==(const SCairoInputs& other) const
-    {
-        return matrix.xx == other.matrix.xx && matrix.yx == other.matrix.yx && matrix.xy == other.matrix.xy &&
-               matrix.yy == other.matrix.yy && matrix.x0 == other.matrix.x0 && matrix.y0 == other.matrix.y0 &&
-               cairo_font_options_equal(options, other.options) &&
-               cairo_font_options_equal(surfaceOptions, other.surfaceOptions);
-    }
-
-    cairo_matrix_t matrix{};
-    cairo_font_options_t* options;
-    cairo_font_options_t* surfaceOptions;
-};
-
 PangoTextLayout::PangoTextLayout()
-    : UpdatedFrom(std::make_unique<SCairoInputs>()), CurrentInputs(std::make_unique<SCairoInputs>()),
-      Ahead(std::make_unique<AheadShaper>()), TakenSums(std::make_unique<SShapedRunSums>())
+    : UpdatedFrom(std::make_unique<CairoContextInputs>()), CurrentInputs(std::make_unique<CairoContextInputs>()),
+      Ahead(std::make_unique<AheadShaper>()), TakenSums(std::make_unique<SShapedRunSums>()),
+      DrawnLayouts(std::make_unique<PangoLayoutCache>(measureAsTheBrowser))
 {
 }
 
@@ -329,21 +299,11 @@ bool PangoTextLayout::draw(cairo_t* on, const wxFont& font, const char16_t* text
     if (convert(text, length, plainLine, asciiWords, hasLineFeed) == 0)
         return true;
     cairo_t* const target = on ? on : Context;
-    pango_cairo_update_layout(target, Layout);
-    pango_layout_set_font_description(Layout, font.GetNativeFontInfo()->description);
-    pango_layout_set_text(Layout, Utf8.data(), static_cast<int>(Utf8.size()));
-    // The lines the font draws through or under its text, as the toolkit
-    // adds them.
-    PangoAttrList* lines = nullptr;
-    if (font.GetUnderlined() || font.GetStrikethrough())
-    {
-        lines = pango_attr_list_new();
-        if (font.GetUnderlined())
-            pango_attr_list_insert(lines, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-        if (font.GetStrikethrough())
-            pango_attr_list_insert(lines, pango_attr_strikethrough_new(TRUE));
-        pango_layout_set_attributes(Layout, lines);
-    }
+    PangoLayout* layout =
+        DrawnLayouts->layoutFor(target, std::string_view(Utf8.data(), Utf8.size()),
+                                font.GetNativeFontInfo()->description, font.GetUnderlined(), font.GetStrikethrough());
+    if (!layout)
+        return false;
     cairo_save(target);
     const auto channel = [argb](int shift) { return static_cast<double>((argb >> shift) & 0xFF) / 255.0; };
     cairo_set_source_rgba(target, channel(16), channel(8), channel(0), channel(24));
@@ -352,15 +312,10 @@ bool PangoTextLayout::draw(cairo_t* on, const wxFont& font, const char16_t* text
     // the line's baseline, which the caller places as the font's.
     double lowered = 0.0;
     if (SLineMetrics line; lineMetrics(font, line))
-        lowered = static_cast<double>(pango_layout_get_baseline(Layout) - line.layoutAscent) / PANGO_SCALE;
+        lowered = static_cast<double>(pango_layout_get_baseline(layout) - line.layoutAscent) / PANGO_SCALE;
     cairo_move_to(target, x, y - lowered);
-    pango_cairo_show_layout(target, Layout);
+    pango_cairo_show_layout(target, layout);
     cairo_restore(target);
-    if (lines)
-    {
-        pango_layout_set_attributes(Layout, nullptr);
-        pango_attr_list_unref(lines);
-    }
     return true;
 }
 

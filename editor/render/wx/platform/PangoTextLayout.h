@@ -25,6 +25,8 @@ struct _PangoLayout;
 namespace kem::render
 {
 class AheadShaper;
+class CairoContextInputs;
+class PangoLayoutCache;
 struct SShapedRunSums;
 
 // Measures and draws text on a device context as the browser lays it out: a
@@ -162,9 +164,8 @@ private:
     u32 ShapedCount = 0;
     // What the shaping context was brought up to date from, and a reading
     // of it to compare with; compared only once the context is updated.
-    struct SCairoInputs;
-    std::unique_ptr<SCairoInputs> UpdatedFrom;
-    std::unique_ptr<SCairoInputs> CurrentInputs;
+    std::unique_ptr<CairoContextInputs> UpdatedFrom;
+    std::unique_ptr<CairoContextInputs> CurrentInputs;
     bool ShapingContextUpdated = false;
     // What the shaping context's itemizing depends on.
     struct SContextState
@@ -229,6 +230,8 @@ private:
     std::unique_ptr<AheadShaper> Ahead;
     // What a text taken from Ahead came with, reused.
     std::unique_ptr<SShapedRunSums> TakenSums;
+    // The layouts draw draws, kept from one target to the next.
+    std::unique_ptr<PangoLayoutCache> DrawnLayouts;
     size_t LastAsciiRun = 0;
     SContextState AsciiRunsContext;
     // The shaping context's serial when its state was last compared with

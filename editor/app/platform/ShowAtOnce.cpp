@@ -1,0 +1,21 @@
+#include "app/platform/ShowAtOnce.h"
+
+#include <wx/toplevel.h>
+
+#include <gtk/gtk.h>
+
+namespace kem::app
+{
+void prepareToShowAtOnce(wxTopLevelWindow& window)
+{
+    // Under a window manager that tells frame sizes, wxGTK makes the
+    // window on the server itself and shows it only once the sizes come
+    // (wxTopLevelWindowGTK::GTKUpdateDecorSize). The window it makes that way
+    // is at the screen's corner, not where it was put, and GTK lays it out
+    // first at 2 x 1 pixels, below the menu bar's least width
+    // (gtk_distribute_natural_allocation: 'extra_space >= 0'). A window GTK
+    // made itself is laid out at its size, placed, and shown at once.
+    if (GtkWidget* widget = window.GetHandle(); widget && !gtk_widget_get_realized(widget))
+        gtk_widget_realize(widget);
+}
+} // namespace kem::app

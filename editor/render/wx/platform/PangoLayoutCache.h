@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/kemTypes.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct _cairo;
+struct _PangoContext;
+struct _PangoFontDescription;
+struct _PangoLayout;
+
+namespace kem::render
+{
+class CairoContextInputs;
+
+// The layouts of the texts drawn lately, kept from one paint to the next: a
+// layout shapes its text once, where one made or filled anew for every draw
+// shapes it again at every paint (most of a page's repaint). All share one
+// Pango context, brought up to date from the Cairo context of each draw; a
+// change there lays them out anew when next drawn.
+class PangoLayoutCache
+{
+public:
+    // prepare sets up the shared context once made.
+    explicit PangoLayoutCache(void (*prepare)(_PangoContext*));
+    ~PangoLayoutCache();
+    PangoLayoutCache(const PangoLayoutCache&) = delete;
+    PangoLayoutCache& operator=(const PangoLayoutCache&) = delete;
+
+    // The layout of the UTF-8 text in the font described, with the lines the
+    // font draws under or through it, up to date for drawing on cr. Owned by
+    // the cache; valid until the next call. Null when Pango makes none.
+    _PangoLayout* layoutFor(_cairo* cr, std::string_view utf8, const _PangoFontDescription* description,
+                            bool underline, bool strikethrough);
+
+    // How many layouts were made so far (for tests).
+    u32 getLayoutsMade() const { return layoutsMade; }
+
+private:
+    struct SEntry;
+    void dropOldest();
+
+    void (*prepare)(_PangoContext*);
+    _PangoContext* context = nullptr;
+    // What the context was last brought up to date from, and this draw's.
+    std::unique_ptr<CairoContextInputs> updatedFrom;
+    std::unique_ptr<CairoContextInputs> current;
+    // By text; the entries of one text differ in font or lines.
+    std::unordered_map<std::string, std::vector<std::unique_ptr<SEntry>>> entries;
+    size_t entryCount = 0;
+    u64 uses = 0;
+    u32 layoutsMade = 0;
+};
+} // namespace kem::render
