@@ -88,12 +88,18 @@ class LaunchedEditor
 {
 public:
     // home is emptied and becomes the program's HOME; arguments follow the
-    // program's name. failure() tells whether it started.
+    // program's name; settings, when given, are the lines of the program's
+    // settings file there. failure() tells whether it started.
     LaunchedEditor(const fs::path& home, const std::vector<std::string>& arguments,
-                   const std::string& executable = QF_EDITOR_EXECUTABLE)
+                   const std::string& executable = QF_EDITOR_EXECUTABLE, const std::string& settings = {})
     {
         fs::remove_all(home);
         fs::create_directories(home);
+        if (!settings.empty())
+        {
+            fs::create_directories(home / ".config/quillfold");
+            std::ofstream(home / ".config/quillfold/settings.ini") << settings;
+        }
         std::vector<std::string> environment = xprogram::environmentWithHome(home.string());
         environment.push_back("QF_NO_SPLASH_WAIT=1");
         std::vector<char*> envp;

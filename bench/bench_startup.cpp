@@ -20,6 +20,9 @@
 // open's own share (open minus plain start), all medians. The project is
 // built once, before the timing, and read from the system's file cache.
 // With QF_BENCH_SCREENSHOT=<file.png> the opened window is saved there.
+//
+// StartUpWithoutAndWithDueUpdateCheck: plain starts side by side, one whose
+// update check is not due and one whose check is (counter due_check_ms).
 
 #include "BenchEditorSupport.h"
 #include "BenchPictures.h"
@@ -45,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -113,12 +117,12 @@ Window findMainWindow(pid_t pid, const std::string& executable)
 // for settled, and ends with it.
 double secondsUntil(const fs::path& home, const std::vector<std::string>& arguments,
                     const std::function<bool(Window)>& shown, const std::function<void(pid_t, Window)>& settled,
-                    const std::string& executable = QF_EDITOR_EXECUTABLE)
+                    const std::string& executable = QF_EDITOR_EXECUTABLE, const std::string& settings = {})
 {
     static int launches = 0;
     ++launches;
     const auto begin = xprogram::Clock::now();
-    LaunchedEditor editor(home, arguments, executable);
+    LaunchedEditor editor(home, arguments, executable, settings);
     if (editor.failure() != 0)
     {
         std::fprintf(stderr, "launch %d: could not start the program (%s)\n", launches,
@@ -219,6 +223,65 @@ void StartUpToMainWindowShown(benchmark::State& state)
     state.counters["peak_rss_MiB"] = peakMiB;
 }
 BENCHMARK(StartUpToMainWindowShown)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(benchsmoke::count(10))
+    ->ReportAggregatesOnly(true);
+
+// The settings of a start whose update check was last made at lastCheck
+// ("day month year"); the service's address goes nowhere, and the request
+// would go out 10 s after the start, when the program has long been ended.
+std::string updateCheckSettings(const std::string& lastCheck)
+{
+    return "UpdateCheckLastDate=" + lastCheck + "\nUpdateCheckAddress=https://127.0.0.1:9/updatecheck\n";
+}
+
+std::string localToday()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::to_string(local.tm_mday) + " " + std::to_string(local.tm_mon + 1) + " " +
+           std::to_string(local.tm_year + 1900);
+}
+
+// StartUpWithoutAndWithDueUpdateCheck: the plain start's time with the
+// update check made today (nothing due), each launch followed by one whose
+// check is due (counter due_check_ms): the pane then starts its timer and
+// stores the date, and must not hold the window up.
+void StartUpWithoutAndWithDueUpdateCheck(benchmark::State& state)
+{
+    if (!display().get())
+    {
+        state.SkipWithError("no display: run under scripts/run-with-display");
+        return;
+    }
+    const fs::path home = freshHome();
+    const auto idle = [](pid_t, Window) {};
+    // Which goes first alternates between repetitions: the second of two
+    // launches finds more in the system's caches.
+    static bool dueFirst = false;
+    dueFirst = !dueFirst;
+    const auto launch = [&](const std::string& lastCheck)
+    { return secondsUntil(home, {}, mainWindowPainted, idle, QF_EDITOR_EXECUTABLE, updateCheckSettings(lastCheck)); };
+    for (auto _ : state)
+    {
+        double due = dueFirst ? launch("1 1 2001") : 0;
+        const double notDue = launch(localToday());
+        if (!dueFirst)
+            due = launch("1 1 2001");
+        if (notDue < 0 || due < 0)
+        {
+            state.SkipWithError("the main window was not shown within 30 s");
+            break;
+        }
+        state.SetIterationTime(notDue);
+        state.counters["due_check_ms"] = due * 1000;
+    }
+    fs::remove_all(home);
+}
+BENCHMARK(StartUpWithoutAndWithDueUpdateCheck)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

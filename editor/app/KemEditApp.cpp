@@ -1,8 +1,10 @@
 #include "app/KemEditApp.h"
 
+#include "app/CrashMessageApp.h"
 #include "app/MainFrame.h"
 #include "app/MainWindowSize.h"
 #include "app/SettingsStore.h"
+#include "app/platform/CrashHandler.h"
 #include "app/platform/SessionEndSignals.h"
 #include "app/platform/SettingsFile.h"
 #include "app/platform/WhenMappedOnScreen.h"
@@ -184,6 +186,10 @@ void KemEditApp::onIdle(wxIdleEvent& event)
 
 int runKemEditApp(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], kem::app::showCrashReportArgument) == 0)
+        return runCrashMessageApp(argv[0], argv[2], argv[3]);
+    // First, so that a crash anywhere in the run is reported.
+    kem::app::installCrashHandler({&KemEditApp::sessionEnding, true});
     // An assertion dialog would stop a user who can do nothing about it.
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);

@@ -29,6 +29,7 @@ class MainView;
 class PropertyDialogs;
 class PropertyWindow;
 class ToolSetPalette;
+class UpdateCheckWindow;
 class UploadDialogsUi;
 class WebDocument;
 class WebDocumentEditor;
@@ -131,6 +132,10 @@ public:
     // with the desktop's default program; false, and nothing opened, for
     // anything else.
     bool shellOpen(const wxString& fileOrAddress);
+    // The update pane shown or hidden, with the docking layout updated.
+    void showUpdatePane();
+    void hideUpdatePane();
+    UpdateCheckWindow* getUpdateWindow() const { return updateWindow; }
     // The editor of the current page view, or null.
     WebDocumentEditor* getCurrentEditor() const;
 
@@ -292,7 +297,7 @@ private:
     MainView* mainView = nullptr;
     // The other panes; each a placeholder of its name until the pane is
     // built.
-    wxWindow* updateWindow = nullptr;
+    UpdateCheckWindow* updateWindow = nullptr;
     DocGraphExplorer* docExplorer = nullptr;
     // Shows the selected element; refreshed at every selection change and
     // by updateViews.

@@ -3,14 +3,15 @@
 #include "app/CommandIds.h"
 #include "app/MainToolBar.h"
 #include "app/PanePlaceholder.h"
+#include "app/UpdateCheckWindow.h"
 #include "core/UiTexts.h"
 #include "render/wx/WxText.h"
 #include "ui/explorer/DocGraphExplorer.h"
 #include "ui/explorer/DocGraphExplorer_TreeListBased.h"
 #include "ui/explorer/ExplorerListing.h"
-#include "ui/view/MainView.h"
-#include "ui/properties/PropertyWindow.h"
 #include "ui/palette/ToolSetPalette.h"
+#include "ui/properties/PropertyWindow.h"
+#include "ui/view/MainView.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/aui/dockart.h>
@@ -35,7 +36,7 @@ void MainFrame::createToolBarsAndPanes()
 {
     mainToolBar = createMainToolBar(this);
 
-    updateWindow = new PanePlaceholder(this, "UpdateCheckWindow");
+    updateWindow = new UpdateCheckWindow(this);
     mainView = new MainView(this, cmdid::pageNotebook);
     docExplorer = new DocGraphExplorer(this, false, false, true);
     propertyWindow = new PropertyWindow(this, 0, FromDIP(wxSize(220, 100)), false, true, false, false);
@@ -85,6 +86,18 @@ void MainFrame::createToolBarsAndPanes()
                                         .Floatable(false)
                                         .Resizable(true));
     auiManager.AddPane(toolSetPalette, dockedPane("toolsetpalette", sToolsetWindow).Right());
+}
+
+void MainFrame::showUpdatePane()
+{
+    auiManager.GetPane(updateWindow).Show();
+    auiManager.Update();
+}
+
+void MainFrame::hideUpdatePane()
+{
+    auiManager.GetPane(updateWindow).Hide();
+    auiManager.Update();
 }
 
 void MainFrame::fitMainToolBarPane()

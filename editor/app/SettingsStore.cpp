@@ -1,5 +1,6 @@
 #include "app/SettingsStore.h"
 
+#include "app/UpdateCheckProtocol.h"
 #include "app/platform/SettingsFile.h"
 #include "core/kemArray.h"
 
@@ -167,6 +168,12 @@ stringw getUpdateCheckLastDate()
 void setUpdateCheckLastDate(const stringw& date)
 {
     writeSettingString("UpdateCheckLastDate", date);
+}
+
+stringw getUpdateCheckAddress()
+{
+    const stringw address = readSettingString("UpdateCheckAddress");
+    return address.empty() ? stringw(defaultUpdateCheckAddress) : address;
 }
 
 stringw getWindowLayout()

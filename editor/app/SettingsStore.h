@@ -54,6 +54,9 @@ void setLastSaveFolder(const core::stringw& folder);
 // "UpdateCheckLastDate": "day month year" (see formatSettingsDate).
 core::stringw getUpdateCheckLastDate();
 void setUpdateCheckLastDate(const core::stringw& date);
+// "UpdateCheckAddress": the update service's address; the maker's
+// (defaultUpdateCheckAddress) when missing or empty.
+core::stringw getUpdateCheckAddress();
 
 // "windowPositions": the docking manager's perspective text.
 core::stringw getWindowLayout();

@@ -34,54 +34,6 @@ const std::string languageFile = std::string("<?xml version=\"1.0\" encoding=\"U
                                  "</str>\n"
                                  "  <str name=\"sMenuEdit\"";
 
-// A line of text in a strip of a picture: a band of rows that holds dark
-// pixels, and its first word (dark columns less than six pixels apart).
-struct STextLine
-{
-    int top = 0;
-    int bottom = 0;
-    int left = 0;
-    int width = 0;
-};
-
-// The lines of text in the strip of the picture from its left edge, width
-// pixels wide, by their top rows.
-std::map<int, STextLine> linesOfText(const wxImage& image, int width)
-{
-    const auto dark = [&](int x, int y)
-    { return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 110; };
-    std::map<int, STextLine> lines;
-    int top = -1;
-    for (int y = 0; y <= image.GetHeight(); ++y)
-    {
-        bool inked = false;
-        for (int x = 0; y < image.GetHeight() && x < width && !inked; ++x)
-            inked = dark(x, y);
-        if (inked && top < 0)
-            top = y;
-        if (inked || top < 0)
-            continue;
-        int first = -1;
-        int last = -1;
-        for (int x = 0; x < width; ++x)
-        {
-            bool column = false;
-            for (int row = top; row < y && !column; ++row)
-                column = dark(x, row);
-            if (!column)
-                continue;
-            if (first >= 0 && x - last >= 6)
-                break;
-            if (first < 0)
-                first = x;
-            last = x;
-        }
-        lines[top] = STextLine{top, y - 1, first, last - first + 1};
-        top = -1;
-    }
-    return lines;
-}
-
 // The middle of the Options dialog's language list: the face (a run of
 // another colour than the page's, 30 pixels or wider) right of the first
 // label below the tabs, on that label's middle row.

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <spawn.h>
@@ -124,6 +125,76 @@ inline wxRect boundsOf(const wxImage& image, unsigned long colour, wxRect area =
                 y2 = std::max(y2, y);
             }
     return x2 < 0 ? wxRect() : wxRect(wxPoint(x1, y1), wxPoint(x2, y2));
+}
+
+// A line of text in a strip of a picture: a band of rows that holds dark
+// pixels, and its first word (dark columns less than wordGap pixels apart).
+struct STextLine
+{
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int width = 0;
+};
+
+// The lines of text in the strip of the picture from its left edge, width
+// pixels wide, by their top rows. A wider gap takes in more words.
+inline std::map<int, STextLine> linesOfText(const wxImage& image, int width, int wordGap = 6)
+{
+    const auto dark = [&](int x, int y)
+    { return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 110; };
+    std::map<int, STextLine> lines;
+    int top = -1;
+    for (int y = 0; y <= image.GetHeight(); ++y)
+    {
+        bool inked = false;
+        for (int x = 0; y < image.GetHeight() && x < width && !inked; ++x)
+            inked = dark(x, y);
+        if (inked && top < 0)
+            top = y;
+        if (inked || top < 0)
+            continue;
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < width; ++x)
+        {
+            bool column = false;
+            for (int row = top; row < y && !column; ++row)
+                column = dark(x, row);
+            if (!column)
+                continue;
+            if (first >= 0 && x - last >= wordGap)
+                break;
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+        lines[top] = STextLine{top, y - 1, first, last - first + 1};
+        top = -1;
+    }
+    return lines;
+}
+
+// The faces on row y of the picture (runs of other colours than the
+// background's, 30 pixels or wider), by their left and right ends.
+inline std::vector<std::pair<int, int>> facesOnRow(const wxImage& shot, int y, const unsigned char* background)
+{
+    std::vector<std::pair<int, int>> runs;
+    int begin = -1;
+    for (int x = 0; x <= shot.GetWidth(); ++x)
+    {
+        const unsigned char* rgb = shot.GetData() + 3 * (y * shot.GetWidth() + std::min(x, shot.GetWidth() - 1));
+        const bool face = x < shot.GetWidth() && !std::equal(rgb, rgb + 3, background);
+        if (face && begin < 0)
+            begin = x;
+        else if (!face && begin >= 0)
+        {
+            if (x - begin >= 30)
+                runs.emplace_back(begin, x);
+            begin = -1;
+        }
+    }
+    return runs;
 }
 
 inline std::string readFile(const fs::path& path)
@@ -338,26 +409,7 @@ protected:
             return std::nullopt;
         const unsigned char* background = shot.GetData() + 3 * (2 * shot.GetWidth() + 2);
         // Runs of other colours than the dialog's, each a button's face.
-        const auto facesAt = [&](int y)
-        {
-            std::vector<std::pair<int, int>> runs;
-            int begin = -1;
-            for (int x = 0; x <= shot.GetWidth(); ++x)
-            {
-                const unsigned char* rgb =
-                    shot.GetData() + 3 * (y * shot.GetWidth() + std::min(x, shot.GetWidth() - 1));
-                const bool face = x < shot.GetWidth() && !std::equal(rgb, rgb + 3, background);
-                if (face && begin < 0)
-                    begin = x;
-                else if (!face && begin >= 0)
-                {
-                    if (x - begin >= 30)
-                        runs.emplace_back(begin, x);
-                    begin = -1;
-                }
-            }
-            return runs;
-        };
+        const auto facesAt = [&](int y) { return facesOnRow(shot, y, background); };
         const auto sameRow = [](const std::vector<std::pair<int, int>>& a, const std::vector<std::pair<int, int>>& b)
         {
             return a.size() == b.size() &&

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include <memory>
+
+class HttpRequest;
+class wxButton;
+class wxTextCtrl;
+class wxUpdateUIEvent;
+
+// The main window's update pane: checks with the maker's update service
+// every few days (UpdateCheckSchedule.h) and, when the service answers with
+// a message, shows it and asks the main window to show the pane. The check
+// runs from the pane's timer after the main window is up, a request at a
+// time that is only polled, so start-up and the GUI thread never wait for
+// the network.
+class UpdateCheckWindow : public wxPanel
+{
+public:
+    enum
+    {
+        idClose = 6000,
+        idWebsite = 6001,
+        idRemindLater = 6002,
+        idTimer = 6003,
+    };
+    // Timer periods: waiting for the first request (and for a network
+    // connection), then polling the request.
+    static constexpr int waitMilliseconds = 5000;
+    static constexpr int pollMilliseconds = 500;
+
+    explicit UpdateCheckWindow(wxWindow* parent);
+    ~UpdateCheckWindow() override;
+
+    // The check is due in this run (the timer runs).
+    bool isCheckScheduled() const { return Timer.IsRunning() || RequestSent; }
+    // The request has been sent (it may have ended since).
+    bool isRequestSent() const { return RequestSent; }
+    wxString getShownMessage() const;
+
+private:
+    void schedule();
+    void onTimer(wxTimerEvent& event);
+    // The request ended: the reply is shown, or the failure noted.
+    void finishRequest();
+    void onClose(wxCommandEvent& event);
+    void onWebsite(wxCommandEvent& event);
+    // The buttons' ids are also main command ids: their update events stop
+    // here instead of asking the main window about its commands.
+    void onUpdateButtons(wxUpdateUIEvent& event);
+
+    std::unique_ptr<HttpRequest> Request;
+    wxTextCtrl* MessageField = nullptr;
+    wxTimer Timer;
+    wxButton* RemindLaterButton = nullptr;
+    wxButton* WebsiteButton = nullptr;
+    wxButton* CloseButton = nullptr;
+    bool RequestSent = false;
+    int Ticks = 0;
+
+    wxDECLARE_EVENT_TABLE();
+};
