@@ -38,6 +38,8 @@ public:
     bool isCheckScheduled() const { return Timer.IsRunning() || RequestSent; }
     // The request has been sent (it may have ended since).
     bool isRequestSent() const { return RequestSent; }
+    // The request has been answered or has failed: nothing more happens.
+    bool isCheckOver() const { return RequestSent && !Timer.IsRunning(); }
     wxString getShownMessage() const;
 
 private:

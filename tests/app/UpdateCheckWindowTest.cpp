@@ -62,6 +62,8 @@ protected:
         ASSERT_TRUE(Server.started()) << "scripts/peers/update-server did not start";
         Server.serve("check", "3\nNew version");
         Server.serve("all", "0\nVersion 4 is out");
+        Server.serve("remind", "1\nLater then");
+        Server.serve("empty", "0\n  \n");
     }
     // The main window made with this stored date and service address.
     void startWith(const kem::core::stringw& lastCheck, const std::string& address)
@@ -153,4 +155,25 @@ TEST_F(UpdatePane, NoCheckOnTheFirstStartNorWithinThreeDays)
     startWith(threeDaysAgo, Server.address("check"));
     EXPECT_FALSE(Pane->isCheckScheduled());
     EXPECT_EQ(kem::app::getUpdateCheckLastDate(), threeDaysAgo);
+}
+
+// Bit 1 hides only "Remind me later"; bit 2 (above, with bit 1) the
+// website's button.
+TEST_F(UpdatePane, FlagOneHidesOnlyTheRemindLaterButton)
+{
+    startWith(u"1 1 2001", Server.address("remind"));
+    ASSERT_TRUE(runEventsUntil([this] { return paneShown(); }, std::chrono::seconds(40)));
+    EXPECT_FALSE(buttonShown(UpdateCheckWindow::idRemindLater));
+    EXPECT_TRUE(buttonShown(UpdateCheckWindow::idWebsite));
+    EXPECT_TRUE(buttonShown(UpdateCheckWindow::idClose));
+}
+
+// A reply without a message, once the check has ended, leaves the pane
+// hidden.
+TEST_F(UpdatePane, AnEmptyMessageShowsNothing)
+{
+    startWith(u"1 1 2001", Server.address("empty"));
+    ASSERT_TRUE(runEventsUntil([this] { return Pane->isCheckOver(); }, std::chrono::seconds(40)));
+    EXPECT_TRUE(Server.sawRequest("request /empty"));
+    EXPECT_FALSE(paneShown());
 }
