@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,32 @@ inline long peakResidentKiB(pid_t pid)
             return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return 0;
+}
+
+// The processor time process pid has had so far, all its threads (those
+// ended too) in user and system mode, in seconds (clock ticks: 10 ms); 0
+// when unreadable. Unlike the time to a window, it hardly grows when other
+// programs keep the processors busy.
+inline double processorSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The fields after the command name, which may hold blanks itself.
+    const size_t nameEnd = text.rfind(')');
+    if (nameEnd == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(nameEnd + 2));
+    std::string field;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    // state is field 3, utime 14 and stime 15.
+    for (int number = 3; number <= 15 && fields >> field; ++number)
+        if (number == 14)
+            user = std::strtoull(field.c_str(), nullptr, 10);
+        else if (number == 15)
+            system = std::strtoull(field.c_str(), nullptr, 10);
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 // The server keeps no contents for the program's windows: a window is black

@@ -3,12 +3,13 @@
 // display: scripts/run-with-display build/release/bench/bench_startup
 //
 // StartUpToMainWindowShown: from launching the process to its main window
-// shown and painted, i.e. an empty site. The median of 10 launches and the
-// program's peak memory (RSS). With QF_BENCH_BESIDE=<program> (a desktop
+// shown and painted, i.e. an empty site. The median of 10 launches, of the
+// processor time the program had used by then (cpu_ms, which a busy machine
+// hardly changes) and the program's peak memory (RSS). With QF_BENCH_BESIDE=<program> (a desktop
 // program to compare with, e.g. /usr/bin/gedit) each launch is followed by
 // one of that program, started the same way with its own fresh HOME and timed
-// to its window painted: the counter beside_ms, whose median stands beside
-// the editor's on the same busy or quiet machine. Under a window manager
+// to its window painted: the counters beside_ms and beside_cpu_ms, whose
+// medians stand beside the editor's on the same busy or quiet machine. Under a window manager
 // (openbox) the times are the user's.
 //
 // OpenLargeProjectToFirstPageShown: launching the program with a project of
@@ -192,6 +193,7 @@ void StartUpToMainWindowShown(benchmark::State& state)
         const double seconds = secondsUntil(home, {}, mainWindowPainted,
                                             [&](pid_t pid, Window)
                                             {
+                                                state.counters["cpu_ms"] = benchlaunch::processorSeconds(pid) * 1000;
                                                 // The peak once it has painted all of its window
                                                 // and settled, outside the time measured.
                                                 std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -206,7 +208,9 @@ void StartUpToMainWindowShown(benchmark::State& state)
         if (beside && *beside)
         {
             const double besideSeconds = secondsUntil(
-                home, {}, windowPaintedInside, [](pid_t, Window) {}, std::string(beside));
+                home, {}, windowPaintedInside,
+                [&](pid_t pid, Window) { state.counters["beside_cpu_ms"] = benchlaunch::processorSeconds(pid) * 1000; },
+                std::string(beside));
             if (besideSeconds < 0)
             {
                 state.SkipWithError("the program beside did not show its window within 30 s");

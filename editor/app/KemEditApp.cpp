@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 #include "app/platform/CrashHandler.h"
 #include "app/platform/SessionEndSignals.h"
+#include "app/platform/SettingsFile.h"
 #include "app/platform/WhenMappedOnScreen.h"
 #include "core/FileHelpers.h"
 #include "core/LanguageFile.h"
@@ -60,6 +61,8 @@ KemEditApp::~KemEditApp() = default;
 
 bool KemEditApp::OnInit()
 {
+    // The language, the recent files and the panes' layout: one reading.
+    const kem::app::SettingsReadOnce startSettings;
     sessionEndSignals = std::make_unique<kem::app::SessionEndSignals>(&KemEditApp::onSessionEndSignal);
     // Every element class, before a project is made or opened.
     registerModelElementTypes();

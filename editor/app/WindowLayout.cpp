@@ -35,6 +35,9 @@ bool restoreWindowLayout(wxAuiManager& manager)
     if (layout.empty() || getDoNotStoreWindowPositions())
         return false;
     manager.LoadPerspective(render::toWx(layout), true);
+    // The update pane shows only for a message of this run's check.
+    if (wxAuiPaneInfo& update = manager.GetPane("updatewindow"); update.IsOk())
+        update.Hide();
     for (const SPaneCaption& pane : paneCaptions)
     {
         wxAuiPaneInfo& info = manager.GetPane(wxString::FromAscii(pane.paneName));

@@ -159,6 +159,29 @@ TEST_F(SettingsTest, LanguageCodeIsTrimmedToTwoCharacters)
     }
 }
 
+// The start reads its values from one reading of the file: a change by
+// another program meanwhile is seen by the next start, a write of its own at
+// once.
+TEST_F(SettingsTest, WhileReadOnceTheFileIsReadAtTheFirstReadAndAfterOwnWrites)
+{
+    writeSettingsFile("Language=de\nLastSaveFilePath=/sites\n");
+    {
+        const SettingsReadOnce once;
+        EXPECT_EQ(getLanguageSetting(), stringw(u"de"));
+        writeSettingsFile("Language=fr\nLastSaveFilePath=/elsewhere\n");
+        EXPECT_EQ(getLanguageSetting(), stringw(u"de"));
+        EXPECT_EQ(getLastSaveFolder(), stringw(u"/sites"));
+
+        setUpdateCheckLastDate(u"1 2 2026");
+        EXPECT_EQ(getLanguageSetting(), stringw(u"fr"));
+        EXPECT_EQ(getUpdateCheckLastDate(), stringw(u"1 2 2026"));
+        writeSettingsFile("Language=it\n");
+        EXPECT_EQ(getLanguageSetting(), stringw(u"fr"));
+    }
+    EXPECT_EQ(getLanguageSetting(), stringw(u"it"));
+    EXPECT_TRUE(Messages.empty());
+}
+
 TEST(LanguageChoice, TheSettingWinsOverTheSystemsLanguage)
 {
     struct SCase

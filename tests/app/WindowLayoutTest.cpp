@@ -22,6 +22,7 @@ public:
     {
         Manager.AddPane(new wxPanel(Frame), wxAuiPaneInfo().Name("docGraphExplorer").Caption("Documents").Left());
         Manager.AddPane(new wxPanel(Frame), wxAuiPaneInfo().Name("toolsetpalette").Caption("Toolset").Right());
+        Manager.AddPane(new wxPanel(Frame), wxAuiPaneInfo().Name("updatewindow").Caption("Updates").Top().Hide());
         Manager.Update();
     }
     ~LayoutFrame()
@@ -97,4 +98,22 @@ TEST_F(SettingsTest, WithoutAStoredLayoutTheBuiltLayoutStays)
     const wxString before = frame.Manager.SavePerspective();
     EXPECT_FALSE(restoreWindowLayout(frame.Manager));
     EXPECT_EQ(frame.Manager.SavePerspective(), before);
+}
+
+// The update pane shows only for a message of this run's check: a layout
+// stored while it showed brings it back hidden, empty as it would be.
+TEST_F(SettingsTest, AStoredLayoutBringsTheUpdatePaneBackHidden)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    setDoNotStoreWindowPositions(false);
+    {
+        LayoutFrame frame;
+        frame.pane("updatewindow").Show();
+        frame.Manager.Update();
+        ASSERT_TRUE(saveWindowLayout(frame.Manager));
+    }
+    LayoutFrame frame;
+    ASSERT_TRUE(restoreWindowLayout(frame.Manager));
+    EXPECT_FALSE(frame.pane("updatewindow").IsShown());
+    EXPECT_TRUE(frame.pane("toolsetpalette").IsShown());
 }

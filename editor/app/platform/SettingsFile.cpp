@@ -245,6 +245,42 @@ std::unique_ptr<wxFileConfig> load(const stringw& path, EFileState& state)
     return parse(bytes);
 }
 
+// The values a SettingsReadOnce keeps: of the user's file, read at the first
+// read while it lives.
+struct SReadOnce
+{
+    bool active = false;
+    bool loaded = false;
+    stringw path;
+    EFileState state = EFileState::Missing;
+    std::unique_ptr<wxFileConfig> config;
+};
+
+SReadOnce& readOnce()
+{
+    static SReadOnce instance;
+    return instance;
+}
+
+// The file's values for a read: those kept while a SettingsReadOnce lives,
+// else the file as it is now. Null with the reason in state.
+const wxFileConfig* loadForReading(const stringw& path, EFileState& state, std::unique_ptr<wxFileConfig>& own)
+{
+    SReadOnce& kept = readOnce();
+    if (!kept.active || path.empty() || path != kept.path)
+    {
+        own = load(path, state);
+        return own.get();
+    }
+    if (!kept.loaded)
+    {
+        kept.config = load(path, kept.state);
+        kept.loaded = true;
+    }
+    state = kept.state;
+    return kept.config.get();
+}
+
 bool storeBytes(const stringw& path, const wxMemoryOutputStream& output)
 {
     const s32 slash = path.findLast(u'/');
@@ -279,7 +315,8 @@ stringw SettingsFile::userFilePath()
 bool SettingsFile::read(const char* name, stringw& text) const
 {
     EFileState state;
-    const std::unique_ptr<wxFileConfig> config = load(Path, state);
+    std::unique_ptr<wxFileConfig> own;
+    const wxFileConfig* config = loadForReading(Path, state, own);
     wxString value;
     if (!config || !config->Read(wxString::FromAscii(name), &value))
         return false;
@@ -312,11 +349,29 @@ bool SettingsFile::write(const SSettingValue* values, u32 count) const
             return false;
     }
     if (storeBytes(Path, output))
+    {
+        // The next read kept takes the file as written.
+        if (readOnce().path == Path)
+            readOnce().loaded = false;
         return true;
+    }
     // A file or folder that takes no write loses every setting at every run
     // unless the user hears of it.
     reportNotStored(Path);
     return false;
+}
+
+SettingsReadOnce::SettingsReadOnce()
+{
+    SReadOnce& kept = readOnce();
+    kept = SReadOnce();
+    kept.active = true;
+    kept.path = SettingsFile::userFilePath();
+}
+
+SettingsReadOnce::~SettingsReadOnce()
+{
+    readOnce() = SReadOnce();
 }
 
 void setSettingsMessageHandler(std::function<void(const stringw& message)> handler)

@@ -15,9 +15,10 @@ struct SSettingValue
 };
 
 // The program's settings as named text values in one file in the toolkit's
-// INI form (wxFileConfig). Nothing is cached: every read takes the file as it
-// is now, and every write replaces the file whole (a scratch file beside it,
-// renamed over it), so no reader ever sees half of a write.
+// INI form (wxFileConfig). Nothing is cached (but see SettingsReadOnce):
+// every read takes the file as it is now, and every write replaces the file
+// whole (a scratch file beside it, renamed over it), so no reader ever sees
+// half of a write.
 //
 // A file that cannot be parsed (not UTF-8, a NUL byte, a line that is neither
 // a comment, a group header nor name=value, or far larger than the program
@@ -58,6 +59,21 @@ public:
 
 private:
     core::stringw Path;
+};
+
+// While one lives, the user's settings file is read once: every read of it
+// answers from the values the first read found, or, after a write of this
+// program, from the values written. The start reads several values at once,
+// and another program's change in between has no user to wait for. One at a
+// time, on the GUI thread.
+class SettingsReadOnce
+{
+public:
+    SettingsReadOnce();
+    ~SettingsReadOnce();
+
+    SettingsReadOnce(const SettingsReadOnce&) = delete;
+    SettingsReadOnce& operator=(const SettingsReadOnce&) = delete;
 };
 
 // Where the one message about a settings file set aside or not writable goes (the program

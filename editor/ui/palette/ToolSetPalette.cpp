@@ -2,8 +2,8 @@
 
 #include "render/wx/WxText.h"
 #include "ui/canvas/IEditorHost.h"
-#include "ui/shell/NamedBitmaps.h"
 #include "ui/palette/ToolPaletteEntries.h"
+#include "ui/shell/NamedBitmaps.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -121,9 +121,17 @@ void ToolSetPalette::onPaint(wxPaintEvent&)
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     hoverTooltip = kem::core::stringw();
 
-    int y = 2;
-    for (SPaletteItem& item : items)
+    const wxFont font = GetFont();
+    if (rowCache.size() != items.size() || !(font == measuredFont))
     {
+        rowCache.assign(items.size(), SRowPaintCache());
+        measuredFont = font;
+    }
+
+    int y = 2;
+    for (std::size_t row = 0; row < items.size(); ++row)
+    {
+        SPaletteItem& item = items[row];
         const bool separator = item.typeCode == toolSeparatorType;
         const int height = separator ? FromDIP(10) : rowHeight;
         item.rect = wxRect(0, y, client.x, height);
@@ -146,8 +154,7 @@ void ToolSetPalette::onPaint(wxPaintEvent&)
         }
         if (item.bitmap.IsOk())
         {
-            const wxBitmap bitmap =
-                available ? item.bitmap.GetBitmapFor(this) : item.bitmap.GetBitmapFor(this).ConvertToDisabled();
+            const wxBitmap bitmap = available ? item.bitmap.GetBitmapFor(this) : disabledPicture(row);
             const int bitmapHeight = bitmap.GetLogicalHeight();
             const int offset = bitmapHeight < height ? (height - bitmapHeight) / 2 : 0;
             dc.DrawBitmap(bitmap, 2, item.rect.y + 1 + offset, true);
@@ -159,11 +166,31 @@ void ToolSetPalette::onPaint(wxPaintEvent&)
         dc.SetTextForeground(current || hovered ? readableOn(fill, highlightedText, text)
                              : available        ? text
                                                 : systemColour(wxSYS_COLOUR_GRAYTEXT));
-        dc.DrawText(label, iconSize + 6, item.rect.y + (height - dc.GetTextExtent(label).y) / 2);
+        dc.DrawText(label, iconSize + 6, item.rect.y + (height - labelHeight(dc, row, label)) / 2);
     }
 
     dc.SetPen(wxNullPen);
     dc.SetBrush(wxNullBrush);
+}
+
+int ToolSetPalette::labelHeight(wxDC& dc, std::size_t row, const wxString& label)
+{
+    int& height = rowCache[row].labelHeight;
+    if (height < 0)
+        height = dc.GetTextExtent(label).y;
+    return height;
+}
+
+wxBitmap ToolSetPalette::disabledPicture(std::size_t row)
+{
+    SRowPaintCache& cache = rowCache[row];
+    const double scale = GetDPIScaleFactor();
+    if (!cache.disabled.IsOk() || cache.disabledScale != scale)
+    {
+        cache.disabled = items[row].bitmap.GetBitmapFor(this).ConvertToDisabled();
+        cache.disabledScale = scale;
+    }
+    return cache.disabled;
 }
 
 void ToolSetPalette::onLeftDown(wxMouseEvent& event)

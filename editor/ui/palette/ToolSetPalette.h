@@ -5,6 +5,7 @@
 #include "model/tree/ElementTypeCodes.h"
 
 #include <wx/bmpbndl.h>
+#include <wx/font.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 
@@ -44,8 +45,21 @@ public:
     int getRowHeight() const { return rowHeight; }
 
 private:
+    // What each paint would otherwise work out again for every row.
+    struct SRowPaintCache
+    {
+        // The label's height in measuredFont (a text layout each); -1 until
+        // painted.
+        int labelHeight = -1;
+        // The greyed picture of a tool not available, made at disabledScale.
+        wxBitmap disabled;
+        double disabledScale = 0;
+    };
+
     void buildItems();
     int scrollOffsetY() const;
+    int labelHeight(wxDC& dc, std::size_t row, const wxString& label);
+    wxBitmap disabledPicture(std::size_t row);
 
     void onPaint(wxPaintEvent& event);
     void onLeftDown(wxMouseEvent& event);
@@ -53,6 +67,8 @@ private:
     void onLeaveWindow(wxMouseEvent& event);
 
     std::vector<SPaletteItem> items;
+    std::vector<SRowPaintCache> rowCache;
+    wxFont measuredFont;
     bool mouseInside = false;
     int mouseX = 0;
     int mouseY = 0;
