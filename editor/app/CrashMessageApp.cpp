@@ -5,20 +5,20 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
+#include <fstream>
+
 namespace
 {
 const char* theReportPath = "";
-const char* theInformation = "";
+constexpr std::size_t reportReadLimit = 64 * 1024;
 
 class CrashMessageApp : public wxApp
 {
 public:
     bool OnInit() override
     {
-        kem::app::CrashText message;
-        kem::app::composeCrashMessage(message, theInformation, theReportPath);
-        wxMessageDialog box(nullptr, wxString::FromUTF8(message.c_str()), wxString::FromUTF8(kem::app::crashCaption),
-                            wxOK | wxICON_INFORMATION | wxCENTRE);
+        wxMessageDialog box(nullptr, wxString::FromUTF8(crashMessageOfReport(theReportPath)),
+                            wxString::FromUTF8(kem::app::crashCaption), wxOK | wxICON_INFORMATION | wxCENTRE);
         box.ShowModal();
         Shown = true;
         return false;
@@ -36,10 +36,27 @@ wxAppConsole* createCrashMessageApp()
 }
 } // namespace
 
-int runCrashMessageApp(char* program, const char* reportPath, const char* information)
+std::string crashMessageOfReport(const char* reportPath)
+{
+    std::string report;
+    if (reportPath && *reportPath)
+    {
+        // The information is at the start; the backtrace after it may be
+        // cut.
+        std::ifstream file(reportPath, std::ios::binary);
+        report.resize(reportReadLimit);
+        file.read(report.data(), static_cast<std::streamsize>(report.size()));
+        report.resize(static_cast<std::size_t>(file.gcount()));
+    }
+    const std::string_view information = kem::app::crashInformationOfReport(report);
+    kem::app::CrashText message;
+    kem::app::composeCrashMessage(message, std::string(information).c_str(), information.empty() ? "" : reportPath);
+    return message.c_str();
+}
+
+int runCrashMessageApp(char* program, const char* reportPath)
 {
     theReportPath = reportPath ? reportPath : "";
-    theInformation = information ? information : "";
     wxSetAssertHandler(nullptr);
     wxApp::SetInitializerFunction(createCrashMessageApp);
     // The toolkit is given the program alone: the other arguments are ours.

@@ -186,8 +186,8 @@ void KemEditApp::onIdle(wxIdleEvent& event)
 
 int runKemEditApp(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], kem::app::showCrashReportArgument) == 0)
-        return runCrashMessageApp(argv[0], argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], kem::app::showCrashReportArgument) == 0)
+        return runCrashMessageApp(argv[0], argv[2]);
     // First, so that a crash anywhere in the run is reported.
     kem::app::installCrashHandler({&KemEditApp::sessionEnding, true});
     // An assertion dialog would stop a user who can do nothing about it.

@@ -1,3 +1,4 @@
+#include "app/CrashMessageApp.h"
 #include "app/platform/CrashHandler.h"
 #include "app/platform/CrashReportText.h"
 #include "support/FileTestSupport.h"
@@ -113,7 +114,23 @@ TEST_F(CrashReportDeathTest, ACrashEndsWithCodeOneAndAPrivateReportNamedInTheMes
         EXPECT_NE(report.find("version:3.7.1, Exception: " + name + "\n"), std::string::npos) << report;
         EXPECT_NE(report.find(crashCase.reportedLine), std::string::npos) << report;
         EXPECT_NE(report.find("\nBacktrace:\n"), std::string::npos) << report;
+
+        // The message window is given the report's path alone and shows its
+        // information, not the backtrace.
+        const std::string message = crashMessageOfReport(found[0].c_str());
+        EXPECT_NE(message.find("clipboard now):\nversion:3.7.1, Exception: " + name + "\n"), std::string::npos)
+            << message;
+        EXPECT_NE(message.find(crashCase.reportedLine), std::string::npos) << message;
+        EXPECT_NE(message.find("saved as " + found[0].string() + ", please"), std::string::npos) << message;
+        EXPECT_EQ(message.find("Backtrace"), std::string::npos) << message;
     }
+}
+
+TEST(CrashMessage, AReportThatCannotBeReadIsSaidNotToBeSaved)
+{
+    const std::string message = crashMessageOfReport("/nonexistent/crash-20261216-004500-4242.txt");
+    EXPECT_NE(message.find("could not be saved"), std::string::npos) << message;
+    EXPECT_EQ(crashMessageOfReport("").find("saved as"), std::string::npos);
 }
 
 TEST(CrashReportText, SignalsAndCodesAreNamedAsTheTableSays)

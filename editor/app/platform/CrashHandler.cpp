@@ -31,6 +31,9 @@ constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABR
 // frames, beyond the overflowed stack.
 constexpr std::size_t handlerStackSize = 256 * 1024;
 constexpr int backtraceFrames = 64;
+// How long the backtrace and the start of the message may take before the
+// process is ended anyway.
+constexpr unsigned backtraceTimeLimitSeconds = 5;
 
 // Everything the handler needs, ready before a crash: it may not allocate.
 struct SCrashHandlerState
@@ -39,6 +42,11 @@ struct SCrashHandlerState
     bool showMessageWindow = false;
     char reportFolder[1024] = {};
     std::uintptr_t stackLimit = 0;
+    // The message program starts with no signal blocked and every signal's
+    // default action, whatever the handler has blocked or the program
+    // ignores, so that it ends when the session or the user ends it.
+    posix_spawnattr_t spawnAttributes{};
+    bool spawnAttributesReady = false;
 };
 SCrashHandlerState state;
 
@@ -112,16 +120,39 @@ void readMachineState(const void* context, SCrashFacts& facts, std::uintptr_t& s
 #endif
 }
 
-// The message in a fresh start of this program, which shows it in the
-// toolkit's message box: the toolkit cannot be used from here, and the
-// damaged process must not run on. Not waited for.
-void spawnMessageWindow(const char* reportPath, const char* information)
+// The message in a fresh start of this program, which reads the report and
+// shows it in the toolkit's message box: the toolkit cannot be used from
+// here, and the damaged process must not run on. Only the path is on its
+// command line, which every local user may read; the report is private. Not
+// waited for.
+void spawnMessageWindow(const char* reportPath)
 {
     char argument[] = "--show-crash-report";
     char program[] = "/proc/self/exe";
-    char* arguments[] = {program, argument, const_cast<char*>(reportPath), const_cast<char*>(information), nullptr};
+    char* arguments[] = {program, argument, const_cast<char*>(reportPath), nullptr};
     pid_t child = 0;
-    ::posix_spawn(&child, program, nullptr, nullptr, arguments, environ);
+    // posix_spawn is not on POSIX's list of async-signal-safe functions, but
+    // glibc's does not allocate: it maps the child's stack and clones.
+    ::posix_spawn(&child, program, nullptr, state.spawnAttributesReady ? &state.spawnAttributes : nullptr, arguments,
+                  environ);
+}
+
+// A hang in the backtrace or the spawn (a lock the crashed code held) ends
+// the process as the crash would have.
+void onBacktraceTimeUp(int)
+{
+    ::_exit(1);
+}
+
+// From here the process ends when the time is up: the alarm's signal, which
+// the crash handler blocks, is let through on this thread.
+void armBacktraceTimeLimit()
+{
+    sigset_t alarmOnly;
+    sigemptyset(&alarmOnly);
+    sigaddset(&alarmOnly, SIGALRM);
+    ::pthread_sigmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+    ::alarm(backtraceTimeLimitSeconds);
 }
 
 void onCrashSignal(int signal, siginfo_t* info, void* context)
@@ -151,8 +182,9 @@ void onCrashSignal(int signal, siginfo_t* info, void* context)
     if (fd >= 0)
     {
         writeAll(fd, information.c_str(), information.size());
-        static const char backtraceTitle[] = "\nBacktrace:\n";
-        writeAll(fd, backtraceTitle, sizeof(backtraceTitle) - 1);
+        writeAll(fd, crashReportBacktraceTitle.data(), crashReportBacktraceTitle.size());
+        // The unwinder may take a lock; what the user needs is written.
+        armBacktraceTimeLimit();
         void* frames[backtraceFrames];
         const int count = ::backtrace(frames, backtraceFrames);
         ::backtrace_symbols_fd(frames, count, fd);
@@ -166,8 +198,22 @@ void onCrashSignal(int signal, siginfo_t* info, void* context)
     writeAll(STDERR_FILENO, message.c_str(), message.size());
 
     if (state.showMessageWindow)
-        spawnMessageWindow(savedAs, information.c_str());
+        spawnMessageWindow(savedAs);
     ::_exit(1);
+}
+
+void prepareSpawnAttributes()
+{
+    if (state.spawnAttributesReady || ::posix_spawnattr_init(&state.spawnAttributes) != 0)
+        return;
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    sigfillset(&all);
+    state.spawnAttributesReady =
+        ::posix_spawnattr_setsigmask(&state.spawnAttributes, &none) == 0 &&
+        ::posix_spawnattr_setsigdefault(&state.spawnAttributes, &all) == 0 &&
+        ::posix_spawnattr_setflags(&state.spawnAttributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
 }
 
 // The lowest address the calling thread's stack may grow to, or 0.
@@ -220,6 +266,7 @@ void installCrashHandler(const SCrashHandlerOptions& options)
     state.showMessageWindow = options.showMessageWindow && ((display && *display) || (wayland && *wayland));
     state.stackLimit = stackLimitOfThisThread();
     prepareReportFolder();
+    prepareSpawnAttributes();
 
     // The first backtrace loads the unwinder, which must not happen in the
     // handler.
@@ -250,5 +297,13 @@ void installCrashHandler(const SCrashHandlerOptions& options)
     sigfillset(&action.sa_mask);
     for (int signal : crashSignals)
         ::sigaction(signal, &action, nullptr);
+
+    struct sigaction timeUp
+    {
+    };
+    timeUp.sa_handler = onBacktraceTimeUp;
+    timeUp.sa_flags = SA_ONSTACK;
+    sigfillset(&timeUp.sa_mask);
+    ::sigaction(SIGALRM, &timeUp, nullptr);
 }
 } // namespace kem::app

@@ -14,7 +14,7 @@ struct SCrashHandlerOptions
 };
 
 // The program argument that makes it show a crash message instead of
-// starting: "<program> --show-crash-report <report file> <information>".
+// starting: "<program> --show-crash-report <report file>".
 inline constexpr const char* showCrashReportArgument = "--show-crash-report";
 
 // From now on a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT)
@@ -22,7 +22,10 @@ inline constexpr const char* showCrashReportArgument = "--show-crash-report";
 // "$XDG_STATE_HOME/quillfold/" (made with mode 0700), tells the user where it
 // is and ends the process with exit code 1 without running anything more of
 // it (no static destructors). A stack overflow of the calling thread is
-// reported too: the handler runs on a stack of its own. Call once, from the
+// reported too: the handler runs on a stack of its own. Should the
+// backtrace hang, the process ends with code 1 a few seconds later (the
+// handler takes SIGALRM for that; the program does not use it otherwise).
+// Call once, from the
 // main thread, before other threads start; later calls replace the options.
 void installCrashHandler(const SCrashHandlerOptions& options);
 } // namespace kem::app

@@ -141,4 +141,13 @@ void composeCrashMessage(CrashText& out, const char* information, const char* re
     else
         out.append("\nThe report could not be saved to a file.\n");
 }
+
+std::string_view crashInformationOfReport(std::string_view report)
+{
+    const std::size_t end = report.find(crashReportBacktraceTitle);
+    if (end == std::string_view::npos || !report.starts_with("version:"))
+        return {};
+    // The information's own last line break is kept.
+    return report.substr(0, end + 1);
+}
 } // namespace kem::app

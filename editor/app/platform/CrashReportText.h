@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // The text of a crash report, built inside a signal handler: nothing here
 // allocates, locks or calls the C library's formatting.
@@ -61,6 +62,13 @@ void composeCrashInformation(CrashText& out, const char16_t* version, const SCra
 // information, and where the whole report was saved (reportPath empty: it
 // could not be saved).
 void composeCrashMessage(CrashText& out, const char* information, const char* reportPath);
+
+// What follows the information in a report file, before the backtrace.
+inline constexpr std::string_view crashReportBacktraceTitle = "\nBacktrace:\n";
+
+// The information at the start of a report file's text (up to its backtrace);
+// empty when the text is not a report.
+std::string_view crashInformationOfReport(std::string_view report);
 
 // The message box's caption.
 inline constexpr const char* crashCaption = "Quillfold crashed, sorry";

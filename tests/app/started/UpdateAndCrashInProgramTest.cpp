@@ -202,9 +202,16 @@ TEST_F(UpdateAndCrashInProgram, ACrashEndsTheProgramAndAFreshStartShowsWhereTheR
     pid_t shower = -1;
     ASSERT_TRUE(waitFor([&] { return (shower = processShowing(reports[0].string())) > 0; }, stepTimeLimit));
     Child = shower;
+    // Any local user may read a command line: it names the private report
+    // and holds none of its details.
+    EXPECT_EQ(readFile("/proc/" + std::to_string(shower) + "/cmdline"), std::string("/proc/self/exe") + '\0' +
+                                                                            kem::app::showCrashReportArgument + '\0' +
+                                                                            reports[0].string() + '\0');
     const Window message = waitForDialog("Quillfold crashed, sorry");
     ASSERT_NE(message, None);
-    ASSERT_TRUE(clickButton(message, 0, 1));
+    // Started from the handler, with every signal blocked, it still ends
+    // when the session or the user asks it to.
+    ASSERT_EQ(::kill(shower, SIGTERM), 0);
     EXPECT_TRUE(waitFor([&] { return !fs::exists("/proc/" + std::to_string(shower)); }, stepTimeLimit));
     Child = -1;
 }
@@ -212,9 +219,11 @@ TEST_F(UpdateAndCrashInProgram, ACrashEndsTheProgramAndAFreshStartShowsWhereTheR
 TEST_F(UpdateAndCrashInProgram, TheCrashMessageNamesTheReportAndClosesWithOk)
 {
     const std::string report = (Home / "state/quillfold/crash-20261216-004500-4242.txt").string();
-    start({kem::app::showCrashReportArgument, report,
-           "version:3.7.1, Exception: Access Violation\nAdress: 0x000055d0c0ffee00\n"
-           "AVinfo (available): access mode:write, adress of data:0x0000000000000010\nsignal: 11, code: 1\n"});
+    fs::create_directories(Home / "state/quillfold");
+    std::ofstream(report) << "version:3.7.1, Exception: Access Violation\nAdress: 0x000055d0c0ffee00\n"
+                             "AVinfo (available): access mode:write, adress of data:0x0000000000000010\n"
+                             "signal: 11, code: 1\n\nBacktrace:\n./quillfold(+0x1234)[0x55d0c0ffee00]\n";
+    start({kem::app::showCrashReportArgument, report});
     const Window message = waitForDialog("Quillfold crashed, sorry");
     ASSERT_NE(message, None) << readFile(ErrorLog);
     save(X.capture(message), "app-crash-message.png");
