@@ -386,15 +386,22 @@ protected:
     kem::render::WebRendererWxWidgets renderer;
     publishtest::SProject project;
     Diagram* page = project.addPage(nullptr, u"index.html");
+
+    // An empty text placed freely on the page; a width of -1 is automatic.
+    WebDocumentTextNode* freeText(s32 x, s32 y, s32 width)
+    {
+        auto* text = new WebDocumentTextNode(page);
+        text->drop();
+        text->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
+        text->setPosition(x, y, nullptr);
+        text->setSizeWithUndo(width, -1, nullptr);
+        return text;
+    }
 };
 
 TEST_F(PublishedTextInChromium, LinesAndListItemsLieWhereTheCanvasPutsThem)
 {
-    auto* text = new WebDocumentTextNode(page);
-    text->drop();
-    text->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
-    text->setPosition(40, 30, nullptr);
-    text->setSizeWithUndo(360, -1, nullptr);
+    WebDocumentTextNode* text = freeText(40, 30, 360);
     addRun(*text, "The first paragraph, typed and ended with Enter.\n"
                   "A second paragraph, long enough that its words wrap at the right edge of the box once or "
                   "twice.\n");
@@ -509,12 +516,8 @@ TEST_F(PublishedTextInChromium, LinesMixingFacesAreAsHighAndTheirGlyphsAsLowAsIn
     std::vector<const WebDocumentTextNode*> texts;
     for (const SMixedText& mixed : mixedTexts)
     {
-        auto* text = new WebDocumentTextNode(page);
-        text->drop();
-        text->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
         const s32 place = static_cast<s32>(texts.size());
-        text->setPosition(40 + 360 * (place % 2), 20 + 280 * (place / 2), nullptr);
-        text->setSizeWithUndo(300, -1, nullptr);
+        WebDocumentTextNode* text = freeText(40 + 360 * (place % 2), 20 + 280 * (place / 2), 300);
         for (const char* run : mixed.runs)
         {
             WebTextSpan* span = addRun(*text, run);
@@ -583,11 +586,7 @@ TEST_F(PublishedTextInChromium, SpacesTakeAsMuchRoomAsOnTheCanvas)
     // Each text and its twin, one below the other.
     const auto addText = [this](s32 y, const std::vector<const char16_t*>& runs)
     {
-        auto* text = new WebDocumentTextNode(page);
-        text->drop();
-        text->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
-        text->setPosition(40, y, nullptr);
-        text->setSizeWithUndo(-1, -1, nullptr);
+        WebDocumentTextNode* text = freeText(40, y, -1);
         for (const char16_t* run : runs)
             addRun(*text, kem::core::wideToUtf8(stringw(run)).c_str());
         return text;
@@ -640,11 +639,7 @@ TEST_F(PublishedTextInChromium, ASpaceEndingAParagraphTakesRoomOnItsLineAsInTheB
     page->setHeadCode(stringw(chromiumtest::boxListingScript().c_str()));
     const auto addText = [this](s32 y, const char* run)
     {
-        auto* text = new WebDocumentTextNode(page);
-        text->drop();
-        text->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
-        text->setPosition(40, y, nullptr);
-        text->setSizeWithUndo(-1, -1, nullptr);
+        WebDocumentTextNode* text = freeText(40, y, -1);
         addRun(*text, run);
         return text;
     };
