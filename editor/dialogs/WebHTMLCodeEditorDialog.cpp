@@ -105,7 +105,8 @@ WebHTMLCodeEditorDialog::WebHTMLCodeEditorDialog(wxWindow* parent, const char16_
     externCssBox = new wxCheckBox(this, ExternCssId, toWx(sCodeHTMLEditDlgExternCSS), wxDefaultPosition,
                                   wxDefaultSize, 0, wxDefaultValidator, "check");
     externCssBox->SetValue(externalCss);
-    auto* moreButton = new wxButton(this, MoreId, "...", wxDefaultPosition, FromDIP(wxSize(20, 20)), 0,
+    // As narrow as the theme lets a button be around its three dots.
+    auto* moreButton = new wxButton(this, MoreId, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
                                     wxDefaultValidator, "button");
 
     auto* top = new wxBoxSizer(wxVERTICAL);
