@@ -88,8 +88,8 @@ SCommandState tableCellSelected(int, const SCommandStateSnapshot& s)
     return {editorPresent(s) && s.tableCellSelected, {}};
 }
 
-// The shadow panes and the hyperlink dialog do not exist yet: their commands
-// stay off until they do.
+// The shadow panes, the hyperlink dialog and the code elements do not exist
+// yet: their commands stay off until they do.
 SCommandState awaitsItsDialog(int, const SCommandStateSnapshot&)
 {
     return {false, {}};
@@ -155,7 +155,8 @@ constexpr SCommand commands[] = {
     {cmdid::addFolder, cmdid::addFolder, &sMenuEditAddFolder, nullptr, nullptr, normal, enabled},
     // The page editor's menu items for an element's HTML code, its breakpoints
     // and a code element's code.
-    {cmdid::elementHtmlCode, cmdid::editCodeElement, nullptr, nullptr, nullptr, normal, enabled},
+    {cmdid::elementHtmlCode, cmdid::elementBreakpoints, nullptr, nullptr, nullptr, normal, enabled},
+    {cmdid::editCodeElement, cmdid::editCodeElement, nullptr, nullptr, nullptr, normal, awaitsItsDialog},
     {cmdid::options, cmdid::options, &sMenuPublishOptions, "png_publish_settings", "png_publish_settings", normal,
      enabled},
     {cmdid::preview, cmdid::preview, &sMenuPublishPreview, "png_publish_test", "png_publish_test", normal, enabled},
