@@ -15,6 +15,7 @@ var qfd_slideshow = function (elementId, paths, transition, imageTime, transitio
 	this.adjust = adjust;
 	if (!links || links.length != paths.length)
 		links = null;
+	this.links = links;
 
 	var self = this;
 	if (paths.length > 0) {
