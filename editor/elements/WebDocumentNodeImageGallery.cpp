@@ -384,6 +384,8 @@ WebImage* WebDocumentNodeImageGallery::pictureForRect(WebRenderer& renderer, Web
     auto copy = kem::RefPtr<WebImage>::adopt(renderer.createImage(name, w, h));
     if (!copy)
         return picture;
+    // Drawing shows the pixels written only once the write is closed.
+    copy->beginPixelWrite();
     if (cover)
     {
         const f32 pw = static_cast<f32>(picture->getWidth());
@@ -397,6 +399,7 @@ WebImage* WebDocumentNodeImageGallery::pictureForRect(WebRenderer& renderer, Web
     }
     else
         copy->blitScaled(0, 0, w, h, picture, nullptr);
+    copy->endPixelWrite();
     // The renderer's cache holds the copy from here on.
     return copy.get();
 }

@@ -113,6 +113,7 @@ stringw WebDocumentNodeImageGallery::publishThumbnail(const SGalleryImage& image
             size = {0, 0};
             return stringw();
         }
+        thumbnail->beginPixelWrite();
         if (Thumbnail == ETA_ORIGINAL)
             thumbnail->blitScaled(0, 0, size.Width, size.Height, picture, nullptr);
         else
@@ -124,6 +125,7 @@ stringw WebDocumentNodeImageGallery::publishThumbnail(const SGalleryImage& image
             const s32 sh = std::max(size.Height, static_cast<s32>(static_cast<f32>(h) * scale + 0.5f));
             thumbnail->blitScaled((size.Width - sw) / 2, (size.Height - sh) / 2, sw, sh, picture, nullptr);
         }
+        thumbnail->endPixelWrite();
         path = publisher->publishGeneratedImage(thumbnail.get(), key, u"jpg");
     }
     return path.empty() ? path : getPageLinkTarget(path, publisher);

@@ -12,6 +12,7 @@
 #include "elements/WebDocumentNodeImageGallery.h"
 #include "elements/WebDocumentNodeSlideShow.h"
 #include "model/PageElementTestSupport.h"
+#include "model/element/SDrawOptions.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -331,4 +333,98 @@ TEST(GalleryAndSlideShowInBrowser, LayerKeysSlideStepsFadingAndHostileTexts)
                                                                                    "ran nothing\n"
                                                                                    "errors 0 ")
         << html;
+}
+
+// The same page drawn by the canvas (the toolkit's renderer) and shown by
+// Chromium: at the middle of every thumbnail and of the slide show both show
+// the picture's colour. With QF_SHOTS_DIR set, both pictures are kept there
+// for a reviewer to compare.
+TEST(GalleryAndSlideShowInBrowser, CanvasAndBrowserShowThePicturesInTheSamePlaces)
+{
+    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
+        GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+    ASSERT_TRUE(wxtest::ensureGui());
+    ScopedRegistration<kem::render::WebRenderer> global{kem::render::globalRendererSlot, &toolkitRenderer()};
+    filetest::TempFolder folder;
+    const unsigned char reds[] = {230, 40, 160, 90, 250};
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 5; ++i)
+    {
+        pictures.push_back(folder.path("c" + std::to_string(i + 1) + ".png"));
+        writePicture(pictures.back(), 320, 180, reds[i]);
+    }
+    elementtest::SitePage site;
+    site.page->setPageSize(800, 600);
+    auto& gallery = site.add<WebDocumentNodeImageGallery>(ElementType::ImageGallery);
+    gallery.setPosition(20, 20, nullptr);
+    readOver(gallery,
+             [&pictures](IAttributes& a)
+             {
+                 a.setInt("ColumnCount", 3);
+                 a.setInt("Thumbnail", 4);
+                 a.setBool("ShowText", true);
+                 for (int i = 0; i < 4; ++i)
+                 {
+                     const std::string n = std::to_string(i + 1);
+                     a.setStringW(("ImageFile" + n).c_str(),
+                                  kem::core::stringw(pictures[static_cast<size_t>(i)].c_str()).c_str());
+                     a.setStringW(("ImageText" + n).c_str(), kem::core::stringw(("Picture " + n).c_str()).c_str());
+                 }
+             });
+    auto& slides = site.add<WebDocumentNodeSlideShow>(ElementType::SlideShow);
+    slides.setPosition(420, 20, nullptr);
+    readOver(slides,
+             [&pictures](IAttributes& a)
+             {
+                 a.setBool("FixedAspectRatio", false);
+                 a.setInt("ImageAdjusting", 3);
+                 a.setStringW("ImageFile1", kem::core::stringw(pictures[4].c_str()).c_str());
+             });
+    {
+        auto target = kem::render::ScopedRenderBegin::offscreen(&toolkitRenderer(), 800, 600);
+        site.page->relayout(&toolkitRenderer(), true);
+    }
+    rendertest::Canvas canvas(800, 600);
+    {
+        auto target = kem::render::ScopedRenderBegin::onDC(&toolkitRenderer(), canvas.context(), 1.0f, 800, 600, false);
+        ASSERT_TRUE(target.isBegun());
+        SDrawOptions options;
+        gallery.draw(&toolkitRenderer(), options);
+        slides.draw(&toolkitRenderer(), options);
+    }
+    const wxImage drawn = canvas.finish();
+
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(site.site.get(), folder.wide("site").c_str(), site.page, false, false, nullptr));
+    run->setViewSize(800, 600);
+    const std::string file = utf8(run->publish());
+    UndoManager::destroyInstance();
+    ASSERT_FALSE(file.empty());
+    const std::string shotPath = folder.path("browser.png");
+    const chromiumtest::SDomDump dump = chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"),
+                                                              800, 600, {"--screenshot=" + shotPath});
+    ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(folder.path("chromium-errors.txt"));
+    wxImage shown;
+    ASSERT_TRUE(shown.LoadFile(wxString::FromUTF8(shotPath), wxBITMAP_TYPE_PNG));
+
+    const auto middle = [](const kem::core::recti& r)
+    { return kem::core::position2di((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2); };
+    std::vector<kem::core::position2di> middles;
+    for (const SGalleryImage& image : gallery.getImages())
+        middles.push_back(middle(image.imageRect));
+    middles.push_back(middle(slides.getLayoutRect()));
+    for (size_t i = 0; i < middles.size(); ++i)
+    {
+        const int x = middles[i].X;
+        const int y = middles[i].Y;
+        // JPEG thumbnails move a colour by a few steps.
+        EXPECT_NEAR(drawn.GetRed(x, y), reds[i], 6) << "canvas, picture " << i + 1;
+        EXPECT_NEAR(shown.GetRed(x, y), reds[i], 6) << "browser, picture " << i + 1;
+        EXPECT_NEAR(shown.GetGreen(x, y), 64, 6) << "browser, picture " << i + 1;
+    }
+    if (const char* shots = std::getenv("QF_SHOTS_DIR"))
+    {
+        drawn.SaveFile(wxString::FromUTF8(std::string(shots) + "/gallery-slideshow-canvas.png"), wxBITMAP_TYPE_PNG);
+        shown.SaveFile(wxString::FromUTF8(std::string(shots) + "/gallery-slideshow-chromium.png"), wxBITMAP_TYPE_PNG);
+    }
 }
