@@ -225,7 +225,7 @@ void BM_ImageMagickThumbnails(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_GalleryPublishThumbnails)->Unit(benchmark::kMillisecond)->Iterations(benchsmoke::count(3));
-BENCHMARK(BM_ImageMagickThumbnails)->Unit(benchmark::kMillisecond)->Iterations(benchsmoke::count(3));
+BENCHMARK(BM_GalleryPublishThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchsmoke::count(2));
+BENCHMARK(BM_ImageMagickThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(benchsmoke::count(2));
 
 BENCHMARK_MAIN();

@@ -1,0 +1,143 @@
+// An image gallery and a slide show in the running program: the project
+// opened from the command line shows the gallery's four pictures three to a
+// row and the slide show's first picture on the canvas; the gallery, picked
+// with the mouse and deleted with the Delete key, comes back with Ctrl+Z and
+// goes again with Ctrl+Y, one step each. Screenshots of each stage go to the
+// test results (and, with QF_SHOTS_DIR set, there too).
+
+#include "StartedProgram.h"
+#include "core/IAttributes.h"
+#include "core/kemUtf.h"
+#include "elements/ElementClasses.h"
+#include "model/page/Diagram.h"
+#include "model/site/WebDocument.h"
+#include "model/tree/ElementFactory.h"
+#include "model/tree/SAttributeOptions.h"
+#include "model/tree/UndoManager.h"
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+
+namespace
+{
+using namespace startedtest;
+
+// The pictures' colours: the gallery's four, then the slide show's.
+constexpr unsigned long pictureColours[] = {0xd03020, 0x20a040, 0x2040d0, 0xc0a020, 0x8020c0};
+
+class GalleryInProgram : public StartedProgram
+{
+protected:
+    std::string saveProject()
+    {
+        registerModelElementTypes();
+        registerPageElementTypes();
+        auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+        WebHierarchicalElement* page = project->addPage(nullptr, nullptr, false);
+        std::vector<std::string> pictures;
+        for (int i = 0; i < 5; ++i)
+        {
+            pictures.push_back((Home / ("picture" + std::to_string(i) + ".png")).string());
+            wxImage image(320, 180);
+            const unsigned long c = pictureColours[i];
+            image.SetRGB(wxRect(0, 0, 320, 180), (c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff);
+            EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(pictures.back()), wxBITMAP_TYPE_PNG));
+        }
+        const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
+        WebHierarchicalElement* gallery = createElementByType(ElementType::ImageGallery, page, nullptr);
+        gallery->drop();
+        auto set = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+        set->addPosition("Position", {40, 30});
+        set->addInt("ColumnCount", 3);
+        set->addInt("Thumbnail", 4);
+        set->addInt("OpenMode", 3);
+        for (int i = 0; i < 4; ++i)
+            set->addStringW(("ImageFile" + std::to_string(i + 1)).c_str(),
+                            kem::core::utf8ToWide(pictures[static_cast<size_t>(i)].c_str()).c_str());
+        gallery->deserializeAttributes(set.get(), &file);
+
+        WebHierarchicalElement* slides = createElementByType(ElementType::SlideShow, page, nullptr);
+        slides->drop();
+        auto slideSet = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+        slideSet->addPosition("Position", {420, 30});
+        slideSet->addPosition("Size", {200, 150});
+        slideSet->addStringW("ImageFile1", kem::core::utf8ToWide(pictures[4].c_str()).c_str());
+        slides->deserializeAttributes(slideSet.get(), &file);
+
+        const std::string path = (Home / "gallery.qfdd").string();
+        EXPECT_TRUE(project->saveAs(kem::core::utf8ToWide(path.c_str()), 0));
+        UndoManager::destroyInstance();
+        return path;
+    }
+
+    void keep(const wxImage& shot, const std::string& name)
+    {
+        save(shot, name);
+        if (const char* shots = std::getenv("QF_SHOTS_DIR"))
+            shot.SaveFile(wxString::FromUTF8(std::string(shots) + "/" + name), wxBITMAP_TYPE_PNG);
+    }
+
+    // Where each picture shows on the canvas; empty rectangles for those
+    // that do not.
+    std::vector<wxRect> picturesShown(const wxImage& shot)
+    {
+        std::vector<wxRect> found;
+        for (unsigned long colour : pictureColours)
+            found.push_back(boundsOf(shot, colour, wxRect(shot.GetSize())));
+        return found;
+    }
+};
+} // namespace
+
+TEST_F(GalleryInProgram, CanvasShowsTheGridAndDeleteUndoRedoAreOneStepEach)
+{
+    start({saveProject()}, {"QF_NO_SPLASH_WAIT=1"});
+    Window main = None;
+    waitFor([&] { return (main = X.findWindow(Child, EWindowKind::Normal)) != None || !running(); }, startTimeLimit);
+    ASSERT_NE(main, None) << readFile(ErrorLog);
+
+    wxImage shot;
+    std::vector<wxRect> shown;
+    const auto allShown = [&]
+    {
+        shot = X.capture(main);
+        shown = picturesShown(shot);
+        return std::none_of(shown.begin(), shown.end(), [](const wxRect& r) { return r.IsEmpty(); });
+    };
+    ASSERT_TRUE(waitFor(allShown, stepTimeLimit)) << "not every picture is on the canvas";
+    keep(shot, "gallery-program-opened.png");
+    // Three to a row, 16:9, the fourth below the first.
+    EXPECT_EQ(shown[0].y, shown[1].y);
+    EXPECT_EQ(shown[1].y, shown[2].y);
+    EXPECT_LT(shown[0].x, shown[1].x);
+    EXPECT_LT(shown[1].x, shown[2].x);
+    EXPECT_EQ(shown[3].x, shown[0].x);
+    EXPECT_GT(shown[3].y, shown[0].GetBottom());
+    EXPECT_NEAR(shown[0].GetWidth() * 9.0 / 16.0, shown[0].GetHeight(), 1.5);
+    // The slide show's first picture fills its 200 x 150 box (cover).
+    EXPECT_EQ(shown[4].GetWidth(), 200);
+    EXPECT_EQ(shown[4].GetHeight(), 150);
+
+    const auto galleryGone = [&]
+    {
+        shot = X.capture(main);
+        shown = picturesShown(shot);
+        return shown[0].IsEmpty() && shown[3].IsEmpty() && !shown[4].IsEmpty();
+    };
+    X.focus(main);
+    X.click(main, shown[1].x + shown[1].GetWidth() / 2, shown[1].y + shown[1].GetHeight() / 2);
+    X.typeKeys({}, XK_Delete);
+    ASSERT_TRUE(waitFor(galleryGone, stepTimeLimit)) << "the gallery stays on the page";
+    keep(shot, "gallery-program-deleted.png");
+
+    X.typeKeys({XK_Control_L}, XK_z);
+    ASSERT_TRUE(waitFor(allShown, stepTimeLimit)) << "Ctrl+Z does not bring the gallery back";
+    keep(shot, "gallery-program-undone.png");
+
+    X.typeKeys({XK_Control_L}, XK_y);
+    EXPECT_TRUE(waitFor(galleryGone, stepTimeLimit)) << "Ctrl+Y does not delete the gallery again";
+    keep(shot, "gallery-program-redone.png");
+
+    closeGivingUpChangesAndExpectCleanEnd(main);
+}
