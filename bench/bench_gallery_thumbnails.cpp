@@ -9,6 +9,7 @@
 // a display (scripts/run-with-display); the ImageMagick case is skipped
 // without /usr/bin/convert.
 
+#include "BenchScratchFolder.h"
 #include "BenchSmoke.h"
 #include "core/IAttributes.h"
 #include "elements/ElementClasses.h"
@@ -59,26 +60,7 @@ bool startGui()
     return started;
 }
 
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qf-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            Path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!Path.empty())
-            std::filesystem::remove_all(Path, ignored);
-    }
-    std::string path(const std::string& name = "") const { return name.empty() ? Path : Path + "/" + name; }
-
-private:
-    std::string Path;
-};
+using benchfiles::ScratchFolder;
 
 // The photographs, written once for the process: smooth colour with fine
 // noise, as a camera's picture is, at JPEG quality 90; one file per picture

@@ -186,6 +186,14 @@ void readOver(WebDocumentNode& element, const std::function<void(IAttributes&)>&
     element.deserializeAttributes(attributes.get(), nullptr);
 }
 
+// "ImageFile1" ... for the first count pictures.
+void setPictures(IAttributes& a, const std::vector<std::string>& pictures, int count)
+{
+    for (int i = 0; i < count; ++i)
+        a.setStringW(("ImageFile" + std::to_string(i + 1)).c_str(),
+                     kem::core::stringw(pictures[static_cast<size_t>(i)].c_str()).c_str());
+}
+
 WebDocumentImageNode& addStepLink(elementtest::SitePage& site, WebDocumentNodeSlideShow& slides, int x,
                                   WebHyperlinkData::EActionType action, const std::string& picture)
 {
@@ -224,9 +232,7 @@ TEST(GalleryAndSlideShowInBrowser, LayerKeysSlideStepsFadingAndHostileTexts)
              {
                  a.setInt("OpenMode", 3);
                  a.setInt("ColumnCount", 3);
-                 for (int i = 0; i < 4; ++i)
-                     a.setStringW(("ImageFile" + std::to_string(i + 1)).c_str(),
-                                  kem::core::stringw(pictures[static_cast<size_t>(i)].c_str()).c_str());
+                 setPictures(a, pictures, 4);
              });
     auto& slides = site.add<WebDocumentNodeSlideShow>(ElementType::SlideShow);
     slides.setPosition(400, 10, nullptr);
@@ -237,9 +243,7 @@ TEST(GalleryAndSlideShowInBrowser, LayerKeysSlideStepsFadingAndHostileTexts)
                  a.setInt("AnimationMode", 1);
                  a.setInt("TimeForAnImage", 400);
                  a.setInt("TimeForFading", 200);
-                 for (int i = 0; i < 3; ++i)
-                     a.setStringW(("ImageFile" + std::to_string(i + 1)).c_str(),
-                                  kem::core::stringw(pictures[static_cast<size_t>(i)].c_str()).c_str());
+                 setPictures(a, pictures, 3);
              });
     // Stepped only by its links: its own timer waits far longer than the test.
     auto& stepped = site.add<WebDocumentNodeSlideShow>(ElementType::SlideShow);
@@ -249,9 +253,7 @@ TEST(GalleryAndSlideShowInBrowser, LayerKeysSlideStepsFadingAndHostileTexts)
              {
                  a.setBool("FixedAspectRatio", false);
                  a.setInt("TimeForAnImage", 1000000);
-                 for (int i = 0; i < 3; ++i)
-                     a.setStringW(("ImageFile" + std::to_string(i + 1)).c_str(),
-                                  kem::core::stringw(pictures[static_cast<size_t>(i)].c_str()).c_str());
+                 setPictures(a, pictures, 3);
              });
     auto& next = addStepLink(site, stepped, 400, WebHyperlinkData::EAT_NEXT_IMAGE, pictures[0]);
     auto& previous = addStepLink(site, stepped, 440, WebHyperlinkData::EAT_PREVIOUS_IMAGE, pictures[0]);
