@@ -2,7 +2,9 @@
 // opened from the command line shows the gallery's four pictures three to a
 // row and the slide show's first picture on the canvas; the gallery, picked
 // with the mouse and deleted with the Delete key, comes back with Ctrl+Z and
-// goes again with Ctrl+Y, one step each. Screenshots of each stage go to the
+// goes again with Ctrl+Y, one step each; a column count typed into its row
+// in the Properties pane regrids it, and Ctrl+Z takes that back in one step.
+// Screenshots of each stage go to the
 // test results (and, with QF_SHOTS_DIR set, there too).
 
 #include "StartedProgram.h"
@@ -25,6 +27,7 @@ using namespace startedtest;
 
 // The pictures' colours: the gallery's four, then the slide show's.
 constexpr unsigned long pictureColours[] = {0xd03020, 0x20a040, 0x2040d0, 0xc0a020, 0x8020c0};
+constexpr unsigned long hoverColour = 0x13579b;
 
 class GalleryInProgram : public StartedProgram
 {
@@ -52,10 +55,20 @@ protected:
         set->addInt("ColumnCount", 3);
         set->addInt("Thumbnail", 4);
         set->addInt("OpenMode", 3);
+        // Its colour swatch marks the gallery's rows in the Properties pane.
+        set->addBool("UseHoverStyles", true);
+        set->addColor("HoverBorderColor", 0xff000000 | hoverColour);
         for (int i = 0; i < 4; ++i)
             set->addStringW(("ImageFile" + std::to_string(i + 1)).c_str(),
                             kem::core::utf8ToWide(pictures[static_cast<size_t>(i)].c_str()).c_str());
         gallery->deserializeAttributes(set.get(), &file);
+        // The grid's rows from "ColumnCount" down to "HoverBorderColor": one
+        // per attribute, and the "Hover Colors" category row before
+        // "UseHoverStyles".
+        auto rows = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+        const SAttributeOptions grid{SAttributeOptions::EAOF_PROPERTY_WINDOW};
+        gallery->serializeAttributes(rows.get(), &grid);
+        RowsFromColumnsToHover = rows->findAttribute("HoverBorderColor") - rows->findAttribute("ColumnCount") + 1;
 
         WebHierarchicalElement* slides = createElementByType(ElementType::SlideShow, page, nullptr);
         slides->drop();
@@ -70,6 +83,8 @@ protected:
         UndoManager::destroyInstance();
         return path;
     }
+
+    int RowsFromColumnsToHover = 0;
 
     void keep(const wxImage& shot, const std::string& name)
     {
@@ -136,8 +151,87 @@ TEST_F(GalleryInProgram, CanvasShowsTheGridAndDeleteUndoRedoAreOneStepEach)
     keep(shot, "gallery-program-undone.png");
 
     X.typeKeys({XK_Control_L}, XK_y);
-    EXPECT_TRUE(waitFor(galleryGone, stepTimeLimit)) << "Ctrl+Y does not delete the gallery again";
+    ASSERT_TRUE(waitFor(galleryGone, stepTimeLimit)) << "Ctrl+Y does not delete the gallery again";
     keep(shot, "gallery-program-redone.png");
+    X.typeKeys({XK_Control_L}, XK_z);
+    ASSERT_TRUE(waitFor(allShown, stepTimeLimit)) << "Ctrl+Z does not bring the gallery back";
+    const std::vector<wxRect> threeColumns = shown;
 
-    closeGivingUpChangesAndExpectCleanEnd(main);
+    // The gallery's rows: the hover colour's swatch, left of the canvas. Its
+    // label selects the row, whose highlight gives the rows' height; the
+    // "ColumnCount" row lies RowsFromColumnsToHover rows above it.
+    wxRect swatch;
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            shot = X.capture(main);
+            swatch = boundsOf(shot, hoverColour, wxRect(0, 0, threeColumns[0].x - 60, shot.GetHeight()));
+            return !swatch.IsEmpty();
+        },
+        stepTimeLimit))
+        << "no hover colour swatch in the Properties pane";
+    const int colourY = swatch.GetTop() + swatch.GetHeight() / 2;
+    const unsigned long unselected = X.pixel(main, 3, colourY).value_or(0);
+    X.click(main, 3, colourY);
+    ASSERT_TRUE(waitFor([&] { return X.pixel(main, 3, colourY).value_or(0) != unselected; }, stepTimeLimit))
+        << "the row is not selected";
+    shot = X.capture(main);
+    const auto highlighted = [&](int y)
+    {
+        return shot.GetRed(3, y) == shot.GetRed(3, colourY) && shot.GetGreen(3, y) == shot.GetGreen(3, colourY) &&
+               shot.GetBlue(3, y) == shot.GetBlue(3, colourY);
+    };
+    int top = colourY;
+    int bottom = colourY;
+    while (top > 0 && highlighted(top - 1))
+        --top;
+    while (bottom + 1 < shot.GetHeight() && highlighted(bottom + 1))
+        ++bottom;
+    // The category row below the hover colour's row has the highlight's
+    // colour at the edge: then the two are measured as one.
+    int rowHeight = bottom - top + 1;
+    if (rowHeight > 2 * (colourY - top) + 4)
+        rowHeight /= 2;
+    ASSERT_GT(rowHeight, 10);
+    // Its label selects the row; a click into its value then opens its text.
+    const int columnsY = top + rowHeight / 2 - RowsFromColumnsToHover * rowHeight;
+    const unsigned long columnsUnselected = X.pixel(main, 3, columnsY).value_or(0);
+    X.click(main, 3, columnsY);
+    ASSERT_TRUE(waitFor([&] { return X.pixel(main, 3, columnsY).value_or(0) != columnsUnselected; }, stepTimeLimit))
+        << "the ColumnCount row is not selected: y " << columnsY << ", swatch " << swatch.x << "," << swatch.y << " "
+        << swatch.width << "x" << swatch.height << ", rows of " << rowHeight << ", " << RowsFromColumnsToHover
+        << " rows up";
+    X.click(main, swatch.GetRight() + 40, columnsY);
+    X.typeKeys({XK_Control_L}, XK_a);
+    X.typeText("2");
+    X.typeKeys({}, XK_Return);
+    const auto twoColumns = [&]
+    {
+        shot = X.capture(main);
+        shown = picturesShown(shot);
+        return !shown[2].IsEmpty() && shown[2].x == shown[0].x && shown[2].y > shown[0].GetBottom();
+    };
+    const bool regridded = waitFor(twoColumns, stepTimeLimit);
+    keep(shot, "gallery-program-two-columns.png");
+    ASSERT_TRUE(regridded) << "the grid does not take two columns";
+    EXPECT_GT(shown[0].GetWidth(), threeColumns[0].GetWidth());
+
+    // The keyboard goes back to the canvas with a click on an empty part of
+    // the page (a selection change records no step).
+    X.focus(main);
+    X.click(main, threeColumns[0].x + 40, shown[3].GetBottom() + 60);
+    X.typeKeys({XK_Control_L}, XK_z);
+    EXPECT_TRUE(waitFor(
+        [&]
+        {
+            shot = X.capture(main);
+            return picturesShown(shot) == threeColumns;
+        },
+        stepTimeLimit))
+        << "Ctrl+Z does not bring the three columns back";
+    keep(shot, "gallery-program-columns-undone.png");
+
+    // Every change taken back: the project is as it was saved and closes
+    // without a question.
+    closeAndExpectCleanEnd(main);
 }
