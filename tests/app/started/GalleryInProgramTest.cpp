@@ -235,3 +235,52 @@ TEST_F(GalleryInProgram, CanvasShowsTheGridAndDeleteUndoRedoAreOneStepEach)
     // without a question.
     closeAndExpectCleanEnd(main);
 }
+
+// The "Image Gallery" tool of the Toolset and a click on the page insert an
+// empty gallery, which shows its hint on the canvas; Ctrl+Z takes the
+// insertion back in one step.
+TEST_F(GalleryInProgram, ToolInsertsAnEmptyGalleryThatUndoRemoves)
+{
+    start({saveProject()}, {"QF_NO_SPLASH_WAIT=1"});
+    Window main = None;
+    waitFor([&] { return (main = X.findWindow(Child, EWindowKind::Normal)) != None || !running(); }, startTimeLimit);
+    ASSERT_NE(main, None) << readFile(ErrorLog);
+    wxImage shot;
+    std::vector<wxRect> shown;
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            shot = X.capture(main);
+            shown = picturesShown(shot);
+            return !shown[0].IsEmpty() && !shown[4].IsEmpty();
+        },
+        stepTimeLimit));
+
+    // The Toolset's selected "Select" row is black; the gallery's row is the
+    // eighth below it, past three separators (rows of 20 pixels, separators
+    // of 10).
+    // Its highlight reaches the pane's right edge, which no text does.
+    const wxRect selectRow = boundsOf(shot, 0x000000, wxRect(shot.GetWidth() - 25, 90, 1, 120));
+    ASSERT_FALSE(selectRow.IsEmpty()) << "no Toolset";
+    const int galleryRowY = selectRow.y + selectRow.height / 2 + 170;
+    X.focus(main);
+    X.click(main, shot.GetWidth() - 120, galleryRowY);
+    // Below the gallery and left of the slide show: empty page.
+    const wxPoint at(shown[0].x, shown[3].GetBottom() + 80);
+    X.click(main, at.x, at.y);
+    const wxRect page(shown[0].x - 20, shown[3].GetBottom() + 20, 600, 300);
+    constexpr unsigned long hintGrey = 0xe6e6e6;
+    const auto hintShown = [&]
+    {
+        shot = X.capture(main);
+        return !boundsOf(shot, hintGrey, page).IsEmpty();
+    };
+    const bool inserted = waitFor(hintShown, stepTimeLimit);
+    keep(shot, "gallery-program-tool-inserted.png");
+    ASSERT_TRUE(inserted) << "no empty gallery where the page was clicked";
+
+    X.typeKeys({XK_Control_L}, XK_z);
+    EXPECT_TRUE(waitFor([&] { return !hintShown(); }, stepTimeLimit)) << "Ctrl+Z leaves the new gallery";
+    keep(shot, "gallery-program-tool-undone.png");
+    closeAndExpectCleanEnd(main);
+}
