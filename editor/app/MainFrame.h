@@ -176,7 +176,7 @@ public:
     // The insertion tools' questions, asked with the program's input dialog
     // over this window.
     bool askFields(const char16_t* title, std::span<SAskedField> fields) override;
-    void setShowInvisibleCharacters(bool show) { showInvisibleCharacters = show; }
+    void setShowInvisibleCharacters(bool show) override { showInvisibleCharacters = show; }
 
 private:
     void createToolBarsAndPanes();
