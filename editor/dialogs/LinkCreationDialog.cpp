@@ -376,13 +376,13 @@ void LinkCreationDialog::onChooseLinkTarget(wxCommandEvent&)
             actionType = WebHyperlinkData::EAT_NEXT_IMAGE;
         s32 chosenAction = actionType;
         WebHierarchicalElement* picked = pickers->pickAction(this, chosenAction, findElement(actionTarget));
-        if (picked || chosenAction != actionType)
+        if (picked)
         {
             actionType = chosenAction;
-            if (picked)
-                actionTarget = picked->getId();
-            updateLinkControls(false, false);
+            actionTarget = picked->getId();
         }
+        // The field names the action even when the picker was cancelled.
+        updateLinkControls(false, false);
         // The field shows the action's name now, not an address.
         lastKind = KindAction;
     }
