@@ -105,6 +105,10 @@ WebDocumentView::WebDocumentView(wxWindow* parent, Diagram* shownPage, wxWindowI
     }
     createTextTools();
     toolBar->Realize();
+    // A click or a key in the canvas may move the caret into text of
+    // another look: the toolbar follows once the canvas has handled it.
+    editor->Bind(wxEVT_LEFT_UP, &WebDocumentView::onCanvasInputDone, this);
+    editor->Bind(wxEVT_KEY_UP, &WebDocumentView::onCanvasKeyDone, this);
 
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
     mainSizer->Add(toolBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);

@@ -139,6 +139,8 @@ private:
     void onTextShadowTool(wxCommandEvent& event);
     void onBoxShadowTool(wxCommandEvent& event);
     void onInvisibleCharactersTool(wxCommandEvent& event);
+    void onCanvasInputDone(wxMouseEvent& event);
+    void onCanvasKeyDone(wxKeyEvent& event);
 
     void buildModeLists();
     void fillPositionCombo(kem::s32 list);

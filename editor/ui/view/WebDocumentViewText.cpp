@@ -613,3 +613,15 @@ void WebDocumentView::onInvisibleCharactersTool(wxCommandEvent&)
         host->setShowInvisibleCharacters(!host->isShowingInvisibleCharacters());
     afterTextCommand(false);
 }
+
+void WebDocumentView::onCanvasInputDone(wxMouseEvent& event)
+{
+    event.Skip();
+    CallAfter([this] { updateTextToolbar(false); });
+}
+
+void WebDocumentView::onCanvasKeyDone(wxKeyEvent& event)
+{
+    event.Skip();
+    CallAfter([this] { updateTextToolbar(false); });
+}
