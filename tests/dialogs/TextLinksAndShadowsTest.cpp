@@ -6,6 +6,7 @@
 #include "core/CAttributes.h"
 #include "dialogs/LinkCreationDialog.h"
 #include "dialogs/ShadowAdapters.h"
+#include "dialogs/ViewDialogs.h"
 #include "model/element/WebLinkStyle.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"
@@ -277,5 +278,71 @@ TEST(ShadowAdapters, EditsAreClampedAndTheFirstSwitchOnGivesVisibleDefaults)
     ASSERT_EQ(all.getAttributeCount(), 7u);
     EXPECT_STREQ(all.getAttributeName(2), "Alpha");
     EXPECT_EQ(all.getInt("Alpha"), 150);
+}
+} // namespace
+
+namespace
+{
+class LinkTool : public editortest::EditorFixture
+{
+protected:
+    ViewDialogs dialogs;
+    ScopedRegistration<IViewDialogs> registeredDialogs{viewDialogsSlot, &dialogs};
+};
+
+TEST_F(LinkTool, ASelectedWordGetsTheTypedAddressInOneStepAndItIsPublishedEscaped)
+{
+    auto& text = site.add<WebDocumentTextNode>(ElementType::TextNode);
+    text.setPosition(20, 20, nullptr);
+    text.setSizeWithUndo(300, -1, nullptr);
+    text.insertText(u"Go there now", 0, nullptr);
+    open(600, 400);
+    host.setSelectedElement(&text, true, false);
+    view->onSelectionChanged(true);
+    canvas()->setTextEditingElement(&text);
+    text.setSelection(3, 8);
+    const kem::u32 before = UndoManager::get(true)->getUndoSteps().size();
+
+    dialogtest::whenShown<LinkCreationDialog>(
+        [](LinkCreationDialog& dialog)
+        {
+            EXPECT_NE(dialog.getStyleChoice(), nullptr);
+            dialog.getAddressField()->SetValue("https://example.org/?a=1&b=\"x\"");
+            choose(dialog.getTargetChoice(), 1);
+            click(dialog, wxID_OK);
+        });
+    EXPECT_TRUE(view->editHyperlink());
+    EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), before + 1);
+    text.setSelection(-1, -1);
+    WebHyperlinkData* link = text.getHyperlinkAt(4);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(text.getHyperlinkAt(1), nullptr);
+    EXPECT_EQ(text.getHyperlinkAt(9), nullptr);
+    EXPECT_EQ(narrow(link->getURL()), "https://example.org/?a=1&b=\"x\"");
+    EXPECT_EQ(narrow(link->getTarget()), "_blank");
+
+    const std::string html = elementtest::written(text, false).html;
+    EXPECT_NE(html.find("href=\"https://example.org/?a=1&amp;b=&quot;x&quot;\""), std::string::npos) << html;
+    EXPECT_NE(html.find("target=\"_blank\""), std::string::npos) << html;
+
+    // The caret in the link: the same dialog edits it, recorded as a step.
+    text.setSelection(-1, -1);
+    text.setCaretPosition(5);
+    dialogtest::whenShown<LinkCreationDialog>(
+        [](LinkCreationDialog& dialog)
+        {
+            EXPECT_EQ(dialog.getAddressField()->GetValue(), "https://example.org/?a=1&b=\"x\"");
+            dialog.getAddressField()->SetValue("https://example.org/other");
+            click(dialog, wxID_OK);
+        });
+    EXPECT_TRUE(view->editHyperlink());
+    EXPECT_EQ(narrow(text.getHyperlinkAt(4)->getURL()), "https://example.org/other");
+    EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), before + 2);
+    UndoManager::get(true)->undo();
+    EXPECT_EQ(narrow(text.getHyperlinkAt(4)->getURL()), "https://example.org/?a=1&b=\"x\"");
+
+    // Neither a selection nor a link at the caret: nothing to link.
+    text.setCaretPosition(0);
+    EXPECT_FALSE(view->editHyperlink());
 }
 } // namespace
