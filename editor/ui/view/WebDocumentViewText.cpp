@@ -124,7 +124,7 @@ void WebDocumentView::createTextTools()
     wxArrayString sizes;
     for (const char* size : sizeItems())
         sizes.Add(size);
-    sizeCombo = new wxComboBox(toolBar, sizeComboId, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(40, -1)),
+    sizeCombo = new wxComboBox(toolBar, sizeComboId, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(70, -1)),
                                sizes, wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
     sizeCombo->SetSelection(2);
     toolBar->AddControl(sizeCombo, wxEmptyString);
