@@ -4,6 +4,10 @@
 #include "dialogs/BoxShadowDialog.h"
 #include "dialogs/TextShadowDialog.h"
 
+#include "ui/properties/PropertyWindow.h"
+
+#include <wx/sizer.h>
+
 #include <algorithm>
 
 using kem::s32;
@@ -34,6 +38,17 @@ void writeColour(u32 colour, IAttributes& attributes)
     attributes.addInt("Alpha", static_cast<s32>(colour >> 24));
 }
 } // namespace
+
+PropertyWindow* fillShadowPane(wxWindow& pane, IPropertyWindowChangeReceiver& receiver)
+{
+    auto* properties = new PropertyWindow(&pane, 1, pane.FromDIP(wxSize(200, 100)), true, false, true, false);
+    properties->setChangeReceiver(&receiver);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(properties, 1, wxEXPAND | wxALL, 0);
+    pane.SetSizer(sizer);
+    pane.CentreOnParent(wxBOTH);
+    return properties;
+}
 
 WebBoxShadowDeserializer::WebBoxShadowDeserializer(BoxShadowDialog* pane) : pane(pane) {}
 

@@ -5,7 +5,16 @@
 #include "ui/view/STextShadow.h"
 
 class BoxShadowDialog;
+class IPropertyWindowChangeReceiver;
+class PropertyWindow;
 class TextShadowDialog;
+class wxWindow;
+
+// Fills a shadow pane with the property window that shows its adapter: one
+// of its own (local refresh, no undo of its own, colours through the modal
+// dialog) telling receiver of each edit, filling the pane, which is centred
+// on its parent.
+PropertyWindow* fillShadowPane(wxWindow& pane, IPropertyWindowChangeReceiver& receiver);
 
 // What the box-shadow pane's property window shows instead of an element:
 // the pane's record as the attributes "Enabled", "Color", "Alpha",

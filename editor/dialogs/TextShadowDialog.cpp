@@ -7,18 +7,12 @@
 #include "ui/canvas/IEditorHost.h"
 #include "ui/properties/PropertyWindow.h"
 
-#include <wx/sizer.h>
 
 TextShadowDialog::TextShadowDialog(wxWindow* parent)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(400, 400), 0, "panel")
 {
     adapter = kem::RefPtr<WebShadowTextDeserializer>::adopt(new WebShadowTextDeserializer(this));
-    properties = new PropertyWindow(this, 1, FromDIP(wxSize(200, 100)), true, false, true, false);
-    properties->setChangeReceiver(this);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(properties, 1, wxEXPAND | wxALL, 0);
-    SetSizer(sizer);
-    CentreOnParent(wxBOTH);
+    properties = fillShadowPane(*this, *this);
 }
 
 TextShadowDialog::~TextShadowDialog()

@@ -17,6 +17,7 @@ class FloatColorSelectionTransientWindow;
 class FontIconComboBox;
 class NonFocusingScrollbar;
 class WebTextAttributesChangeAccess;
+struct STextAttributeChange;
 struct STextShadow;
 class WebDocumentEditor;
 class WebDocumentNode;
@@ -103,6 +104,9 @@ public:
     // (Re)fills the font list; its items are replaced only when they differ
     // from the wanted ones.
     void fillFontList();
+    // The last entry of the font list becomes every face of the system, for
+    // the life of this view.
+    void offerAllFonts();
     // The accessors a text command works on: the selected node's first, then
     // (for whole texts) those of the multi-selection on this page. whole is
     // written only for rich text elements (callers start it at true): false
@@ -124,6 +128,10 @@ public:
 
 private:
     void createTextTools();
+    // One undo step that makes change to every collected accessor; with
+    // mergedAttribute a change of it within a second of the step before
+    // folds into that step. False (nothing done) without accessors.
+    bool changeSelectedText(const STextAttributeChange& change, const char* mergedAttribute);
     // After a text command: focus to the canvas, relayout, toolbar refresh.
     void afterTextCommand(bool keepSizeText);
     void setFontSizeFromCombo();
@@ -177,6 +185,9 @@ private:
     ColorPickerButton* colourButton = nullptr;
     FloatColorSelectionTransientWindow* colourPopup = nullptr;
     bool moreFontsOffered = true;
+    // The step of the last colour change made here (0: none), the only one
+    // a new colour change may fold into.
+    kem::u64 lastMergeableStep = 0;
 
     wxDECLARE_ABSTRACT_CLASS(WebDocumentView);
     wxDECLARE_EVENT_TABLE();

@@ -262,6 +262,27 @@ void WebDocumentView::updateTextToolbar(bool keepSizeText)
     }
 }
 
+bool WebDocumentView::changeSelectedText(const STextAttributeChange& change, const char* mergedAttribute)
+{
+    bool whole = true;
+    const std::vector<WebTextAttributesChangeAccess*> accessors = collectTextAccessors(whole);
+    if (accessors.empty())
+        return false;
+    UndoManager* undo = UndoManager::get(true);
+    // Only a step of the same kind made here just before takes this one in:
+    // a colour picked right after a family change is a step of its own.
+    const bool mayMerge = mergedAttribute && lastMergeableStep != 0 && undo->getLastCompletedStep() == lastMergeableStep;
+    {
+        UndoManager::ScopedUndoStep step;
+        for (WebTextAttributesChangeAccess* access : accessors)
+            access->changeTextAttributes(undo, whole, change);
+        if (mayMerge)
+            undo->mergeRepeatedAttributeChange(mergedAttribute, colourMergeMs);
+    }
+    lastMergeableStep = mergedAttribute ? undo->getLastCompletedStep() : 0;
+    return true;
+}
+
 void WebDocumentView::afterTextCommand(bool keepSizeText)
 {
     if (!editor)
@@ -275,9 +296,9 @@ void WebDocumentView::onTextTool(wxCommandEvent& event)
 {
     const int tool = event.GetId();
     bool whole = true;
-    const std::vector<WebTextAttributesChangeAccess*> accessors = collectTextAccessors(whole);
+    const bool noAccessor = collectTextAccessors(whole).empty();
     const bool placesElement = tool == alignLeftToolId || tool == alignRightToolId || tool == alignCenterToolId;
-    if (accessors.empty() || (placesElement && isAnchoredSelection()))
+    if (noAccessor || (placesElement && isAnchoredSelection()))
     {
         WebDocumentNode* node = editor ? editor->getSelectedNodeOnPage(true, false, false) : nullptr;
         if (placesElement && inTextFlow(node))
@@ -310,12 +331,7 @@ void WebDocumentView::onTextTool(wxCommandEvent& event)
         change.changeAlignment = change.alignment != 0;
         break;
     }
-    {
-        UndoManager::ScopedUndoStep step;
-        UndoManager* undo = UndoManager::get(true);
-        for (WebTextAttributesChangeAccess* access : accessors)
-            access->changeTextAttributes(undo, whole, change);
-    }
+    changeSelectedText(change, nullptr);
     afterTextCommand(false);
 }
 
@@ -348,20 +364,11 @@ void WebDocumentView::setFontSizeFromCombo()
     const std::optional<s32> size = parseFontSize(kem::render::fromWx(sizeCombo->GetValue()));
     if (!size)
         return;
-    bool whole = true;
-    const std::vector<WebTextAttributesChangeAccess*> accessors = collectTextAccessors(whole);
-    if (accessors.empty())
-        return;
     STextAttributeChange change;
     change.fontSize = *size;
     change.changeFontSize = true;
-    {
-        UndoManager::ScopedUndoStep step;
-        UndoManager* undo = UndoManager::get(true);
-        for (WebTextAttributesChangeAccess* access : accessors)
-            access->changeTextAttributes(undo, whole, change);
-    }
-    afterTextCommand(true);
+    if (changeSelectedText(change, nullptr))
+        afterTextCommand(true);
 }
 
 void WebDocumentView::onFontSize(wxCommandEvent&)
@@ -377,28 +384,16 @@ void WebDocumentView::setFontFamilyFromCombo()
     {
         IViewDialogs* dialogs = viewDialogsSlot.get();
         if (dialogs && dialogs->askYesNoCancel(this, kem::texts::sMoreNonWebsafeFontsEntryMessage) == wxID_YES)
-        {
-            moreFontsOffered = false;
-            fillFontList();
-        }
+            offerAllFonts();
         updateTextToolbar(false);
         return;
     }
     const stringw family = cleanFamilyText(kem::render::fromWx(fontCombo->GetValue()));
-    bool whole = true;
-    const std::vector<WebTextAttributesChangeAccess*> accessors = collectTextAccessors(whole);
-    if (accessors.empty())
-        return;
     STextAttributeChange change;
     change.fontFamily = family.c_str();
     change.changeFontFamily = true;
-    {
-        UndoManager::ScopedUndoStep step;
-        UndoManager* undo = UndoManager::get(true);
-        for (WebTextAttributesChangeAccess* access : accessors)
-            access->changeTextAttributes(undo, whole, change);
-    }
-    afterTextCommand(false);
+    if (changeSelectedText(change, nullptr))
+        afterTextCommand(false);
 }
 
 void WebDocumentView::onFontFamily(wxCommandEvent&)
@@ -440,6 +435,12 @@ void WebDocumentView::fillFontList()
         fontCombo->SetSelection(again);
     else
         fontCombo->SetValue(shownText);
+}
+
+void WebDocumentView::offerAllFonts()
+{
+    moreFontsOffered = false;
+    fillFontList();
 }
 
 void WebDocumentView::onColourButton(wxCommandEvent&)
@@ -501,20 +502,11 @@ void WebDocumentView::onColorChanged(kem::core::colorf newColor, kem::core::colo
     const u32 chosen = colorfToArgb(newColor);
     if (chosen == colorfToArgb(previousColor))
         return;
-    bool whole = true;
-    const std::vector<WebTextAttributesChangeAccess*> accessors = collectTextAccessors(whole);
-    if (accessors.empty())
-        return;
     STextAttributeChange change;
     change.color = 0xff000000u | (chosen & 0x00ffffffu);
     change.changeColor = true;
-    {
-        UndoManager::ScopedUndoStep step;
-        UndoManager* undo = UndoManager::get(true);
-        for (WebTextAttributesChangeAccess* access : accessors)
-            access->changeTextAttributes(undo, whole, change);
-        undo->mergeRepeatedAttributeChange("fnt_FontColor", colourMergeMs);
-    }
+    if (!changeSelectedText(change, "fnt_FontColor"))
+        return;
     // The popup keeps the focus.
     editor->refreshView(false, false);
     updateTextToolbar(false);
@@ -522,22 +514,13 @@ void WebDocumentView::onColorChanged(kem::core::colorf newColor, kem::core::colo
 
 void WebDocumentView::applyTextShadow(const STextShadow& shadow)
 {
-    bool whole = true;
-    const std::vector<WebTextAttributesChangeAccess*> accessors = collectTextAccessors(whole);
-    if (accessors.empty())
-        return;
     u32 pair[2];
     shadow.toStylePair(pair);
     STextAttributeChange change;
     change.shadow = pair;
     change.changeShadow = true;
-    {
-        UndoManager::ScopedUndoStep step;
-        UndoManager* undo = UndoManager::get(true);
-        for (WebTextAttributesChangeAccess* access : accessors)
-            access->changeTextAttributes(undo, whole, change);
-    }
-    afterTextCommand(false);
+    if (changeSelectedText(change, nullptr))
+        afterTextCommand(false);
 }
 
 bool WebDocumentView::editHyperlink()

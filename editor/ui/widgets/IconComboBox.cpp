@@ -45,14 +45,13 @@ void IconComboBox::resetCachedMetrics()
 
 wxBitmap IconComboBox::GetItemBitmap(unsigned int n) const
 {
-    wxCHECK_MSG(n < bitmaps.size(), wxNullBitmap, "invalid item index");
-    return *bitmaps[n];
+    return n < bitmaps.size() ? *bitmaps[n] : wxNullBitmap;
 }
 
 void IconComboBox::SetItemBitmap(unsigned int n, const wxBitmap& bitmap)
 {
-    wxCHECK_RET(n < bitmaps.size(), "invalid item index");
-    OnAddBitmap(bitmap);
+    if (n >= bitmaps.size() || !OnAddBitmap(bitmap))
+        return;
     *bitmaps[n] = bitmap;
     if (static_cast<int>(n) == GetSelection())
         Refresh();
@@ -76,8 +75,8 @@ bool IconComboBox::OnAddBitmap(const wxBitmap& bitmap)
             recomputeIndent();
         return true;
     }
-    wxCHECK_MSG(width == usedImageSize.x && height == usedImageSize.y, false, "you can only add images of same size");
-    return true;
+    // A picture of another size would be drawn over the text or leave a gap.
+    return width == usedImageSize.x && height == usedImageSize.y;
 }
 
 void IconComboBox::recomputeIndent()
@@ -112,8 +111,7 @@ int IconComboBox::Append(const wxString& text, const wxBitmap& bitmap)
 
 int IconComboBox::DoInsertWithImage(const wxString& text, const wxBitmap& bitmap, unsigned int pos)
 {
-    wxCHECK_MSG(IsValidInsert(pos), -1, "invalid item index");
-    if (!OnAddBitmap(bitmap))
+    if (!IsValidInsert(pos) || !OnAddBitmap(bitmap))
         return -1;
     bitmaps.insert(bitmaps.begin() + pos, std::make_unique<wxBitmap>(bitmap));
     return wxOwnerDrawnComboBox::Insert(text, pos);
@@ -121,7 +119,8 @@ int IconComboBox::DoInsertWithImage(const wxString& text, const wxBitmap& bitmap
 
 void IconComboBox::Delete(unsigned int n)
 {
-    wxCHECK_RET(n < bitmaps.size() && n < GetCount(), "invalid item index");
+    if (n >= bitmaps.size() || n >= GetCount())
+        return;
     wxOwnerDrawnComboBox::Delete(n);
     bitmaps.erase(bitmaps.begin() + n);
 }

@@ -25,8 +25,8 @@ public:
 
     // A copy of item n's picture; the null bitmap for an invalid n.
     wxBitmap GetItemBitmap(unsigned int n) const;
-    // Stores the picture for item n (even one of another size, after the
-    // assertion); nothing for an invalid n.
+    // Stores the picture for item n; nothing for an invalid n or a picture
+    // of another size than the others.
     void SetItemBitmap(unsigned int n, const wxBitmap& bitmap);
     // (0, 0) until a valid picture was added.
     wxSize GetBitmapSize() const { return usedImageSize; }

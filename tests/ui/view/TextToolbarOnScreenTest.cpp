@@ -2,7 +2,7 @@
 // the test's X server on the tools, the fields and the canvas, with a
 // picture of each step kept beside the test results.
 
-#include "ui/PageEditorTestSupport.h"
+#include "ui/view/TextToolbarTestSupport.h"
 
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebDocumentTextNode.h"
@@ -55,17 +55,7 @@ class TextToolbarOnScreen : public EditorFixture
 protected:
     WebDocumentTextNode& addText(s32 x, s32 y, const char16_t* words)
     {
-        auto& text = site.add<WebDocumentTextNode>(ElementType::TextNode);
-        text.setPosition(x, y, nullptr);
-        text.setSizeWithUndo(360, -1, nullptr);
-        text.insertText(words, 0, nullptr);
-        STextAttributeChange font;
-        font.fontFamily = u"DejaVu Sans";
-        font.changeFontFamily = true;
-        font.fontSize = 14;
-        font.changeFontSize = true;
-        text.changeTextAttributes(nullptr, true, font);
-        return text;
+        return toolbartest::addText(site, x, y, 360, 14, words);
     }
 
     void moveTo(wxWindow* window, wxPoint point)

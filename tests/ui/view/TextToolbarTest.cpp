@@ -2,7 +2,7 @@
 // what its tools and fields mean, and that each command is one undo step
 // whose result the toolbar shows again.
 
-#include "ui/PageEditorTestSupport.h"
+#include "ui/view/TextToolbarTestSupport.h"
 
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebDocumentTextNode.h"
@@ -159,15 +159,7 @@ class TextToolbar : public EditorFixture
 protected:
     WebDocumentTextNode& addText(s32 x, s32 y, const char16_t* words)
     {
-        auto& text = site.add<WebDocumentTextNode>(ElementType::TextNode);
-        text.setPosition(x, y, nullptr);
-        text.setSizeWithUndo(300, -1, nullptr);
-        text.insertText(words, 0, nullptr);
-        STextAttributeChange font;
-        font.fontFamily = u"DejaVu Sans";
-        font.changeFontFamily = true;
-        text.changeTextAttributes(nullptr, true, font);
-        return text;
+        return toolbartest::addText(site, x, y, 300, 12, words);
     }
     void select(WebHierarchicalElement* element)
     {
@@ -322,7 +314,8 @@ TEST_F(TextToolbar, BoldSizeFamilyAndColourAreEachOneUndoStepThatTheToolbarShows
 
     // Two colour changes within a second fold into one step; a third a
     // second and a half later is a step of its own.
-    clock += 2000;
+    // Right after the family: a step of its own all the same.
+    clock += 100;
     view->onColorChanged({1, 0, 0, 1}, {0, 0, 0, 1});
     clock += 400;
     view->onColorChanged({0.5f, 0, 0, 1}, {1, 0, 0, 1});
