@@ -103,8 +103,9 @@ TEST_F(ShadowPanes, SwitchingAShadowOnInAPaneGivesTheSelectionAVisibleShadowInOn
     EXPECT_EQ(applied.offsetX, 2);
     EXPECT_EQ(applied.blurRadius, 2);
     EXPECT_EQ(steps(), before + 2);
-    shoot("09-shadow-panes.png", "the main window with both shadow panes shown: the shape has a box shadow "
-                                 "(offset 5, blur 4, alpha 150) and its text a text shadow, each one undo step");
+    shoot("09-shadow-panes.png", "the main window, both shadow panes switched on (the text pane in front): the "
+                                 "shape's text has its shadow; its box shadow is set (the shape does not draw box "
+                                 "shadows on the canvas yet)");
 
     UndoManager::get(true)->undo();
     UndoManager::get(true)->undo();

@@ -184,7 +184,7 @@ TEST_F(TextToolbarOnScreen, AWordMadeBoldBigInAnotherFamilyAndAListIndentedByPoi
     typeInto(html, "FF0000");
     x.typeKeys({}, XK_Escape);
     settle();
-    shoot("06-red.png", "red chosen: \"this\" is red, the colour button shows FF0000");
+    shoot("06-red.png", "FF0000 typed into the popup's HTML field, then Escape: \"this\" is red, the button shows FF0000");
 
     words.setSelection(5, 9);
     EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), before + 4);
