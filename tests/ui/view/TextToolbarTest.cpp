@@ -10,6 +10,8 @@
 #include "render/TextStyle.h"
 #include "render/wx/WxText.h"
 #include "ui/colour/ColorPickerButton.h"
+#include "support/ScopedRegistration.h"
+#include "ui/view/IViewDialogs.h"
 #include "ui/view/STextShadow.h"
 #include "ui/view/TextToolbarRules.h"
 #include "ui/widgets/FontIconComboBox.h"
@@ -412,5 +414,87 @@ TEST_F(TextToolbar, TheFontListFollowsTheDocumentAndIsReplacedOnlyWhenItDiffers)
     select(&text);
     EXPECT_EQ(list->GetValue(), "DejaVu Sans");
     EXPECT_TRUE(view->isMoreFontsOffered());
+}
+} // namespace
+
+namespace
+{
+// Answers the toolbar's questions as the test says and notes its messages.
+struct AnsweringDialogs : IViewDialogs
+{
+    bool editLink(wxWindow*, WebHyperlinkData*, WebHierarchicalElement*, bool, const AttachLink&) override
+    {
+        ++linksEdited;
+        return false;
+    }
+    void showMessage(wxWindow*, const char16_t* text) override { messages.push_back(stringw(text)); }
+    int askYesNoCancel(wxWindow*, const char16_t*) override
+    {
+        ++questions;
+        return answer;
+    }
+
+    int answer = wxID_NO;
+    int questions = 0;
+    int linksEdited = 0;
+    std::vector<stringw> messages;
+};
+
+class TextToolbarQuestions : public TextToolbar
+{
+protected:
+    void chooseLastFamily()
+    {
+        FontIconComboBox* list = view->getFontCombo();
+        const int last = static_cast<int>(list->GetCount()) - 1;
+        list->SetSelection(last);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, list->GetId());
+        chosen.SetEventObject(list);
+        chosen.SetInt(last);
+        list->GetEventHandler()->ProcessEvent(chosen);
+        settle();
+    }
+
+    AnsweringDialogs dialogs;
+    ScopedRegistration<IViewDialogs> registeredDialogs{viewDialogsSlot, &dialogs};
+};
+
+TEST_F(TextToolbarQuestions, LoadingMoreFontsIsAskedAndNoKeepsTheEntryWhileYesListsTheSystemsFaces)
+{
+    auto& text = addText(20, 20, u"words");
+    open(900, 400);
+    select(&text);
+    const std::string family = narrow(styleOf(*text.getTextAttributesChangeAccess()).fontFamily);
+    const unsigned offered = view->getFontCombo()->GetCount();
+
+    chooseLastFamily();
+    EXPECT_EQ(dialogs.questions, 1);
+    EXPECT_TRUE(view->isMoreFontsOffered());
+    EXPECT_EQ(view->getFontCombo()->GetCount(), offered);
+    EXPECT_EQ(narrow(styleOf(*text.getTextAttributesChangeAccess()).fontFamily), family);
+
+    dialogs.answer = wxID_YES;
+    chooseLastFamily();
+    EXPECT_FALSE(view->isMoreFontsOffered());
+    EXPECT_EQ(view->getFontCombo()->GetCount(), offered - 1 + InstalledFaceNames::system().getFaces().size());
+    EXPECT_EQ(narrow(styleOf(*text.getTextAttributesChangeAccess()).fontFamily), family) << "no family applied";
+}
+
+TEST_F(TextToolbarQuestions, TheLinkToolWithNothingToLinkSaysSo)
+{
+    auto& text = addText(20, 20, u"words");
+    open(900, 400);
+    select(&text);
+    canvas()->setTextEditingElement(&text);
+    text.setCaretPosition(2);
+    clickTool(hyperlinkToolId);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(narrow(dialogs.messages[0]),
+              "Please select a text or a shape first in order to add or edit a hyperlink.");
+    EXPECT_EQ(dialogs.linksEdited, 0);
+    text.setSelection(0, 3);
+    clickTool(hyperlinkToolId);
+    EXPECT_EQ(dialogs.linksEdited, 1);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 } // namespace
