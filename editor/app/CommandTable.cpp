@@ -88,8 +88,8 @@ SCommandState tableCellSelected(int, const SCommandStateSnapshot& s)
     return {editorPresent(s) && s.tableCellSelected, {}};
 }
 
-// The page's HTML code, the breakpoint editor, the shadow panes and the
-// hyperlink dialog do not exist yet: their commands stay off until they do.
+// The page's HTML code and the breakpoint editor do not exist yet: their
+// commands stay off until they do.
 SCommandState awaitsItsDialog(int, const SCommandStateSnapshot&)
 {
     return {false, {}};
