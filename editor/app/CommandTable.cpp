@@ -88,8 +88,8 @@ SCommandState tableCellSelected(int, const SCommandStateSnapshot& s)
     return {editorPresent(s) && s.tableCellSelected, {}};
 }
 
-// The shadow panes, the hyperlink dialog and the code elements do not exist
-// yet: their commands stay off until they do.
+// The code elements do not exist yet: their commands stay off until they
+// do.
 SCommandState awaitsItsDialog(int, const SCommandStateSnapshot&)
 {
     return {false, {}};
@@ -134,8 +134,8 @@ constexpr SCommand commands[] = {
     {cmdid::pageHtmlCode, cmdid::pageHtmlCode, &sMenuViewHTMLCodeOfPage, nullptr, nullptr, normal, enabled},
     // Routed, though no menu item or tool of the main window issues it.
     {cmdid::editBreakpoints, cmdid::editBreakpoints, nullptr, nullptr, nullptr, normal, enabled},
-    {cmdid::textShadow, cmdid::textShadow, &sTextEditShadow, "shadow", nullptr, normal, awaitsItsDialog},
-    {cmdid::boxShadow, cmdid::boxShadow, &sEditBoxShadow, "boxshadow", nullptr, normal, awaitsItsDialog},
+    {cmdid::textShadow, cmdid::textShadow, &sTextEditShadow, "shadow", nullptr, normal, enabled},
+    {cmdid::boxShadow, cmdid::boxShadow, &sEditBoxShadow, "boxshadow", nullptr, normal, enabled},
     {cmdid::toggleElementBrowser, cmdid::toggleElementBrowser, &sMenuViewElementBrowser, nullptr, nullptr, check,
      elementBrowserShown},
     {cmdid::moveToFront, cmdid::moveToFront, &sMenuViewMoveToFront, "move_tofront", nullptr, normal, reorderable},
@@ -165,8 +165,8 @@ constexpr SCommand commands[] = {
     {cmdid::publishInternet, cmdid::publishInternet, &sMenuPublishInternet, "png_publish_publish",
      "png_publish_publish", normal, enabled},
     {6101, cmdid::editorEditHyperlink - 1, nullptr, nullptr, nullptr, normal, leftAlone},
-    {cmdid::editorEditHyperlink, cmdid::editorEditHyperlink, nullptr, nullptr, nullptr, normal, awaitsItsDialog},
-    {cmdid::editHyperlink, cmdid::editHyperlink, &sTextInsertEditLink, "link", nullptr, normal, awaitsItsDialog},
+    {cmdid::editorEditHyperlink, cmdid::editorEditHyperlink, nullptr, nullptr, nullptr, normal, leftAlone},
+    {cmdid::editHyperlink, cmdid::editHyperlink, &sTextInsertEditLink, "link", nullptr, normal, enabled},
     {cmdid::removeHyperlink, cmdid::removeHyperlink, &sTextRemoveLink, nullptr, nullptr, normal, enabled},
     {cmdid::firstTextToolbar, cmdid::lastTextToolbar, nullptr, nullptr, nullptr, normal, leftAlone},
     {cmdid::toggleInvisibleCharacters, cmdid::toggleInvisibleCharacters, &sToolNameShowInvisibleCharacters, nullptr,

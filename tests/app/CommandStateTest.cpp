@@ -144,11 +144,13 @@ const Case cases[] = {
     {"edit_breakpoints", 6058, editing(), enable},
     {"element_html_code", 6089, editing(), enable},
     {"element_breakpoints", 6090, editing(), enable},
+    // The shadow panes and the hyperlink dialog are always at hand; the page
+    // view's link tool follows the view's own selection.
+    {"text_shadow", 6059, editing(), enable},
+    {"box_shadow", 6060, editing(), enable},
+    {"hyperlink", 6114, editing(), enable},
+    {"editor_hyperlink", 6112, editing(), untouched},
     // Off until their dialogs exist.
-    {"text_shadow", 6059, editing(), disable},
-    {"box_shadow", 6060, editing(), disable},
-    {"hyperlink", 6114, editing(), disable},
-    {"editor_hyperlink", 6112, editing(), disable},
     {"edit_code_element", 6091, editing(), disable},
     // Outside the update-UI range nothing is decided.
     {"below_range", 5999, editing(), untouched},
