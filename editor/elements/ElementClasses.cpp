@@ -2,9 +2,14 @@
 
 #include "elements/WebDocumentFlexibleShapeNode.h"
 #include "elements/WebDocumentImageNode.h"
+#include "elements/WebDocumentLineNode.h"
+#include "elements/WebDocumentMindMapNode.h"
+#include "elements/WebDocumentMindMapRoot.h"
+#include "elements/WebDocumentMultiPolyNode.h"
 #include "elements/WebDocumentNodeHeading.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
 #include "elements/WebDocumentShapeNode.h"
+#include "elements/WebLinePoint.h"
 #include "model/tree/ElementFactory.h"
 
 void registerPageElementTypes()
@@ -13,4 +18,6 @@ void registerPageElementTypes()
     // table.
     registerElementClasses<WebDocumentImageNode, WebDocumentNodeHeading, WebDocumentNodeResponsiveContainer,
                            WebDocumentShapeNode, WebDocumentFlexibleShapeNode>();
+    registerElementClasses<WebDocumentLineNode, WebLinePoint, WebDocumentMindMapNode, WebDocumentMindMapRoot,
+                           WebDocumentMultiPolyNode>();
 }

@@ -29,9 +29,9 @@ struct RegisteredTable
 TEST(UiTexts, RegistersEveryRowInEachColumn)
 {
     const RegisteredTable table;
-    EXPECT_EQ(table.defaultTexts.size(), 475u);
-    EXPECT_EQ(table.keys.size(), 475u);
-    EXPECT_EQ(table.variables.size(), 475u);
+    EXPECT_EQ(table.defaultTexts.size(), 486u);
+    EXPECT_EQ(table.keys.size(), 486u);
+    EXPECT_EQ(table.variables.size(), 486u);
 }
 
 TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
