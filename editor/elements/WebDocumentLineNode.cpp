@@ -8,6 +8,7 @@
 #include "render/WebRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 using kem::f32;
 using kem::s32;
@@ -362,13 +363,21 @@ void WebDocumentLineNode::computeArrows()
 
 void WebDocumentLineNode::computeBoundingBox()
 {
-    constexpr s32 margin = 6;
+    // Room for the line's width around its points; the canvas repaints a
+    // changed element within its box, so nothing of it may lie outside.
+    const s32 margin = std::max(6, BorderWidth / 2 + 2);
     recti box(StartPoint.X, StartPoint.Y, StartPoint.X, StartPoint.Y);
     box.addInternalPoint(EndPoint.X, EndPoint.Y);
     for (const position2df& p : CurvePoints)
         box.addInternalPoint(static_cast<s32>(p.X), static_cast<s32>(p.Y));
     for (const SRoutePoint& p : Waypoints)
         box.addInternalPoint(p.x, p.y);
+    for (const linegeometry::SArrowHead* arrow : {&EndArrow, &StartArrow})
+        for (const position2df& p : arrow->outline)
+        {
+            box.addInternalPoint(static_cast<s32>(std::floor(p.X)), static_cast<s32>(std::floor(p.Y)));
+            box.addInternalPoint(static_cast<s32>(std::ceil(p.X)), static_cast<s32>(std::ceil(p.Y)));
+        }
     Position = position2di(box.x1 - margin, box.y1 - margin);
     Size = kem::core::dimension2di(box.getWidth() + 2 * margin, box.getHeight() + 2 * margin);
 }
@@ -398,8 +407,8 @@ void WebDocumentLineNode::computeRoute()
             linegeometry::appendRoundedCorners(through, LineStyle == ELS_ROUNDED ? 20.0f : 8.0f, CurvePoints,
                                                CurveGroups);
     }
-    computeBoundingBox();
     computeArrows();
+    computeBoundingBox();
 }
 
 void WebDocumentLineNode::layout(WebRenderer* renderer, SLayoutOptions& options, WebDocumentNode* parent)
