@@ -134,7 +134,9 @@ void WebDocumentMindMapNode::layoutSelf(WebRenderer*, SLayoutOptions&, WebDocume
     LayoutSpacing = getLayoutSpacing();
     const position2di origin = parent ? parent->getLayoutPos() : position2di();
     setLayoutPos(position2di(origin.X + Position.X, origin.Y + Position.Y));
-    setLayoutSize(Size);
+    // A text layout that is kept does not size the node again: it keeps the
+    // size its text gave it.
+    setLayoutSize(isTopLevel() || TextSize.Width <= 0 ? Size : TextSize);
 }
 
 void WebDocumentMindMapNode::onTextLaidOut()
@@ -142,7 +144,8 @@ void WebDocumentMindMapNode::onTextLaidOut()
     if (isTopLevel())
         return;
     const recti text = getTextBoundingRect();
-    setLayoutSize(dimension2di(text.getWidth() + 24, text.getHeight() + 10));
+    TextSize = dimension2di(text.getWidth() + 24, text.getHeight() + 10);
+    setLayoutSize(TextSize);
 }
 
 void WebDocumentMindMapNode::layout(WebRenderer* renderer, SLayoutOptions& options, WebDocumentNode* parent)
@@ -236,11 +239,15 @@ void WebDocumentMindMapNode::layoutSubtree(s32 runningY, bool rightSide, SLayout
             StubEnd.Y += down;
         }
         placePicture();
+        // A hidden subtree keeps the bounds it had when last shown.
+        SubtreeBounds = getLayoutRect();
+        // A branch loaded collapsed was never placed: it has no bounds yet.
+        for (WebHierarchicalElement* child : getChildren())
+            if (isNode(child))
+                if (const recti& bounds = static_cast<WebDocumentMindMapNode*>(child)->SubtreeBounds;
+                    bounds.getWidth() > 0 || bounds.getHeight() > 0)
+                    SubtreeBounds.addInternalRect(bounds);
     }
-    SubtreeBounds = getLayoutRect();
-    for (WebHierarchicalElement* child : getChildren())
-        if (isNode(child))
-            SubtreeBounds.addInternalRect(static_cast<WebDocumentMindMapNode*>(child)->SubtreeBounds);
 }
 
 void WebDocumentMindMapNode::placePicture()

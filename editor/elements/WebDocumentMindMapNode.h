@@ -87,6 +87,8 @@ private:
     kem::RefPtr<kem::render::WebImage> Picture;
 
     // Computed by the layout passes.
+    // A nested node's size from its text's last line breaking.
+    kem::core::dimension2di TextSize;
     bool HasChildNodes = false;
     kem::core::position2di StubStart;
     kem::core::position2di StubEnd;
