@@ -204,16 +204,28 @@ void WebDocumentLineNode::remapIds(const WebElementIdMap& idMap)
 
 // --- route ---
 
-WebDocumentNode* WebDocumentLineNode::findAttachedElement(s32 id) const
+WebDocumentNode* WebDocumentLineNode::findAttachedElement(s32 id, kem::RefPtr<WebDocumentNode>& cache) const
 {
     WebHierarchicalElement* page = getPage(false);
     if (id == -1 || !page)
+    {
+        cache.reset();
         return nullptr;
+    }
+    // The element found last time, while it is still on this page under
+    // that Id: a search of the whole page per end and layout would cost a
+    // page of many lines dearly.
+    if (cache && cache->getId() == id && cache->getPage(true) == page)
+        return cache.get();
     WebHierarchicalElement* found = page->findById(id, true);
     // A line attached to a line would follow a route that follows it.
     if (!found || !found->isOfType(ElementType::DocumentNode) || found->isOfType(ElementType::Line))
+    {
+        cache.reset();
         return nullptr;
-    return static_cast<WebDocumentNode*>(found);
+    }
+    cache = kem::RefPtr<WebDocumentNode>::share(static_cast<WebDocumentNode*>(found));
+    return cache.get();
 }
 
 void WebDocumentLineNode::collectWaypoints()
@@ -231,8 +243,8 @@ void WebDocumentLineNode::computeEndpoints()
 {
     position2di start = FromCoords;
     position2di end = ToCoords;
-    WebDocumentNode* const from = findAttachedElement(FromID);
-    WebDocumentNode* const to = findAttachedElement(ToID);
+    WebDocumentNode* const from = findAttachedElement(FromID, FromElement);
+    WebDocumentNode* const to = findAttachedElement(ToID, ToElement);
     const auto attachedPoint = [](WebDocumentNode& element, s32 mode, f32 fraction, bool& clip)
     {
         clip = mode != EAM_TOP_LEFT;
@@ -276,8 +288,8 @@ void WebDocumentLineNode::routeOrthogonal()
 {
     position2di start = FromCoords;
     position2di end = ToCoords;
-    WebDocumentNode* const from = findAttachedElement(FromID);
-    WebDocumentNode* const to = findAttachedElement(ToID);
+    WebDocumentNode* const from = findAttachedElement(FromID, FromElement);
+    WebDocumentNode* const to = findAttachedElement(ToID, ToElement);
     // On the right-angled route a point along the outline counts as the centre.
     const bool clipStart = from && AttachementModeFrom != EAM_TOP_LEFT;
     const bool clipEnd = to && AttachementModeTo != EAM_TOP_LEFT;

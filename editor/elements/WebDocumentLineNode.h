@@ -57,6 +57,9 @@ public:
     // On the route (within 4 px) or on a waypoint's handle; tolerance unused.
     bool hitTest(kem::s32 x, kem::s32 y, kem::s32 tolerance) const override;
     bool supportsBackground() const override { return false; }
+    // The line shows only on the canvas: it must not make the published
+    // page bigger (its box reaches 6 px beyond its ends).
+    bool excludedFromPageBounds() const override { return true; }
 
     kem::s32 getFromId() const { return FromID; }
     kem::s32 getToId() const { return ToID; }
@@ -106,8 +109,9 @@ public:
 
 private:
     // The element an end is attached to: an element of this line's page,
-    // never a line (this one included); null for a free end.
-    WebDocumentNode* findAttachedElement(kem::s32 id) const;
+    // never a line (this one included); null for a free end. cache holds
+    // the element found last time.
+    WebDocumentNode* findAttachedElement(kem::s32 id, kem::RefPtr<WebDocumentNode>& cache) const;
     void collectWaypoints();
     void computeEndpoints();
     void routeOrthogonal();
@@ -138,4 +142,8 @@ private:
     std::vector<kem::s32> CurveGroups;
     linegeometry::SArrowHead EndArrow;
     linegeometry::SArrowHead StartArrow;
+    // The elements the ends were attached to at the last layout; counted,
+    // so that one removed since is still there to be found not on the page.
+    kem::RefPtr<WebDocumentNode> FromElement;
+    kem::RefPtr<WebDocumentNode> ToElement;
 };

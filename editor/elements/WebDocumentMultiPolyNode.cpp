@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -31,9 +32,16 @@ constexpr s32 userBorderWidth = 1;
 constexpr u32 shadowColor = 0x14000000;
 constexpr s32 bytesPerPoint = 8;
 
+// "p" index "_" suffix: the key of one field of a polygon.
 std::string key(std::size_t polygon, const char* suffix)
 {
-    return "p" + std::to_string(polygon) + "_" + suffix;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, polygon).ptr;
+    std::string text(1, 'p');
+    text.append(digits, end);
+    text += '_';
+    text += suffix;
+    return text;
 }
 
 void putFloat(unsigned char* at, f32 value)
