@@ -10,10 +10,13 @@
 #include "publish/WebSitePublishingRun.h"
 #include "render/RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
+#include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "support/FileTestSupport.h"
 #include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -508,4 +511,49 @@ TEST_F(LineOnPage, PublishedPageHoldsNothingOfTheLine)
     EXPECT_EQ(with.find(kem::core::stringc(l.getHTMLId()).c_str()), std::string::npos) << with;
     EXPECT_EQ(with.find("<svg"), std::string::npos);
     EXPECT_EQ(with.find("<canvas"), std::string::npos);
+}
+
+// Every style with its arrowheads, drawn by the renderer the program draws
+// its canvas with, between two boxes each; the picture stays in the test
+// results for a look.
+TEST_F(LineOnPage, EveryStyleDrawnByTheProgramsRenderer)
+{
+    for (s32 style = 0; style < 6; ++style)
+    {
+        const s32 top = 20 + style * 95;
+        WebDocumentNode& a = box(20, top, 120, top + 50);
+        WebDocumentNode& b = box(420, top + 30, 520, top + 80);
+        a.setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+        a.setBackgroundColor(0xffd0e0f0, nullptr);
+        b.setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+        b.setBackgroundColor(0xfff0e0d0, nullptr);
+        WebDocumentLineNode& l = line();
+        l.setLineStyle(style);
+        l.setFromId(a.getId());
+        l.setToId(b.getId());
+        l.setArrowHeads(1 + style % 4, 15, style % 5, 12);
+        l.setDrawMode(style == 1 ? 2 : 0);
+        if (style != 0)
+        {
+            waypoint(l, 200, top + 70);
+            waypoint(l, 320, top + 10);
+        }
+    }
+    kem::render::WebRendererWxWidgetsGraphicsContext renderer;
+    {
+        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 560, 600);
+        site.page->relayout(&renderer, true);
+    }
+    rendertest::Canvas canvas(560, 600);
+    {
+        kem::render::ScopedRenderTarget target(&renderer, canvas.context(), 1.0f, 1.0f, 560, 600);
+        SDrawOptions options;
+        site.page->draw(&renderer, options);
+    }
+    const wxImage image = canvas.finish();
+    // Each line leaves ink between its boxes.
+    for (s32 style = 0; style < 6; ++style)
+        EXPECT_GT(rendertest::countInked(image, 125, 20 + style * 95, 415, 20 + style * 95 + 90), 100) << style;
+    std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
+    EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(QF_TEST_RESULTS_DIR "/connector-line-styles.png"), wxBITMAP_TYPE_PNG));
 }

@@ -9,8 +9,13 @@
 #include "model/tree/UndoManager.h"
 #include "render/RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
+#include "support/ScopedRegistration.h"
+#include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
+#include "model/element/SDrawOptions.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <vector>
 
@@ -229,4 +234,36 @@ TEST(MindMapFromFile, DeepChainLoadsCutAndLaysOut)
     EXPECT_GT(nodes, 100);
     EXPECT_LT(nodes, ProjectFile::MaxElementDepth + 50);
     UndoManager::destroyInstance();
+}
+
+// Drawn by the renderer the program draws its canvas with: the curve to the
+// root, the stubs and the nodes; the picture stays in the test results.
+TEST_F(SmallMindMap, TheProgramsRendererDrawsTheCurvesStubsAndNodes)
+{
+    root.setDefaultLine(2, 0xff112233);
+    kem::render::WebRendererWxWidgetsGraphicsContext renderer;
+    // Shapes draw their pictures with the application's renderer.
+    ScopedRegistration<kem::render::WebRenderer> registered(kem::render::globalRendererSlot, &renderer);
+    {
+        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 1200, 900);
+        site.page->relayout(&renderer, true);
+    }
+    rendertest::Canvas canvas(1200, 500);
+    {
+        kem::render::ScopedRenderTarget target(&renderer, canvas.context(), 1.0f, 1.0f, 1200, 500);
+        SDrawOptions options;
+        site.page->draw(&renderer, options);
+    }
+    const wxImage image = canvas.finish();
+    // Halfway along the curve from the branch to the root's outline.
+    const position2df a = branch.getConnectionStart();
+    const position2df c = branch.getConnectionControl();
+    const position2df b = branch.getConnectionEnd();
+    const int x = static_cast<int>(0.25f * a.X + 0.5f * c.X + 0.25f * b.X);
+    const int y = static_cast<int>(0.25f * a.Y + 0.5f * c.Y + 0.25f * b.Y + 0.5f);
+    EXPECT_GT(rendertest::countInked(image, x - 1, y - 2, x + 2, y + 3), 0);
+    // The branch's stub.
+    EXPECT_GT(rendertest::countInked(image, 755, 204, 766, 207), 5);
+    std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
+    EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(QF_TEST_RESULTS_DIR "/mind-map-drawn.png"), wxBITMAP_TYPE_PNG));
 }
