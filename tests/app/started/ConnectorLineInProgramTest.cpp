@@ -11,6 +11,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cstdlib>
+
 namespace
 {
 using namespace startedtest;
@@ -72,8 +74,11 @@ protected:
             {
                 shown.shot = X.capture(main);
                 shown.from = boundsOf(shown.shot, fromColour & 0xffffff);
-                shown.to = boundsOf(shown.shot, toColour & 0xffffff);
-                shown.line = boundsOf(shown.shot, lineColour & 0xffffff);
+                // The page around the first box: the property window shows
+                // the selected box's colour too.
+                const wxRect page(shown.from.x - 20, shown.from.y - 60, 620, 560);
+                shown.to = boundsOf(shown.shot, toColour & 0xffffff, page);
+                shown.line = boundsOf(shown.shot, lineColour & 0xffffff, page);
                 return !shown.from.IsEmpty() && !shown.to.IsEmpty() && !shown.line.IsEmpty() && check(shown);
             },
             stepTimeLimit);
@@ -97,8 +102,12 @@ TEST_F(ConnectorLineInProgram, TheLineFollowsTheBoxDraggedWithTheMouseAndGoesBac
     EXPECT_LE(before.to.GetLeft() - before.line.GetRight(), 3);
     save(before.shot, "connector-line-between-boxes.png");
 
-    // The second box dragged 220 pixels down.
-    const wxPoint grip(before.to.x + before.to.width / 2, before.to.y + before.to.height / 2);
+    // The second box selected with a click, then dragged 220 pixels down by
+    // the move grip the canvas shows above its top-left corner.
+    moveTo(main, wxPoint(before.to.x + before.to.width / 2, before.to.y + before.to.height / 2));
+    button(true);
+    button(false);
+    const wxPoint grip(before.to.x + 8, before.to.y - 11);
     moveTo(main, grip);
     button(true);
     for (int step = 1; step <= 11; ++step)
@@ -111,12 +120,19 @@ TEST_F(ConnectorLineInProgram, TheLineFollowsTheBoxDraggedWithTheMouseAndGoesBac
     EXPECT_EQ(dragged.from, before.from);
     save(dragged.shot, "connector-line-follows-dragged-box.png");
 
-    // One Undo puts box and line back.
+    // One Undo puts box and line back; the box stays selected, and its
+    // frame covers the arrowhead's last pixel column.
     X.focus(main);
     X.typeKeys({XK_Control_L}, XK_z);
-    const SShown undone = waitForShown(main, [&](const SShown& s) { return s.to == before.to && s.line == before.line; });
+    const auto near = [](const wxRect& a, const wxRect& b)
+    {
+        return std::abs(a.GetLeft() - b.GetLeft()) <= 1 && std::abs(a.GetTop() - b.GetTop()) <= 1 &&
+               std::abs(a.GetRight() - b.GetRight()) <= 1 && std::abs(a.GetBottom() - b.GetBottom()) <= 1;
+    };
+    const SShown undone =
+        waitForShown(main, [&](const SShown& s) { return s.to == before.to && near(s.line, before.line); });
     EXPECT_EQ(undone.to, before.to);
-    EXPECT_EQ(undone.line, before.line);
+    EXPECT_TRUE(near(undone.line, before.line));
     save(undone.shot, "connector-line-after-undo.png");
-    closeGivingUpChangesAndExpectCleanEnd(main);
+    closeAndExpectCleanEnd(main);
 }
