@@ -11,7 +11,9 @@
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
 #include "render/RendererTestSupport.h"
+#include "model/element/SDrawOptions.h"
 #include "render/ScopedRenderTarget.h"
+#include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
 #include "support/NuHtmlChecker.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -150,6 +153,29 @@ TEST(MultiPolyInChromium, ShapesLieWhereTheCanvasPutsThemShowingTheirTextAsTyped
     const std::string file = utf8(run->publish());
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(htmlcheck::runChecker({file}), "");
+
+    // The published page and the canvas's picture of it stay in the test
+    // results, to be compared by eye.
+    const std::filesystem::path kept = std::filesystem::path(QF_TEST_RESULTS_DIR) / "multipoly-site";
+    std::filesystem::remove_all(kept);
+    std::filesystem::create_directories(kept);
+    std::filesystem::copy(std::filesystem::path(file).parent_path(), kept,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    {
+        kem::render::WebRendererWxWidgetsGraphicsContext canvasRenderer;
+        ScopedRegistration<kem::render::WebRenderer> drawing{kem::render::globalRendererSlot, &canvasRenderer};
+        {
+            auto target = kem::render::ScopedRenderBegin::offscreen(&canvasRenderer, 800, 600);
+            site.page->relayout(&canvasRenderer, true);
+        }
+        rendertest::Canvas canvas(800, 600);
+        {
+            kem::render::ScopedRenderTarget target(&canvasRenderer, canvas.context(), 1.0f, 1.0f, 800, 600);
+            SDrawOptions options;
+            site.page->draw(&canvasRenderer, options);
+        }
+        EXPECT_TRUE(canvas.finish().SaveFile(wxString::FromUTF8((kept / "canvas.png").string()), wxBITMAP_TYPE_PNG));
+    }
 
     std::string shown = filetest::readText(file);
     EXPECT_EQ(shown.find(utf8(line.getHTMLId())), std::string::npos);
