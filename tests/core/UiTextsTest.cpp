@@ -45,7 +45,7 @@ TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
 
     registerTextTable(defaultTexts, keys, variables);
 
-    ASSERT_EQ(keys.size(), 476u);
+    ASSERT_EQ(keys.size(), 487u);
     EXPECT_STREQ(keys[0], "sBefore");
     EXPECT_STREQ(keys[1], "sAppTitle");
     EXPECT_STREQ(keys[442], "sButtonIgnore");
@@ -65,7 +65,7 @@ TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
     for (kem::u32 i = 0; i < table.keys.size(); ++i)
         rowsByKey[table.keys[i]].push_back(i);
 
-    EXPECT_EQ(rowsByKey.size(), 474u);
+    EXPECT_EQ(rowsByKey.size(), 485u);
     for (const auto& [key, rows] : rowsByKey)
     {
         if (key == "sPositionTypeNormal")
@@ -89,7 +89,7 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
         ASSERT_NE(table.variables[i], nullptr) << table.keys[i];
         variables.insert(table.variables[i]);
     }
-    EXPECT_EQ(variables.size(), 474u);
+    EXPECT_EQ(variables.size(), 485u);
 
     // Spot checks that a key reaches the variable of the same name.
     EXPECT_EQ(table.variables[0], &sAppTitle);
