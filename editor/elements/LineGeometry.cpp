@@ -269,8 +269,7 @@ SArrowHead computeArrowHead(const position2df& tip, const position2df& base, s32
     head.outline.push_back(tip);
     head.outline.push_back(wing(-sixth));
     if (kind == 3)
-        head.outline.push_back(
-            {static_cast<f32>(tip.X - u.x * 0.6 * s), static_cast<f32>(tip.Y - u.y * 0.6 * s)});
+        head.outline.push_back({static_cast<f32>(tip.X - u.x * 0.6 * s), static_cast<f32>(tip.Y - u.y * 0.6 * s)});
     if (kind == 1)
         return head;
     head.outline.push_back(head.outline[0]);

@@ -50,8 +50,8 @@ kem::core::position2df cardinalSplinePoint(const std::vector<kem::core::position
 // Curve points of a smooth curve through points (at least two): per span one
 // point per 10 px of its length (4 to 64), the end not included. groups
 // receives the count of each span.
-void appendSplineCurve(const std::vector<kem::core::position2df>& points, kem::core::array<kem::core::position2df>& curve,
-                       std::vector<kem::s32>& groups);
+void appendSplineCurve(const std::vector<kem::core::position2df>& points,
+                       kem::core::array<kem::core::position2df>& curve, std::vector<kem::s32>& groups);
 
 // Curve points of the polyline through points (at least three) with each
 // interior corner rounded by up to radius; a corner whose room is below a

@@ -300,8 +300,8 @@ void WebDocumentLineNode::routeOrthogonal()
         end = clipEnd ? centreOf(to->getLayoutRect()) : position2di(to->getLayoutRect().x1, to->getLayoutRect().y1);
 
     if (Waypoints.empty())
-        Waypoints.push_back({static_cast<s32>((start.X + end.X) * 0.5), static_cast<s32>((start.Y + end.Y) * 0.5),
-                             nullptr});
+        Waypoints.push_back(
+            {static_cast<s32>((start.X + end.X) * 0.5), static_cast<s32>((start.Y + end.Y) * 0.5), nullptr});
     const auto inside = [](const WebDocumentNode* element, const SRoutePoint& p)
     { return element->getLayoutRect().isPointInside(position2di(p.x, p.y)); };
     while (clipEnd && !Waypoints.empty() && inside(to, Waypoints.back()))
@@ -404,8 +404,8 @@ void WebDocumentLineNode::computeRoute()
     else
         computeEndpoints();
 
-    if (!Waypoints.empty() && (LineStyle == ELS_SPLINE || LineStyle == ELS_ROUNDED ||
-                               LineStyle == ELS_ORTHOGONAL_ROUNDED))
+    if (!Waypoints.empty() &&
+        (LineStyle == ELS_SPLINE || LineStyle == ELS_ROUNDED || LineStyle == ELS_ORTHOGONAL_ROUNDED))
     {
         std::vector<position2df> through;
         through.reserve(Waypoints.size() + 2);
@@ -479,8 +479,8 @@ void WebDocumentLineNode::draw(WebRenderer* renderer, SDrawOptions& options)
     if (renderer->getSelectedElement() == this)
         for (const SRoutePoint& p : Waypoints)
             if (!isOrthogonal(LineStyle) || p.waypoint)
-                renderer->fillRect(recti(p.x - handleHalf, p.y - handleHalf, p.x + handleHalf, p.y + handleHalf),
-                                   color, 0, color, false, false);
+                renderer->fillRect(recti(p.x - handleHalf, p.y - handleHalf, p.x + handleHalf, p.y + handleHalf), color,
+                                   0, color, false, false);
 
     const auto drawArrow = [&](const linegeometry::SArrowHead& arrow, s32 kind)
     {

@@ -332,8 +332,8 @@ void WebDocumentMindMapNode::draw(WebRenderer* renderer, SDrawOptions& options)
     if (!isVisible())
         return;
     if (ConnectionValid)
-        renderer->drawCurve(ConnectionStart.X, ConnectionStart.Y, ConnectionEnd.X, ConnectionEnd.Y,
-                            ConnectionControl.X, ConnectionControl.Y, ConnectionColor, ConnectionWidth, false, false);
+        renderer->drawCurve(ConnectionStart.X, ConnectionStart.Y, ConnectionEnd.X, ConnectionEnd.Y, ConnectionControl.X,
+                            ConnectionControl.Y, ConnectionColor, ConnectionWidth, false, false);
     else if (!ConnectionStart.equals(ConnectionEnd))
         renderer->drawLineF(ConnectionStart.X, ConnectionStart.Y, ConnectionEnd.X, ConnectionEnd.Y, ConnectionColor,
                             ConnectionWidth, false, false);

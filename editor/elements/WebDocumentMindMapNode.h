@@ -11,7 +11,8 @@ class WebDocumentMindMapRoot;
 // each other, and sized by its one-line text. A node draws the curve to its
 // parent and, when it has child nodes, a short stub towards them; a
 // collapsed node hides its subtree. Mind maps are never published.
-class WebDocumentMindMapNode : public ElementClass<WebDocumentMindMapNode, WebDocumentShapeNode, ElementType::MindMapNode>
+class WebDocumentMindMapNode
+    : public ElementClass<WebDocumentMindMapNode, WebDocumentShapeNode, ElementType::MindMapNode>
 {
 public:
     // Vertical room between siblings, whatever the border width.

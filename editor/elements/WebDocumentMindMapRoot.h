@@ -7,7 +7,8 @@
 // branch (WebDocumentMindMapNode::layoutSubtree) and keeps the bounds of the
 // whole map; its line settings are those of every connection no node
 // overrides.
-class WebDocumentMindMapRoot : public ElementClass<WebDocumentMindMapRoot, WebDocumentShapeNode, ElementType::MindMapRoot>
+class WebDocumentMindMapRoot
+    : public ElementClass<WebDocumentMindMapRoot, WebDocumentShapeNode, ElementType::MindMapRoot>
 {
 public:
     WebDocumentMindMapRoot(WebHierarchicalElement* parent, UndoManager* undo);

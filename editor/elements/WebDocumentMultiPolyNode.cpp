@@ -214,8 +214,7 @@ void WebDocumentMultiPolyNode::drawPolygon(WebRenderer* renderer, const SPolyDat
     const s32 outline = std::max(borderWidth, 0);
     if (!useGradient)
     {
-        renderer->drawPolygon(polygon.placed, true, fillWithAlpha, outline, border, false, false, 0, 0, nullptr,
-                              false);
+        renderer->drawPolygon(polygon.placed, true, fillWithAlpha, outline, border, false, false, 0, 0, nullptr, false);
         return;
     }
     if (renderer->hasGraphicsContext())

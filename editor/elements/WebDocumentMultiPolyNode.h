@@ -9,7 +9,8 @@
 // given as fractions of the element's box so that the drawing stretches with
 // it. The polygons travel only in the project file (and the clipboard, which
 // uses its form); the published page shows the shape's own box picture.
-class WebDocumentMultiPolyNode : public ElementClass<WebDocumentMultiPolyNode, WebDocumentShapeNode, ElementType::MultiPoly>
+class WebDocumentMultiPolyNode
+    : public ElementClass<WebDocumentMultiPolyNode, WebDocumentShapeNode, ElementType::MultiPoly>
 {
 public:
     struct SPolyData

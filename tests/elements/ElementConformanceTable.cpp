@@ -8,8 +8,8 @@
 #include "elements/WebDocumentMindMapNode.h"
 #include "elements/WebDocumentMindMapRoot.h"
 #include "elements/WebDocumentMultiPolyNode.h"
-#include "elements/WebLinePoint.h"
 #include "elements/WebDocumentShapeNode.h"
+#include "elements/WebLinePoint.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"
@@ -204,8 +204,12 @@ const std::vector<SConformanceCase>& allRows()
          ElementType::Image,
          {ElementType::Image, ElementType::DocumentNode, ElementType::Unknown},
          &configureImage},
-        {"Line", ElementType::Line, {ElementType::Line, ElementType::DocumentNode, ElementType::Unknown}, &configureLine,
-         0, false},
+        {"Line",
+         ElementType::Line,
+         {ElementType::Line, ElementType::DocumentNode, ElementType::Unknown},
+         &configureLine,
+         0,
+         false},
         {"MindMapRoot",
          ElementType::MindMapRoot,
          {ElementType::MindMapRoot, ElementType::Shape, ElementType::TextNode, ElementType::DocumentNode,

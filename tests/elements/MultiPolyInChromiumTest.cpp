@@ -7,11 +7,11 @@
 #include "core/kemUtf.h"
 #include "elements/WebDocumentLineNode.h"
 #include "elements/WebDocumentMultiPolyNode.h"
+#include "model/element/SDrawOptions.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
 #include "render/RendererTestSupport.h"
-#include "model/element/SDrawOptions.h"
 #include "render/ScopedRenderTarget.h"
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "support/FileTestSupport.h"
@@ -186,8 +186,8 @@ TEST(MultiPolyInChromium, ShapesLieWhereTheCanvasPutsThemShowingTheirTextAsTyped
     filetest::writeText(shownFile, shown);
     ASSERT_EQ(::access(chromiumtest::chromiumPath, X_OK), 0) << "scripts/install-deps installs Chromium";
     const std::string errors = folder.path("chromium-errors.txt");
-    const chromiumtest::SDomDump dump = chromiumtest::dumpDom(folder.path(), shownFile, errors, 800, 600,
-                                                              {"--allow-file-access-from-files"});
+    const chromiumtest::SDomDump dump =
+        chromiumtest::dumpDom(folder.path(), shownFile, errors, 800, 600, {"--allow-file-access-from-files"});
     ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(errors);
     const auto boxes = chromiumtest::listedBoxes(dump.dom);
     const auto texts = listedTexts(dump.dom);

@@ -46,10 +46,7 @@ class LineOnPage : public ::testing::Test
 protected:
     ~LineOnPage() override { UndoManager::destroyInstance(); }
 
-    WebDocumentLineNode& line(ElementTypeCode code = ElementType::Line)
-    {
-        return site.add<WebDocumentLineNode>(code);
-    }
+    WebDocumentLineNode& line(ElementTypeCode code = ElementType::Line) { return site.add<WebDocumentLineNode>(code); }
 
     WebDocumentNode& box(s32 x1, s32 y1, s32 x2, s32 y2)
     {
@@ -142,7 +139,7 @@ TEST_F(LineOnPage, NewLineHasItsArrowheadCollapsedOntoItsPoint)
 TEST_F(LineOnPage, FactoryCodesChooseTheStyle)
 {
     const std::pair<ElementTypeCode, s32> cases[] = {
-        {ElementType::Line, 0}, {ElementType::Line2, 3}, {ElementType::Line3, 4},
+        {ElementType::Line, 0},  {ElementType::Line2, 3}, {ElementType::Line3, 4},
         {ElementType::Line4, 5}, {ElementType::Line5, 2}, {ElementType::Line6, 0},
     };
     for (const auto& [code, style] : cases)
@@ -156,8 +153,12 @@ TEST_F(LineOnPage, NumbersReadFromAFileAreClamped)
         const char* key;
         s32 stored;
         s32 read;
-    } cases[] = {{"Width", 0, 1}, {"Width", 300, 200}, {"ArrowHeadSize", 1, 2}, {"ArrowHeadSize", 1000, 400},
-                 {"StartArrowHeadSize", -5, 2}, {"StartArrowHeadSize", 401, 400}};
+    } cases[] = {{"Width", 0, 1},
+                 {"Width", 300, 200},
+                 {"ArrowHeadSize", 1, 2},
+                 {"ArrowHeadSize", 1000, 400},
+                 {"StartArrowHeadSize", -5, 2},
+                 {"StartArrowHeadSize", 401, 400}};
     const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
     for (const auto& c : cases)
     {
@@ -421,8 +422,8 @@ TEST_F(LineOnPage, ClicksHitTheRouteWithinThreePixelsAndTheWaypointSquares)
         s32 x;
         s32 y;
         bool hit;
-    } clicks[] = {{200, 103, true},  {200, 97, true},  {200, 104, false},
-                  {200, 96, false},  {100, 100, true}, {60, 100, false}};
+    } clicks[] = {{200, 103, true}, {200, 97, true},  {200, 104, false},
+                  {200, 96, false}, {100, 100, true}, {60, 100, false}};
     for (const auto& click : clicks)
         EXPECT_EQ(l.hitTest(click.x, click.y, 10), click.hit) << click.x << " " << click.y;
 
@@ -481,8 +482,8 @@ TEST_F(LineOnPage, TheToolkitDrawsTheLineWithItsArrowheadAndWaypointSquaresOnlyW
         EXPECT_GT(rendertest::countInked(image, 240, 54, 246, 60), 20);
         EXPECT_EQ(rendertest::countInked(image, 147, 151, 149, 153) > 0, selected);
         EXPECT_EQ(rendertest::countInked(image, 0, 0, 400, 300) -
-                      rendertest::countInked(image, l.getLayoutRect().x1, l.getLayoutRect().y1,
-                                             l.getLayoutRect().x2, l.getLayoutRect().y2),
+                      rendertest::countInked(image, l.getLayoutRect().x1, l.getLayoutRect().y1, l.getLayoutRect().x2,
+                                             l.getLayoutRect().y2),
                   0);
     }
 }
@@ -555,5 +556,6 @@ TEST_F(LineOnPage, EveryStyleDrawnByTheProgramsRenderer)
     for (s32 style = 0; style < 6; ++style)
         EXPECT_GT(rendertest::countInked(image, 125, 20 + style * 95, 415, 20 + style * 95 + 90), 100) << style;
     std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
-    EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(QF_TEST_RESULTS_DIR "/connector-line-styles.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(
+        image.SaveFile(wxString::FromUTF8(QF_TEST_RESULTS_DIR "/connector-line-styles.png"), wxBITMAP_TYPE_PNG));
 }

@@ -5,13 +5,13 @@
 #include "core/IAttributes.h"
 #include "elements/WebDocumentMindMapRoot.h"
 #include "model/ProjectFileTestSupport.h"
+#include "model/element/SDrawOptions.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/tree/UndoManager.h"
 #include "render/RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
-#include "support/ScopedRegistration.h"
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
-#include "model/element/SDrawOptions.h"
+#include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
 

@@ -95,8 +95,9 @@ TEST_F(ConnectorLineInProgram, TheLineFollowsTheBoxDraggedWithTheMouseAndGoesBac
 
     // Right-angled from the first box's right side to the second's left,
     // rounded, with its arrowhead at the second box.
-    const SShown before = waitForShown(
-        main, [](const SShown& s) { return s.line.GetLeft() >= s.from.GetRight() && s.line.GetRight() <= s.to.GetLeft(); });
+    const SShown before =
+        waitForShown(main, [](const SShown& s)
+                     { return s.line.GetLeft() >= s.from.GetRight() && s.line.GetRight() <= s.to.GetLeft(); });
     ASSERT_FALSE(before.line.IsEmpty()) << "the line is not on the screen";
     EXPECT_LE(before.line.GetLeft() - before.from.GetRight(), 3);
     EXPECT_LE(before.to.GetLeft() - before.line.GetRight(), 3);
@@ -114,7 +115,8 @@ TEST_F(ConnectorLineInProgram, TheLineFollowsTheBoxDraggedWithTheMouseAndGoesBac
         moveTo(main, grip + wxPoint(0, 20 * step));
     button(false);
     const SShown dragged =
-        waitForShown(main, [&](const SShown& s) { return s.to.y >= before.to.y + 200 && s.line.GetBottom() > before.to.GetBottom(); });
+        waitForShown(main, [&](const SShown& s)
+                     { return s.to.y >= before.to.y + 200 && s.line.GetBottom() > before.to.GetBottom(); });
     EXPECT_GE(dragged.to.y, before.to.y + 200) << "the box did not move";
     EXPECT_GT(dragged.line.GetBottom(), before.to.GetBottom() + 100) << "the line did not follow the box";
     EXPECT_EQ(dragged.from, before.from);

@@ -3,18 +3,18 @@
 // event, which must not rebuild the grid inside that event.
 
 #include "ui/properties/PropertyWindow.h"
-#include "ui/PageEditorTestSupport.h"
 #include "core/AttributeLabels.h"
 #include "core/IAttributes.h"
 #include "core/UiTexts.h"
 #include "elements/WebDocumentLineNode.h"
 #include "elements/WebLinePoint.h"
 #include "render/wx/WxText.h"
+#include "support/model/StoredAttributesElement.h"
+#include "ui/PageEditorTestSupport.h"
 #include "ui/colour/FloatColorSelectionTransientWindow.h"
 #include "ui/properties/IPropertyDialogs.h"
 #include "ui/properties/PropertyEdit.h"
 #include "ui/properties/PropertyRows.h"
-#include "support/model/StoredAttributesElement.h"
 
 #include <gtest/gtest.h>
 #include <wx/propgrid/propgrid.h>
