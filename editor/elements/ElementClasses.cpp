@@ -2,11 +2,16 @@
 
 #include "elements/WebDocumentFlexibleShapeNode.h"
 #include "elements/WebDocumentImageNode.h"
+#include "elements/WebDocumentLineNode.h"
+#include "elements/WebDocumentMindMapNode.h"
+#include "elements/WebDocumentMindMapRoot.h"
+#include "elements/WebDocumentMultiPolyNode.h"
 #include "elements/WebDocumentNodeHeading.h"
 #include "elements/WebDocumentNodeImageGallery.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
 #include "elements/WebDocumentNodeSlideShow.h"
 #include "elements/WebDocumentShapeNode.h"
+#include "elements/WebLinePoint.h"
 #include "model/tree/ElementFactory.h"
 
 void registerPageElementTypes()
@@ -16,4 +21,6 @@ void registerPageElementTypes()
     registerElementClasses<WebDocumentImageNode, WebDocumentNodeHeading, WebDocumentNodeResponsiveContainer,
                            WebDocumentShapeNode, WebDocumentFlexibleShapeNode>();
     registerElementClasses<WebDocumentNodeImageGallery, WebDocumentNodeSlideShow>();
+    registerElementClasses<WebDocumentLineNode, WebLinePoint, WebDocumentMindMapNode, WebDocumentMindMapRoot,
+                           WebDocumentMultiPolyNode>();
 }

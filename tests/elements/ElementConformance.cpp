@@ -173,6 +173,11 @@ SInstance makeInstance(const SConformanceCase& row, bool configured)
         instance.page->setName(u"index.html");
         instance.page->setTitle(u"Conformance");
         parent = instance.page;
+        if (row.parentCode)
+        {
+            parent = createElementByType(row.parentCode, parent, nullptr);
+            parent->drop();
+        }
     }
     WebHierarchicalElement* made = createElementByType(row.code, parent, nullptr);
     if (!made)
@@ -273,6 +278,8 @@ TEST_P(ElementConformance, SnapshotFormReadsBackAsWritten)
     fresh.element->deserializeAttributes(snapshot.get(), nullptr);
     EXPECT_EQ(dump(*written(*fresh.element, nullptr)), dump(*snapshot));
     // The file form, which holds more, follows from the snapshot as well.
+    if (row.fileOnlyData)
+        return;
     const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
     kem::RefPtr<IAttributes> saved = written(*instance.element, &file);
     kem::RefPtr<IAttributes> restored = written(*fresh.element, &file);

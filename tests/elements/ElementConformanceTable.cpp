@@ -4,10 +4,16 @@
 
 #include "core/IAttributes.h"
 #include "elements/WebDocumentFlexibleShapeNode.h"
+#include "elements/WebDocumentLineNode.h"
+#include "elements/WebDocumentMindMapNode.h"
+#include "elements/WebDocumentMindMapRoot.h"
+#include "elements/WebDocumentMultiPolyNode.h"
 #include "elements/WebDocumentShapeNode.h"
+#include "elements/WebLinePoint.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"
+#include "model/tree/ElementFactory.h"
 
 namespace conformance
 {
@@ -140,6 +146,57 @@ void configureSlideShow(WebDocumentNode& element)
              });
 }
 
+void configureLine(WebDocumentNode& element)
+{
+    auto& line = static_cast<WebDocumentLineNode&>(element);
+    line.setFromCoords({40, 30});
+    line.setToCoords({260, 150});
+    line.setLineStyle(WebDocumentLineNode::ELS_ROUNDED);
+    line.setArrowHeads(WebDocumentLineNode::EAH_NOTCHED, 18, WebDocumentLineNode::EAH_WHITE, 12);
+    line.setBorderWidth(3, nullptr);
+    line.setBorderColor(0xff2050a0, nullptr);
+    auto* waypoint = static_cast<WebLinePoint*>(createElementByType(ElementType::LinePoint, &line, nullptr));
+    waypoint->drop();
+    waypoint->setPos({200, 40});
+}
+
+void configureMindMapRoot(WebDocumentNode& element)
+{
+    auto& root = static_cast<WebDocumentMindMapRoot&>(element);
+    root.setPosition(200, 120, nullptr);
+    root.setDefaultLine(2, 0xff802020);
+    writeText(root, u"Central idea");
+}
+
+void configureMindMapNode(WebDocumentNode& element)
+{
+    auto& node = static_cast<WebDocumentMindMapNode&>(element);
+    node.setPosition(420, 60, nullptr);
+    node.setExpanded(false);
+    node.setOverrideLineStyle(true, 3, 0xff208020);
+    writeText(node, u"Branch");
+}
+
+void configureMultiPoly(WebDocumentNode& element)
+{
+    auto& shape = static_cast<WebDocumentMultiPolyNode&>(element);
+    shape.setPosition(60, 40, nullptr);
+    shape.setSize(200, 120, nullptr);
+    WebDocumentMultiPolyNode::SPolyData triangle;
+    triangle.fillColor = 0xffc04040;
+    triangle.borderColor = 0xff202020;
+    triangle.borderWidth = 2;
+    triangle.points = {{0.1f, 0.9f}, {0.5f, 0.1f}, {0.9f, 0.9f}};
+    WebDocumentMultiPolyNode::SPolyData band;
+    band.fillColor = 0xff4080c0;
+    band.gradientColor = 0xffffffff;
+    band.useGradient = true;
+    band.verticalGradient = true;
+    band.points = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.3f}, {0.0f, 0.3f}};
+    shape.setPolygons({triangle, band});
+    writeText(shape, u"Polygons");
+}
+
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
 
 // A kind built on the rich text element.
@@ -192,6 +249,36 @@ const std::vector<SConformanceCase>& allRows()
          ElementType::SlideShow,
          {ElementType::SlideShow, ElementType::DocumentNode, ElementType::Unknown},
          &configureSlideShow},
+        {"Line",
+         ElementType::Line,
+         {ElementType::Line, ElementType::DocumentNode, ElementType::Unknown},
+         &configureLine,
+         0,
+         false},
+        {"MindMapRoot",
+         ElementType::MindMapRoot,
+         {ElementType::MindMapRoot, ElementType::Shape, ElementType::TextNode, ElementType::DocumentNode,
+          ElementType::Unknown},
+         &configureMindMapRoot,
+         0,
+         false},
+        {"MindMapNode",
+         ElementType::MindMapNode,
+         {ElementType::MindMapNode, ElementType::Shape, ElementType::TextNode, ElementType::DocumentNode,
+          ElementType::Unknown},
+         &configureMindMapNode,
+         0,
+         false,
+         ElementType::MindMapRoot},
+        {"MultiPoly",
+         ElementType::MultiPoly,
+         {ElementType::MultiPoly, ElementType::Shape, ElementType::TextNode, ElementType::DocumentNode,
+          ElementType::Unknown},
+         &configureMultiPoly,
+         0,
+         true,
+         0,
+         true},
     };
     return rows;
 }
