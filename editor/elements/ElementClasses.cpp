@@ -5,6 +5,17 @@
 #include "elements/WebDocumentNodeHeading.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
 #include "elements/WebDocumentShapeNode.h"
+#include "elements/WebDocumentNodeFlash.h"
+#include "elements/WebDocumentNodeHTML5Audio.h"
+#include "elements/WebDocumentNodeHTML5Video.h"
+#include "elements/WebDocumentNodeIFrame.h"
+#include "elements/WebDocumentNodeJava.h"
+#include "elements/WebDocumentNodePDF.h"
+#include "elements/WebDocumentNodeQuicktime.h"
+#include "elements/WebDocumentNodeWebCodeElementHTML.h"
+#include "elements/WebDocumentNodeWebCodeElementJavaScript.h"
+#include "elements/WebDocumentNodeWebCodeElementPHP.h"
+#include "elements/WebDocumentNodeYoutube.h"
 #include "model/tree/ElementFactory.h"
 
 void registerPageElementTypes()
@@ -13,4 +24,9 @@ void registerPageElementTypes()
     // table.
     registerElementClasses<WebDocumentImageNode, WebDocumentNodeHeading, WebDocumentNodeResponsiveContainer,
                            WebDocumentShapeNode, WebDocumentFlexibleShapeNode>();
+    // Code and media elements.
+    registerElementClasses<WebDocumentNodeWebCodeElementHTML, WebDocumentNodeWebCodeElementJavaScript,
+                           WebDocumentNodeWebCodeElementPHP, WebDocumentNodeFlash, WebDocumentNodeJava,
+                           WebDocumentNodeQuicktime, WebDocumentNodeHTML5Audio, WebDocumentNodeHTML5Video,
+                           WebDocumentNodeIFrame, WebDocumentNodePDF, WebDocumentNodeYoutube>();
 }

@@ -4,6 +4,7 @@
 
 #include "core/IAttributes.h"
 #include "elements/WebDocumentFlexibleShapeNode.h"
+#include "elements/WebDocumentNodeWebCodeElement.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
@@ -13,6 +14,8 @@ namespace conformance
 {
 namespace
 {
+using kem::io::IAttributes;
+
 void writeText(WebDocumentTextNode& text, const char16_t* words)
 {
     text.insertText(words, 0, nullptr);
@@ -103,6 +106,114 @@ void configureImage(WebDocumentNode& element)
     element.deserializeAttributes(attributes.get(), nullptr);
 }
 
+// Sets the element's attributes by key, as a project file would.
+void setAttributes(WebDocumentNode& element, void (*fill)(IAttributes&))
+{
+    auto attributes = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
+    element.serializeAttributes(attributes.get(), nullptr);
+    fill(*attributes);
+    element.deserializeAttributes(attributes.get(), nullptr);
+}
+
+void placeMedia(WebDocumentNode& element)
+{
+    element.setPosition(30, 40, nullptr);
+    element.setBorderWidth(2, nullptr);
+}
+
+void configureCode(WebDocumentNode& element)
+{
+    placeMedia(element);
+    static_cast<WebDocumentNodeWebCodeElement&>(element).setCode(u"<b>bold</b>", nullptr);
+}
+
+void configureJavaScript(WebDocumentNode& element)
+{
+    placeMedia(element);
+    static_cast<WebDocumentNodeWebCodeElement&>(element).setCode(u"var shown = 1 < 2;", nullptr);
+}
+
+void configurePhp(WebDocumentNode& element)
+{
+    placeMedia(element);
+    // Published as a PHP page, which PHP turns into the page checked.
+    element.getParent()->setName(u"index.php");
+    static_cast<WebDocumentNodeWebCodeElement&>(element).setCode(u"echo 'hello';", nullptr);
+}
+
+void configureFlash(WebDocumentNode& element)
+{
+    placeMedia(element);
+    setAttributes(element, [](IAttributes& a) {
+        a.setStringW("FlashFilename", kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png").c_str());
+        a.setStringW("Quality", u"best");
+        a.setBool("Loop", true);
+        a.setStringW("FlashVars", u"a=1&b=2");
+    });
+}
+
+void configureJava(WebDocumentNode& element)
+{
+    placeMedia(element);
+    setAttributes(element, [](IAttributes& a) {
+        a.setStringW("CodeBase", u"classes/");
+        a.setStringW("NoJavaSupportText", u"No Java here");
+        a.addStringW("Parameter1", u"speed");
+        a.addStringW("Value1", u"3");
+        a.addStringW("Parameter2", u"colour");
+        a.addStringW("Value2", u"red");
+    });
+}
+
+void configureQuicktime(WebDocumentNode& element)
+{
+    placeMedia(element);
+    setAttributes(element, [](IAttributes& a) {
+        a.setStringW("MovFilename", u"/no/such/movie.mov");
+        a.setBool("Play", false);
+    });
+}
+
+void configureAudio(WebDocumentNode& element)
+{
+    placeMedia(element);
+    setAttributes(element, [](IAttributes& a) {
+        a.setStringW("SoundFileName", u"/no/such/sound.ogg");
+        a.setBool("Loop", true);
+    });
+}
+
+void configureVideo(WebDocumentNode& element)
+{
+    placeMedia(element);
+    setAttributes(element, [](IAttributes& a) {
+        a.setStringW("VideoFilename", u"/no/such/clip.webm");
+        a.setStringW("PosterImage", kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png").c_str());
+    });
+}
+
+void configureIFrame(WebDocumentNode& element)
+{
+    placeMedia(element);
+    setAttributes(element, [](IAttributes& a) {
+        a.setStringW("WebURL", u"about:blank");
+        a.setStringW("Name", u"framed");
+    });
+}
+
+void configurePdf(WebDocumentNode& element)
+{
+    placeMedia(element);
+    setAttributes(element, [](IAttributes& a) { a.setStringW("PDFFilename", u"/no/such/leaflet.pdf"); });
+}
+
+void configureYoutube(WebDocumentNode& element)
+{
+    placeMedia(element);
+    // The browser must not wait on the network: no video id, no player.
+    setAttributes(element, [](IAttributes& a) { a.setStringW("YoutubeVideo", u"not a video"); });
+}
+
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
 
 // A kind built on the rich text element.
@@ -111,6 +222,16 @@ std::vector<ElementTypeCode> textKind(ElementTypeCode own)
     std::vector<ElementTypeCode> chain = textChain;
     chain.insert(chain.begin(), own);
     return chain;
+}
+
+std::vector<ElementTypeCode> codeKind(ElementTypeCode own)
+{
+    return {own, ElementType::WebCodeElement, ElementType::DocumentNode, ElementType::Unknown};
+}
+
+std::vector<ElementTypeCode> mediaKind(ElementTypeCode own)
+{
+    return {own, ElementType::DocumentNode, ElementType::Unknown};
 }
 
 std::vector<ElementTypeCode> pageChain(ElementTypeCode own)
@@ -147,6 +268,17 @@ const std::vector<SConformanceCase>& allRows()
          ElementType::Image,
          {ElementType::Image, ElementType::DocumentNode, ElementType::Unknown},
          &configureImage},
+        {"HtmlCode", ElementType::CodeHTML, codeKind(ElementType::CodeHTML), &configureCode},
+        {"JavaScriptCode", ElementType::CodeJavaScript, codeKind(ElementType::CodeJavaScript), &configureJavaScript},
+        {"PhpCode", ElementType::CodePHP, codeKind(ElementType::CodePHP), &configurePhp},
+        {"Flash", ElementType::Flash, mediaKind(ElementType::Flash), &configureFlash},
+        {"Java", ElementType::Java, mediaKind(ElementType::Java), &configureJava},
+        {"Quicktime", ElementType::Quicktime, mediaKind(ElementType::Quicktime), &configureQuicktime},
+        {"Audio", ElementType::HTML5Audio, mediaKind(ElementType::HTML5Audio), &configureAudio},
+        {"Video", ElementType::HTML5Video, mediaKind(ElementType::HTML5Video), &configureVideo},
+        {"IFrame", ElementType::IFrame, mediaKind(ElementType::IFrame), &configureIFrame},
+        {"Pdf", ElementType::PDF, mediaKind(ElementType::PDF), &configurePdf},
+        {"Youtube", ElementType::Youtube, mediaKind(ElementType::Youtube), &configureYoutube},
     };
     return rows;
 }
