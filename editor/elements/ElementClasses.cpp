@@ -2,20 +2,20 @@
 
 #include "elements/WebDocumentFlexibleShapeNode.h"
 #include "elements/WebDocumentImageNode.h"
-#include "elements/WebDocumentNodeHeading.h"
-#include "elements/WebDocumentNodeResponsiveContainer.h"
-#include "elements/WebDocumentShapeNode.h"
 #include "elements/WebDocumentNodeFlash.h"
 #include "elements/WebDocumentNodeHTML5Audio.h"
 #include "elements/WebDocumentNodeHTML5Video.h"
+#include "elements/WebDocumentNodeHeading.h"
 #include "elements/WebDocumentNodeIFrame.h"
 #include "elements/WebDocumentNodeJava.h"
 #include "elements/WebDocumentNodePDF.h"
 #include "elements/WebDocumentNodeQuicktime.h"
+#include "elements/WebDocumentNodeResponsiveContainer.h"
 #include "elements/WebDocumentNodeWebCodeElementHTML.h"
 #include "elements/WebDocumentNodeWebCodeElementJavaScript.h"
 #include "elements/WebDocumentNodeWebCodeElementPHP.h"
 #include "elements/WebDocumentNodeYoutube.h"
+#include "elements/WebDocumentShapeNode.h"
 #include "model/tree/ElementFactory.h"
 
 void registerPageElementTypes()

@@ -66,8 +66,8 @@ void WebDocumentNodeHTML5Video::deserializeAttributes(kem::io::IAttributes* attr
     readBool(*attributes, "Loop", Loop);
     readBool(*attributes, "Controller", Controller);
     // A missing poster key is no poster.
-    const stringw poster = attributes->existsAttribute("PosterImage") ? attributes->getStringW("PosterImage")
-                                                                      : stringw();
+    const stringw poster =
+        attributes->existsAttribute("PosterImage") ? attributes->getStringW("PosterImage") : stringw();
     if (poster != PosterImage)
     {
         PosterImage = poster;

@@ -28,11 +28,20 @@ std::string numbered(const char* key, s32 n)
 // own attributes would change what is embedded.
 bool isPlainParameterName(const stringw& name)
 {
-    static const char16_t* const reserved[] = {
-        u"type",  u"src",   u"code",      u"codebase",  u"style",    u"width", u"height",
-        u"id",    u"class", u"hidden",    u"title",     u"lang",     u"dir",   u"tabindex",
-        u"slot",  u"is",    u"accesskey", u"draggable", u"autofocus", u"inert", u"popover",
-        u"nonce", u"part",  u"translate", u"spellcheck", u"contenteditable", u"xmlns"};
+    static const char16_t* const reserved[] = {u"type",       u"src",
+                                               u"code",       u"codebase",
+                                               u"style",      u"width",
+                                               u"height",     u"id",
+                                               u"class",      u"hidden",
+                                               u"title",      u"lang",
+                                               u"dir",        u"tabindex",
+                                               u"slot",       u"is",
+                                               u"accesskey",  u"draggable",
+                                               u"autofocus",  u"inert",
+                                               u"popover",    u"nonce",
+                                               u"part",       u"translate",
+                                               u"spellcheck", u"contenteditable",
+                                               u"xmlns"};
     if (name.empty())
         return false;
     stringw lower;
@@ -56,8 +65,7 @@ bool isPlainParameterName(const stringw& name)
 }
 } // namespace
 
-WebDocumentNodeJava::WebDocumentNodeJava(WebHierarchicalElement* parent, UndoManager* undo)
-    : ElementClass(parent, undo)
+WebDocumentNodeJava::WebDocumentNodeJava(WebHierarchicalElement* parent, UndoManager* undo) : ElementClass(parent, undo)
 {
     Size = {220, 150};
     useGreyBox(true);

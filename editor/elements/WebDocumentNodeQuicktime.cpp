@@ -32,8 +32,7 @@ void WebDocumentNodeQuicktime::serializeAttributes(kem::io::IAttributes* attribu
     WebDocumentNode::serializeAttributes(attributes, options);
 }
 
-void WebDocumentNodeQuicktime::deserializeAttributes(kem::io::IAttributes* attributes,
-                                                     const SAttributeOptions* options)
+void WebDocumentNodeQuicktime::deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
 {
     if (!attributes)
         return;

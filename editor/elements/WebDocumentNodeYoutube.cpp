@@ -23,8 +23,8 @@ bool isVideoIdText(const stringw& text)
     for (kem::u32 i = 0; i < text.size(); ++i)
     {
         const char16_t c = text[i];
-        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                           c == u'_' || c == u'-';
+        const bool plain =
+            (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
         if (!plain)
             return false;
     }

@@ -144,61 +144,73 @@ void configurePhp(WebDocumentNode& element)
 void configureFlash(WebDocumentNode& element)
 {
     placeMedia(element);
-    setAttributes(element, [](IAttributes& a) {
-        a.setStringW("FlashFilename", kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png").c_str());
-        a.setStringW("Quality", u"best");
-        a.setBool("Loop", true);
-        a.setStringW("FlashVars", u"a=1&b=2");
-    });
+    setAttributes(element,
+                  [](IAttributes& a)
+                  {
+                      a.setStringW("FlashFilename", kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png").c_str());
+                      a.setStringW("Quality", u"best");
+                      a.setBool("Loop", true);
+                      a.setStringW("FlashVars", u"a=1&b=2");
+                  });
 }
 
 void configureJava(WebDocumentNode& element)
 {
     placeMedia(element);
-    setAttributes(element, [](IAttributes& a) {
-        a.setStringW("CodeBase", u"classes/");
-        a.setStringW("NoJavaSupportText", u"No Java here");
-        a.addStringW("Parameter1", u"speed");
-        a.addStringW("Value1", u"3");
-        a.addStringW("Parameter2", u"colour");
-        a.addStringW("Value2", u"red");
-    });
+    setAttributes(element,
+                  [](IAttributes& a)
+                  {
+                      a.setStringW("CodeBase", u"classes/");
+                      a.setStringW("NoJavaSupportText", u"No Java here");
+                      a.addStringW("Parameter1", u"speed");
+                      a.addStringW("Value1", u"3");
+                      a.addStringW("Parameter2", u"colour");
+                      a.addStringW("Value2", u"red");
+                  });
 }
 
 void configureQuicktime(WebDocumentNode& element)
 {
     placeMedia(element);
-    setAttributes(element, [](IAttributes& a) {
-        a.setStringW("MovFilename", u"/no/such/movie.mov");
-        a.setBool("Play", false);
-    });
+    setAttributes(element,
+                  [](IAttributes& a)
+                  {
+                      a.setStringW("MovFilename", u"/no/such/movie.mov");
+                      a.setBool("Play", false);
+                  });
 }
 
 void configureAudio(WebDocumentNode& element)
 {
     placeMedia(element);
-    setAttributes(element, [](IAttributes& a) {
-        a.setStringW("SoundFileName", u"/no/such/sound.ogg");
-        a.setBool("Loop", true);
-    });
+    setAttributes(element,
+                  [](IAttributes& a)
+                  {
+                      a.setStringW("SoundFileName", u"/no/such/sound.ogg");
+                      a.setBool("Loop", true);
+                  });
 }
 
 void configureVideo(WebDocumentNode& element)
 {
     placeMedia(element);
-    setAttributes(element, [](IAttributes& a) {
-        a.setStringW("VideoFilename", u"/no/such/clip.webm");
-        a.setStringW("PosterImage", kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png").c_str());
-    });
+    setAttributes(element,
+                  [](IAttributes& a)
+                  {
+                      a.setStringW("VideoFilename", u"/no/such/clip.webm");
+                      a.setStringW("PosterImage", kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png").c_str());
+                  });
 }
 
 void configureIFrame(WebDocumentNode& element)
 {
     placeMedia(element);
-    setAttributes(element, [](IAttributes& a) {
-        a.setStringW("WebURL", u"about:blank");
-        a.setStringW("Name", u"framed");
-    });
+    setAttributes(element,
+                  [](IAttributes& a)
+                  {
+                      a.setStringW("WebURL", u"about:blank");
+                      a.setStringW("Name", u"framed");
+                  });
 }
 
 void configurePdf(WebDocumentNode& element)
