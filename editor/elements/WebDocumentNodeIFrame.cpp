@@ -30,6 +30,34 @@ bool isScriptAddress(const stringw& address)
     }
     return scheme == u"javascript:" || scheme == u"vbscript:" || scheme == u"data:";
 }
+// The address as the browser takes it from the address bar: surrounding
+// blanks, tabs and line breaks dropped, backslashes as slashes, and the
+// characters an address cannot hold percent-encoded, so that the page
+// carries a valid address that leads where the user's text leads.
+stringw browserAddressOf(const stringw& typed)
+{
+    stringw text = typed;
+    text.trim(u" \t\n\r\f");
+    stringw address;
+    for (kem::u32 i = 0; i < text.size(); ++i)
+    {
+        const char16_t c = text[i];
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        if (c == u'\\')
+            address.append(u'/');
+        else if (c < u' ' || stringw(u" \"<>`{}|^").findFirst(c) >= 0)
+        {
+            static const char16_t digits[] = u"0123456789ABCDEF";
+            address.append(u'%');
+            address.append(digits[(c >> 4) & 0xf]);
+            address.append(digits[c & 0xf]);
+        }
+        else
+            address.append(c);
+    }
+    return address;
+}
 } // namespace
 
 WebDocumentNodeIFrame::WebDocumentNodeIFrame(WebHierarchicalElement* parent, UndoManager* undo)
@@ -75,8 +103,8 @@ void WebDocumentNodeIFrame::writeTag(WebSitePublisher& publisher, bool indenting
     writeAttribute(publisher, "name", Name);
     // An empty src is an error, and a script address would run the user's
     // script in the page: both leave the frame empty.
-    if (!WebURL.empty() && !isScriptAddress(WebURL))
-        writeAttribute(publisher, "src", WebURL);
+    if (const stringw address = browserAddressOf(WebURL); !address.empty() && !isScriptAddress(address))
+        writeAttribute(publisher, "src", address);
     if (Scrollbars == u"no")
         publisher.write(" scrolling=\"no\"");
     finishFrameTag(publisher, indenting);

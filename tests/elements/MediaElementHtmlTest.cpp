@@ -183,13 +183,13 @@ TEST(MediaElementHtml, WritesEachTagWithEveryUserValueEscaped)
          "background-color:#D1D1D1; border: 1px solid #A0A0A0; \" id=\"video_2a\" src=\"qfd_images/a__b___c__.bin\">\n"
          "Your browser does not support the video element.\n"
          "  </video>\n"},
-        {"inline frame: name and address escaped", ElementType::IFrame,
+        {"inline frame: the name escaped, the address percent-encoded", ElementType::IFrame,
          [](IAttributes& a)
          {
              a.addStringW("WebURL", u"https://example.org/?a=1&b=\"2\"");
              a.addStringW("Name", u"n\"<>&");
          },
-         "<iframe name=\"n&quot;&lt;&gt;&amp;\" src=\"https://example.org/?a=1&amp;b=&quot;2&quot;\" "
+         "<iframe name=\"n&quot;&lt;&gt;&amp;\" src=\"https://example.org/?a=1&amp;b=%222%22\" "
          "style=\"box-sizing: border-box; position:absolute; left:20px; top:10px; width:250px; height:250px; "
          "background:none; border: 1px solid #A0A0A0; \" id=\"iframe_2a\"></iframe>\n"},
         {"inline frame: a script address and no scroll bars", ElementType::IFrame,

@@ -239,3 +239,69 @@ TEST(PublishedMediaInChromium, SoundVideoAndFramePlayFromTheSite)
     EXPECT_TRUE(std::filesystem::exists(siteFolder + "/qfd_images/tone.wav"));
     EXPECT_TRUE(std::filesystem::exists(siteFolder + "/qfd_images/clip.webm"));
 }
+
+namespace
+{
+// What a user might type, each through every text a class writes: quotes,
+// markup, an entity, the end of the elements whose text a browser reads raw,
+// a backslash, a line break, a script address, a character beyond the BMP.
+const char16_t* const hostileTexts[] = {
+    u"\"><script>window.qfPwned=1</script>",
+    u"' onmouseover='window.qfPwned=1' x='",
+    u"a & b &amp; <c> </script></textarea><img src=x onerror=\"window.qfPwned=1\">",
+    u"javascript:window.qfPwned=1",
+    u" JavaScript:window.qfPwned=1",
+    u"back\\slash\nline \U0001F600",
+};
+
+struct SHostileCase
+{
+    ElementTypeCode code;
+    // The keys of the user texts the class writes.
+    std::vector<const char*> keys;
+};
+
+const SHostileCase hostileCases[] = {
+    {ElementType::Flash, {"FlashFilename", "FlashVars"}},
+    {ElementType::Java, {"AppletFileName", "CodeBase", "NoJavaSupportText", "Parameter1", "Value1"}},
+    {ElementType::Quicktime, {"MovFilename"}},
+    {ElementType::HTML5Audio, {"SoundFileName"}},
+    {ElementType::HTML5Video, {"VideoFilename", "PosterImage"}},
+    {ElementType::IFrame, {"WebURL", "Name"}},
+    {ElementType::PDF, {"PDFFilename"}},
+    {ElementType::Youtube, {"YoutubeVideo"}},
+};
+} // namespace
+
+TEST(PublishedMediaInChromium, HostileUserTextsNeitherBreakThePageNorRunScript)
+{
+    SMediaSite page;
+    std::vector<WebDocumentNode*> placed;
+    s32 y = 0;
+    for (const SHostileCase& row : hostileCases)
+        for (const char16_t* text : hostileTexts)
+        {
+            WebDocumentNode& element = page.add(row.code, 0, y,
+                                                [&](IAttributes& a)
+                                                {
+                                                    for (const char* key : row.keys)
+                                                        a.addStringW(key, text);
+                                                    a.addPosition("Size", {40, 10});
+                                                });
+            placed.push_back(&element);
+            y += 12;
+        }
+    page.publishAndOpen();
+
+    EXPECT_EQ(page.checkerReport, "");
+    EXPECT_EQ(page.reported("pwned"), "no");
+    // Every element stands where the canvas has it: none swallowed another
+    // or spilled into the page.
+    for (WebDocumentNode* element : placed)
+        page.expectPlacedAsOnCanvas(*element);
+    // Only the listing scripts the test added are in the page.
+    size_t scripts = 0;
+    for (size_t at = page.dom.find("<script"); at != std::string::npos; at = page.dom.find("<script", at + 1))
+        ++scripts;
+    EXPECT_EQ(scripts, 2u);
+}
