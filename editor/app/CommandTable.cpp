@@ -78,6 +78,11 @@ SCommandState outlinesShown(int, const SCommandStateSnapshot& s)
     return {{}, s.showObjectOutlines};
 }
 
+SCommandState codeElementSelected(int, const SCommandStateSnapshot& s)
+{
+    return {editorPresent(s) && s.codeElementSelected, {}};
+}
+
 SCommandState reorderable(int, const SCommandStateSnapshot& s)
 {
     return {editorPresent(s) && s.canReorderSelection, {}};
@@ -155,7 +160,8 @@ constexpr SCommand commands[] = {
     {cmdid::addFolder, cmdid::addFolder, &sMenuEditAddFolder, nullptr, nullptr, normal, enabled},
     // The page editor's menu items for an element's HTML code, its breakpoints
     // and a code element's code.
-    {cmdid::elementHtmlCode, cmdid::editCodeElement, nullptr, nullptr, nullptr, normal, awaitsItsDialog},
+    {cmdid::elementHtmlCode, cmdid::elementBreakpoints, nullptr, nullptr, nullptr, normal, awaitsItsDialog},
+    {cmdid::editCodeElement, cmdid::editCodeElement, nullptr, nullptr, nullptr, normal, codeElementSelected},
     {cmdid::options, cmdid::options, &sMenuPublishOptions, "png_publish_settings", "png_publish_settings", normal,
      enabled},
     {cmdid::preview, cmdid::preview, &sMenuPublishPreview, "png_publish_test", "png_publish_test", normal, enabled},

@@ -148,7 +148,15 @@ const Case cases[] = {
     {"editor_hyperlink", 6112, editing(), disable},
     {"element_html_code", 6089, editing(), disable},
     {"element_breakpoints", 6090, editing(), disable},
-    {"edit_code_element", 6091, editing(), disable},
+    {"edit_code_element_without_one", 6091, editing([](Snapshot& s) { s.hasSelectedOnPage = true; }), disable},
+    {"edit_code_element", 6091,
+     editing(
+         [](Snapshot& s)
+         {
+             s.hasSelectedOnPage = true;
+             s.codeElementSelected = true;
+         }),
+     enable},
     // Outside the update-UI range nothing is decided.
     {"below_range", 5999, editing(), untouched},
     {"notebook_id", 6125, editing(), untouched},

@@ -8,6 +8,7 @@
 #include "core/kemUtf.h"
 #include "elements/WebDocumentNodeWebCodeElement.h"
 #include "model/PageElementTestSupport.h"
+#include "model/element/SDrawOptions.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
 #include "render/RendererTestSupport.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -132,8 +134,6 @@ struct SMediaSite
 
     void publishAndOpen()
     {
-        // The run fetches pictures from the application renderer.
-        ScopedRegistration<kem::render::WebRenderer> registered(kem::render::globalRendererSlot, &toolkitRenderer());
         {
             auto target = kem::render::ScopedRenderBegin::offscreen(&toolkitRenderer(), viewWidth, viewHeight);
             site.page->relayout(&toolkitRenderer(), true);
@@ -161,6 +161,30 @@ struct SMediaSite
         dom = dump.dom;
     }
 
+    // With QF_SHOTS_DIR set: the page as the canvas draws it and as
+    // Chromium shows the published file, side by side for a reviewer.
+    void keepShots(const std::string& name) const
+    {
+        const char* shots = std::getenv("QF_SHOTS_DIR");
+        if (!shots)
+            return;
+        kem::render::WebRendererWxWidgets& renderer = toolkitRenderer();
+        rendertest::Canvas canvas(viewWidth, viewHeight);
+        {
+            auto target =
+                kem::render::ScopedRenderBegin::onDC(&renderer, canvas.context(), 1.0f, viewWidth, viewHeight, false);
+            SDrawOptions options;
+            site.page->draw(&renderer, options);
+        }
+        canvas.finish().SaveFile(wxString::FromUTF8(std::string(shots) + "/" + name + "-canvas.png"),
+                                 wxBITMAP_TYPE_PNG);
+        testpeer::runToEnd({chromiumtest::chromiumPath, "--headless", "--no-sandbox", "--disable-gpu",
+                            "--hide-scrollbars", "--user-data-dir=" + folder.path("shot-profile"),
+                            "--window-size=" + std::to_string(viewWidth) + "," + std::to_string(viewHeight),
+                            "--screenshot=" + std::string(shots) + "/" + name + "-chromium.png", "file://" + file},
+                           std::chrono::seconds(60));
+    }
+
     void expectPlacedAsOnCanvas(WebDocumentNode& element) const
     {
         const std::string id = utf8(element.getHTMLId());
@@ -177,6 +201,9 @@ struct SMediaSite
         return found == report.end() ? "(not reported)" : found->second;
     }
 
+    // Reading a poster and publishing fetch pictures from the application
+    // renderer.
+    ScopedRegistration<kem::render::WebRenderer> registered{kem::render::globalRendererSlot, &toolkitRenderer()};
     elementtest::SitePage site;
     filetest::TempFolder folder;
     std::string file;
@@ -207,6 +234,10 @@ TEST(PublishedMediaInChromium, SoundVideoAndFramePlayFromTheSite)
         makeMedia(page.folder, "tone.wav", {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"});
     const std::string video = makeMedia(
         page.folder, "clip.webm", {"-f", "lavfi", "-i", "testsrc=size=96x64:rate=10", "-t", "1", "-c:v", "libvpx"});
+    const std::string poster = page.folder.path("poster.png");
+    wxImage picture(96, 64);
+    picture.SetRGB(wxRect(0, 0, 96, 64), 0x20, 0xa0, 0xd0);
+    ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8(poster), wxBITMAP_TYPE_PNG));
     const std::string inner = page.folder.path("inner.html");
     filetest::writeText(inner,
                         "<!DOCTYPE html><html lang=\"en\"><head><title>inner</title></head><body>in</body></html>");
@@ -218,6 +249,7 @@ TEST(PublishedMediaInChromium, SoundVideoAndFramePlayFromTheSite)
                                      [&](IAttributes& a)
                                      {
                                          a.addStringW("VideoFilename", stringw(video.c_str()).c_str());
+                                         a.addStringW("PosterImage", stringw(poster.c_str()).c_str());
                                          a.addBool("Loop", true);
                                      });
     WebDocumentNode& frame =
@@ -234,6 +266,7 @@ TEST(PublishedMediaInChromium, SoundVideoAndFramePlayFromTheSite)
     EXPECT_EQ(page.reported("pwned"), "no");
     for (WebDocumentNode* element : {&audio, &clip, &frame})
         page.expectPlacedAsOnCanvas(*element);
+    page.keepShots("media-page");
     // The files were copied into the site beside the page's images.
     const std::string siteFolder = page.file.substr(0, page.file.rfind('/'));
     EXPECT_TRUE(std::filesystem::exists(siteFolder + "/qfd_images/tone.wav"));
