@@ -65,9 +65,9 @@ void WebDocumentNodeHTML5Video::deserializeAttributes(kem::io::IAttributes* attr
     readBool(*attributes, "Play", Play);
     readBool(*attributes, "Loop", Loop);
     readBool(*attributes, "Controller", Controller);
-    // A missing poster key is no poster.
+    // Like every key, a missing poster leaves the poster as it is.
     const stringw poster =
-        attributes->existsAttribute("PosterImage") ? attributes->getStringW("PosterImage") : stringw();
+        attributes->existsAttribute("PosterImage") ? attributes->getStringW("PosterImage") : PosterImage;
     if (poster != PosterImage)
     {
         PosterImage = poster;

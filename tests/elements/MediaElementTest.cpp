@@ -169,3 +169,56 @@ TEST_F(MediaElement, VideoWithoutPosterHasTheNaturalSizeOfAWideVideo)
     video.serializeAttributes(shown.get(), nullptr);
     EXPECT_EQ(utf8(shown->getStringW("PosterImage")), "/pics/poster.png");
 }
+
+TEST_F(MediaElement, PropertyWindowShowsEachClassesRowsFirstInTheirOrder)
+{
+    const struct
+    {
+        ElementTypeCode code;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {ElementType::CodeHTML, {"Code", "CreateDivAroundCode"}},
+        {ElementType::CodeJavaScript, {"Code", "CreateDivAroundCode"}},
+        {ElementType::CodePHP, {"Code", "CreateDivAroundCode"}},
+        {ElementType::Flash,
+         {"FlashFilename", "Quality", "AllowScriptAccess", "Play", "Loop", "AllowFullScreen", "WindowMode",
+          "FlashVars"}},
+        {ElementType::Java, {"AppletFileName", "CodeBase", "NoJavaSupportText", "Parameter1", "Value1"}},
+        {ElementType::Quicktime, {"MovFilename", "Play", "Loop", "Controller"}},
+        {ElementType::HTML5Audio, {"SoundFileName", "Play", "Loop", "Controls"}},
+        {ElementType::HTML5Video, {"VideoFilename", "Play", "Loop", "Controller", "PosterImage"}},
+        {ElementType::IFrame, {"WebURL", "Scrollbars", "Name"}},
+        {ElementType::PDF, {"PDFFilename"}},
+        {ElementType::Youtube, {"YoutubeVideo"}},
+    };
+    const SAttributeOptions grid{SAttributeOptions::EAOF_PROPERTY_WINDOW};
+    for (const auto& row : cases)
+    {
+        auto& element = site.add<WebDocumentNode>(row.code);
+        auto shown = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
+        element.serializeAttributes(shown.get(), &grid);
+        std::vector<std::string> first;
+        for (size_t i = 0; i < row.rows.size() && i < shown->getAttributeCount(); ++i)
+            first.push_back(shown->getAttributeName(static_cast<kem::s32>(i)));
+        EXPECT_EQ(first, row.rows);
+    }
+    // The choices offer their lists.
+    auto& flash = site.add<WebDocumentNode>(ElementType::Flash);
+    auto shown = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
+    flash.serializeAttributes(shown.get(), &grid);
+    kem::core::array<stringw> qualities;
+    shown->getEnumLiterals("Quality", qualities);
+    EXPECT_EQ(qualities.size(), 4u);
+    EXPECT_EQ(utf8(shown->getStringW("Quality")), "high");
+}
+
+TEST_F(MediaElement, AnAttributeSetWithoutThePosterKeepsThePoster)
+{
+    auto& video = site.add<WebDocumentNodeHTML5Video>(ElementType::HTML5Video);
+    readFileForm(video, [](IAttributes& a) { a.addStringW("PosterImage", u"/pics/poster.png"); });
+    readFileForm(video, [](IAttributes& a) { a.addBool("Loop", true); });
+    auto shown = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
+    video.serializeAttributes(shown.get(), nullptr);
+    EXPECT_EQ(utf8(shown->getStringW("PosterImage")), "/pics/poster.png");
+    EXPECT_TRUE(shown->getBool("Loop"));
+}
