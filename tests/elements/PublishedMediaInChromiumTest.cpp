@@ -338,3 +338,29 @@ TEST(PublishedMediaInChromium, HostileUserTextsNeitherBreakThePageNorRunScript)
         ++scripts;
     EXPECT_EQ(scripts, 2u);
 }
+
+TEST(PublishedPhpCode, PhpRunsThePublishedCodeAndThePreviewShowsItsPlaceholder)
+{
+    for (const bool preview : {false, true})
+    {
+        SMediaSite page;
+        page.site.page->setName(u"index.php");
+        auto& code = static_cast<WebDocumentNodeWebCodeElement&>(page.add(ElementType::CodePHP, 20, 20, nullptr));
+        code.setCode(u"echo '<p id=\"made\">' . (6 * 7) . '</p>';", nullptr);
+        {
+            auto target = kem::render::ScopedRenderBegin::offscreen(&toolkitRenderer(), viewWidth, viewHeight);
+            page.site.page->relayout(&toolkitRenderer(), true);
+        }
+        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
+            page.site.site.get(), page.folder.wide("site").c_str(), page.site.page, preview, false, nullptr));
+        const std::string file = utf8(run->publish());
+        ASSERT_FALSE(file.empty());
+        const testpeer::SFinished ran = testpeer::runToEnd({"/usr/bin/php", "-f", file}, std::chrono::seconds(30));
+        ASSERT_EQ(ran.exitCode, 0) << ran.out;
+        const bool made = ran.out.find("<p id=\"made\">42</p>") != std::string::npos;
+        const bool placeholder =
+            ran.out.find("<!-- PHP code will be inserted here when published as PHP page -->") != std::string::npos;
+        EXPECT_EQ(made, !preview) << ran.out;
+        EXPECT_EQ(placeholder, preview) << ran.out;
+    }
+}
