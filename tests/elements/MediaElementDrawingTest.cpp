@@ -5,9 +5,7 @@
 #include "ElementTestSupport.h"
 #include "core/IAttributes.h"
 #include "model/PageElementTestSupport.h"
-#include "model/element/SDrawOptions.h"
 #include "model/tree/UndoManager.h"
-#include "render/ScopedRenderTarget.h"
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"
 
@@ -48,16 +46,7 @@ protected:
                              row.fill(a);
                      });
         layOut(renderer, *site.page, 800, 600);
-        renderer.clearCalls();
-        {
-            kem::render::ScopedRenderTarget target(&renderer, renderer.fakeContext(), 1.0f, 1.0f, 800, 600);
-            SDrawOptions options;
-            element.draw(&renderer, options);
-        }
-        std::vector<std::string> calls = renderer.calls();
-        calls.erase(calls.begin());
-        calls.pop_back();
-        return calls;
+        return elementtest::drawnCalls(renderer, element);
     }
 
     kem::test::RecordingRenderer renderer;
