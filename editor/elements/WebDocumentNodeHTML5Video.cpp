@@ -122,16 +122,17 @@ void WebDocumentNodeHTML5Video::drawContent(WebRenderer& renderer, const recti& 
 {
     if (Poster && rect.getWidth() > 0 && rect.getHeight() > 0)
     {
+        WebImage* picture = ScaledPoster.pictureForBox(renderer, Poster.get(), rect.getWidth(), rect.getHeight());
         if (Corners != EC_ANGULAR)
         {
             kem::core::array<kem::core::position2df> outline;
             buildRoundedOutline(rect, outline, nullptr, false, 0);
             renderer.setClipPolygon(outline);
-            renderer.drawImageScaled(rect, Poster.get());
+            renderer.drawImageScaled(rect, picture);
             renderer.resetClip();
         }
         else
-            renderer.drawImageScaled(rect, Poster.get());
+            renderer.drawImageScaled(rect, picture);
     }
     else if (!Poster)
     {

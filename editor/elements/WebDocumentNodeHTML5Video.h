@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/IReferenceCounted.h"
+#include "elements/ScaledPictureCopy.h"
 #include "elements/WebDocumentMediaNode.h"
 
 // A video played by the browser's video element ("htv5"): the video file
@@ -46,4 +47,5 @@ private:
     bool Controller = true;
     kem::core::stringw PosterImage;
     kem::RefPtr<kem::render::WebImage> Poster;
+    ScaledPictureCopy ScaledPoster;
 };

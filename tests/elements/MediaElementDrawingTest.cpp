@@ -102,3 +102,23 @@ TEST_F(MediaElementDrawing, DrawsTheKindsPiecesInsideTheBox)
     for (const SDrawingCase& row : cases)
         EXPECT_EQ(drawn(row), row.calls) << row.name;
 }
+
+TEST_F(MediaElementDrawing, ABigOpaquePosterIsDrawnFromOneScaledCopyPerSize)
+{
+    renderer.addFakeImageFile(u"/pics/big.jpg", 1000, 800);
+    renderer.addFakeImageFile(u"/pics/small.jpg", 400, 400);
+    const SDrawingCase big{"big", ElementType::HTML5Video,
+                           [](IAttributes& a)
+                           {
+                               a.addStringW("PosterImage", u"/pics/big.jpg");
+                               a.addBool("Controller", false);
+                           },
+                           {}};
+    const std::vector<std::string> calls = drawn(big);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_NE(renderer.getImage(u"#scaled_220x250f:/pics/big.jpg", false), nullptr);
+    const SDrawingCase small{"small", ElementType::HTML5Video,
+                             [](IAttributes& a) { a.addStringW("PosterImage", u"/pics/small.jpg"); }, {}};
+    drawn(small);
+    EXPECT_EQ(renderer.getImage(u"#scaled_220x250f:/pics/small.jpg", false), nullptr);
+}
