@@ -27,6 +27,8 @@ enum ECanvasCommand
     MoveBackward = 6054,
     RestoreImageSize = 6087,
     ReloadImage = 6088,
+    EditHtmlCode = 6089,
+    EditBreakpoints = 6090,
     RemoveHyperlink = 6113,
     EditCodeElement = 6091,
 };
@@ -73,6 +75,8 @@ void WebDocumentEditor::onCanvasCommand(wxCommandEvent& event)
     case MoveBackward: moveSelectionBackward(); break;
     case RestoreImageSize: onRestoreImageSize(); break;
     case ReloadImage: onReloadImage(); break;
+    case EditHtmlCode: onEditHTMLCode(); break;
+    case EditBreakpoints: onEditBreakpoints(); break;
     case RemoveHyperlink: removeHyperlink(); break;
     case EditCodeElement: editSelectedCode(); break;
     default: event.Skip(); break;
@@ -194,6 +198,22 @@ void WebDocumentEditor::onReloadImage()
     renderer->releaseCachedImages();
     relayoutPage();
     Refresh(false);
+}
+
+void WebDocumentEditor::onEditHTMLCode()
+{
+    IEditorHost* host = getEditorHost();
+    WebDocumentNode* element = getSelectedNodeOnPage(true, true, false);
+    if (host && element)
+        host->editHtmlCode(element);
+}
+
+void WebDocumentEditor::onEditBreakpoints()
+{
+    IEditorHost* host = getEditorHost();
+    WebDocumentNode* element = getSelectedNodeOnPage(true, true, false);
+    if (host && element && host->editBreakpoints(element))
+        host->updateViews(false, false, true, false);
 }
 
 bool WebDocumentEditor::editSelectedCode()
