@@ -6,10 +6,21 @@
 #include "elements/WebDocumentMindMapNode.h"
 #include "elements/WebDocumentMindMapRoot.h"
 #include "elements/WebDocumentMultiPolyNode.h"
+#include "elements/WebDocumentNodeFlash.h"
+#include "elements/WebDocumentNodeHTML5Audio.h"
+#include "elements/WebDocumentNodeHTML5Video.h"
 #include "elements/WebDocumentNodeHeading.h"
+#include "elements/WebDocumentNodeIFrame.h"
 #include "elements/WebDocumentNodeImageGallery.h"
+#include "elements/WebDocumentNodeJava.h"
+#include "elements/WebDocumentNodePDF.h"
+#include "elements/WebDocumentNodeQuicktime.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
 #include "elements/WebDocumentNodeSlideShow.h"
+#include "elements/WebDocumentNodeWebCodeElementHTML.h"
+#include "elements/WebDocumentNodeWebCodeElementJavaScript.h"
+#include "elements/WebDocumentNodeWebCodeElementPHP.h"
+#include "elements/WebDocumentNodeYoutube.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "elements/WebLinePoint.h"
 #include "model/tree/ElementFactory.h"
@@ -23,4 +34,9 @@ void registerPageElementTypes()
     registerElementClasses<WebDocumentNodeImageGallery, WebDocumentNodeSlideShow>();
     registerElementClasses<WebDocumentLineNode, WebLinePoint, WebDocumentMindMapNode, WebDocumentMindMapRoot,
                            WebDocumentMultiPolyNode>();
+    // Code and media elements.
+    registerElementClasses<WebDocumentNodeWebCodeElementHTML, WebDocumentNodeWebCodeElementJavaScript,
+                           WebDocumentNodeWebCodeElementPHP, WebDocumentNodeFlash, WebDocumentNodeJava,
+                           WebDocumentNodeQuicktime, WebDocumentNodeHTML5Audio, WebDocumentNodeHTML5Video,
+                           WebDocumentNodeIFrame, WebDocumentNodePDF, WebDocumentNodeYoutube>();
 }

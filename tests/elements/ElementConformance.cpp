@@ -14,6 +14,7 @@
 #include "publish/WebSitePublishingRun.h"
 #include "render/RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
+#include "support/ChildProcess.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
 #include "support/NuHtmlChecker.h"
@@ -368,6 +369,19 @@ struct SPublishedRun
     std::unique_ptr<filetest::TempFolder> folder;
 };
 
+// A PHP page reaches the browser as the HTML that PHP makes of it: that is
+// what is checked and shown. The problem, or empty.
+std::string runPhpPage(std::string& file)
+{
+    const std::string html = file + ".html";
+    const testpeer::SFinished ran = testpeer::runToEnd({"/usr/bin/php", "-f", file}, std::chrono::seconds(30));
+    if (ran.exitCode != 0)
+        return "php failed on " + file + ": " + ran.out;
+    filetest::writeText(html, ran.out);
+    file = html;
+    return {};
+}
+
 SPublishedRun& publishedRun()
 {
     static SPublishedRun run;
@@ -436,6 +450,12 @@ void PublishedElementConformance::SetUpTestSuite()
         {
             out.problem = "the page was not published";
             continue;
+        }
+        if (out.file.ends_with(".php"))
+        {
+            out.problem = runPhpPage(out.file);
+            if (!out.problem.empty())
+                continue;
         }
         frames.emplace_back(row.name, out.file);
         files.push_back(out.file);

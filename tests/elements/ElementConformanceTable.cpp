@@ -8,6 +8,7 @@
 #include "elements/WebDocumentMindMapNode.h"
 #include "elements/WebDocumentMindMapRoot.h"
 #include "elements/WebDocumentMultiPolyNode.h"
+#include "elements/WebDocumentNodeWebCodeElement.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "elements/WebLinePoint.h"
 #include "model/page/Diagram.h"
@@ -19,6 +20,8 @@ namespace conformance
 {
 namespace
 {
+using kem::io::IAttributes;
+
 void writeText(WebDocumentTextNode& text, const char16_t* words)
 {
     text.insertText(words, 0, nullptr);
@@ -109,10 +112,10 @@ void configureImage(WebDocumentNode& element)
     element.deserializeAttributes(attributes.get(), nullptr);
 }
 
-// Reads attributes a test sets over the element's own, in the file form.
-void readOver(WebDocumentNode& element, void (*fill)(kem::io::IAttributes&))
+// Sets the element's attributes by key, as a project file would.
+void setAttributes(WebDocumentNode& element, void (*fill)(IAttributes&))
 {
-    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+    auto attributes = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
     element.serializeAttributes(attributes.get(), nullptr);
     fill(*attributes);
     element.deserializeAttributes(attributes.get(), nullptr);
@@ -123,7 +126,7 @@ void configureGallery(WebDocumentNode& element)
     element.setPosition(30, 40, nullptr);
     element.setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
     element.setBackgroundColor(0xff80a0c0, nullptr);
-    readOver(element,
+    setAttributes(element,
              [](kem::io::IAttributes& a)
              {
                  a.setInt("ColumnCount", 3);
@@ -137,7 +140,7 @@ void configureSlideShow(WebDocumentNode& element)
 {
     element.setPosition(40, 30, nullptr);
     element.setSize(200, 120, nullptr);
-    readOver(element,
+    setAttributes(element,
              [](kem::io::IAttributes& a)
              {
                  a.setBool("FixedAspectRatio", false);
@@ -197,6 +200,117 @@ void configureMultiPoly(WebDocumentNode& element)
     writeText(shape, u"Polygons");
 }
 
+void placeMedia(WebDocumentNode& element)
+{
+    element.setPosition(30, 40, nullptr);
+    element.setBorderWidth(2, nullptr);
+}
+
+void configureCode(WebDocumentNode& element)
+{
+    placeMedia(element);
+    static_cast<WebDocumentNodeWebCodeElement&>(element).setCode(u"<b>bold</b>", nullptr);
+}
+
+void configureJavaScript(WebDocumentNode& element)
+{
+    placeMedia(element);
+    static_cast<WebDocumentNodeWebCodeElement&>(element).setCode(u"var shown = 1 < 2;", nullptr);
+}
+
+void configurePhp(WebDocumentNode& element)
+{
+    placeMedia(element);
+    // Published as a PHP page, which PHP turns into the page checked.
+    element.getParent()->setName(u"index.php");
+    static_cast<WebDocumentNodeWebCodeElement&>(element).setCode(u"echo 'hello';", nullptr);
+}
+
+void configureFlash(WebDocumentNode& element)
+{
+    placeMedia(element);
+    setAttributes(element,
+                  [](IAttributes& a)
+                  {
+                      a.setStringW("FlashFilename", kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png").c_str());
+                      a.setStringW("Quality", u"best");
+                      a.setBool("Loop", true);
+                      a.setStringW("FlashVars", u"a=1&b=2");
+                  });
+}
+
+void configureJava(WebDocumentNode& element)
+{
+    placeMedia(element);
+    setAttributes(element,
+                  [](IAttributes& a)
+                  {
+                      a.setStringW("CodeBase", u"classes/");
+                      a.setStringW("NoJavaSupportText", u"No Java here");
+                      a.addStringW("Parameter1", u"speed");
+                      a.addStringW("Value1", u"3");
+                      a.addStringW("Parameter2", u"colour");
+                      a.addStringW("Value2", u"red");
+                  });
+}
+
+void configureQuicktime(WebDocumentNode& element)
+{
+    placeMedia(element);
+    setAttributes(element,
+                  [](IAttributes& a)
+                  {
+                      a.setStringW("MovFilename", u"/no/such/movie.mov");
+                      a.setBool("Play", false);
+                  });
+}
+
+void configureAudio(WebDocumentNode& element)
+{
+    placeMedia(element);
+    setAttributes(element,
+                  [](IAttributes& a)
+                  {
+                      a.setStringW("SoundFileName", u"/no/such/sound.ogg");
+                      a.setBool("Loop", true);
+                  });
+}
+
+void configureVideo(WebDocumentNode& element)
+{
+    placeMedia(element);
+    setAttributes(element,
+                  [](IAttributes& a)
+                  {
+                      a.setStringW("VideoFilename", u"/no/such/clip.webm");
+                      a.setStringW("PosterImage", kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png").c_str());
+                  });
+}
+
+void configureIFrame(WebDocumentNode& element)
+{
+    placeMedia(element);
+    setAttributes(element,
+                  [](IAttributes& a)
+                  {
+                      a.setStringW("WebURL", u"about:blank");
+                      a.setStringW("Name", u"framed");
+                  });
+}
+
+void configurePdf(WebDocumentNode& element)
+{
+    placeMedia(element);
+    setAttributes(element, [](IAttributes& a) { a.setStringW("PDFFilename", u"/no/such/leaflet.pdf"); });
+}
+
+void configureYoutube(WebDocumentNode& element)
+{
+    placeMedia(element);
+    // The browser must not wait on the network: no video id, no player.
+    setAttributes(element, [](IAttributes& a) { a.setStringW("YoutubeVideo", u"not a video"); });
+}
+
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
 
 // A kind built on the rich text element.
@@ -205,6 +319,16 @@ std::vector<ElementTypeCode> textKind(ElementTypeCode own)
     std::vector<ElementTypeCode> chain = textChain;
     chain.insert(chain.begin(), own);
     return chain;
+}
+
+std::vector<ElementTypeCode> codeKind(ElementTypeCode own)
+{
+    return {own, ElementType::WebCodeElement, ElementType::DocumentNode, ElementType::Unknown};
+}
+
+std::vector<ElementTypeCode> mediaKind(ElementTypeCode own)
+{
+    return {own, ElementType::DocumentNode, ElementType::Unknown};
 }
 
 std::vector<ElementTypeCode> pageChain(ElementTypeCode own)
@@ -279,6 +403,19 @@ const std::vector<SConformanceCase>& allRows()
          true,
          0,
          true},
+}
+
+        {"HtmlCode", ElementType::CodeHTML, codeKind(ElementType::CodeHTML), &configureCode},
+        {"JavaScriptCode", ElementType::CodeJavaScript, codeKind(ElementType::CodeJavaScript), &configureJavaScript},
+        {"PhpCode", ElementType::CodePHP, codeKind(ElementType::CodePHP), &configurePhp},
+        {"Flash", ElementType::Flash, mediaKind(ElementType::Flash), &configureFlash},
+        {"Java", ElementType::Java, mediaKind(ElementType::Java), &configureJava},
+        {"Quicktime", ElementType::Quicktime, mediaKind(ElementType::Quicktime), &configureQuicktime},
+        {"Audio", ElementType::HTML5Audio, mediaKind(ElementType::HTML5Audio), &configureAudio},
+        {"Video", ElementType::HTML5Video, mediaKind(ElementType::HTML5Video), &configureVideo},
+        {"IFrame", ElementType::IFrame, mediaKind(ElementType::IFrame), &configureIFrame},
+        {"Pdf", ElementType::PDF, mediaKind(ElementType::PDF), &configurePdf},
+        {"Youtube", ElementType::Youtube, mediaKind(ElementType::Youtube), &configureYoutube},
     };
     return rows;
 }

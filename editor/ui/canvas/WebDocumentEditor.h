@@ -151,6 +151,11 @@ public:
     // text, else the edited text's or the selected element's own.
     bool removeHyperlink();
     void onRestoreImageSize();
+    // Opens the code dialog on the selected code element (or the container
+    // that controls the selected element's layout); OK stores the code, with
+    // typographic quotes made plain, as one undo step. False, and nothing
+    // opens, when that element is no code element.
+    bool editSelectedCode();
     void onReloadImage();
     // The dialogs over the selected element (the page when none; a
     // container that lays the element out stands for it).

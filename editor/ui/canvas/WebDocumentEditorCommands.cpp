@@ -1,7 +1,10 @@
 // The commands that act on the selected element of the canvas's page:
-// z-order moves, hyperlink removal, the picture's size and file.
+// z-order moves, hyperlink removal, the picture's size and file, a code
+// element's code.
 
+#include "core/kemHtmlText.h"
 #include "elements/WebDocumentImageNode.h"
+#include "elements/WebDocumentNodeWebCodeElement.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"
@@ -10,6 +13,7 @@
 #include "render/WebRenderer.h"
 #include "ui/canvas/IEditorHost.h"
 #include "ui/canvas/WebDocumentEditor.h"
+#include "ui/properties/IPropertyDialogs.h"
 
 using kem::s32;
 
@@ -26,6 +30,7 @@ enum ECanvasCommand
     EditHtmlCode = 6089,
     EditBreakpoints = 6090,
     RemoveHyperlink = 6113,
+    EditCodeElement = 6091,
 };
 
 // Whether child is an element placed on its own, drawn in child-list order:
@@ -73,6 +78,7 @@ void WebDocumentEditor::onCanvasCommand(wxCommandEvent& event)
     case EditHtmlCode: onEditHTMLCode(); break;
     case EditBreakpoints: onEditBreakpoints(); break;
     case RemoveHyperlink: removeHyperlink(); break;
+    case EditCodeElement: editSelectedCode(); break;
     default: event.Skip(); break;
     }
 }
@@ -208,4 +214,37 @@ void WebDocumentEditor::onEditBreakpoints()
     WebDocumentNode* element = getSelectedNodeOnPage(true, true, false);
     if (host && element && host->editBreakpoints(element))
         host->updateViews(false, false, true, false);
+}
+
+bool WebDocumentEditor::editSelectedCode()
+{
+    WebDocumentNode* selected = getSelectedNodeOnPage(false, false, false);
+    if (selected && selected->isLayoutControlledByContainer() && selected->getLayoutContainer())
+        selected = selected->getLayoutContainer();
+    if (!selected || !selected->isOfType(ElementType::WebCodeElement))
+        return false;
+    auto* element = static_cast<WebDocumentNodeWebCodeElement*>(selected);
+    IPropertyDialogs* dialogs = propertyDialogsSlot.get();
+    if (!dialogs)
+        return true;
+    // A double click leaves the mouse held by the canvas; the dialog needs it.
+    if (mouseCaptured)
+    {
+        releaseCapture();
+        mouseDown = false;
+        dragBounds = kem::core::recti(0, 0, 0, 0);
+    }
+    kem::core::stringw code = element->getCode();
+    if (!dialogs->editCode(this, code))
+        return true;
+    // Word processors' curly quotes would break the author's code.
+    kem::core::replaceTypographicQuotes(code);
+    {
+        UndoManager* undo = UndoManager::get(true);
+        UndoManager::ScopedUndoStep step(undo);
+        element->setCode(code, undo);
+    }
+    if (IEditorHost* host = getEditorHost())
+        host->updateViews(false, false, true, false);
+    return true;
 }

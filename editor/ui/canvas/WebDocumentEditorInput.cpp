@@ -563,6 +563,8 @@ void WebDocumentEditor::onLeftDoubleClick(wxMouseEvent& event)
         }
         return;
     }
+    if (editSelectedCode())
+        return;
     WebDocumentNode* node = getSelectedNodeOnPage(false, false, false);
     if (!node || !node->isOfType(ElementType::Image))
         return;
