@@ -243,6 +243,7 @@ private:
     void onMoveForward(wxCommandEvent& event) override;
     void onMoveBackward(wxCommandEvent& event) override;
     void onRemoveHyperlink(wxCommandEvent& event) override;
+    void onTableCommand(wxCommandEvent& event) override;
     void onAddPage(wxCommandEvent& event) override;
     void onAddPageTemplate(wxCommandEvent& event) override;
     void onAddFolder(wxCommandEvent& event) override;

@@ -4,6 +4,8 @@
 #include "elements/WebDocumentImageNode.h"
 #include "elements/WebDocumentNodeHeading.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
+#include "elements/WebDocumentNodeTable.h"
+#include "elements/WebDocumentNodeTableCell.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "model/tree/ElementFactory.h"
 
@@ -13,4 +15,5 @@ void registerPageElementTypes()
     // table.
     registerElementClasses<WebDocumentImageNode, WebDocumentNodeHeading, WebDocumentNodeResponsiveContainer,
                            WebDocumentShapeNode, WebDocumentFlexibleShapeNode>();
+    registerElementClasses<WebDocumentNodeTable, WebDocumentNodeTableCell>();
 }

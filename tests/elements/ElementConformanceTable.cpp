@@ -4,6 +4,8 @@
 
 #include "core/IAttributes.h"
 #include "elements/WebDocumentFlexibleShapeNode.h"
+#include "elements/WebDocumentNodeTable.h"
+#include "elements/WebDocumentNodeTableCell.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
@@ -103,6 +105,23 @@ void configureImage(WebDocumentNode& element)
     element.deserializeAttributes(attributes.get(), nullptr);
 }
 
+// A 3 x 2 table with words in its cells, its first two cells merged and a
+// coloured cell.
+void configureTable(WebDocumentNode& element)
+{
+    auto& table = static_cast<WebDocumentNodeTable&>(element);
+    table.setPosition(40, 30, nullptr);
+    table.createCells(3, 2);
+    std::vector<WebDocumentNodeTableCell*> cells;
+    for (WebHierarchicalElement* child : table.getChildren())
+        cells.push_back(static_cast<WebDocumentNodeTableCell*>(child));
+    writeText(*cells[0], u"Merged cell");
+    writeText(*cells[4], u"Cell");
+    cells[5]->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+    cells[5]->setBackgroundColor(0xffe0f0c0, nullptr);
+    table.mergeCells({cells[0], cells[1]}, nullptr);
+}
+
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
 
 // A kind built on the rich text element.
@@ -147,6 +166,10 @@ const std::vector<SConformanceCase>& allRows()
          ElementType::Image,
          {ElementType::Image, ElementType::DocumentNode, ElementType::Unknown},
          &configureImage},
+        {"Table",
+         ElementType::Table,
+         {ElementType::Table, ElementType::DocumentNode, ElementType::Unknown},
+         &configureTable},
     };
     return rows;
 }
