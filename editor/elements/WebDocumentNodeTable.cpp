@@ -50,6 +50,34 @@ s32 contentHeightOf(const WebDocumentNodeTableCell& cell)
     return std::max(0, cell.getFlowChildrenBounds().y2 - cell.getLayoutPos().Y);
 }
 
+// The width of every column, its spacing on the left included, as a
+// browser lays out the published fixed table from its column percents: the
+// percents are scaled to fill the width the spacing leaves, and each column
+// edge is rounded on its own, so that rounding never adds up along a row of
+// many columns.
+std::vector<s32> columnWidthsOf(const std::vector<s32>& percents, s32 innerWidth, s32 spacing)
+{
+    const s32 columnCount = static_cast<s32>(percents.size());
+    s32 sum = 0;
+    for (s32 percent : percents)
+        sum += percent;
+    const f32 available = static_cast<f32>(std::max(innerWidth - columnCount * spacing, 0));
+    std::vector<s32> widths(percents.size(), 0);
+    s32 reached = 0;
+    s32 previousEdge = 0;
+    for (s32 k = 0; k < columnCount; ++k)
+    {
+        reached += percents[static_cast<size_t>(k)];
+        // Shares that say nothing (all 0) divide the width equally.
+        const f32 share = sum > 0 ? static_cast<f32>(reached) / static_cast<f32>(sum)
+                                  : static_cast<f32>(k + 1) / static_cast<f32>(columnCount);
+        const s32 edge = (k + 1) * spacing + static_cast<s32>(std::floor(available * share + 0.5f));
+        widths[static_cast<size_t>(k)] = edge - previousEdge;
+        previousEdge = edge;
+    }
+    return widths;
+}
+
 // A row's share of the height a spanning cell still needs.
 struct SSpanningRowHeightsToCorrect
 {
@@ -276,6 +304,32 @@ void WebDocumentNodeTable::fitSpanIntoGrid(s32 row, s32 column)
 
 // --- layout ---
 
+std::vector<s32> WebDocumentNodeTable::columnPercents() const
+{
+    const s32 rowCount = getRowCount();
+    std::vector<s32> percents(static_cast<size_t>(getColumnCount()), -1);
+    s32 row = -1;
+    s32 column = 0;
+    for (WebHierarchicalElement* child : getChildren())
+    {
+        WebDocumentNodeTableCell* cell = asCell(child);
+        if (!cell)
+            continue;
+        if (cell->getRowNumber() != row)
+        {
+            row = cell->getRowNumber();
+            column = 0;
+        }
+        if (row >= 0 && row < rowCount && column < static_cast<s32>(percents.size()) &&
+            percents[static_cast<size_t>(column)] < 0)
+            percents[static_cast<size_t>(column)] = WebDocumentNodeTableCell::publishedPercent(cell->getSizePercentX());
+        ++column;
+    }
+    for (s32& percent : percents)
+        percent = std::max(percent, 0);
+    return percents;
+}
+
 recti WebDocumentNodeTable::innerRect() const
 {
     const recti box = getLayoutRect();
@@ -341,8 +395,8 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
     const s32 innerW = inner.getWidth();
     rebuildGrid(true);
 
-    // Columns: the first row that has a cell in a column decides its width.
-    ColumnWidths.assign(static_cast<size_t>(columnCount), 0);
+    ColumnWidths = columnWidthsOf(columnPercents(), innerW, CellSpacing);
+    const s32 tdBorder = BorderMode == EBRD_NONE ? 0 : BorderWidth;
     bool someSpan = false;
     s32 curX = inner.x1;
     s32 curY = inner.y1;
@@ -366,11 +420,7 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
             ++column;
             continue;
         }
-        f32 fraction =
-            innerW > 0 ? static_cast<f32>(ColumnWidths[static_cast<size_t>(column)]) / static_cast<f32>(innerW) : 0.0f;
-        if (std::fabs(fraction) < 1e-6f)
-            fraction = cell->getSizePercentX();
-        const s32 w = roundShare(innerW, fraction);
+        const s32 w = ColumnWidths[static_cast<size_t>(column)];
         const s32 left = curX + CellSpacing + CellPadding;
         const s32 top = curY + CellSpacing + CellPadding;
         s32 width = w - 2 * CellPadding - CellSpacing;
@@ -379,11 +429,12 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
             width = inner.x2 - CellPadding - left;
         if (currentRow == rowCount - 1)
             height = inner.y2 - CellPadding - top;
-        cell->setLayoutPos(position2di(left, top));
+        // The td repeats the table's border inside its box: a browser puts
+        // the content that much further in, the sizes staying the same.
+        cell->setLayoutPos(position2di(left + tdBorder, top + tdBorder));
         cell->setLayoutSize(dimension2di(std::max(width, 0), std::max(height, 0)));
         if (!spans(*cell))
             cell->layout(renderer, options, this);
-        ColumnWidths[static_cast<size_t>(column)] = w;
         curX += w;
         ++column;
     }

@@ -121,6 +121,14 @@ private:
     // The layout's inner rectangle: inside the border, and the spacing off
     // the right and bottom.
     kem::core::recti innerRect() const;
+    // The whole percent of the table's width each column takes: the share
+    // of the first row that has a cell in it.
+    std::vector<kem::s32> columnPercents() const;
+    // The colgroup that states every column's percent.
+    void writeColumnGroup(WebSitePublisher& publisher) const;
+    // The td width of a visible cell at (row, column): its own share and
+    // those of the columns its span covers, in whole percent.
+    kem::s32 spannedPercent(const WebDocumentNodeTableCell& cell, kem::s32 row, kem::s32 column) const;
     // The outline of every visible cell box (an editing aid only, while the
     // table or a cell is selected, when the table has no border).
     void drawCellOutlines(kem::render::WebRenderer* renderer);

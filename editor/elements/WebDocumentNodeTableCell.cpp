@@ -197,6 +197,11 @@ stringc WebDocumentNodeTableCell::writeCellBackgroundCSS(WebSitePublisher* publi
     return WebDocumentNode::writeCSSBackground(publisher, true);
 }
 
+s32 WebDocumentNodeTableCell::publishedPercent(f32 share)
+{
+    return static_cast<s32>(std::clamp(share, 0.0f, 1.0f) * 100.0f);
+}
+
 s32 WebDocumentNodeTableCell::getVerticalTextPlacement() const
 {
     return CellVAlignment;

@@ -52,6 +52,9 @@ public:
     // The background CSS of the cell's td.
     virtual kem::core::stringc writeCellBackgroundCSS(WebSitePublisher* publisher);
 
+    // The whole percent a td states for a share (truncated).
+    static kem::s32 publishedPercent(kem::f32 share);
+
     kem::s32 getRowNumber() const { return RowNumber; }
     kem::s32 getColSpan() const { return ColSpan; }
     kem::s32 getRowSpan() const { return RowSpan; }

@@ -16,11 +16,11 @@ namespace
 {
 const char* const verticalAlignments[] = {"top", "middle", "bottom"};
 
-void writeCell(WebDocumentNodeTableCell& cell, s32 tableBorderWidth, kem::io::IWriteFile* file,
+void writeCell(WebDocumentNodeTableCell& cell, s32 widthPercent, s32 tableBorderWidth, kem::io::IWriteFile* file,
                WebSitePublisher& publisher)
 {
-    std::string tag = "\n\t\t<td width=\"" + std::to_string(static_cast<s32>(cell.getSizePercentX() * 100.0f)) +
-                      "%\" height=\"" + std::to_string(cell.getLayoutSize().Height - 2 * tableBorderWidth) + "px\" ";
+    std::string tag = "\n\t\t<td width=\"" + std::to_string(widthPercent) + "%\" height=\"" +
+                      std::to_string(cell.getLayoutSize().Height - 2 * tableBorderWidth) + "px\" ";
     if (cell.getColSpan() > 1)
         tag += "colspan=\"" + std::to_string(cell.getColSpan()) + "\" ";
     if (cell.getRowSpan() > 1)
@@ -71,9 +71,11 @@ stringw WebDocumentNodeTable::writeHTML(kem::io::IWriteFile* file, WebSitePublis
     publisher->write(">");
     if (indenting)
         publisher->write("\n");
+    writeColumnGroup(*publisher);
 
     bool rowOpen = false;
     s32 row = 0;
+    s32 column = 0;
     for (WebHierarchicalElement* child : getChildren())
     {
         if (!child->isOfType(ElementType::TableCell))
@@ -90,9 +92,11 @@ stringw WebDocumentNodeTable::writeHTML(kem::io::IWriteFile* file, WebSitePublis
             publisher->write("\t<tr>");
             rowOpen = true;
             row = cell.getRowNumber();
+            column = 0;
         }
         if (cell.isVisible())
-            writeCell(cell, BorderWidth, file, *publisher);
+            writeCell(cell, spannedPercent(cell, row, column), BorderWidth, file, *publisher);
+        ++column;
     }
     if (rowOpen)
         publisher->write("\n\t</tr>\n");
@@ -102,6 +106,32 @@ stringw WebDocumentNodeTable::writeHTML(kem::io::IWriteFile* file, WebSitePublis
     if (indenting)
         publisher->write("\n");
     return stringw();
+}
+
+void WebDocumentNodeTable::writeColumnGroup(WebSitePublisher& publisher) const
+{
+    // A fixed table takes its column widths from the first row, where a
+    // browser divides a spanning cell's width evenly among its columns:
+    // stated per column, every column keeps the share the canvas gives it.
+    const std::vector<s32> percents = columnPercents();
+    if (percents.empty())
+        return;
+    std::string group = "\t<colgroup>";
+    for (s32 percent : percents)
+        group += "<col style=\"width: " + std::to_string(percent) + "%\">";
+    group += "</colgroup>\n";
+    publisher.write(group.c_str());
+}
+
+s32 WebDocumentNodeTable::spannedPercent(const WebDocumentNodeTableCell& cell, s32 row, s32 column) const
+{
+    // A browser divides a spanning cell's width among the columns it spans:
+    // it states them all, so that each column keeps its own share.
+    s32 percent = WebDocumentNodeTableCell::publishedPercent(cell.getSizePercentX());
+    for (s32 j = 1; j < cell.getColSpan(); ++j)
+        if (const SRowColSpanEntry* slot = gridSlot(row, column + j); slot && slot->cell)
+            percent += WebDocumentNodeTableCell::publishedPercent(slot->cell->getSizePercentX());
+    return percent;
 }
 
 void WebDocumentNodeTable::writeCSS(kem::io::IWriteFile* file, WebSitePublisher* publisher)

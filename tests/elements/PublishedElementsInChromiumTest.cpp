@@ -9,6 +9,8 @@
 #include "elements/WebDocumentImageNode.h"
 #include "elements/WebDocumentNodeHeading.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
+#include "elements/WebDocumentNodeTable.h"
+#include "elements/WebDocumentNodeTableCell.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
@@ -326,5 +328,62 @@ TEST_F(PublishedElements, ResponsivePageWithAContainerAndAHeadingLiesWhereTheCan
     published.publish();
     for (WebDocumentNode* element : std::vector<WebDocumentNode*>{&heading, &container, &boxed})
         published.expectPlacedAsOnCanvas(*element);
+    EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+}
+
+namespace
+{
+std::vector<WebDocumentNodeTableCell*> cellsOf(WebDocumentNodeTable& table)
+{
+    std::vector<WebDocumentNodeTableCell*> cells;
+    for (WebHierarchicalElement* child : table.getChildren())
+        cells.push_back(static_cast<WebDocumentNodeTableCell*>(child));
+    return cells;
+}
+
+// The browser's box of a cell's text block against the canvas: the block
+// starts where the canvas puts the cell's content and is as wide; it is as
+// high as the content less the padding below it.
+void expectCellPlacedAsOnCanvas(const std::map<std::string, chromiumtest::SBox>& boxes, WebDocumentNodeTableCell& cell,
+                                s32 padding)
+{
+    const std::string id = utf8(cell.getHTMLId());
+    const auto found = boxes.find(id);
+    ASSERT_NE(found, boxes.end()) << id << " is not in the page";
+    recti expected = cell.getLayoutRect();
+    expected.y2 -= padding;
+    EXPECT_TRUE(chromiumtest::within1px(found->second, expected))
+        << id << ": canvas " << chromiumtest::text(expected) << ", browser " << chromiumtest::text(found->second);
+}
+} // namespace
+
+TEST_F(PublishedElements, MergedAndLargeTablesShowEveryCellWhereTheCanvasDrawsIt)
+{
+    SPublishedSite published;
+    auto& merged = published.add<WebDocumentNodeTable>(ElementType::Table, 20, 20);
+    merged.createCells(3, 3);
+    merged.setSize(330, 120, nullptr);
+    std::vector<WebDocumentNodeTableCell*> small = cellsOf(merged);
+    for (size_t i = 0; i < small.size(); ++i)
+        writeWords(*small[i], (u"Cell " + kem::core::stringw(static_cast<s32>(i))).c_str());
+    merged.mergeCells({small[0], small[4]}, nullptr);
+    small[8]->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+    small[8]->setBackgroundColor(0xffe0f0c0, nullptr);
+
+    auto& large = published.add<WebDocumentNodeTable>(ElementType::Table, 20, 170);
+    large.createCells(10, 10);
+    large.setSize(760, 400, nullptr);
+    const std::vector<WebDocumentNodeTableCell*> many = cellsOf(large);
+    for (size_t i = 0; i < many.size(); ++i)
+        writeWords(*many[i],
+                   (kem::core::stringw(static_cast<s32>(i / 10)) + u"," + kem::core::stringw(static_cast<s32>(i % 10)))
+                       .c_str());
+    published.publish();
+    published.expectPlacedAsOnCanvas(merged);
+    published.expectPlacedAsOnCanvas(large);
+    for (WebDocumentNodeTable* table : {&merged, &large})
+        for (WebDocumentNodeTableCell* cell : cellsOf(*table))
+            if (cell->isVisible())
+                expectCellPlacedAsOnCanvas(published.boxes, *cell, table->getCellPadding());
     EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
 }

@@ -127,7 +127,8 @@ TEST_F(TableTest, ThreeByThreeSharesItsInnerWidthInWholeColumns)
     for (s32 w : t.table.getColumnWidths())
         EXPECT_EQ(w, 99);
     const s32 x = t.table.getLayoutPos().X;
-    const s32 lefts[] = {x + 5, x + 104, x + 203};
+    // Inside the border, the spacing, the padding and the td's own border.
+    const s32 lefts[] = {x + 6, x + 105, x + 204};
     for (size_t i = 0; i < 9; ++i)
     {
         EXPECT_EQ(t.cell(i)->getLayoutSize().Width, 92) << i;
@@ -168,6 +169,10 @@ TEST_F(TableTest, HtmlOpensEveryRowAndWritesVisibleCells)
                                  "px\" >\n\t\t</td>\n\t</tr>\n\t<tr>\n\t\t<td width=\"50%\" height=\"" +
                                  std::to_string(h3) + "px\" >\n\t\t</td>\n\t</tr>\n  </table>\n";
     EXPECT_EQ(rows.substr(rows.find("\n\t<tr>")), expected) << html;
+    // Every column's share stated once, before the rows.
+    EXPECT_NE(html.find(">\n\t<colgroup><col style=\"width: 50%\"><col style=\"width: 50%\"></colgroup>\n\t<tr>"),
+              std::string::npos)
+        << html;
     EXPECT_EQ(html.find("<table id=\"table_2a\" cellpadding=\"3\" cellspacing=\"1\"  style=\"box-sizing: border-box; "
                         "position:absolute; left:0px; top:0px; width:200px; height:60px; background:none; "
                         "border: 1px solid #8C8C8C; table-layout: fixed; \">"),
