@@ -177,6 +177,7 @@ struct SPublishedSite
         ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(errors);
         boxes = chromiumtest::listedBoxes(dump.dom);
         looks = hoverLooks(dump.dom);
+        dom = dump.dom;
     }
 
     // The element's box in the browser against the canvas's layout.
@@ -205,6 +206,8 @@ struct SPublishedSite
     std::string css;
     std::map<std::string, chromiumtest::SBox> boxes;
     std::map<std::string, std::string> looks;
+    // The page as the browser holds it after its scripts ran.
+    std::string dom;
 };
 
 class PublishedElements : public ::testing::Test
@@ -386,4 +389,40 @@ TEST_F(PublishedElements, MergedAndLargeTablesShowEveryCellWhereTheCanvasDrawsIt
             if (cell->isVisible())
                 expectCellPlacedAsOnCanvas(published.boxes, *cell, table->getCellPadding());
     EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+}
+
+// Cell texts that would end an attribute, an element or a script, or run
+// one, reach the page as the words typed: the page stays valid, every text
+// shows in its cell, and none of it runs.
+TEST_F(PublishedElements, HostileCellTextsShowAsTypedAndRunNothing)
+{
+    const std::vector<std::pair<kem::core::stringw, std::string>> texts = {
+        {u"say \"hi\" & 'bye'", "say \"hi\" &amp; 'bye'"},
+        {u"<b>not bold</b>", "&lt;b&gt;not bold&lt;/b&gt;"},
+        {u"</script><script>document.body.setAttribute('data-pwned','1')</script>",
+         "&lt;/script&gt;&lt;script&gt;document.body.setAttribute('data-pwned','1')&lt;/script&gt;"},
+        {u"</textarea><img src=x onerror=\"document.title='pwned'\">",
+         "&lt;/textarea&gt;&lt;img src=x onerror=\"document.title='pwned'\"&gt;"},
+        {u"back\\slash", "back\\slash"},
+        {u"javascript:alert(1)", "javascript:alert(1)"},
+        {u"clef \U0001D11E", "clef \xF0\x9D\x84\x9E"},
+        {u"first line\nsecond line", "second line"},
+    };
+    SPublishedSite published;
+    auto& table = published.add<WebDocumentNodeTable>(ElementType::Table, 20, 20);
+    table.createCells(2, static_cast<s32>(texts.size() / 2));
+    table.setSize(700, 400, nullptr);
+    const std::vector<WebDocumentNodeTableCell*> cells = cellsOf(table);
+    for (size_t i = 0; i < texts.size(); ++i)
+        writeWords(*cells[i], texts[i].first.c_str());
+    published.publish();
+    EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        EXPECT_NE(published.dom.find(texts[i].second), std::string::npos) << texts[i].second;
+        expectCellPlacedAsOnCanvas(published.boxes, *cells[i], table.getCellPadding());
+    }
+    // Had a script run, the body would carry its attribute, the title its word.
+    EXPECT_EQ(published.dom.find("data-pwned=\"1\""), std::string::npos);
+    EXPECT_EQ(published.dom.find("<title>pwned"), std::string::npos);
 }
