@@ -10,6 +10,7 @@
 #include "ui/canvas/WebDocumentEditor.h"
 #include "ui/view/WebDocumentView.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,31 @@ protected:
         event.SetLeftDown(type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION);
         event.SetEventObject(canvas());
         canvas()->GetEventHandler()->ProcessEvent(event);
+    }
+    void click(s32 x, s32 y, bool ctrl)
+    {
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+        {
+            wxMouseEvent event(type);
+            event.SetPosition(wxPoint(x, y));
+            event.SetControlDown(ctrl);
+            event.SetLeftDown(type == wxEVT_LEFT_DOWN);
+            event.SetEventObject(canvas());
+            canvas()->GetEventHandler()->ProcessEvent(event);
+        }
+    }
+    // The canvas as the screen shows it, kept among the test's results.
+    void keepShot(const char* name)
+    {
+        canvas()->refreshView(false, false);
+        std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
+        const wxImage shot = editortest::screenPixels(canvas());
+        EXPECT_TRUE(shot.SaveFile(wxString::FromUTF8(std::string(QF_TEST_RESULTS_DIR "/") + name), wxBITMAP_TYPE_PNG));
+    }
+    kem::core::position2di middleOf(const WebDocumentNodeTableCell* cell) const
+    {
+        const kem::core::recti box = cell->getLayoutRect();
+        return kem::core::position2di((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
     }
     void command(int id)
     {
@@ -189,5 +215,52 @@ TEST_F(TableInCanvas, DraggingAColumnSeparatorMovesTheBoundaryInOneStep)
     EXPECT_NEAR(cells()[0]->getSizePercentX() + cells()[1]->getSizePercentX(), 1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(cells()[2]->getSizePercentX(), cells()[0]->getSizePercentX());
     EXPECT_LT(made->getColumnWidths()[0], separatorX - box.x1);
+}
+
+// A short session as the user sees it: a 4 x 3 table from the question, two
+// cells chosen with the mouse and merged, a column separator dragged and a
+// row inserted; each state kept as a screenshot.
+TEST_F(TableInCanvas, ASessionOnScreen)
+{
+    open(700, 500);
+    WebDocumentNodeTable* made = insertWithTool({u"3", u"4"});
+    ASSERT_TRUE(made);
+    s32 n = 0;
+    for (WebDocumentNodeTableCell* cell : cells())
+        cell->insertText(kem::core::stringw(u"Cell ") + kem::core::stringw(++n), 0, nullptr);
+    keepShot("table-1-inserted.png");
+
+    const kem::core::position2di first = middleOf(cells()[0]);
+    const kem::core::position2di second = middleOf(cells()[5]);
+    click(first.X, first.Y, false);
+    click(second.X, second.Y, true);
+    EXPECT_EQ(host.getSelectionList().size() + (host.getSelectedElement() ? 1u : 0u), 2u);
+    command(6075);
+    EXPECT_EQ(cells()[0]->getColSpan(), 2);
+    EXPECT_EQ(cells()[0]->getRowSpan(), 2);
+    keepShot("table-2-merged.png");
+
+    host.setSelectedElement(made, true, false);
+    canvas()->refreshView(false, false);
+    const kem::core::recti box = made->getLayoutRect();
+    const s32 separatorX =
+        box.x1 + made->getColumnWidths()[0] + made->getColumnWidths()[1] + made->getColumnWidths()[2];
+    const s32 y = box.y2 - 10;
+    mouse(wxEVT_LEFT_DOWN, separatorX, y);
+    mouse(wxEVT_MOTION, separatorX + 30, y);
+    mouse(wxEVT_LEFT_UP, separatorX + 30, y);
+    EXPECT_GT(cells()[2]->getSizePercentX(), 0.25f);
+    keepShot("table-3-separator-dragged.png");
+
+    host.setSelectedElement(cells()[10], true, false);
+    command(6067);
+    EXPECT_EQ(made->getRowCount(), 4);
+    keepShot("table-4-row-inserted.png");
+
+    for (int i = 0; i < 3; ++i)
+        UndoManager::get(true)->undo();
+    canvas()->relayoutPage();
+    EXPECT_EQ(cells()[0]->getColSpan(), 1);
+    keepShot("table-5-three-steps-undone.png");
 }
 } // namespace
