@@ -95,12 +95,16 @@ void relayoutAndRepaint(benchmark::State& state)
     wxMemoryDC dc(bitmap);
     STableSite t;
     t.relayout(renderer, dc);
+    const bool relayout = state.range(0) != 0;
+    const bool repaint = state.range(1) != 0;
     for (auto _ : state)
     {
         ScopedRenderTarget target(&renderer, &dc, 1.0f, 1.0f, ViewWidth, ViewHeight);
-        t.page->relayout(&renderer, true);
+        if (relayout)
+            t.page->relayout(&renderer, true);
         SDrawOptions options;
-        t.page->draw(&renderer, options);
+        if (repaint)
+            t.page->draw(&renderer, options);
         benchmark::DoNotOptimize(t.table->getColumnWidths().size());
     }
 }
@@ -151,7 +155,12 @@ void insertRow(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(relayoutAndRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(relayoutAndRepaint)
+    ->ArgNames({"relayout", "repaint"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(mergeTwoCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(insertRow)->Unit(benchmark::kMillisecond);
 
