@@ -173,6 +173,13 @@ SInstance makeInstance(const SConformanceCase& row, bool configured)
         instance.page->setName(u"index.html");
         instance.page->setTitle(u"Conformance");
         parent = instance.page;
+        if (row.container)
+        {
+            parent = createElementByType(row.container, instance.page, nullptr);
+            if (!parent)
+                return instance;
+            parent->drop();
+        }
     }
     WebHierarchicalElement* made = createElementByType(row.code, parent, nullptr);
     if (!made)

@@ -45,6 +45,9 @@ struct SConformanceCase
     // False for kinds that never reach the site as a page of their own (a
     // page template, a mind map): no HTML and no browser check for them.
     bool publishedAsPage = true;
+    // The kind of element the instance is made in, on the page, for kinds
+    // that live only inside one (a table cell in a table); 0: the page.
+    ElementTypeCode container = 0;
 };
 
 // Failures name the row, not its bytes.

@@ -122,6 +122,16 @@ void configureTable(WebDocumentNode& element)
     table.mergeCells({cells[0], cells[1]}, nullptr);
 }
 
+// A cell alone in its table, the table's whole width and height, with words.
+void configureCell(WebDocumentNode& element)
+{
+    auto& cell = static_cast<WebDocumentNodeTableCell&>(element);
+    cell.setSizePercentX(1.0f, nullptr);
+    cell.setSizePercentY(1.0f, nullptr);
+    static_cast<WebDocumentNode*>(cell.getParent())->setPosition(40, 30, nullptr);
+    writeText(cell, u"Words in a cell");
+}
+
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
 
 // A kind built on the rich text element.
@@ -170,6 +180,10 @@ const std::vector<SConformanceCase>& allRows()
          ElementType::Table,
          {ElementType::Table, ElementType::DocumentNode, ElementType::Unknown},
          &configureTable},
+        // Published only inside its table, whose row and tests check where
+        // the browser puts it.
+        {"TableCell", ElementType::TableCell, textKind(ElementType::TableCell), &configureCell, 0, false,
+         ElementType::Table},
     };
     return rows;
 }
