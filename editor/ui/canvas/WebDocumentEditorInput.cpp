@@ -225,7 +225,10 @@ void WebDocumentEditor::onLeftDown(wxMouseEvent& event)
         {
             const kem::core::array<WebHierarchicalElement*> list = host->getSelectionList();
             for (kem::u32 i = 0; i < list.size(); ++i)
-                if (isOnThisPage(list[i]))
+                // Listed table cells (chosen for a merge) stay where their
+                // table puts them.
+                if (isOnThisPage(list[i]) &&
+                    static_cast<WebDocumentNode*>(list[i])->isNotLayoutControlledByContainer())
                     dragRects.push_back(SDraggingRect(static_cast<WebDocumentNode*>(list[i])));
         }
         Refresh(false);
