@@ -69,14 +69,15 @@ struct STableSite
             cell->changeTextAttributes(nullptr, true, font);
             cells.push_back(cell);
         }
-    }
-
-    void relayout(kem::render::WebRenderer& renderer, wxDC& dc)
-    {
+        // Laid out once, as a table on screen is before it is edited.
         ScopedRenderTarget target(&renderer, &dc, 1.0f, 1.0f, ViewWidth, ViewHeight);
         page->relayout(&renderer, true);
     }
 
+    // The toolkit's renderer drawing into a memory bitmap of the view's size.
+    kem::render::WebRendererWxWidgets renderer;
+    wxBitmap bitmap{ViewWidth, ViewHeight, 24};
+    wxMemoryDC dc{bitmap};
     kem::RefPtr<WebDocument> site = kem::RefPtr<WebDocument>::adopt(new WebDocument());
     Diagram* page = nullptr;
     WebDocumentNodeTable* table = nullptr;
@@ -90,16 +91,13 @@ void relayoutAndRepaint(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    kem::render::WebRendererWxWidgets renderer;
-    wxBitmap bitmap(ViewWidth, ViewHeight, 24);
-    wxMemoryDC dc(bitmap);
     STableSite t;
-    t.relayout(renderer, dc);
+    kem::render::WebRendererWxWidgets& renderer = t.renderer;
     const bool relayout = state.range(0) != 0;
     const bool repaint = state.range(1) != 0;
     for (auto _ : state)
     {
-        ScopedRenderTarget target(&renderer, &dc, 1.0f, 1.0f, ViewWidth, ViewHeight);
+        ScopedRenderTarget target(&renderer, &t.dc, 1.0f, 1.0f, ViewWidth, ViewHeight);
         if (relayout)
             t.page->relayout(&renderer, true);
         SDrawOptions options;
@@ -116,11 +114,7 @@ void mergeTwoCells(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    kem::render::WebRendererWxWidgets renderer;
-    wxBitmap bitmap(ViewWidth, ViewHeight, 24);
-    wxMemoryDC dc(bitmap);
     STableSite t;
-    t.relayout(renderer, dc);
     WebDocumentNodeTableCell* first = t.cells[Side * 20 + 20];
     WebDocumentNodeTableCell* second = t.cells[Side * 21 + 21];
     for (auto _ : state)
@@ -139,11 +133,7 @@ void insertRow(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    kem::render::WebRendererWxWidgets renderer;
-    wxBitmap bitmap(ViewWidth, ViewHeight, 24);
-    wxMemoryDC dc(bitmap);
     STableSite t;
-    t.relayout(renderer, dc);
     WebDocumentNodeTableCell* reference = t.cells[Side * 25];
     for (auto _ : state)
     {
