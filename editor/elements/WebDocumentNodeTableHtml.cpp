@@ -6,6 +6,7 @@
 #include "model/element/AdditionalCss.h"
 #include "model/output/WebSitePublisher.h"
 
+#include <algorithm>
 #include <string>
 
 using kem::s32;
@@ -20,7 +21,7 @@ void writeCell(WebDocumentNodeTableCell& cell, s32 widthPercent, s32 tableBorder
                WebSitePublisher& publisher)
 {
     std::string tag = "\n\t\t<td width=\"" + std::to_string(widthPercent) + "%\" height=\"" +
-                      std::to_string(cell.getLayoutSize().Height - 2 * tableBorderWidth) + "px\" ";
+                      std::to_string(std::max(0, cell.getLayoutSize().Height - 2 * tableBorderWidth)) + "px\" ";
     if (cell.getColSpan() > 1)
         tag += "colspan=\"" + std::to_string(cell.getColSpan()) + "\" ";
     if (cell.getRowSpan() > 1)

@@ -498,3 +498,17 @@ TEST_F(TableTest, BorderlessTableOutlinesItsCellsOnlyWhileSelected)
     EXPECT_EQ(outlines(&t.table), 2u);
 }
 } // namespace
+
+namespace
+{
+TEST_F(TableTest, ACellLowerThanTheBordersGetsNoNegativeTdHeight)
+{
+    STableSite t(1, 1);
+    t.table.setBorderWidth(30, nullptr);
+    t.layOut();
+    ASSERT_LT(t.cell(0)->getLayoutSize().Height, 60);
+    const std::string html = elementtest::written(t.table, false).html;
+    EXPECT_EQ(html.find("height=\"-"), std::string::npos) << html;
+    EXPECT_NE(html.find("height=\"0px\""), std::string::npos) << html;
+}
+} // namespace
