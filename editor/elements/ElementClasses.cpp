@@ -17,6 +17,8 @@
 #include "elements/WebDocumentNodeQuicktime.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
 #include "elements/WebDocumentNodeSlideShow.h"
+#include "elements/WebDocumentNodeTable.h"
+#include "elements/WebDocumentNodeTableCell.h"
 #include "elements/WebDocumentNodeWebCodeElementHTML.h"
 #include "elements/WebDocumentNodeWebCodeElementJavaScript.h"
 #include "elements/WebDocumentNodeWebCodeElementPHP.h"
@@ -39,4 +41,5 @@ void registerPageElementTypes()
                            WebDocumentNodeWebCodeElementPHP, WebDocumentNodeFlash, WebDocumentNodeJava,
                            WebDocumentNodeQuicktime, WebDocumentNodeHTML5Audio, WebDocumentNodeHTML5Video,
                            WebDocumentNodeIFrame, WebDocumentNodePDF, WebDocumentNodeYoutube>();
+    registerElementClasses<WebDocumentNodeTable, WebDocumentNodeTableCell>();
 }

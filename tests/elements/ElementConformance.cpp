@@ -176,7 +176,9 @@ SInstance makeInstance(const SConformanceCase& row, bool configured)
         parent = instance.page;
         if (row.parentCode)
         {
-            parent = createElementByType(row.parentCode, parent, nullptr);
+            parent = createElementByType(row.parentCode, instance.page, nullptr);
+            if (!parent)
+                return instance;
             parent->drop();
         }
     }

@@ -46,7 +46,7 @@ struct SConformanceCase
     // page template, a mind map): no HTML and no browser check for them.
     bool publishedAsPage = true;
     // The kind the element is made in, itself made on the page (a mind-map
-    // node's root); 0: the page.
+    // node's root, a table cell's table); 0: the page.
     ElementTypeCode parentCode = 0;
     // The class keeps data that only the project file carries (a
     // multi-polygon's polygons): its file form does not follow from a

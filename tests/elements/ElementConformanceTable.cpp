@@ -8,6 +8,8 @@
 #include "elements/WebDocumentMindMapNode.h"
 #include "elements/WebDocumentMindMapRoot.h"
 #include "elements/WebDocumentMultiPolyNode.h"
+#include "elements/WebDocumentNodeTable.h"
+#include "elements/WebDocumentNodeTableCell.h"
 #include "elements/WebDocumentNodeWebCodeElement.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "elements/WebLinePoint.h"
@@ -311,6 +313,33 @@ void configureYoutube(WebDocumentNode& element)
     setAttributes(element, [](IAttributes& a) { a.setStringW("YoutubeVideo", u"not a video"); });
 }
 
+// A 3 x 2 table with words in its cells, its first two cells merged and a
+// coloured cell.
+void configureTable(WebDocumentNode& element)
+{
+    auto& table = static_cast<WebDocumentNodeTable&>(element);
+    table.setPosition(40, 30, nullptr);
+    table.createCells(3, 2);
+    std::vector<WebDocumentNodeTableCell*> cells;
+    for (WebHierarchicalElement* child : table.getChildren())
+        cells.push_back(static_cast<WebDocumentNodeTableCell*>(child));
+    writeText(*cells[0], u"Merged cell");
+    writeText(*cells[4], u"Cell");
+    cells[5]->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+    cells[5]->setBackgroundColor(0xffe0f0c0, nullptr);
+    table.mergeCells({cells[0], cells[1]}, nullptr);
+}
+
+// A cell alone in its table, the table's whole width and height, with words.
+void configureCell(WebDocumentNode& element)
+{
+    auto& cell = static_cast<WebDocumentNodeTableCell&>(element);
+    cell.setSizePercentX(1.0f, nullptr);
+    cell.setSizePercentY(1.0f, nullptr);
+    static_cast<WebDocumentNode*>(cell.getParent())->setPosition(40, 30, nullptr);
+    writeText(cell, u"Words in a cell");
+}
+
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
 
 // A kind built on the rich text element.
@@ -416,6 +445,14 @@ const std::vector<SConformanceCase>& allRows()
         {"IFrame", ElementType::IFrame, mediaKind(ElementType::IFrame), &configureIFrame},
         {"Pdf", ElementType::PDF, mediaKind(ElementType::PDF), &configurePdf},
         {"Youtube", ElementType::Youtube, mediaKind(ElementType::Youtube), &configureYoutube},
+        {"Table",
+         ElementType::Table,
+         {ElementType::Table, ElementType::DocumentNode, ElementType::Unknown},
+         &configureTable},
+        // Published only inside its table, whose row and tests check where
+        // the browser puts it.
+        {"TableCell", ElementType::TableCell, textKind(ElementType::TableCell), &configureCell, 0, false,
+         ElementType::Table},
     };
     return rows;
 }

@@ -98,6 +98,10 @@ public:
     void setTextEditingElement(WebDocumentTextNode* element);
     bool canReorderSelection() const;
     bool isTableCellSelected() const;
+    // A table command (6066 to 6076) on the selected cell or table of this
+    // page, as one undo step; then relayout and repaint. Nothing for any
+    // other selection. (WebDocumentEditorTableCommands.cpp)
+    void runTableCommand(int id);
     // The Delete key while a text is edited inline; false when no text is.
     bool deleteInTextEditing();
 
@@ -205,6 +209,7 @@ private:
     void onMouseCaptureLost(wxMouseCaptureLostEvent& event);
     void onChar(wxKeyEvent& event);
     void onCanvasCommand(wxCommandEvent& event);
+    void onTableEditCommand(wxCommandEvent& event);
     // Takes element out of its parent and puts it back at index (-1: last),
     // in one undo step; then relayout and repaint.
     void reorderChild(WebDocumentNode* element, kem::s32 index);

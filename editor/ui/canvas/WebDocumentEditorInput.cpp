@@ -15,6 +15,7 @@
 
 #include <wx/filedlg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -224,7 +225,10 @@ void WebDocumentEditor::onLeftDown(wxMouseEvent& event)
         {
             const kem::core::array<WebHierarchicalElement*> list = host->getSelectionList();
             for (kem::u32 i = 0; i < list.size(); ++i)
-                if (isOnThisPage(list[i]))
+                // Listed table cells (chosen for a merge) stay where their
+                // table puts them.
+                if (isOnThisPage(list[i]) &&
+                    static_cast<WebDocumentNode*>(list[i])->isNotLayoutControlledByContainer())
                     dragRects.push_back(SDraggingRect(static_cast<WebDocumentNode*>(list[i])));
         }
         Refresh(false);
@@ -233,11 +237,13 @@ void WebDocumentEditor::onLeftDown(wxMouseEvent& event)
 
     if (WebDocumentNode* node = getSelectedNodeOnPage(false, true, false))
     {
-        s32 kind = 0;
-        if (node->hitTestTableSeparator(x, y, kind) && kind != 0)
+        WebDocumentNode::STableSeparatorHit separator;
+        if (node->hitTestTableSeparator(x, y, separator) && separator.kind != 0)
         {
-            separatorIsRow = kind == 1;
-            separatorIsColumn = kind == 2;
+            separatorIsRow = separator.isRow;
+            separatorIsColumn = separator.isColumn;
+            separatorRect = separator.dragRange;
+            separatorIndex = separator.separatorId;
             setTextEditingElement(nullptr);
             if (host)
                 host->setSelectedElement(node, true, true);
@@ -521,7 +527,12 @@ void WebDocumentEditor::onLeftUp(wxMouseEvent& event)
             {
                 UndoManager* undo = UndoManager::get(true);
                 UndoManager::ScopedUndoStep step(undo);
-                node->dragTableSeparator(currentPoint.X, currentPoint.Y, undo);
+                // The separator stops short of its neighbours, as its line
+                // did while dragging (in a range left empty by narrow
+                // columns its start wins).
+                const s32 x = std::max(separatorRect.x1, std::min(currentPoint.X, separatorRect.x2));
+                const s32 y = std::max(separatorRect.y1, std::min(currentPoint.Y, separatorRect.y2));
+                node->dragTableSeparator(x, y, separatorIndex, undo);
             }
         resetDragState();
         relayoutPage();

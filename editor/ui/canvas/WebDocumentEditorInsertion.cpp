@@ -6,6 +6,7 @@
 #include "core/kemParseFloat.h"
 #include "core/kemUtf.h"
 #include "elements/WebDocumentImageNode.h"
+#include "elements/WebDocumentNodeTable.h"
 #include "model/element/WebBreakPointDataContainer.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
@@ -46,6 +47,8 @@ struct SToolAnswers
     kem::render::WebImage* image = nullptr;
     s32 columns = 3;
     s32 minimumColumnWidth = 200;
+    s32 tableRows = 3;
+    s32 tableColumns = 3;
 };
 
 // atoi's reading of a typed value: text that is no number counts as 0.
@@ -66,6 +69,18 @@ bool askColumns(IEditorHost* host, SToolAnswers& answers)
         return false;
     answers.columns = std::clamp(typedNumber(fields[0].text), 1, 6);
     answers.minimumColumnWidth = std::clamp(typedNumber(fields[1].text), 1, 1000);
+    return true;
+}
+
+// The table tool's question: rows and columns, clamped to what a table
+// holds; false unless the user answered OK.
+bool askTableSize(IEditorHost* host, SToolAnswers& answers)
+{
+    IEditorHost::SAskedField fields[] = {{kem::texts::sTableDialogRows, u"3"}, {kem::texts::sTableDialogColumns, u"3"}};
+    if (!host || !host->askFields(kem::texts::sTableDialogCreateTable, fields))
+        return false;
+    answers.tableRows = std::clamp(typedNumber(fields[0].text), 1, WebDocumentNodeTable::MaxRows);
+    answers.tableColumns = std::clamp(typedNumber(fields[1].text), 1, WebDocumentNodeTable::MaxColumns);
     return true;
 }
 
@@ -134,9 +149,16 @@ void applyNewElementSettings(WebDocumentNode* node, ElementTypeCode type, bool r
         node->setAcceptsDraggedLayoutChildren(true);
     else if (isAnyOf(type, {ElementType::ColumnsContainer}))
         addColumns(node, answers.columns, answers.minimumColumnWidth);
+    else if (isAnyOf(type, {ElementType::Table}))
+    {
+        if (auto* table = dynamic_cast<WebDocumentNodeTable*>(node))
+            table->createCells(answers.tableColumns, answers.tableRows);
+        if (responsive)
+            sizeInPercent(node, 50, node->getSize().Height);
+    }
     else if (!responsive)
         return;
-    else if (isAnyOf(type, {ElementType::Table, ElementType::CodePHP, ElementType::PDF, ElementType::Form, ElementType::CodeHTML, ElementType::IFrame, ElementType::CodeJavaScript, ElementType::Flash, ElementType::Quicktime, ElementType::Java}))
+    else if (isAnyOf(type, {ElementType::CodePHP, ElementType::PDF, ElementType::Form, ElementType::CodeHTML, ElementType::IFrame, ElementType::CodeJavaScript, ElementType::Flash, ElementType::Quicktime, ElementType::Java}))
         sizeInPercent(node, 50, currentHeight);
     else if (isAnyOf(type, {ElementType::Menu, ElementType::ImageGallery, ElementType::SlideShow}))
         sizeInPercent(node, 100, currentHeight);
@@ -231,6 +253,11 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
         }
     }
     if (isAnyOf(type, {ElementType::ColumnsContainer}) && !askColumns(host, answers))
+    {
+        Refresh(false);
+        return;
+    }
+    if (isAnyOf(type, {ElementType::Table}) && !askTableSize(host, answers))
     {
         Refresh(false);
         return;

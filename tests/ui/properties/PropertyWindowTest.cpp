@@ -7,6 +7,8 @@
 #include "core/IAttributes.h"
 #include "core/UiTexts.h"
 #include "elements/WebDocumentLineNode.h"
+#include "elements/WebDocumentNodeTable.h"
+#include "elements/WebDocumentNodeTableCell.h"
 #include "elements/WebLinePoint.h"
 #include "render/wx/WxText.h"
 #include "support/model/StoredAttributesElement.h"
@@ -373,5 +375,45 @@ TEST_F(PropertyWindowFixture, ColourPopupChangesFoldIntoOneStepAndTheClickThatCl
 
     UndoManager::get(true)->undo();
     EXPECT_EQ(box->getBackgroundColor(), 0xFF102030u);
+}
+} // namespace
+
+namespace
+{
+// The table shows its padding and spacing, a cell its vertical alignment;
+// each edit in the grid is one undo step.
+TEST_F(PropertyWindowFixture, TableAndCellRowsEditTheirValuesInOneStepEach)
+{
+    auto* table = static_cast<WebDocumentNodeTable*>(createElementByType(ElementType::Table, site.page, nullptr));
+    table->drop();
+    table->createCells(2, 2);
+    select(table);
+    ASSERT_NE(rowOf("CellPadding"), nullptr);
+    ASSERT_NE(rowOf("CellSpacing"), nullptr);
+    ASSERT_TRUE(window->GetGrid()->ChangePropertyValue(rowOf("CellPadding"), 7));
+    EXPECT_EQ(table->getCellPadding(), 7);
+    ASSERT_TRUE(settleUntil([this] { return !window->isRefreshPending(); }));
+    ASSERT_TRUE(window->GetGrid()->ChangePropertyValue(rowOf("CellSpacing"), 4));
+    EXPECT_EQ(table->getCellSpacing(), 4);
+    ASSERT_TRUE(settleUntil([this] { return !window->isRefreshPending(); }));
+
+    auto* cell = static_cast<WebDocumentNodeTableCell*>(*table->getChildren().begin());
+    select(cell);
+    wxPGProperty* alignment = rowOf("CellVAlignment");
+    ASSERT_NE(alignment, nullptr);
+    EXPECT_EQ(rowOf("RowNumber"), nullptr) << "the table numbers its rows";
+    ASSERT_TRUE(window->GetGrid()->ChangePropertyValue(alignment, 1));
+    EXPECT_EQ(cell->getCellVAlignment(), 1);
+    ASSERT_TRUE(settleUntil([this] { return !window->isRefreshPending(); }));
+    EXPECT_EQ(rowOf("CellVAlignment")->GetValueAsString(), "Center");
+
+    UndoManager* undo = UndoManager::get(true);
+    EXPECT_EQ(undo->getUndoSteps().size(), 3u);
+    undo->undo();
+    EXPECT_EQ(cell->getCellVAlignment(), 0);
+    undo->undo();
+    EXPECT_EQ(table->getCellSpacing(), 1);
+    undo->undo();
+    EXPECT_EQ(table->getCellPadding(), 3);
 }
 } // namespace
