@@ -432,8 +432,6 @@ const std::vector<SConformanceCase>& allRows()
          true,
          0,
          true},
-}
-
         {"HtmlCode", ElementType::CodeHTML, codeKind(ElementType::CodeHTML), &configureCode},
         {"JavaScriptCode", ElementType::CodeJavaScript, codeKind(ElementType::CodeJavaScript), &configureJavaScript},
         {"PhpCode", ElementType::CodePHP, codeKind(ElementType::CodePHP), &configurePhp},
