@@ -4,6 +4,8 @@
 
 #include "core/IAttributes.h"
 #include "elements/WebDocumentFlexibleShapeNode.h"
+#include "elements/WebDocumentNodeMenu.h"
+#include "elements/WebDocumentNodeMenuEntry.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
@@ -103,6 +105,24 @@ void configureImage(WebDocumentNode& element)
     element.deserializeAttributes(attributes.get(), nullptr);
 }
 
+void configureMenu(WebDocumentNode& element)
+{
+    auto& menu = static_cast<WebDocumentNodeMenu&>(element);
+    menu.setPosition(30, 40, nullptr);
+    menu.setMenuAlignment(WebDocumentNodeMenu::EMA_CENTER);
+    kem::render::TextStyle style;
+    style.fontFamily = u"DejaVu Sans";
+    WebDocumentNodeMenuEntry* home = menu.createEntry(nullptr, style, nullptr);
+    home->deleteAllText(nullptr);
+    writeText(*home, u"Home");
+    WebDocumentNodeMenuEntry* item = menu.createEntry(home, style, nullptr);
+    item->deleteAllText(nullptr);
+    writeText(*item, u"Item");
+    WebDocumentNodeMenuEntry* about = menu.createEntry(nullptr, style, nullptr);
+    about->deleteAllText(nullptr);
+    writeText(*about, u"About us");
+}
+
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
 
 // A kind built on the rich text element.
@@ -147,6 +167,7 @@ const std::vector<SConformanceCase>& allRows()
          ElementType::Image,
          {ElementType::Image, ElementType::DocumentNode, ElementType::Unknown},
          &configureImage},
+        {"Menu", ElementType::Menu, {ElementType::Menu, ElementType::DocumentNode, ElementType::Unknown}, &configureMenu},
     };
     return rows;
 }
