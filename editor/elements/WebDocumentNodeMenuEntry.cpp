@@ -270,7 +270,10 @@ void WebDocumentNodeMenuEntry::layoutSubMenuPane(WebRenderer* renderer, SLayoutO
         anySubEntry = true;
         s32 w = 0;
         s32 h = 0;
-        measure(renderer, *entry, w, h);
+        // An empty row measures no height here, whatever the renderer
+        // answers for the font.
+        if (entry->getTextLength() > 0)
+            measure(renderer, *entry, w, h);
         if (h == 0)
             h = lastHeight;
         lastHeight = h;
@@ -280,6 +283,11 @@ void WebDocumentNodeMenuEntry::layoutSubMenuPane(WebRenderer* renderer, SLayoutO
         row.Y += rowHeight;
         PaneRect.addInternalRect(entry->getLayoutRect());
         anyHoldsEntries = anyHoldsEntries || entry->holdsEntries();
+        // The editor shows two levels; deeper entries are kept and published
+        // but neither shown nor found under the mouse.
+        for (WebHierarchicalElement* grandChild : entry->getChildren())
+            if (WebDocumentNodeMenuEntry* deeper = asEntry(grandChild))
+                deeper->setVisible(false);
     }
     if (anyHoldsEntries)
         PaneRect.x2 += arrowRoom;
