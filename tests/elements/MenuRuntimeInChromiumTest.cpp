@@ -6,6 +6,7 @@
 
 #include "elements/WebDocumentNodeMenu.h"
 
+#include "BrowserProbe.h"
 #include "ElementTestSupport.h"
 #include "core/kemUtf.h"
 #include "elements/WebDocumentNodeMenuEntry.h"
@@ -146,29 +147,17 @@ TEST(MenuRuntimeInBrowser, PanesOpenCloseAndStayOnScreen)
     addEntry(second, u"A rather long row of the second menu", &products, u"long.html");
 
     filetest::TempFolder folder;
-    auto publishing = kem::RefPtr<WebSitePublishingRun>::adopt(
-        new WebSitePublishingRun(site.site.get(), folder.wide("site").c_str(), site.page, false, false, nullptr));
-    publishing->setViewSize(800, 600);
-    const std::string file = utf8(publishing->publish());
-    UndoManager::destroyInstance();
-    ASSERT_FALSE(file.empty());
-
-    std::string html = filetest::readText(file);
-    const size_t body = html.find("<body");
-    ASSERT_NE(body, std::string::npos) << html;
-    html.insert(html.find('>', body) + 1, pageScript);
-    html.insert(html.rfind("</body>"), probeScript(utf8(first.getHTMLId()), utf8(home.getHTMLId()),
-                                                   utf8(second.getHTMLId()), utf8(products.getHTMLId())));
-    filetest::writeText(file, html);
-
-    const chromiumtest::SDomDump run =
-        chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"), 800, 600);
-    ASSERT_TRUE(run.exitedCleanly()) << filetest::readText(folder.path("chromium-errors.txt"));
-    const std::string open = "<pre id=\"probe\">";
-    const size_t begin = run.dom.find(open);
-    ASSERT_NE(begin, std::string::npos) << run.dom;
-    const size_t end = run.dom.find("</pre>", begin);
-    EXPECT_EQ(run.dom.substr(begin + open.size(), end - begin - open.size()),
+    const std::string ids[] = {utf8(first.getHTMLId()), utf8(home.getHTMLId()), utf8(second.getHTMLId()),
+                               utf8(products.getHTMLId())};
+    const elementtest::SProbed shown = elementtest::probePublishedPage(
+        *site.site, *site.page, folder,
+        [&ids](std::string& html)
+        {
+            html.insert(html.find('>', html.find("<body")) + 1, pageScript);
+            html.insert(html.rfind("</body>"), probeScript(ids[0], ids[1], ids[2], ids[3]));
+        });
+    ASSERT_EQ(shown.problem, "");
+    EXPECT_EQ(shown.probe,
               "hover opens true\n"
               "opened within a frame true\n"
               "links one.html javascript:void(0); two.html\n"
@@ -183,5 +172,5 @@ TEST(MenuRuntimeInBrowser, PanesOpenCloseAndStayOnScreen)
               "other menu closes the first true\n"
               "second click closes true\n"
               "errors 0")
-        << html;
+        << shown.html;
 }
