@@ -8,6 +8,7 @@
 #include "elements/WebDocumentNodeMenuEntry.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "model/page/Diagram.h"
+#include "model/tree/ElementFactory.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"
 
@@ -123,6 +124,22 @@ void configureMenu(WebDocumentNode& element)
     writeText(*about, u"About us");
 }
 
+// An entry lives in a menu: the factory put it on the page, the menu takes
+// it as the editor's click would have made it there.
+void configureMenuEntry(WebDocumentNode& element)
+{
+    auto& entry = static_cast<WebDocumentNodeMenuEntry&>(element);
+    WebHierarchicalElement* page = entry.getParent();
+    auto* menu = static_cast<WebDocumentNodeMenu*>(createElementByType(ElementType::Menu, page, nullptr));
+    menu->drop();
+    menu->setPosition(20, 30, nullptr);
+    menu->addChild(&entry, nullptr);
+    writeText(entry, u"Entry");
+    WebDocumentNodeMenuEntry* row = menu->createEntry(&entry, kem::render::TextStyle(), nullptr);
+    row->deleteAllText(nullptr);
+    writeText(*row, u"Row");
+}
+
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
 
 // A kind built on the rich text element.
@@ -168,6 +185,8 @@ const std::vector<SConformanceCase>& allRows()
          {ElementType::Image, ElementType::DocumentNode, ElementType::Unknown},
          &configureImage},
         {"Menu", ElementType::Menu, {ElementType::Menu, ElementType::DocumentNode, ElementType::Unknown}, &configureMenu},
+        // Published only inside its menu, whose row covers the page.
+        {"MenuEntry", ElementType::MenuEntry, textKind(ElementType::MenuEntry), &configureMenuEntry, 0, false},
     };
     return rows;
 }
