@@ -9,6 +9,7 @@
 #include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
+#include "render/RendererTestSupport.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
 
@@ -17,6 +18,18 @@
 
 namespace elementtest
 {
+// The toolkit's renderer, for a publishing run to measure with as the program
+// does (register it as the global renderer). Made once.
+inline kem::render::WebRendererWxWidgets& browserTestRenderer()
+{
+    static auto* renderer = []
+    {
+        wxtest::ensureGui();
+        return new kem::render::WebRendererWxWidgets();
+    }();
+    return *renderer;
+}
+
 struct SProbed
 {
     // Empty when the probe's text was read; else what went wrong.

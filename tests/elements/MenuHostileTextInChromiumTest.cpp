@@ -42,35 +42,9 @@ const SHostileCase hostileCases[] = {
     {u"two\u2028lines", "two\xE2\x80\xA8lines", u"l.html", u""},
 };
 
-kem::render::WebRendererWxWidgets& toolkitRenderer()
-{
-    static auto* renderer = []
-    {
-        wxtest::ensureGui();
-        return new kem::render::WebRendererWxWidgets();
-    }();
-    return *renderer;
-}
-
 std::string utf8(const char16_t* text)
 {
     return kem::core::wideToUtf8(kem::core::stringw(text)).c_str();
-}
-
-std::string percentDecoded(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '%' && i + 2 < text.size())
-        {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        }
-        else
-            out += text[i];
-    }
-    return out;
 }
 
 WebDocumentNodeMenuEntry& addEntry(WebDocumentNodeMenu& menu, const SHostileCase& c,
@@ -123,7 +97,7 @@ TEST(MenuHostileTextInBrowser, EveryTextShowsAsTypedAndRunsNoScript)
     if (::access(chromiumtest::chromiumPath, X_OK) != 0)
         GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
     ASSERT_TRUE(wxtest::ensureGui());
-    ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot, &toolkitRenderer());
+    ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot, &elementtest::browserTestRenderer());
     elementtest::SitePage site;
     auto& menu = site.add<WebDocumentNodeMenu>(ElementType::Menu);
     menu.setPosition(10, 10, nullptr);
@@ -150,5 +124,5 @@ TEST(MenuHostileTextInBrowser, EveryTextShowsAsTypedAndRunsNoScript)
             html.insert(html.rfind("</body>"), probeScript(ids));
         });
     ASSERT_EQ(shown.problem, "");
-    EXPECT_EQ(percentDecoded(shown.probe), expected) << shown.html;
+    EXPECT_EQ(chromiumtest::decodeUriComponent(shown.probe), expected) << shown.html;
 }

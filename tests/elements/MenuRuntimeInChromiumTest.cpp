@@ -14,7 +14,6 @@
 #include "model/richtext/WebTextAttributesChangeAccess.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
-#include "render/RendererTestSupport.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
 #include "support/ScopedRegistration.h"
@@ -29,16 +28,6 @@ namespace
 std::string utf8(const kem::core::stringw& text)
 {
     return kem::core::wideToUtf8(text).c_str();
-}
-
-kem::render::WebRendererWxWidgets& toolkitRenderer()
-{
-    static auto* renderer = []
-    {
-        wxtest::ensureGui();
-        return new kem::render::WebRendererWxWidgets();
-    }();
-    return *renderer;
 }
 
 WebDocumentNodeMenuEntry& addEntry(WebDocumentNodeMenu& menu, const char16_t* text,
@@ -127,7 +116,7 @@ TEST(MenuRuntimeInBrowser, PanesOpenCloseAndStayOnScreen)
     if (::access(chromiumtest::chromiumPath, X_OK) != 0)
         GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
     ASSERT_TRUE(wxtest::ensureGui());
-    ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot, &toolkitRenderer());
+    ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot, &elementtest::browserTestRenderer());
     elementtest::SitePage site;
     auto& first = site.add<WebDocumentNodeMenu>(ElementType::Menu);
     first.setPosition(20, 20, nullptr);
