@@ -48,8 +48,11 @@ stringw text(const std::string& ascii)
     return stringw(std::u16string(ascii.begin(), ascii.end()).c_str());
 }
 
+// range(0): 1 lays out, 2 draws, 3 both.
 void layoutAndDraw(benchmark::State& state)
 {
+    const bool layOut = (state.range(0) & 1) != 0;
+    const bool draw = (state.range(0) & 2) != 0;
     if (!startGui())
     {
         state.SkipWithError("no display");
@@ -84,11 +87,17 @@ void layoutAndDraw(benchmark::State& state)
     kem::render::WebRendererWxWidgets renderer;
     wxBitmap bitmap(1280, 1024, 24);
     wxMemoryDC dc(bitmap);
-    for (auto _ : state)
     {
         kem::render::ScopedRenderTarget target(&renderer, &dc, 1.0f, 1.0f, 1280, 1024, 0, 0, nullptr, opened);
         page->relayout(&renderer, true);
+    }
+    for (auto _ : state)
+    {
+        kem::render::ScopedRenderTarget target(&renderer, &dc, 1.0f, 1.0f, 1280, 1024, 0, 0, nullptr, opened);
+        if (layOut)
+            page->relayout(&renderer, true);
         for (int layer : {0, 1})
+            if (draw)
         {
             SDrawOptions options;
             options.layer = layer;
@@ -100,6 +109,6 @@ void layoutAndDraw(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(layoutAndDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(layoutAndDraw)->ArgName("part")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

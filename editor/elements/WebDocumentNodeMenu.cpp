@@ -271,10 +271,14 @@ void WebDocumentNodeMenu::shiftEntries(s32 dx)
             entry->shiftBy(dx, false);
 }
 
+void WebDocumentNodeMenu::layoutChildren(WebRenderer* /*renderer*/, SLayoutOptions& /*options*/) {}
+
 void WebDocumentNodeMenu::layout(WebRenderer* renderer, SLayoutOptions& options, WebDocumentNode* parent)
 {
     WebDocumentNode::layout(renderer, options, parent);
-    if (!renderer)
+    // The final pass changes no rectangle: the entries stay where the pass
+    // before put them.
+    if (!renderer || options.finalPass)
         return;
     const recti bar = getLayoutRect();
     const s32 p = Padding;
@@ -289,7 +293,7 @@ void WebDocumentNodeMenu::layout(WebRenderer* renderer, SLayoutOptions& options,
         entry->getFirstTextStyle(style);
         s32 w = 0;
         s32 h = 0;
-        renderer->getTextSize(entry->getText(), style, w, h);
+        entry->measureCached(renderer, entry->getText(), style, 0, w, h);
         if (w == 0)
             w = emptyEntryWidth;
         if (w < MinEntryWidth)

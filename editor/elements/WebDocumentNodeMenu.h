@@ -44,6 +44,8 @@ public:
     // The base layout, then the entries in the bar, their panes, the add
     // area and the alignment.
     void layout(kem::render::WebRenderer* renderer, SLayoutOptions& options, WebDocumentNode* parent) override;
+    // Nothing: layout places and lays out the entries itself, once.
+    void layoutChildren(kem::render::WebRenderer* renderer, SLayoutOptions& options) override;
     // Bar in layer 0; open pane and its add row in layer 1.
     void draw(kem::render::WebRenderer* renderer, SDrawOptions& options) override;
     // A click into a shown add area adds an entry (one undo step); a click in

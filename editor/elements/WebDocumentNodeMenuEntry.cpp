@@ -36,14 +36,6 @@ bool isEntry(const WebHierarchicalElement* element)
     return WebDocumentNodeMenuEntry::asEntry(element) != nullptr;
 }
 
-void measure(WebRenderer* renderer, const WebDocumentTextNode& text, s32& width, s32& height)
-{
-    TextStyle style;
-    text.getFirstTextStyle(style);
-    width = height = 0;
-    renderer->getTextSize(text.getText(), style, width, height);
-}
-
 // The right end of what the page shows besides the menus' panes: a pane is
 // kept inside it, and measuring it with the panes in would let an open pane
 // at the right edge push its own limit further out on every layout.
@@ -209,6 +201,8 @@ void WebDocumentNodeMenuEntry::layoutSelf(WebRenderer* /*renderer*/, SLayoutOpti
 
 void WebDocumentNodeMenuEntry::invalidateChildrenLayout() {}
 
+void WebDocumentNodeMenuEntry::layoutChildren(WebRenderer* /*renderer*/, SLayoutOptions& /*options*/) {}
+
 bool WebDocumentNodeMenuEntry::allowsLineBreaks() const
 {
     return false;
@@ -222,6 +216,25 @@ s32 WebDocumentNodeMenuEntry::getDefaultAlignment() const
 s32 WebDocumentNodeMenuEntry::getVerticalTextPlacement() const
 {
     return 1;
+}
+
+void WebDocumentNodeMenuEntry::measureCached(WebRenderer* renderer, const stringw& text, const TextStyle& style,
+                                             s32 slot, s32& width, s32& height)
+{
+    SMeasured& kept = Measured[slot];
+    const kem::u64 serial = renderer->getMeasuringSerial();
+    if (kept.serial != serial || kept.text != text || !(kept.style == style))
+    {
+        kept.text = text;
+        kept.style = style;
+        kept.width = kept.height = 0;
+        renderer->getTextSize(text, style, kept.width, kept.height);
+        // A renderer without a target measures nothing: not an answer to
+        // keep.
+        kept.serial = kept.height > 0 ? serial : 0;
+    }
+    width = kept.width;
+    height = kept.height;
 }
 
 void WebDocumentNodeMenuEntry::setPaneOpen(bool open)
@@ -273,7 +286,11 @@ void WebDocumentNodeMenuEntry::layoutSubMenuPane(WebRenderer* renderer, SLayoutO
         // An empty row measures no height here, whatever the renderer
         // answers for the font.
         if (entry->getTextLength() > 0)
-            measure(renderer, *entry, w, h);
+        {
+            TextStyle style;
+            entry->getFirstTextStyle(style);
+            entry->measureCached(renderer, entry->getText(), style, 0, w, h);
+        }
         if (h == 0)
             h = lastHeight;
         lastHeight = h;
@@ -295,7 +312,7 @@ void WebDocumentNodeMenuEntry::layoutSubMenuPane(WebRenderer* renderer, SLayoutO
     {
         s32 tw = 0;
         s32 th = 0;
-        renderer->getTextSize(stringw(kem::texts::sWebInitialTextAreaContent), getRowTextStyle(), tw, th);
+        measureCached(renderer, stringw(kem::texts::sWebInitialTextAreaContent), getRowTextStyle(), 1, tw, th);
         PaneAddArea.x1 = row.X;
         PaneAddArea.y1 = row.Y;
         PaneAddArea.y2 = PaneAddArea.y1 + th + 2 * spacing;

@@ -48,6 +48,8 @@ public:
     // Keeps the position and size the menu set; notes a separator.
     void layoutSelf(kem::render::WebRenderer* renderer, SLayoutOptions& options, WebDocumentNode* parent) override;
     void invalidateChildrenLayout() override;
+    // Not the sub-entries: the pane's layout places and lays them out.
+    void layoutChildren(kem::render::WebRenderer* renderer, SLayoutOptions& options) override;
     bool allowsLineBreaks() const override;
     // Centre for a top-level entry, left for a sub-entry.
     kem::s32 getDefaultAlignment() const override;
@@ -66,6 +68,12 @@ public:
     bool isTopLevel() const { return getParentMenu() != nullptr; }
     // Whether any child is an entry.
     bool holdsEntries() const;
+    // The size of text in style as the renderer measures it, kept from the
+    // last call with the same text, style and renderer: a menu's layout
+    // measures every entry's text again, and the toolkit's measuring takes
+    // most of that time. slot 0: the entry's own text; 1: the add row's.
+    void measureCached(kem::render::WebRenderer* renderer, const kem::core::stringw& text,
+                       const kem::render::TextStyle& style, kem::s32 slot, kem::s32& width, kem::s32& height);
     // The whole text is exactly "-" (as of the last layout).
     bool isSeparator() const { return Separator; }
     // The whole text is still the one the entry was made with ("Edit text
@@ -91,7 +99,17 @@ public:
     void shiftBy(kem::s32 dx, bool paneOnly);
 
 private:
+    struct SMeasured
+    {
+        kem::core::stringw text;
+        kem::render::TextStyle style;
+        kem::u64 serial = 0;
+        kem::s32 width = 0;
+        kem::s32 height = 0;
+    };
+
     bool IsForMobileMenu = false;
+    SMeasured Measured[2];
     kem::core::recti PaneRect;
     kem::core::recti PaneAddArea;
     bool PaneOpen = false;

@@ -1,17 +1,23 @@
 #include "elements/WebDocumentNodeMenu.h"
 
+#include "BrowserProbe.h"
 #include "ElementTestSupport.h"
 #include "core/IAttributes.h"
+#include "core/kemUtf.h"
 #include "elements/WebDocumentNodeMenuEntry.h"
 #include "model/element/SDrawOptions.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/tree/UndoManager.h"
+#include "publish/WebSitePublishingRun.h"
 #include "render/ScopedRenderTarget.h"
+#include "support/FileTestSupport.h"
 #include "support/RecordingRenderer.h"
+#include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -693,4 +699,57 @@ TEST(WebDocumentNodeMenuCss, AlignmentWrapperTakesTheNormalEntriesWidth)
         // Entries are placed inside the wrapper, from its left end.
         EXPECT_NE(written.find("left:0px; "), std::string::npos) << written;
     }
+}
+
+// On pages made from a template the menu is written into each page: the
+// entry of the page being written is no link there, and a page in a folder
+// loads the script from one folder up.
+TEST(WebDocumentNodeMenuHtml, OnTemplatePagesTheOwnEntryIsNoLinkAndFoldersReachTheScript)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot,
+                                                        &elementtest::browserTestRenderer());
+    registerModelElementTypes();
+    registerPageElementTypes();
+    auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    auto* pageTemplate = static_cast<Diagram*>(site->addPageTemplate(nullptr));
+    auto* index = static_cast<Diagram*>(site->addPage(nullptr, nullptr, false));
+    index->setName(u"index.html");
+    WebHierarchicalElement* folder = site->addFolder(nullptr, nullptr);
+    auto* inner = static_cast<Diagram*>(site->addPage(nullptr, folder, false));
+    inner->setName(u"inner.html");
+    auto* menu = static_cast<WebDocumentNodeMenu*>(createElementByType(ElementType::Menu, pageTemplate, nullptr));
+    menu->drop();
+    for (Diagram* page : {index, inner})
+    {
+        page->setMasterPageId(pageTemplate->getId());
+        page->setUseMasterPage(true);
+        WebDocumentNodeMenuEntry* entry = menu->createEntry(nullptr, kem::render::TextStyle(), nullptr);
+        auto link = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData());
+        link->setHyperlinkType(WebHyperlinkData::EHT_PAGE);
+        link->setLinkedPage(page->getId());
+        entry->setHyperlink(link.get(), nullptr);
+    }
+
+    filetest::TempFolder out;
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(site.get(), out.wide().c_str(), index, false, false, nullptr));
+    run->setViewSize(800, 600);
+    ASSERT_FALSE(run->publish().empty());
+    const std::string indexHtml = filetest::readText(out.path("index.html"));
+    // The folder's name as the site writes it.
+    std::string folderName;
+    for (const auto& entry : std::filesystem::directory_iterator(out.path()))
+        if (std::filesystem::exists(entry.path() / "inner.html"))
+            folderName = entry.path().filename().string();
+    ASSERT_FALSE(folderName.empty());
+    const std::string innerHtml = filetest::readText(out.path(folderName + "/inner.html"));
+    EXPECT_NE(indexHtml.find("src=\"qfd_images/qfd_menu.js\""), std::string::npos) << indexHtml;
+    EXPECT_NE(innerHtml.find("src=\"../qfd_images/qfd_menu.js\""), std::string::npos) << innerHtml;
+    // Each page links the other entry and not its own.
+    EXPECT_NE(indexHtml.find("href=\"" + folderName + "/inner.html\""), std::string::npos) << indexHtml;
+    EXPECT_EQ(indexHtml.find("href=\"index.html\""), std::string::npos) << indexHtml;
+    EXPECT_NE(innerHtml.find("href=\"../index.html\""), std::string::npos) << innerHtml;
+    EXPECT_EQ(innerHtml.find("href=\"inner.html\""), std::string::npos) << innerHtml;
+    UndoManager::destroyInstance();
 }
