@@ -128,7 +128,7 @@ protected:
     }
 
     // The menu of the project saved at path: its entries' texts, sub-entries
-    // in brackets after their entry.
+    // in brackets after their entry, and its padding.
     static std::string entriesSavedIn(const fs::path& path)
     {
         registerModelElementTypes();
@@ -153,6 +153,7 @@ protected:
             if (!rows.empty())
                 listed += " [" + rows + "]";
         }
+        listed += ", padding " + std::to_string(static_cast<WebDocumentNodeMenu*>(menu)->getPadding());
         UndoManager::destroyInstance();
         return listed;
     }
@@ -192,17 +193,65 @@ TEST_F(MenuInProgram, InsertedWithItsToolFilledByClicksSavedAndPublished)
     save(shot, "menu-1-inserted.png");
     ASSERT_TRUE(inserted) << "no menu bar on the canvas";
 
-    // The placeholder's first letters lie 20 pixels in; typing replaces
+    // The Properties pane shows the menu's rows: its two pane colours have
+    // swatches on neighbouring rows, four rows below "Padding". A padding
+    // typed there widens the space before the placeholder; undo and redo
+    // take it back and bring it again.
+    // A swatch: rows of 8 to 30 pixels of its colour starting at one x.
+    std::vector<std::pair<int, int>> swatchRows; // (x, y)
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0, run = 0; x < Page.x - 40; ++x)
+        {
+            const bool pane = shot.GetRed(x, y) == 0xe6 && shot.GetGreen(x, y) == 0xe6 && shot.GetBlue(x, y) == 0xe6;
+            run = pane ? run + 1 : 0;
+            const bool ends = pane && (x + 1 == Page.x - 40 || !(shot.GetRed(x + 1, y) == 0xe6 &&
+                                                                  shot.GetGreen(x + 1, y) == 0xe6 &&
+                                                                  shot.GetBlue(x + 1, y) == 0xe6));
+            if (ends && run >= 8 && run <= 30)
+                swatchRows.emplace_back(x - run + 1, y);
+        }
+    ASSERT_FALSE(swatchRows.empty()) << "no pane colour rows in the Properties pane";
+    // The first swatch's rows, then the next swatch's at the same x.
+    const int swatchX = swatchRows.front().first;
+    std::vector<int> tops;
+    int previous = -10;
+    for (const auto& [x, y] : swatchRows)
+        if (x == swatchX)
+        {
+            if (y != previous + 1)
+                tops.push_back(y);
+            previous = y;
+        }
+    ASSERT_GE(tops.size(), 2u) << "the two pane colour rows are not side by side";
+    const int rowHeight = tops[1] - tops[0];
+    ASSERT_GT(rowHeight, 10);
+    const wxPoint paddingValue(swatchX + 60, tops[0] + 5 - 4 * rowHeight);
+    andWaitForChange(
+        [&]
+        {
+            X.click(Main, paddingValue.x, paddingValue.y);
+            X.typeKeys({XK_Control_L}, XK_a);
+            X.typeText("25");
+            X.typeKeys({}, XK_Return);
+        });
+    save(X.capture(Main), "menu-1b-padding-typed.png");
+    // Back to the canvas, by a click on the selected menu left of its
+    // placeholder: that changes nothing.
+    X.click(Main, Page.x + menuAt.x + 10, Page.y + menuAt.y + 19);
+    andWaitForChange([&] { X.typeKeys({XK_Control_L}, XK_z); });
+    andWaitForChange([&] { X.typeKeys({XK_Control_L}, XK_y); });
+
+    // The placeholder's first letters lie 2P = 50 pixels in; typing replaces
     // "Edit text here". The next ones lie further right, where 250 pixels in
     // still is for entries of a few letters.
     const int barMiddle = menuAt.y + 19;
-    clickAndType(wxPoint(menuAt.x + 30, barMiddle), "Home");
+    clickAndType(wxPoint(menuAt.x + 60, barMiddle), "Home");
     clickAndType(wxPoint(menuAt.x + 250, barMiddle), "Products");
     // The first entry selected opens its pane below it, with its own
-    // placeholder row P pixels in and below the bar (10 each).
-    andWaitForChange([&] { X.click(Main, Page.x + menuAt.x + 15, Page.y + barMiddle); });
-    clickAndType(wxPoint(menuAt.x + 30, menuAt.y + 38 + 16), "News");
-    clickAndType(wxPoint(menuAt.x + 30, menuAt.y + 38 + 16 + 26), "Archive");
+    // placeholder row P pixels in and below the bar (25 each).
+    andWaitForChange([&] { X.click(Main, Page.x + menuAt.x + 40, Page.y + barMiddle); });
+    clickAndType(wxPoint(menuAt.x + 60, menuAt.y + 38 + 31), "News");
+    clickAndType(wxPoint(menuAt.x + 60, menuAt.y + 38 + 31 + 26), "Archive");
     save(X.capture(Main), "menu-2-entries-typed.png");
 
     // Undo takes the last typing away, redo brings it back.
@@ -213,7 +262,7 @@ TEST_F(MenuInProgram, InsertedWithItsToolFilledByClicksSavedAndPublished)
     save(X.capture(Main), "menu-4-redone.png");
 
     X.typeKeys({XK_Control_L}, XK_s);
-    ASSERT_TRUE(waitFor([&] { return entriesSavedIn(projectPath) == "Home [News Archive] Products"; }, stepTimeLimit))
+    ASSERT_TRUE(waitFor([&] { return entriesSavedIn(projectPath) == "Home [News Archive] Products, padding 25"; }, stepTimeLimit))
         << entriesSavedIn(projectPath);
 
     // Published into a folder and opened in Chromium with the first entry
