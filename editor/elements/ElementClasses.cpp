@@ -3,9 +3,11 @@
 #include "elements/WebDocumentFlexibleShapeNode.h"
 #include "elements/WebDocumentImageNode.h"
 #include "elements/WebDocumentNodeHeading.h"
+#include "elements/WebDocumentNodeImageGallery.h"
 #include "elements/WebDocumentNodeMenu.h"
 #include "elements/WebDocumentNodeMenuEntry.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
+#include "elements/WebDocumentNodeSlideShow.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "model/tree/ElementFactory.h"
 
@@ -15,5 +17,6 @@ void registerPageElementTypes()
     // table.
     registerElementClasses<WebDocumentImageNode, WebDocumentNodeHeading, WebDocumentNodeResponsiveContainer,
                            WebDocumentShapeNode, WebDocumentFlexibleShapeNode>();
+    registerElementClasses<WebDocumentNodeImageGallery, WebDocumentNodeSlideShow>();
     registerElementClasses<WebDocumentNodeMenu, WebDocumentNodeMenuEntry>();
 }

@@ -3,7 +3,7 @@
 #include "core/CMemoryWriteFile.h"
 #include "core/kemCssText.h"
 #include "core/kemHtmlText.h"
-#include "core/kemScriptText.h"
+#include "core/kemJavaScriptText.h"
 #include "core/kemUtf.h"
 #include "elements/WebDocumentNodeMenuEntry.h"
 #include "model/element/AdditionalCss.h"
@@ -53,7 +53,7 @@ stringw rowLiteral(stringw text)
     for (kem::u32 i = 0; i < text.size(); ++i)
         if (text[i] == u'\n' || text[i] == u'\r')
             text[i] = u' ';
-    return kem::core::escapeJsString(text);
+    return kem::core::escapeJavaScriptString(text);
 }
 
 bool publishesNestedPane(const WebDocumentNodeMenuEntry& entry, s32 depth)
@@ -159,11 +159,11 @@ void WebDocumentNodeMenu::writeSubMenuItem(s32 index, WebDocumentNodeMenuEntry& 
     else
     {
         publisher->write("'");
-        publisher->write(kem::core::escapeJsString(href), true);
+        publisher->write(kem::core::escapeJavaScriptString(href), true);
         publisher->write("'");
     }
     publisher->write(", '");
-    publisher->write(kem::core::escapeJsString(target), true);
+    publisher->write(kem::core::escapeJavaScriptString(target), true);
     publisher->write("'");
 }
 
@@ -217,7 +217,7 @@ stringw WebDocumentNodeMenu::writeHTML(kem::io::IWriteFile* file, WebSitePublish
 
     // The values written into the script are escaped: an id or a path may
     // come from the user.
-    const stringw idLiteral = kem::core::escapeJsString(id);
+    const stringw idLiteral = kem::core::escapeJavaScriptString(id);
     const stringw variable = scriptIdentifier(getJavaScriptVariableName());
     publisher->write("\n\t<script type=\"text/javascript\" src=\"");
     publisher->write(kem::core::escapeHtmlAttribute(scriptSource), false);
@@ -250,7 +250,7 @@ stringw WebDocumentNodeMenu::writeHTML(kem::io::IWriteFile* file, WebSitePublish
         publisher->write("\t\t");
         publisher->write(variable, true);
         publisher->write(".createMenuForItem('");
-        publisher->write(kem::core::escapeJsString(entry->getHTMLId()), true);
+        publisher->write(kem::core::escapeJavaScriptString(entry->getHTMLId()), true);
         publisher->write("', [");
         writeSubMenuItems(*entry, publisher, 0);
         publisher->write("]);\n");

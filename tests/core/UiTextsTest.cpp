@@ -90,7 +90,7 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
         ASSERT_NE(table.variables[i], nullptr) << table.keys[i];
         variables.insert(table.variables[i]);
     }
-    EXPECT_EQ(variables.size(), 474u);
+    EXPECT_EQ(variables.size(), 476u);
 
     // Spot checks that a key reaches the variable of the same name.
     EXPECT_EQ(table.variables[0], &sAppTitle);
@@ -102,6 +102,7 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
     EXPECT_EQ(table.variables[471], &sOpenProgressText);
     EXPECT_EQ(table.variables[472], &sDocumentationMissing);
     EXPECT_EQ(table.variables[474], &sSettingsFileNotStored);
+    EXPECT_EQ(table.variables[476], &sBreakPointWidthTaken);
 }
 
 TEST(UiTexts, KeysAreAsciiNamesAfterAnSAndNeverStartWithP)

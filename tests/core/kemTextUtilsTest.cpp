@@ -2,7 +2,6 @@
 #include "core/kemFileNameText.h"
 #include "core/kemHtmlText.h"
 #include "core/kemParseFloat.h"
-#include "core/kemScriptText.h"
 #include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
@@ -438,25 +437,4 @@ TEST(KemTextLocale, NumberTextsIgnoreADecimalCommaLocale)
     const char* text = "0.5";
     EXPECT_EQ(kem::core::parseFloat(text, value), text + 3);
     EXPECT_EQ(value, 0.5f);
-}
-
-TEST(KemScriptText, EscapeJsStringKeepsTheLiteralAndTheScriptElementWhole)
-{
-    struct Case
-    {
-        const char16_t* source;
-        const char16_t* value;
-    } cases[] = {
-        {u"plain text", u"plain text"},
-        {u"say \"hi\" or 'bye'", u"say \\\"hi\\\" or \\'bye\\'"},
-        {u"back\\slash", u"back\\\\slash"},
-        {u"two\nlines\r", u"two\\nlines\\r"},
-        {u"sep\u2028par\u2029", u"sep\\u2028par\\u2029"},
-        {u"</script><script>", u"<\\/script><script>"},
-        {u"<!-- a <b>", u"\\x3C!-- a <b>"},
-        {u"clef \U0001D11E", u"clef \U0001D11E"},
-        {u"", u""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(kem::core::escapeJsString(stringw(c.source)), stringw(c.value));
 }
