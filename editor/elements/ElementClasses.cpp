@@ -13,6 +13,8 @@
 #include "elements/WebDocumentNodeIFrame.h"
 #include "elements/WebDocumentNodeImageGallery.h"
 #include "elements/WebDocumentNodeJava.h"
+#include "elements/WebDocumentNodeMenu.h"
+#include "elements/WebDocumentNodeMenuEntry.h"
 #include "elements/WebDocumentNodePDF.h"
 #include "elements/WebDocumentNodeQuicktime.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
@@ -42,4 +44,5 @@ void registerPageElementTypes()
                            WebDocumentNodeQuicktime, WebDocumentNodeHTML5Audio, WebDocumentNodeHTML5Video,
                            WebDocumentNodeIFrame, WebDocumentNodePDF, WebDocumentNodeYoutube>();
     registerElementClasses<WebDocumentNodeTable, WebDocumentNodeTableCell>();
+    registerElementClasses<WebDocumentNodeMenu, WebDocumentNodeMenuEntry>();
 }

@@ -8,12 +8,15 @@
 #include "elements/WebDocumentMindMapNode.h"
 #include "elements/WebDocumentMindMapRoot.h"
 #include "elements/WebDocumentMultiPolyNode.h"
+#include "elements/WebDocumentNodeMenu.h"
+#include "elements/WebDocumentNodeMenuEntry.h"
 #include "elements/WebDocumentNodeTable.h"
 #include "elements/WebDocumentNodeTableCell.h"
 #include "elements/WebDocumentNodeWebCodeElement.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "elements/WebLinePoint.h"
 #include "model/page/Diagram.h"
+#include "model/tree/ElementFactory.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"
 #include "model/tree/ElementFactory.h"
@@ -340,6 +343,40 @@ void configureCell(WebDocumentNode& element)
     writeText(cell, u"Words in a cell");
 }
 
+void configureMenu(WebDocumentNode& element)
+{
+    auto& menu = static_cast<WebDocumentNodeMenu&>(element);
+    menu.setPosition(30, 40, nullptr);
+    menu.setMenuAlignment(WebDocumentNodeMenu::EMA_CENTER);
+    kem::render::TextStyle style;
+    style.fontFamily = u"DejaVu Sans";
+    WebDocumentNodeMenuEntry* home = menu.createEntry(nullptr, style, nullptr);
+    home->deleteAllText(nullptr);
+    writeText(*home, u"Home");
+    WebDocumentNodeMenuEntry* item = menu.createEntry(home, style, nullptr);
+    item->deleteAllText(nullptr);
+    writeText(*item, u"Item");
+    WebDocumentNodeMenuEntry* about = menu.createEntry(nullptr, style, nullptr);
+    about->deleteAllText(nullptr);
+    writeText(*about, u"About us");
+}
+
+// An entry lives in a menu: the factory put it on the page, the menu takes
+// it as the editor's click would have made it there.
+void configureMenuEntry(WebDocumentNode& element)
+{
+    auto& entry = static_cast<WebDocumentNodeMenuEntry&>(element);
+    WebHierarchicalElement* page = entry.getParent();
+    auto* menu = static_cast<WebDocumentNodeMenu*>(createElementByType(ElementType::Menu, page, nullptr));
+    menu->drop();
+    menu->setPosition(20, 30, nullptr);
+    menu->addChild(&entry, nullptr);
+    writeText(entry, u"Entry");
+    WebDocumentNodeMenuEntry* row = menu->createEntry(&entry, kem::render::TextStyle(), nullptr);
+    row->deleteAllText(nullptr);
+    writeText(*row, u"Row");
+}
+
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
 
 // A kind built on the rich text element.
@@ -451,6 +488,9 @@ const std::vector<SConformanceCase>& allRows()
         // the browser puts it.
         {"TableCell", ElementType::TableCell, textKind(ElementType::TableCell), &configureCell, 0, false,
          ElementType::Table},
+        {"Menu", ElementType::Menu, {ElementType::Menu, ElementType::DocumentNode, ElementType::Unknown}, &configureMenu},
+        // Published only inside its menu, whose row covers the page.
+        {"MenuEntry", ElementType::MenuEntry, textKind(ElementType::MenuEntry), &configureMenuEntry, 0, false},
     };
     return rows;
 }

@@ -137,4 +137,19 @@ inline bool within1px(const SBox& browser, const kem::core::recti& canvas)
     return std::abs(browser.x1 - canvas.x1) <= 1 && std::abs(browser.y1 - canvas.y1) <= 1 &&
            std::abs(browser.x2 - canvas.x2) <= 1 && std::abs(browser.y2 - canvas.y2) <= 1;
 }
+// The text a page's encodeURIComponent made, decoded: how a probe hands
+// any text back through the dumped DOM unchanged.
+inline std::string decodeUriComponent(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '%' && i + 2 < text.size())
+        {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        else
+            out += text[i];
+    return out;
+}
 } // namespace chromiumtest

@@ -154,6 +154,10 @@ public:
     // True when a hyperlink was removed: the one at the caret of the edited
     // text, else the edited text's or the selected element's own.
     bool removeHyperlink();
+    // The selected menu entry one place earlier (up) or later among its
+    // sibling entries, in one undo step; false when it stands first (last)
+    // or no entry is selected.
+    bool moveSelectedMenuEntry(bool down);
     void onRestoreImageSize();
     // Opens the code dialog on the selected code element (or the container
     // that controls the selected element's layout); OK stores the code, with

@@ -25,6 +25,8 @@ enum ECanvasCommand
     MoveToBack = 6052,
     MoveForward = 6053,
     MoveBackward = 6054,
+    MoveMenuEntryUp = 6055,
+    MoveMenuEntryDown = 6056,
     RestoreImageSize = 6087,
     ReloadImage = 6088,
     EditHtmlCode = 6089,
@@ -79,6 +81,8 @@ void WebDocumentEditor::onCanvasCommand(wxCommandEvent& event)
     case EditBreakpoints: onEditBreakpoints(); break;
     case RemoveHyperlink: removeHyperlink(); break;
     case EditCodeElement: editSelectedCode(); break;
+    case MoveMenuEntryUp: moveSelectedMenuEntry(false); break;
+    case MoveMenuEntryDown: moveSelectedMenuEntry(true); break;
     default: event.Skip(); break;
     }
 }
@@ -99,6 +103,39 @@ void WebDocumentEditor::reorderChild(WebDocumentNode* element, s32 index)
     }
     relayoutPage();
     Refresh(false);
+}
+
+bool WebDocumentEditor::moveSelectedMenuEntry(bool down)
+{
+    WebDocumentNode* entry = getSelectedNodeOnPage(false, false, true);
+    if (!entry || !entry->isOfType(ElementType::MenuEntry) || !entry->getParent())
+        return false;
+    // The neighbouring entry; the text runs and the link among an entry's
+    // children keep their places.
+    const WebHierarchicalElement* parent = entry->getParent();
+    const s32 own = parent->getChildIndex(entry);
+    s32 neighbour = -1;
+    s32 index = 0;
+    for (WebHierarchicalElement* child : parent->getChildren())
+    {
+        if (child != entry && child->getType() == ElementType::MenuEntry)
+        {
+            if (!down && index < own)
+                neighbour = index;
+            if (down && index > own)
+            {
+                neighbour = index;
+                break;
+            }
+        }
+        ++index;
+    }
+    if (neighbour < 0)
+        return false;
+    // With the entry taken out a later neighbour moves down one place; the
+    // entry lands just after it. Index 0 would mean "first" all the same.
+    reorderChild(entry, neighbour);
+    return true;
 }
 
 // Each move takes the element past stacked siblings only: a move that would

@@ -4,6 +4,8 @@
 
 #include "core/UiTexts.h"
 #include "elements/WebDocumentImageNode.h"
+#include "elements/WebDocumentNodeMenu.h"
+#include "elements/WebDocumentNodeMenuEntry.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/TextLook.h"
 #include "model/richtext/WebDocumentTextNode.h"
@@ -160,6 +162,19 @@ bool WebDocumentEditor::selectAt(s32 x, s32 y, bool secondaryClick, bool add)
         Refresh(false);
         return true;
     }
+    // A click that added a menu entry goes on in the new entry: selected,
+    // its text selected whole, so that typing replaces "Edit text here".
+    if (hit->isOfType(ElementType::Menu))
+        if (WebDocumentNodeMenuEntry* added = static_cast<WebDocumentNodeMenu*>(hit)->getNewlyAddedEntry())
+        {
+            host->setSelectedElement(added, true, true);
+            setTextEditingElement(added);
+            added->selectAll();
+            relayoutPage();
+            updateHandles();
+            Refresh(false);
+            return true;
+        }
     // A text whose editing starts with its first words still the ones it was
     // made with is selected whole, so that typing replaces them.
     if (hit == textEditingElement.get() && hit != editedBefore)
@@ -661,7 +676,8 @@ void WebDocumentEditor::onChar(wxKeyEvent& event)
     if ((key == WXK_PAGEUP || key == WXK_PAGEDOWN) && shift)
     {
         // Menu entries move within their menu; nothing else does.
-        event.Skip();
+        if (!moveSelectedMenuEntry(key == WXK_PAGEDOWN))
+            event.Skip();
         return;
     }
 
