@@ -5,6 +5,17 @@
 #include "elements/WebDocumentNodeHeading.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
 #include "elements/WebDocumentShapeNode.h"
+#include "elements/WebDocumentNodeButton.h"
+#include "elements/WebDocumentNodeCheckBox.h"
+#include "elements/WebDocumentNodeComboBox.h"
+#include "elements/WebDocumentNodeContentPlaceholder.h"
+#include "elements/WebDocumentNodeDatePicker.h"
+#include "elements/WebDocumentNodeForm.h"
+#include "elements/WebDocumentNodeHiddenFormField.h"
+#include "elements/WebDocumentNodeNamedAnchor.h"
+#include "elements/WebDocumentNodePasswordProtection.h"
+#include "elements/WebDocumentNodeRadioButton.h"
+#include "elements/WebDocumentNodeTextEdit.h"
 #include "model/tree/ElementFactory.h"
 
 void registerPageElementTypes()
@@ -13,4 +24,8 @@ void registerPageElementTypes()
     // table.
     registerElementClasses<WebDocumentImageNode, WebDocumentNodeHeading, WebDocumentNodeResponsiveContainer,
                            WebDocumentShapeNode, WebDocumentFlexibleShapeNode>();
+    registerElementClasses<WebDocumentNodeButton, WebDocumentNodeCheckBox, WebDocumentNodeRadioButton,
+                           WebDocumentNodeHiddenFormField, WebDocumentNodeComboBox, WebDocumentNodeDatePicker,
+                           WebDocumentNodeTextEdit, WebDocumentNodeForm, WebDocumentNodeNamedAnchor,
+                           WebDocumentNodeContentPlaceholder, WebDocumentNodePasswordProtection>();
 }

@@ -45,6 +45,10 @@ struct SConformanceCase
     // False for kinds that never reach the site as a page of their own (a
     // page template, a mind map): no HTML and no browser check for them.
     bool publishedAsPage = true;
+    // False for kinds that take no room on the published page (a hidden
+    // field, a named anchor): the browser must show the element's box at
+    // the canvas' top left corner or nowhere, with no size.
+    bool takesRoom = true;
 };
 
 // Failures name the row, not its bytes.
