@@ -218,7 +218,8 @@ stringw WebDocumentNodeTextEdit::writeHTML(kem::io::IWriteFile* file, WebSitePub
     writeAttributeText(out, Name);
     out.write("\" ");
     writeCommonFlags(out);
-    if (MaxLength != 0)
+    // A length limit is valid HTML only on the kinds that take free text.
+    if (MaxLength != 0 && kind != EK_NUMERIC && kind != EK_DATE)
     {
         out.write("maxlength=\"");
         writeNumber(out, MaxLength);
