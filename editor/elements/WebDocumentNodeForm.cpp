@@ -101,9 +101,15 @@ stringw WebDocumentNodeForm::writeHTML(kem::io::IWriteFile* file, WebSitePublish
     out.write(writeCSSBackground(publisher, false));
     out.write(additionalCssText(AdditionalCSSStyle, publisher));
     out.endStyle(true);
-    out.write(" action=\"");
-    out.write(kem::core::escapeHtmlAttribute(Action), false);
-    out.write("\"\nenctype=\"");
+    // Without an action the form posts to its own page, as an empty one
+    // would; an empty action attribute is not valid HTML.
+    if (!Action.empty())
+    {
+        out.write(" action=\"");
+        out.write(kem::core::escapeHtmlAttribute(Action), false);
+        out.write("\"");
+    }
+    out.write("\nenctype=\"");
     out.write(Encoding, false);
     out.write("\"\nmethod=\"");
     out.write(Method, false);

@@ -64,16 +64,17 @@ bool verifies(const stringw& hash, const char* password)
 
 // --- form ---
 
-TEST(WebForm, NewFormPublishesItsStartTagOnThreeLinesWithoutPaddingDiv)
+TEST(WebForm, NewFormPostsToItsOwnPageOnThreeLinesWithoutPaddingDiv)
 {
     elementtest::SitePage site;
     auto& form = site.add<WebDocumentNodeForm>(ElementType::Form);
     form.setId(0x2a);
     const std::string written = html(form);
     EXPECT_TRUE(contains(written, "<form  style=\"")) << written;
-    EXPECT_TRUE(contains(written, "\" action=\"\"\nenctype=\"application/x-www-form-urlencoded\"\nmethod=\"POST\" "
+    EXPECT_TRUE(contains(written, "\"\nenctype=\"application/x-www-form-urlencoded\"\nmethod=\"POST\" "
                                   "id=\"form_2a\">"))
         << written;
+    EXPECT_FALSE(contains(written, "action=")) << written;
     EXPECT_FALSE(contains(written, "_padding")) << written;
     EXPECT_TRUE(contains(written, "</form>")) << written;
 }
