@@ -32,7 +32,7 @@ struct SDomDump
     bool exitedCleanly() const { return finished && status == 0; }
 };
 
-// Opens the file at htmlPath in a window of width x height; the profile, the
+// Opens the file at htmlPath (or the http:// address it is) in a window of width x height; the profile, the
 // home folder and the browser's messages (errorsPath) go into folder.
 // extraArguments are added before the page's address.
 inline SDomDump dumpDom(const std::string& folder, const std::string& htmlPath, const std::string& errorsPath,
@@ -55,7 +55,8 @@ inline SDomDump dumpDom(const std::string& folder, const std::string& htmlPath, 
                                           "--virtual-time-budget=5000",
                                           "--dump-dom"};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-    arguments.push_back("file://" + htmlPath);
+    // A page a test server serves is given by its address.
+    arguments.push_back(htmlPath.rfind("http://", 0) == 0 ? htmlPath : "file://" + htmlPath);
     testpeer::ChildProcess browser(arguments, errorsPath, {{"HOME", folder + "/home"}});
     SDomDump run;
     run.started = browser.started();
