@@ -16,6 +16,9 @@ public:
     void serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     void deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     WebHierarchicalElement* clone() override;
+    // A button with a background of its own has no border but the one it is
+    // given, as the editor draws it, not the browser's.
+    bool needsExplicitBorderNone() const override { return BackgroundMode != EBM_NONE; }
 
     const kem::core::stringw& getLabel() const { return Label; }
     // No undo record; null is ignored.

@@ -28,6 +28,8 @@ public:
     void serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     void deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     WebHierarchicalElement* clone() override;
+    // Without a border the browser's own border would show.
+    bool needsExplicitBorderNone() const override { return true; }
 
     const kem::core::array<SComboItem>& getItems() const { return Items; }
     // -1 for none.

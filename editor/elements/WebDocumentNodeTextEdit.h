@@ -31,6 +31,8 @@ public:
     void serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     void deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     WebHierarchicalElement* clone() override;
+    // Without a border the browser's own border would show.
+    bool needsExplicitBorderNone() const override { return true; }
 
     // No undo record (the login page is built with it).
     void setPasswordField(bool password) { PasswordField = password; }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -67,6 +68,16 @@ inline SDomDump dumpDom(const std::string& folder, const std::string& htmlPath, 
     run.finished = browser.outputEnded();
     run.status = run.finished ? browser.wait(limit) : -1;
     return run;
+}
+
+// The page at htmlPath as the browser shows it in a window of width x
+// height, saved as a PNG at picturePath; false when no picture came.
+inline bool screenshot(const std::string& folder, const std::string& htmlPath, const std::string& picturePath,
+                       const std::string& errorsPath, int width, int height)
+{
+    const SDomDump run = dumpDom(folder, htmlPath, errorsPath, width, height, {"--screenshot=" + picturePath});
+    std::ifstream picture(picturePath, std::ios::binary | std::ios::ate);
+    return run.finished && picture && picture.tellg() > 0;
 }
 
 // A script for a page's head that, once the page has loaded, lists the box

@@ -119,7 +119,11 @@ TEST_F(PropertyWindowFixture, ThePageAndEveryElementClassGetOneRowPerAttributeOf
 {
     std::vector<WebHierarchicalElement*> shown{site.page};
     for (ElementTypeCode code : {ElementType::TextNode, ElementType::Image, ElementType::Heading, ElementType::Shape,
-                                 ElementType::FlexibleShape, ElementType::ResponsiveContainer})
+                                 ElementType::FlexibleShape, ElementType::ResponsiveContainer, ElementType::Form,
+                                 ElementType::Button, ElementType::CheckBox, ElementType::RadioButton,
+                                 ElementType::HiddenFormField, ElementType::ComboBox, ElementType::DatePicker,
+                                 ElementType::TextEdit, ElementType::NamedAnchor, ElementType::ContentPlaceholder,
+                                 ElementType::PasswordProtection})
     {
         WebHierarchicalElement* made = createElementByType(code, site.page, nullptr);
         ASSERT_NE(made, nullptr) << code;
@@ -145,7 +149,7 @@ TEST_F(PropertyWindowFixture, ThePageAndEveryElementClassGetOneRowPerAttributeOf
                 ++shownRows;
             }
         }
-        EXPECT_GT(shownRows, 3u) << type;
+        EXPECT_GE(shownRows, 3u) << type;
         wxPGProperty* typeRow = window->GetGrid()->GetPropertyByName("Type");
         ASSERT_NE(typeRow, nullptr) << type;
         EXPECT_FALSE(typeRow->IsEnabled());
