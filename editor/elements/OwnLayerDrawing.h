@@ -33,6 +33,5 @@ inline void drawCentredLabel(kem::render::WebRenderer& renderer, const kem::core
     kem::s32 width = 0;
     kem::s32 height = 0;
     renderer.getTextSize(label, style, width, height);
-    renderer.drawText(rect.x1 + (rect.getWidth() - width) / 2, rect.y1 + (rect.getHeight() - height) / 2, style,
-                      label);
+    renderer.drawText(rect.x1 + (rect.getWidth() - width) / 2, rect.y1 + (rect.getHeight() - height) / 2, style, label);
 }

@@ -5,7 +5,8 @@
 // The push button of a form ("butt"): an input of type button, submit or
 // reset with its label, drawn as the toolkit's native push button unless
 // it has a background of its own; optional colours under the mouse.
-class WebDocumentNodeButton : public ElementClass<WebDocumentNodeButton, WebDocumentNodeFontFormElement, ElementType::Button>
+class WebDocumentNodeButton
+    : public ElementClass<WebDocumentNodeButton, WebDocumentNodeFontFormElement, ElementType::Button>
 {
 public:
     explicit WebDocumentNodeButton(WebHierarchicalElement* parent = nullptr, UndoManager* undo = nullptr);

@@ -3,7 +3,8 @@
 #include "elements/WebDocumentNodeToggleField.h"
 
 // The check box of a form ("ckbx").
-class WebDocumentNodeCheckBox : public ElementClass<WebDocumentNodeCheckBox, WebDocumentNodeToggleField, ElementType::CheckBox>
+class WebDocumentNodeCheckBox
+    : public ElementClass<WebDocumentNodeCheckBox, WebDocumentNodeToggleField, ElementType::CheckBox>
 {
 public:
     explicit WebDocumentNodeCheckBox(WebHierarchicalElement* parent = nullptr, UndoManager* undo = nullptr);

@@ -4,10 +4,10 @@
 
 #include "core/IAttributes.h"
 #include "core/UiTexts.h"
-#include "model/element/AdditionalCss.h"
-#include "model/element/ElementAttributes.h"
 #include "elements/ElementMarkup.h"
 #include "elements/OwnLayerDrawing.h"
+#include "model/element/AdditionalCss.h"
+#include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/page/Diagram.h"
 #include "render/TextStyle.h"
@@ -20,8 +20,7 @@ using kem::s32;
 using kem::core::recti;
 using kem::core::stringw;
 
-WebDocumentNodeContentPlaceholder::WebDocumentNodeContentPlaceholder(WebHierarchicalElement* parent,
-                                                                     UndoManager* undo)
+WebDocumentNodeContentPlaceholder::WebDocumentNodeContentPlaceholder(WebHierarchicalElement* parent, UndoManager* undo)
     : ElementClass(parent, undo)
 {
     Size = {400, 300};
@@ -109,7 +108,8 @@ void WebDocumentNodeContentPlaceholder::setSize(s32 width, s32 height, UndoManag
         const s32 innerWidth = static_cast<WebDocumentNode*>(parent)->getInnerSize().Width;
         if (innerWidth == 0)
             return;
-        value = static_cast<s32>(std::floor(static_cast<float>(width) / static_cast<float>(innerWidth) * 100.0f + 0.5f));
+        value =
+            static_cast<s32>(std::floor(static_cast<float>(width) / static_cast<float>(innerWidth) * 100.0f + 0.5f));
     }
     if (value == Size.Width && height == MinHeight)
         return;

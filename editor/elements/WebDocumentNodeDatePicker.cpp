@@ -49,8 +49,7 @@ stringw WebDocumentNodeDatePicker::checkedDate(const stringw& text, const char16
     return hasDateForm(trimmed) ? trimmed : stringw(fallback);
 }
 
-void WebDocumentNodeDatePicker::serializeAttributes(kem::io::IAttributes* attributes,
-                                                    const SAttributeOptions* options)
+void WebDocumentNodeDatePicker::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
 {
     if (!attributes)
         return;

@@ -39,8 +39,7 @@ void readAllowed(kem::io::IAttributes& in, const char* key, const char16_t* cons
 }
 } // namespace
 
-WebDocumentNodeForm::WebDocumentNodeForm(WebHierarchicalElement* parent, UndoManager* undo)
-    : ElementClass(parent, undo)
+WebDocumentNodeForm::WebDocumentNodeForm(WebHierarchicalElement* parent, UndoManager* undo) : ElementClass(parent, undo)
 {
     Size = {220, 150};
     BackgroundMode = EBM_COLOR;

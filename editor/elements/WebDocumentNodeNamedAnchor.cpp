@@ -28,8 +28,7 @@ WebDocumentNodeNamedAnchor::WebDocumentNodeNamedAnchor(WebHierarchicalElement* p
     makeUniqueName(this, TypeCode, getElementTypeDisplayName(TypeCode), u"", true, false);
 }
 
-void WebDocumentNodeNamedAnchor::serializeAttributes(kem::io::IAttributes* attributes,
-                                                     const SAttributeOptions* options)
+void WebDocumentNodeNamedAnchor::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
 {
     if (!attributes)
         return;

@@ -4,8 +4,8 @@
 
 #include "core/IAttributes.h"
 #include "core/UiTexts.h"
-#include "model/element/ElementAttributes.h"
 #include "elements/OwnLayerDrawing.h"
+#include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/platform/PasswordHash.h"
 #include "model/site/WebDocument.h"
@@ -39,8 +39,7 @@ std::vector<WebHierarchicalElement*> projectPages(WebDocument& project)
 }
 } // namespace
 
-WebDocumentNodePasswordProtection::WebDocumentNodePasswordProtection(WebHierarchicalElement* parent,
-                                                                     UndoManager* undo)
+WebDocumentNodePasswordProtection::WebDocumentNodePasswordProtection(WebHierarchicalElement* parent, UndoManager* undo)
     : ElementClass(parent, undo)
 {
     Size = {170, 30};

@@ -113,8 +113,7 @@ void WebDocumentNodeTextEdit::serializeAttributes(kem::io::IAttributes* attribut
     serializeNameAndBase(attributes, options);
 }
 
-void WebDocumentNodeTextEdit::deserializeAttributes(kem::io::IAttributes* attributes,
-                                                    const SAttributeOptions* options)
+void WebDocumentNodeTextEdit::deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
 {
     if (!attributes)
         return;
@@ -207,9 +206,9 @@ stringw WebDocumentNodeTextEdit::writeHTML(kem::io::IWriteFile* file, WebSitePub
         return stringw();
     }
 
-    static const char* const openers[] = {"<input type=\"text\" value=\"", "", "<input type=\"password\" value=\"",
-                                          "<input type=\"number\" value=\"", "<input type=\"email\" value=\"",
-                                          "<input type=\"date\" value=\""};
+    static const char* const openers[] = {"<input type=\"text\" value=\"",     "",
+                                          "<input type=\"password\" value=\"", "<input type=\"number\" value=\"",
+                                          "<input type=\"email\" value=\"",    "<input type=\"date\" value=\""};
     out.write(openers[kind]);
     writeAttributeText(out, Value);
     out.write("\" title=\"");

@@ -17,8 +17,7 @@ WebDocumentNodeToggleField::WebDocumentNodeToggleField(WebHierarchicalElement* p
     Size = {20, 20};
 }
 
-void WebDocumentNodeToggleField::serializeAttributes(kem::io::IAttributes* attributes,
-                                                     const SAttributeOptions* options)
+void WebDocumentNodeToggleField::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
 {
     if (!attributes)
         return;

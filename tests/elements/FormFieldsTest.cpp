@@ -103,42 +103,74 @@ void none(IAttributes&) {}
 const std::vector<SMarkupCase>& markupCases()
 {
     static const std::vector<SMarkupCase> cases = {
-        {"new button", ElementType::Button, none,
+        {"new button",
+         ElementType::Button,
+         none,
          R"(<input name="Button1" type="submit" value="Button Label" title="" )",
-         {"width:100px", "height:30px", "font-size:12pt"}, {"background"}, R"( id="button_2a" >)" "\n"},
-        {"disabled reset button with a tooltip", ElementType::Button,
+         {"width:100px", "height:30px", "font-size:12pt"},
+         {"background"},
+         R"( id="button_2a" >)"
+         "\n"},
+        {"disabled reset button with a tooltip",
+         ElementType::Button,
          [](IAttributes& k)
          {
              k.addBool("Enabled", false);
              k.addStringW("ButtonType", u"reset");
              k.addStringW("Tooltip", u"Clears");
          },
-         R"(<input name="Button1" type="reset" value="Button Label" title="Clears" disabled="disabled" )", {}, {},
-         R"( id="button_2a" >)" "\n"},
-        {"button type that browsers do not know stays submit", ElementType::Button,
+         R"(<input name="Button1" type="reset" value="Button Label" title="Clears" disabled="disabled" )",
+         {},
+         {},
+         R"( id="button_2a" >)"
+         "\n"},
+        {"button type that browsers do not know stays submit",
+         ElementType::Button,
          [](IAttributes& k) { k.addStringW("ButtonType", u"image\" onclick=\"x"); },
-         R"(<input name="Button1" type="submit" value="Button Label" title="" )", {}, {},
-         R"( id="button_2a" >)" "\n"},
-        {"button with a background has no browser border", ElementType::Button,
+         R"(<input name="Button1" type="submit" value="Button Label" title="" )",
+         {},
+         {},
+         R"( id="button_2a" >)"
+         "\n"},
+        {"button with a background has no browser border",
+         ElementType::Button,
          [](IAttributes& k) { k.addInt("BackgroundMode", WebDocumentNode::EBM_COLOR); },
          R"(<input name="Button1" type="submit" value="Button Label" title="" )",
-         {"background-color:#FFFFFF", "border: none"}, {}, R"( id="button_2a" >)" "\n"},
-        {"new check box is checked", ElementType::CheckBox, none,
-         R"(<input name="CheckBox1" type="checkbox" value="" title="" checked="checked" )", {"margin:0"},
-         {"background", "font"}, R"( id="checkbox_2a" >)" "\n"},
-        {"unticked disabled radio button", ElementType::RadioButton,
+         {"background-color:#FFFFFF", "border: none"},
+         {},
+         R"( id="button_2a" >)"
+         "\n"},
+        {"new check box is checked",
+         ElementType::CheckBox,
+         none,
+         R"(<input name="CheckBox1" type="checkbox" value="" title="" checked="checked" )",
+         {"margin:0"},
+         {"background", "font"},
+         R"( id="checkbox_2a" >)"
+         "\n"},
+        {"unticked disabled radio button",
+         ElementType::RadioButton,
          [](IAttributes& k)
          {
              k.addBool("Checked", false);
              k.addBool("Enabled", false);
              k.addStringW("Value", u"b");
          },
-         R"(<input name="RadioButton1" type="radio" value="b" title="" disabled="disabled" )", {"margin:0"}, {},
-         R"( id="radiobutton_2a" >)" "\n"},
-        {"hidden field has no style and no title", ElementType::HiddenFormField,
+         R"(<input name="RadioButton1" type="radio" value="b" title="" disabled="disabled" )",
+         {"margin:0"},
+         {},
+         R"( id="radiobutton_2a" >)"
+         "\n"},
+        {"hidden field has no style and no title",
+         ElementType::HiddenFormField,
          [](IAttributes& k) { k.addStringW("Value", u"42"); },
-         R"(<input type="hidden" value="42" name="HiddenFormField1" id="field_2a" >)" "\n", {}, {}, ""},
-        {"drop-down list with a selected item", ElementType::ComboBox,
+         R"(<input type="hidden" value="42" name="HiddenFormField1" id="field_2a" >)"
+         "\n",
+         {},
+         {},
+         ""},
+        {"drop-down list with a selected item",
+         ElementType::ComboBox,
          [](IAttributes& k)
          {
              k.addStringW("ItemName1", u"Red");
@@ -147,20 +179,32 @@ const std::vector<SMarkupCase>& markupCases()
              k.addStringW("ItemValue2", u"g");
              k.addInt("SelectedItem", 1);
          },
-         R"(<select name="ComboBox1" title="" )", {"background-color:#FFFFFF", "border"}, {},
-         R"( id="combo_2a" >)" "\n"
-         R"(<option value="r">Red</option>)" "\n"
-         R"(<option value="g" selected="selected">Green</option>)" "\n"
+         R"(<select name="ComboBox1" title="" )",
+         {"background-color:#FFFFFF", "border"},
+         {},
+         R"( id="combo_2a" >)"
+         "\n"
+         R"(<option value="r">Red</option>)"
+         "\n"
+         R"(<option value="g" selected="selected">Green</option>)"
+         "\n"
          "</select>\n"},
-        {"drop-down list whose selection is past its items marks none", ElementType::ComboBox,
+        {"drop-down list whose selection is past its items marks none",
+         ElementType::ComboBox,
          [](IAttributes& k)
          {
              k.addStringW("ItemName1", u"Red");
              k.addInt("SelectedItem", 4);
          },
-         R"(<select name="ComboBox1" title="" )", {}, {},
-         R"( id="combo_2a" >)" "\n" R"(<option value="">Red</option>)" "\n</select>\n"},
-        {"date input with value and range", ElementType::DatePicker,
+         R"(<select name="ComboBox1" title="" )",
+         {},
+         {},
+         R"( id="combo_2a" >)"
+         "\n"
+         R"(<option value="">Red</option>)"
+         "\n</select>\n"},
+        {"date input with value and range",
+         ElementType::DatePicker,
          [](IAttributes& k)
          {
              k.addStringW("Value", u"2024-03-05");
@@ -168,17 +212,36 @@ const std::vector<SMarkupCase>& markupCases()
              k.addStringW("Max", u"2024-12-31");
          },
          R"(<input type="date" name="DatePicker1"  value="2024-03-05"  min="2024-01-01"  max="2024-12-31" )",
-         {"background-color:#FFFFFF"}, {}, R"( id="datepicker_2a" />)" "\n"},
-        {"date input without border says so", ElementType::DatePicker,
-         [](IAttributes& k) { k.addInt("BorderMode", 0); }, R"(<input type="date" name="DatePicker1" )",
-         {"border: none"}, {}, R"( id="datepicker_2a" />)" "\n"},
-        {"text input", ElementType::TextEdit, none, R"(<input type="text" value="" title="" name="TextEdit1" )",
-         {"background-color:#FFFFFF", "width:150px"}, {}, R"( id="edit_2a" >)" "\n"},
-        {"text input without background says none", ElementType::TextEdit,
+         {"background-color:#FFFFFF"},
+         {},
+         R"( id="datepicker_2a" />)"
+         "\n"},
+        {"date input without border says so",
+         ElementType::DatePicker,
+         [](IAttributes& k) { k.addInt("BorderMode", 0); },
+         R"(<input type="date" name="DatePicker1" )",
+         {"border: none"},
+         {},
+         R"( id="datepicker_2a" />)"
+         "\n"},
+        {"text input",
+         ElementType::TextEdit,
+         none,
+         R"(<input type="text" value="" title="" name="TextEdit1" )",
+         {"background-color:#FFFFFF", "width:150px"},
+         {},
+         R"( id="edit_2a" >)"
+         "\n"},
+        {"text input without background says none",
+         ElementType::TextEdit,
          [](IAttributes& k) { k.addInt("BackgroundMode", 0); },
-         R"(<input type="text" value="" title="" name="TextEdit1" )", {"background:none"}, {},
-         R"( id="edit_2a" >)" "\n"},
-        {"text input with hint, limits and states", ElementType::TextEdit,
+         R"(<input type="text" value="" title="" name="TextEdit1" )",
+         {"background:none"},
+         {},
+         R"( id="edit_2a" >)"
+         "\n"},
+        {"text input with hint, limits and states",
+         ElementType::TextEdit,
          [](IAttributes& k)
          {
              k.addStringW("Placeholder", u"Your name");
@@ -188,10 +251,20 @@ const std::vector<SMarkupCase>& markupCases()
          },
          R"(<input type="text" value="" title="" name="TextEdit1"  placeholder="Your name" readonly="readonly" )"
          R"(required="required" maxlength="20" )",
-         {}, {}, R"( id="edit_2a" >)" "\n"},
-        {"password input", ElementType::TextEdit, [](IAttributes& k) { k.addBool("PasswordField", true); },
-         R"(<input type="password" value="" title="" name="TextEdit1" )", {}, {}, R"( id="edit_2a" >)" "\n"},
-        {"number input with a range", ElementType::TextEdit,
+         {},
+         {},
+         R"( id="edit_2a" >)"
+         "\n"},
+        {"password input",
+         ElementType::TextEdit,
+         [](IAttributes& k) { k.addBool("PasswordField", true); },
+         R"(<input type="password" value="" title="" name="TextEdit1" )",
+         {},
+         {},
+         R"( id="edit_2a" >)"
+         "\n"},
+        {"number input with a range",
+         ElementType::TextEdit,
          [](IAttributes& k)
          {
              k.addBool("Numeric", true);
@@ -199,58 +272,94 @@ const std::vector<SMarkupCase>& markupCases()
              k.addInt("MaxValue", 9);
              k.addStringW("StepValue", u" 0.5 ");
          },
-         R"(<input type="number" value="" title="" name="TextEdit1" min="-5" max="9" step="0.5" )", {}, {},
-         R"( id="edit_2a" >)" "\n"},
-        {"number input with an empty range, no step and no length limit", ElementType::TextEdit,
+         R"(<input type="number" value="" title="" name="TextEdit1" min="-5" max="9" step="0.5" )",
+         {},
+         {},
+         R"( id="edit_2a" >)"
+         "\n"},
+        {"number input with an empty range, no step and no length limit",
+         ElementType::TextEdit,
          [](IAttributes& k)
          {
              k.addBool("Numeric", true);
              k.addStringW("StepValue", u"");
              k.addInt("MaxLength", 7);
          },
-         R"(<input type="number" value="" title="" name="TextEdit1" )", {}, {}, R"( id="edit_2a" >)" "\n"},
-        {"number wins over password in the page", ElementType::TextEdit,
+         R"(<input type="number" value="" title="" name="TextEdit1" )",
+         {},
+         {},
+         R"( id="edit_2a" >)"
+         "\n"},
+        {"number wins over password in the page",
+         ElementType::TextEdit,
          [](IAttributes& k)
          {
              k.addBool("Numeric", true);
              k.addBool("PasswordField", true);
          },
-         R"(<input type="number" value="" title="" name="TextEdit1" step="1" )", {}, {}, R"( id="edit_2a" >)" "\n"},
-        {"e-mail input", ElementType::TextEdit, [](IAttributes& k) { k.addBool("EmailField", true); },
-         R"(<input type="email" value="" title="" name="TextEdit1" )", {}, {}, R"( id="edit_2a" >)" "\n"},
-        {"date kind of text input has no length limit", ElementType::TextEdit,
+         R"(<input type="number" value="" title="" name="TextEdit1" step="1" )",
+         {},
+         {},
+         R"( id="edit_2a" >)"
+         "\n"},
+        {"e-mail input",
+         ElementType::TextEdit,
+         [](IAttributes& k) { k.addBool("EmailField", true); },
+         R"(<input type="email" value="" title="" name="TextEdit1" )",
+         {},
+         {},
+         R"( id="edit_2a" >)"
+         "\n"},
+        {"date kind of text input has no length limit",
+         ElementType::TextEdit,
          [](IAttributes& k)
          {
              k.addBool("DateField", true);
              k.addInt("MaxLength", 7);
          },
-         R"(<input type="date" value="" title="" name="TextEdit1" )", {}, {}, R"( id="edit_2a" >)" "\n"},
-        {"text area of 150 x 30", ElementType::TextEdit,
+         R"(<input type="date" value="" title="" name="TextEdit1" )",
+         {},
+         {},
+         R"( id="edit_2a" >)"
+         "\n"},
+        {"text area of 150 x 30",
+         ElementType::TextEdit,
          [](IAttributes& k)
          {
              k.addBool("MultiLine", true);
              k.addBool("PasswordField", true);
              k.addStringW("Value", u"two\nlines");
          },
-         R"(<textarea name="TextEdit1" title="" cols="15" rows="1" )", {"background-color:#FFFFFF"}, {},
-         R"( id="edit_2a">two)" "\nlines</textarea>\n"},
-        {"text area of 5 x 5 and no background", ElementType::TextEdit,
+         R"(<textarea name="TextEdit1" title="" cols="15" rows="1" )",
+         {"background-color:#FFFFFF"},
+         {},
+         R"( id="edit_2a">two)"
+         "\nlines</textarea>\n"},
+        {"text area of 5 x 5 and no background",
+         ElementType::TextEdit,
          [](IAttributes& k)
          {
              k.addBool("MultiLine", true);
              k.addPosition("Size", {5, 5});
              k.addInt("BackgroundMode", 0);
          },
-         R"(<textarea name="TextEdit1" title="" cols="1" rows="1" )", {}, {"background"},
-         R"( id="edit_2a"></textarea>)" "\n"},
-        {"text area keeps a leading line break", ElementType::TextEdit,
+         R"(<textarea name="TextEdit1" title="" cols="1" rows="1" )",
+         {},
+         {"background"},
+         R"( id="edit_2a"></textarea>)"
+         "\n"},
+        {"text area keeps a leading line break",
+         ElementType::TextEdit,
          [](IAttributes& k)
          {
              k.addBool("MultiLine", true);
              k.addStringW("Value", u"\nsecond");
          },
-         R"(<textarea name="TextEdit1" title="" cols="15" rows="1" )", {}, {},
-         R"( id="edit_2a">)" "\n\nsecond</textarea>\n"},
+         R"(<textarea name="TextEdit1" title="" cols="15" rows="1" )",
+         {},
+         {},
+         R"( id="edit_2a">)"
+         "\n\nsecond</textarea>\n"},
     };
     return cases;
 }

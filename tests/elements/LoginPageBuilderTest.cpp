@@ -1,8 +1,8 @@
 // The login page the editor makes for password protection.
 
+#include "elements/LoginPageBuilder.h"
 #include "ElementTestSupport.h"
 #include "core/kemUtf.h"
-#include "elements/LoginPageBuilder.h"
 #include "elements/WebDocumentNodeButton.h"
 #include "elements/WebDocumentNodeForm.h"
 #include "elements/WebDocumentNodeTextEdit.h"

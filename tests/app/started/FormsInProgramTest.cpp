@@ -71,8 +71,10 @@ protected:
                   k.addBool("MultiLine", true);
                   k.addStringW("Value", u"Two lines\nof text");
               });
-        addAt(page, ElementType::TextEdit, 420, 100, [](kem::io::IAttributes& k) { k.addStringW("Placeholder", u"E-mail"); });
-        addAt(page, ElementType::DatePicker, 420, 150, [](kem::io::IAttributes& k) { k.addStringW("Value", u"2026-12-16"); });
+        addAt(page, ElementType::TextEdit, 420, 100,
+              [](kem::io::IAttributes& k) { k.addStringW("Placeholder", u"E-mail"); });
+        addAt(page, ElementType::DatePicker, 420, 150,
+              [](kem::io::IAttributes& k) { k.addStringW("Value", u"2026-12-16"); });
         addAt(page, ElementType::RadioButton, 420, 200);
         addAt(page, ElementType::RadioButton, 450, 200, [](kem::io::IAttributes& k) { k.addBool("Checked", false); });
         addAt(page, ElementType::Button, 420, 240,

@@ -199,7 +199,8 @@ TEST(ProtectedSiteWithElements, OnlyTheProjectsUsersReadProtectedPagesAndTheSess
     EXPECT_EQ(answer.status, 200);
     EXPECT_TRUE(contains(answer.body, "<form ")) << answer.body;
     EXPECT_TRUE(contains(answer.body, "name=\"name\"")) << answer.body;
-    EXPECT_TRUE(contains(answer.body, "<input type=\"password\" value=\"\" title=\"\" name=\"password\"")) << answer.body;
+    EXPECT_TRUE(contains(answer.body, "<input type=\"password\" value=\"\" title=\"\" name=\"password\""))
+        << answer.body;
     EXPECT_FALSE(contains(answer.body, "$2y$"));
     const std::string before = sessionIdIn(s.jar);
     EXPECT_NE(before, "");
@@ -208,11 +209,8 @@ TEST(ProtectedSiteWithElements, OnlyTheProjectsUsersReadProtectedPagesAndTheSess
     {
         std::vector<std::string> fields;
     } wrong[] = {
-        {{"name=alice", "password=Secret"}},
-        {{"name=alice", "password= secret"}},
-        {{"name=bob", "password="}},
-        {{"name=alice", "password[]=secret"}},
-        {{"name=nobody", "password=secret"}},
+        {{"name=alice", "password=Secret"}},   {{"name=alice", "password= secret"}}, {{"name=bob", "password="}},
+        {{"name=alice", "password[]=secret"}}, {{"name=nobody", "password=secret"}},
     };
     for (const Wrong& w : wrong)
     {
@@ -247,8 +245,8 @@ TEST(ProtectedSiteWithElements, ANonAsciiUserLogsInThroughATemplatesGuardAndAFor
         ASSERT_TRUE(s.server.running());
         auto answer = s.visitor.get(s.server.url("/member.php"));
         EXPECT_EQ(answer.location, s.server.url("/login.php"));
-        answer = s.visitor.post(s.server.url("/login.php"),
-                                {"name=J\u00fcrgen \u00d8ster", "password=p\u00e4ss w\u00f6rd"});
+        answer =
+            s.visitor.post(s.server.url("/login.php"), {"name=J\u00fcrgen \u00d8ster", "password=p\u00e4ss w\u00f6rd"});
         EXPECT_EQ(answer.location, s.server.url("/member.php"));
         answer = s.visitor.get(s.server.url("/member.php"));
         EXPECT_TRUE(contains(answer.body, "member content"));
@@ -273,8 +271,8 @@ TEST(ProtectedSiteWithElements, ARemovedUserNoLongerLogsIn)
     ASSERT_TRUE(s.server.running());
     auto answer = s.visitor.post(s.server.url("/login.php"), {"name=alice", "password=secret"});
     EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword"));
-    answer = s.visitor.post(s.server.url("/login.php"),
-                            {"name=J\u00fcrgen \u00d8ster", "password=p\u00e4ss w\u00f6rd"});
+    answer =
+        s.visitor.post(s.server.url("/login.php"), {"name=J\u00fcrgen \u00d8ster", "password=p\u00e4ss w\u00f6rd"});
     EXPECT_EQ(answer.body, "logged in.");
 }
 
@@ -344,7 +342,8 @@ TEST(FormWithPhp, ABrowserSendsTheFieldsByteForByte)
     keys->addStringW("Method", u"POST");
     form->deserializeAttributes(keys.get(), nullptr);
     form->insertText(u"Fields: ", 0, nullptr);
-    addField(form, ElementType::TextEdit, u"city", [](IAttributes& k) { k.addStringW("Value", u"Z\u00fcrich \U0001F30D"); });
+    addField(form, ElementType::TextEdit, u"city",
+             [](IAttributes& k) { k.addStringW("Value", u"Z\u00fcrich \U0001F30D"); });
     addField(form, ElementType::TextEdit, u"file",
              [](IAttributes& k) { k.addStringW("Value", u"C:\\Users\\me\\my \"file\".txt"); });
     addField(form, ElementType::HiddenFormField, u"token",
@@ -377,8 +376,8 @@ TEST(FormWithPhp, ABrowserSendsTheFieldsByteForByte)
 
     SServed s(p);
     ASSERT_TRUE(s.server.running());
-    const chromiumtest::SDomDump shown = chromiumtest::dumpDom(p.folder.path(), s.server.url("/runner.html"),
-                                                               p.folder.path("chromium.txt"), 800, 600);
+    const chromiumtest::SDomDump shown =
+        chromiumtest::dumpDom(p.folder.path(), s.server.url("/runner.html"), p.folder.path("chromium.txt"), 800, 600);
     ASSERT_TRUE(shown.exitedCleanly()) << filetest::readText(p.folder.path("chromium.txt"));
     // The fields in any order, the unticked box not among them.
     std::vector<std::string> expected = {
