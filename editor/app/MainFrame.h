@@ -176,6 +176,9 @@ public:
     // The insertion tools' questions, asked with the program's input dialog
     // over this window.
     bool askFields(const char16_t* title, std::span<SAskedField> fields) override;
+    void editHtmlCode(WebHierarchicalElement* element) override;
+    bool editBreakpoints(WebHierarchicalElement* element) override;
+    WebHierarchicalElement* chooseButtonStyle() override;
     void setShowInvisibleCharacters(bool show) { showInvisibleCharacters = show; }
 
 private:
@@ -225,6 +228,8 @@ private:
     void onToggleOutlines(wxCommandEvent& event) override;
     void onToggleInvisibleCharacters(wxCommandEvent& event) override;
     void onReloadImages(wxCommandEvent& event) override;
+    void onPageHTMLCode(wxCommandEvent& event) override;
+    void onEditBreakpoints(wxCommandEvent& event) override;
     void onOpenDocumentation(wxCommandEvent& event) override;
     void onOpenWebsite(wxCommandEvent& event) override;
     void onOpenSupport(wxCommandEvent& event) override;

@@ -79,6 +79,15 @@ public:
     // field per entry (at most four). True for OK; any other answer leaves
     // the fields as they were.
     virtual bool askFields(const char16_t* title, std::span<SAskedField> fields) = 0;
+    // The HTML code dialog over element (a page or one of its elements),
+    // modal; it records its own undo step.
+    virtual void editHtmlCode(WebHierarchicalElement* element) = 0;
+    // The breakpoint editor over element, modal. True after OK.
+    virtual bool editBreakpoints(WebHierarchicalElement* element) = 0;
+    // The styled-button chooser, modal: the look the user chose, detached
+    // from the chooser and held by one reference for the caller, or null
+    // after Cancel.
+    virtual WebHierarchicalElement* chooseButtonStyle() = 0;
 };
 
 inline constinit kem::core::RegisteredSlot<IEditorHost> editorHostSlot;
