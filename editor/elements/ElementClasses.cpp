@@ -26,6 +26,17 @@
 #include "elements/WebDocumentNodeWebCodeElementPHP.h"
 #include "elements/WebDocumentNodeYoutube.h"
 #include "elements/WebDocumentShapeNode.h"
+#include "elements/WebDocumentNodeButton.h"
+#include "elements/WebDocumentNodeCheckBox.h"
+#include "elements/WebDocumentNodeComboBox.h"
+#include "elements/WebDocumentNodeContentPlaceholder.h"
+#include "elements/WebDocumentNodeDatePicker.h"
+#include "elements/WebDocumentNodeForm.h"
+#include "elements/WebDocumentNodeHiddenFormField.h"
+#include "elements/WebDocumentNodeNamedAnchor.h"
+#include "elements/WebDocumentNodePasswordProtection.h"
+#include "elements/WebDocumentNodeRadioButton.h"
+#include "elements/WebDocumentNodeTextEdit.h"
 #include "elements/WebLinePoint.h"
 #include "model/tree/ElementFactory.h"
 
@@ -45,4 +56,8 @@ void registerPageElementTypes()
                            WebDocumentNodeIFrame, WebDocumentNodePDF, WebDocumentNodeYoutube>();
     registerElementClasses<WebDocumentNodeTable, WebDocumentNodeTableCell>();
     registerElementClasses<WebDocumentNodeMenu, WebDocumentNodeMenuEntry>();
+    registerElementClasses<WebDocumentNodeButton, WebDocumentNodeCheckBox, WebDocumentNodeRadioButton,
+                           WebDocumentNodeHiddenFormField, WebDocumentNodeComboBox, WebDocumentNodeDatePicker,
+                           WebDocumentNodeTextEdit, WebDocumentNodeForm, WebDocumentNodeNamedAnchor,
+                           WebDocumentNodeContentPlaceholder, WebDocumentNodePasswordProtection>();
 }

@@ -308,6 +308,8 @@ TEST_P(ElementConformance, CloneIsEqualAndIndependent)
     node.setBorderMode(WebDocumentNode::EBRD_DASHED, nullptr);
     node.setBorderWidth(7, nullptr);
     node.setBackgroundColor(0xff00ff00, nullptr);
+    // Kinds without box settings still have a place of their own.
+    node.setPositionAxes(node.getPosition().X + 7, node.getPosition().Y, true, false, nullptr);
     if (node.isOfType(ElementType::TextNode))
         static_cast<WebDocumentTextNode&>(node).insertText(u"changed ", 0, nullptr);
     EXPECT_TRUE(bytesAs(*copy, instance.element->getId(), row.code, cloneCode) != original);
@@ -526,6 +528,14 @@ TEST_P(PublishedElementConformance, ChromiumShowsTheBoxWhereTheCanvasLaysItOut)
     ASSERT_TRUE(out.inBrowser) << out.htmlId << " is not in the published page";
     const recti& c = out.canvas;
     const chromiumtest::SBox& b = out.browser;
+    if (!GetParam().takesRoom)
+    {
+        const bool atCorner = (std::abs(b.x1 - c.x1) <= 1 && std::abs(b.y1 - c.y1) <= 1) ||
+                              (b.x1 == 0 && b.y1 == 0);
+        EXPECT_TRUE(atCorner && b.x2 == b.x1 && b.y2 == b.y1)
+            << "canvas " << c.x1 << " " << c.y1 << ", browser " << b.x1 << " " << b.y1 << " " << b.x2 << " " << b.y2;
+        return;
+    }
     const bool near = std::abs(b.x1 - c.x1) <= 1 && std::abs(b.y1 - c.y1) <= 1 && std::abs(b.x2 - c.x2) <= 1 &&
                       std::abs(b.y2 - c.y2) <= 1;
     EXPECT_TRUE(near) << "canvas " << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2 << ", browser " << b.x1 << " "

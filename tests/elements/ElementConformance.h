@@ -52,6 +52,10 @@ struct SConformanceCase
     // multi-polygon's polygons): its file form does not follow from a
     // snapshot.
     bool fileOnlyData = false;
+    // False for kinds that take no room on the published page (a hidden
+    // field, a named anchor): the browser must show the element's box at
+    // the canvas' top left corner or nowhere, with no size.
+    bool takesRoom = true;
 };
 
 // Failures name the row, not its bytes.

@@ -16,6 +16,7 @@
 #include "elements/WebDocumentShapeNode.h"
 #include "elements/WebLinePoint.h"
 #include "model/page/Diagram.h"
+#include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"
@@ -377,6 +378,123 @@ void configureMenuEntry(WebDocumentNode& element)
     writeText(*row, u"Row");
 }
 
+// Sets keys of the element's own through its project-file form, as a
+// project file would give them.
+void setKeys(WebDocumentNode& element, void (*fill)(kem::io::IAttributes&))
+{
+    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+    const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
+    element.serializeAttributes(attributes.get(), &file);
+    fill(*attributes);
+    element.deserializeAttributes(attributes.get(), &file);
+}
+
+void placeField(WebDocumentNode& element, kem::s32 x, kem::s32 y)
+{
+    element.setPosition(x, y, nullptr);
+}
+
+void configureFormButton(WebDocumentNode& element)
+{
+    placeField(element, 40, 30);
+    element.setSize(140, 36, nullptr);
+    setKeys(element, [](kem::io::IAttributes& keys) {
+        keys.setStringW("Label", u"Send it");
+        keys.setStringW("ButtonType", u"button");
+        keys.setStringW("Tooltip", u"Sends");
+        keys.setStringW("FontName", u"DejaVu Sans");
+        keys.setBool("UseHoverStyles", true);
+        keys.setInt("BackgroundMode", WebDocumentNode::EBM_COLOR);
+        keys.setColor("BackgroundColor", 0xffc0d0e0);
+    });
+}
+
+void configureCheckBox(WebDocumentNode& element)
+{
+    placeField(element, 50, 40);
+    setKeys(element, [](kem::io::IAttributes& keys) {
+        keys.setStringW("Value", u"yes");
+        keys.setStringW("Tooltip", u"Tick");
+        keys.setBool("Checked", false);
+    });
+}
+
+void configureHiddenField(WebDocumentNode& element)
+{
+    placeField(element, 30, 20);
+    setKeys(element, [](kem::io::IAttributes& keys) { keys.setStringW("Value", u"secret"); });
+}
+
+void configureComboBox(WebDocumentNode& element)
+{
+    placeField(element, 30, 40);
+    setKeys(element, [](kem::io::IAttributes& keys) {
+        keys.setStringW("FontName", u"DejaVu Sans");
+        keys.addStringW("ItemName1", u"Red");
+        keys.addStringW("ItemValue1", u"r");
+        keys.addStringW("ItemName2", u"Green");
+        keys.addStringW("ItemValue2", u"g");
+        keys.setInt("SelectedItem", 1);
+    });
+}
+
+void configureDatePicker(WebDocumentNode& element)
+{
+    placeField(element, 30, 40);
+    element.setSize(160, 28, nullptr);
+    setKeys(element, [](kem::io::IAttributes& keys) {
+        keys.setStringW("FontName", u"DejaVu Sans");
+        keys.setStringW("Value", u"2024-03-05");
+        keys.setStringW("Min", u"2024-01-01");
+    });
+}
+
+void configureTextEdit(WebDocumentNode& element)
+{
+    placeField(element, 30, 40);
+    element.setSize(200, 60, nullptr);
+    setKeys(element, [](kem::io::IAttributes& keys) {
+        keys.setStringW("FontName", u"DejaVu Sans");
+        keys.setStringW("Value", u"Some words");
+        keys.setStringW("Placeholder", u"Type here");
+        keys.setBool("MultiLine", true);
+        keys.setBool("Required", true);
+    });
+}
+
+void configureForm(WebDocumentNode& element)
+{
+    auto& form = static_cast<WebDocumentTextNode&>(element);
+    form.setPosition(40, 30, nullptr);
+    form.setSize(260, 120, nullptr);
+    setKeys(form, [](kem::io::IAttributes& keys) {
+        keys.setStringW("Action", u"send.php");
+        keys.setStringW("Method", u"GET");
+    });
+    writeText(form, u"Your name:");
+}
+
+void configureNamedAnchor(WebDocumentNode& element)
+{
+    placeField(element, 60, 70);
+    element.setName(u"Top");
+}
+
+void configurePlaceholder(WebDocumentNode& element)
+{
+    placeField(element, 20, 30);
+    element.setSize(300, 160, nullptr);
+}
+
+void configureProtection(WebDocumentNode& element)
+{
+    placeField(element, 30, 30);
+    auto* project = static_cast<WebDocument*>(element.getRoot());
+    SPasswordProtectionData& data = project->getPasswordProtectionData();
+    data.pageId = element.getPage(false)->getId();
+    data.users.push_back({u"alice", u""});
+}
+
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
 
 // A kind built on the rich text element.
@@ -393,6 +511,16 @@ std::vector<ElementTypeCode> codeKind(ElementTypeCode own)
 }
 
 std::vector<ElementTypeCode> mediaKind(ElementTypeCode own)
+{
+    return {own, ElementType::DocumentNode, ElementType::Unknown};
+}
+
+std::vector<ElementTypeCode> fieldKind(ElementTypeCode own)
+{
+    return {own, ElementType::WebFormElement, ElementType::DocumentNode, ElementType::Unknown};
+}
+
+std::vector<ElementTypeCode> plainKind(ElementTypeCode own)
 {
     return {own, ElementType::DocumentNode, ElementType::Unknown};
 }
@@ -491,6 +619,23 @@ const std::vector<SConformanceCase>& allRows()
         {"Menu", ElementType::Menu, {ElementType::Menu, ElementType::DocumentNode, ElementType::Unknown}, &configureMenu},
         // Published only inside its menu, whose row covers the page.
         {"MenuEntry", ElementType::MenuEntry, textKind(ElementType::MenuEntry), &configureMenuEntry, 0, false},
+        {"FormButton", ElementType::Button, fieldKind(ElementType::Button), &configureFormButton},
+        {"CheckBox", ElementType::CheckBox, fieldKind(ElementType::CheckBox), &configureCheckBox},
+        {"RadioButton", ElementType::RadioButton, fieldKind(ElementType::RadioButton), &configureCheckBox},
+        {"HiddenFormField", ElementType::HiddenFormField, fieldKind(ElementType::HiddenFormField),
+         &configureHiddenField, 0, true, 0, false, false},
+        {"ComboBox", ElementType::ComboBox, fieldKind(ElementType::ComboBox), &configureComboBox},
+        {"DatePicker", ElementType::DatePicker, fieldKind(ElementType::DatePicker), &configureDatePicker},
+        {"TextEdit", ElementType::TextEdit, fieldKind(ElementType::TextEdit), &configureTextEdit},
+        {"Form", ElementType::Form, textKind(ElementType::Form), &configureForm},
+        {"NamedAnchor", ElementType::NamedAnchor, plainKind(ElementType::NamedAnchor), &configureNamedAnchor, 0, true,
+         0, false, false},
+        {"ContentPlaceholder", ElementType::ContentPlaceholder, plainKind(ElementType::ContentPlaceholder),
+         &configurePlaceholder},
+        // Its page is PHP, which the checker and a browser without a server
+        // cannot read: the PHP tests publish and visit it.
+        {"PasswordProtection", ElementType::PasswordProtection, plainKind(ElementType::PasswordProtection),
+         &configureProtection, 0, false},
     };
     return rows;
 }

@@ -177,6 +177,10 @@ public:
     void insertElementAt(ElementTypeCode type, kem::s32 x, kem::s32 y, bool resetTool);
     // Applies a finished handle drag to the model, in one undo step.
     void commitDrag();
+    // The project's login page for password protection, made when there is
+    // none (ensureLoginPage of the elements); added tells whether it was.
+    // Null without a page in a project.
+    Diagram* ensureLoginPage(bool& added, UndoManager* undo);
     // One file dropped at a window point: a picture, a PDF or a video
     // becomes an element there, in one undo step; other files are ignored.
     // True when an element was made.
@@ -229,6 +233,9 @@ private:
     WebHierarchicalElement* createElementAt(ElementTypeCode type, WebDocumentNode* target, kem::s32 x, kem::s32 y,
                                             bool anchorInText, UndoManager* undo,
                                             WebHierarchicalElement* prepared = nullptr);
+    // A protection element joined the page: the page becomes PHP and the
+    // login page is made when missing; the user is told what changed.
+    void protectPage(WebDocumentNode* protection, UndoManager* undo);
     // Ends the click's mouse capture when it holds it.
     void releaseCapture();
     void captureMouse();

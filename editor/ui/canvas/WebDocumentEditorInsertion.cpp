@@ -5,11 +5,13 @@
 #include "core/UiTexts.h"
 #include "core/kemParseFloat.h"
 #include "core/kemUtf.h"
+#include "elements/LoginPageBuilder.h"
 #include "elements/WebDocumentImageNode.h"
 #include "elements/WebDocumentNodeTable.h"
 #include "model/element/WebBreakPointDataContainer.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
+#include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "render/WebImage.h"
@@ -282,6 +284,8 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
         {
             auto* node = static_cast<WebDocumentNode*>(created);
             applyNewElementSettings(node, type, responsive, answers);
+            if (type == ElementType::PasswordProtection)
+                protectPage(node, undo);
             if (host)
                 host->setSelectedElement(node, true, true);
         }
@@ -294,6 +298,40 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
         if (resetTool && host)
             host->setCurrentToolType(ElementType::Unknown);
     }
+}
+
+Diagram* WebDocumentEditor::ensureLoginPage(bool& added, UndoManager* undo)
+{
+    added = false;
+    WebHierarchicalElement* root = page ? page->getRoot() : nullptr;
+    if (!root || root->getType() != ElementType::Document)
+        return nullptr;
+    return ::ensureLoginPage(*static_cast<WebDocument*>(root), page->isResponsive(), added, undo);
+}
+
+void WebDocumentEditor::protectPage(WebDocumentNode* protection, UndoManager* undo)
+{
+    bool extensionChanged = false;
+    if (WebHierarchicalElement* itsPage = protection->getPage(false); itsPage && itsPage->isOfType(ElementType::Page))
+        extensionChanged = static_cast<Diagram*>(itsPage)->setFileExtension(u"php", undo);
+    bool pageAdded = false;
+    ensureLoginPage(pageAdded, undo);
+    if (!extensionChanged && !pageAdded)
+        return;
+    if (IEditorHost* host = getEditorHost())
+        host->updateViews(true, true, true, false);
+    kem::core::stringw note(kem::texts::sNotePwdProtectHeader);
+    if (extensionChanged)
+    {
+        note += u"\n\n- ";
+        note += kem::texts::sNoteExtensionChangedToPHP;
+    }
+    if (pageAdded)
+    {
+        note += u"\n\n- ";
+        note += kem::texts::sNoteAddedPasswordPage;
+    }
+    wxMessageBox(kem::render::toWx(note), kem::render::toWx(kem::texts::sAppTitleShort), wxOK, this);
 }
 
 void WebDocumentEditor::commitDrag()
