@@ -79,6 +79,9 @@ public:
     void clearSelectionList() override {}
     // No insertion tool runs in a benchmark: a question is answered Cancel.
     bool askFields(const char16_t*, std::span<SAskedField>) override { return false; }
+    void editHtmlCode(WebHierarchicalElement*) override {}
+    bool editBreakpoints(WebHierarchicalElement*) override { return false; }
+    WebHierarchicalElement* chooseButtonStyle() override { return nullptr; }
 
     kem::RefPtr<WebDocument> project;
     kem::RefPtr<WebHierarchicalElement> selected;

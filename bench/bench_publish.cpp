@@ -13,6 +13,7 @@
 // skipped without /usr/bin/hugo. With QF_BENCH_KEEP_SITE set, the first
 // publish of 1,000 pages is copied to that folder.
 
+#include "BenchScratchFolder.h"
 #include "BenchSmoke.h"
 #include "core/IAttributes.h"
 #include "model/page/Diagram.h"
@@ -72,27 +73,7 @@ bool startGui()
     return started;
 }
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qf-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            Path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!Path.empty())
-            std::filesystem::remove_all(Path, ignored);
-    }
-    std::string path(const std::string& name = "") const { return name.empty() ? Path : Path + "/" + name; }
-
-private:
-    std::string Path;
-};
+using benchfiles::ScratchFolder;
 
 std::string sentence(int page, int element)
 {

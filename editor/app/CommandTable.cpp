@@ -88,8 +88,8 @@ SCommandState tableCellSelected(int, const SCommandStateSnapshot& s)
     return {editorPresent(s) && s.tableCellSelected, {}};
 }
 
-// The page's HTML code, the breakpoint editor, the shadow panes and the
-// hyperlink dialog do not exist yet: their commands stay off until they do.
+// The code elements do not exist yet: their commands stay off until they
+// do.
 SCommandState awaitsItsDialog(int, const SCommandStateSnapshot&)
 {
     return {false, {}};
@@ -131,11 +131,11 @@ constexpr SCommand commands[] = {
     {cmdid::toggleProperties, cmdid::toggleProperties, &sMenuViewProperties, nullptr, nullptr, check, propertiesShown},
     {cmdid::toggleToolset, cmdid::toggleToolset, &sMenuViewToolset, nullptr, nullptr, check, toolsetShown},
     {cmdid::toggleOutlines, cmdid::toggleOutlines, &sMenuViewShowOutlines, nullptr, nullptr, check, outlinesShown},
-    {cmdid::pageHtmlCode, cmdid::pageHtmlCode, &sMenuViewHTMLCodeOfPage, nullptr, nullptr, normal, awaitsItsDialog},
+    {cmdid::pageHtmlCode, cmdid::pageHtmlCode, &sMenuViewHTMLCodeOfPage, nullptr, nullptr, normal, enabled},
     // Routed, though no menu item or tool of the main window issues it.
-    {cmdid::editBreakpoints, cmdid::editBreakpoints, nullptr, nullptr, nullptr, normal, awaitsItsDialog},
-    {cmdid::textShadow, cmdid::textShadow, &sTextEditShadow, "shadow", nullptr, normal, awaitsItsDialog},
-    {cmdid::boxShadow, cmdid::boxShadow, &sEditBoxShadow, "boxshadow", nullptr, normal, awaitsItsDialog},
+    {cmdid::editBreakpoints, cmdid::editBreakpoints, nullptr, nullptr, nullptr, normal, enabled},
+    {cmdid::textShadow, cmdid::textShadow, &sTextEditShadow, "shadow", nullptr, normal, enabled},
+    {cmdid::boxShadow, cmdid::boxShadow, &sEditBoxShadow, "boxshadow", nullptr, normal, enabled},
     {cmdid::toggleElementBrowser, cmdid::toggleElementBrowser, &sMenuViewElementBrowser, nullptr, nullptr, check,
      elementBrowserShown},
     {cmdid::moveToFront, cmdid::moveToFront, &sMenuViewMoveToFront, "move_tofront", nullptr, normal, reorderable},
@@ -155,7 +155,8 @@ constexpr SCommand commands[] = {
     {cmdid::addFolder, cmdid::addFolder, &sMenuEditAddFolder, nullptr, nullptr, normal, enabled},
     // The page editor's menu items for an element's HTML code, its breakpoints
     // and a code element's code.
-    {cmdid::elementHtmlCode, cmdid::editCodeElement, nullptr, nullptr, nullptr, normal, awaitsItsDialog},
+    {cmdid::elementHtmlCode, cmdid::elementBreakpoints, nullptr, nullptr, nullptr, normal, enabled},
+    {cmdid::editCodeElement, cmdid::editCodeElement, nullptr, nullptr, nullptr, normal, awaitsItsDialog},
     {cmdid::options, cmdid::options, &sMenuPublishOptions, "png_publish_settings", "png_publish_settings", normal,
      enabled},
     {cmdid::preview, cmdid::preview, &sMenuPublishPreview, "png_publish_test", "png_publish_test", normal, enabled},
@@ -164,8 +165,8 @@ constexpr SCommand commands[] = {
     {cmdid::publishInternet, cmdid::publishInternet, &sMenuPublishInternet, "png_publish_publish",
      "png_publish_publish", normal, enabled},
     {6101, cmdid::editorEditHyperlink - 1, nullptr, nullptr, nullptr, normal, leftAlone},
-    {cmdid::editorEditHyperlink, cmdid::editorEditHyperlink, nullptr, nullptr, nullptr, normal, awaitsItsDialog},
-    {cmdid::editHyperlink, cmdid::editHyperlink, &sTextInsertEditLink, "link", nullptr, normal, awaitsItsDialog},
+    {cmdid::editorEditHyperlink, cmdid::editorEditHyperlink, nullptr, nullptr, nullptr, normal, leftAlone},
+    {cmdid::editHyperlink, cmdid::editHyperlink, &sTextInsertEditLink, "link", nullptr, normal, enabled},
     {cmdid::removeHyperlink, cmdid::removeHyperlink, &sTextRemoveLink, nullptr, nullptr, normal, enabled},
     {cmdid::firstTextToolbar, cmdid::lastTextToolbar, nullptr, nullptr, nullptr, normal, leftAlone},
     {cmdid::toggleInvisibleCharacters, cmdid::toggleInvisibleCharacters, &sToolNameShowInvisibleCharacters, nullptr,

@@ -20,8 +20,11 @@
 #include <thread>
 #include <vector>
 
+class BoxShadowDialog;
 class Diagram;
 class DocumentFileChooser;
+class TextShadowDialog;
+class ViewDialogs;
 class DocGraphExplorer;
 class DocGraphExplorer_TreeListBased;
 class InputDialogImageReduceQuestion;
@@ -176,7 +179,18 @@ public:
     // The insertion tools' questions, asked with the program's input dialog
     // over this window.
     bool askFields(const char16_t* title, std::span<SAskedField> fields) override;
-    void setShowInvisibleCharacters(bool show) { showInvisibleCharacters = show; }
+    void editHtmlCode(WebHierarchicalElement* element) override;
+    bool editBreakpoints(WebHierarchicalElement* element) override;
+    WebHierarchicalElement* chooseButtonStyle() override;
+    void setShowInvisibleCharacters(bool show) override { showInvisibleCharacters = show; }
+    // The shadow panes (MainFrameText.cpp).
+    void showTextShadowPane(bool show) override;
+    void showBoxShadowPane(bool show) override;
+    void updateTextShadowPane(WebDocumentNode* node) override;
+    void updateBoxShadowPane(WebDocumentNode* node) override;
+    void applyTextShadowToSelection(const STextShadow& shadow) override;
+    TextShadowDialog* getTextShadowPane() const { return textShadowPane; }
+    BoxShadowDialog* getBoxShadowPane() const { return boxShadowPane; }
 
 private:
     void createToolBarsAndPanes();
@@ -225,6 +239,8 @@ private:
     void onToggleOutlines(wxCommandEvent& event) override;
     void onToggleInvisibleCharacters(wxCommandEvent& event) override;
     void onReloadImages(wxCommandEvent& event) override;
+    void onPageHTMLCode(wxCommandEvent& event) override;
+    void onEditBreakpoints(wxCommandEvent& event) override;
     void onOpenDocumentation(wxCommandEvent& event) override;
     void onOpenWebsite(wxCommandEvent& event) override;
     void onOpenSupport(wxCommandEvent& event) override;
@@ -243,6 +259,11 @@ private:
     void onMoveForward(wxCommandEvent& event) override;
     void onMoveBackward(wxCommandEvent& event) override;
     void onRemoveHyperlink(wxCommandEvent& event) override;
+    void onEditHyperlink(wxCommandEvent& event) override;
+    void onTextShadow(wxCommandEvent& event) override;
+    void onBoxShadow(wxCommandEvent& event) override;
+    // Shows or hides a floating pane; false when it was shown already.
+    bool showFloatingPane(wxWindow* pane, bool show);
     void onAddPage(wxCommandEvent& event) override;
     void onAddPageTemplate(wxCommandEvent& event) override;
     void onAddFolder(wxCommandEvent& event) override;
@@ -302,8 +323,8 @@ private:
     // Shows the selected element; refreshed at every selection change and
     // by updateViews.
     PropertyWindow* propertyWindow = nullptr;
-    wxWindow* textShadowPane = nullptr;
-    wxWindow* boxShadowPane = nullptr;
+    TextShadowDialog* textShadowPane = nullptr;
+    BoxShadowDialog* boxShadowPane = nullptr;
     ToolSetPalette* toolSetPalette = nullptr;
     DocGraphExplorer_TreeListBased* elementBrowser = nullptr;
     // The floating panes shown at least once in this run.
@@ -330,6 +351,7 @@ private:
     std::unique_ptr<UploadDialogsUi> uploadUi;
     std::unique_ptr<InputDialogImageReduceQuestion> imageReduceQuestion;
     std::unique_ptr<PropertyDialogs> propertyDialogs;
+    std::unique_ptr<ViewDialogs> viewDialogs;
     // Writes the association of project files with the program beside the
     // start (joined when the window goes).
     std::jthread fileAssociationWriter;

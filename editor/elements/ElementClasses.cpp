@@ -3,7 +3,9 @@
 #include "elements/WebDocumentFlexibleShapeNode.h"
 #include "elements/WebDocumentImageNode.h"
 #include "elements/WebDocumentNodeHeading.h"
+#include "elements/WebDocumentNodeImageGallery.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
+#include "elements/WebDocumentNodeSlideShow.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "model/tree/ElementFactory.h"
 
@@ -13,4 +15,5 @@ void registerPageElementTypes()
     // table.
     registerElementClasses<WebDocumentImageNode, WebDocumentNodeHeading, WebDocumentNodeResponsiveContainer,
                            WebDocumentShapeNode, WebDocumentFlexibleShapeNode>();
+    registerElementClasses<WebDocumentNodeImageGallery, WebDocumentNodeSlideShow>();
 }

@@ -139,15 +139,18 @@ const Case cases[] = {
     {"line_height", 6041, Snapshot{}, enable},
     {"unassigned_6100", 6100, Snapshot{}, enable},
     {"last_of_range", 6123, Snapshot{}, enable},
+    // The element dialogs.
+    {"html_code_of_page", 6057, editing(), enable},
+    {"edit_breakpoints", 6058, editing(), enable},
+    {"element_html_code", 6089, editing(), enable},
+    {"element_breakpoints", 6090, editing(), enable},
+    // The shadow panes and the hyperlink dialog are always at hand; the page
+    // view's link tool follows the view's own selection.
+    {"text_shadow", 6059, editing(), enable},
+    {"box_shadow", 6060, editing(), enable},
+    {"hyperlink", 6114, editing(), enable},
+    {"editor_hyperlink", 6112, editing(), untouched},
     // Off until their dialogs exist.
-    {"html_code_of_page", 6057, editing(), disable},
-    {"edit_breakpoints", 6058, editing(), disable},
-    {"text_shadow", 6059, editing(), disable},
-    {"box_shadow", 6060, editing(), disable},
-    {"hyperlink", 6114, editing(), disable},
-    {"editor_hyperlink", 6112, editing(), disable},
-    {"element_html_code", 6089, editing(), disable},
-    {"element_breakpoints", 6090, editing(), disable},
     {"edit_code_element", 6091, editing(), disable},
     // Outside the update-UI range nothing is decided.
     {"below_range", 5999, editing(), untouched},

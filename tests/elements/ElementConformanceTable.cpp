@@ -103,6 +103,43 @@ void configureImage(WebDocumentNode& element)
     element.deserializeAttributes(attributes.get(), nullptr);
 }
 
+// Reads attributes a test sets over the element's own, in the file form.
+void readOver(WebDocumentNode& element, void (*fill)(kem::io::IAttributes&))
+{
+    auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+    element.serializeAttributes(attributes.get(), nullptr);
+    fill(*attributes);
+    element.deserializeAttributes(attributes.get(), nullptr);
+}
+
+void configureGallery(WebDocumentNode& element)
+{
+    element.setPosition(30, 40, nullptr);
+    element.setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+    element.setBackgroundColor(0xff80a0c0, nullptr);
+    readOver(element,
+             [](kem::io::IAttributes& a)
+             {
+                 a.setInt("ColumnCount", 3);
+                 a.setStringW("ImageFile1", kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png").c_str());
+                 a.addStringW("ImageFile2", kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png").c_str());
+                 a.addStringW("ImageFile3", kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png").c_str());
+             });
+}
+
+void configureSlideShow(WebDocumentNode& element)
+{
+    element.setPosition(40, 30, nullptr);
+    element.setSize(200, 120, nullptr);
+    readOver(element,
+             [](kem::io::IAttributes& a)
+             {
+                 a.setBool("FixedAspectRatio", false);
+                 a.setStringW("ImageFile1", kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png").c_str());
+                 a.setInt("AnimationMode", 2);
+             });
+}
+
 const std::vector<ElementTypeCode> textChain = {ElementType::TextNode, ElementType::DocumentNode, ElementType::Unknown};
 
 // A kind built on the rich text element.
@@ -147,6 +184,14 @@ const std::vector<SConformanceCase>& allRows()
          ElementType::Image,
          {ElementType::Image, ElementType::DocumentNode, ElementType::Unknown},
          &configureImage},
+        {"ImageGallery",
+         ElementType::ImageGallery,
+         {ElementType::ImageGallery, ElementType::DocumentNode, ElementType::Unknown},
+         &configureGallery},
+        {"SlideShow",
+         ElementType::SlideShow,
+         {ElementType::SlideShow, ElementType::DocumentNode, ElementType::Unknown},
+         &configureSlideShow},
     };
     return rows;
 }

@@ -122,6 +122,19 @@ public:
         return true;
     }
 
+    void editHtmlCode(WebHierarchicalElement* element) override { htmlCodeOf = element; }
+    bool editBreakpoints(WebHierarchicalElement* element) override
+    {
+        breakpointsOf = element;
+        return answerOk;
+    }
+    // A copy of chosenButtonStyle, or null when the chooser is cancelled.
+    WebHierarchicalElement* chooseButtonStyle() override
+    {
+        ++buttonStyleQuestions;
+        return answerOk && chosenButtonStyle ? chosenButtonStyle->clone() : nullptr;
+    }
+
     void clear()
     {
         selected.reset();
@@ -154,6 +167,12 @@ public:
     std::vector<SAskedField> askedFields;
     bool answerOk = true;
     std::vector<kem::core::stringw> typedAnswers;
+    // The element each dialog was last opened over; not counted.
+    WebHierarchicalElement* htmlCodeOf = nullptr;
+    WebHierarchicalElement* breakpointsOf = nullptr;
+    // The look the button chooser answers with; not counted.
+    WebHierarchicalElement* chosenButtonStyle = nullptr;
+    int buttonStyleQuestions = 0;
 };
 
 // One page of its own site.

@@ -323,6 +323,12 @@ public:
     const kem::core::stringw& getAdditionalHTMLCodeBefore() const { return AdditionalHTMLCodeBefore; }
     const kem::core::stringw& getAdditionalCSSStyle() const { return AdditionalCSSStyle; }
     const kem::core::stringw& getOverriddenHTMLId() const { return OverriddenHTMLId; }
+    // Plain stores, recording nothing: the HTML code dialog writes them as the
+    // user types and makes its whole run one undo step.
+    void setAdditionalHTMLAttributes(const kem::core::stringw& text) { AdditionalHTMLAttributes = text; }
+    void setAdditionalHTMLCodeBefore(const kem::core::stringw& text) { AdditionalHTMLCodeBefore = text; }
+    void setAdditionalCSSStyle(const kem::core::stringw& text) { AdditionalCSSStyle = text; }
+    void setOverriddenHTMLId(const kem::core::stringw& id) { OverriddenHTMLId = id; }
     // 255 x (1 - Transparency / 100), truncated, 0..255.
     kem::u8 getAlpha() const;
     // Shown on the canvas after the last layout: not hidden by a breakpoint

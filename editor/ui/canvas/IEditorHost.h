@@ -9,6 +9,8 @@
 
 class MainView;
 class WebDocument;
+class WebDocumentNode;
+struct STextShadow;
 class WebHierarchicalElement;
 class wxCommandEvent;
 
@@ -79,6 +81,29 @@ public:
     // field per entry (at most four). True for OK; any other answer leaves
     // the fields as they were.
     virtual bool askFields(const char16_t* title, std::span<SAskedField> fields) = 0;
+    // The HTML code dialog over element (a page or one of its elements),
+    // modal; it records its own undo step.
+    virtual void editHtmlCode(WebHierarchicalElement* element) = 0;
+    // The breakpoint editor over element, modal. True after OK.
+    virtual bool editBreakpoints(WebHierarchicalElement* element) = 0;
+    // The styled-button chooser, modal: the look the user chose, detached
+    // from the chooser and held by one reference for the caller, or null
+    // after Cancel.
+    virtual WebHierarchicalElement* chooseButtonStyle() = 0;
+
+    // The text toolbar's switches and the two shadow panes; a host without
+    // them (tests that do not look) leaves them alone.
+    virtual void setShowInvisibleCharacters(bool) {}
+    // Shows the pane (below the mouse the first time) and loads the
+    // selection into it; with show false it is hidden.
+    virtual void showTextShadowPane(bool) {}
+    virtual void showBoxShadowPane(bool) {}
+    // Loads node (may be null) into the pane while it is shown.
+    virtual void updateTextShadowPane(WebDocumentNode*) {}
+    virtual void updateBoxShadowPane(WebDocumentNode*) {}
+    // The text-shadow pane's record, applied by the current page view to the
+    // text of the selection in one undo step.
+    virtual void applyTextShadowToSelection(const STextShadow&) {}
 };
 
 inline constinit kem::core::RegisteredSlot<IEditorHost> editorHostSlot;

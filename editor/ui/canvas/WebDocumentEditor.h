@@ -152,6 +152,10 @@ public:
     bool removeHyperlink();
     void onRestoreImageSize();
     void onReloadImage();
+    // The dialogs over the selected element (the page when none; a
+    // container that lays the element out stands for it).
+    void onEditHTMLCode();
+    void onEditBreakpoints();
 
     // --- insertion and drag commit (WebDocumentEditorInsertion.cpp) ---
 
@@ -206,9 +210,11 @@ private:
     // A new element of type under target at the document point: anchored at
     // the character there when anchorInText and target is a text, placed
     // relative to target (in percent on a responsive page), in the text flow
-    // where its type goes. Null when the factory builds none.
+    // where its type goes. A clone of prepared when given (a look chosen
+    // before), else built by the factory. Null when none is made.
     WebHierarchicalElement* createElementAt(ElementTypeCode type, WebDocumentNode* target, kem::s32 x, kem::s32 y,
-                                            bool anchorInText, UndoManager* undo);
+                                            bool anchorInText, UndoManager* undo,
+                                            WebHierarchicalElement* prepared = nullptr);
     // Ends the click's mouse capture when it holds it.
     void releaseCapture();
     void captureMouse();

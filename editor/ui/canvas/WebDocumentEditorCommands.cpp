@@ -8,6 +8,7 @@
 #include "model/tree/UndoManager.h"
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
+#include "ui/canvas/IEditorHost.h"
 #include "ui/canvas/WebDocumentEditor.h"
 
 using kem::s32;
@@ -22,6 +23,8 @@ enum ECanvasCommand
     MoveBackward = 6054,
     RestoreImageSize = 6087,
     ReloadImage = 6088,
+    EditHtmlCode = 6089,
+    EditBreakpoints = 6090,
     RemoveHyperlink = 6113,
 };
 
@@ -67,6 +70,8 @@ void WebDocumentEditor::onCanvasCommand(wxCommandEvent& event)
     case MoveBackward: moveSelectionBackward(); break;
     case RestoreImageSize: onRestoreImageSize(); break;
     case ReloadImage: onReloadImage(); break;
+    case EditHtmlCode: onEditHTMLCode(); break;
+    case EditBreakpoints: onEditBreakpoints(); break;
     case RemoveHyperlink: removeHyperlink(); break;
     default: event.Skip(); break;
     }
@@ -187,4 +192,20 @@ void WebDocumentEditor::onReloadImage()
     renderer->releaseCachedImages();
     relayoutPage();
     Refresh(false);
+}
+
+void WebDocumentEditor::onEditHTMLCode()
+{
+    IEditorHost* host = getEditorHost();
+    WebDocumentNode* element = getSelectedNodeOnPage(true, true, false);
+    if (host && element)
+        host->editHtmlCode(element);
+}
+
+void WebDocumentEditor::onEditBreakpoints()
+{
+    IEditorHost* host = getEditorHost();
+    WebDocumentNode* element = getSelectedNodeOnPage(true, true, false);
+    if (host && element && host->editBreakpoints(element))
+        host->updateViews(false, false, true, false);
 }

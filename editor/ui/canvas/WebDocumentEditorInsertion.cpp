@@ -150,9 +150,23 @@ void applyNewElementSettings(WebDocumentNode* node, ElementTypeCode type, bool r
 } // namespace
 
 WebHierarchicalElement* WebDocumentEditor::createElementAt(ElementTypeCode type, WebDocumentNode* target, s32 x, s32 y,
-                                                           bool anchorInText, UndoManager* undo)
+                                                           bool anchorInText, UndoManager* undo,
+                                                           WebHierarchicalElement* prepared)
 {
-    WebHierarchicalElement* created = createElementByType(type, target, undo);
+    WebHierarchicalElement* created = nullptr;
+    if (prepared)
+    {
+        // Ids are made unique within the tree the copy joins.
+        created = prepared->clone();
+        if (created)
+        {
+            target->addChild(created, undo);
+            prepared->cloneChildrenInto(created, nullptr, true);
+            created->assignNewIdsRecursive(true, nullptr);
+        }
+    }
+    else
+        created = createElementByType(type, target, undo);
     if (!created || !created->isOfType(ElementType::DocumentNode))
         return created;
     auto* node = static_cast<WebDocumentNode*>(created);
@@ -221,11 +235,22 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
         Refresh(false);
         return;
     }
+    // A styled button starts from the look chosen in the button chooser.
+    kem::RefPtr<WebHierarchicalElement> prepared;
+    if (isAnyOf(type, {ElementType::FlexibleShape, ElementType::StyledButton}))
+    {
+        prepared = kem::RefPtr<WebHierarchicalElement>::adopt(host ? host->chooseButtonStyle() : nullptr);
+        if (!prepared)
+        {
+            Refresh(false);
+            return;
+        }
+    }
 
     UndoManager* undo = UndoManager::get(true);
     {
         UndoManager::ScopedUndoStep step(undo);
-        WebHierarchicalElement* created = createElementAt(type, target, x, y, inFlow, undo);
+        WebHierarchicalElement* created = createElementAt(type, target, x, y, inFlow, undo, prepared.get());
         if (created && created->isOfType(ElementType::DocumentNode))
         {
             auto* node = static_cast<WebDocumentNode*>(created);

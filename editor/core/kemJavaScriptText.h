@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/kemString.h"
+
+namespace kem::core
+{
+// Text for the inside of a JavaScript string literal in either quote, inside
+// a page's script element: the backslash and both quotes are escaped, CR, LF,
+// U+2028 and U+2029 become escapes (a raw one ends the literal), and "</"
+// becomes "<\/" so that no "</script>" ends the script element early.
+stringw escapeJavaScriptString(const stringw& text);
+} // namespace kem::core

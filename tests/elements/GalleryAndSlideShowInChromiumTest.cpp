@@ -1,0 +1,432 @@
+// The gallery's and the slide show's runtime scripts on a published page in
+// headless Chromium (virtual time: the page's timers run without the test
+// waiting): the gallery's grid, its layer opened by a click and driven by the
+// arrow keys and Escape, the slide show stepping and cross-fading by itself
+// and through the site's next and previous links; and user texts that would
+// break out of their strings or elements if they were not escaped.
+
+#include "ElementTestSupport.h"
+#include "core/IAttributes.h"
+#include "core/kemUtf.h"
+#include "elements/WebDocumentImageNode.h"
+#include "elements/WebDocumentNodeImageGallery.h"
+#include "elements/WebDocumentNodeSlideShow.h"
+#include "model/PageElementTestSupport.h"
+#include "model/element/SDrawOptions.h"
+#include "model/richtext/WebHyperlinkData.h"
+#include "model/tree/UndoManager.h"
+#include "publish/WebSitePublishingRun.h"
+#include "render/RendererTestSupport.h"
+#include "render/ScopedRenderTarget.h"
+#include "support/FileTestSupport.h"
+#include "support/HeadlessChromium.h"
+#include "support/ScopedRegistration.h"
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using kem::io::IAttributes;
+
+namespace
+{
+std::string utf8(const kem::core::stringw& text)
+{
+    return kem::core::wideToUtf8(text).c_str();
+}
+
+kem::render::WebRendererWxWidgets& toolkitRenderer()
+{
+    static auto* renderer = []
+    {
+        wxtest::ensureGui();
+        return new kem::render::WebRendererWxWidgets();
+    }();
+    return *renderer;
+}
+
+void writePicture(const std::string& path, int w, int h, unsigned char red)
+{
+    wxImage image(w, h);
+    image.SetRGB(wxRect(0, 0, w, h), red, 64, 128);
+    ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
+}
+
+// Runs before the elements' scripts: every script error is kept.
+const char* errorCatcher = "<script>\n"
+                           "window.scriptErrors = [];\n"
+                           "window.addEventListener('error', function(e) { window.scriptErrors.push(e.message); });\n"
+                           "const consoleError = console.error;\n"
+                           "console.error = function(m) { window.scriptErrors.push(String(m)); };\n"
+                           "</script>\n";
+
+// The texts a user could type that would end a string, an attribute, an
+// element or run a script if written unescaped.
+const char16_t* const hostileTexts[] = {
+    u"x'); window.ran = 1; ('",
+    u"\"><script>window.ran = 2</script>",
+    u"</script><script>window.ran = 3</script>",
+    u"a\\'; window.ran = 4; //",
+    u"line\nbreak & <b>not bold</b> </textarea>",
+    u"javascript:window.ran = 5",
+    u"\U0001F642 smile \u2028 \"quoted\"",
+};
+
+std::string jsonString(const kem::core::stringw& text)
+{
+    std::string out = "\"";
+    for (kem::u32 i = 0; i < text.size(); ++i)
+    {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(text[i]));
+        out += buffer;
+    }
+    return out + "\"";
+}
+
+// Drives the page with DOM events and lists what it saw, one finding per
+// line, in <pre id="probe">.
+std::string probeScript(const std::string& gallery, const std::string& slides, const std::string& stepped,
+                        const std::string& hostileGallery, const std::string& hostileSlides, const std::string& next,
+                        const std::string& previous)
+{
+    std::string expected = "[";
+    for (const char16_t* text : hostileTexts)
+        expected += jsonString(text) + ",";
+    expected.back() = ']';
+    return "<pre id=\"probe\"></pre>\n<script>\n"
+           "const out = [];\n"
+           "const wait = (ms) => new Promise((done) => setTimeout(done, ms));\n"
+           "const key = (k) => window.dispatchEvent(new KeyboardEvent('keydown', {key: k, bubbles: true}));\n"
+           "const shown = () => qfd_gallery.layerImage ? qfd_gallery.layerImage.getAttribute('src') : 'none';\n"
+           "const layerOpen = () => qfd_gallery.layer && qfd_gallery.layer.style.display != 'none' ? 'open' : "
+           "'closed';\n"
+           "const expected = " +
+           expected +
+           ";\n"
+           "window.addEventListener('load', async () => {\n"
+           "  const containers = Array.from(document.querySelectorAll('#" +
+           gallery +
+           " div.galleryimgcontainer'));\n"
+           "  const tops = containers.map((c) => Math.round(c.getBoundingClientRect().top));\n"
+           "  out.push('rows ' + tops.join(' '));\n"
+           "  containers[0].querySelector('a').click();\n"
+           "  await wait(100);\n"
+           "  out.push('click ' + layerOpen() + ' ' + shown());\n"
+           "  key('ArrowRight');\n"
+           "  await wait(100);\n"
+           "  out.push('right ' + shown());\n"
+           "  key('ArrowLeft');\n"
+           "  await wait(100);\n"
+           "  key('ArrowLeft');\n"
+           "  await wait(100);\n"
+           "  out.push('left twice ' + shown());\n"
+           "  key('Escape');\n"
+           "  await wait(100);\n"
+           "  out.push('escape ' + layerOpen() + ' ' + shown() + ' ' + document.body.style.overflow);\n"
+           "  const show = window['js_" +
+           slides +
+           "'];\n"
+           "  const pictures = show.images;\n"
+           "  const framesSeen = new Set();\n"
+           "  const opacities = [];\n"
+           "  for (let t = 0; t < 24; ++t) {\n"
+           "    await wait(50);\n"
+           "    opacities.push(Number(pictures[1].style.opacity || 0));\n"
+           "    framesSeen.add(show.frame);\n"
+           "  }\n"
+           "  const between = opacities.filter((o) => o > 0.05 && o < 0.95).length;\n"
+           "  out.push('advanced ' + (framesSeen.size > 1 ? 'yes' : 'no') + ' fading ' + (between > 0 ? "
+           "'yes' : 'no'));\n"
+           "  const steps = window['js_" +
+           stepped +
+           "'];\n"
+           "  const before = steps.frame;\n"
+           "  document.getElementById('" +
+           next +
+           "').click();\n"
+           "  await wait(20);\n"
+           "  out.push('next ' + ((steps.frame - before + 3) % 3));\n"
+           "  document.getElementById('" +
+           previous +
+           "').click();\n"
+           "  await wait(20);\n"
+           "  document.getElementById('" +
+           previous +
+           "').click();\n"
+           "  await wait(20);\n"
+           "  out.push('previous twice ' + ((before - steps.frame + 3) % 3));\n"
+           "  const captions = Array.from(document.querySelectorAll('#" +
+           hostileGallery +
+           " div.galleryimgcontainer'));\n"
+           "  out.push('captions ' + captions.map((c, i) => c.textContent.trim() == "
+           "expected[i].replace(/\\n/g, '').trim() ? 'ok' : 'bad:' + c.textContent).join(' '));\n"
+           "  out.push('alts ' + captions.map((c, i) => c.querySelector('img').getAttribute('alt') == expected[i] ? "
+           "'ok' : 'bad').join(' '));\n"
+           "  const links = window['js_" +
+           hostileSlides +
+           "'].links || [];\n"
+           "  out.push('links ' + links.map((l, i) => l == expected[i] ? 'ok' : 'bad:' + l).join(' '));\n"
+           "  out.push('ran ' + (window.ran === undefined ? 'nothing' : window.ran));\n"
+           "  out.push('errors ' + window.scriptErrors.length + ' ' + window.scriptErrors.join(' | '));\n"
+           "  document.getElementById('probe').textContent = out.join('\\n');\n"
+           "});\n"
+           "</script>\n";
+}
+
+void readOver(WebDocumentNode& element, const std::function<void(IAttributes&)>& fill)
+{
+    auto attributes = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
+    element.serializeAttributes(attributes.get(), nullptr);
+    fill(*attributes);
+    element.deserializeAttributes(attributes.get(), nullptr);
+}
+
+// "ImageFile1" ... for the first count pictures.
+void setPictures(IAttributes& a, const std::vector<std::string>& pictures, int count)
+{
+    for (int i = 0; i < count; ++i)
+        a.setStringW(("ImageFile" + std::to_string(i + 1)).c_str(),
+                     kem::core::stringw(pictures[static_cast<size_t>(i)].c_str()).c_str());
+}
+
+WebDocumentImageNode& addStepLink(elementtest::SitePage& site, WebDocumentNodeSlideShow& slides, int x,
+                                  WebHyperlinkData::EActionType action, const std::string& picture)
+{
+    auto& image = site.add<WebDocumentImageNode>(ElementType::Image);
+    image.setPosition(x, 560, nullptr);
+    image.setSize(20, 20, nullptr);
+    image.setImageNameWithUndo(kem::core::stringw(picture.c_str()), nullptr);
+    auto link = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData);
+    link->setHyperlinkType(WebHyperlinkData::EHT_ACTION);
+    link->setActionTargetId(slides.getId());
+    link->setActionType(action);
+    image.setHyperlink(link.get(), nullptr);
+    return image;
+}
+} // namespace
+
+TEST(GalleryAndSlideShowInBrowser, LayerKeysSlideStepsFadingAndHostileTexts)
+{
+    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
+        GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+    ASSERT_TRUE(wxtest::ensureGui());
+    ScopedRegistration<kem::render::WebRenderer> global{kem::render::globalRendererSlot, &toolkitRenderer()};
+    filetest::TempFolder folder;
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 4; ++i)
+    {
+        pictures.push_back(folder.path("p" + std::to_string(i + 1) + ".png"));
+        writePicture(pictures.back(), 160, 90, static_cast<unsigned char>(60 * i));
+    }
+
+    elementtest::SitePage site;
+    auto& gallery = site.add<WebDocumentNodeImageGallery>(ElementType::ImageGallery);
+    gallery.setPosition(10, 10, nullptr);
+    readOver(gallery,
+             [&pictures](IAttributes& a)
+             {
+                 a.setInt("OpenMode", 3);
+                 a.setInt("ColumnCount", 3);
+                 setPictures(a, pictures, 4);
+             });
+    auto& slides = site.add<WebDocumentNodeSlideShow>(ElementType::SlideShow);
+    slides.setPosition(400, 10, nullptr);
+    readOver(slides,
+             [&pictures](IAttributes& a)
+             {
+                 a.setBool("FixedAspectRatio", false);
+                 a.setInt("AnimationMode", 1);
+                 a.setInt("TimeForAnImage", 400);
+                 a.setInt("TimeForFading", 200);
+                 setPictures(a, pictures, 3);
+             });
+    // Stepped only by its links: its own timer waits far longer than the test.
+    auto& stepped = site.add<WebDocumentNodeSlideShow>(ElementType::SlideShow);
+    stepped.setPosition(400, 250, nullptr);
+    readOver(stepped,
+             [&pictures](IAttributes& a)
+             {
+                 a.setBool("FixedAspectRatio", false);
+                 a.setInt("TimeForAnImage", 1000000);
+                 setPictures(a, pictures, 3);
+             });
+    auto& next = addStepLink(site, stepped, 400, WebHyperlinkData::EAT_NEXT_IMAGE, pictures[0]);
+    auto& previous = addStepLink(site, stepped, 440, WebHyperlinkData::EAT_PREVIOUS_IMAGE, pictures[0]);
+
+    auto& hostileGallery = site.add<WebDocumentNodeImageGallery>(ElementType::ImageGallery);
+    hostileGallery.setPosition(10, 300, nullptr);
+    readOver(hostileGallery,
+             [&pictures](IAttributes& a)
+             {
+                 a.setBool("ShowText", true);
+                 a.setBool("AlternateText", true);
+                 a.setInt("OpenMode", 1);
+                 int n = 1;
+                 for (const char16_t* text : hostileTexts)
+                 {
+                     const std::string number = std::to_string(n++);
+                     a.setStringW(("ImageFile" + number).c_str(), kem::core::stringw(pictures[0].c_str()).c_str());
+                     a.addStringW(("ImageText" + number).c_str(), text);
+                     a.addStringW(("ImageAltText" + number).c_str(), text);
+                 }
+             });
+    auto& hostileSlides = site.add<WebDocumentNodeSlideShow>(ElementType::SlideShow);
+    hostileSlides.setPosition(600, 300, nullptr);
+    readOver(hostileSlides,
+             [&pictures](IAttributes& a)
+             {
+                 a.setBool("WithHyperLinks", true);
+                 int n = 1;
+                 for (const char16_t* text : hostileTexts)
+                 {
+                     const std::string number = std::to_string(n++);
+                     a.setStringW(("ImageFile" + number).c_str(), kem::core::stringw(pictures[1].c_str()).c_str());
+                     a.addStringW(("ImageLink" + number).c_str(), text);
+                 }
+             });
+    {
+        auto target = kem::render::ScopedRenderBegin::offscreen(&toolkitRenderer(), 800, 600);
+        site.page->relayout(&toolkitRenderer(), true);
+    }
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(site.site.get(), folder.wide("site").c_str(), site.page, false, false, nullptr));
+    run->setViewSize(800, 600);
+    const std::string file = utf8(run->publish());
+    UndoManager::destroyInstance();
+    ASSERT_FALSE(file.empty());
+
+    std::string html = filetest::readText(file);
+    const size_t head = html.find("<head>");
+    ASSERT_NE(head, std::string::npos) << html;
+    html.insert(head + 6, errorCatcher);
+    const size_t bodyEnd = html.rfind("</body>");
+    ASSERT_NE(bodyEnd, std::string::npos) << html;
+    html.insert(bodyEnd, probeScript(utf8(gallery.getHTMLId()), utf8(slides.getHTMLId()), utf8(stepped.getHTMLId()),
+                                     utf8(hostileGallery.getHTMLId()), utf8(hostileSlides.getHTMLId()),
+                                     utf8(next.getHTMLId()), utf8(previous.getHTMLId())));
+    filetest::writeText(file, html);
+
+    const chromiumtest::SDomDump dump =
+        chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"), 800, 600);
+    ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(folder.path("chromium-errors.txt"));
+    const std::string open = "<pre id=\"probe\">";
+    const size_t begin = dump.dom.find(open);
+    ASSERT_NE(begin, std::string::npos) << dump.dom;
+    const size_t end = dump.dom.find("</pre>", begin);
+    // The canvas' second row: its cell less the container's padding.
+    const std::string secondRow = std::to_string(gallery.getImages()[3].cellRect.y1 - gallery.getGalleryPadding());
+    EXPECT_EQ(dump.dom.substr(begin + open.size(), end - begin - open.size()), "rows 10 10 10 " + secondRow +
+                                                                                   "\n"
+                                                                                   "click open qfd_images/p1.png\n"
+                                                                                   "right qfd_images/p2.png\n"
+                                                                                   "left twice qfd_images/p4.png\n"
+                                                                                   "escape closed none \n"
+                                                                                   "advanced yes fading yes\n"
+                                                                                   "next 1\n"
+                                                                                   "previous twice 1\n"
+                                                                                   "captions ok ok ok ok ok ok ok\n"
+                                                                                   "alts ok ok ok ok ok ok ok\n"
+                                                                                   "links ok ok ok ok ok ok ok\n"
+                                                                                   "ran nothing\n"
+                                                                                   "errors 0 ")
+        << html;
+}
+
+// The same page drawn by the canvas (the toolkit's renderer) and shown by
+// Chromium: at the middle of every thumbnail and of the slide show both show
+// the picture's colour. With QF_SHOTS_DIR set, both pictures are kept there
+// for a reviewer to compare.
+TEST(GalleryAndSlideShowInBrowser, CanvasAndBrowserShowThePicturesInTheSamePlaces)
+{
+    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
+        GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+    ASSERT_TRUE(wxtest::ensureGui());
+    ScopedRegistration<kem::render::WebRenderer> global{kem::render::globalRendererSlot, &toolkitRenderer()};
+    filetest::TempFolder folder;
+    const unsigned char reds[] = {230, 40, 160, 90, 250};
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 5; ++i)
+    {
+        pictures.push_back(folder.path("c" + std::to_string(i + 1) + ".png"));
+        writePicture(pictures.back(), 320, 180, reds[i]);
+    }
+    elementtest::SitePage site;
+    site.page->setPageSize(800, 600);
+    auto& gallery = site.add<WebDocumentNodeImageGallery>(ElementType::ImageGallery);
+    gallery.setPosition(20, 20, nullptr);
+    readOver(gallery,
+             [&pictures](IAttributes& a)
+             {
+                 a.setInt("ColumnCount", 3);
+                 a.setInt("Thumbnail", 4);
+                 a.setBool("ShowText", true);
+                 for (int i = 0; i < 4; ++i)
+                 {
+                     const std::string n = std::to_string(i + 1);
+                     a.setStringW(("ImageFile" + n).c_str(),
+                                  kem::core::stringw(pictures[static_cast<size_t>(i)].c_str()).c_str());
+                     a.setStringW(("ImageText" + n).c_str(), kem::core::stringw(("Picture " + n).c_str()).c_str());
+                 }
+             });
+    auto& slides = site.add<WebDocumentNodeSlideShow>(ElementType::SlideShow);
+    slides.setPosition(420, 20, nullptr);
+    readOver(slides,
+             [&pictures](IAttributes& a)
+             {
+                 a.setBool("FixedAspectRatio", false);
+                 a.setInt("ImageAdjusting", 3);
+                 a.setStringW("ImageFile1", kem::core::stringw(pictures[4].c_str()).c_str());
+             });
+    {
+        auto target = kem::render::ScopedRenderBegin::offscreen(&toolkitRenderer(), 800, 600);
+        site.page->relayout(&toolkitRenderer(), true);
+    }
+    rendertest::Canvas canvas(800, 600);
+    {
+        auto target = kem::render::ScopedRenderBegin::onDC(&toolkitRenderer(), canvas.context(), 1.0f, 800, 600, false);
+        ASSERT_TRUE(target.isBegun());
+        SDrawOptions options;
+        gallery.draw(&toolkitRenderer(), options);
+        slides.draw(&toolkitRenderer(), options);
+    }
+    const wxImage drawn = canvas.finish();
+
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(site.site.get(), folder.wide("site").c_str(), site.page, false, false, nullptr));
+    run->setViewSize(800, 600);
+    const std::string file = utf8(run->publish());
+    UndoManager::destroyInstance();
+    ASSERT_FALSE(file.empty());
+    const std::string shotPath = folder.path("browser.png");
+    const chromiumtest::SDomDump dump = chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"),
+                                                              800, 600, {"--screenshot=" + shotPath});
+    ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(folder.path("chromium-errors.txt"));
+    wxImage shown;
+    ASSERT_TRUE(shown.LoadFile(wxString::FromUTF8(shotPath), wxBITMAP_TYPE_PNG));
+
+    const auto middle = [](const kem::core::recti& r)
+    { return kem::core::position2di((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2); };
+    std::vector<kem::core::position2di> middles;
+    for (const SGalleryImage& image : gallery.getImages())
+        middles.push_back(middle(image.imageRect));
+    middles.push_back(middle(slides.getLayoutRect()));
+    for (size_t i = 0; i < middles.size(); ++i)
+    {
+        const int x = middles[i].X;
+        const int y = middles[i].Y;
+        // JPEG thumbnails move a colour by a few steps.
+        EXPECT_NEAR(drawn.GetRed(x, y), reds[i], 6) << "canvas, picture " << i + 1;
+        EXPECT_NEAR(shown.GetRed(x, y), reds[i], 6) << "browser, picture " << i + 1;
+        EXPECT_NEAR(shown.GetGreen(x, y), 64, 6) << "browser, picture " << i + 1;
+    }
+    if (const char* shots = std::getenv("QF_SHOTS_DIR"))
+    {
+        drawn.SaveFile(wxString::FromUTF8(std::string(shots) + "/gallery-slideshow-canvas.png"), wxBITMAP_TYPE_PNG);
+        shown.SaveFile(wxString::FromUTF8(std::string(shots) + "/gallery-slideshow-chromium.png"), wxBITMAP_TYPE_PNG);
+    }
+}
