@@ -78,6 +78,11 @@ SCommandState outlinesShown(int, const SCommandStateSnapshot& s)
     return {{}, s.showObjectOutlines};
 }
 
+SCommandState codeElementSelected(int, const SCommandStateSnapshot& s)
+{
+    return {editorPresent(s) && s.codeElementSelected, {}};
+}
+
 SCommandState reorderable(int, const SCommandStateSnapshot& s)
 {
     return {editorPresent(s) && s.canReorderSelection, {}};
@@ -86,13 +91,6 @@ SCommandState reorderable(int, const SCommandStateSnapshot& s)
 SCommandState tableCellSelected(int, const SCommandStateSnapshot& s)
 {
     return {editorPresent(s) && s.tableCellSelected, {}};
-}
-
-// The shadow panes, the hyperlink dialog and the code elements do not exist
-// yet: their commands stay off until they do.
-SCommandState awaitsItsDialog(int, const SCommandStateSnapshot&)
-{
-    return {false, {}};
 }
 
 SCommandState invisibleCharactersShown(int, const SCommandStateSnapshot& s)
@@ -134,8 +132,8 @@ constexpr SCommand commands[] = {
     {cmdid::pageHtmlCode, cmdid::pageHtmlCode, &sMenuViewHTMLCodeOfPage, nullptr, nullptr, normal, enabled},
     // Routed, though no menu item or tool of the main window issues it.
     {cmdid::editBreakpoints, cmdid::editBreakpoints, nullptr, nullptr, nullptr, normal, enabled},
-    {cmdid::textShadow, cmdid::textShadow, &sTextEditShadow, "shadow", nullptr, normal, awaitsItsDialog},
-    {cmdid::boxShadow, cmdid::boxShadow, &sEditBoxShadow, "boxshadow", nullptr, normal, awaitsItsDialog},
+    {cmdid::textShadow, cmdid::textShadow, &sTextEditShadow, "shadow", nullptr, normal, enabled},
+    {cmdid::boxShadow, cmdid::boxShadow, &sEditBoxShadow, "boxshadow", nullptr, normal, enabled},
     {cmdid::toggleElementBrowser, cmdid::toggleElementBrowser, &sMenuViewElementBrowser, nullptr, nullptr, check,
      elementBrowserShown},
     {cmdid::moveToFront, cmdid::moveToFront, &sMenuViewMoveToFront, "move_tofront", nullptr, normal, reorderable},
@@ -156,7 +154,7 @@ constexpr SCommand commands[] = {
     // The page editor's menu items for an element's HTML code, its breakpoints
     // and a code element's code.
     {cmdid::elementHtmlCode, cmdid::elementBreakpoints, nullptr, nullptr, nullptr, normal, enabled},
-    {cmdid::editCodeElement, cmdid::editCodeElement, nullptr, nullptr, nullptr, normal, awaitsItsDialog},
+    {cmdid::editCodeElement, cmdid::editCodeElement, nullptr, nullptr, nullptr, normal, codeElementSelected},
     {cmdid::options, cmdid::options, &sMenuPublishOptions, "png_publish_settings", "png_publish_settings", normal,
      enabled},
     {cmdid::preview, cmdid::preview, &sMenuPublishPreview, "png_publish_test", "png_publish_test", normal, enabled},
@@ -165,8 +163,8 @@ constexpr SCommand commands[] = {
     {cmdid::publishInternet, cmdid::publishInternet, &sMenuPublishInternet, "png_publish_publish",
      "png_publish_publish", normal, enabled},
     {6101, cmdid::editorEditHyperlink - 1, nullptr, nullptr, nullptr, normal, leftAlone},
-    {cmdid::editorEditHyperlink, cmdid::editorEditHyperlink, nullptr, nullptr, nullptr, normal, awaitsItsDialog},
-    {cmdid::editHyperlink, cmdid::editHyperlink, &sTextInsertEditLink, "link", nullptr, normal, awaitsItsDialog},
+    {cmdid::editorEditHyperlink, cmdid::editorEditHyperlink, nullptr, nullptr, nullptr, normal, leftAlone},
+    {cmdid::editHyperlink, cmdid::editHyperlink, &sTextInsertEditLink, "link", nullptr, normal, enabled},
     {cmdid::removeHyperlink, cmdid::removeHyperlink, &sTextRemoveLink, nullptr, nullptr, normal, enabled},
     {cmdid::firstTextToolbar, cmdid::lastTextToolbar, nullptr, nullptr, nullptr, normal, leftAlone},
     {cmdid::toggleInvisibleCharacters, cmdid::toggleInvisibleCharacters, &sToolNameShowInvisibleCharacters, nullptr,

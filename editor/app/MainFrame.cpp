@@ -12,6 +12,7 @@
 #include "app/platform/ShowAtOnce.h"
 #include "core/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
+#include "dialogs/ViewDialogs.h"
 #include "dialogs/PropertyDialogs.h"
 #include "dialogs/UploadDialogsUi.h"
 #include "model/page/Diagram.h"
@@ -154,11 +155,14 @@ void MainFrame::registerUpwardInterfaces()
     registerNamedBitmapPlaceholders();
     propertyDialogs = std::make_unique<PropertyDialogs>();
     propertyDialogsSlot.set(propertyDialogs.get());
+    viewDialogs = std::make_unique<ViewDialogs>();
+    viewDialogsSlot.set(viewDialogs.get());
 }
 
 void MainFrame::unregisterUpwardInterfaces()
 {
     propertyDialogsSlot.set(nullptr);
+    viewDialogsSlot.set(nullptr);
     unregisterNamedBitmapPlaceholders();
     kem::render::imageReduceQuestionSlot.set(nullptr);
     kem::publish::uploadUiSlot.set(nullptr);

@@ -20,8 +20,11 @@
 #include <thread>
 #include <vector>
 
+class BoxShadowDialog;
 class Diagram;
 class DocumentFileChooser;
+class TextShadowDialog;
+class ViewDialogs;
 class DocGraphExplorer;
 class DocGraphExplorer_TreeListBased;
 class InputDialogImageReduceQuestion;
@@ -179,7 +182,15 @@ public:
     void editHtmlCode(WebHierarchicalElement* element) override;
     bool editBreakpoints(WebHierarchicalElement* element) override;
     WebHierarchicalElement* chooseButtonStyle() override;
-    void setShowInvisibleCharacters(bool show) { showInvisibleCharacters = show; }
+    void setShowInvisibleCharacters(bool show) override { showInvisibleCharacters = show; }
+    // The shadow panes (MainFrameText.cpp).
+    void showTextShadowPane(bool show) override;
+    void showBoxShadowPane(bool show) override;
+    void updateTextShadowPane(WebDocumentNode* node) override;
+    void updateBoxShadowPane(WebDocumentNode* node) override;
+    void applyTextShadowToSelection(const STextShadow& shadow) override;
+    TextShadowDialog* getTextShadowPane() const { return textShadowPane; }
+    BoxShadowDialog* getBoxShadowPane() const { return boxShadowPane; }
 
 private:
     void createToolBarsAndPanes();
@@ -248,6 +259,12 @@ private:
     void onMoveForward(wxCommandEvent& event) override;
     void onMoveBackward(wxCommandEvent& event) override;
     void onRemoveHyperlink(wxCommandEvent& event) override;
+    void onEditHyperlink(wxCommandEvent& event) override;
+    void onTextShadow(wxCommandEvent& event) override;
+    void onBoxShadow(wxCommandEvent& event) override;
+    // Shows or hides a floating pane; false when it was shown already.
+    bool showFloatingPane(wxWindow* pane, bool show);
+    void onTableCommand(wxCommandEvent& event) override;
     void onAddPage(wxCommandEvent& event) override;
     void onAddPageTemplate(wxCommandEvent& event) override;
     void onAddFolder(wxCommandEvent& event) override;
@@ -307,8 +324,8 @@ private:
     // Shows the selected element; refreshed at every selection change and
     // by updateViews.
     PropertyWindow* propertyWindow = nullptr;
-    wxWindow* textShadowPane = nullptr;
-    wxWindow* boxShadowPane = nullptr;
+    TextShadowDialog* textShadowPane = nullptr;
+    BoxShadowDialog* boxShadowPane = nullptr;
     ToolSetPalette* toolSetPalette = nullptr;
     DocGraphExplorer_TreeListBased* elementBrowser = nullptr;
     // The floating panes shown at least once in this run.
@@ -335,6 +352,7 @@ private:
     std::unique_ptr<UploadDialogsUi> uploadUi;
     std::unique_ptr<InputDialogImageReduceQuestion> imageReduceQuestion;
     std::unique_ptr<PropertyDialogs> propertyDialogs;
+    std::unique_ptr<ViewDialogs> viewDialogs;
     // Writes the association of project files with the program beside the
     // start (joined when the window goes).
     std::jthread fileAssociationWriter;

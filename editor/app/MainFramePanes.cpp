@@ -5,6 +5,8 @@
 #include "app/PanePlaceholder.h"
 #include "app/UpdateCheckWindow.h"
 #include "core/UiTexts.h"
+#include "dialogs/BoxShadowDialog.h"
+#include "dialogs/TextShadowDialog.h"
 #include "render/wx/WxText.h"
 #include "ui/explorer/DocGraphExplorer.h"
 #include "ui/explorer/DocGraphExplorer_TreeListBased.h"
@@ -41,9 +43,9 @@ void MainFrame::createToolBarsAndPanes()
     docExplorer = new DocGraphExplorer(this, false, false, true);
     propertyWindow = new PropertyWindow(this, 0, FromDIP(wxSize(220, 100)), false, true, false, false);
     toolSetPalette = new ToolSetPalette(this);
-    textShadowPane = new PanePlaceholder(this, "TextShadowDialog");
+    textShadowPane = new TextShadowDialog(this);
     textShadowPane->SetSize(FromDIP(wxSize(250, 170)));
-    boxShadowPane = new PanePlaceholder(this, "BoxShadowDialog");
+    boxShadowPane = new BoxShadowDialog(this);
     boxShadowPane->SetSize(FromDIP(wxSize(250, 170)));
     elementBrowser = new DocGraphExplorer_TreeListBased(this, true, true, false);
     elementBrowser->SetSize(FromDIP(wxSize(300, 400)));
@@ -68,7 +70,8 @@ void MainFrame::createToolBarsAndPanes()
     auiManager.AddPane(propertyWindow, dockedPane("docPropertyWindow", sPropertiesWindow).Left());
 
     auiManager.GetPane(updateWindow).Hide();
-    for (wxWindow* floating : {static_cast<wxWindow*>(elementBrowser), textShadowPane, boxShadowPane})
+    for (wxWindow* floating : {static_cast<wxWindow*>(elementBrowser), static_cast<wxWindow*>(textShadowPane),
+                               static_cast<wxWindow*>(boxShadowPane)})
         auiManager.GetPane(floating).Float().Hide().Dockable(false);
 
     auiManager.AddPane(mainToolBar, wxAuiPaneInfo()

@@ -144,12 +144,22 @@ const Case cases[] = {
     {"edit_breakpoints", 6058, editing(), enable},
     {"element_html_code", 6089, editing(), enable},
     {"element_breakpoints", 6090, editing(), enable},
-    // Off until their dialogs exist.
-    {"text_shadow", 6059, editing(), disable},
-    {"box_shadow", 6060, editing(), disable},
-    {"hyperlink", 6114, editing(), disable},
-    {"editor_hyperlink", 6112, editing(), disable},
-    {"edit_code_element", 6091, editing(), disable},
+    // The shadow panes and the hyperlink dialog are always at hand; the page
+    // view's link tool follows the view's own selection.
+    {"text_shadow", 6059, editing(), enable},
+    {"box_shadow", 6060, editing(), enable},
+    {"hyperlink", 6114, editing(), enable},
+    {"editor_hyperlink", 6112, editing(), untouched},
+    // A code element's code, only with one selected.
+    {"edit_code_element_without_one", 6091, editing([](Snapshot& s) { s.hasSelectedOnPage = true; }), disable},
+    {"edit_code_element", 6091,
+     editing(
+         [](Snapshot& s)
+         {
+             s.hasSelectedOnPage = true;
+             s.codeElementSelected = true;
+         }),
+     enable},
     // Outside the update-UI range nothing is decided.
     {"below_range", 5999, editing(), untouched},
     {"notebook_id", 6125, editing(), untouched},

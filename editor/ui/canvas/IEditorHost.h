@@ -9,6 +9,8 @@
 
 class MainView;
 class WebDocument;
+class WebDocumentNode;
+struct STextShadow;
 class WebHierarchicalElement;
 class wxCommandEvent;
 
@@ -88,6 +90,20 @@ public:
     // from the chooser and held by one reference for the caller, or null
     // after Cancel.
     virtual WebHierarchicalElement* chooseButtonStyle() = 0;
+
+    // The text toolbar's switches and the two shadow panes; a host without
+    // them (tests that do not look) leaves them alone.
+    virtual void setShowInvisibleCharacters(bool) {}
+    // Shows the pane (below the mouse the first time) and loads the
+    // selection into it; with show false it is hidden.
+    virtual void showTextShadowPane(bool) {}
+    virtual void showBoxShadowPane(bool) {}
+    // Loads node (may be null) into the pane while it is shown.
+    virtual void updateTextShadowPane(WebDocumentNode*) {}
+    virtual void updateBoxShadowPane(WebDocumentNode*) {}
+    // The text-shadow pane's record, applied by the current page view to the
+    // text of the selection in one undo step.
+    virtual void applyTextShadowToSelection(const STextShadow&) {}
 };
 
 inline constinit kem::core::RegisteredSlot<IEditorHost> editorHostSlot;

@@ -8,6 +8,8 @@
 #include "ui/shell/NamedBitmaps.h"
 #include "ui/widgets/NonFocusingScrollbar.h"
 #include "ui/canvas/WebDocumentEditor.h"
+#include "ui/colour/FloatColorSelectionTransientWindow.h"
+#include "ui/view/TextToolbarRules.h"
 
 #include <wx/bmpcbox.h>
 #include <wx/combobox.h>
@@ -28,6 +30,19 @@ wxBEGIN_EVENT_TABLE(WebDocumentView, wxPanel)
     EVT_SLIDER(WebDocumentView::widthSliderId, WebDocumentView::onWidthSlider)
     EVT_TEXT(WebDocumentView::widthTextId, WebDocumentView::onWidthText)
     EVT_COMBOBOX(WebDocumentView::presetComboId, WebDocumentView::onPresetSelected)
+    EVT_TOOL_RANGE(texttoolbar::alignLeftToolId, texttoolbar::underlineToolId, WebDocumentView::onTextTool)
+    EVT_TOOL_RANGE(texttoolbar::bulletListToolId, texttoolbar::outdentToolId, WebDocumentView::onListTool)
+    EVT_TOOL(texttoolbar::hyperlinkToolId, WebDocumentView::onHyperlinkTool)
+    EVT_MENU(texttoolbar::hyperlinkToolId, WebDocumentView::onHyperlinkTool)
+    EVT_TOOL(texttoolbar::textShadowToolId, WebDocumentView::onTextShadowTool)
+    EVT_TOOL(texttoolbar::boxShadowToolId, WebDocumentView::onBoxShadowTool)
+    EVT_TOOL(texttoolbar::invisibleCharactersToolId, WebDocumentView::onInvisibleCharactersTool)
+    EVT_COMBOBOX(texttoolbar::sizeComboId, WebDocumentView::onFontSize)
+    EVT_TEXT_ENTER(texttoolbar::sizeComboId, WebDocumentView::onFontSize)
+    EVT_COMBOBOX(texttoolbar::familyComboId, WebDocumentView::onFontFamily)
+    EVT_TEXT_ENTER(texttoolbar::familyComboId, WebDocumentView::onFontFamily)
+    EVT_COMBOBOX_DROPDOWN(texttoolbar::familyComboId, WebDocumentView::onFontListDropDown)
+    EVT_BUTTON(texttoolbar::colourButtonId, WebDocumentView::onColourButton)
 wxEND_EVENT_TABLE()
 
 namespace
@@ -88,7 +103,12 @@ WebDocumentView::WebDocumentView(wxWindow* parent, Diagram* shownPage, wxWindowI
         toolBar->AddControl(positionCombo, wxEmptyString);
         toolBar->AddSeparator();
     }
+    createTextTools();
     toolBar->Realize();
+    // A click or a key in the canvas may move the caret into text of
+    // another look: the toolbar follows once the canvas has handled it.
+    editor->Bind(wxEVT_LEFT_UP, &WebDocumentView::onCanvasInputDone, this);
+    editor->Bind(wxEVT_KEY_UP, &WebDocumentView::onCanvasKeyDone, this);
 
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
     mainSizer->Add(toolBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
@@ -101,6 +121,9 @@ WebDocumentView::WebDocumentView(wxWindow* parent, Diagram* shownPage, wxWindowI
 
 WebDocumentView::~WebDocumentView()
 {
+    // The popup reports to this view; it must not outlive it.
+    if (colourPopup)
+        colourPopup->Destroy();
     page.reset();
 }
 
@@ -201,6 +224,7 @@ void WebDocumentView::onSelectionChanged(bool resetEditor)
         editor->syncWithSelection();
     else
         editor->refreshView(false, false);
+    updateTextToolbar(false);
     updateWidthControls(true, true, true);
 }
 

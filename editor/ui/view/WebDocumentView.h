@@ -3,13 +3,22 @@
 #include "core/IReferenceCounted.h"
 #include "core/kemArray.h"
 #include "core/kemString.h"
+#include "ui/colour/IColorTransientWindowChangeReceiver.h"
 #include "ui/view/DeviceSizePresets.h"
+
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
+class ColorPickerButton;
 class Diagram;
+class FloatColorSelectionTransientWindow;
+class FontIconComboBox;
 class NonFocusingScrollbar;
+class WebTextAttributesChangeAccess;
+struct STextAttributeChange;
+struct STextShadow;
 class WebDocumentEditor;
 class WebDocumentNode;
 class WebDocumentTextNode;
@@ -21,10 +30,12 @@ class wxTextCtrl;
 class wxToolBar;
 
 // One open page in a tab of the page notebook: its toolbar (with the
-// position-mode list on fixed-layout pages), its canvas with the two scroll
-// bars, and on responsive pages the device-width bar. It hands selection
-// changes to the canvas and sets the width a responsive page is laid out at.
-class WebDocumentView : public wxPanel
+// position-mode list on fixed-layout pages and the text-format tools), its
+// canvas with the two scroll bars, and on responsive pages the device-width
+// bar. It hands selection changes to the canvas, sets the width a
+// responsive page is laid out at, and changes the text attributes of the
+// selection (WebDocumentViewText.cpp).
+class WebDocumentView : public wxPanel, public IColorTransientWindowChangeReceiver
 {
 public:
     // One entry of the position-mode list.
@@ -79,7 +90,66 @@ public:
     wxTextCtrl* getWidthText() const { return widthText; }
     wxSlider* getWidthSlider() const { return widthSlider; }
 
+    // --- the text-format toolbar (WebDocumentViewText.cpp) ---
+
+    // Sets every text tool and control from the selection; with keepSizeText
+    // the size field keeps what was typed into it.
+    void updateTextToolbar(bool keepSizeText);
+    // Edits the link of the selected image, shape or menu entry, or of the
+    // selected text, in the hyperlink dialog; false when there is nothing
+    // to attach a link to.
+    bool editHyperlink();
+    // Sets the text shadow of the selection's text in one undo step.
+    void applyTextShadow(const STextShadow& shadow);
+    // (Re)fills the font list; its items are replaced only when they differ
+    // from the wanted ones.
+    void fillFontList();
+    // The last entry of the font list becomes every face of the system, for
+    // the life of this view.
+    void offerAllFonts();
+    // The accessors a text command works on: the selected node's first, then
+    // (for whole texts) those of the multi-selection on this page. whole is
+    // written only for rich text elements (callers start it at true): false
+    // while the edited text has a selection. Empty when the selected node
+    // has no text attributes.
+    std::vector<WebTextAttributesChangeAccess*> collectTextAccessors(bool& whole) const;
+    // The alignment tools place the selected element in its text flow.
+    bool isAnchoredSelection() const;
+    // From the font colour popup; four floats each.
+    void onColorChanged(kem::core::colorf newColor, kem::core::colorf previousColor) override;
+    void onColorWindowClosed() override {}
+
+    wxToolBar* getToolBar() const { return toolBar; }
+    wxComboBox* getSizeCombo() const { return sizeCombo; }
+    FontIconComboBox* getFontCombo() const { return fontCombo; }
+    ColorPickerButton* getColourButton() const { return colourButton; }
+    FloatColorSelectionTransientWindow* getColourPopup() const { return colourPopup; }
+    bool isMoreFontsOffered() const { return moreFontsOffered; }
+
 private:
+    void createTextTools();
+    // One undo step that makes change to every collected accessor; with
+    // mergedAttribute a change of it within a second of the step before
+    // folds into that step. False (nothing done) without accessors.
+    bool changeSelectedText(const STextAttributeChange& change, const char* mergedAttribute);
+    // After a text command: focus to the canvas, relayout, toolbar refresh.
+    void afterTextCommand(bool keepSizeText);
+    void setFontSizeFromCombo();
+    void setFontFamilyFromCombo();
+    void openColourPopup();
+    void onTextTool(wxCommandEvent& event);
+    void onListTool(wxCommandEvent& event);
+    void onFontSize(wxCommandEvent& event);
+    void onFontFamily(wxCommandEvent& event);
+    void onFontListDropDown(wxCommandEvent& event);
+    void onColourButton(wxCommandEvent& event);
+    void onHyperlinkTool(wxCommandEvent& event);
+    void onTextShadowTool(wxCommandEvent& event);
+    void onBoxShadowTool(wxCommandEvent& event);
+    void onInvisibleCharactersTool(wxCommandEvent& event);
+    void onCanvasInputDone(wxMouseEvent& event);
+    void onCanvasKeyDone(wxKeyEvent& event);
+
     void buildModeLists();
     void fillPositionCombo(kem::s32 list);
     void createWidthBar(wxSizer* row);
@@ -110,6 +180,14 @@ private:
     kem::s32 shownModeList = -1;
     bool acceptWidthText = true;
     kem::core::array<SPreDefinedDeviceSizes> presets;
+    wxComboBox* sizeCombo = nullptr;
+    FontIconComboBox* fontCombo = nullptr;
+    ColorPickerButton* colourButton = nullptr;
+    FloatColorSelectionTransientWindow* colourPopup = nullptr;
+    bool moreFontsOffered = true;
+    // The step of the last colour change made here (0: none), the only one
+    // a new colour change may fold into.
+    kem::u64 lastMergeableStep = 0;
 
     wxDECLARE_ABSTRACT_CLASS(WebDocumentView);
     wxDECLARE_EVENT_TABLE();

@@ -15,6 +15,8 @@
 #include "model/element/SDrawOptions.h"
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebDocumentTextNode.h"
+#include "model/richtext/WebHyperlinkData.h"
+#include "model/richtext/WebTextAttributesChangeAccess.h"
 #include "model/richtext/WebTextSpan.h"
 #include "render/ScopedRenderTarget.h"
 
@@ -26,7 +28,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -257,6 +261,43 @@ std::string wordOf(const Block& block)
     return kem::core::wideToUtf8(stringw(units.data(), static_cast<kem::u32>(units.size()))).c_str();
 }
 
+// Every word on the line where the canvas puts it (its first letter's top
+// and bottom), and every line starting where the canvas starts it, within a
+// pixel. (Along a line the canvas's whole-pixel advances and the browser's
+// fractional ones part by a pixel or two.) Answers the words compared.
+int expectWordsWhereTheCanvasPutsThem(const WebDocumentTextNode& text, const SMeasured& browser)
+{
+    const kem::core::position2di at = text.getLayoutPos();
+    const auto near = [](double browserValue, s32 canvasValue) { return std::fabs(browserValue - canvasValue) <= 1.0; };
+    const RunPlaces runs = runPlaces(text);
+    int words = 0;
+    s32 line = -1;
+    for (const Block& block : text.getBlocks())
+    {
+        const bool startsLine = block.line != line;
+        line = block.line;
+        if (!showsWord(block))
+            continue;
+        const std::string word = wordOf(block);
+        const SRect* box = browserBox(block, runs, browser);
+        if (!box)
+        {
+            ADD_FAILURE() << "\"" << word << "\" is not on the page";
+            return words;
+        }
+        const SRect& r = *box;
+        if (startsLine)
+        {
+            EXPECT_TRUE(near(r.left, at.X + block.x)) << "\"" << word << "\" " << r << " canvas x " << at.X + block.x;
+        }
+        EXPECT_TRUE(near(r.top, at.Y + block.y)) << "\"" << word << "\" " << r << " canvas y " << at.Y + block.y;
+        EXPECT_TRUE(near(r.bottom, at.Y + block.y + block.height))
+            << "\"" << word << "\" " << r << " canvas bottom " << at.Y + block.y + block.height;
+        ++words;
+    }
+    return words;
+}
+
 // The rows a glyph's ink covers in a picture of dark text on a light ground:
 // those, without a gap, in which a pixel of columns [left, right) is dark,
 // through row `through`; {-1, -1} when that row has none there.
@@ -429,33 +470,7 @@ TEST_F(PublishedTextInChromium, LinesAndListItemsLieWhereTheCanvasPutsThem)
     EXPECT_TRUE(near(browser.element.bottom - browser.element.top, text->getLayoutSize().Height))
         << browser.element << " canvas height " << text->getLayoutSize().Height;
 
-    // Every word on the line where the canvas puts it (its first letter's
-    // top and bottom), and every line starting where the canvas starts it.
-    // (Along a line the canvas's whole-pixel advances and the browser's
-    // fractional ones part by a pixel or two.)
-    const RunPlaces runs = runPlaces(*text);
-    int words = 0;
-    s32 line = -1;
-    for (const Block& block : text->getBlocks())
-    {
-        const bool startsLine = block.line != line;
-        line = block.line;
-        if (!showsWord(block))
-            continue;
-        const std::string word = wordOf(block);
-        const SRect* box = browserBox(block, runs, browser);
-        ASSERT_TRUE(box) << "\"" << word << "\" is not on the page";
-        const SRect& r = *box;
-        if (startsLine)
-        {
-            EXPECT_TRUE(near(r.left, at.X + block.x)) << "\"" << word << "\" " << r << " canvas x " << at.X + block.x;
-        }
-        EXPECT_TRUE(near(r.top, at.Y + block.y)) << "\"" << word << "\" " << r << " canvas y " << at.Y + block.y;
-        EXPECT_TRUE(near(r.bottom, at.Y + block.y + block.height))
-            << "\"" << word << "\" " << r << " canvas bottom " << at.Y + block.y + block.height;
-        ++words;
-    }
-    EXPECT_GT(words, 40);
+    EXPECT_GT(expectWordsWhereTheCanvasPutsThem(*text, browser), 40);
 
     const std::vector<SCanvasItem> items = canvasItems(*text);
     ASSERT_EQ(browser.items.size(), items.size());
@@ -673,4 +688,77 @@ TEST_F(PublishedTextInChromium, ASpaceEndingAParagraphTakesRoomOnItsLineAsInTheB
         EXPECT_NEAR(found->second.y2 - found->second.y1, text->getLayoutSize().Height, 1.5)
             << publishtest::utf8(text->getHTMLId());
     }
+}
+
+// What the text toolbar does to a text (through the same text-attribute
+// access, each change on a selected range) reaches the published page:
+// the styled word, the list and both links, on the lines the canvas shows.
+TEST_F(PublishedTextInChromium, WordsStyledListedAndLinkedAsTheToolbarDoesLieWhereTheCanvasPutsThem)
+{
+    Diagram* other = project.addPage(nullptr, u"other.html");
+    WebDocumentTextNode* text = freeText(40, 30, 420);
+    addRun(*text, "Make this word stand out, see the other page or the web site.\nfirst item\nsecond item");
+    const auto changeRange = [&](s32 from, s32 to, const STextAttributeChange& change)
+    {
+        text->setSelection(from, to);
+        text->getTextAttributesChangeAccess()->changeTextAttributes(nullptr, false, change);
+    };
+    STextAttributeChange look;
+    look.bold = true;
+    look.changeBold = true;
+    look.fontSize = 24;
+    look.changeFontSize = true;
+    look.fontFamily = u"DejaVu Serif";
+    look.changeFontFamily = true;
+    look.color = 0xffff0000;
+    look.changeColor = true;
+    changeRange(5, 9, look);
+
+    auto toPage = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData());
+    toPage->setHyperlinkType(WebHyperlinkData::EHT_PAGE);
+    toPage->setLinkedPage(other->getId());
+    STextAttributeChange pageLink;
+    pageLink.hyperlink = toPage.get();
+    pageLink.changeHyperlink = true;
+    changeRange(34, 44, pageLink);
+    auto toWeb = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData());
+    toWeb->setURL(u"https://example.org/?a=1&b=2");
+    toWeb->setTarget(u"_blank");
+    STextAttributeChange webLink;
+    webLink.hyperlink = toWeb.get();
+    webLink.changeHyperlink = true;
+    changeRange(52, 60, webLink);
+    text->setSelection(64, 80);
+    text->toggleBulletList(true, nullptr);
+    text->changeListIndent(true, nullptr);
+    text->setSelection(-1, -1);
+
+    const std::string published = publishAndLayOut();
+    ASSERT_EQ(published, project.site("index.html"));
+    const std::string html = filetest::readText(published);
+    EXPECT_NE(html.find("href=\"other.html\""), std::string::npos) << html;
+    EXPECT_NE(html.find("href=\"https://example.org/?a=1&amp;b=2\" target=\"_blank\""), std::string::npos) << html;
+    EXPECT_NE(html.find("<ul"), std::string::npos) << html;
+
+    const char* shots = std::getenv("QF_SHOTS_DIR");
+    const std::vector<SMeasured> measured =
+        measureInBrowser(published, {text}, shots ? std::string(shots) + "/08-chromium.png" : std::string());
+    ASSERT_EQ(measured.size(), 1u);
+    EXPECT_GE(expectWordsWhereTheCanvasPutsThem(*text, measured[0]), 9);
+    const std::vector<SCanvasItem> items = canvasItems(*text);
+    ASSERT_EQ(items.size(), 2u);
+    // The indented items sit in an item of the outer list, which holds
+    // nothing of its own.
+    ASSERT_GE(measured[0].items.size(), items.size());
+    const size_t first = measured[0].items.size() - items.size();
+    const kem::core::position2di at = text->getLayoutPos();
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        EXPECT_LE(std::fabs(measured[0].items[first + i].left - (at.X + items[i].left)), 1.0) << i;
+        EXPECT_LE(std::fabs(measured[0].items[first + i].top - (at.Y + items[i].top)), 1.0) << i;
+    }
+    if (shots)
+        std::ofstream(std::string(shots) + "/captions.txt", std::ios::app)
+            << "08-chromium.png: the same text published and shown by Chromium: \"this\" bold, red, 24 pt serif, "
+               "two links, an indented bulleted list\n";
 }
