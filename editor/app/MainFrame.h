@@ -104,8 +104,9 @@ public:
     // Whether a completed undo step differs from the one at the last save.
     bool isModified() const;
     bool isInTemplatesFolder(const kem::core::stringw& path) const;
-    // The title shows the file and whether it has unsaved changes; unless
-    // titleOnly the panes that show the project's names follow.
+    // The title shows the file and whether it has unsaved changes, and the
+    // toolbar what can be undone; unless titleOnly the panes that show the
+    // project's names follow.
     void updateTitle(bool titleOnly);
     const RecentFileList& getRecentFiles() const { return recentFiles; }
     // Puts path in front of the recent files and rebuilds their submenu.
@@ -312,6 +313,10 @@ private:
     void placeFloatingPane(wxAuiPaneInfo& info);
     // The element browser is refreshed only while the user can see it.
     bool isElementBrowserShown();
+    // The toolbar asks its tools' state only at idle time, which comes after
+    // the canvas has painted the change: asked at once, its Undo and Redo
+    // never show a state a step behind.
+    void updateToolBarStates();
 
     wxAuiManager auiManager;
     wxAuiToolBar* mainToolBar = nullptr;

@@ -25,6 +25,7 @@
 #include "ui/view/MainView.h"
 #include "ui/view/WebDocumentView.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -212,8 +213,16 @@ void MainFrame::updateTitle(bool titleOnly)
 {
     const stringw fileName = document ? document->getFileName() : stringw();
     SetTitle(kem::render::toWx(kem::app::documentTitle(fileName, isModified())));
+    // The undo manager calls here at every change of its steps.
+    updateToolBarStates();
     if (!titleOnly)
         updateViews(false, true, false, false);
+}
+
+void MainFrame::updateToolBarStates()
+{
+    if (mainToolBar)
+        mainToolBar->UpdateWindowUI(wxUPDATE_UI_FROMIDLE);
 }
 
 void MainFrame::addRecentFile(const stringw& path)

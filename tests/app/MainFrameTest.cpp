@@ -9,9 +9,13 @@
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/DialogTestSupport.h"
 #include "elements/ElementClasses.h"
+#include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
+#include "model/tree/UndoManager.h"
+#include "ui/PageEditorTestSupport.h"
+#include "ui/canvas/WebDocumentEditor.h"
 #include "ui/view/MainView.h"
 #include "ui/palette/ToolSetPalette.h"
 #include "ui/view/WebDocumentView.h"
@@ -358,8 +362,6 @@ TEST_F(MainFrameWithProject, AtStartUpUndoAndRedoAreOffFromTheFirstPaint)
 {
     auto* toolBar = dynamic_cast<wxAuiToolBar*>(Frame->getAuiManager().GetPane("mtb").window);
     ASSERT_NE(toolBar, nullptr);
-    // Enabled as the toolkit makes them.
-    ASSERT_TRUE(toolBar->GetToolEnabled(cmdid::undo));
     Frame->showAtStartUp();
     for (int id : {cmdid::undo, cmdid::redo})
     {
@@ -367,4 +369,98 @@ TEST_F(MainFrameWithProject, AtStartUpUndoAndRedoAreOffFromTheFirstPaint)
         EXPECT_FALSE(Frame->GetMenuBar()->FindItem(id)->IsEnabled()) << id;
     }
     EXPECT_TRUE(toolBar->GetToolEnabled(cmdid::save));
+}
+
+namespace
+{
+using namespace mainframetest;
+
+// A page holding one box at (40, 40), 120 x 80.
+void pageWithABox(WebDocument& project)
+{
+    WebHierarchicalElement* page = project.addPage(nullptr, nullptr, false);
+    auto* box = static_cast<WebDocumentNode*>(createElementByType(ElementType::Shape, page, nullptr));
+    box->setPositionAxes(40, 40, true, true, nullptr);
+    box->setSize(120, 80, nullptr);
+    box->drop();
+}
+
+constexpr kem::s32 moveHandle = 8;
+
+// A mouse event at the canvas window's point (x, y).
+void mouseInCanvasWindow(WebDocumentEditor& canvas, wxEventType type, int x, int y)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(wxPoint(x, y));
+    event.SetLeftDown(type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION);
+    event.SetEventObject(&canvas);
+    canvas.GetEventHandler()->ProcessEvent(event);
+}
+
+// A mouse event on the canvas at the page's point (x, y).
+void mouseOnCanvas(WebDocumentEditor& canvas, wxEventType type, int x, int y)
+{
+    canvas.docToWindow(x, y);
+    mouseInCanvasWindow(canvas, type, x, y);
+}
+} // namespace
+
+// Every change of what can be undone shows on the toolbar's Undo and Redo at
+// once, before the toolkit's next idle time: a box dragged on the canvas,
+// Undo, Redo, and a text the Toolset's tool puts on the page.
+TEST_F(MainFrameWithProject, UndoAndRedoOnTheToolbarFollowEveryChangeAtOnce)
+{
+    openFromCommandLine(saveProject("box.qfdd", pageWithABox));
+    Frame->showAtStartUp();
+    auto* toolBar = dynamic_cast<wxAuiToolBar*>(Frame->getAuiManager().GetPane("mtb").window);
+    ASSERT_NE(toolBar, nullptr);
+    WebDocumentEditor* canvas = Frame->getCurrentEditor();
+    ASSERT_NE(canvas, nullptr);
+    // Laid out and painted once; from here on no idle time passes.
+    editortest::settle();
+    ASSERT_FALSE(toolBar->GetToolEnabled(cmdid::undo));
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        bool undo;
+        bool redo;
+    } steps[] = {
+        {"the box dragged on the canvas",
+         [&]
+         {
+             // Picked with a click, then moved by its move handle.
+             mouseOnCanvas(*canvas, wxEVT_LEFT_DOWN, 100, 80);
+             mouseOnCanvas(*canvas, wxEVT_LEFT_UP, 100, 80);
+             canvas->updateHandles();
+             const kem::core::recti handle = canvas->getHandle(moveHandle).rect;
+             for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_MOTION, wxEVT_MOTION, wxEVT_LEFT_UP})
+             {
+                 const int moved = type == wxEVT_LEFT_DOWN ? 0 : 30;
+                 mouseInCanvasWindow(*canvas, type, handle.x1 + 3 + moved, handle.y1 + 3 + moved);
+             }
+         },
+         true, false},
+        {"Undo", [&] { command(cmdid::undo); }, false, true},
+        {"Redo", [&] { command(cmdid::redo); }, true, false},
+        {"Undo again", [&] { command(cmdid::undo); }, false, true},
+        {"a text put on the page with the Toolset's tool",
+         [&]
+         {
+             Frame->setCurrentToolType(ElementType::TextNode);
+             mouseOnCanvas(*canvas, wxEVT_LEFT_DOWN, 250, 200);
+             mouseOnCanvas(*canvas, wxEVT_LEFT_UP, 250, 200);
+         },
+         true, false},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        const size_t before = UndoManager::get(true)->getUndoSteps().size();
+        step.change();
+        ASSERT_NE(UndoManager::get(true)->getUndoSteps().size(), before) << "nothing changed";
+        EXPECT_EQ(toolBar->GetToolEnabled(cmdid::undo), step.undo);
+        EXPECT_EQ(toolBar->GetToolEnabled(cmdid::redo), step.redo);
+    }
 }

@@ -144,6 +144,8 @@ TEST_F(CodeAndMediaInProgram, CodeDialogEditsAreSavedUndoneAndRedone)
     EXPECT_TRUE(savedAs(main, path, "var shown = 1;")) << savedCode(path);
     X.typeKeys({XK_Control_L}, XK_z);
     EXPECT_TRUE(savedAs(main, path, "")) << "Ctrl+Z: " << savedCode(path);
+    // The canvas has painted the poster the closed dialog covered.
+    EXPECT_TRUE(waitForBox(main, posterColour, 220, 218)) << "the code dialog stays on the canvas";
     keep(X.capture(main), "media-program-code-undone.png");
     X.typeKeys({XK_Control_L}, XK_y);
     EXPECT_TRUE(savedAs(main, path, "var shown = 1;")) << "Ctrl+Y: " << savedCode(path);
