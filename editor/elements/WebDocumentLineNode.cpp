@@ -204,7 +204,7 @@ void WebDocumentLineNode::remapIds(const WebElementIdMap& idMap)
 
 // --- route ---
 
-WebDocumentNode* WebDocumentLineNode::findAttachedElement(s32 id, kem::RefPtr<WebDocumentNode>& cache) const
+WebDocumentNode* WebDocumentLineNode::findAttachedElement(s32 id, WebElementHandle& cache) const
 {
     WebHierarchicalElement* page = getPage(false);
     if (id == -1 || !page)
@@ -215,17 +215,18 @@ WebDocumentNode* WebDocumentLineNode::findAttachedElement(s32 id, kem::RefPtr<We
     // The element found last time, while it is still on this page under
     // that Id: a search of the whole page per end and layout would cost a
     // page of many lines dearly.
-    if (cache && cache->getId() == id && cache->getPage(true) == page)
-        return cache.get();
-    WebHierarchicalElement* found = page->findById(id, true);
-    // A line attached to a line would follow a route that follows it.
-    if (!found || !found->isOfType(ElementType::DocumentNode) || found->isOfType(ElementType::Line))
+    WebHierarchicalElement* found = cache.get();
+    if (!found || found->getId() != id || found->getPage(true) != page)
     {
-        cache.reset();
-        return nullptr;
+        found = page->findById(id, true);
+        cache = WebElementHandle(found);
     }
-    cache = kem::RefPtr<WebDocumentNode>::share(static_cast<WebDocumentNode*>(found));
-    return cache.get();
+    // A line attached to a line would follow a route that follows it; one
+    // attached to an element holding it would be drawn to its own box.
+    if (!found || !found->isOfType(ElementType::DocumentNode) || found->isOfType(ElementType::Line) ||
+        found->isAncestorOf(this, false))
+        return nullptr;
+    return static_cast<WebDocumentNode*>(found);
 }
 
 void WebDocumentLineNode::collectWaypoints()

@@ -2,6 +2,7 @@
 
 #include "elements/LineGeometry.h"
 #include "model/element/WebDocumentNode.h"
+#include "model/tree/WebElementHandle.h"
 
 #include <vector>
 
@@ -109,9 +110,9 @@ public:
 
 private:
     // The element an end is attached to: an element of this line's page,
-    // never a line (this one included); null for a free end. cache holds
-    // the element found last time.
-    WebDocumentNode* findAttachedElement(kem::s32 id, kem::RefPtr<WebDocumentNode>& cache) const;
+    // never a line (this one included) nor an element holding this line;
+    // null for a free end. cache holds the element found last time.
+    WebDocumentNode* findAttachedElement(kem::s32 id, WebElementHandle& cache) const;
     void collectWaypoints();
     void computeEndpoints();
     void routeOrthogonal();
@@ -142,8 +143,9 @@ private:
     std::vector<kem::s32> CurveGroups;
     linegeometry::SArrowHead EndArrow;
     linegeometry::SArrowHead StartArrow;
-    // The elements the ends were attached to at the last layout; counted,
-    // so that one removed since is still there to be found not on the page.
-    kem::RefPtr<WebDocumentNode> FromElement;
-    kem::RefPtr<WebDocumentNode> ToElement;
+    // The elements the ends were attached to at the last layout. Not
+    // counted: a line inside one of them, or two elements each holding a
+    // line attached to the other, would keep each other alive for good.
+    WebElementHandle FromElement;
+    WebElementHandle ToElement;
 };

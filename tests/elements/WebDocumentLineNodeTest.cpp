@@ -17,9 +17,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
+#include <memory>
 #include <string>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using kem::f32;
 using kem::s32;
@@ -64,11 +68,21 @@ protected:
         return *point;
     }
 
-    void layOut()
+    void layOut() { layOut(site); }
+
+    static void layOut(elementtest::SitePage& on)
     {
         kem::render::WebRendererWxWidgets& renderer = toolkitRenderer();
         auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 800, 600);
-        site.page->relayout(&renderer, true);
+        on.page->relayout(&renderer, true);
+    }
+
+    // A line built inside `holder`, which holds it.
+    static WebDocumentLineNode& lineIn(WebHierarchicalElement& holder)
+    {
+        auto* made = static_cast<WebDocumentLineNode*>(createElementByType(ElementType::Line, &holder, nullptr));
+        made->drop();
+        return *made;
     }
 
     // Start, the laid-out waypoints, end.
@@ -336,6 +350,53 @@ TEST_F(LineOnPage, AttachedEndsFollowTheirElementAndIgnoreLines)
         layOut();
         EXPECT_EQ(l.getEndPoint(), position2di(20, 300)) << id;
     }
+}
+
+TEST_F(LineOnPage, AnEndAttachedToAnElementHoldingTheLineIsFree)
+{
+    WebDocumentNode& outer = box(0, 0, 400, 400);
+    auto& inner = *static_cast<WebDocumentNode*>(createElementByType(ElementType::TextNode, &outer, nullptr));
+    inner.drop();
+    inner.setPosition(10, 10, nullptr);
+    inner.setSize(200, 200, nullptr);
+    WebDocumentLineNode& l = lineIn(inner);
+    l.setArrowHeads(0, 15, 0, 15);
+    l.setFromCoords({30, 40});
+    l.setToCoords({150, 160});
+    for (WebDocumentNode* holder : {&inner, &outer})
+    {
+        l.setFromId(holder->getId());
+        l.setToId(holder->getId());
+        layOut();
+        EXPECT_EQ(route(l), (Points{{30, 40}, {150, 160}})) << holder->getId();
+    }
+}
+
+// Lines attached to the elements that hold them, and two boxes each holding
+// a line attached to the other: once the page is gone nothing of it may
+// remain (the sanitized build finds what does).
+TEST_F(LineOnPage, APageWhoseLinesAttachAcrossTheirHoldersIsFreed)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "needs the leak checker of the sanitized build";
+#else
+    {
+        auto page = std::make_unique<elementtest::SitePage>();
+        auto& a = page->add<WebDocumentNode>(ElementType::TextNode);
+        auto& b = page->add<WebDocumentNode>(ElementType::TextNode);
+        a.setSize(100, 100, nullptr);
+        b.setPosition(300, 0, nullptr);
+        b.setSize(100, 100, nullptr);
+        WebDocumentLineNode& fromAToB = lineIn(a);
+        fromAToB.setFromId(a.getId());
+        fromAToB.setToId(b.getId());
+        WebDocumentLineNode& fromBToA = lineIn(b);
+        fromBToA.setFromId(b.getId());
+        fromBToA.setToId(a.getId());
+        layOut(*page);
+    }
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 TEST_F(LineOnPage, AttachmentModesPlaceTheEnds)

@@ -52,6 +52,8 @@ WebHierarchicalElement::WebHierarchicalElement(WebHierarchicalElement* parent, U
 
 WebHierarchicalElement::~WebHierarchicalElement()
 {
+    if (LifeSlot)
+        *LifeSlot = nullptr;
     detachChildren();
 }
 
@@ -654,6 +656,13 @@ WebHierarchicalElement* WebHierarchicalElement::getPage(bool includeSelf) const
     if (includeSelf && isOfType(ElementType::Page))
         return const_cast<WebHierarchicalElement*>(this);
     return findAncestorOfType(ElementType::Page);
+}
+
+std::shared_ptr<WebHierarchicalElement* const> WebHierarchicalElement::getLifeSlot() const
+{
+    if (!LifeSlot)
+        LifeSlot = std::make_shared<WebHierarchicalElement*>(const_cast<WebHierarchicalElement*>(this));
+    return LifeSlot;
 }
 
 bool WebHierarchicalElement::isAncestorOf(const WebHierarchicalElement* element, bool includeSelf) const

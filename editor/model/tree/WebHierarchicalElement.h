@@ -8,6 +8,7 @@
 #include "model/tree/SAttributeOptions.h"
 
 #include <functional>
+#include <memory>
 
 namespace kem::io
 {
@@ -218,6 +219,9 @@ public:
     WebHierarchicalElement* findAncestorOfType(ElementTypeCode code) const;
     WebHierarchicalElement* getPage(bool includeSelf) const;
     bool isAncestorOf(const WebHierarchicalElement* element, bool includeSelf) const;
+    // What a WebElementHandle reads this element through: it holds this
+    // element until the element is destroyed, then null.
+    std::shared_ptr<WebHierarchicalElement* const> getLifeSlot() const;
     kem::s32 countOfTypeRecursive(ElementTypeCode code, bool includeSelf) const;
     // Exact, case-sensitive name match, pre-order.
     WebHierarchicalElement* findByTypeAndName(ElementTypeCode code, const kem::core::stringw& name,
@@ -285,4 +289,6 @@ private:
 
     WebHierarchicalElement* Parent = nullptr;
     WebElementList Children;
+    // Made on the first handle's request; most elements never get one.
+    mutable std::shared_ptr<WebHierarchicalElement*> LifeSlot;
 };
