@@ -231,7 +231,14 @@ TEST_F(ToolPalette, AClickInTheScrolledPaletteHitsTheItemScrolledThere)
 // leaves the tool as it was.
 TEST_F(ToolPalette, AToolWhoseClassIsMissingIsGreyAndTakesNoClick)
 {
-    ASSERT_EQ(getElementTypeConstructor(ElementType::NamedAnchor), nullptr);
+    // Every tool's class exists now: the anchor's is taken away for this
+    // test, as a build without it would lack it.
+    struct SRestoredClass
+    {
+        ElementConstructor constructor = getElementTypeConstructor(ElementType::NamedAnchor);
+        ~SRestoredClass() { registerElementType(ElementType::NamedAnchor, constructor); }
+    } restored;
+    ASSERT_TRUE(registerElementType(ElementType::NamedAnchor, nullptr));
     host.tool = ElementType::Heading2;
     open(220, 760);
     const wxRect row = item(ElementType::NamedAnchor).rect;
