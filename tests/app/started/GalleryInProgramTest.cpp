@@ -201,7 +201,14 @@ TEST_F(GalleryInProgram, CanvasShowsTheGridAndDeleteUndoRedoAreOneStepEach)
         << "the ColumnCount row is not selected: y " << columnsY << ", swatch " << swatch.x << "," << swatch.y << " "
         << swatch.width << "x" << swatch.height << ", rows of " << rowHeight << ", " << RowsFromColumnsToHover
         << " rows up";
+    // Typing goes into the value's editor only once the grid has opened it
+    // (the row's value area is drawn anew as a text field).
+    const wxRect valueArea(swatch.GetRight() + 10, columnsY - rowHeight / 2 + 2, 80, rowHeight - 4);
+    const wxImage closedValue = X.capture(main).GetSubImage(valueArea);
     X.click(main, swatch.GetRight() + 40, columnsY);
+    ASSERT_TRUE(waitFor([&] { return !sameImage(X.capture(main).GetSubImage(valueArea), closedValue); },
+                        stepTimeLimit))
+        << "the ColumnCount row's editor does not open";
     X.typeKeys({XK_Control_L}, XK_a);
     X.typeText("2");
     X.typeKeys({}, XK_Return);
