@@ -82,8 +82,8 @@ std::vector<s32> columnWidthsOf(const std::vector<s32>& percents, s32 innerWidth
 struct SSpanningRowHeightsToCorrect
 {
     s32 row = 0;
+    s32 rowSpan = 1;
     s32 height = 0;
-    WebDocumentNodeTableCell* cell = nullptr;
 };
 } // namespace
 
@@ -246,8 +246,6 @@ void WebDocumentNodeTable::rebuildGrid(bool updateVisibility)
             cell->setVisible(true);
         ++column;
     }
-    if (!updateVisibility)
-        return;
     for (s32 c = 0; c < GridColumns; ++c)
         for (s32 r = 0; r < GridRows; ++r)
         {
@@ -256,27 +254,24 @@ void WebDocumentNodeTable::rebuildGrid(bool updateVisibility)
             if (!cell || !spans(*cell) || slot->spanOwner != cell)
                 continue;
             fitSpanIntoGrid(r, c);
-            for (s32 i = 0; i < cell->getRowSpan(); ++i)
-                for (s32 j = 0; j < cell->getColSpan(); ++j)
+            for (s32 i = 0; i < slot->rowSpan; ++i)
+                for (s32 j = 0; j < slot->colSpan; ++j)
                 {
                     if (i == 0 && j == 0)
                         continue;
-                    if (const SRowColSpanEntry* covered = gridSlot(r + i, c + j))
-                    {
-                        auto& entry = const_cast<SRowColSpanEntry&>(*covered);
-                        entry.spanOwner = cell;
-                        if (entry.cell)
-                            entry.cell->setVisible(false);
-                    }
+                    auto& covered = const_cast<SRowColSpanEntry&>(*gridSlot(r + i, c + j));
+                    covered.spanOwner = cell;
+                    if (covered.cell && updateVisibility)
+                        covered.cell->setVisible(false);
                 }
         }
 }
 
 void WebDocumentNodeTable::fitSpanIntoGrid(s32 row, s32 column)
 {
-    WebDocumentNodeTableCell* cell = gridSlot(row, column)->cell;
-    s32 colSpan = std::min(cell->getColSpan(), GridColumns - column);
-    s32 rowSpan = std::min(cell->getRowSpan(), GridRows - row);
+    auto& own = const_cast<SRowColSpanEntry&>(*gridSlot(row, column));
+    s32 colSpan = std::min(own.cell->getColSpan(), GridColumns - column);
+    s32 rowSpan = std::min(own.cell->getRowSpan(), GridRows - row);
     // A slot that another span owns already, or that holds no cell, ends the
     // rectangle: along the first row it ends the columns, further down the
     // rows.
@@ -294,12 +289,14 @@ void WebDocumentNodeTable::fitSpanIntoGrid(s32 row, s32 column)
                 rowSpan = i;
             break;
         }
-    // Outside input only: the editing operations keep spans inside the grid
-    // and apart, so nothing is recorded.
-    if (colSpan != cell->getColSpan())
-        cell->setColSpan(colSpan, nullptr);
-    if (rowSpan != cell->getRowSpan())
-        cell->setRowSpan(rowSpan, nullptr);
+    own.colSpan = colSpan;
+    own.rowSpan = rowSpan;
+}
+
+bool WebDocumentNodeTable::showsSpan(s32 row, s32 column) const
+{
+    const SRowColSpanEntry* slot = gridSlot(row, column);
+    return slot && (slot->colSpan > 1 || slot->rowSpan > 1);
 }
 
 // --- layout ---
@@ -352,28 +349,34 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
     if (rowCount == 0)
         return;
     RowHeights.assign(static_cast<size_t>(rowCount), 0);
+    rebuildGrid(true);
 
     // Rows: each at least its share and as high as its cells' content.
     std::vector<SSpanningRowHeightsToCorrect> spanning;
     std::vector<s32> cellsInRow(static_cast<size_t>(rowCount), 0);
+    s32 row = -1;
+    s32 column = 0;
     for (WebDocumentNodeTableCell* cell : all)
     {
-        const s32 r = cell->getRowNumber();
-        if (r < 0 || r >= rowCount)
+        if (cell->getRowNumber() != row)
+        {
+            row = cell->getRowNumber();
+            column = 0;
+        }
+        const SRowColSpanEntry* slot = gridSlot(row, column++);
+        if (!slot)
             continue;
-        ++cellsInRow[static_cast<size_t>(r)];
+        ++cellsInRow[static_cast<size_t>(row)];
         const s32 need = std::max(roundShare(innerH, cell->getSizePercentY()), contentHeightOf(*cell) + CellPadding);
-        if (cell->getRowSpan() <= 1)
-            RowHeights[static_cast<size_t>(r)] = std::max(RowHeights[static_cast<size_t>(r)], need);
+        if (slot->rowSpan <= 1)
+            RowHeights[static_cast<size_t>(row)] = std::max(RowHeights[static_cast<size_t>(row)], need);
         else
-            spanning.push_back({r, need, cell});
+            spanning.push_back({row, slot->rowSpan, need});
     }
     const s32 columnCount = *std::max_element(cellsInRow.begin(), cellsInRow.end());
     for (const SSpanningRowHeightsToCorrect& entry : spanning)
     {
-        const s32 last = entry.row + entry.cell->getRowSpan() - 1;
-        if (last >= rowCount)
-            continue;
+        const s32 last = entry.row + entry.rowSpan - 1;
         s32 rest = entry.height;
         for (s32 r = entry.row; r < last; ++r)
             rest -= RowHeights[static_cast<size_t>(r)];
@@ -393,7 +396,6 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
     }
     inner = innerRect();
     const s32 innerW = inner.getWidth();
-    rebuildGrid(true);
 
     ColumnWidths = columnWidthsOf(columnPercents(), innerW, CellSpacing);
     const s32 tdBorder = BorderMode == EBRD_NONE ? 0 : BorderWidth;
@@ -401,11 +403,10 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
     s32 curX = inner.x1;
     s32 curY = inner.y1;
     s32 currentRow = -1;
-    s32 column = 0;
+    column = 0;
     s32 rowH = 0;
     for (WebDocumentNodeTableCell* cell : all)
     {
-        someSpan |= spans(*cell);
         if (cell->getRowNumber() != currentRow)
         {
             curX = inner.x1;
@@ -433,7 +434,9 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
         // the content that much further in, the sizes staying the same.
         cell->setLayoutPos(position2di(left + tdBorder, top + tdBorder));
         cell->setLayoutSize(dimension2di(std::max(width, 0), std::max(height, 0)));
-        if (!spans(*cell))
+        if (showsSpan(currentRow, column))
+            someSpan = true;
+        else
             cell->layout(renderer, options, this);
         curX += w;
         ++column;
@@ -444,13 +447,14 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
     for (s32 c = 0; c < GridColumns; ++c)
         for (s32 r = 0; r < GridRows; ++r)
         {
-            WebDocumentNodeTableCell* cell = gridSlot(r, c)->cell;
-            if (!cell || !spans(*cell))
+            const SRowColSpanEntry* slot = gridSlot(r, c);
+            WebDocumentNodeTableCell* cell = slot->cell;
+            if (!cell || !showsSpan(r, c))
                 continue;
             recti box = cell->getLayoutRect();
-            if (const SRowColSpanEntry* right = gridSlot(r, c + cell->getColSpan() - 1); right && right->cell)
+            if (const SRowColSpanEntry* right = gridSlot(r, c + slot->colSpan - 1); right && right->cell)
                 box.x2 = right->cell->getLayoutRect().x2;
-            if (const SRowColSpanEntry* below = gridSlot(r + cell->getRowSpan() - 1, c); below && below->cell)
+            if (const SRowColSpanEntry* below = gridSlot(r + slot->rowSpan - 1, c); below && below->cell)
                 box.y2 = below->cell->getLayoutRect().y2;
             cell->setLayoutSize(dimension2di(std::max(box.getWidth(), 0), std::max(box.getHeight(), 0)));
             cell->layout(renderer, options, this);

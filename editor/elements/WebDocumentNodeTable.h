@@ -34,6 +34,11 @@ public:
         // The cell whose area includes the slot: its own cell unless a span
         // covers it.
         WebDocumentNodeTableCell* spanOwner = nullptr;
+        // The columns and rows the slot's own cell shows: its spans cut at
+        // the grid's edge and at slots a span visited before it took; 1 x 1
+        // for a covered cell. The cell keeps its spans as they are stored.
+        kem::s32 colSpan = 1;
+        kem::s32 rowSpan = 1;
     };
 
     // 300 x 150, a solid grey border, no cells (createCells makes them).
@@ -64,8 +69,10 @@ public:
     // -1 when cell is not one of this table's.
     kem::s32 getColumnIndex(const WebDocumentNodeTableCell* cell) const;
     WebDocumentNodeTableCell* getFirstCellOfRow(kem::s32 row) const;
-    // Recomputes the span grid; with updateVisibility also shows every cell
-    // and hides the ones spans cover.
+    // Recomputes the span grid, column by column and down each column;
+    // with updateVisibility also shows every cell and hides the ones spans
+    // cover. The cells' stored spans never change here, so that a layout
+    // leaves the document and its undo history as they are.
     void rebuildGrid(bool updateVisibility);
     kem::s32 getGridRows() const { return GridRows; }
     kem::s32 getGridColumns() const { return GridColumns; }
@@ -132,10 +139,14 @@ private:
     // The outline of every visible cell box (an editing aid only, while the
     // table or a cell is selected, when the table has no border).
     void drawCellOutlines(kem::render::WebRenderer* renderer);
-    // Cuts the spans of the cell at (row, column) where they would reach
-    // past the grid or into a slot another span covers (spans read from a
-    // file may overlap), so that every row keeps all its columns.
+    // The spans the cell at (row, column) shows: its stored ones cut where
+    // they would reach past the grid or into a slot another span covers
+    // (spans read from a file, or a merge over another span, may overlap),
+    // so that every row keeps all its columns.
     void fitSpanIntoGrid(kem::s32 row, kem::s32 column);
+    // The shown spans of the cell standing at (row, column); false outside
+    // the grid or for a cell that shows no span.
+    bool showsSpan(kem::s32 row, kem::s32 column) const;
 
     kem::s32 CellPadding = 3;
     kem::s32 CellSpacing = 1;

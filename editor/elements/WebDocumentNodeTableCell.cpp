@@ -207,6 +207,11 @@ s32 WebDocumentNodeTableCell::getVerticalTextPlacement() const
     return CellVAlignment;
 }
 
+bool WebDocumentNodeTableCell::clipsTextToInnerRect() const
+{
+    return true;
+}
+
 namespace
 {
 void changeInt(WebHierarchicalElement* owner, s32& field, s32 value, UndoManager* undo)

@@ -48,6 +48,8 @@ public:
     // The background belongs on the td (writeCellBackgroundCSS).
     kem::core::stringc writeCSSBackground(WebSitePublisher* publisher, bool omitBackgroundNone) override;
     kem::s32 getVerticalTextPlacement() const override;
+    // Like the published td with its hidden overflow.
+    bool clipsTextToInnerRect() const override;
 
     // The background CSS of the cell's td.
     virtual kem::core::stringc writeCellBackgroundCSS(WebSitePublisher* publisher);

@@ -301,8 +301,10 @@ void WebDocumentNodeTable::splitCell(WebDocumentNodeTableCell* cell, bool oneAbo
 {
     if (!cell)
         return;
-    // A spanning cell gives up one row (column) of its span.
-    const s32 span = oneAboveTheOther ? cell->getRowSpan() : cell->getColSpan();
+    // A spanning cell gives up one row (column) of the span the grid shows.
+    rebuildGrid(true);
+    const SRowColSpanEntry* shown = gridSlot(cell->getRowNumber(), getColumnIndex(cell));
+    const s32 span = !shown ? 1 : oneAboveTheOther ? shown->rowSpan : shown->colSpan;
     if (span >= 2)
     {
         if (oneAboveTheOther)

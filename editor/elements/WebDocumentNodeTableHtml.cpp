@@ -17,19 +17,20 @@ namespace
 {
 const char* const verticalAlignments[] = {"top", "middle", "bottom"};
 
-void writeCell(WebDocumentNodeTableCell& cell, s32 widthPercent, s32 tableBorderWidth, kem::io::IWriteFile* file,
-               WebSitePublisher& publisher)
+// The spans written are the ones the grid shows, so that the page has the
+// table the canvas has.
+void writeCell(WebDocumentNodeTableCell& cell, const WebDocumentNodeTable::SRowColSpanEntry& slot, s32 widthPercent,
+               s32 tableBorderWidth, kem::io::IWriteFile* file, WebSitePublisher& publisher)
 {
     std::string tag = "\n\t\t<td width=\"" + std::to_string(widthPercent) + "%\" height=\"" +
                       std::to_string(std::max(0, cell.getLayoutSize().Height - 2 * tableBorderWidth)) + "px\" ";
-    if (cell.getColSpan() > 1)
-        tag += "colspan=\"" + std::to_string(cell.getColSpan()) + "\" ";
-    if (cell.getRowSpan() > 1)
-        tag += "rowspan=\"" + std::to_string(cell.getRowSpan()) + "\" ";
+    if (slot.colSpan > 1)
+        tag += "colspan=\"" + std::to_string(slot.colSpan) + "\" ";
+    if (slot.rowSpan > 1)
+        tag += "rowspan=\"" + std::to_string(slot.rowSpan) + "\" ";
     const bool hasText = cell.getTextLength() > 0;
     publisher.write(tag.c_str());
-    if (hasText || cell.getBackgroundMode() != WebDocumentNode::EBM_NONE || cell.getColSpan() > 1 ||
-        cell.getRowSpan() > 1)
+    if (hasText || cell.getBackgroundMode() != WebDocumentNode::EBM_NONE || slot.colSpan > 1 || slot.rowSpan > 1)
     {
         const s32 alignment = std::clamp(cell.getCellVAlignment(), 0, 2);
         publisher.write("style=\"vertical-align: ");
@@ -73,6 +74,7 @@ stringw WebDocumentNodeTable::writeHTML(kem::io::IWriteFile* file, WebSitePublis
     if (indenting)
         publisher->write("\n");
     writeColumnGroup(*publisher);
+    rebuildGrid(true);
 
     bool rowOpen = false;
     s32 row = 0;
@@ -95,8 +97,12 @@ stringw WebDocumentNodeTable::writeHTML(kem::io::IWriteFile* file, WebSitePublis
             row = cell.getRowNumber();
             column = 0;
         }
+        // A cell outside the grid (a row number below 0 from a file) shows
+        // no span.
+        static const SRowColSpanEntry single;
+        const SRowColSpanEntry* slot = gridSlot(row, column);
         if (cell.isVisible())
-            writeCell(cell, spannedPercent(cell, row, column), BorderWidth, file, *publisher);
+            writeCell(cell, slot ? *slot : single, spannedPercent(cell, row, column), BorderWidth, file, *publisher);
         ++column;
     }
     if (rowOpen)
@@ -129,7 +135,8 @@ s32 WebDocumentNodeTable::spannedPercent(const WebDocumentNodeTableCell& cell, s
     // A browser divides a spanning cell's width among the columns it spans:
     // it states them all, so that each column keeps its own share.
     s32 percent = WebDocumentNodeTableCell::publishedPercent(cell.getSizePercentX());
-    for (s32 j = 1; j < cell.getColSpan(); ++j)
+    const SRowColSpanEntry* own = gridSlot(row, column);
+    for (s32 j = 1; own && j < own->colSpan; ++j)
         if (const SRowColSpanEntry* slot = gridSlot(row, column + j); slot && slot->cell)
             percent += WebDocumentNodeTableCell::publishedPercent(slot->cell->getSizePercentX());
     return percent;

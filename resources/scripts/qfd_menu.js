@@ -21,7 +21,8 @@ function qfd_menu(elementid, menuidsuffix, panepadding, animations, openViaMouse
     this.panepadding = panepadding;
     this.openViaMouseHovering = openViaMouseHovering;
     this.visiblePane = null;
-    this.openSubMenu = null;
+    // The open nested panes, each one opened from a row of the one before.
+    this.openSubMenus = [];
     QfdMenusLastTimeClicked = 0;
     this.useAnimations = animations != null;
     this.fadeAnimation = this.useAnimations && animations.indexOf('fadeMenus') >= 0;
@@ -86,7 +87,7 @@ qfd_menu.prototype.measureRow = function(text, nested)
     return size;
 };
 
-qfd_menu.prototype.createMenuElements = function(parentElement, items)
+qfd_menu.prototype.createMenuElements = function(parentElement, items, parentPane)
 {
     var pane = document.createElement('div');
     pane.style.position = 'absolute';
@@ -100,8 +101,8 @@ qfd_menu.prototype.createMenuElements = function(parentElement, items)
     if (this.fadeAnimation)
         pane.style.transition = 'opacity 0.5s ease-out';
     pane.qfdParentElement = parentElement;
+    pane.qfdParentPane = parentPane || null;
     pane.qfdEntries = [];
-    pane.qfdNestedPanes = [];
     this.subMenuParent.appendChild(pane);
 
     var width = 0;
@@ -130,8 +131,7 @@ qfd_menu.prototype.createMenuElements = function(parentElement, items)
         if (nested)
         {
             anyNested = true;
-            var nestedPane = this.createMenuElements(parentElement, content);
-            pane.qfdNestedPanes.push(nestedPane);
+            var nestedPane = this.createMenuElements(parentElement, content, pane);
             nestedPane.qfdRow = entry;
             (function(child)
             {
@@ -150,6 +150,9 @@ qfd_menu.prototype.createMenuElements = function(parentElement, items)
             link.href = content;
             if (target)
                 link.target = target;
+            // Moving onto a row without a pane leaves the branch opened
+            // from a sibling row.
+            entry.addEventListener('mouseover', function() { menu.closeSubMenusBelow(pane); }, false);
         }
         pane.appendChild(link);
         pane.qfdEntries.push(entry);
@@ -158,7 +161,6 @@ qfd_menu.prototype.createMenuElements = function(parentElement, items)
         width += 20;
     for (var j = 0; j < pane.qfdEntries.length; ++j)
         pane.qfdEntries[j].style.width = width + 'px';
-    pane.qfdRowWidth = width;
     pane.style.width = (width + 2 * this.panepadding) + 'px';
     pane.style.whiteSpace = 'nowrap';
     this.hidePane(pane);
@@ -192,60 +194,79 @@ qfd_menu.prototype.showMenuPaneWithIndex = function(index)
     this.showPane(pane);
     pane.style.left = pane.qfdParentElement.offsetLeft + 'px';
     pane.style.top = pane.qfdParentElement.clientHeight + 'px';
-    this.placeNestedPanes(pane);
     this.keepOnScreen(pane);
 };
 
-// Nested panes open beside their row, inside the pane's own coordinates.
-qfd_menu.prototype.placeNestedPanes = function(pane)
+// A nested pane opens beside its row; all panes of a menu share one
+// positioned parent, so the parent pane's offsets place it.
+qfd_menu.prototype.placeNestedPane = function(nestedPane)
 {
-    for (var i = 0; i < pane.qfdNestedPanes.length; ++i)
-    {
-        var nested = pane.qfdNestedPanes[i];
-        nested.style.left = (pane.offsetLeft + pane.qfdRowWidth + 2 * this.panepadding) + 'px';
-        nested.style.top = (pane.offsetTop + nested.qfdRow.offsetTop) + 'px';
-    }
+    var parentPane = nestedPane.qfdParentPane;
+    nestedPane.style.left = (parentPane.offsetLeft + parentPane.offsetWidth) + 'px';
+    nestedPane.style.top = (parentPane.offsetTop + nestedPane.qfdRow.offsetTop) + 'px';
 };
 
+qfd_menu.prototype.moveBy = function(pane, dx, dy)
+{
+    pane.style.left = (pane.offsetLeft + dx) + 'px';
+    pane.style.top = (pane.offsetTop + dy) + 'px';
+};
+
+// A pane running past the window's right edge moves left; a nested pane
+// first tries the other side of its parent pane, and moves up when it
+// runs past the bottom.
 qfd_menu.prototype.keepOnScreen = function(pane)
 {
-    try
+    var margin = 20;
+    var box = pane.getBoundingClientRect();
+    var excess = box.right - (window.innerWidth - margin);
+    var dx = 0;
+    if (excess > 0)
     {
-        var left = 0;
-        for (var node = pane; node; node = node.offsetParent)
-            left += node.offsetLeft;
-        var margin = 20;
-        var excess = left + pane.offsetWidth - (window.innerWidth - margin);
-        if (excess > 0)
+        dx = -Math.min(excess, box.left);
+        if (pane.qfdParentPane)
         {
-            var shift = Math.min(excess, left);
-            pane.style.left = (pane.offsetLeft - shift) + 'px';
-            this.placeNestedPanes(pane);
+            var besideLeft = pane.qfdParentPane.getBoundingClientRect().left - box.width;
+            if (besideLeft >= 0)
+                dx = besideLeft - box.left;
         }
     }
-    catch (e)
-    {
-    }
+    var dy = 0;
+    var below = box.bottom - window.innerHeight;
+    if (pane.qfdParentPane && below > 0)
+        dy = -Math.min(below, box.top);
+    if (dx != 0 || dy != 0)
+        this.moveBy(pane, dx, dy);
+};
+
+// Closes the nested panes opened from rows of this pane and below it.
+qfd_menu.prototype.closeSubMenusBelow = function(pane)
+{
+    while (this.openSubMenus.length > 0 && this.openSubMenus[this.openSubMenus.length - 1] != pane)
+        this.hidePane(this.openSubMenus.pop());
 };
 
 qfd_menu.prototype.onSubMenuEntryHovered = function(nestedPane)
 {
-    if (this.openSubMenu && this.openSubMenu != nestedPane)
-        this.hidePane(this.openSubMenu);
-    this.showPane(nestedPane);
-    this.keepOnScreen(nestedPane);
-    this.openSubMenu = nestedPane;
     this.noteTime();
+    if (this.openSubMenus.indexOf(nestedPane) >= 0)
+    {
+        this.closeSubMenusBelow(nestedPane);
+        return;
+    }
+    this.closeSubMenusBelow(nestedPane.qfdParentPane);
+    this.showPane(nestedPane);
+    this.placeNestedPane(nestedPane);
+    this.keepOnScreen(nestedPane);
+    this.openSubMenus.push(nestedPane);
 };
 
 qfd_menu.prototype.closeOwnPanes = function()
 {
+    this.closeSubMenusBelow(null);
     if (this.visiblePane)
         this.hidePane(this.visiblePane);
-    if (this.openSubMenu)
-        this.hidePane(this.openSubMenu);
     this.visiblePane = null;
-    this.openSubMenu = null;
 };
 
 qfd_menu.prototype.closeAllMenus = function()

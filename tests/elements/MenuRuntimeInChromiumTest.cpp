@@ -2,7 +2,8 @@
 // Chromium: panes open on hover (or only on click), show their rows, close
 // on a click elsewhere, stay on screen near the window's right edge, fade in
 // fully, and two menus on one page work side by side without taking the
-// page's own click handler.
+// page's own click handler. Nested panes open beside their row at every
+// depth, keep their ancestors open and close the other branches.
 
 #include "elements/WebDocumentNodeMenu.h"
 
@@ -162,4 +163,107 @@ TEST(MenuRuntimeInBrowser, PanesOpenCloseAndStayOnScreen)
               "second click closes true\n"
               "errors 0")
         << shown.html;
+}
+
+namespace
+{
+// Hovers down a menu four panes deep, then across to a row without a pane
+// and to a sibling branch, listing after each step the panes shown (each
+// named by the row it opens from) and where each nested pane sits.
+std::string nestedProbeScript(const std::string& menu, const std::string& topEntry)
+{
+    return "<pre id=\"probe\"></pre>\n<script>\n"
+           "const out = [];\n"
+           "console.error = (message) => window.scriptErrors.push(String(message));\n"
+           "const panes = Array.from(document.querySelectorAll('[id=\"" + menu + "_pane\"]'));\n"
+           "const shown = (pane) => getComputedStyle(pane).visibility == 'visible' && "
+           "getComputedStyle(pane).display != 'none';\n"
+           "const fire = (element, type) => element.dispatchEvent(new MouseEvent(type, {bubbles: true}));\n"
+           "const row = (text) => Array.from(document.querySelectorAll('[id=\"" + menu + "_entry\"]'))"
+           ".find((entry) => entry.textContent.trim().startsWith(text));\n"
+           "const name = (pane) => pane.qfdRow ? pane.qfdRow.textContent.trim().replace(/\\W+$/, '') : 'top';\n"
+           "const visible = () => out.push('shown ' + panes.filter(shown).map(name).join(' '));\n"
+           "const onScreen = (box) => box.left >= 0 && box.top >= 0 && box.right <= window.innerWidth && "
+           "box.bottom <= window.innerHeight;\n"
+           "const place = (text) => {\n"
+           "  const r = row(text);\n"
+           "  const pane = panes.find((p) => p.qfdRow == r);\n"
+           "  const box = pane.getBoundingClientRect();\n"
+           "  const rowBox = r.getBoundingClientRect();\n"
+           "  const parent = r.closest('[id=\"" + menu + "_pane\"]').getBoundingClientRect();\n"
+           "  const side = Math.abs(box.left - parent.right) < 1 ? 'right' : "
+           "Math.abs(box.right - parent.left) < 1 ? 'left' : 'apart';\n"
+           "  out.push(text + ' opens ' + side + (Math.abs(box.top - rowBox.top) < 2 ? ' level with its row' : "
+           "' off its row') + (onScreen(box) ? ' on screen' : ' off screen'));\n"
+           "};\n"
+           "fire(document.getElementById('" + topEntry + "'), 'mouseover');\n"
+           "for (const text of ['Products', 'Tools', 'Hammers']) { fire(row(text), 'mouseover'); place(text); }\n"
+           "visible();\n"
+           "fire(row('Saws'), 'mouseover');\n"
+           "visible();\n"
+           "fire(row('Tools'), 'mouseover');\n"
+           "fire(row('Hammers'), 'mouseover');\n"
+           "fire(row('Services'), 'mouseover');\n"
+           "visible();\n"
+           "fire(row('About'), 'mouseover');\n"
+           "visible();\n"
+           "out.push('errors ' + window.scriptErrors.join(' | '));\n"
+           "document.getElementById('probe').textContent = out.join('\\n');\n"
+           "</script>\n";
+}
+} // namespace
+
+TEST(MenuRuntimeInBrowser, NestedPanesOpenBesideTheirRowAtEveryDepth)
+{
+    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
+        GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+    ASSERT_TRUE(wxtest::ensureGui());
+    ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot, &elementtest::browserTestRenderer());
+    struct SCase
+    {
+        kem::s32 left;
+        // The side of its parent pane each of the three nested panes opens on.
+        const char* sides[3];
+    };
+    // Near the window's right edge the deeper panes open on the left.
+    const SCase cases[] = {{20, {"right", "right", "right"}}, {560, {"right", "left", "left"}}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.left);
+        elementtest::SitePage site;
+        auto& menu = site.add<WebDocumentNodeMenu>(ElementType::Menu);
+        menu.setPosition(c.left, 20, nullptr);
+        menu.setSize(200, 38, nullptr);
+        auto& home = addEntry(menu, u"Home");
+        auto& products = addEntry(menu, u"Products", &home);
+        auto& services = addEntry(menu, u"Services", &home);
+        addEntry(menu, u"About", &home, u"about.html");
+        auto& tools = addEntry(menu, u"Tools", &products);
+        addEntry(menu, u"Paint", &products, u"paint.html");
+        auto& hammers = addEntry(menu, u"Hammers", &tools);
+        addEntry(menu, u"Saws", &tools, u"saws.html");
+        addEntry(menu, u"Claw hammer", &hammers, u"claw.html");
+        addEntry(menu, u"Web design", &services, u"web.html");
+
+        filetest::TempFolder folder;
+        const std::string ids[] = {utf8(menu.getHTMLId()), utf8(home.getHTMLId())};
+        const elementtest::SProbed shown = elementtest::probePublishedPage(
+            *site.site, *site.page, folder,
+            [&ids](std::string& html)
+            {
+                html.insert(html.find('>', html.find("<body")) + 1, pageScript);
+                html.insert(html.rfind("</body>"), nestedProbeScript(ids[0], ids[1]));
+            });
+        ASSERT_EQ(shown.problem, "");
+        std::string expected;
+        const char* rows[] = {"Products", "Tools", "Hammers"};
+        for (int i = 0; i < 3; ++i)
+            expected += std::string(rows[i]) + " opens " + c.sides[i] + " level with its row on screen\n";
+        expected += "shown top Products Tools Hammers\n"
+                    "shown top Products Tools\n"
+                    "shown top Services\n"
+                    "shown top\n"
+                    "errors ";
+        EXPECT_EQ(shown.probe, expected) << shown.html;
+    }
 }

@@ -2,12 +2,14 @@
 // editing operation with its undo and redo.
 
 #include "elements/WebDocumentNodeTable.h"
+#include "BrowserProbe.h"
 #include "ElementTestSupport.h"
 #include "core/IAttributes.h"
 #include "elements/WebDocumentNodeTableCell.h"
 #include "model/ProjectFileTestSupport.h"
 #include "model/element/SDrawOptions.h"
 #include "model/tree/UndoManager.h"
+#include "render/RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
 #include "support/RecordingRenderer.h"
 
@@ -55,12 +57,14 @@ struct STableSite
     }
 
     // Row by row, "|" between rows: "A" a visible cell without span, "2x1"
-    // style spans (columns x rows) of a visible spanning cell, "." a hidden one.
+    // style spans (columns x rows) the grid gives a visible spanning cell,
+    // "." a hidden one.
     std::string pattern()
     {
         table.rebuildGrid(true);
         std::string text;
         s32 row = -1;
+        s32 column = 0;
         for (Cell* c : cells())
         {
             if (c->getRowNumber() != row)
@@ -68,13 +72,15 @@ struct STableSite
                 if (row >= 0)
                     text += "|";
                 row = c->getRowNumber();
+                column = 0;
             }
             else
                 text += " ";
+            const Table::SRowColSpanEntry* slot = table.gridSlot(row, column++);
             if (!c->isVisible())
                 text += ".";
-            else if (c->getColSpan() > 1 || c->getRowSpan() > 1)
-                text += std::to_string(c->getColSpan()) + "x" + std::to_string(c->getRowSpan());
+            else if (slot && (slot->colSpan > 1 || slot->rowSpan > 1))
+                text += std::to_string(slot->colSpan) + "x" + std::to_string(slot->rowSpan);
             else
                 text += "A";
         }
@@ -389,17 +395,53 @@ TEST_F(TableTest, SplittingACellSpanningThreeRowsInsertsNoRow)
     EXPECT_EQ(t.table.getRowCount(), 3);
 }
 
-TEST_F(TableTest, OverlappingSpansFromAFileAreCutSoEveryRowHasItsColumns)
+TEST_F(TableTest, OverlappingSpansAreCutOnTheGridSoEveryRowHasItsColumns)
 {
     STableSite t(3, 2);
     t.cell(0)->setColSpan(2, nullptr);
     t.cell(1)->setColSpan(2, nullptr);
     t.cell(3)->setRowSpan(5, nullptr);
     t.cell(5)->setColSpan(4, nullptr);
+    const auto stored = projectfile::savedBytes(&t.table);
     t.layOut();
     EXPECT_EQ(t.pattern(), "2x1 . A|A A A");
-    EXPECT_EQ(t.cell(3)->getRowSpan(), 1);
-    EXPECT_EQ(t.cell(5)->getColSpan(), 1);
+    const std::string html = elementtest::written(t.table, false).html;
+    EXPECT_NE(html.find("colspan=\"2\""), std::string::npos) << html;
+    EXPECT_EQ(html.find("rowspan"), std::string::npos) << html;
+    EXPECT_EQ(html.find("colspan=\"4\""), std::string::npos) << html;
+    // Laying out changes nothing the file keeps.
+    EXPECT_TRUE(projectfile::savedBytes(&t.table) == stored);
+}
+
+// A merge across a slot another cell's span covers: the grid gives the
+// slot to the merged cell, and undo and redo bring back exactly the table
+// before and after, with layouts in between.
+TEST_F(TableTest, MergeAcrossAnotherSpanUndoesAndRedoesExactly)
+{
+    STableSite t(3, 3);
+    t.cell(1)->setRowSpan(2, nullptr);
+    t.layOut();
+    ASSERT_EQ(t.pattern(), "A 1x2 A|A . A|A A A");
+    const auto before = projectfile::savedBytes(&t.table);
+    UndoManager* undo = UndoManager::get(true);
+    {
+        UndoManager::ScopedUndoStep step(undo);
+        ASSERT_EQ(t.table.mergeCells({t.cell(3), t.cell(5)}, undo), t.cell(3));
+    }
+    t.layOut();
+    EXPECT_EQ(t.pattern(), "A A A|3x1 . .|A A A");
+    const auto after = projectfile::savedBytes(&t.table);
+    t.layOut();
+    EXPECT_TRUE(projectfile::savedBytes(&t.table) == after);
+    ASSERT_EQ(undo->getUndoSteps().size(), 1u);
+    undo->undo();
+    t.layOut();
+    EXPECT_TRUE(projectfile::savedBytes(&t.table) == before);
+    EXPECT_EQ(t.pattern(), "A 1x2 A|A . A|A A A");
+    undo->redo();
+    t.layOut();
+    EXPECT_TRUE(projectfile::savedBytes(&t.table) == after);
+    EXPECT_EQ(t.pattern(), "A A A|3x1 . .|A A A");
 }
 
 TEST_F(TableTest, PastedCellsBecomeNewRows)
@@ -510,5 +552,34 @@ TEST_F(TableTest, ACellLowerThanTheBordersGetsNoNegativeTdHeight)
     const std::string html = elementtest::written(t.table, false).html;
     EXPECT_EQ(html.find("height=\"-"), std::string::npos) << html;
     EXPECT_NE(html.find("height=\"0px\""), std::string::npos) << html;
+}
+} // namespace
+
+namespace
+{
+// A word wider than its cell stops at the cell's edge on the canvas, as
+// the published td with its hidden overflow shows it.
+TEST_F(TableTest, CellTextWiderThanTheCellIsClippedToIt)
+{
+    STableSite t(2, 1);
+    t.table.setBorderMode(WebDocumentNode::EBRD_NONE, nullptr);
+    t.table.setSize(100, 30, nullptr);
+    type(*t.cell(0), u"WWWWWWWWWWWWWWWWWWWW");
+    kem::render::WebRendererWxWidgets& renderer = elementtest::browserTestRenderer();
+    {
+        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 400, 200);
+        t.site.page->relayout(&renderer, true);
+    }
+    rendertest::Canvas canvas(400, 200);
+    {
+        kem::render::ScopedRenderTarget target(&renderer, canvas.context(), 1.0f, 1.0f, 400, 200, 0, 0, nullptr,
+                                               nullptr);
+        SDrawOptions options;
+        t.table.draw(&renderer, options);
+    }
+    const wxImage image = canvas.finish();
+    const kem::core::recti first = t.cell(0)->getLayoutRect();
+    EXPECT_GT(rendertest::countInked(image, first.x1, first.y1, first.x2, first.y2), 20);
+    EXPECT_EQ(rendertest::countInked(image, first.x2, 0, 400, 200), 0);
 }
 } // namespace
