@@ -82,6 +82,15 @@ core::stringw describePublishOutcome(const SPublishReport& report, EPublishRoad 
             message.append(report.unconfirmedOutsideFiles[i]);
         }
     }
+    if (!report.loginsWithoutPassword.empty())
+    {
+        appendParagraph(message, texts::sPublishLoginsWithoutPassword);
+        for (u32 i = 0; i < report.loginsWithoutPassword.size(); ++i)
+        {
+            message.append(u"\n");
+            message.append(report.loginsWithoutPassword[i]);
+        }
+    }
     return message;
 }
 } // namespace kem::app

@@ -34,7 +34,9 @@ public:
     // password trimmed likewise, kept when it is a bcrypt hash, else hashed
     // as it is; an empty password stays empty (no login: the publishing run
     // warns). The base's keys are read in every pass but the property
-    // window's.
+    // window's. With options->undo, a change of the logins or login page is
+    // recorded there (its snapshots hold the hashes; undo restores them
+    // exactly).
     void deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     WebHierarchicalElement* clone() override;
     void draw(kem::render::WebRenderer* renderer, SDrawOptions& options) override;
@@ -44,4 +46,6 @@ public:
 private:
     // The project the element edits; null outside one.
     WebDocument* findProject() const;
+    // The property window's "Password Page" and login rows into the project.
+    void readLogins(kem::io::IAttributes& attributes, WebDocument& project);
 };

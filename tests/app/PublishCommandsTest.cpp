@@ -50,11 +50,23 @@ TEST(PublishOutcome, SuccessOnlyWhenTheRunSaysSoAndEveryProblemNamed)
     failed.failures.push_back(
         {stringw(u"/site/img/b.png"), stringw(u"/home/b.png"), EPublishFailure::SourceUnreadable});
     failed.unconfirmedOutsideFiles.push_back(stringw(u"/etc/c.pdf"));
+    failed.loginsWithoutPassword.push_back(stringw(u"anna"));
+    failed.loginsWithoutPassword.push_back(stringw(u"bob"));
     EXPECT_EQ(outcome(failed, EPublishRoad::Preview),
               "These files of the website could not be written:\n"
               "/site/a.html: the file could not be created\n"
               "/site/img/b.png: the file to copy could not be read: /home/b.png\n\n"
-              "These linked files were not published, as you chose:\n/etc/c.pdf");
+              "These linked files were not published, as you chose:\n/etc/c.pdf\n\n"
+              "These users have no password and cannot log in to the protected pages; give each a password in "
+              "the password protection's properties:\nanna\nbob");
+
+    // A site written whole still warns about users who cannot log in.
+    SPublishReport withoutPassword = fine;
+    withoutPassword.loginsWithoutPassword.push_back(stringw(u"bob"));
+    EXPECT_EQ(outcome(withoutPassword, EPublishRoad::LocalFolder),
+              "Published the website sucessfully to: /site\n\n"
+              "These users have no password and cannot log in to the protected pages; give each a password in "
+              "the password protection's properties:\nbob");
 }
 
 // Answers the dialogs the command shows, in order, each by a step of the

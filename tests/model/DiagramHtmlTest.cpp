@@ -6,6 +6,7 @@
 #include "model/element/WebBreakPointDataContainer.h"
 #include "model/element/WebLinkStyle.h"
 #include "model/output/IAskUserForOverwriteFileCallback.h"
+#include "model/output/SPublishReport.h"
 #include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -604,6 +605,9 @@ TEST(DiagramHtml, LoginCodeListsTheLoginsAndReportsThoseWithoutPassword)
     EXPECT_TRUE(contains(out.html, "$qfdUsers = array('o\\'brien');"));
     ASSERT_EQ(out.publisher->getLoginsLeftOut().size(), 1u);
     EXPECT_EQ(utf8(out.publisher->getLoginsLeftOut()[0]), "nopassword");
+    const SPublishReport& report = out.publisher->getReport();
+    ASSERT_EQ(report.loginsWithoutPassword.size(), 1u);
+    EXPECT_EQ(utf8(report.loginsWithoutPassword[0]), "nopassword");
     EXPECT_EQ(out.html.find("secret\""), std::string::npos);
 }
 

@@ -62,6 +62,9 @@ struct SPublishReport
     // (the protected pages stay guarded). Its display path; empty when the
     // login page is a page or there is none.
     kem::core::stringw refusedLoginPage;
+    // Users the login page does not let in because they have no password,
+    // each named once.
+    kem::core::array<kem::core::stringw> loginsWithoutPassword;
 
     kem::s32 failed() const { return static_cast<kem::s32>(failures.size()); }
     bool succeeded() const { return !cancelled && failures.empty() && refusedLoginPage.empty(); }

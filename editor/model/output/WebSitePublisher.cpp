@@ -394,6 +394,17 @@ void WebSitePublisher::noteRefusedLoginPage(const stringw& displayPath)
     Files->report().refusedLoginPage = displayPath;
 }
 
+void WebSitePublisher::addLoginLeftOut(const stringw& userName)
+{
+    LoginsLeftOut.push_back(userName);
+    // Every protected page writes the same logins: the report names a user once.
+    kem::core::array<stringw>& named = Files->report().loginsWithoutPassword;
+    for (const stringw& name : named)
+        if (name == userName)
+            return;
+    named.push_back(userName);
+}
+
 bool WebSitePublisher::mayWrite(const stringw& fullPath)
 {
     return Files->mayWrite(fullPath);

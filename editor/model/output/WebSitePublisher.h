@@ -197,8 +197,8 @@ public:
     void forgetSiteIndexes();
 
     // Logins the login page could not offer because they have no usable
-    // password; the run warns about them.
-    void addLoginLeftOut(const kem::core::stringw& userName) { LoginsLeftOut.push_back(userName); }
+    // password; the run's report names each once, so the user is warned.
+    void addLoginLeftOut(const kem::core::stringw& userName);
     const kem::core::array<kem::core::stringw>& getLoginsLeftOut() const { return LoginsLeftOut; }
 
 protected:

@@ -89,7 +89,8 @@ struct SProject
         edit(*shown);
         protection.deserializeAttributes(shown.get(), &grid);
     }
-    // Publishes the whole site; the names of logins left out.
+    // Publishes the whole site; the names of logins left out, as the report
+    // tells the user.
     std::vector<std::string> publish(Diagram* current)
     {
         std::filesystem::remove_all(folder.path("site"));
@@ -99,7 +100,7 @@ struct SProject
         run->publish();
         EXPECT_TRUE(run->getReport().succeeded());
         std::vector<std::string> leftOut;
-        for (const stringw& name : run->getLoginsLeftOut())
+        for (const stringw& name : run->getReport().loginsWithoutPassword)
             leftOut.push_back(utf8(name));
         return leftOut;
     }

@@ -10,6 +10,7 @@
 #include "elements/WebDocumentNodeTable.h"
 #include "elements/WebDocumentNodeTableCell.h"
 #include "elements/WebLinePoint.h"
+#include "model/site/WebDocument.h"
 #include "render/wx/WxText.h"
 #include "support/model/StoredAttributesElement.h"
 #include "ui/PageEditorTestSupport.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using kem::s32;
 using kem::u32;
@@ -420,5 +422,54 @@ TEST_F(PropertyWindowFixture, TableAndCellRowsEditTheirValuesInOneStepEach)
     EXPECT_EQ(table->getCellSpacing(), 1);
     undo->undo();
     EXPECT_EQ(table->getCellPadding(), 3);
+}
+
+// The logins belong to the project, not to the protection element, yet each
+// edit of them in the grid is one undo step that restores the users, their
+// hashes and the login page exactly, and leaves the project modified.
+TEST_F(PropertyWindowFixture, LoginsEditedInTheGridAreOneUndoStepEachAndMarkTheProjectModified)
+{
+    WebHierarchicalElement* protection = createElementByType(ElementType::PasswordProtection, site.page, nullptr);
+    protection->drop();
+    SPasswordProtectionData& logins = site.site->getPasswordProtectionData();
+    select(protection);
+    UndoManager* undo = UndoManager::get(true);
+
+    // What the main window compares with the step saved last.
+    std::vector<UndoStepSerial> states{undo->getLastCompletedStep()};
+    const auto edit = [&](const char* row, const wxVariant& value)
+    {
+        ASSERT_NE(rowOf(row), nullptr) << row;
+        ASSERT_TRUE(window->GetGrid()->ChangePropertyValue(rowOf(row), value));
+        ASSERT_TRUE(settleUntil([this] { return !window->isRefreshPending(); }));
+        EXPECT_NE(undo->getLastCompletedStep(), states.back()) << row << ": the project is not modified";
+        states.push_back(undo->getLastCompletedStep());
+    };
+    edit("User 1", wxString("anna"));
+    edit("Password 1", wxString("secret"));
+    edit("Password Page", 0);
+    ASSERT_EQ(logins.users.size(), 1u);
+    const stringw hash = logins.users[0].password;
+    EXPECT_FALSE(hash.empty());
+    EXPECT_EQ(logins.pageId, site.page->getId());
+    EXPECT_EQ(undo->getUndoSteps().size(), 3u);
+
+    undo->undo();
+    EXPECT_EQ(logins.pageId, -1);
+    EXPECT_EQ(logins.users[0].password, hash);
+    undo->undo();
+    ASSERT_EQ(logins.users.size(), 1u);
+    EXPECT_EQ(logins.users[0].userName, stringw(u"anna"));
+    EXPECT_TRUE(logins.users[0].password.empty());
+    undo->undo();
+    EXPECT_TRUE(logins.users.empty());
+    EXPECT_EQ(undo->getLastCompletedStep(), states.front());
+
+    undo->redo();
+    undo->redo();
+    ASSERT_EQ(logins.users.size(), 1u);
+    EXPECT_EQ(logins.users[0].password, hash) << "redo keeps the very hash, not a new one";
+    undo->redo();
+    EXPECT_EQ(logins.pageId, site.page->getId());
 }
 } // namespace
