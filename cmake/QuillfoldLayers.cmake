@@ -83,6 +83,9 @@ function(qf_add_test_program name)
     "SOURCES;LIBS;DEFINITIONS" ${ARGN})
   add_executable(test_${name} ${ARG_SOURCES})
   add_dependencies(test_${name} qf_check_layers)
+  # Test files keep many small helpers of their own under the same names
+  # (wide(), Blue, a fixture's ids), which a batch of files would clash on.
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(test_${name} PRIVATE QF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"

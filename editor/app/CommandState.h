@@ -21,6 +21,7 @@ struct SCommandStateSnapshot
     int selectedFloat = 0; // 0 none, 1 left, 2 right
     bool canReorderSelection = false;
     bool tableCellSelected = false;
+    bool codeElementSelected = false; // that element is a code element
 
     bool canUndo = false; // the undo list is not empty
     bool canRedo = false; // the redo list is not empty

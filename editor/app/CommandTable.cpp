@@ -78,6 +78,11 @@ SCommandState outlinesShown(int, const SCommandStateSnapshot& s)
     return {{}, s.showObjectOutlines};
 }
 
+SCommandState codeElementSelected(int, const SCommandStateSnapshot& s)
+{
+    return {editorPresent(s) && s.codeElementSelected, {}};
+}
+
 SCommandState reorderable(int, const SCommandStateSnapshot& s)
 {
     return {editorPresent(s) && s.canReorderSelection, {}};
@@ -86,13 +91,6 @@ SCommandState reorderable(int, const SCommandStateSnapshot& s)
 SCommandState tableCellSelected(int, const SCommandStateSnapshot& s)
 {
     return {editorPresent(s) && s.tableCellSelected, {}};
-}
-
-// The code elements do not exist yet: their commands stay off until they
-// do.
-SCommandState awaitsItsDialog(int, const SCommandStateSnapshot&)
-{
-    return {false, {}};
 }
 
 SCommandState invisibleCharactersShown(int, const SCommandStateSnapshot& s)
@@ -156,7 +154,7 @@ constexpr SCommand commands[] = {
     // The page editor's menu items for an element's HTML code, its breakpoints
     // and a code element's code.
     {cmdid::elementHtmlCode, cmdid::elementBreakpoints, nullptr, nullptr, nullptr, normal, enabled},
-    {cmdid::editCodeElement, cmdid::editCodeElement, nullptr, nullptr, nullptr, normal, awaitsItsDialog},
+    {cmdid::editCodeElement, cmdid::editCodeElement, nullptr, nullptr, nullptr, normal, codeElementSelected},
     {cmdid::options, cmdid::options, &sMenuPublishOptions, "png_publish_settings", "png_publish_settings", normal,
      enabled},
     {cmdid::preview, cmdid::preview, &sMenuPublishPreview, "png_publish_test", "png_publish_test", normal, enabled},

@@ -42,7 +42,7 @@ bool bytesOf(CMemoryWriteFile& file, bool written, std::vector<u8>& bytes)
 } // namespace
 
 std::vector<WebHierarchicalElement*> elementsToCopy(WebHierarchicalElement& element,
-                                                   const core::array<WebHierarchicalElement*>& selection)
+                                                    const core::array<WebHierarchicalElement*>& selection)
 {
     std::vector<WebHierarchicalElement*> list{&element};
     WebHierarchicalElement* parent = element.getParent();
@@ -151,6 +151,15 @@ std::vector<WebHierarchicalElement*> pasteElements(WebDocument& source, const SP
         element->assignNewIdsRecursive(true, nullptr);
         element->makeNameUnique();
         pasted.push_back(element.get());
+    }
+    // A container that orders its children (a table's rows) fits the
+    // newcomers in.
+    if (!text && !pasted.empty())
+    {
+        WebElementList list;
+        for (WebHierarchicalElement* element : pasted)
+            list.push_back(element);
+        target->onChildrenPasted(list, undo);
     }
     return pasted;
 }

@@ -264,6 +264,7 @@ private:
     void onBoxShadow(wxCommandEvent& event) override;
     // Shows or hides a floating pane; false when it was shown already.
     bool showFloatingPane(wxWindow* pane, bool show);
+    void onTableCommand(wxCommandEvent& event) override;
     void onAddPage(wxCommandEvent& event) override;
     void onAddPageTemplate(wxCommandEvent& event) override;
     void onAddFolder(wxCommandEvent& event) override;

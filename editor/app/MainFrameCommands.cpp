@@ -81,6 +81,7 @@ SCommandStateSnapshot MainFrame::commandStateSnapshot()
         snapshot.hasSelectedOnPage = true;
         snapshot.selectedInTextFlow = selected->isInTextFlow();
         snapshot.selectedFloat = selected->getFloat();
+        snapshot.codeElementSelected = selected->isOfType(ElementType::WebCodeElement);
     }
     return snapshot;
 }

@@ -438,6 +438,12 @@ void MainFrame::onRemoveHyperlink(wxCommandEvent&)
         showMessage(kem::core::stringw(kem::texts::sPleaseSelectHyperlinkForDeleting), kem::texts::sAppTitleShort);
 }
 
+void MainFrame::onTableCommand(wxCommandEvent& event)
+{
+    if (WebDocumentEditor* editor = getCurrentEditor())
+        editor->runTableCommand(event.GetId());
+}
+
 void MainFrame::onAddPage(wxCommandEvent&)
 {
     if (!document)

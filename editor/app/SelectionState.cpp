@@ -20,8 +20,8 @@ bool SelectionState::select(WebHierarchicalElement* element)
 
 bool SelectionState::add(WebHierarchicalElement* element, bool allowPages)
 {
-    if (!element || contains(element) || element->isOfType(ElementType::Document) ||
-        element->isOfType(ElementType::TableCell))
+    // Table cells are listed to be merged; deleting and moving pass them by.
+    if (!element || contains(element) || element->isOfType(ElementType::Document))
         return false;
     if (!allowPages && element->isOfType(ElementType::Page))
         return false;

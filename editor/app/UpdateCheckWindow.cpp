@@ -82,7 +82,14 @@ void UpdateCheckWindow::schedule()
     if (decision.storeToday)
         kem::app::setUpdateCheckLastDate(kem::app::formatSettingsDate(today));
     if (decision.check)
-        Timer.Start(waitMilliseconds);
+        Timer.Start(Periods.waitMilliseconds);
+}
+
+void UpdateCheckWindow::setPeriods(const SPeriods& periods)
+{
+    Periods = periods;
+    if (Timer.IsRunning() && !RequestSent)
+        Timer.Start(Periods.waitMilliseconds);
 }
 
 void UpdateCheckWindow::onTimer(wxTimerEvent&)
@@ -102,7 +109,7 @@ void UpdateCheckWindow::onTimer(wxTimerEvent&)
             return;
         }
         Request = std::make_unique<HttpRequest>(url, certificateAuthorities());
-        Timer.Start(pollMilliseconds);
+        Timer.Start(Periods.pollMilliseconds);
     }
     if (Request)
         Request->poll();

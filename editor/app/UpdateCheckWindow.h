@@ -28,11 +28,19 @@ public:
     };
     // Timer periods: waiting for the first request (and for a network
     // connection), then polling the request.
-    static constexpr int waitMilliseconds = 5000;
-    static constexpr int pollMilliseconds = 500;
+    struct SPeriods
+    {
+        int waitMilliseconds = 5000;
+        int pollMilliseconds = 500;
+    };
 
     explicit UpdateCheckWindow(wxWindow* parent);
     ~UpdateCheckWindow() override;
+
+    // Periods other than the program's, for whoever cannot wait seconds for
+    // the check (the pane's tests); a check that is still waiting starts its
+    // wait again with the new period.
+    void setPeriods(const SPeriods& periods);
 
     // The check is due in this run (the timer runs).
     bool isCheckScheduled() const { return Timer.IsRunning() || RequestSent; }
@@ -56,6 +64,7 @@ private:
     std::unique_ptr<HttpRequest> Request;
     wxTextCtrl* MessageField = nullptr;
     wxTimer Timer;
+    SPeriods Periods;
     wxButton* RemindLaterButton = nullptr;
     wxButton* WebsiteButton = nullptr;
     wxButton* CloseButton = nullptr;

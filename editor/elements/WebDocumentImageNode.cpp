@@ -31,17 +31,6 @@ std::string decimal(s32 value)
     return std::to_string(value);
 }
 
-// Scaling a big picture down on every paint is slow; one scaled copy pays
-// off only for an opaque picture (a copy would lose the alpha channel) of
-// more than 512 x 512 pixels, shown at least a fifth smaller on a screen
-// that does not need the extra pixels.
-bool wantsScaledCopy(const WebImage& image, s32 w, s32 h, f32 deviceScale)
-{
-    const s32 width = image.getWidth();
-    const s32 height = image.getHeight();
-    return !image.hasAlpha() && (width * 0.8f > w || height * 0.8f > h) && deviceScale <= 1.0f &&
-           kem::s64(width) * height > 512 * 512;
-}
 } // namespace
 
 WebDocumentImageNode::WebDocumentImageNode(WebHierarchicalElement* parent, UndoManager* undo)
@@ -248,7 +237,7 @@ void WebDocumentImageNode::draw(WebRenderer* renderer, SDrawOptions& options)
             drawNotFound(*renderer, rect);
         else if (w > 0 && h > 0)
         {
-            WebImage* picture = pictureForBox(*renderer, w, h);
+            WebImage* picture = ScaledCopy.pictureForBox(*renderer, Image.get(), w, h);
             if (Corners != EC_ANGULAR)
             {
                 kem::core::array<kem::core::position2df> outline;
@@ -263,32 +252,6 @@ void WebDocumentImageNode::draw(WebRenderer* renderer, SDrawOptions& options)
         drawBorder(renderer, nullptr);
     }
     drawChildren(renderer, options);
-}
-
-WebImage* WebDocumentImageNode::pictureForBox(WebRenderer& renderer, s32 w, s32 h)
-{
-    if (!wantsScaledCopy(*Image, w, h, renderer.getDeviceScale()))
-        return Image.get();
-    stringw name(u"#scaled_");
-    name.appendNumber(w);
-    name.append(u"x");
-    name.appendNumber(h);
-    name.append(u"f:");
-    name.append(Image->fileName);
-    if (WebImage* cached = renderer.getImage(name, false))
-        return cached;
-    auto copy = kem::RefPtr<WebImage>::adopt(renderer.createImage(name, w, h));
-    if (!copy)
-        return Image.get();
-    renderer.drawImageScaled(recti(0, 0, w, h), Image.get(), copy.get());
-    copy->syncImageFromBitmap();
-    // The copy for the size before is of no more use to this element: while
-    // the user drags a big picture's size, one copy per size would pile up.
-    if (!ScaledCopyName.empty() && ScaledCopyName != name)
-        renderer.removeImage(renderer.getImage(ScaledCopyName, false));
-    ScaledCopyName = name;
-    // The renderer's cache holds the copy from here on.
-    return copy.get();
 }
 
 void WebDocumentImageNode::drawNotFound(WebRenderer& renderer, const recti& rect)

@@ -2,6 +2,7 @@
 
 #include "core/IReferenceCounted.h"
 #include "core/kemString.h"
+#include "elements/ScaledPictureCopy.h"
 #include "model/element/WebDocumentNode.h"
 
 // The image element ("imge"; the factory also builds it for "rimf" and
@@ -56,10 +57,6 @@ public:
 private:
     // Stores name and fetches its picture, when name is new.
     void changeImageName(const kem::core::stringw& name);
-    // The picture to stretch into a w x h box: the full one, or for a big
-    // opaque picture shown much smaller a scaled copy from the renderer's
-    // cache.
-    kem::render::WebImage* pictureForBox(kem::render::WebRenderer& renderer, kem::s32 w, kem::s32 h);
     void drawNotFound(kem::render::WebRenderer& renderer, const kem::core::recti& rect);
 
     kem::core::stringw ImageName;
@@ -69,7 +66,5 @@ private:
     // Percent, 0..100.
     kem::s32 HoverBrightness = 80;
     kem::RefPtr<kem::render::WebImage> Image;
-    // The cache name of the scaled copy this element made last: a new size
-    // replaces it in the cache instead of adding a copy per size.
-    kem::core::stringw ScaledCopyName;
+    ScaledPictureCopy ScaledCopy;
 };

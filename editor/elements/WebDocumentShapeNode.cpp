@@ -1,7 +1,7 @@
 #include "elements/WebDocumentShapeNode.h"
 
-#include "model/element/ElementAttributes.h"
 #include "model/element/ChoiceLabelLists.h"
+#include "model/element/ElementAttributes.h"
 #include "model/projectfile/WebSerializer.h"
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"

@@ -150,8 +150,16 @@ const Case cases[] = {
     {"box_shadow", 6060, editing(), enable},
     {"hyperlink", 6114, editing(), enable},
     {"editor_hyperlink", 6112, editing(), untouched},
-    // Off until their dialogs exist.
-    {"edit_code_element", 6091, editing(), disable},
+    // A code element's code, only with one selected.
+    {"edit_code_element_without_one", 6091, editing([](Snapshot& s) { s.hasSelectedOnPage = true; }), disable},
+    {"edit_code_element", 6091,
+     editing(
+         [](Snapshot& s)
+         {
+             s.hasSelectedOnPage = true;
+             s.codeElementSelected = true;
+         }),
+     enable},
     // Outside the update-UI range nothing is decided.
     {"below_range", 5999, editing(), untouched},
     {"notebook_id", 6125, editing(), untouched},

@@ -5,12 +5,14 @@
 #include "MainFrameTestSupport.h"
 #include "app/CustomLineHeight.h"
 #include "app/ElementClipboard.h"
+#include "elements/WebDocumentNodeTable.h"
+#include "elements/WebDocumentNodeTableCell.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/tree/UndoManager.h"
-#include "ui/explorer/DocGraphExplorer.h"
 #include "ui/PageEditorTestSupport.h"
 #include "ui/canvas/WebDocumentEditor.h"
+#include "ui/explorer/DocGraphExplorer.h"
 #include "ui/view/WebDocumentView.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +138,24 @@ protected:
         return found;
     }
 
+    // A project whose page holds a 2 x 2 table; the table.
+    WebDocumentNodeTable* openTable()
+    {
+        openFromCommandLine(saveProject("site.qfdd",
+                                        [](WebDocument& project)
+                                        {
+                                            auto* page = project.addPage(nullptr, nullptr, false);
+                                            auto* table = static_cast<WebDocumentNodeTable*>(
+                                                createElementByType(ElementType::Table, page, nullptr));
+                                            table->drop();
+                                            table->createCells(2, 2);
+                                        }));
+        if (!Frame->getDocument())
+            return nullptr;
+        Frame->Show();
+        return static_cast<WebDocumentNodeTable*>(Frame->getCurrentPage()->findChildOfType(ElementType::Table));
+    }
+
     WebHierarchicalElement* Page = nullptr;
     WebHierarchicalElement* Box = nullptr;
 };
@@ -168,6 +188,53 @@ TEST_F(EditCommands, CopyAndPasteTwiceMakesTwoCopiesWithNewIdsOneUndoStepEach)
     EXPECT_EQ(Page->getChildren().size(), 4u);
     command(6020);
     EXPECT_EQ(Page->getChildren().size(), 3u);
+}
+
+// Cells copied from a table and pasted with a cell of it selected come in
+// as new rows of the table after its own, in one undo step.
+TEST_F(EditCommands, CellsPastedIntoATableFormNewRows)
+{
+    WebDocumentNodeTable* table = openTable();
+    ASSERT_TRUE(table);
+    focusCanvas();
+    // A click on a cell starts editing its text; Ctrl+click lists another.
+    auto* first = static_cast<WebDocumentNodeTableCell*>(childAt(table, 0));
+    Frame->setSelectedElement(first, true, true);
+    Frame->getCurrentEditor()->setTextEditingElement(first);
+    Frame->addToSelection(childAt(table, 1));
+    command(6024);
+    Frame->getCurrentEditor()->setTextEditingElement(nullptr);
+    Frame->setSelectedElement(childAt(table, 3), true, true);
+    command(6025);
+    ASSERT_EQ(table->getChildren().size(), 6u);
+    EXPECT_EQ(table->getRowCount(), 3);
+    EXPECT_EQ(static_cast<WebDocumentNodeTableCell*>(childAt(table, 4))->getRowNumber(), 2);
+    EXPECT_EQ(static_cast<WebDocumentNodeTableCell*>(childAt(table, 5))->getRowNumber(), 2);
+    command(6020);
+    EXPECT_EQ(table->getChildren().size(), 4u);
+}
+
+// The main window's table commands act on the selected cell's table: a
+// merge takes the listed cells with the selected one, a row goes in below,
+// and each is undone in one step.
+TEST_F(EditCommands, TableCommandsOfTheMainWindowEditTheSelectedCellsTable)
+{
+    WebDocumentNodeTable* table = openTable();
+    ASSERT_TRUE(table);
+    focusCanvas();
+    auto* first = static_cast<WebDocumentNodeTableCell*>(childAt(table, 0));
+    Frame->setSelectedElement(first, true, true);
+    Frame->addToSelection(childAt(table, 3));
+    command(6075);
+    EXPECT_EQ(first->getColSpan(), 2);
+    EXPECT_EQ(first->getRowSpan(), 2);
+    EXPECT_EQ(Frame->getSelectedElement(), first);
+    command(6067);
+    EXPECT_EQ(table->getRowCount(), 3);
+    command(6020);
+    EXPECT_EQ(table->getRowCount(), 2);
+    command(6020);
+    EXPECT_EQ(first->getColSpan(), 1);
 }
 
 // Cut takes the element off the page and onto the clipboard; undo puts it

@@ -44,7 +44,7 @@ struct Site
 };
 } // namespace
 
-TEST(SelectionState, TheMultiSelectionHoldsEachMovableElementOnce)
+TEST(SelectionState, TheMultiSelectionHoldsEachElementOnce)
 {
     Site site;
     struct SCase
@@ -57,7 +57,8 @@ TEST(SelectionState, TheMultiSelectionHoldsEachMovableElementOnce)
         {"a page element", site.heading, false, true},
         {"a folder", site.folder, false, true},
         {"the root", site.project.get(), true, false},
-        {"a table cell", site.cell, true, false},
+        // Listed for a merge.
+        {"a table cell", site.cell, true, true},
         {"a page", site.page, false, false},
         {"a page while the explorer is active", site.page, true, true},
         {"nothing", nullptr, true, false},

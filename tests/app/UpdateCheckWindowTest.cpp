@@ -73,6 +73,8 @@ protected:
         kem::app::writeSettingString("UpdateCheckAddress", mainframetest::wide(address));
         MainFrameWithProject::SetUp();
         Pane = Frame->getUpdateWindow();
+        // The check as the program makes it, without its seconds of waiting.
+        Pane->setPeriods({.waitMilliseconds = 50, .pollMilliseconds = 20});
     }
     bool paneShown() { return Frame->getAuiManager().GetPane("updatewindow").IsShown(); }
     bool buttonShown(int id) { return wxWindow::FindWindowById(id, Pane)->IsShown(); }

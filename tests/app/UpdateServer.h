@@ -3,12 +3,15 @@
 // The local HTTPS server of the update check's tests
 // (scripts/peers/update-server): a test certificate authority of its own,
 // files of the test's choosing as replies, and a log of the requests it saw.
-// Started per test, stopped by its PID when the test ends.
+// Started per test, stopped by its PID when the test ends. The certificates
+// are made by the first server of a test program and shown by every later
+// one: three RSA keys cost more than a test's own work.
 
 #include "support/ChildProcess.h"
 #include "support/FileTestSupport.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,6 +20,10 @@ class UpdateServer
 public:
     UpdateServer()
     {
+        namespace fs = std::filesystem;
+        const fs::path made = madeCertificates().path("tls");
+        if (fs::exists(made))
+            fs::copy(made, Folder.path("tls"), fs::copy_options::recursive);
         const std::string script = std::string(QF_TEST_DATA_DIR) + "/../../scripts/peers/update-server";
         Server = std::make_unique<testpeer::ChildProcess>(std::vector<std::string>{script, Folder.path()},
                                                           Folder.path("errors.log"));
@@ -24,6 +31,8 @@ public:
                                                  { return text.find('\n') != std::string::npos; });
         if (started.rfind("port ", 0) == 0)
             Port = std::stoi(started.substr(5));
+        if (Port > 0 && !fs::exists(made))
+            fs::copy(Folder.path("tls"), made, fs::copy_options::recursive);
     }
 
     bool started() const { return Port > 0; }
@@ -49,6 +58,12 @@ public:
     std::string log() { return Server->read(std::chrono::milliseconds(100)); }
 
 private:
+    static const filetest::TempFolder& madeCertificates()
+    {
+        static const filetest::TempFolder folder;
+        return folder;
+    }
+
     filetest::TempFolder Folder;
     std::unique_ptr<testpeer::ChildProcess> Server;
     int Port = 0;

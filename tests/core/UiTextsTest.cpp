@@ -29,9 +29,9 @@ struct RegisteredTable
 TEST(UiTexts, RegistersEveryRowInEachColumn)
 {
     const RegisteredTable table;
-    EXPECT_EQ(table.defaultTexts.size(), 477u);
-    EXPECT_EQ(table.keys.size(), 477u);
-    EXPECT_EQ(table.variables.size(), 477u);
+    EXPECT_EQ(table.defaultTexts.size(), 488u);
+    EXPECT_EQ(table.keys.size(), 488u);
+    EXPECT_EQ(table.variables.size(), 488u);
 }
 
 TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
@@ -45,7 +45,7 @@ TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
 
     registerTextTable(defaultTexts, keys, variables);
 
-    ASSERT_EQ(keys.size(), 478u);
+    ASSERT_EQ(keys.size(), 489u);
     EXPECT_STREQ(keys[0], "sBefore");
     EXPECT_STREQ(keys[1], "sAppTitle");
     EXPECT_STREQ(keys[442], "sButtonIgnore");
@@ -66,7 +66,7 @@ TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
     for (kem::u32 i = 0; i < table.keys.size(); ++i)
         rowsByKey[table.keys[i]].push_back(i);
 
-    EXPECT_EQ(rowsByKey.size(), 476u);
+    EXPECT_EQ(rowsByKey.size(), 487u);
     for (const auto& [key, rows] : rowsByKey)
     {
         if (key == "sPositionTypeNormal")
@@ -90,7 +90,7 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
         ASSERT_NE(table.variables[i], nullptr) << table.keys[i];
         variables.insert(table.variables[i]);
     }
-    EXPECT_EQ(variables.size(), 476u);
+    EXPECT_EQ(variables.size(), 487u);
 
     // Spot checks that a key reaches the variable of the same name.
     EXPECT_EQ(table.variables[0], &sAppTitle);

@@ -24,7 +24,9 @@ TEST(JavaScriptString, EscapesWhatCouldEndTheStringOrTheScript)
         {u"a\\b", "a\\\\b"},
         {u"one\r\ntwo", "one\\r\\ntwo"},
         {u"x\u2028y\u2029z", "x\\u2028y\\u2029z"},
-        {u"</script><script>", "<\\/script><script>"},
+        {u"</script><script>", "<\\/script>\\x3Cscript>"},
+        {u"<!--<SCRIPT>", "\\x3C!--\\x3CSCRIPT>"},
+        {u"<span>", "<span>"},
         {u"a/b</", "a/b<\\/"},
         {u"\U0001F642 & <", "\xF0\x9F\x99\x82 & <"},
     };

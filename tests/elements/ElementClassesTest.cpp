@@ -1,5 +1,5 @@
-#include "ElementConformance.h"
 #include "elements/ElementClasses.h"
+#include "ElementConformance.h"
 
 #include "model/tree/ElementFactory.h"
 #include "model/tree/WebHierarchicalElement.h"

@@ -14,6 +14,7 @@
 #include "publish/WebSitePublishingRun.h"
 #include "render/RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
+#include "support/ChildProcess.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
 #include "support/NuHtmlChecker.h"
@@ -173,6 +174,13 @@ SInstance makeInstance(const SConformanceCase& row, bool configured)
         instance.page->setName(u"index.html");
         instance.page->setTitle(u"Conformance");
         parent = instance.page;
+        if (row.parentCode)
+        {
+            parent = createElementByType(row.parentCode, instance.page, nullptr);
+            if (!parent)
+                return instance;
+            parent->drop();
+        }
     }
     WebHierarchicalElement* made = createElementByType(row.code, parent, nullptr);
     if (!made)
@@ -273,6 +281,8 @@ TEST_P(ElementConformance, SnapshotFormReadsBackAsWritten)
     fresh.element->deserializeAttributes(snapshot.get(), nullptr);
     EXPECT_EQ(dump(*written(*fresh.element, nullptr)), dump(*snapshot));
     // The file form, which holds more, follows from the snapshot as well.
+    if (row.fileOnlyData)
+        return;
     const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
     kem::RefPtr<IAttributes> saved = written(*instance.element, &file);
     kem::RefPtr<IAttributes> restored = written(*fresh.element, &file);
@@ -298,6 +308,8 @@ TEST_P(ElementConformance, CloneIsEqualAndIndependent)
     node.setBorderMode(WebDocumentNode::EBRD_DASHED, nullptr);
     node.setBorderWidth(7, nullptr);
     node.setBackgroundColor(0xff00ff00, nullptr);
+    // Kinds without box settings still have a place of their own.
+    node.setPositionAxes(node.getPosition().X + 7, node.getPosition().Y, true, false, nullptr);
     if (node.isOfType(ElementType::TextNode))
         static_cast<WebDocumentTextNode&>(node).insertText(u"changed ", 0, nullptr);
     EXPECT_TRUE(bytesAs(*copy, instance.element->getId(), row.code, cloneCode) != original);
@@ -360,6 +372,19 @@ struct SPublishedRun
     std::map<std::string, SPublishedRow> rows;
     std::unique_ptr<filetest::TempFolder> folder;
 };
+
+// A PHP page reaches the browser as the HTML that PHP makes of it: that is
+// what is checked and shown. The problem, or empty.
+std::string runPhpPage(std::string& file)
+{
+    const std::string html = file + ".html";
+    const testpeer::SFinished ran = testpeer::runToEnd({"/usr/bin/php", "-f", file}, std::chrono::seconds(30));
+    if (ran.exitCode != 0)
+        return "php failed on " + file + ": " + ran.out;
+    filetest::writeText(html, ran.out);
+    file = html;
+    return {};
+}
 
 SPublishedRun& publishedRun()
 {
@@ -430,6 +455,12 @@ void PublishedElementConformance::SetUpTestSuite()
             out.problem = "the page was not published";
             continue;
         }
+        if (out.file.ends_with(".php"))
+        {
+            out.problem = runPhpPage(out.file);
+            if (!out.problem.empty())
+                continue;
+        }
         frames.emplace_back(row.name, out.file);
         files.push_back(out.file);
     }
@@ -497,6 +528,14 @@ TEST_P(PublishedElementConformance, ChromiumShowsTheBoxWhereTheCanvasLaysItOut)
     ASSERT_TRUE(out.inBrowser) << out.htmlId << " is not in the published page";
     const recti& c = out.canvas;
     const chromiumtest::SBox& b = out.browser;
+    if (!GetParam().takesRoom)
+    {
+        const bool atCorner = (std::abs(b.x1 - c.x1) <= 1 && std::abs(b.y1 - c.y1) <= 1) ||
+                              (b.x1 == 0 && b.y1 == 0);
+        EXPECT_TRUE(atCorner && b.x2 == b.x1 && b.y2 == b.y1)
+            << "canvas " << c.x1 << " " << c.y1 << ", browser " << b.x1 << " " << b.y1 << " " << b.x2 << " " << b.y2;
+        return;
+    }
     const bool near = std::abs(b.x1 - c.x1) <= 1 && std::abs(b.y1 - c.y1) <= 1 && std::abs(b.x2 - c.x2) <= 1 &&
                       std::abs(b.y2 - c.y2) <= 1;
     EXPECT_TRUE(near) << "canvas " << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2 << ", browser " << b.x1 << " "

@@ -45,6 +45,17 @@ struct SConformanceCase
     // False for kinds that never reach the site as a page of their own (a
     // page template, a mind map): no HTML and no browser check for them.
     bool publishedAsPage = true;
+    // The kind the element is made in, itself made on the page (a mind-map
+    // node's root, a table cell's table); 0: the page.
+    ElementTypeCode parentCode = 0;
+    // The class keeps data that only the project file carries (a
+    // multi-polygon's polygons): its file form does not follow from a
+    // snapshot.
+    bool fileOnlyData = false;
+    // False for kinds that take no room on the published page (a hidden
+    // field, a named anchor): the browser must show the element's box at
+    // the canvas' top left corner or nowhere, with no size.
+    bool takesRoom = true;
 };
 
 // Failures name the row, not its bytes.

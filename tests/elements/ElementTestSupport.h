@@ -5,11 +5,15 @@
 
 #include "elements/ElementClasses.h"
 #include "model/PublisherTestSupport.h"
+#include "model/element/SDrawOptions.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
+#include "render/ScopedRenderTarget.h"
+#include "support/RecordingRenderer.h"
 
 #include <string>
+#include <vector>
 
 namespace elementtest
 {
@@ -47,5 +51,22 @@ inline SWritten written(WebHierarchicalElement& element, bool externalCss)
     MemoryPublisher out(externalCss);
     element.writeHTML(out.page.get(), out.publisher.get());
     return {out.pageText(), out.cssText()};
+}
+
+// The drawing calls of one paint of element, laid out before, in an 800 x 600
+// view, without the begin and end lines.
+inline std::vector<std::string> drawnCalls(kem::test::RecordingRenderer& renderer, WebDocumentNode& element,
+                                           float deviceScale = 1.0f)
+{
+    renderer.clearCalls();
+    {
+        kem::render::ScopedRenderTarget target(&renderer, renderer.fakeContext(), 1.0f, deviceScale, 800, 600);
+        SDrawOptions options;
+        element.draw(&renderer, options);
+    }
+    std::vector<std::string> calls = renderer.calls();
+    calls.erase(calls.begin());
+    calls.pop_back();
+    return calls;
 }
 } // namespace elementtest

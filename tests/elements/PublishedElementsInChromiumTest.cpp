@@ -9,6 +9,8 @@
 #include "elements/WebDocumentImageNode.h"
 #include "elements/WebDocumentNodeHeading.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
+#include "elements/WebDocumentNodeTable.h"
+#include "elements/WebDocumentNodeTableCell.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
@@ -175,6 +177,7 @@ struct SPublishedSite
         ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(errors);
         boxes = chromiumtest::listedBoxes(dump.dom);
         looks = hoverLooks(dump.dom);
+        dom = dump.dom;
     }
 
     // The element's box in the browser against the canvas's layout.
@@ -203,6 +206,8 @@ struct SPublishedSite
     std::string css;
     std::map<std::string, chromiumtest::SBox> boxes;
     std::map<std::string, std::string> looks;
+    // The page as the browser holds it after its scripts ran.
+    std::string dom;
 };
 
 class PublishedElements : public ::testing::Test
@@ -327,4 +332,97 @@ TEST_F(PublishedElements, ResponsivePageWithAContainerAndAHeadingLiesWhereTheCan
     for (WebDocumentNode* element : std::vector<WebDocumentNode*>{&heading, &container, &boxed})
         published.expectPlacedAsOnCanvas(*element);
     EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+}
+
+namespace
+{
+std::vector<WebDocumentNodeTableCell*> cellsOf(WebDocumentNodeTable& table)
+{
+    std::vector<WebDocumentNodeTableCell*> cells;
+    for (WebHierarchicalElement* child : table.getChildren())
+        cells.push_back(static_cast<WebDocumentNodeTableCell*>(child));
+    return cells;
+}
+
+// The browser's box of a cell's text block against the canvas: the block
+// starts where the canvas puts the cell's content and is as wide; it is as
+// high as the content less the padding below it.
+void expectCellPlacedAsOnCanvas(const std::map<std::string, chromiumtest::SBox>& boxes, WebDocumentNodeTableCell& cell,
+                                s32 padding)
+{
+    const std::string id = utf8(cell.getHTMLId());
+    const auto found = boxes.find(id);
+    ASSERT_NE(found, boxes.end()) << id << " is not in the page";
+    recti expected = cell.getLayoutRect();
+    expected.y2 -= padding;
+    EXPECT_TRUE(chromiumtest::within1px(found->second, expected))
+        << id << ": canvas " << chromiumtest::text(expected) << ", browser " << chromiumtest::text(found->second);
+}
+} // namespace
+
+TEST_F(PublishedElements, MergedAndLargeTablesShowEveryCellWhereTheCanvasDrawsIt)
+{
+    SPublishedSite published;
+    auto& merged = published.add<WebDocumentNodeTable>(ElementType::Table, 20, 20);
+    merged.createCells(3, 3);
+    merged.setSize(330, 120, nullptr);
+    std::vector<WebDocumentNodeTableCell*> small = cellsOf(merged);
+    for (size_t i = 0; i < small.size(); ++i)
+        writeWords(*small[i], (u"Cell " + kem::core::stringw(static_cast<s32>(i))).c_str());
+    merged.mergeCells({small[0], small[4]}, nullptr);
+    small[8]->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+    small[8]->setBackgroundColor(0xffe0f0c0, nullptr);
+
+    auto& large = published.add<WebDocumentNodeTable>(ElementType::Table, 20, 170);
+    large.createCells(10, 10);
+    large.setSize(760, 400, nullptr);
+    const std::vector<WebDocumentNodeTableCell*> many = cellsOf(large);
+    for (size_t i = 0; i < many.size(); ++i)
+        writeWords(*many[i],
+                   (kem::core::stringw(static_cast<s32>(i / 10)) + u"," + kem::core::stringw(static_cast<s32>(i % 10)))
+                       .c_str());
+    published.publish();
+    published.expectPlacedAsOnCanvas(merged);
+    published.expectPlacedAsOnCanvas(large);
+    for (WebDocumentNodeTable* table : {&merged, &large})
+        for (WebDocumentNodeTableCell* cell : cellsOf(*table))
+            if (cell->isVisible())
+                expectCellPlacedAsOnCanvas(published.boxes, *cell, table->getCellPadding());
+    EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+}
+
+// Cell texts that would end an attribute, an element or a script, or run
+// one, reach the page as the words typed: the page stays valid, every text
+// shows in its cell, and none of it runs.
+TEST_F(PublishedElements, HostileCellTextsShowAsTypedAndRunNothing)
+{
+    const std::vector<std::pair<kem::core::stringw, std::string>> texts = {
+        {u"say \"hi\" & 'bye'", "say \"hi\" &amp; 'bye'"},
+        {u"<b>not bold</b>", "&lt;b&gt;not bold&lt;/b&gt;"},
+        {u"</script><script>document.body.setAttribute('data-pwned','1')</script>",
+         "&lt;/script&gt;&lt;script&gt;document.body.setAttribute('data-pwned','1')&lt;/script&gt;"},
+        {u"</textarea><img src=x onerror=\"document.title='pwned'\">",
+         "&lt;/textarea&gt;&lt;img src=x onerror=\"document.title='pwned'\"&gt;"},
+        {u"back\\slash", "back\\slash"},
+        {u"javascript:alert(1)", "javascript:alert(1)"},
+        {u"clef \U0001D11E", "clef \xF0\x9D\x84\x9E"},
+        {u"first line\nsecond line", "second line"},
+    };
+    SPublishedSite published;
+    auto& table = published.add<WebDocumentNodeTable>(ElementType::Table, 20, 20);
+    table.createCells(2, static_cast<s32>(texts.size() / 2));
+    table.setSize(700, 400, nullptr);
+    const std::vector<WebDocumentNodeTableCell*> cells = cellsOf(table);
+    for (size_t i = 0; i < texts.size(); ++i)
+        writeWords(*cells[i], texts[i].first.c_str());
+    published.publish();
+    EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        EXPECT_NE(published.dom.find(texts[i].second), std::string::npos) << texts[i].second;
+        expectCellPlacedAsOnCanvas(published.boxes, *cells[i], table.getCellPadding());
+    }
+    // Had a script run, the body would carry its attribute, the title its word.
+    EXPECT_EQ(published.dom.find("data-pwned=\"1\""), std::string::npos);
+    EXPECT_EQ(published.dom.find("<title>pwned"), std::string::npos);
 }

@@ -139,7 +139,9 @@ TEST(ImageElementHtml, ASizeOrPositionBeyondTheBoxRangeIsPublishedAtTheBound)
         const char* style;
     } cases[] = {
         {"the largest width", {20, 10}, {2147483647, 50}, "left:20px; top:10px; width:1000000px; height:50px;"},
-        {"far off to the left, negative size", {-2147483647 - 1, 2147483647}, {-40, -2147483647},
+        {"far off to the left, negative size",
+         {-2147483647 - 1, 2147483647},
+         {-40, -2147483647},
          "left:-1000000px; top:1000000px; width:0px; height:0px;"},
         {"automatic height stays automatic", {20, 10}, {1000001, -1}, "left:20px; top:10px; width:1000000px;"},
     };

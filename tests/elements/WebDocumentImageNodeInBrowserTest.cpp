@@ -1,5 +1,6 @@
 #include "elements/WebDocumentImageNode.h"
 
+#include "BrowserProbe.h"
 #include "ElementConformance.h"
 #include "core/kemUtf.h"
 #include "model/page/Diagram.h"
@@ -57,24 +58,10 @@ TEST(ImageElementInBrowser, HoverRuleDimsThePictureUnderTheMouse)
     conformance::SInstance instance = conformance::makeInstance(imageRow(), true);
     ASSERT_NE(instance.element, nullptr);
     filetest::TempFolder folder;
-    auto publishing = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
-        instance.site.get(), folder.wide("site").c_str(), instance.page, false, false, nullptr));
-    const std::string file = utf8(publishing->publish());
-    UndoManager::destroyInstance();
-    ASSERT_FALSE(file.empty());
-
-    std::string html = filetest::readText(file);
-    const size_t bodyEnd = html.rfind("</body>");
-    ASSERT_NE(bodyEnd, std::string::npos) << html;
-    html.insert(bodyEnd, hoverProbe(utf8(instance.element->getHTMLId())));
-    filetest::writeText(file, html);
-
-    const chromiumtest::SDomDump run =
-        chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"), 800, 600);
-    ASSERT_TRUE(run.exitedCleanly()) << filetest::readText(folder.path("chromium-errors.txt"));
-    const std::string open = "<pre id=\"probe\">";
-    const size_t begin = run.dom.find(open);
-    ASSERT_NE(begin, std::string::npos) << run.dom;
-    const size_t end = run.dom.find("</pre>", begin);
-    EXPECT_EQ(run.dom.substr(begin + open.size(), end - begin - open.size()), "brightness(60%)") << html;
+    const std::string id = utf8(instance.element->getHTMLId());
+    const elementtest::SProbed shown =
+        elementtest::probePublishedPage(*instance.site, *instance.page, folder,
+                                        [&id](std::string& html) { html.insert(html.rfind("</body>"), hoverProbe(id)); });
+    ASSERT_EQ(shown.problem, "");
+    EXPECT_EQ(shown.probe, "brightness(60%)") << shown.html;
 }

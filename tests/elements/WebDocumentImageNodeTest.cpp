@@ -1,5 +1,6 @@
 #include "elements/WebDocumentImageNode.h"
 
+#include "ElementTestSupport.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
 #include "model/PageElementTestSupport.h"
@@ -73,16 +74,7 @@ protected:
     std::vector<std::string> drawn(WebDocumentImageNode& image, float deviceScale = 1.0f)
     {
         layOut(renderer, image, 800, 600);
-        renderer.clearCalls();
-        {
-            kem::render::ScopedRenderTarget target(&renderer, renderer.fakeContext(), 1.0f, deviceScale, 800, 600);
-            SDrawOptions options;
-            image.draw(&renderer, options);
-        }
-        std::vector<std::string> calls = renderer.calls();
-        calls.erase(calls.begin());
-        calls.pop_back();
-        return calls;
+        return elementtest::drawnCalls(renderer, image, deviceScale);
     }
 
     kem::test::RecordingRenderer renderer;

@@ -100,9 +100,14 @@ TEST(ChoiceLabelLists, LabelsAreTheUiTextsInValueOrder)
          &getImageAdjustingChoices,
          {sWebSlidshowImageAdjustNone, sWebSlidshowImageAdjustWidth, sWebSlidshowImageAdjustHeight,
           sWebBackgroundRepeatModeRepeatCover}},
-        {"ArrowHead", &getArrowHeadChoices, {}},
-        {"DrawMode", &getDrawModeChoices, {}},
-        {"LineStyle", &getLineStyleChoices, {}},
+        {"ArrowHead",
+         &getArrowHeadChoices,
+         {sArrowHeadNone, sArrowHeadOpen, sArrowHeadFilled, sArrowHeadNotched, sArrowHeadWhite}},
+        {"DrawMode", &getDrawModeChoices, {sWebBorderModeSolid, sWebBorderModeDotted, sWebBorderModeDashed}},
+        {"LineStyle",
+         &getLineStyleChoices,
+         {sLineStyleStraight, sLineStylePolyline, sLineStyleCurve, sLineStyleRounded, sLineStyleOrthogonal,
+          sLineStyleOrthogonalRounded}},
         {"ShapeType", &getShapeTypeChoices, {}},
     };
     for (const auto& list : lists)
@@ -134,8 +139,8 @@ TEST(ChoiceLabelLists, SecondCallAnswersTheSameListWithoutGrowingIt)
     EXPECT_EQ(first, second);
     EXPECT_EQ(labelsOf(second).size(), 2u);
     EXPECT_EQ(second[2], nullptr);
-    EXPECT_EQ(getArrowHeadChoices()[0], nullptr);
-    EXPECT_EQ(getArrowHeadChoices(), getArrowHeadChoices());
+    EXPECT_EQ(getShapeTypeChoices()[0], nullptr);
+    EXPECT_EQ(getShapeTypeChoices(), getShapeTypeChoices());
 }
 
 TEST(ChoiceLabelLists, LanguageChangeAfterTheFirstUseIsNotPickedUp)

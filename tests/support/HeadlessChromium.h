@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -32,7 +33,7 @@ struct SDomDump
     bool exitedCleanly() const { return finished && status == 0; }
 };
 
-// Opens the file at htmlPath in a window of width x height; the profile, the
+// Opens the file at htmlPath (or the http:// address it is) in a window of width x height; the profile, the
 // home folder and the browser's messages (errorsPath) go into folder.
 // extraArguments are added before the page's address.
 inline SDomDump dumpDom(const std::string& folder, const std::string& htmlPath, const std::string& errorsPath,
@@ -55,7 +56,8 @@ inline SDomDump dumpDom(const std::string& folder, const std::string& htmlPath, 
                                           "--virtual-time-budget=5000",
                                           "--dump-dom"};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-    arguments.push_back("file://" + htmlPath);
+    // A page a test server serves is given by its address.
+    arguments.push_back(htmlPath.rfind("http://", 0) == 0 ? htmlPath : "file://" + htmlPath);
     testpeer::ChildProcess browser(arguments, errorsPath, {{"HOME", folder + "/home"}});
     SDomDump run;
     run.started = browser.started();
@@ -66,6 +68,16 @@ inline SDomDump dumpDom(const std::string& folder, const std::string& htmlPath, 
     run.finished = browser.outputEnded();
     run.status = run.finished ? browser.wait(limit) : -1;
     return run;
+}
+
+// The page at htmlPath as the browser shows it in a window of width x
+// height, saved as a PNG at picturePath; false when no picture came.
+inline bool screenshot(const std::string& folder, const std::string& htmlPath, const std::string& picturePath,
+                       const std::string& errorsPath, int width, int height)
+{
+    const SDomDump run = dumpDom(folder, htmlPath, errorsPath, width, height, {"--screenshot=" + picturePath});
+    std::ifstream picture(picturePath, std::ios::binary | std::ios::ate);
+    return run.finished && picture && picture.tellg() > 0;
 }
 
 // A script for a page's head that, once the page has loaded, lists the box
@@ -136,5 +148,20 @@ inline bool within1px(const SBox& browser, const kem::core::recti& canvas)
 {
     return std::abs(browser.x1 - canvas.x1) <= 1 && std::abs(browser.y1 - canvas.y1) <= 1 &&
            std::abs(browser.x2 - canvas.x2) <= 1 && std::abs(browser.y2 - canvas.y2) <= 1;
+}
+// The text a page's encodeURIComponent made, decoded: how a probe hands
+// any text back through the dumped DOM unchanged.
+inline std::string decodeUriComponent(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '%' && i + 2 < text.size())
+        {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        else
+            out += text[i];
+    return out;
 }
 } // namespace chromiumtest

@@ -38,10 +38,11 @@ const char16_t* const* getImageOpenModeChoices();
 const char16_t* const* getMenuOpenModeChoices();
 const char16_t* const* getAnimationModeChoices();
 const char16_t* const* getImageAdjustingChoices();
-// Empty lists (only the terminator): these elements offer no labels.
+// The connector line's choices, one label per value.
 const char16_t* const* getArrowHeadChoices();
 const char16_t* const* getDrawModeChoices();
 const char16_t* const* getLineStyleChoices();
+// An empty list (only the terminator): no element offers these labels.
 const char16_t* const* getShapeTypeChoices();
 
 // The two-letter code of the system language ("de" for de_DE), "en" when the

@@ -201,13 +201,13 @@ bool WebDocumentNode::editsTextOnClick() const
     return false;
 }
 
-bool WebDocumentNode::hitTestTableSeparator(s32, s32, s32& kind)
+bool WebDocumentNode::hitTestTableSeparator(s32, s32, STableSeparatorHit& hit)
 {
-    kind = 0;
+    hit = STableSeparatorHit();
     return false;
 }
 
-bool WebDocumentNode::dragTableSeparator(s32, s32, UndoManager*)
+bool WebDocumentNode::dragTableSeparator(s32, s32, s32, UndoManager*)
 {
     return false;
 }

@@ -172,10 +172,22 @@ public:
     // Null for kinds without text; not counted.
     virtual WebTextAttributesChangeAccess* getTextAttributesChangeAccess();
     virtual bool editsTextOnClick() const;
-    // Whether (x, y) lies on one of a table's separators; kind receives 0
-    // for none, 1 for a row separator, 2 for a column separator.
-    virtual bool hitTestTableSeparator(kem::s32 x, kem::s32 y, kem::s32& kind);
-    virtual bool dragTableSeparator(kem::s32 x, kem::s32 y, UndoManager* undo);
+    // What a hit test of a table's separators found.
+    struct STableSeparatorHit
+    {
+        // 0 none, 1 a row separator, 2 a column separator.
+        kem::s32 kind = 0;
+        bool isColumn = false;
+        bool isRow = false;
+        // Where the pointer may take the separator.
+        kem::core::recti dragRange;
+        // Handed back to dragTableSeparator.
+        kem::s32 separatorId = 0;
+    };
+    // Whether (x, y) lies on one of a table's separators.
+    virtual bool hitTestTableSeparator(kem::s32 x, kem::s32 y, STableSeparatorHit& hit);
+    // Moves the separator of that id to (x, y); false when nothing moved.
+    virtual bool dragTableSeparator(kem::s32 x, kem::s32 y, kem::s32 separatorId, UndoManager* undo);
     // Whether the editor outlines the selected element; a table cell
     // answers the opposite of multiSelectionEmpty.
     virtual bool drawsResizeHandles(bool multiSelectionEmpty) const;

@@ -42,11 +42,15 @@ wxBEGIN_EVENT_TABLE(WebDocumentEditor, wxPanel)
     EVT_MENU(6052, WebDocumentEditor::onCanvasCommand)
     EVT_MENU(6053, WebDocumentEditor::onCanvasCommand)
     EVT_MENU(6054, WebDocumentEditor::onCanvasCommand)
+    EVT_MENU(6055, WebDocumentEditor::onCanvasCommand)
+    EVT_MENU(6056, WebDocumentEditor::onCanvasCommand)
     EVT_MENU(6087, WebDocumentEditor::onCanvasCommand)
     EVT_MENU(6088, WebDocumentEditor::onCanvasCommand)
     EVT_MENU(6089, WebDocumentEditor::onCanvasCommand)
     EVT_MENU(6090, WebDocumentEditor::onCanvasCommand)
     EVT_MENU(6113, WebDocumentEditor::onCanvasCommand)
+    EVT_MENU(6091, WebDocumentEditor::onCanvasCommand)
+    EVT_MENU_RANGE(6066, 6076, WebDocumentEditor::onTableEditCommand)
     EVT_TIMER(WebDocumentEditor::autoScrollTimerId, WebDocumentEditor::onAutoScrollTimer)
     EVT_TIMER(WebDocumentEditor::caretTimerId, WebDocumentEditor::onCaretTimer)
 wxEND_EVENT_TABLE()
@@ -439,9 +443,9 @@ void WebDocumentEditor::updateCursor(s32 x, s32 y)
             table = hit;
         else if (hit->isOfType(ElementType::TableCell))
             table = static_cast<WebDocumentNode*>(hit->findAncestorOfType(ElementType::Table));
-        s32 kind = 0;
-        if (table && (hit == selectedNode || selectedNode == table) && table->hitTestTableSeparator(x, y, kind))
-            situation.tableSeparator = kind;
+        WebDocumentNode::STableSeparatorHit separator;
+        if (table && (hit == selectedNode || selectedNode == table) && table->hitTestTableSeparator(x, y, separator))
+            situation.tableSeparator = separator.kind;
         WebHierarchicalElement* selected = host ? host->getSelectedElement() : nullptr;
         situation.editableText = hit->isOfType(ElementType::TextNode) &&
                                  (hit == selected || (isOnThisPage(selected) &&

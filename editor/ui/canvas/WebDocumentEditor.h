@@ -98,6 +98,10 @@ public:
     void setTextEditingElement(WebDocumentTextNode* element);
     bool canReorderSelection() const;
     bool isTableCellSelected() const;
+    // A table command (6066 to 6076) on the selected cell or table of this
+    // page, as one undo step; then relayout and repaint. Nothing for any
+    // other selection. (WebDocumentEditorTableCommands.cpp)
+    void runTableCommand(int id);
     // The Delete key while a text is edited inline; false when no text is.
     bool deleteInTextEditing();
 
@@ -150,7 +154,16 @@ public:
     // True when a hyperlink was removed: the one at the caret of the edited
     // text, else the edited text's or the selected element's own.
     bool removeHyperlink();
+    // The selected menu entry one place earlier (up) or later among its
+    // sibling entries, in one undo step; false when it stands first (last)
+    // or no entry is selected.
+    bool moveSelectedMenuEntry(bool down);
     void onRestoreImageSize();
+    // Opens the code dialog on the selected code element (or the container
+    // that controls the selected element's layout); OK stores the code, with
+    // typographic quotes made plain, as one undo step. False, and nothing
+    // opens, when that element is no code element.
+    bool editSelectedCode();
     void onReloadImage();
     // The dialogs over the selected element (the page when none; a
     // container that lays the element out stands for it).
@@ -164,6 +177,10 @@ public:
     void insertElementAt(ElementTypeCode type, kem::s32 x, kem::s32 y, bool resetTool);
     // Applies a finished handle drag to the model, in one undo step.
     void commitDrag();
+    // The project's login page for password protection, made when there is
+    // none (ensureLoginPage of the elements); added tells whether it was.
+    // Null without a page in a project.
+    Diagram* ensureLoginPage(bool& added, UndoManager* undo);
     // One file dropped at a window point: a picture, a PDF or a video
     // becomes an element there, in one undo step; other files are ignored.
     // True when an element was made.
@@ -200,6 +217,7 @@ private:
     void onMouseCaptureLost(wxMouseCaptureLostEvent& event);
     void onChar(wxKeyEvent& event);
     void onCanvasCommand(wxCommandEvent& event);
+    void onTableEditCommand(wxCommandEvent& event);
     // Takes element out of its parent and puts it back at index (-1: last),
     // in one undo step; then relayout and repaint.
     void reorderChild(WebDocumentNode* element, kem::s32 index);
@@ -215,6 +233,9 @@ private:
     WebHierarchicalElement* createElementAt(ElementTypeCode type, WebDocumentNode* target, kem::s32 x, kem::s32 y,
                                             bool anchorInText, UndoManager* undo,
                                             WebHierarchicalElement* prepared = nullptr);
+    // A protection element joined the page: the page becomes PHP and the
+    // login page is made when missing; the user is told what changed.
+    void protectPage(WebDocumentNode* protection, UndoManager* undo);
     // Ends the click's mouse capture when it holds it.
     void releaseCapture();
     void captureMouse();

@@ -1,7 +1,10 @@
 // The commands that act on the selected element of the canvas's page:
-// z-order moves, hyperlink removal, the picture's size and file.
+// z-order moves, hyperlink removal, the picture's size and file, a code
+// element's code.
 
+#include "core/kemHtmlText.h"
 #include "elements/WebDocumentImageNode.h"
+#include "elements/WebDocumentNodeWebCodeElement.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"
@@ -10,6 +13,7 @@
 #include "render/WebRenderer.h"
 #include "ui/canvas/IEditorHost.h"
 #include "ui/canvas/WebDocumentEditor.h"
+#include "ui/properties/IPropertyDialogs.h"
 
 using kem::s32;
 
@@ -21,11 +25,14 @@ enum ECanvasCommand
     MoveToBack = 6052,
     MoveForward = 6053,
     MoveBackward = 6054,
+    MoveMenuEntryUp = 6055,
+    MoveMenuEntryDown = 6056,
     RestoreImageSize = 6087,
     ReloadImage = 6088,
     EditHtmlCode = 6089,
     EditBreakpoints = 6090,
     RemoveHyperlink = 6113,
+    EditCodeElement = 6091,
 };
 
 // Whether child is an element placed on its own, drawn in child-list order:
@@ -73,6 +80,9 @@ void WebDocumentEditor::onCanvasCommand(wxCommandEvent& event)
     case EditHtmlCode: onEditHTMLCode(); break;
     case EditBreakpoints: onEditBreakpoints(); break;
     case RemoveHyperlink: removeHyperlink(); break;
+    case EditCodeElement: editSelectedCode(); break;
+    case MoveMenuEntryUp: moveSelectedMenuEntry(false); break;
+    case MoveMenuEntryDown: moveSelectedMenuEntry(true); break;
     default: event.Skip(); break;
     }
 }
@@ -93,6 +103,39 @@ void WebDocumentEditor::reorderChild(WebDocumentNode* element, s32 index)
     }
     relayoutPage();
     Refresh(false);
+}
+
+bool WebDocumentEditor::moveSelectedMenuEntry(bool down)
+{
+    WebDocumentNode* entry = getSelectedNodeOnPage(false, false, true);
+    if (!entry || !entry->isOfType(ElementType::MenuEntry) || !entry->getParent())
+        return false;
+    // The neighbouring entry; the text runs and the link among an entry's
+    // children keep their places.
+    const WebHierarchicalElement* parent = entry->getParent();
+    const s32 own = parent->getChildIndex(entry);
+    s32 neighbour = -1;
+    s32 index = 0;
+    for (WebHierarchicalElement* child : parent->getChildren())
+    {
+        if (child != entry && child->getType() == ElementType::MenuEntry)
+        {
+            if (!down && index < own)
+                neighbour = index;
+            if (down && index > own)
+            {
+                neighbour = index;
+                break;
+            }
+        }
+        ++index;
+    }
+    if (neighbour < 0)
+        return false;
+    // With the entry taken out a later neighbour moves down one place; the
+    // entry lands just after it. Index 0 would mean "first" all the same.
+    reorderChild(entry, neighbour);
+    return true;
 }
 
 // Each move takes the element past stacked siblings only: a move that would
@@ -208,4 +251,37 @@ void WebDocumentEditor::onEditBreakpoints()
     WebDocumentNode* element = getSelectedNodeOnPage(true, true, false);
     if (host && element && host->editBreakpoints(element))
         host->updateViews(false, false, true, false);
+}
+
+bool WebDocumentEditor::editSelectedCode()
+{
+    WebDocumentNode* selected = getSelectedNodeOnPage(false, false, false);
+    if (selected && selected->isLayoutControlledByContainer() && selected->getLayoutContainer())
+        selected = selected->getLayoutContainer();
+    if (!selected || !selected->isOfType(ElementType::WebCodeElement))
+        return false;
+    auto* element = static_cast<WebDocumentNodeWebCodeElement*>(selected);
+    IPropertyDialogs* dialogs = propertyDialogsSlot.get();
+    if (!dialogs)
+        return true;
+    // A double click leaves the mouse held by the canvas; the dialog needs it.
+    if (mouseCaptured)
+    {
+        releaseCapture();
+        mouseDown = false;
+        dragBounds = kem::core::recti(0, 0, 0, 0);
+    }
+    kem::core::stringw code = element->getCode();
+    if (!dialogs->editCode(this, code))
+        return true;
+    // Word processors' curly quotes would break the author's code.
+    kem::core::replaceTypographicQuotes(code);
+    {
+        UndoManager* undo = UndoManager::get(true);
+        UndoManager::ScopedUndoStep step(undo);
+        element->setCode(code, undo);
+    }
+    if (IEditorHost* host = getEditorHost())
+        host->updateViews(false, false, true, false);
+    return true;
 }

@@ -97,11 +97,11 @@ wxMenu* WebDocumentEditor::buildContextMenu()
         if (count >= 2 || index > 0)
             menu.AppendSeparator();
         if (index > 0)
-            appendMenuItemWithBitmap(menu, 6055, toWx(kem::texts::sMenuViewMoveMenuEntryUp) + "\tShift + PageUp",
+            appendMenuItemWithBitmap(menu, 6055, toWx(kem::texts::sMenuViewMoveMenuEntryUp) + "\tShift+PageUp",
                                      nullptr);
         if (index < count - 1)
             appendMenuItemWithBitmap(menu, 6056,
-                                     toWx(kem::texts::sMenuViewMoveMenuEntryDown) + "\tShift + PageDown", nullptr);
+                                     toWx(kem::texts::sMenuViewMoveMenuEntryDown) + "\tShift+PageDown", nullptr);
     }
     else if (element != page.get() && element->isNotInTextFlow())
     {

@@ -4,6 +4,8 @@
 
 #include "core/UiTexts.h"
 #include "elements/WebDocumentImageNode.h"
+#include "elements/WebDocumentNodeMenu.h"
+#include "elements/WebDocumentNodeMenuEntry.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/TextLook.h"
 #include "model/richtext/WebDocumentTextNode.h"
@@ -15,6 +17,7 @@
 
 #include <wx/filedlg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -159,6 +162,19 @@ bool WebDocumentEditor::selectAt(s32 x, s32 y, bool secondaryClick, bool add)
         Refresh(false);
         return true;
     }
+    // A click that added a menu entry goes on in the new entry: selected,
+    // its text selected whole, so that typing replaces "Edit text here".
+    if (hit->isOfType(ElementType::Menu))
+        if (WebDocumentNodeMenuEntry* added = static_cast<WebDocumentNodeMenu*>(hit)->getNewlyAddedEntry())
+        {
+            host->setSelectedElement(added, true, true);
+            setTextEditingElement(added);
+            added->selectAll();
+            relayoutPage();
+            updateHandles();
+            Refresh(false);
+            return true;
+        }
     // A text whose editing starts with its first words still the ones it was
     // made with is selected whole, so that typing replaces them.
     if (hit == textEditingElement.get() && hit != editedBefore)
@@ -224,7 +240,10 @@ void WebDocumentEditor::onLeftDown(wxMouseEvent& event)
         {
             const kem::core::array<WebHierarchicalElement*> list = host->getSelectionList();
             for (kem::u32 i = 0; i < list.size(); ++i)
-                if (isOnThisPage(list[i]))
+                // Listed table cells (chosen for a merge) stay where their
+                // table puts them.
+                if (isOnThisPage(list[i]) &&
+                    static_cast<WebDocumentNode*>(list[i])->isNotLayoutControlledByContainer())
                     dragRects.push_back(SDraggingRect(static_cast<WebDocumentNode*>(list[i])));
         }
         Refresh(false);
@@ -233,11 +252,13 @@ void WebDocumentEditor::onLeftDown(wxMouseEvent& event)
 
     if (WebDocumentNode* node = getSelectedNodeOnPage(false, true, false))
     {
-        s32 kind = 0;
-        if (node->hitTestTableSeparator(x, y, kind) && kind != 0)
+        WebDocumentNode::STableSeparatorHit separator;
+        if (node->hitTestTableSeparator(x, y, separator) && separator.kind != 0)
         {
-            separatorIsRow = kind == 1;
-            separatorIsColumn = kind == 2;
+            separatorIsRow = separator.isRow;
+            separatorIsColumn = separator.isColumn;
+            separatorRect = separator.dragRange;
+            separatorIndex = separator.separatorId;
             setTextEditingElement(nullptr);
             if (host)
                 host->setSelectedElement(node, true, true);
@@ -521,7 +542,12 @@ void WebDocumentEditor::onLeftUp(wxMouseEvent& event)
             {
                 UndoManager* undo = UndoManager::get(true);
                 UndoManager::ScopedUndoStep step(undo);
-                node->dragTableSeparator(currentPoint.X, currentPoint.Y, undo);
+                // The separator stops short of its neighbours, as its line
+                // did while dragging (in a range left empty by narrow
+                // columns its start wins).
+                const s32 x = std::max(separatorRect.x1, std::min(currentPoint.X, separatorRect.x2));
+                const s32 y = std::max(separatorRect.y1, std::min(currentPoint.Y, separatorRect.y2));
+                node->dragTableSeparator(x, y, separatorIndex, undo);
             }
         resetDragState();
         relayoutPage();
@@ -563,6 +589,8 @@ void WebDocumentEditor::onLeftDoubleClick(wxMouseEvent& event)
         }
         return;
     }
+    if (editSelectedCode())
+        return;
     WebDocumentNode* node = getSelectedNodeOnPage(false, false, false);
     if (!node || !node->isOfType(ElementType::Image))
         return;
@@ -648,7 +676,8 @@ void WebDocumentEditor::onChar(wxKeyEvent& event)
     if ((key == WXK_PAGEUP || key == WXK_PAGEDOWN) && shift)
     {
         // Menu entries move within their menu; nothing else does.
-        event.Skip();
+        if (!moveSelectedMenuEntry(key == WXK_PAGEDOWN))
+            event.Skip();
         return;
     }
 

@@ -5,10 +5,13 @@
 #include "core/UiTexts.h"
 #include "core/kemParseFloat.h"
 #include "core/kemUtf.h"
+#include "elements/LoginPageBuilder.h"
 #include "elements/WebDocumentImageNode.h"
+#include "elements/WebDocumentNodeTable.h"
 #include "model/element/WebBreakPointDataContainer.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
+#include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "render/WebImage.h"
@@ -46,6 +49,8 @@ struct SToolAnswers
     kem::render::WebImage* image = nullptr;
     s32 columns = 3;
     s32 minimumColumnWidth = 200;
+    s32 tableRows = 3;
+    s32 tableColumns = 3;
 };
 
 // atoi's reading of a typed value: text that is no number counts as 0.
@@ -66,6 +71,18 @@ bool askColumns(IEditorHost* host, SToolAnswers& answers)
         return false;
     answers.columns = std::clamp(typedNumber(fields[0].text), 1, 6);
     answers.minimumColumnWidth = std::clamp(typedNumber(fields[1].text), 1, 1000);
+    return true;
+}
+
+// The table tool's question: rows and columns, clamped to what a table
+// holds; false unless the user answered OK.
+bool askTableSize(IEditorHost* host, SToolAnswers& answers)
+{
+    IEditorHost::SAskedField fields[] = {{kem::texts::sTableDialogRows, u"3"}, {kem::texts::sTableDialogColumns, u"3"}};
+    if (!host || !host->askFields(kem::texts::sTableDialogCreateTable, fields))
+        return false;
+    answers.tableRows = std::clamp(typedNumber(fields[0].text), 1, WebDocumentNodeTable::MaxRows);
+    answers.tableColumns = std::clamp(typedNumber(fields[1].text), 1, WebDocumentNodeTable::MaxColumns);
     return true;
 }
 
@@ -134,9 +151,16 @@ void applyNewElementSettings(WebDocumentNode* node, ElementTypeCode type, bool r
         node->setAcceptsDraggedLayoutChildren(true);
     else if (isAnyOf(type, {ElementType::ColumnsContainer}))
         addColumns(node, answers.columns, answers.minimumColumnWidth);
+    else if (isAnyOf(type, {ElementType::Table}))
+    {
+        if (auto* table = dynamic_cast<WebDocumentNodeTable*>(node))
+            table->createCells(answers.tableColumns, answers.tableRows);
+        if (responsive)
+            sizeInPercent(node, 50, node->getSize().Height);
+    }
     else if (!responsive)
         return;
-    else if (isAnyOf(type, {ElementType::Table, ElementType::CodePHP, ElementType::PDF, ElementType::Form, ElementType::CodeHTML, ElementType::IFrame, ElementType::CodeJavaScript, ElementType::Flash, ElementType::Quicktime, ElementType::Java}))
+    else if (isAnyOf(type, {ElementType::CodePHP, ElementType::PDF, ElementType::Form, ElementType::CodeHTML, ElementType::IFrame, ElementType::CodeJavaScript, ElementType::Flash, ElementType::Quicktime, ElementType::Java}))
         sizeInPercent(node, 50, currentHeight);
     else if (isAnyOf(type, {ElementType::Menu, ElementType::ImageGallery, ElementType::SlideShow}))
         sizeInPercent(node, 100, currentHeight);
@@ -235,6 +259,11 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
         Refresh(false);
         return;
     }
+    if (isAnyOf(type, {ElementType::Table}) && !askTableSize(host, answers))
+    {
+        Refresh(false);
+        return;
+    }
     // A styled button starts from the look chosen in the button chooser.
     kem::RefPtr<WebHierarchicalElement> prepared;
     if (isAnyOf(type, {ElementType::FlexibleShape, ElementType::StyledButton}))
@@ -255,6 +284,8 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
         {
             auto* node = static_cast<WebDocumentNode*>(created);
             applyNewElementSettings(node, type, responsive, answers);
+            if (type == ElementType::PasswordProtection)
+                protectPage(node, undo);
             if (host)
                 host->setSelectedElement(node, true, true);
         }
@@ -267,6 +298,40 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
         if (resetTool && host)
             host->setCurrentToolType(ElementType::Unknown);
     }
+}
+
+Diagram* WebDocumentEditor::ensureLoginPage(bool& added, UndoManager* undo)
+{
+    added = false;
+    WebHierarchicalElement* root = page ? page->getRoot() : nullptr;
+    if (!root || root->getType() != ElementType::Document)
+        return nullptr;
+    return ::ensureLoginPage(*static_cast<WebDocument*>(root), page->isResponsive(), added, undo);
+}
+
+void WebDocumentEditor::protectPage(WebDocumentNode* protection, UndoManager* undo)
+{
+    bool extensionChanged = false;
+    if (WebHierarchicalElement* itsPage = protection->getPage(false); itsPage && itsPage->isOfType(ElementType::Page))
+        extensionChanged = static_cast<Diagram*>(itsPage)->setFileExtension(u"php", undo);
+    bool pageAdded = false;
+    ensureLoginPage(pageAdded, undo);
+    if (!extensionChanged && !pageAdded)
+        return;
+    if (IEditorHost* host = getEditorHost())
+        host->updateViews(true, true, true, false);
+    kem::core::stringw note(kem::texts::sNotePwdProtectHeader);
+    if (extensionChanged)
+    {
+        note += u"\n\n- ";
+        note += kem::texts::sNoteExtensionChangedToPHP;
+    }
+    if (pageAdded)
+    {
+        note += u"\n\n- ";
+        note += kem::texts::sNoteAddedPasswordPage;
+    }
+    wxMessageBox(kem::render::toWx(note), kem::render::toWx(kem::texts::sAppTitleShort), wxOK, this);
 }
 
 void WebDocumentEditor::commitDrag()

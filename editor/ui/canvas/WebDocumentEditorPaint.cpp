@@ -174,12 +174,12 @@ void WebDocumentEditor::paintSelectionAids()
 
     if (separatorIsColumn)
     {
-        const s32 x = std::clamp(currentPoint.X, separatorRect.x1, separatorRect.x2);
+        const s32 x = std::max(separatorRect.x1, std::min(currentPoint.X, separatorRect.x2));
         renderer->drawLine(x, separatorRect.y1, x, separatorRect.y2, dragOutlineColour, 1, false, false);
     }
     else if (separatorIsRow)
     {
-        const s32 y = std::clamp(currentPoint.Y, separatorRect.y1, separatorRect.y2);
+        const s32 y = std::max(separatorRect.y1, std::min(currentPoint.Y, separatorRect.y2));
         renderer->drawLine(separatorRect.x1, y, separatorRect.x2, y, dragOutlineColour, 1, false, false);
     }
 }

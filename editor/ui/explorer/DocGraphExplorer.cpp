@@ -15,7 +15,6 @@
 
 namespace
 {
-constexpr int openPageId = 6083;
 constexpr int sortAscendingId = 6092;
 constexpr int sortDescendingId = 6093;
 
@@ -77,7 +76,7 @@ wxBEGIN_EVENT_TABLE(DocGraphExplorer, wxTreeCtrl)
     EVT_TREE_ITEM_EXPANDED(wxID_ANY, DocGraphExplorer::onItemExpanded)
     EVT_TREE_BEGIN_LABEL_EDIT(wxID_ANY, DocGraphExplorer::onBeginLabelEdit)
     EVT_TREE_END_LABEL_EDIT(wxID_ANY, DocGraphExplorer::onEndLabelEdit)
-    EVT_MENU(openPageId, DocGraphExplorer::onOpenPage)
+    EVT_MENU(explorer::openPageId, DocGraphExplorer::onOpenPage)
     EVT_MENU(sortAscendingId, DocGraphExplorer::onSortAscending)
     EVT_MENU(sortDescendingId, DocGraphExplorer::onSortDescending)
     EVT_CHAR(DocGraphExplorer::onChar)
@@ -201,7 +200,7 @@ std::unique_ptr<wxMenu> DocGraphExplorer::buildContextMenu()
     auto menu = std::make_unique<wxMenu>();
     if (isPage)
     {
-        menu->Append(openPageId, toWx(sMenuEditOpenPage), wxString());
+        menu->Append(explorer::openPageId, toWx(sMenuEditOpenPage), wxString());
         menu->AppendSeparator();
     }
     appendMenuItemWithBitmap(*menu, 6084, toWx(sMenuEditAddPage), "htmlpage");

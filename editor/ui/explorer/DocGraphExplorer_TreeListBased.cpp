@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr int openPageId = 6083;
-
 wxTreeListItem toItem(explorer::IExplorerItemSink::Item item)
 {
     return wxTreeListItem(static_cast<wxTreeListModelNode*>(item));
@@ -50,7 +48,7 @@ wxBEGIN_EVENT_TABLE(DocGraphExplorer_TreeListBased, wxTreeListCtrl)
     EVT_TREELIST_ITEM_ACTIVATED(wxID_ANY, DocGraphExplorer_TreeListBased::onItemActivated)
     EVT_TREELIST_ITEM_EXPANDED(wxID_ANY, DocGraphExplorer_TreeListBased::onItemExpanded)
     EVT_TREELIST_ITEM_CONTEXT_MENU(wxID_ANY, DocGraphExplorer_TreeListBased::onItemContextMenu)
-    EVT_MENU(openPageId, DocGraphExplorer_TreeListBased::onOpenPage)
+    EVT_MENU(explorer::openPageId, DocGraphExplorer_TreeListBased::onOpenPage)
     // The tree list reports no collapsing of its own; its inner data view
     // does, and its command event reaches this window.
     EVT_DATAVIEW_ITEM_COLLAPSED(wxID_ANY, DocGraphExplorer_TreeListBased::onItemCollapsed)

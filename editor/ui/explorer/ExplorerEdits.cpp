@@ -3,6 +3,7 @@
 #include "core/IReferenceCounted.h"
 #include "model/site/PublishedNames.h"
 #include "model/tree/WebHierarchicalElement.h"
+#include "ui/explorer/ExplorerListing.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,11 +13,6 @@ namespace explorer
 namespace
 {
 using kem::core::stringw;
-
-bool isFolderOrPage(const WebHierarchicalElement& element)
-{
-    return element.isOfType(ElementType::Folder) || element.isOfType(ElementType::Page);
-}
 
 // Whether a child of newParent other than moved publishes under the name
 // moved publishes under.

@@ -17,11 +17,6 @@ using kem::core::stringw;
 
 constexpr kem::u32 quotedTextLength = 15;
 
-bool isFolderOrPage(const WebHierarchicalElement& element)
-{
-    return element.isOfType(ElementType::Folder) || element.isOfType(ElementType::Page);
-}
-
 stringw rootLabel(const stringw& name)
 {
     if (name.empty())
@@ -75,6 +70,11 @@ kem::s32 toolPictureOf(ElementTypeCode code)
     return pictureRoot;
 }
 } // namespace
+
+bool isFolderOrPage(const WebHierarchicalElement& element)
+{
+    return element.isOfType(ElementType::Folder) || element.isOfType(ElementType::Page);
+}
 
 bool isListedInMode(const WebHierarchicalElement& element, kem::s32 mode)
 {

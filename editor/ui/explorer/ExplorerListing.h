@@ -31,6 +31,9 @@ enum EListingMode : kem::s32
     ListPageOutline = 3,
 };
 
+// Whether the element is a folder or a page (what the site's tree is made of).
+bool isFolderOrPage(const WebHierarchicalElement& element);
+
 // Whether element is listed in mode; an element that is not is skipped with
 // its whole subtree.
 bool isListedInMode(const WebHierarchicalElement& element, kem::s32 mode);

@@ -9,6 +9,9 @@ class wxImageList;
 // window (IEditorHost) when the user acts in them.
 namespace explorer
 {
+// The Open page command of both windows' context menus.
+constexpr int openPageId = 6083;
+
 // The image list of ExplorerListing's pictures, 16 x 16 with masks; the
 // caller owns it. A tool row without a picture gets the root's picture, so
 // that 4 + r stays row r's.

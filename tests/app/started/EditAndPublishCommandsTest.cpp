@@ -68,42 +68,6 @@ protected:
         return marker->GetTopLeft() - markerAt;
     }
 
-    // The dialog titled title answered with keys or clicks, and gone
-    // afterwards.
-    void answer(const std::string& title, const std::function<void(Window)>& keys)
-    {
-        const Window dialog = waitForDialog(title);
-        ASSERT_NE(dialog, None) << "no dialog titled \"" << title << "\"";
-        keys(dialog);
-        ASSERT_TRUE(waitUntilDialogGone(title)) << "\"" << title << "\" stays open";
-    }
-
-    void pressReturn() const { X.typeKeys({}, XK_Return); }
-
-    // Publish to local disk by its shortcut, into the folder the dialog
-    // proposes or the one typed into it; an existing file is overwritten
-    // with Yes to All, the second of Yes, Yes to All, No and Cancel.
-    void publishToFolder(const std::string& typed, bool overwrites)
-    {
-        X.focus(Main);
-        X.typeKeys({XK_Control_L}, XK_F5);
-        answer("Publish to local disk",
-               [&](Window)
-               {
-                   if (!typed.empty())
-                       X.typeText(typed);
-                   pressReturn();
-               });
-        if (overwrites)
-            answer("Overwrite file?",
-                   [&](Window question)
-                   {
-                       save(X.capture(question), "app-overwrite-question.png");
-                       EXPECT_TRUE(clickButton(question, 1, 4));
-                   });
-        answer("Quillfold", [&](Window message) { EXPECT_TRUE(clickButton(message, 0, 1)); });
-    }
-
     Window Main = None;
 };
 
@@ -159,7 +123,7 @@ TEST_F(EditAndPublishCommands, CopiesPastesCutsAndUndoesAsThePublishedPagesShow)
 
     // The first run goes into the folder typed; choosing it is an undo step
     // of its own, before the clipboard's.
-    publishToFolder(site.string(), false);
+    publishToFolder(Main, site.string(), false);
     const std::vector<std::string> original = glassIds(readFile(index));
     ASSERT_EQ(original.size(), 1u) << readFile(index);
 
@@ -171,7 +135,7 @@ TEST_F(EditAndPublishCommands, CopiesPastesCutsAndUndoesAsThePublishedPagesShow)
     X.click(Main, empty.x, empty.y);
     X.typeKeys({XK_Control_L}, XK_v);
     X.typeKeys({XK_Control_L}, XK_v);
-    publishToFolder("", true);
+    publishToFolder(Main, "", true);
     save(X.capture(Main), "app-pasted-twice.png");
     const std::vector<std::string> pasted = glassIds(readFile(index));
     ASSERT_EQ(pasted.size(), 3u) << readFile(index);
@@ -181,7 +145,7 @@ TEST_F(EditAndPublishCommands, CopiesPastesCutsAndUndoesAsThePublishedPagesShow)
     // The main window has the keyboard again once a dialog has gone.
     X.focus(Main);
     X.typeKeys({XK_Control_L}, XK_z);
-    publishToFolder("", true);
+    publishToFolder(Main, "", true);
     const std::vector<std::string> undone = glassIds(readFile(index));
     EXPECT_EQ(undone, std::vector<std::string>(pasted.begin(), pasted.begin() + 2));
 
@@ -189,12 +153,12 @@ TEST_F(EditAndPublishCommands, CopiesPastesCutsAndUndoesAsThePublishedPagesShow)
     X.focus(Main);
     X.click(Main, glass.x, glass.y);
     X.typeKeys({XK_Control_L}, XK_x);
-    publishToFolder("", true);
+    publishToFolder(Main, "", true);
     EXPECT_EQ(glassIds(readFile(index)), std::vector<std::string>(pasted.begin(), pasted.begin() + 1));
 
     X.focus(Main);
     X.typeKeys({XK_Control_L}, XK_z);
-    publishToFolder("", true);
+    publishToFolder(Main, "", true);
     EXPECT_EQ(glassIds(readFile(index)), undone);
 
     const std::string errors = (Home / "chromium-errors.txt").string();

@@ -497,6 +497,41 @@ protected:
         expectNoSanitizerReport();
     }
 
+    // The dialog titled title answered with keys or clicks, and gone
+    // afterwards.
+    void answer(const std::string& title, const std::function<void(Window)>& keys)
+    {
+        const Window dialog = waitForDialog(title);
+        ASSERT_NE(dialog, None) << "no dialog titled \"" << title << "\"";
+        keys(dialog);
+        ASSERT_TRUE(waitUntilDialogGone(title)) << "\"" << title << "\" stays open";
+    }
+
+    // Publish to local disk by its shortcut in main, into the folder the
+    // dialog proposes or the one typed into it; an existing file is
+    // overwritten with Yes to All, the second of Yes, Yes to All, No and
+    // Cancel.
+    void publishToFolder(Window main, const std::string& typed, bool overwrites)
+    {
+        X.focus(main);
+        X.typeKeys({XK_Control_L}, XK_F5);
+        answer("Publish to local disk",
+               [&](Window)
+               {
+                   if (!typed.empty())
+                       X.typeText(typed);
+                   X.typeKeys({}, XK_Return);
+               });
+        if (overwrites)
+            answer("Overwrite file?",
+                   [&](Window question)
+                   {
+                       save(X.capture(question), "app-overwrite-question.png");
+                       EXPECT_TRUE(clickButton(question, 1, 4));
+                   });
+        answer("Quillfold", [&](Window message) { EXPECT_TRUE(clickButton(message, 0, 1)); });
+    }
+
     void save(const wxImage& image, const std::string& name)
     {
         const fs::path path = Results / name;

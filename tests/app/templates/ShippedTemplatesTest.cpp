@@ -292,20 +292,6 @@ std::string wordListingScript(const std::vector<std::string>& ids)
            "</script>\n";
 }
 
-std::string decodeUri(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '%' && i + 2 < text.size())
-        {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        }
-        else
-            out += text[i];
-    return out;
-}
-
 // id -> the browser's lines of that element's text, from the listing: a word
 // starts a new line when its first character lies below the last word's
 // last; a word whose last character lies below its first is cut, its rest
@@ -327,7 +313,7 @@ std::map<std::string, Lines> browserLines(const std::string& dom)
         double firstTop = 0, firstBottom = 0, lastTop = 0, lastBottomOfWord = 0;
         if (!(fields >> id >> firstTop >> firstBottom >> lastTop >> lastBottomOfWord >> word))
             continue;
-        word = decodeUri(word);
+        word = chromiumtest::decodeUriComponent(word);
         Lines& elementLines = lines[id];
         const bool known = lastBottom.count(id) != 0;
         if (!known || firstTop >= lastBottom[id] - 0.5)

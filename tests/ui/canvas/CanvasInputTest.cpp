@@ -5,6 +5,8 @@
 
 #include "ui/PageEditorTestSupport.h"
 
+#include "elements/WebDocumentNodeMenu.h"
+#include "elements/WebDocumentNodeMenuEntry.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "ui/canvas/WebDocumentEditor.h"
 #include "ui/view/WebDocumentView.h"
@@ -366,4 +368,63 @@ TEST_F(CanvasInput, ContextMenuOffersWhatTheSelectedElementAllows)
     // Nothing on this page selected: no menu.
     host.clear();
     EXPECT_EQ(canvas()->buildContextMenu(), nullptr);
+}
+
+TEST_F(CanvasInput, AMenuTakesNewEntriesByClicksAndMovesThemWithShiftPageKeys)
+{
+    auto& menu = site.add<WebDocumentNodeMenu>(ElementType::Menu);
+    menu.setPosition(40, 40, nullptr);
+    open(700, 500);
+    const auto entries = [&menu]
+    {
+        std::vector<WebHierarchicalElement*> list;
+        for (WebHierarchicalElement* child : menu.getChildren())
+            if (child->getType() == ElementType::MenuEntry)
+                list.push_back(child);
+        return list;
+    };
+    // The first click selects the menu, which shows its placeholder; a
+    // click on it adds an entry, selected and edited with its text selected.
+    // The menu learns what is selected when it is painted.
+    const auto paint = [this]
+    {
+        canvas()->refreshView(false, false);
+        canvas()->Update();
+    };
+    click(60, 50);
+    ASSERT_EQ(host.getSelectedElement(), &menu);
+    paint();
+    const kem::core::recti add = menu.getAddArea();
+    click(add.x1 + 5, add.y1 + 5);
+    ASSERT_EQ(entries().size(), 1u);
+    auto* first = static_cast<WebDocumentNodeMenuEntry*>(entries()[0]);
+    EXPECT_EQ(host.getSelectedElement(), first);
+    ASSERT_EQ(canvas()->getTextEditingElement(), first);
+    key('A', L'A');
+    EXPECT_EQ(first->getText(), kem::core::stringw(u"A"));
+    key(WXK_ESCAPE, 27);
+    paint();
+
+    // A second entry after it, then Shift+PageUp moves it first, one undo
+    // step, and the context menu offers the other way.
+    host.setSelectedElement(&menu, true, false);
+    paint();
+    const kem::core::recti next = menu.getAddArea();
+    click(next.x1 + 5, next.y1 + 5);
+    ASSERT_EQ(entries().size(), 2u);
+    auto* second = static_cast<WebDocumentNodeMenuEntry*>(entries()[1]);
+    key('B', L'B');
+    key(WXK_ESCAPE, 27);
+    host.setSelectedElement(second, true, false);
+    EXPECT_TRUE(key(WXK_PAGEUP, 0, true));
+    EXPECT_EQ(entries(), (std::vector<WebHierarchicalElement*>{second, first}));
+    EXPECT_FALSE(canvas()->moveSelectedMenuEntry(false)) << "already first";
+    const std::string items = itemsOf(canvas()->buildContextMenu());
+    EXPECT_NE(items.find("6056"), std::string::npos) << items;
+    EXPECT_EQ(items.find("6055"), std::string::npos) << items;
+    wxCommandEvent down(wxEVT_MENU, 6056);
+    canvas()->GetEventHandler()->ProcessEvent(down);
+    EXPECT_EQ(entries(), (std::vector<WebHierarchicalElement*>{first, second}));
+    UndoManager::get(true)->undo();
+    EXPECT_EQ(entries(), (std::vector<WebHierarchicalElement*>{second, first}));
 }

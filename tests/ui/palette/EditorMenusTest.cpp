@@ -92,15 +92,14 @@ TEST_F(EditorMenus, TheContextInsertMenuSeparatesItsToolGroups)
 
 // A text symbol's item shows its character and its name: the toolkit shows
 
-// The tools whose class is registered can be chosen from the menu; the table
-// and the form elements, whose classes are not, stand there disabled.
+// The tools whose class is registered can be chosen from the menu.
 TEST_F(EditorMenus, ToolsWithoutTheirClassAreDisabled)
 {
     registerModelElementTypes();
     registerPageElementTypes();
     std::unique_ptr<wxMenu> menu(buildInsertMenu(true, true, false, false));
     for (const auto& [id, enabled] : std::vector<std::pair<int, bool>>{
-             {6084, true}, {6132, true}, {6133, true}, {6135, true}, {6141, true}, {6142, false}, {6148, false}})
+             {6084, true}, {6132, true}, {6133, true}, {6135, true}, {6141, true}, {6142, true}, {6146, true}, {6148, true}})
     {
         wxMenuItem* item = menu->FindItem(id);
         ASSERT_NE(item, nullptr) << id;

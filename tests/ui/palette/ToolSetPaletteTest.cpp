@@ -226,15 +226,15 @@ TEST_F(ToolPalette, AClickInTheScrolledPaletteHitsTheItemScrolledThere)
     EXPECT_EQ(palette->selectToolAt(30, 5), expected);
 }
 
-// The table's class is not registered: its row shows its label in the grey
+// The named anchor's class is not registered: its row shows its label in the grey
 // of disabled text, does not light under the pointer, and a click on it
 // leaves the tool as it was.
 TEST_F(ToolPalette, AToolWhoseClassIsMissingIsGreyAndTakesNoClick)
 {
-    ASSERT_EQ(getElementTypeConstructor(ElementType::Table), nullptr);
+    ASSERT_EQ(getElementTypeConstructor(ElementType::NamedAnchor), nullptr);
     host.tool = ElementType::Heading2;
     open(220, 760);
-    const wxRect row = item(ElementType::Table).rect;
+    const wxRect row = item(ElementType::NamedAnchor).rect;
     const auto labelPixelsOf = [&](const wxImage& shot, kem::u32 colour)
     {
         int count = 0;
@@ -247,11 +247,11 @@ TEST_F(ToolPalette, AToolWhoseClassIsMissingIsGreyAndTakesNoClick)
     ASSERT_NE(grey, systemRgb(wxSYS_COLOUR_WINDOWTEXT));
     EXPECT_GT(labelPixelsOf(screenPixels(palette), grey), 10);
 
-    const wxPoint table = rowPoint(ElementType::Table);
-    const kem::u32 before = rgbAt(screenPixels(palette), table.x, table.y);
-    movePointerTo(table);
+    const wxPoint anchor = rowPoint(ElementType::NamedAnchor);
+    const kem::u32 before = rgbAt(screenPixels(palette), anchor.x, anchor.y);
+    movePointerTo(anchor);
     settle();
-    EXPECT_EQ(rgbAt(screenPixels(palette), table.x, table.y), before) << "the row lit under the pointer";
+    EXPECT_EQ(rgbAt(screenPixels(palette), anchor.x, anchor.y), before) << "the row lit under the pointer";
 
     const std::size_t commands = host.toolCommands.size();
     const xprogram::XConnection x;

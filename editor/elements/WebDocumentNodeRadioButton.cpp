@@ -1,0 +1,14 @@
+#include "elements/WebDocumentNodeRadioButton.h"
+
+#include "elements/ElementCopy.h"
+
+WebDocumentNodeRadioButton::WebDocumentNodeRadioButton(WebHierarchicalElement* parent, UndoManager* undo)
+    : ElementClass(parent, undo, "radio", 4, 5)
+{
+    giveDefaultName(TypeCode);
+}
+
+WebHierarchicalElement* WebDocumentNodeRadioButton::clone()
+{
+    return cloneElement(*this);
+}

@@ -1,0 +1,123 @@
+// The table commands of the context menu and the main window: each one
+// undo step on the selected cell's table (or the selected table), which
+// leaves its parent in that step when no row is left.
+
+#include "elements/WebDocumentNodeTable.h"
+#include "elements/WebDocumentNodeTableCell.h"
+#include "model/page/Diagram.h"
+#include "model/tree/UndoManager.h"
+#include "ui/canvas/IEditorHost.h"
+#include "ui/canvas/WebDocumentEditor.h"
+
+namespace
+{
+enum ETableCommand
+{
+    InsertRowAbove = 6066,
+    InsertRowBelow = 6067,
+    InsertColumnLeft = 6068,
+    InsertColumnRight = 6069,
+    DeleteColumn = 6070,
+    DeleteRow = 6071,
+    DeleteTable = 6072,
+    SplitCellVertically = 6073,
+    SplitCellHorizontally = 6074,
+    MergeCells = 6075,
+    MakeSameHeight = 6076,
+};
+} // namespace
+
+void WebDocumentEditor::onTableEditCommand(wxCommandEvent& event)
+{
+    runTableCommand(event.GetId());
+}
+
+void WebDocumentEditor::runTableCommand(int id)
+{
+    WebDocumentNode* selected = getSelectedNodeOnPage(true, false, false);
+    if (!selected)
+        return;
+    WebDocumentNodeTableCell* cell = nullptr;
+    WebDocumentNodeTable* table = nullptr;
+    if (selected->isOfType(ElementType::TableCell))
+    {
+        cell = static_cast<WebDocumentNodeTableCell*>(selected);
+        table = static_cast<WebDocumentNodeTable*>(cell->findAncestorOfType(ElementType::Table));
+    }
+    else if (selected->isOfType(ElementType::Table))
+        table = static_cast<WebDocumentNodeTable*>(selected);
+
+    if (table)
+    {
+        // The table may leave its parent in the step: the step's records
+        // keep it alive, this reference until the step is closed.
+        const kem::RefPtr<WebDocumentNodeTable> held = kem::RefPtr<WebDocumentNodeTable>::share(table);
+        UndoManager* undo = UndoManager::get(true);
+        UndoManager::ScopedUndoStep step(undo);
+        switch (id)
+        {
+        case InsertRowAbove:
+            table->insertRowAbove(cell, undo);
+            break;
+        case InsertRowBelow:
+            table->insertRowBelow(cell, undo);
+            break;
+        case InsertColumnLeft:
+            table->insertColumnLeft(cell, undo);
+            break;
+        case InsertColumnRight:
+            table->insertColumnRight(cell, undo);
+            break;
+        case DeleteColumn:
+            table->removeColumn(cell, undo);
+            break;
+        case DeleteRow:
+            table->removeRow(cell, undo);
+            break;
+        case SplitCellVertically:
+            table->splitCellVertically(cell, undo);
+            break;
+        case SplitCellHorizontally:
+            table->splitCellHorizontally(cell, undo);
+            break;
+        case MakeSameHeight:
+            table->makeAllRowsSameHeight(cell, undo);
+            break;
+        case MergeCells:
+        {
+            std::vector<WebDocumentNodeTableCell*> cells;
+            IEditorHost* host = getEditorHost();
+            if (host)
+            {
+                const kem::core::array<WebHierarchicalElement*>& list = host->getSelectionList();
+                for (kem::u32 i = 0; i < list.size(); ++i)
+                    if (list[i]->isOfType(ElementType::TableCell))
+                        cells.push_back(static_cast<WebDocumentNodeTableCell*>(list[i]));
+            }
+            if (cell)
+                cells.push_back(cell);
+            if (WebDocumentNodeTableCell* merged = table->mergeCells(cells, undo))
+            {
+                setTextEditingElement(nullptr);
+                if (host)
+                    host->setSelectedElement(merged, true, true);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (table->getRowCount() == 0 || id == DeleteTable)
+        {
+            if (IEditorHost* host = getEditorHost(); host && (cell || id == DeleteTable))
+            {
+                // Nothing of the table stays selected once it is gone.
+                setTextEditingElement(nullptr);
+                host->setSelectedElement(nullptr, true, true);
+            }
+            table->removeFromParent(undo);
+        }
+    }
+    relayoutPage();
+    Refresh(false);
+}
