@@ -262,6 +262,8 @@ void WebDocumentShapeNode::drawBackgroundAndBorder(kem::render::WebRenderer* ren
 {
     if (!renderer || !isLayoutRectVisible(renderer))
         return;
+    // The base draws the shadow with the background, which a shape replaces.
+    drawBoxShadowIfEnabled(renderer, nullptr, false);
     updateCachedPicture();
     if (CachedPicture)
         renderer->drawImageScaled(getLayoutRect(), CachedPicture.get());

@@ -37,7 +37,8 @@ public:
     void collectEmbeddedFiles(WebSerializer& serializer, kem::s32 optionFlags) override;
     bool supportsFillPositionTypes() const override { return false; }
     bool supportsBackground() const override { return false; }
-    // The cached picture stretched over the layout rectangle.
+    // The box shadow, then the cached picture stretched over the layout
+    // rectangle.
     void drawBackgroundAndBorder(kem::render::WebRenderer* renderer) override;
     kem::s32 getDefaultAlignment() const override { return 0x100; }
     kem::s32 getVerticalTextPlacement() const override { return 1; }

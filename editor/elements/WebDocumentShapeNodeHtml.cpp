@@ -90,6 +90,8 @@ stringw WebDocumentShapeNode::writeHTML(kem::io::IWriteFile* file, WebSitePublis
         publisher->write(cssUrlText(url));
         publisher->write(");");
     }
+    // Not part of the picture: the browser draws it around the division.
+    publisher->write(writeCSSBoxShadow());
     publisher->write(additionalCssText(AdditionalCSSStyle, publisher));
     publisher->endStyle(true);
     publisher->write(" id=\"");

@@ -104,8 +104,7 @@ TEST_F(ShadowPanes, SwitchingAShadowOnInAPaneGivesTheSelectionAVisibleShadowInOn
     EXPECT_EQ(applied.blurRadius, 2);
     EXPECT_EQ(steps(), before + 2);
     shoot("09-shadow-panes.png", "the main window, both shadow panes switched on (the text pane in front): the "
-                                 "shape's text has its shadow; its box shadow is set (the shape does not draw box "
-                                 "shadows on the canvas yet)");
+                                 "shape's text has its shadow, the shape its box shadow");
 
     UndoManager::get(true)->undo();
     UndoManager::get(true)->undo();

@@ -4,12 +4,14 @@
 #include "elements/ElementClasses.h"
 #include "elements/WebDocumentFlexibleShapeNode.h"
 #include "model/PublisherTestSupport.h"
+#include "model/element/SDrawOptions.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
 #include "render/RendererTestSupport.h"
+#include "render/ScopedRenderTarget.h"
 #include "render/WebImage.h"
 #include "support/FileTestSupport.h"
 #include "support/ScopedRegistration.h"
@@ -164,6 +166,48 @@ TEST(WebDocumentShapeNode, HugeShapeMakesNoPicture)
     picture = kem::RefPtr<kem::render::WebImage>::adopt(shape->renderPicture(false, true));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->getWidth(), 130);
+}
+
+// The box shadow falls beside the shape on the canvas, as the published
+// page's rule makes the browser draw it.
+TEST(WebDocumentShapeNode, ItsBoxShadowIsDrawnAndPublished)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    kem::render::WebRendererWxWidgets& renderer = toolkitRenderer();
+    ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot, &renderer);
+    SShapeSite site;
+    auto* shape = site.add<WebDocumentShapeNode>(ElementType::Shape, 20, 20);
+    // Red, 12 pixels right and down, not blurred, not spread.
+    shape->setBoxShadow(SBoxShadow{true, 0xffff0000, 12, 12, 0, 0}, nullptr);
+    constexpr int viewWidth = 400;
+    constexpr int viewHeight = 300;
+    {
+        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, viewWidth, viewHeight);
+        site.page->relayout(&renderer, true);
+    }
+    const kem::core::recti box = shape->getLayoutRect();
+    ASSERT_GT(box.getWidth(), 0);
+    ASSERT_LT(box.x2 + 12, viewWidth);
+
+    rendertest::Canvas canvas(viewWidth, viewHeight);
+    {
+        auto target =
+            kem::render::ScopedRenderBegin::onDC(&renderer, canvas.context(), 1.0f, viewWidth, viewHeight, false);
+        ASSERT_TRUE(target.isBegun());
+        SDrawOptions options;
+        site.page->draw(&renderer, options);
+    }
+    const wxImage image = canvas.finish();
+    const int middle = (box.y1 + box.y2) / 2;
+    EXPECT_TRUE(rendertest::isNear(image, box.x2 + 6, middle, 0xff0000))
+        << std::hex << rendertest::rgb(image, box.x2 + 6, middle);
+    EXPECT_TRUE(rendertest::isNear(image, (box.x1 + box.x2) / 2, box.y2 + 6, 0xff0000));
+    EXPECT_TRUE(rendertest::isWhite(image, box.x1 - 6, middle));
+    EXPECT_TRUE(rendertest::isWhite(image, box.x2 + 14, middle));
+
+    filetest::TempFolder folder;
+    const std::string html = site.publish(folder);
+    EXPECT_NE(html.find("box-shadow: 12px 12px 0px 0px #FF0000; "), std::string::npos) << html;
 }
 
 TEST(WebDocumentFlexibleShapeNode, HoverStylesMoveTheBoxStyleIntoRules)

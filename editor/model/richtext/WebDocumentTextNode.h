@@ -449,6 +449,9 @@ protected:
     // out's, every other field copied, the shadow only withShadow.
     static void takeLookOf(kem::render::TextStyle& out, const kem::render::TextStyle& style, bool withShadow);
     void applyChange(kem::s32 start, kem::s32 end, UndoManager* undo, const STextAttributeChange& change);
+    // A whole-text change of a text without characters: its look is kept in
+    // an empty run (recorded), the default style stays.
+    void changeEmptyTextLook(UndoManager* undo, const STextAttributeChange& change);
     kem::u32 now() const;
 
     // Layout helper: rule N (a new line).

@@ -816,6 +816,11 @@ void WebDocumentTextNode::getTextAttributes(TextStyle& out)
 void WebDocumentTextNode::changeTextAttributes(UndoManager* undo, bool wholeText, const STextAttributeChange& change)
 {
     TextLength = countCharacters();
+    if (wholeText && TextLength == 0)
+    {
+        changeEmptyTextLook(undo, change);
+        return;
+    }
     s32 start = 0;
     s32 end = TextLength;
     if (!wholeText)
@@ -831,6 +836,30 @@ void WebDocumentTextNode::changeTextAttributes(UndoManager* undo, bool wholeText
     forDefault.changeFontSize = false;
     forDefault.changeLineHeight = false;
     applyTextStyleChanges(DefaultTextStyle, forDefault, alignmentCounts);
+}
+
+void WebDocumentTextNode::changeEmptyTextLook(UndoManager* undo, const STextAttributeChange& change)
+{
+    // The project file holds no default style, and undo records none: the
+    // look goes into an empty run, which the file keeps, undo takes back and
+    // the first typed text fills.
+    WebTextSpan* run = nullptr;
+    for (WebHierarchicalElement* child : getChildren())
+        if ((run = asTextSpan(child)) != nullptr)
+            break;
+    TextStyle style = run ? run->getOwnTextStyle() : DefaultTextStyle;
+    if (!run && !FirstSpanCreated)
+        style.setAlignment(getDefaultAlignment());
+    applyTextStyleChanges(style, change, supportsTextAlignment());
+    if (run)
+    {
+        run->setTextStyle(style, undo);
+        return;
+    }
+    auto made = kem::RefPtr<WebTextSpan>::adopt(new WebTextSpan());
+    made->setTextStyle(style, nullptr);
+    addChild(made.get(), undo);
+    generateUniqueId(made.get());
 }
 
 void WebDocumentTextNode::applyChange(s32 start, s32 end, UndoManager* undo, const STextAttributeChange& change)

@@ -56,6 +56,11 @@ struct SModeRow
 
 constexpr s32 shortListLength = 4;
 constexpr s32 desktopWidth = 640;
+// The longest entries ("Center in parent (horizontally & vertically)") would
+// take some 330 pixels of a toolbar row that needs the room for the text
+// tools: the field shows the start of the chosen mode, its list every entry
+// in full.
+constexpr int positionComboWidth = 170;
 } // namespace
 
 WebDocumentView::WebDocumentView(wxWindow* parent, Diagram* shownPage, wxWindowID id)
@@ -92,19 +97,24 @@ WebDocumentView::WebDocumentView(wxWindow* parent, Diagram* shownPage, wxWindowI
     horizontalScrollBar->Hide();
     scrollCorner->Hide();
 
-    toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxNO_BORDER, "toolbar");
+    constexpr long barStyle = wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxNO_BORDER;
+    toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, barStyle, "toolbar");
+    formatBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, barStyle, "toolbar");
     if (fixedLayout)
     {
+        // A read-only list is never narrower than its longest entry; a
+        // field that cannot be typed into is.
         positionCombo = new wxBitmapComboBox(toolBar, positionComboId, wxEmptyString, wxDefaultPosition,
-                                             wxDefaultSize, 0, nullptr, wxCB_READONLY, wxDefaultValidator,
+                                             FromDIP(wxSize(positionComboWidth, -1)), 0, nullptr, 0, wxDefaultValidator,
                                              "bitmapComboBox");
+        positionCombo->SetEditable(false);
         fillPositionCombo(0);
         toolBar->AddControl(positionCombo, wxEmptyString);
         toolBar->AddSeparator();
     }
     createTextTools();
     toolBar->Realize();
+    formatBar->Realize();
     // A click or a key in the canvas may move the caret into text of
     // another look: the toolbar follows once the canvas has handled it.
     editor->Bind(wxEVT_LEFT_UP, &WebDocumentView::onCanvasInputDone, this);
@@ -112,6 +122,7 @@ WebDocumentView::WebDocumentView(wxWindow* parent, Diagram* shownPage, wxWindowI
 
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
     mainSizer->Add(toolBar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
+    mainSizer->Add(formatBar, 0, wxEXPAND | wxLEFT | wxRIGHT, border);
     mainSizer->Add(editorRow, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, border);
     mainSizer->Add(scrollRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, border);
     if (widthRow)

@@ -29,8 +29,8 @@ class wxSlider;
 class wxTextCtrl;
 class wxToolBar;
 
-// One open page in a tab of the page notebook: its toolbar (with the
-// position-mode list on fixed-layout pages and the text-format tools), its
+// One open page in a tab of the page notebook: its two toolbar rows (with
+// the position-mode list on fixed-layout pages and the text-format tools), its
 // canvas with the two scroll bars, and on responsive pages the device-width
 // bar. It hands selection changes to the canvas, sets the width a
 // responsive page is laid out at, and changes the text attributes of the
@@ -119,7 +119,14 @@ public:
     void onColorChanged(kem::core::colorf newColor, kem::core::colorf previousColor) override;
     void onColorWindowClosed() override {}
 
+    // The first toolbar row: the position list and the paragraph, character
+    // and shadow tools.
     wxToolBar* getToolBar() const { return toolBar; }
+    // The second row: the size and family fields, the colour button, the
+    // list tools and the invisible-characters tool.
+    wxToolBar* getFormatBar() const { return formatBar; }
+    // The row that holds the tool or control; null for another id.
+    wxToolBar* getToolBarHolding(int id) const;
     wxComboBox* getSizeCombo() const { return sizeCombo; }
     FontIconComboBox* getFontCombo() const { return fontCombo; }
     ColorPickerButton* getColourButton() const { return colourButton; }
@@ -169,6 +176,7 @@ private:
     bool fixedLayout = true;
     wxComboBox* presetCombo = nullptr;
     wxToolBar* toolBar = nullptr;
+    wxToolBar* formatBar = nullptr;
     NonFocusingScrollbar* verticalScrollBar = nullptr;
     NonFocusingScrollbar* horizontalScrollBar = nullptr;
     wxPanel* scrollCorner = nullptr;

@@ -51,7 +51,7 @@ struct SToolRow
     const char* largeIcon;
 };
 
-// Before the size and family fields and the colour button.
+// The first row, after the position list.
 constexpr SToolRow styleTools[] = {
     {hyperlinkToolId, false, &kem::texts::sTextInsertEditLink, "link", "png_link"},
     {alignLeftToolId, true, &kem::texts::sTextFormatLeft, "text_align_left", "png_text_align_left"},
@@ -117,6 +117,10 @@ WebDocumentNode* linkOwnerOf(WebDocumentNode* node)
 
 void WebDocumentView::createTextTools()
 {
+    // Two rows, so that a page view beside the side panes of a laptop-wide
+    // main window shows every tool (GTK moves what does not fit into an
+    // overflow menu): the paragraph, character and shadow tools after the
+    // position list, then the fields, the lists and the marks.
     const int iconSize = FromDIP(16);
     for (const SToolRow& row : styleTools)
         addTool(toolBar, row, iconSize);
@@ -124,29 +128,37 @@ void WebDocumentView::createTextTools()
     wxArrayString sizes;
     for (const char* size : sizeItems())
         sizes.Add(size);
-    sizeCombo = new wxComboBox(toolBar, sizeComboId, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(70, -1)),
-                               sizes, wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
+    sizeCombo = new wxComboBox(formatBar, sizeComboId, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(70, -1)), sizes,
+                               wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
     sizeCombo->SetSelection(2);
-    toolBar->AddControl(sizeCombo, wxEmptyString);
-    toolBar->AddSeparator();
+    formatBar->AddControl(sizeCombo, wxEmptyString);
+    formatBar->AddSeparator();
 
-    fontCombo = new FontIconComboBox(toolBar, familyComboId, wxEmptyString, wxDefaultPosition,
-                                     FromDIP(wxSize(220, -1)), 0, nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+    fontCombo = new FontIconComboBox(formatBar, familyComboId, wxEmptyString, wxDefaultPosition,
+                                     FromDIP(wxSize(160, -1)), 0, nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
     fontCombo->setMaxItemWidth(FromDIP(300));
     fillFontList();
     if (fontCombo->GetCount() > 0)
         fontCombo->SetSelection(0);
-    toolBar->AddControl(fontCombo, wxEmptyString);
-    toolBar->AddSeparator();
+    formatBar->AddControl(fontCombo, wxEmptyString);
+    formatBar->AddSeparator();
 
-    colourButton = new ColorPickerButton(toolBar, wxDefaultPosition, colourButtonId, "A");
-    toolBar->AddControl(colourButton, wxEmptyString);
-    toolBar->AddSeparator();
+    colourButton = new ColorPickerButton(formatBar, wxDefaultPosition, colourButtonId, "A");
+    formatBar->AddControl(colourButton, wxEmptyString);
+    formatBar->AddSeparator();
 
     for (const SToolRow& row : listTools)
-        addTool(toolBar, row, iconSize);
-    toolBar->AddSeparator();
-    addTool(toolBar, invisibleCharactersTool, iconSize);
+        addTool(formatBar, row, iconSize);
+    formatBar->AddSeparator();
+    addTool(formatBar, invisibleCharactersTool, iconSize);
+}
+
+wxToolBar* WebDocumentView::getToolBarHolding(int id) const
+{
+    for (wxToolBar* bar : {toolBar, formatBar})
+        if (bar && bar->FindById(id))
+            return bar;
+    return nullptr;
 }
 
 std::vector<WebTextAttributesChangeAccess*> WebDocumentView::collectTextAccessors(bool& whole) const
@@ -193,7 +205,7 @@ bool WebDocumentView::isAnchoredSelection() const
 
 void WebDocumentView::updateTextToolbar(bool keepSizeText)
 {
-    if (!editor || !toolBar || !sizeCombo || !fontCombo)
+    if (!editor || !toolBar || !formatBar || !sizeCombo || !fontCombo)
         return;
     WebDocumentNode* node = editor->getSelectedNodeOnPage(true, false, false);
     WebTextAttributesChangeAccess* access = node ? node->getTextAttributesChangeAccess() : nullptr;
@@ -216,8 +228,8 @@ void WebDocumentView::updateTextToolbar(bool keepSizeText)
         toolBar->ToggleTool(underlineToolId, (style.flags & TextStyle::Underline) != 0);
         colourButton->SetColour(wxColour((style.color >> 16) & 0xff, (style.color >> 8) & 0xff, style.color & 0xff));
         const WebBulletListData* list = edited ? edited->getListAtCursor() : nullptr;
-        toolBar->ToggleTool(bulletListToolId, list && list->isUnordered());
-        toolBar->ToggleTool(orderedListToolId, list && !list->isUnordered());
+        formatBar->ToggleTool(bulletListToolId, list && list->isUnordered());
+        formatBar->ToggleTool(orderedListToolId, list && !list->isUnordered());
         fontCombo->Enable();
         sizeCombo->Enable();
         for (int tool = alignLeftToolId; tool <= underlineToolId; ++tool)
@@ -241,20 +253,20 @@ void WebDocumentView::updateTextToolbar(bool keepSizeText)
         }
         for (int tool = justifyToolId; tool <= underlineToolId; ++tool)
             toolBar->EnableTool(tool, false);
-        toolBar->ToggleTool(bulletListToolId, false);
-        toolBar->ToggleTool(orderedListToolId, false);
+        formatBar->ToggleTool(bulletListToolId, false);
+        formatBar->ToggleTool(orderedListToolId, false);
     }
     // The list tools act on the text being edited only.
     for (int tool = bulletListToolId; tool <= outdentToolId; ++tool)
-        toolBar->EnableTool(tool, listsApply);
+        formatBar->EnableTool(tool, listsApply);
     toolBar->EnableTool(textShadowToolId, access != nullptr);
     toolBar->EnableTool(boxShadowToolId, node && node->canHaveBoxShadow());
     toolBar->EnableTool(hyperlinkToolId, node != nullptr);
-    toolBar->EnableTool(colourButtonId, access != nullptr);
+    formatBar->EnableTool(colourButtonId, access != nullptr);
     colourButton->Enable(access != nullptr);
 
     IEditorHost* host = getEditorHost();
-    toolBar->ToggleTool(invisibleCharactersToolId, host && host->isShowingInvisibleCharacters());
+    formatBar->ToggleTool(invisibleCharactersToolId, host && host->isShowingInvisibleCharacters());
     if (host)
     {
         host->updateTextShadowPane(node);

@@ -21,7 +21,6 @@
 #include <wx/toolbar.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 
@@ -34,22 +33,6 @@ using namespace texttoolbar;
 
 namespace
 {
-// The toolkit places the tools itself and does not say where (its
-// FindToolForPosition is not implemented on GTK): the toolbar's item at the
-// tool's position is asked where it was allocated, through the toolkit's
-// library that the process has loaded anyway.
-struct SAllocation
-{
-    int x;
-    int y;
-    int width;
-    int height;
-};
-template <class F> F gtkFunction(const char* name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
 class TextToolbarOnScreen : public EditorFixture
 {
 protected:
@@ -82,23 +65,16 @@ protected:
     // The middle of a tool, found where the toolbar says it is.
     wxPoint toolCentre(int id)
     {
-        wxToolBar* bar = view->getToolBar();
-        void* toolbar = reinterpret_cast<void*>(bar->GTKGetToolbar());
-        const auto nth = gtkFunction<void* (*)(void*, int)>("gtk_toolbar_get_nth_item");
-        const auto allocation = gtkFunction<void (*)(void*, SAllocation*)>("gtk_widget_get_allocation");
-        const int position = bar->GetToolPos(id);
-        void* item = nth && allocation && position >= 0 ? nth(toolbar, position) : nullptr;
-        if (!item)
+        const wxRect area = toolbartest::toolArea(view->getToolBarHolding(id), id);
+        if (area.IsEmpty())
             return wxPoint(-1, -1);
-        SAllocation area{};
-        allocation(item, &area);
         return wxPoint(area.x + area.width / 2, area.y + area.height / 2);
     }
     void clickTool(int id)
     {
         const wxPoint centre = toolCentre(id);
         ASSERT_GE(centre.x, 0) << "tool " << id << " not found on the toolbar";
-        clickAt(view->getToolBar(), centre);
+        clickAt(view->getToolBarHolding(id), centre);
     }
     // The character's middle in canvas pixels.
     wxPoint characterPoint(WebDocumentTextNode& text, s32 index)

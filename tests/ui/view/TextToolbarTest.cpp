@@ -4,13 +4,14 @@
 
 #include "ui/view/TextToolbarTestSupport.h"
 
+#include "model/ProjectFileTestSupport.h"
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"
 #include "render/TextStyle.h"
 #include "render/wx/WxText.h"
-#include "ui/colour/ColorPickerButton.h"
 #include "support/ScopedRegistration.h"
+#include "ui/colour/ColorPickerButton.h"
 #include "ui/view/IViewDialogs.h"
 #include "ui/view/STextShadow.h"
 #include "ui/view/TextToolbarRules.h"
@@ -172,9 +173,9 @@ protected:
     // As the user sees it: a toggle tool changes its state, then tells.
     void clickTool(int id)
     {
-        wxToolBar* bar = view->getToolBar();
+        wxToolBar* bar = view->getToolBarHolding(id);
+        ASSERT_NE(bar, nullptr) << id;
         const wxToolBarToolBase* tool = bar->FindById(id);
-        ASSERT_NE(tool, nullptr) << id;
         if (tool->CanBeToggled())
             bar->ToggleTool(id, !bar->GetToolState(id));
         wxCommandEvent clicked(wxEVT_TOOL, id);
@@ -207,8 +208,8 @@ protected:
         return style;
     }
     static kem::u32 steps() { return UndoManager::get(true)->getUndoSteps().size(); }
-    bool pressed(int id) { return view->getToolBar()->GetToolState(id); }
-    bool enabled(int id) { return view->getToolBar()->GetToolEnabled(id); }
+    bool pressed(int id) { return view->getToolBarHolding(id)->GetToolState(id); }
+    bool enabled(int id) { return view->getToolBarHolding(id)->GetToolEnabled(id); }
 };
 
 TEST_F(TextToolbar, ACommandReachesTheWholeTextOrTheSelectedRangeAndTheOtherSelectedTexts)
@@ -336,6 +337,58 @@ TEST_F(TextToolbar, BoldSizeFamilyAndColourAreEachOneUndoStepThatTheToolbarShows
     UndoManager::get(true)->undo();
     EXPECT_EQ(styleOf(text).color, 0xff000000u);
     UndoManager::get(true)->setClock(nullptr);
+}
+
+// An empty text box formatted before anything is typed into it: each change
+// is a step that undo takes back, and the look is saved with the project,
+// so that text typed after reloading it takes the look.
+TEST_F(TextToolbar, TheLookOfAnEmptyTextIsUndoneAndSaved)
+{
+    auto& empty = addText(20, 20, u"");
+    open(700, 400);
+    select(&empty);
+    UndoManager* undo = UndoManager::get(true);
+    const kem::u32 before = steps();
+    const TextStyle original = styleOf(empty);
+    ASSERT_FALSE(original.flags & TextStyle::Bold);
+
+    clickTool(boldToolId);
+    typeInto(view->getSizeCombo(), "24");
+    typeIntoFamily(wxString::FromUTF8("DejaVu Serif"));
+    view->onColorChanged({1, 0, 0, 1}, {0, 0, 0, 1});
+    EXPECT_EQ(steps(), before + 4);
+    const auto expectMade = [this](WebTextAttributesChangeAccess& text, const char* when)
+    {
+        const TextStyle made = styleOf(text);
+        EXPECT_TRUE(made.flags & TextStyle::Bold) << when;
+        EXPECT_EQ(made.size, 24) << when;
+        EXPECT_EQ(narrow(made.fontFamily), "DejaVu Serif") << when;
+        EXPECT_EQ(made.color, 0xffff0000u) << when;
+    };
+    expectMade(empty, "formatted");
+
+    for (int i = 0; i < 4; ++i)
+        undo->undo();
+    view->updateTextToolbar(false);
+    const TextStyle undone = styleOf(empty);
+    EXPECT_FALSE(undone.flags & TextStyle::Bold);
+    EXPECT_EQ(undone.size, original.size);
+    EXPECT_EQ(narrow(undone.fontFamily), narrow(original.fontFamily));
+    EXPECT_EQ(undone.color, original.color);
+    EXPECT_FALSE(pressed(boldToolId));
+    for (int i = 0; i < 4; ++i)
+        undo->redo();
+    view->updateTextToolbar(false);
+    expectMade(empty, "redone");
+    EXPECT_TRUE(pressed(boldToolId));
+
+    kem::RefPtr<WebDocument> loaded = projectfile::loadDocument(projectfile::savedBytes(site.site.get()));
+    auto* reloaded = static_cast<WebDocumentTextNode*>(loaded->findById(empty.getId(), true));
+    ASSERT_NE(reloaded, nullptr);
+    expectMade(*reloaded, "reloaded");
+    reloaded->insertText(u"typed", 0, nullptr);
+    reloaded->setSelection(0, 5);
+    expectMade(*reloaded, "typed after reloading");
 }
 
 TEST_F(TextToolbar, AlignmentToolsPlaceAnElementAnchoredInTheTextFlow)
