@@ -238,9 +238,11 @@ TEST_F(ToolPalette, AToolWhoseClassIsMissingIsGreyAndTakesNoClick)
         ElementConstructor constructor = getElementTypeConstructor(ElementType::NamedAnchor);
         ~SRestoredClass() { registerElementType(ElementType::NamedAnchor, constructor); }
     } restored;
-    ASSERT_TRUE(registerElementType(ElementType::NamedAnchor, nullptr));
     host.tool = ElementType::Heading2;
     open(220, 760);
+    ASSERT_TRUE(registerElementType(ElementType::NamedAnchor, nullptr));
+    palette->Refresh();
+    settle();
     const wxRect row = item(ElementType::NamedAnchor).rect;
     const auto labelPixelsOf = [&](const wxImage& shot, kem::u32 colour)
     {
