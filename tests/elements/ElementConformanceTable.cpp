@@ -510,11 +510,6 @@ std::vector<ElementTypeCode> codeKind(ElementTypeCode own)
     return {own, ElementType::WebCodeElement, ElementType::DocumentNode, ElementType::Unknown};
 }
 
-std::vector<ElementTypeCode> mediaKind(ElementTypeCode own)
-{
-    return {own, ElementType::DocumentNode, ElementType::Unknown};
-}
-
 std::vector<ElementTypeCode> fieldKind(ElementTypeCode own)
 {
     return {own, ElementType::WebFormElement, ElementType::DocumentNode, ElementType::Unknown};
@@ -600,14 +595,14 @@ const std::vector<SConformanceCase>& allRows()
         {"HtmlCode", ElementType::CodeHTML, codeKind(ElementType::CodeHTML), &configureCode},
         {"JavaScriptCode", ElementType::CodeJavaScript, codeKind(ElementType::CodeJavaScript), &configureJavaScript},
         {"PhpCode", ElementType::CodePHP, codeKind(ElementType::CodePHP), &configurePhp},
-        {"Flash", ElementType::Flash, mediaKind(ElementType::Flash), &configureFlash},
-        {"Java", ElementType::Java, mediaKind(ElementType::Java), &configureJava},
-        {"Quicktime", ElementType::Quicktime, mediaKind(ElementType::Quicktime), &configureQuicktime},
-        {"Audio", ElementType::HTML5Audio, mediaKind(ElementType::HTML5Audio), &configureAudio},
-        {"Video", ElementType::HTML5Video, mediaKind(ElementType::HTML5Video), &configureVideo},
-        {"IFrame", ElementType::IFrame, mediaKind(ElementType::IFrame), &configureIFrame},
-        {"Pdf", ElementType::PDF, mediaKind(ElementType::PDF), &configurePdf},
-        {"Youtube", ElementType::Youtube, mediaKind(ElementType::Youtube), &configureYoutube},
+        {"Flash", ElementType::Flash, plainKind(ElementType::Flash), &configureFlash},
+        {"Java", ElementType::Java, plainKind(ElementType::Java), &configureJava},
+        {"Quicktime", ElementType::Quicktime, plainKind(ElementType::Quicktime), &configureQuicktime},
+        {"Audio", ElementType::HTML5Audio, plainKind(ElementType::HTML5Audio), &configureAudio},
+        {"Video", ElementType::HTML5Video, plainKind(ElementType::HTML5Video), &configureVideo},
+        {"IFrame", ElementType::IFrame, plainKind(ElementType::IFrame), &configureIFrame},
+        {"Pdf", ElementType::PDF, plainKind(ElementType::PDF), &configurePdf},
+        {"Youtube", ElementType::Youtube, plainKind(ElementType::Youtube), &configureYoutube},
         {"Table",
          ElementType::Table,
          {ElementType::Table, ElementType::DocumentNode, ElementType::Unknown},
