@@ -10,7 +10,24 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// gcc 12 takes the intrinsics' deliberately undefined operands for
+// uninitialised variables (clang knows no such warning).
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#define QF_HAS_WIDE_VECTORS 1
+#else
+#define QF_HAS_WIDE_VECTORS 0
+#endif
 
 namespace kem::render
 {
@@ -33,7 +50,7 @@ bool isUsableSigma(f64 sigma)
 // change of its element, and fresh memory for a large picture costs a page
 // fault per 4 KiB at its first write, a seventh of the blur's time (far more
 // on a busy machine). Each buffer only grows; what a pass reads it has
-// written first, except the zeros, which stay zeros.
+// written first.
 class BlurScratch
 {
 public:
@@ -51,30 +68,22 @@ public:
 
     // Room for count values in one of the passes' buffers, their values
     // left from before.
-    template <class T>
-    static T* room(std::vector<T>& buffer, size_t count)
+    template <class T> static T* room(std::vector<T>& buffer, size_t count)
     {
         if (buffer.size() < count)
             buffer.resize(count);
         return buffer.data();
     }
 
-    // count zeros.
-    const f64* zeros(size_t count) { return room(zeroFractions, count); }
-    const u8* zeroBytes(size_t count) { return room(zeroBytesBuffer, count); }
-
     std::vector<f64> fractions;
-    std::vector<f64> sums;
+    std::vector<f64> zeroFractions;
     std::vector<const f64*> samples;
     std::vector<u32> stripFirst;
     std::vector<u32> stripSecond;
-    std::vector<u32> boxSums;
 
 private:
     std::unique_ptr<u32[]> pixelBuffer;
     size_t pixelCapacity = 0;
-    std::vector<f64> zeroFractions;
-    std::vector<u8> zeroBytesBuffer;
 };
 
 // The weights are not normalised: small sigmas sum above 1, which is how the
@@ -104,150 +113,282 @@ kem::core::array<f64> makeKernel(f64 sigma)
 // sum is the one of the kernel applied sample by sample, in the same order,
 // while the loops run over whole rows and vectorise.
 
-// channel / 255 for every channel value: the same doubles the division gives,
-// without dividing per sample.
-const f64* channelFractions()
-{
-    static const auto table = []
-    {
-        std::array<f64, 256> values{};
-        for (u32 i = 0; i < 256; ++i)
-            values[i] = f64(i) / 255.0;
-        return values;
-    }();
-    return table.data();
-}
+// channel / 255 as the division rounds it, without dividing (a vector
+// division costs as much as the rest of a pass): 1 / 255 is 257 / 65535, and
+// 1 / 65535 is 2^-16 + 2^-32 + 2^-48 + ..., so the quotient is the 16 bits of
+// 257 x channel repeated. Both products below are exact and their one sum
+// rounds to the division's double for every channel value.
+constexpr f64 FractionHigh = 257.0 * (0x1p-16 + 0x1p-32);
+constexpr f64 FractionLow = 257.0 * (0x1p-48 + 0x1p-64);
 
 QF_VECTOR_LOOPS void spreadFractions(const u8* channels, f64* fractions, s64 count)
 {
-    const f64* fraction = channelFractions();
     for (s64 k = 0; k < count; ++k)
-        fractions[k] = fraction[channels[k]];
+    {
+        const f64 channel = channels[k];
+        fractions[k] = channel * FractionHigh + channel * FractionLow;
+    }
 }
 
 // Sums are never negative, so truncation rounds down as floor would, and
 // converts without a call.
-QF_VECTOR_LOOPS void packChannels(const f64* sums, u8* channels, s64 count)
+inline u8 packChannel(f64 sum)
 {
-    for (s64 k = 0; k < count; ++k)
-        channels[k] = u8(s32(std::min(sums[k] * 255.0, 255.0)));
+    return u8(s32(std::min(sum * 255.0, 255.0)));
 }
 
-// Taps of the largest kernel applied as it is (2 x ceil(3 x MaxExactSigma) + 1).
-constexpr s64 RegisterTaps = 7;
-
-// sums[k] = the sum over i of rows[i][k] x weights[i], i ascending. Each sum
-// is made in a register over RegisterTaps rows; a smaller kernel is padded
-// with zero weights over a row of zeros, which changes no sum.
-QF_VECTOR_LOOPS void weighRegisterTaps(const f64* const* rows, const f64* weights, f64* sums, s64 count)
+// channels[k] from the sum over i of samples[k + step x i] x weights[i], i
+// ascending. Taps is the kernel's size when the compiler may unroll it (the
+// kernels of the sigmas applied as they are have 3, 5 or 7 taps), else 0 and
+// the size is `taps`.
+template <s64 Taps>
+[[gnu::always_inline]] inline void weighStepped(const f64* samples, s64 step, const f64* weights, s64 taps,
+                                                u8* channels, s64 count)
 {
-    for (s64 k = 0; k < count; ++k)
+    if constexpr (Taps > 0)
+    {
+        // Kept in registers: the bytes written could otherwise be the weights.
+        f64 weight[Taps];
+        std::copy(weights, weights + Taps, weight);
+        for (s64 k = 0; k < count; ++k)
+        {
+            f64 sum = 0.0;
+            for (s64 i = 0; i < Taps; ++i)
+                sum += samples[k + step * i] * weight[i];
+            channels[k] = packChannel(sum);
+        }
+    }
+    else
+        for (s64 k = 0; k < count; ++k)
+        {
+            f64 sum = 0.0;
+            for (s64 i = 0; i < taps; ++i)
+                sum += samples[k + step * i] * weights[i];
+            channels[k] = packChannel(sum);
+        }
+}
+
+// Along a row: a neighbouring sample is four values away.
+QF_VECTOR_LOOPS void weighAlongRowNarrow(const f64* samples, const f64* weights, s64 taps, u8* channels, s64 count)
+{
+    switch (taps)
+    {
+    case 3:
+        weighStepped<3>(samples, 4, weights, taps, channels, count);
+        break;
+    case 5:
+        weighStepped<5>(samples, 4, weights, taps, channels, count);
+        break;
+    case 7:
+        weighStepped<7>(samples, 4, weights, taps, channels, count);
+        break;
+    default:
+        weighStepped<0>(samples, 4, weights, taps, channels, count);
+    }
+}
+
+// The same down a column: samples from rows[i][k].
+template <s64 Taps>
+[[gnu::always_inline]] inline void weighRows(const f64* const* rows, const f64* weights, s64 taps, u8* channels,
+                                             s64 count)
+{
+    if constexpr (Taps > 0)
+    {
+        // Kept in registers: the bytes written could otherwise be the rows'
+        // addresses or the weights.
+        const f64* row[Taps];
+        f64 weight[Taps];
+        std::copy(rows, rows + Taps, row);
+        std::copy(weights, weights + Taps, weight);
+        for (s64 k = 0; k < count; ++k)
+        {
+            f64 sum = 0.0;
+            for (s64 i = 0; i < Taps; ++i)
+                sum += row[i][k] * weight[i];
+            channels[k] = packChannel(sum);
+        }
+    }
+    else
+        for (s64 k = 0; k < count; ++k)
+        {
+            f64 sum = 0.0;
+            for (s64 i = 0; i < taps; ++i)
+                sum += rows[i][k] * weights[i];
+            channels[k] = packChannel(sum);
+        }
+}
+
+QF_VECTOR_LOOPS void weighDownColumnsNarrow(const f64* const* rows, const f64* weights, s64 taps, u8* channels,
+                                            s64 count)
+{
+    switch (taps)
+    {
+    case 3:
+        weighRows<3>(rows, weights, taps, channels, count);
+        break;
+    case 5:
+        weighRows<5>(rows, weights, taps, channels, count);
+        break;
+    case 7:
+        weighRows<7>(rows, weights, taps, channels, count);
+        break;
+    default:
+        weighRows<0>(rows, weights, taps, channels, count);
+    }
+}
+
+thread_local bool blurPortableOnly = false;
+
+#if QF_HAS_WIDE_VECTORS
+bool hasWideVectors()
+{
+    static const bool has = __builtin_cpu_supports("avx512f");
+    return has && !blurPortableOnly;
+}
+
+// The kernel's sums 16 values at a time in AVX-512 registers of 8 doubles
+// (the compiler's own vectors for it are half as wide): the same products
+// added in the same order, so the same doubles; the rest one by one. Sample
+// i of value k lies at sample(i) + k.
+template <s64 Taps, class Samples>
+[[gnu::always_inline]] inline __attribute__((target("avx512f"))) void weighWide(Samples sample, const f64* weights,
+                                                                                u8* channels, s64 count)
+{
+    __m512d weight[Taps];
+    for (s64 i = 0; i < Taps; ++i)
+        weight[i] = _mm512_set1_pd(weights[i]);
+    const __m512d most = _mm512_set1_pd(255.0);
+    s64 k = 0;
+    for (; k + 16 <= count; k += 16)
+    {
+        __m512d low = _mm512_setzero_pd();
+        __m512d high = _mm512_setzero_pd();
+        for (s64 i = 0; i < Taps; ++i)
+        {
+            low = _mm512_add_pd(low, _mm512_mul_pd(_mm512_loadu_pd(sample(i) + k), weight[i]));
+            high = _mm512_add_pd(high, _mm512_mul_pd(_mm512_loadu_pd(sample(i) + k + 8), weight[i]));
+        }
+        low = _mm512_min_pd(_mm512_mul_pd(low, most), most);
+        high = _mm512_min_pd(_mm512_mul_pd(high, most), most);
+        const __m512i both =
+            _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvttpd_epi32(low)), _mm512_cvttpd_epi32(high), 1);
+        _mm512_mask_cvtepi32_storeu_epi8(channels + k, 0xFFFF, both);
+    }
+    for (; k < count; ++k)
     {
         f64 sum = 0.0;
-        for (s64 i = 0; i < RegisterTaps; ++i)
-            sum += rows[i][k] * weights[i];
-        sums[k] = sum;
+        for (s64 i = 0; i < Taps; ++i)
+            sum += sample(i)[k] * weights[i];
+        channels[k] = packChannel(sum);
     }
 }
 
-// The same for any number of taps, one row after another.
-QF_VECTOR_LOOPS void weighRowByRow(const f64* const* rows, const f64* weights, s64 taps, f64* sums, s64 count)
+template <s64 Taps>
+__attribute__((target("avx512f"))) void weighAlongRowWide(const f64* samples, const f64* weights, u8* channels,
+                                                          s64 count)
 {
-    std::fill(sums, sums + count, 0.0);
-    for (s64 i = 0; i < taps; ++i)
-    {
-        const f64* row = rows[i];
-        const f64 weight = weights[i];
-        for (s64 k = 0; k < count; ++k)
-            sums[k] += row[k] * weight;
-    }
+    weighWide<Taps>([samples](s64 i) { return samples + 4 * i; }, weights, channels, count);
 }
 
-// Applies the kernel to samples[0 ... taps - 1] (rows of count values) into
-// sums; `zeros` is a row of count zeros.
-class KernelWeigher
+template <s64 Taps>
+__attribute__((target("avx512f"))) void weighDownColumnsWide(const f64* const* rows, const f64* weights, u8* channels,
+                                                             s64 count)
 {
-public:
-    explicit KernelWeigher(const kem::core::array<f64>& kernel) : taps(kernel.size())
-    {
-        weights.assign(size_t(std::max(taps, RegisterTaps)), 0.0);
-        for (s64 i = 0; i < taps; ++i)
-            weights[size_t(i)] = kernel[u32(i)];
-    }
-    s64 getTaps() const { return taps; }
+    const f64* row[Taps];
+    std::copy(rows, rows + Taps, row);
+    weighWide<Taps>([&row](s64 i) { return row[i]; }, weights, channels, count);
+}
+#endif
 
-    void weigh(std::vector<const f64*>& samples, const f64* zeros, f64* sums, s64 count) const
-    {
-        if (taps > RegisterTaps)
+void weighAlongRow(const f64* samples, const f64* weights, s64 taps, u8* channels, s64 count)
+{
+#if QF_HAS_WIDE_VECTORS
+    if (hasWideVectors())
+        switch (taps)
         {
-            weighRowByRow(samples.data(), weights.data(), taps, sums, count);
-            return;
+        case 3:
+            return weighAlongRowWide<3>(samples, weights, channels, count);
+        case 5:
+            return weighAlongRowWide<5>(samples, weights, channels, count);
+        case 7:
+            return weighAlongRowWide<7>(samples, weights, channels, count);
         }
-        samples.resize(size_t(RegisterTaps), zeros);
-        weighRegisterTaps(samples.data(), weights.data(), sums, count);
-    }
+#endif
+    weighAlongRowNarrow(samples, weights, taps, channels, count);
+}
 
-private:
-    s64 taps;
-    std::vector<f64> weights;
-};
+void weighDownColumns(const f64* const* rows, const f64* weights, s64 taps, u8* channels, s64 count)
+{
+#if QF_HAS_WIDE_VECTORS
+    if (hasWideVectors())
+        switch (taps)
+        {
+        case 3:
+            return weighDownColumnsWide<3>(rows, weights, channels, count);
+        case 5:
+            return weighDownColumnsWide<5>(rows, weights, channels, count);
+        case 7:
+            return weighDownColumnsWide<7>(rows, weights, channels, count);
+        }
+#endif
+    weighDownColumnsNarrow(rows, weights, taps, channels, count);
+}
 
 // Along the rows; `from` may be `to`, as each row is read whole first.
 void exactRows(const u32* from, u32* to, s64 width, s64 height, const kem::core::array<f64>& kernel,
                BlurScratch& scratch)
 {
-    const KernelWeigher weigher(kernel);
-    const s64 taps = weigher.getTaps();
+    const s64 taps = kernel.size();
     const s64 centre = (taps - 1) / 2;
     const s64 values = 4 * width;
     // The row's fractions between 4 x centre zeros on either side.
     f64* fractions = BlurScratch::room(scratch.fractions, size_t(values + 8 * centre));
     std::fill(fractions, fractions + 4 * centre, 0.0);
     std::fill(fractions + 4 * centre + values, fractions + values + 8 * centre, 0.0);
-    const f64* zeros = scratch.zeros(size_t(values));
-    f64* sums = BlurScratch::room(scratch.sums, size_t(values));
-    std::vector<const f64*>& samples = scratch.samples;
     for (s64 y = 0; y < height; ++y)
     {
         spreadFractions(reinterpret_cast<const u8*>(from + y * width), fractions + 4 * centre, values);
         // Tap i of value k is value k + 4 (i - centre): the row from 4 i on.
-        samples.clear();
-        for (s64 i = 0; i < taps; ++i)
-            samples.push_back(fractions + 4 * i);
-        weigher.weigh(samples, zeros, sums, values);
-        packChannels(sums, reinterpret_cast<u8*>(to + y * width), values);
+        weighAlongRow(fractions, kernel.const_pointer(), taps, reinterpret_cast<u8*>(to + y * width), values);
     }
 }
 
-// Down the columns; `from` may be `to`, as a row is read before its own
-// result is written.
+// Down the columns a band of this many values at a time, so that the rows of
+// fractions the kernel reaches stay in the second-level cache and each row's
+// part is long enough for the processor to fetch it ahead.
+constexpr s64 ColumnBand = 2048;
+
+// `from` may be `to`, as a row is read before its own result is written.
 void exactColumns(const u32* from, u32* to, s64 width, s64 height, const kem::core::array<f64>& kernel,
                   BlurScratch& scratch)
 {
-    const KernelWeigher weigher(kernel);
-    const s64 taps = weigher.getTaps();
+    const s64 taps = kernel.size();
     const s64 centre = (taps - 1) / 2;
     const s64 values = 4 * width;
     // Each row's fractions, made once and kept while the kernel reaches it:
     // row r in slot r % taps. Rows beyond the edge weigh in as zeros.
-    f64* ring = BlurScratch::room(scratch.fractions, size_t(taps * values));
-    const f64* zeros = scratch.zeros(size_t(values));
-    f64* sums = BlurScratch::room(scratch.sums, size_t(values));
+    f64* ring = BlurScratch::room(scratch.fractions, size_t(taps * ColumnBand));
+    f64* zeros = BlurScratch::room(scratch.zeroFractions, size_t(ColumnBand));
+    std::fill(zeros, zeros + ColumnBand, 0.0);
     std::vector<const f64*>& samples = scratch.samples;
-    s64 spread = 0;
-    for (s64 y = 0; y < height; ++y)
+    samples.resize(size_t(taps));
+    const u8* source = reinterpret_cast<const u8*>(from);
+    u8* target = reinterpret_cast<u8*>(to);
+    for (s64 left = 0; left < values; left += ColumnBand)
     {
-        for (; spread < std::min(height, y + centre + 1); ++spread)
-            spreadFractions(reinterpret_cast<const u8*>(from + spread * width), ring + (spread % taps) * values,
-                            values);
-        samples.clear();
-        for (s64 i = 0; i < taps; ++i)
+        const s64 count = std::min(ColumnBand, values - left);
+        s64 spread = 0;
+        for (s64 y = 0; y < height; ++y)
         {
-            const s64 source = y + i - centre;
-            samples.push_back(source < 0 || source >= height ? zeros : ring + (source % taps) * values);
+            for (; spread < std::min(height, y + centre + 1); ++spread)
+                spreadFractions(source + spread * values + left, ring + (spread % taps) * ColumnBand, count);
+            for (s64 i = 0; i < taps; ++i)
+            {
+                const s64 row = y + i - centre;
+                samples[size_t(i)] = row < 0 || row >= height ? zeros : ring + (row % taps) * ColumnBand;
+            }
+            weighDownColumns(samples.data(), kernel.const_pointer(), taps, target + y * values + left, count);
         }
-        weigher.weigh(samples, zeros, sums, values);
-        packChannels(sums, reinterpret_cast<u8*>(to + y * width), values);
     }
 }
 
@@ -277,112 +418,193 @@ SExtendedBox extendedBox(f64 sigma)
     return box;
 }
 
-// One output row of a box pass. The rows never overlap, which the compiler
-// is told here so that it does not check for it on every short row.
-inline void boxRow(u32* __restrict sums, const u8* __restrict entering, const u8* __restrict leaving,
-                   const u8* __restrict before, const u8* __restrict after, u8* __restrict out, s64 count, f32 scale,
-                   f32 endScale)
-{
-    for (s64 i = 0; i < count; ++i)
-    {
-        const u32 window = sums[i] + entering[i];
-        const f32 value = f32(window) * scale + f32(u32(before[i]) + after[i]) * endScale + 0.5f;
-        out[i] = u8(s32(value));
-        sums[i] = window - leaving[i];
-    }
-}
+// The passes run on strips of 16 pixels side by side, each strip row the 64
+// bytes of a vector register of the widest processors: the running sums of a
+// strip then stay in registers from the first row to the last, and the cost
+// of a pass does not depend on the radius. Along the rows a band of 16 rows
+// is turned on its side first (its columns become strip rows), so that one
+// pass serves both directions.
+constexpr s64 StripPixels = 16;
+constexpr s64 StripBytes = 4 * StripPixels;
 
-// One pass down the columns of a plane of bytes, each byte on its own (the
-// four channels of a row of pixels side by side). The running sums move one
-// row per output row, so the cost does not depend on the radius.
-QF_VECTOR_LOOPS void boxColumns(const u8* from, u8* to, s64 rowBytes, s64 rows, const SExtendedBox& box,
-                                BlurScratch& scratch)
+alignas(StripBytes) constexpr u8 ZeroStripRow[StripBytes] = {};
+
+// One box pass down the columns of a strip of `rows` rows, read `fromStride`
+// bytes apart and written `toStride` bytes apart; `from` is not `to`. The
+// sums of the 2r + 1 rows around a row are exact in 32 bits; each channel is
+// their weighted sum rounded to nearest.
+QF_VECTOR_LOOPS void boxPassNarrow(const u8* from, s64 fromStride, u8* to, s64 toStride, s64 rows,
+                                   const SExtendedBox& box)
 {
     const s64 r = box.radius;
-    const u8* zeros = scratch.zeroBytes(size_t(rowBytes));
-    const auto row = [&](s64 index) { return index >= 0 && index < rows ? from + index * rowBytes : zeros; };
+    const auto row = [&](s64 index) { return index >= 0 && index < rows ? from + index * fromStride : ZeroStripRow; };
     // Sums of rows y - r ... y + r - 1 before the row y + r is added.
-    u32* sums = BlurScratch::room(scratch.boxSums, size_t(rowBytes));
-    std::fill(sums, sums + rowBytes, 0u);
+    u32 sums[StripBytes] = {};
     for (s64 index = 0; index < std::min(r, rows); ++index)
     {
         const u8* source = row(index);
-        for (s64 i = 0; i < rowBytes; ++i)
+        for (s64 i = 0; i < StripBytes; ++i)
             sums[i] += source[i];
     }
     const f32 scale = box.scale;
     const f32 endScale = box.alpha * box.scale;
     for (s64 y = 0; y < rows; ++y)
-        boxRow(sums, row(y + r), row(y - r), row(y - r - 1), row(y + r + 1), to + y * rowBytes, rowBytes, scale,
-               endScale);
+    {
+        const u8* __restrict entering = row(y + r);
+        const u8* __restrict leaving = row(y - r);
+        const u8* __restrict before = row(y - r - 1);
+        const u8* __restrict after = row(y + r + 1);
+        u8* __restrict out = to + y * toStride;
+        for (s64 i = 0; i < StripBytes; ++i)
+        {
+            const u32 window = sums[i] + entering[i];
+            const f32 value = f32(s32(window)) * scale + f32(s32(u32(before[i]) + after[i])) * endScale + 0.5f;
+            out[i] = u8(s32(value));
+            sums[i] = window - leaving[i];
+        }
+    }
 }
 
-// The three passes of each direction run on a strip of the picture at a
-// time, copied out so that all three work in the cache. Along the rows the
-// strip is turned on its side (its columns become rows), so that the column
-// pass serves both directions. Both work in place.
-constexpr s64 StripPixels = 16;
+#if QF_HAS_WIDE_VECTORS
+constexpr s64 PrefetchRows = 16;
 
-void boxStrip(u32* first, u32* second, s64 stripWidth, s64 stripHeight, const SExtendedBox& box, BlurScratch& scratch)
+// The same with a strip row in one AVX-512 register of bytes, its running
+// sums in four registers of 16 lanes from the first row to the last: the
+// compiler does not find this form itself. Same operations, same results.
+__attribute__((target("avx512f"))) void boxPassWide(const u8* from, s64 fromStride, u8* to, s64 toStride, s64 rows,
+                                                    const SExtendedBox& box)
 {
-    u8* a = reinterpret_cast<u8*>(first);
-    u8* b = reinterpret_cast<u8*>(second);
-    boxColumns(a, b, 4 * stripWidth, stripHeight, box, scratch);
-    boxColumns(b, a, 4 * stripWidth, stripHeight, box, scratch);
-    boxColumns(a, b, 4 * stripWidth, stripHeight, box, scratch);
+    const s64 r = box.radius;
+    const auto row = [&](s64 index) { return index >= 0 && index < rows ? from + index * fromStride : ZeroStripRow; };
+#define QF_WIDEN(bytes) _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)))
+    __m512i sums[4] = {_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
+    for (s64 index = 0; index < std::min(r, rows); ++index)
+    {
+        const u8* source = row(index);
+        for (s64 q = 0; q < 4; ++q)
+            sums[q] = _mm512_add_epi32(sums[q], QF_WIDEN(source + 16 * q));
+    }
+    const __m512 scale = _mm512_set1_ps(box.scale);
+    const __m512 endScale = _mm512_set1_ps(box.alpha * box.scale);
+    const __m512 half = _mm512_set1_ps(0.5f);
+    for (s64 y = 0; y < rows; ++y)
+    {
+        const u8* entering = row(y + r);
+        const u8* leaving = row(y - r);
+        const u8* before = row(y - r - 1);
+        const u8* after = row(y + r + 1);
+        u8* out = to + y * toStride;
+        // Rows of a picture lie far apart, too far for the processor to see
+        // that they are read one after another.
+        if (y + PrefetchRows < rows)
+        {
+            _mm_prefetch(reinterpret_cast<const char*>(row(y + r + PrefetchRows)), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(out + PrefetchRows * toStride), _MM_HINT_T0);
+        }
+        for (s64 q = 0; q < 4; ++q)
+        {
+            const s64 at = 16 * q;
+            const __m512i window = _mm512_add_epi32(sums[q], QF_WIDEN(entering + at));
+            const __m512i ends = _mm512_add_epi32(QF_WIDEN(before + at), QF_WIDEN(after + at));
+            const __m512 value = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(window), scale),
+                                                             _mm512_mul_ps(_mm512_cvtepi32_ps(ends), endScale)),
+                                               half);
+            _mm512_mask_cvtepi32_storeu_epi8(out + at, 0xFFFF, _mm512_cvttps_epi32(value));
+            sums[q] = _mm512_sub_epi32(window, QF_WIDEN(leaving + at));
+        }
+    }
+#undef QF_WIDEN
+}
+#endif
+
+void boxPass(const u8* from, s64 fromStride, u8* to, s64 toStride, s64 rows, const SExtendedBox& box)
+{
+#if QF_HAS_WIDE_VECTORS
+    if (hasWideVectors())
+        return boxPassWide(from, fromStride, to, toStride, rows, box);
+#endif
+    boxPassNarrow(from, fromStride, to, toStride, rows, box);
 }
 
-// A strip's few dozen bytes of a row. A copy of a size known here is made
-// of vector moves; one of a size known only at run time starts slowly.
-void copyStripRow(u32* to, const u32* from, s64 columns)
+// The three passes from `from` (rows `fromStride` bytes apart) into `to`
+// (rows `toStride` apart) through `first` and then `second`: each pass
+// writes a strip other than the one it reads.
+void boxPasses(const u8* from, s64 fromStride, u8* to, s64 toStride, s64 rows, const SExtendedBox& box, u8* first,
+               u8* second)
 {
-    if (columns == StripPixels)
-        std::memcpy(to, from, StripPixels * sizeof(u32));
-    else
-        std::memcpy(to, from, size_t(columns) * sizeof(u32));
+    boxPass(from, fromStride, first, StripBytes, rows, box);
+    boxPass(first, StripBytes, second, StripBytes, rows, box);
+    boxPass(second, StripBytes, to, toStride, rows, box);
 }
 
 void boxPassesDownColumns(u32* pixels, s64 width, s64 height, const SExtendedBox& box, BlurScratch& scratch)
 {
     u32* first = BlurScratch::room(scratch.stripFirst, size_t(StripPixels * height));
     u32* second = BlurScratch::room(scratch.stripSecond, size_t(StripPixels * height));
+    const s64 rowBytes = 4 * width;
+    u8* bytes = reinterpret_cast<u8*>(pixels);
+    u8* a = reinterpret_cast<u8*>(first);
+    u8* b = reinterpret_cast<u8*>(second);
     for (s64 left = 0; left < width; left += StripPixels)
     {
         const s64 columns = std::min(StripPixels, width - left);
+        u8* strip = bytes + 4 * left;
+        if (columns == StripPixels)
+        {
+            boxPasses(strip, rowBytes, strip, rowBytes, height, box, a, b);
+            continue;
+        }
+        // The last strip is narrower: its rows are copied out beside zeros,
+        // whose columns blur to zeros on their own.
         for (s64 y = 0; y < height; ++y)
-            copyStripRow(first + y * columns, pixels + y * width + left, columns);
-        boxStrip(first, second, columns, height, box, scratch);
+        {
+            std::memcpy(a + y * StripBytes, strip + y * rowBytes, size_t(4 * columns));
+            std::memset(a + y * StripBytes + 4 * columns, 0, size_t(StripBytes - 4 * columns));
+        }
+        boxPasses(a, StripBytes, b, StripBytes, height, box, b, a);
         for (s64 y = 0; y < height; ++y)
-            copyStripRow(pixels + y * width + left, second + y * columns, columns);
+            std::memcpy(strip + y * rowBytes, b + y * StripBytes, size_t(4 * columns));
     }
 }
 
-// Turns `rows` rows of `width` pixels on their side: to[x * rows + y] =
-// from[y * stride + x], and back. Each walks its source in order.
-void turnStrip(const u32* from, s64 stride, u32* to, s64 width, s64 rows)
+// Turns `rows` rows of `width` pixels, `stride` apart, on their side:
+// to[x * StripPixels + y] = from[y * stride + x], zeros for rows up to
+// StripPixels; and back. A square of 16 x 16 pixels at a time stays in the
+// first-level cache both ways.
+QF_VECTOR_LOOPS void turnBand(const u32* from, s64 stride, s64 rows, u32* to, s64 width)
 {
-    for (s64 x = 0; x < width; ++x)
-        for (s64 y = 0; y < rows; ++y)
-            to[x * rows + y] = from[y * stride + x];
+    for (s64 left = 0; left < width; left += StripPixels)
+    {
+        const s64 columns = std::min(StripPixels, width - left);
+        for (s64 y = 0; y < StripPixels; ++y)
+            for (s64 x = 0; x < columns; ++x)
+                to[(left + x) * StripPixels + y] = y < rows ? from[y * stride + left + x] : 0u;
+    }
 }
 
-void turnStripBack(const u32* from, u32* to, s64 stride, s64 width, s64 rows)
+QF_VECTOR_LOOPS void turnBandBack(const u32* from, u32* to, s64 stride, s64 rows, s64 width)
 {
-    for (s64 y = 0; y < rows; ++y)
-        for (s64 x = 0; x < width; ++x)
-            to[y * stride + x] = from[x * rows + y];
+    for (s64 left = 0; left < width; left += StripPixels)
+    {
+        const s64 columns = std::min(StripPixels, width - left);
+        for (s64 y = 0; y < rows; ++y)
+            for (s64 x = 0; x < columns; ++x)
+                to[y * stride + left + x] = from[(left + x) * StripPixels + y];
+    }
 }
 
 void boxPassesAlongRows(u32* pixels, s64 width, s64 height, const SExtendedBox& box, BlurScratch& scratch)
 {
     u32* first = BlurScratch::room(scratch.stripFirst, size_t(width * StripPixels));
     u32* second = BlurScratch::room(scratch.stripSecond, size_t(width * StripPixels));
+    u8* a = reinterpret_cast<u8*>(first);
+    u8* b = reinterpret_cast<u8*>(second);
     for (s64 top = 0; top < height; top += StripPixels)
     {
         const s64 rows = std::min(StripPixels, height - top);
-        turnStrip(pixels + top * width, width, first, width, rows);
-        boxStrip(first, second, rows, width, box, scratch);
-        turnStripBack(second, pixels + top * width, width, width, rows);
+        turnBand(pixels + top * width, width, rows, first, width);
+        boxPasses(a, StripBytes, b, StripBytes, width, box, b, a);
+        turnBandBack(second, pixels + top * width, width, rows, width);
     }
 }
 } // namespace
@@ -399,13 +621,18 @@ void blurPass(const u32* from, u32* to, s32 width, s32 height, f64 sigma, bool h
 {
     if (!from || !to || !isUsableSigma(sigma) || !isImageSizeAllowed(width, height))
         return;
-    // Not kept: at a large sigma the column pass holds 6 sigma rows of the
-    // picture.
+    // Not kept: at a large sigma the column pass holds 6 sigma rows of a
+    // band of the picture.
     BlurScratch scratch;
     if (horizontal)
         exactRows(from, to, width, height, makeKernel(sigma), scratch);
     else
         exactColumns(from, to, width, height, makeKernel(sigma), scratch);
+}
+
+bool setBlurPortableOnly(bool portableOnly)
+{
+    return std::exchange(blurPortableOnly, portableOnly);
 }
 
 bool blurImage(WebImage* image, f64 sigma)

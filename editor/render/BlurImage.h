@@ -39,4 +39,11 @@ s32 getBlurKernelSize(f64 sigma);
 // horizontal is set, else along columns, from `from` into `to` (which may be
 // the same buffer). Does nothing for the sizes and sigmas blurImage refuses.
 void blurPass(const u32* from, u32* to, s32 width, s32 height, f64 sigma, bool horizontal);
+
+// For tests and diagnostics: while set, the blurs of the calling thread leave
+// out the code written for AVX-512 and run only the portable loops, the ones
+// processors without AVX-512 run, so that both can be compared on a machine
+// that has it. Their pixels are the same. Off unless set; answers the
+// previous setting, for a guard to restore.
+bool setBlurPortableOnly(bool portableOnly);
 } // namespace kem::render

@@ -41,6 +41,31 @@ RefPtr<MemoryImage> makeDot(s32 size)
     image->setPixel(size / 2, size / 2, 0xFF000000);
     return image;
 }
+
+// Confines the blurs of the scope to the portable loops, the ones processors
+// without AVX-512 run, or leaves them the fastest code the processor allows.
+class ScopedBlurPath
+{
+public:
+    explicit ScopedBlurPath(bool portableOnly) : previous(kem::render::setBlurPortableOnly(portableOnly)) {}
+    ~ScopedBlurPath() { kem::render::setBlurPortableOnly(previous); }
+    ScopedBlurPath(const ScopedBlurPath&) = delete;
+    ScopedBlurPath& operator=(const ScopedBlurPath&) = delete;
+
+private:
+    bool previous;
+};
+
+// Every case runs twice: on the code this processor runs fastest and on the
+// portable loops, which must give the same pixels.
+class BlurImageOnEachPath : public testing::TestWithParam<bool>
+{
+private:
+    ScopedBlurPath path{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, BlurImageOnEachPath, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Portable" : "Fastest"; });
 } // namespace
 
 TEST(BlurImage, KernelSizeFollowsSigma)
@@ -55,7 +80,7 @@ TEST(BlurImage, KernelSizeFollowsSigma)
     EXPECT_EQ(getBlurKernelSize(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
-TEST(BlurImage, HorizontalPassSpreadsOnePixelAlongItsRow)
+TEST_P(BlurImageOnEachPath, HorizontalPassSpreadsOnePixelAlongItsRow)
 {
     std::vector<u32> row(9, 0);
     row[4] = 0xFF000000;
@@ -69,7 +94,7 @@ TEST(BlurImage, HorizontalPassSpreadsOnePixelAlongItsRow)
     }
 }
 
-TEST(BlurImage, SingleDotAfterBothPasses)
+TEST_P(BlurImageOnEachPath, SingleDotAfterBothPasses)
 {
     auto image = makeDot(9);
     ASSERT_TRUE(blurImage(image.get(), 1.0));
@@ -90,7 +115,7 @@ TEST(BlurImage, SingleDotAfterBothPasses)
     }
 }
 
-TEST(BlurImage, OpaqueImageKeepsItsColourInsideAndFadesAtTheBorder)
+TEST_P(BlurImageOnEachPath, OpaqueImageKeepsItsColourInsideAndFadesAtTheBorder)
 {
     auto image = RefPtr<MemoryImage>::adopt(new MemoryImage(12, 12, true, false, 0xFF3366CC));
     ASSERT_TRUE(blurImage(image.get(), 1.0));
@@ -118,14 +143,14 @@ TEST(BlurImage, RefusesWhatIsOutOfRange)
     EXPECT_FALSE(blurImage(empty.get(), 1.0));
 }
 
-TEST(BlurImage, HugeSigmaIsCappedAndFinishes)
+TEST_P(BlurImageOnEachPath, HugeSigmaIsCappedAndFinishes)
 {
     auto image = makeDot(7);
     EXPECT_TRUE(blurImage(image.get(), 1e300));
     EXPECT_TRUE(blurImage(image.get(), std::numeric_limits<double>::infinity()));
 }
 
-TEST(BlurImage, ImageWithoutAlphaChannelOnlySoftensColours)
+TEST_P(BlurImageOnEachPath, ImageWithoutAlphaChannelOnlySoftensColours)
 {
     ASSERT_TRUE(wxtest::ensureGui());
     wxImage pixels(9, 9, false);
@@ -202,12 +227,13 @@ int largestDifference(const std::vector<u32>& a, const std::vector<u32>& b)
 }
 } // namespace
 
-TEST(BlurImage, SmallSigmasGiveExactlyTheKernelsValues)
+TEST_P(BlurImageOnEachPath, SmallSigmasGiveExactlyTheKernelsValues)
 {
     // Random pixels reach every rounding case; the sizes leave rows that are
-    // shorter and longer than the kernel.
+    // shorter and longer than the kernel, and rows wide enough to be walked
+    // down in several bands.
     for (const double sigma : {0.2, 0.4, 0.7, 1.0})
-        for (const auto& [width, height] : {std::pair{37, 23}, {3, 41}, {50, 1}})
+        for (const auto& [width, height] : {std::pair{37, 23}, {3, 41}, {50, 1}, {1100, 9}})
         {
             SCOPED_TRACE(testing::Message() << "sigma " << sigma << ", " << width << "x" << height);
             auto image = makeNoise(width, height, u32(width * 31 + height));
@@ -217,7 +243,7 @@ TEST(BlurImage, SmallSigmasGiveExactlyTheKernelsValues)
         }
 }
 
-TEST(BlurImage, LargeSigmasStayCloseToTheGaussian)
+TEST_P(BlurImageOnEachPath, LargeSigmasStayCloseToTheGaussian)
 {
     // A soft shadow's shape: an opaque block with a coloured edge on a
     // transparent ground.
@@ -239,7 +265,7 @@ TEST(BlurImage, LargeSigmasStayCloseToTheGaussian)
     }
 }
 
-TEST(BlurImage, LargeSigmaOnPicturesNarrowerThanItsReach)
+TEST_P(BlurImageOnEachPath, LargeSigmaOnPicturesNarrowerThanItsReach)
 {
     for (const auto& [width, height] : {std::pair{1, 30}, {30, 1}, {2, 2}})
     {
@@ -252,7 +278,7 @@ TEST(BlurImage, LargeSigmaOnPicturesNarrowerThanItsReach)
     }
 }
 
-TEST(BlurImage, GivesTheSamePixelsAsBefore)
+TEST_P(BlurImageOnEachPath, GivesTheSamePixelsAsBefore)
 {
     // MD5 of the blurred pixels of random pictures, taken from the blur as
     // it was before its buffers were kept between calls and its passes
@@ -332,4 +358,24 @@ TEST(BlurImage, GivesTheSamePixelsAsBefore)
         md5.finalize();
         EXPECT_STREQ(md5.hexDigest().c_str(), c.md5);
     }
+}
+
+TEST(BlurImage, PortableLoopsGiveTheSamePixelsAsTheFastestCode)
+{
+    // Processors without AVX-512 run the portable loops: their pictures must
+    // not differ from this machine's by a single level, at every sigma of
+    // either method and at sizes around a strip and a band of the passes.
+    for (const auto& [width, height] : {std::pair{333, 257}, {1100, 9}, {17, 40}, {3, 41}, {50, 1}})
+        for (const double sigma : {0.25, 0.7, 1.0, 1.2, 2.5, 7.5, 40.0})
+        {
+            SCOPED_TRACE(testing::Message() << "sigma " << sigma << ", " << width << "x" << height);
+            const auto blurredOn = [&](bool portableOnly)
+            {
+                const ScopedBlurPath path(portableOnly);
+                auto image = makeNoise(width, height, u32(width * 7 + height));
+                EXPECT_TRUE(blurImage(image.get(), sigma));
+                return image->getPixels();
+            };
+            EXPECT_EQ(blurredOn(true), blurredOn(false));
+        }
 }
