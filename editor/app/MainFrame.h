@@ -195,6 +195,11 @@ public:
 
 private:
     void createToolBarsAndPanes();
+    // The floating panes that start hidden are built when first shown, or
+    // at start-up when the saved layout names them (it places them).
+    void buildElementBrowser();
+    void buildShadowPanes();
+    void buildPanesOfLayout(const kem::core::stringw& layout);
     void setupDockArt();
     void registerUpwardInterfaces();
     void unregisterUpwardInterfaces();
@@ -322,8 +327,8 @@ private:
     wxAuiToolBar* mainToolBar = nullptr;
     // Null once the window is being destroyed.
     MainView* mainView = nullptr;
-    // The other panes; each a placeholder of its name until the pane is
-    // built.
+    // The other panes; the element browser and the shadow panes stay null
+    // until they are built.
     UpdateCheckWindow* updateWindow = nullptr;
     DocGraphExplorer* docExplorer = nullptr;
     // Shows the selected element; refreshed at every selection change and

@@ -32,6 +32,12 @@ wxAuiPaneInfo dockedPane(const char* name, const char16_t* caption)
 {
     return defaultPane(name, caption).Layer(0).Row(0).Position(0).CloseButton(true).Movable(true).Floatable(true);
 }
+
+// A pane of its own window, floating and hidden until the user shows it.
+wxAuiPaneInfo floatingHiddenPane(const char* name, const char16_t* caption)
+{
+    return defaultPane(name, caption).Float().Hide().Dockable(false);
+}
 } // namespace
 
 void MainFrame::createToolBarsAndPanes()
@@ -43,14 +49,6 @@ void MainFrame::createToolBarsAndPanes()
     docExplorer = new DocGraphExplorer(this, false, false, true);
     propertyWindow = new PropertyWindow(this, 0, FromDIP(wxSize(220, 100)), false, true, false, false);
     toolSetPalette = new ToolSetPalette(this);
-    textShadowPane = new TextShadowDialog(this);
-    textShadowPane->SetSize(FromDIP(wxSize(250, 170)));
-    boxShadowPane = new BoxShadowDialog(this);
-    boxShadowPane->SetSize(FromDIP(wxSize(250, 170)));
-    elementBrowser = new DocGraphExplorer_TreeListBased(this, true, true, false);
-    elementBrowser->SetSize(FromDIP(wxSize(300, 400)));
-    elementBrowser->setMode(explorer::ListPageOutline);
-    elementBrowser->setForwardSelection(true);
 
     using namespace kem::texts;
     auiManager.AddPane(mainView, defaultPane("mainview", sPaneMainView)
@@ -63,16 +61,10 @@ void MainFrame::createToolBarsAndPanes()
                                      .DockFixed(true));
     auiManager.AddPane(updateWindow,
                        defaultPane("updatewindow", sUpdateWindowCaption).Top().Layer(0).Row(1).Position(1));
-    auiManager.AddPane(elementBrowser, defaultPane("elementbrowser", sPaneElementBrowser));
-    auiManager.AddPane(textShadowPane, defaultPane("shadowdlg", sTextShadowDialog));
-    auiManager.AddPane(boxShadowPane, defaultPane("boxshadowdlg", sBoxShadowDialog));
     auiManager.AddPane(docExplorer, dockedPane("docGraphExplorer", sDocGraphExplorer).Left());
     auiManager.AddPane(propertyWindow, dockedPane("docPropertyWindow", sPropertiesWindow).Left());
 
     auiManager.GetPane(updateWindow).Hide();
-    for (wxWindow* floating : {static_cast<wxWindow*>(elementBrowser), static_cast<wxWindow*>(textShadowPane),
-                               static_cast<wxWindow*>(boxShadowPane)})
-        auiManager.GetPane(floating).Float().Hide().Dockable(false);
 
     auiManager.AddPane(mainToolBar, wxAuiPaneInfo()
                                         .Name("mtb")
@@ -89,6 +81,40 @@ void MainFrame::createToolBarsAndPanes()
                                         .Floatable(false)
                                         .Resizable(true));
     auiManager.AddPane(toolSetPalette, dockedPane("toolsetpalette", sToolsetWindow).Right());
+}
+
+void MainFrame::buildElementBrowser()
+{
+    if (elementBrowser)
+        return;
+    elementBrowser = new DocGraphExplorer_TreeListBased(this, true, true, false);
+    elementBrowser->SetSize(FromDIP(wxSize(300, 400)));
+    elementBrowser->setMode(explorer::ListPageOutline);
+    elementBrowser->setForwardSelection(true);
+    auiManager.AddPane(elementBrowser, floatingHiddenPane("elementbrowser", kem::texts::sPaneElementBrowser));
+}
+
+void MainFrame::buildShadowPanes()
+{
+    if (textShadowPane)
+        return;
+    textShadowPane = new TextShadowDialog(this);
+    textShadowPane->SetSize(FromDIP(wxSize(250, 170)));
+    boxShadowPane = new BoxShadowDialog(this);
+    boxShadowPane->SetSize(FromDIP(wxSize(250, 170)));
+    auiManager.AddPane(textShadowPane, floatingHiddenPane("shadowdlg", kem::texts::sTextShadowDialog));
+    auiManager.AddPane(boxShadowPane, floatingHiddenPane("boxshadowdlg", kem::texts::sBoxShadowDialog));
+}
+
+void MainFrame::buildPanesOfLayout(const kem::core::stringw& layout)
+{
+    // A layout names only the panes that existed when it was saved; one
+    // naming these has their places, which must find them built.
+    const auto names = [&layout](const char16_t* pane) { return layout.find(pane) >= 0; };
+    if (names(u"name=elementbrowser;"))
+        buildElementBrowser();
+    if (names(u"name=shadowdlg;") || names(u"name=boxshadowdlg;"))
+        buildShadowPanes();
 }
 
 void MainFrame::showUpdatePane()

@@ -634,7 +634,8 @@ s32 CAttributes::findAttribute(const char* name) const
         const std::size_t end = std::min(LastFound + 2, Entries.size());
         for (std::size_t i = LastFound; i < end; ++i)
         {
-            if (Entries[i].firstOfName && std::strcmp(Entries[i].name, name) == 0)
+            // The first bytes tell most names apart without a call.
+            if (Entries[i].firstOfName && Entries[i].name[0] == name[0] && std::strcmp(Entries[i].name, name) == 0)
             {
                 LastFound = i;
                 return static_cast<s32>(i);

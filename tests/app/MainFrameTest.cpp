@@ -5,6 +5,8 @@
 #include "app/MainFrame.h"
 #include "MainFrameTestSupport.h"
 #include "app/CommandIds.h"
+#include "app/SettingsStore.h"
+#include "app/WindowLayout.h"
 #include "core/kemUtf.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/DialogTestSupport.h"
@@ -44,9 +46,51 @@ SPaneState paneState(MainFrame& frame, const char* paneName, int id)
     wxUpdateUIEvent update(id);
     update.SetEventObject(&frame);
     frame.ProcessWindowEvent(update);
-    return {frame.getAuiManager().GetPane(paneName).IsShown(), update.GetChecked()};
+    // A pane not built yet is not on show either.
+    const wxAuiPaneInfo& pane = frame.getAuiManager().GetPane(paneName);
+    return {pane.IsOk() && pane.IsShown(), update.GetChecked()};
 }
 } // namespace
+
+// The floating panes the user left on show come back on show in the next
+// window, in the places they were saved with.
+TEST_F(SettingsTest, FloatingPanesLeftShownComeBackShown)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    kem::app::setDoNotStoreWindowPositions(false);
+    const wxPoint browserAt(130, 140);
+    {
+        auto* frame = new MainFrame(nullptr, wxSize(800, 600));
+        wxCommandEvent toggle(wxEVT_MENU, 6061);
+        frame->ProcessWindowEvent(toggle);
+        frame->showBoxShadowPane(true);
+        frame->getAuiManager().GetPane("elementbrowser").FloatingPosition(browserAt);
+        frame->getAuiManager().Update();
+        ASSERT_TRUE(kem::app::saveWindowLayout(frame->getAuiManager()));
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    auto* frame = new MainFrame(nullptr, wxSize(800, 600));
+    struct SPane
+    {
+        const char* name;
+        int toggle; // 0: no View item
+        bool shown;
+    } panes[] = {{"elementbrowser", 6061, true}, {"boxshadowdlg", 0, true}, {"shadowdlg", 0, false}};
+    for (const SPane& row : panes)
+    {
+        SCOPED_TRACE(row.name);
+        const wxAuiPaneInfo& pane = frame->getAuiManager().GetPane(row.name);
+        EXPECT_EQ(pane.IsOk() && pane.IsShown(), row.shown);
+        if (row.toggle)
+        {
+            EXPECT_EQ(paneState(*frame, row.name, row.toggle).checked, row.shown);
+        }
+    }
+    EXPECT_EQ(frame->getAuiManager().GetPane("elementbrowser").floating_pos, browserAt);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
 
 // View > Show ... hides a shown pane and shows it again, and the item's tick
 // follows the pane.

@@ -37,12 +37,6 @@ constexpr u32 reservedEntriesLimit = 1024;
 // The fewest bytes an attribute takes in the file: type and name count.
 constexpr u32 smallestAttributeSize = 8;
 
-u32 getU32(const u8* in)
-{
-    return static_cast<u32>(in[0]) | static_cast<u32>(in[1]) << 8 | static_cast<u32>(in[2]) << 16 |
-           static_cast<u32>(in[3]) << 24;
-}
-
 // The units before the first NUL among count little-endian units.
 u32 unitsBeforeNul(const u8* bytes, u32 count)
 {
@@ -72,6 +66,25 @@ void decodeUnits(const u8* bytes, u32 count, char16_t* units)
         for (u32 i = 0; i < count; ++i)
             units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
     }
+}
+
+// Whether the size bytes at a and b are the same: a name's few dozen bytes
+// compared a word at a time in place, as this runs for every attribute.
+bool sameBytes(const u8* a, const u8* b, u32 size)
+{
+    for (; size >= 8; size -= 8, a += 8, b += 8)
+    {
+        std::uint64_t left = 0;
+        std::uint64_t right = 0;
+        std::memcpy(&left, a, sizeof(left));
+        std::memcpy(&right, b, sizeof(right));
+        if (left != right)
+            return false;
+    }
+    for (u32 i = 0; i < size; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 // The low bytes of the units before the first whose low byte is 0: what the
@@ -120,12 +133,6 @@ WebDeserializer::~WebDeserializer()
 s32 WebDeserializer::position() const
 {
     return Pos;
-}
-
-s32 WebDeserializer::bytesLeft() const
-{
-    const s32 left = Limit - Pos;
-    return left > 0 ? left : 0;
 }
 
 void WebDeserializer::stop()
@@ -207,27 +214,6 @@ bool WebDeserializer::readBytes(void* buffer, u32 count)
     return bytes != nullptr;
 }
 
-s32 WebDeserializer::readInt32()
-{
-    const u8* bytes = take(4);
-    return bytes ? static_cast<s32>(getU32(bytes)) : 0;
-}
-
-const u8* WebDeserializer::takeUnits(u32& count)
-{
-    count = static_cast<u32>(readInt32());
-    if (Stopped)
-        return nullptr;
-    // Counted against the bytes that are really there before anything is
-    // allocated.
-    if (count > ProjectFile::MaxStringUnits || count > static_cast<u32>(bytesLeft()) / 2)
-    {
-        stop();
-        return nullptr;
-    }
-    return take(count * 2);
-}
-
 const u8* WebDeserializer::takeWideString(u32& count)
 {
     const u8* bytes = takeUnits(count);
@@ -298,7 +284,7 @@ bool WebDeserializer::readChunkHeader(u16& id, s32& chunkEnd)
     if (!readBytes(bytes, sizeof(bytes)))
         return false;
     id = static_cast<u16>(bytes[0] | bytes[1] << 8);
-    const s32 length = static_cast<s32>(getU32(bytes + 2));
+    const s32 length = static_cast<s32>(littleEndian32(bytes + 2));
     if (length < 0)
     {
         stop();
@@ -333,10 +319,10 @@ const kem::io::CAttributeNames::SName& WebDeserializer::nameOf(const u8* bytes, 
     if (KnownNames.empty())
         KnownNames.emplace_back();
     // The empty name has no bytes to compare (and may have no place either).
-    const auto sameBytes = [this, bytes, size](const SKnownName& known)
-    { return known.size == size && (size == 0 || std::memcmp(KnownNameBytes.data() + known.start, bytes, size) == 0); };
+    const auto sameName = [this, bytes, size](const SKnownName& known)
+    { return known.size == size && sameBytes(KnownNameBytes.data() + known.start, bytes, size); };
     u32 found = KnownNames[PreviousName].next;
-    if (found == 0 || !sameBytes(KnownNames[found]))
+    if (found == 0 || !sameName(KnownNames[found]))
     {
         const u32 hash = kem::io::CAttributeNames::hashOf(reinterpret_cast<const char*>(bytes), size);
         found = 0;
@@ -346,7 +332,7 @@ const kem::io::CAttributeNames::SName& WebDeserializer::nameOf(const u8* bytes, 
             for (std::size_t slot = hash & mask; KnownNameSlots[slot] != 0; slot = (slot + 1) & mask)
             {
                 const SKnownName& known = KnownNames[KnownNameSlots[slot] - 1];
-                if (known.hash == hash && sameBytes(known))
+                if (known.hash == hash && sameName(known))
                 {
                     found = KnownNameSlots[slot] - 1;
                     break;

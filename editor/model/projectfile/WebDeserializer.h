@@ -4,6 +4,7 @@
 #include "core/IReferenceCounted.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
+#include "model/projectfile/ProjectFileFormat.h"
 
 #include <set>
 #include <string>
@@ -74,7 +75,12 @@ public:
     // value does not fit in the current bounds, and stops the read ---
 
     bool readBytes(void* buffer, kem::u32 count);
-    kem::s32 readInt32();
+    // Inline: a project's fields are mostly these, millions of them.
+    kem::s32 readInt32()
+    {
+        const kem::u8* bytes = take(4);
+        return bytes ? static_cast<kem::s32>(littleEndian32(bytes)) : 0;
+    }
     // Count and units, the text ending at the first NUL unit.
     void readWideString(kem::core::stringw& out);
     void readWideString(std::u16string& out);
@@ -86,6 +92,11 @@ public:
     kem::io::IAttributes* readAttributes();
 
 private:
+    static kem::u32 littleEndian32(const kem::u8* in)
+    {
+        return static_cast<kem::u32>(in[0]) | static_cast<kem::u32>(in[1]) << 8 | static_cast<kem::u32>(in[2]) << 16 |
+               static_cast<kem::u32>(in[3]) << 24;
+    }
     // The next count bytes, moved past: valid until the next read. Null (and
     // the read stopped) when they do not fit in the current bounds. Inline
     // where they are in the buffer already, as they are for nearly every
@@ -104,8 +115,21 @@ private:
     // take for bytes not in the buffer yet, or past the bounds.
     const kem::u8* takeRefilling(kem::u32 count);
     // A string's count (bounded by the bytes there) and units; null when the
-    // read stopped.
-    const kem::u8* takeUnits(kem::u32& count);
+    // read stopped. Inline: every attribute's name comes through here.
+    const kem::u8* takeUnits(kem::u32& count)
+    {
+        count = static_cast<kem::u32>(readInt32());
+        if (Stopped)
+            return nullptr;
+        // Counted against the bytes that are really there before anything
+        // is allocated.
+        if (count > ProjectFile::MaxStringUnits || count > static_cast<kem::u32>(bytesLeft()) / 2)
+        {
+            stop();
+            return nullptr;
+        }
+        return take(count * 2);
+    }
     // The same; count becomes the units before the first NUL.
     const kem::u8* takeWideString(kem::u32& count);
     // readAttributes into the set given; false for a count of 0 or a stopped
@@ -122,7 +146,11 @@ private:
     kem::core::stringw extractionPathFor(const kem::core::stringw& targetFolder, const kem::core::stringw& storedName);
     kem::s32 position() const;
     void seekTo(kem::s32 position);
-    kem::s32 bytesLeft() const;
+    kem::s32 bytesLeft() const
+    {
+        const kem::s32 left = Limit - Pos;
+        return left > 0 ? left : 0;
+    }
     void stop();
     // Progress told of the position before a buffer fill; false when it
     // stopped the read.
