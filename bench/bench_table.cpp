@@ -2,6 +2,9 @@
 // font metrics (the toolkit's renderer on a memory bitmap), goal under
 // 8.3 ms; merging two cells, and inserting a row (with taking it out again,
 // so that every round starts from the same table), goal under 1 ms each.
+// The repaint is measured both ways the canvas paints: the whole view (a
+// table command, a scroll) and, after a key typed into a cell, the page
+// laid out again and only the area the edit changed drawn.
 // Run under a virtual display (xvfb-run -a).
 
 #include "elements/ElementClasses.h"
@@ -107,6 +110,36 @@ void relayoutAndRepaint(benchmark::State& state)
     }
 }
 
+void typeIntoCell(benchmark::State& state)
+{
+    if (!startGui())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    STableSite t;
+    WebDocumentNodeTableCell* cell = t.cells[Side * 25 + 25];
+    bool typed = false;
+    for (auto _ : state)
+    {
+        // One key typed, the next round taking it out again.
+        const kem::core::recti before = cell->getPaintedRect();
+        if (typed)
+            cell->deleteText(0, 1, nullptr);
+        else
+            cell->insertText(u"x", 0, nullptr);
+        typed = !typed;
+        ScopedRenderTarget target(&t.renderer, &t.dc, 1.0f, 1.0f, ViewWidth, ViewHeight);
+        t.page->relayout(&t.renderer, true);
+        kem::core::recti changed = cell->getPaintedRect();
+        changed.addInternalRect(before);
+        t.renderer.limitToArea(changed);
+        SDrawOptions options;
+        t.page->draw(&t.renderer, options);
+        benchmark::DoNotOptimize(t.table->getColumnWidths().size());
+    }
+}
+
 void mergeTwoCells(benchmark::State& state)
 {
     if (!startGui())
@@ -151,6 +184,7 @@ BENCHMARK(relayoutAndRepaint)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(typeIntoCell)->Unit(benchmark::kMillisecond);
 BENCHMARK(mergeTwoCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(insertRow)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 using kem::f32;
 using kem::s32;
@@ -349,6 +350,13 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
     if (rowCount == 0)
         return;
     RowHeights.assign(static_cast<size_t>(rowCount), 0);
+    // What the base layout left each cell laid out at: a cell the table
+    // puts back there needs no second layout (every row's texts measured
+    // and broken twice per pass would double the table's layout time).
+    std::vector<SLaidOutAt> laidOutAt;
+    laidOutAt.reserve(all.size());
+    for (WebDocumentNodeTableCell* cell : all)
+        laidOutAt.push_back({cell->getLayoutRect(), cell->isVisible()});
     rebuildGrid(true);
 
     // Rows: each at least its share and as high as its cells' content.
@@ -356,8 +364,9 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
     std::vector<s32> cellsInRow(static_cast<size_t>(rowCount), 0);
     s32 row = -1;
     s32 column = 0;
-    for (WebDocumentNodeTableCell* cell : all)
+    for (size_t index = 0; index < all.size(); ++index)
     {
+        WebDocumentNodeTableCell* cell = all[index];
         if (cell->getRowNumber() != row)
         {
             row = cell->getRowNumber();
@@ -367,7 +376,9 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
         if (!slot)
             continue;
         ++cellsInRow[static_cast<size_t>(row)];
-        const s32 need = std::max(roundShare(innerH, cell->getSizePercentY()), contentHeightOf(*cell) + CellPadding);
+        laidOutAt[index].contentHeight = contentHeightOf(*cell);
+        const s32 need =
+            std::max(roundShare(innerH, cell->getSizePercentY()), laidOutAt[index].contentHeight + CellPadding);
         if (slot->rowSpan <= 1)
             RowHeights[static_cast<size_t>(row)] = std::max(RowHeights[static_cast<size_t>(row)], need);
         else
@@ -405,8 +416,9 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
     s32 currentRow = -1;
     column = 0;
     s32 rowH = 0;
-    for (WebDocumentNodeTableCell* cell : all)
+    for (size_t index = 0; index < all.size(); ++index)
     {
+        WebDocumentNodeTableCell* cell = all[index];
         if (cell->getRowNumber() != currentRow)
         {
             curX = inner.x1;
@@ -437,13 +449,16 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
         if (showsSpan(currentRow, column))
             someSpan = true;
         else
-            cell->layout(renderer, options, this);
+            layOutCellUnlessInPlace(*cell, laidOutAt[index], renderer, options);
         curX += w;
         ++column;
     }
 
     if (!someSpan)
         return;
+    std::unordered_map<const WebDocumentNodeTableCell*, size_t> indexOf;
+    for (size_t index = 0; index < all.size(); ++index)
+        indexOf.emplace(all[index], index);
     for (s32 c = 0; c < GridColumns; ++c)
         for (s32 r = 0; r < GridRows; ++r)
         {
@@ -457,8 +472,22 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
             if (const SRowColSpanEntry* below = gridSlot(r + slot->rowSpan - 1, c); below && below->cell)
                 box.y2 = below->cell->getLayoutRect().y2;
             cell->setLayoutSize(dimension2di(std::max(box.getWidth(), 0), std::max(box.getHeight(), 0)));
-            cell->layout(renderer, options, this);
+            layOutCellUnlessInPlace(*cell, laidOutAt[indexOf.at(cell)], renderer, options);
         }
+}
+
+void WebDocumentNodeTable::layOutCellUnlessInPlace(WebDocumentNodeTableCell& cell, const SLaidOutAt& before,
+                                                   WebRenderer* renderer, SLayoutOptions& options)
+{
+    // Laid out by the base layout at this very rectangle and shown then as
+    // now: a second layout would give it what it has.
+    if (before.shown && cell.isVisible() && cell.getLayoutRect() == before.rect)
+        return;
+    cell.layout(renderer, options, this);
+    // Its row was sized for its content in the old box (or in none at the
+    // first layout): the next pass sizes it for the content in this one.
+    if (contentHeightOf(cell) != before.contentHeight)
+        options.anotherPassNeeded = true;
 }
 
 // --- drawing ---

@@ -136,6 +136,18 @@ private:
     // The td width of a visible cell at (row, column): its own share and
     // those of the columns its span covers, in whole percent.
     kem::s32 spannedPercent(const WebDocumentNodeTableCell& cell, kem::s32 row, kem::s32 column) const;
+    // Where the base layout left a cell, whether it was shown then, and the
+    // height of its content there that sized its row (-1 when none did).
+    struct SLaidOutAt
+    {
+        kem::core::recti rect;
+        bool shown = false;
+        kem::s32 contentHeight = -1;
+    };
+    // Lays the cell out where the table has just put it, unless the base
+    // layout laid it out there already.
+    void layOutCellUnlessInPlace(WebDocumentNodeTableCell& cell, const SLaidOutAt& before,
+                                 kem::render::WebRenderer* renderer, SLayoutOptions& options);
     // The outline of every visible cell box (an editing aid only, while the
     // table or a cell is selected, when the table has no border).
     void drawCellOutlines(kem::render::WebRenderer* renderer);

@@ -131,6 +131,29 @@ bool WebDocumentNodeTableCell::isHeightAuto(WebRenderer*) const
     return true;
 }
 
+void WebDocumentNodeTableCell::resetLayout()
+{
+    // Reset to an empty box, every cell's text would be broken for no width
+    // and then again for its own, and the page laid out a second time
+    // because the cell's bounds changed on the way: a 50 x 50 table would
+    // take several times a frame to lay out after every key.
+    const kem::core::dimension2di spacing = LayoutSpacing;
+    const kem::core::dimension2di size = LayoutSize;
+    const kem::core::position2di pos = LayoutPos;
+    const recti unclipped = UnclippedLayoutRect;
+    const recti free = FreeArea;
+    const recti flow = FlowChildrenBounds;
+    WebDocumentTextNode::resetLayout();
+    if (!getLayoutContainer())
+        return;
+    LayoutSpacing = spacing;
+    LayoutSize = size;
+    LayoutPos = pos;
+    UnclippedLayoutRect = unclipped;
+    FreeArea = free;
+    FlowChildrenBounds = flow;
+}
+
 void WebDocumentNodeTableCell::layoutSelf(WebRenderer*, SLayoutOptions&, WebDocumentNode*)
 {
     LayoutSpacing = getLayoutSpacing();
@@ -210,6 +233,11 @@ s32 WebDocumentNodeTableCell::getVerticalTextPlacement() const
 bool WebDocumentNodeTableCell::clipsTextToInnerRect() const
 {
     return true;
+}
+
+bool WebDocumentNodeTableCell::boundsChangeNeedsAnotherPass() const
+{
+    return getLayoutContainer() == nullptr;
 }
 
 namespace

@@ -38,6 +38,9 @@ public:
     bool editsTextOnClick() const override;
     bool drawsResizeHandles(bool multiSelectionEmpty) const override;
     bool isHeightAuto(kem::render::WebRenderer* context) const override;
+    // Inside a table the cell keeps the box of the last layout, where the
+    // table's next layout measures its content before placing it anew.
+    void resetLayout() override;
     // Keeps the rectangle the table gave it.
     void layoutSelf(kem::render::WebRenderer* renderer, SLayoutOptions& options, WebDocumentNode* parent) override;
     bool supportsBorder() const override;
@@ -50,6 +53,9 @@ public:
     kem::s32 getVerticalTextPlacement() const override;
     // Like the published td with its hidden overflow.
     bool clipsTextToInnerRect() const override;
+    // Inside a table, no: the table measures the text after laying it out
+    // and sizes the row in the same pass.
+    bool boundsChangeNeedsAnotherPass() const override;
 
     // The background CSS of the cell's td.
     virtual kem::core::stringc writeCellBackgroundCSS(WebSitePublisher* publisher);

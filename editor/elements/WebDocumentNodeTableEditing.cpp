@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <vector>
 
 using kem::f32;
 using kem::s32;
@@ -141,7 +142,6 @@ void WebDocumentNodeTable::insertRow(WebDocumentNodeTableCell* reference, bool a
     reference = referenceOr(reference);
     if (!reference)
         return;
-    ScopedIdIndex ids(getRoot());
     s32 row = reference->getRowNumber();
     s32 at = 0;
     if (above)
@@ -157,14 +157,18 @@ void WebDocumentNodeTable::insertRow(WebDocumentNodeTableCell* reference, bool a
             cell->setRowNumber(cell->getRowNumber() + 1, undo);
     // Before any layout the cells tell how many columns there are.
     const s32 columns = ColumnWidths.empty() ? getColumnCount() : static_cast<s32>(ColumnWidths.size());
+    std::vector<WebHierarchicalElement*> added;
+    added.reserve(static_cast<size_t>(std::max(columns, 0)));
     for (s32 i = 0; i < columns; ++i)
     {
         WebDocumentNodeTableCell* cell = makeCellLike(*reference, *reference, undo);
         cell->setRowNumber(row, nullptr);
-        insertChild(cell, at + i, undo);
-        generateUniqueId(cell);
-        cell->drop();
+        added.push_back(cell);
     }
+    insertChildren(added, at, undo);
+    generateUniqueIds(added);
+    for (WebHierarchicalElement* cell : added)
+        cell->drop();
     const s32 grow = row >= 0 && row < static_cast<s32>(RowHeights.size()) ? RowHeights[static_cast<size_t>(row)]
                                                                            : defaultInsertedLength;
     setSizeWithUndo(Size.Width, Size.Height + grow, undo);
@@ -176,10 +180,10 @@ void WebDocumentNodeTable::insertColumn(WebDocumentNodeTableCell* reference, boo
     reference = referenceOr(reference);
     if (!reference)
         return;
-    ScopedIdIndex ids(getRoot());
     const s32 col = getColumnIndex(reference);
     const std::vector<WebDocumentNodeTableCell*> before = cells();
     const std::vector<s32> columns = columnIndices(before);
+    std::vector<WebHierarchicalElement*> added;
     for (size_t i = 0; i < before.size(); ++i)
     {
         if (columns[i] != col)
@@ -187,9 +191,11 @@ void WebDocumentNodeTable::insertColumn(WebDocumentNodeTableCell* reference, boo
         WebDocumentNodeTableCell* beside = before[i];
         WebDocumentNodeTableCell* cell = makeCellLike(*reference, *beside, undo);
         insertChild(cell, getChildIndex(beside) + (left ? 0 : 1), undo);
-        generateUniqueId(cell);
-        cell->drop();
+        added.push_back(cell);
     }
+    generateUniqueIds(added);
+    for (WebHierarchicalElement* cell : added)
+        cell->drop();
     const s32 grow = col >= 0 && col < static_cast<s32>(ColumnWidths.size()) ? ColumnWidths[static_cast<size_t>(col)]
                                                                              : defaultInsertedLength;
     setSizeWithUndo(Size.Width + grow, Size.Height, undo);

@@ -28,6 +28,38 @@ namespace
 {
 using elementtest::SitePage;
 
+// Row by row, "|" between rows: "A" a visible cell without span, "2x1"
+// style spans (columns x rows) the grid gives a visible spanning cell, "." a
+// hidden one.
+std::string patternOf(Table& table)
+{
+    table.rebuildGrid(true);
+    std::string text;
+    s32 row = -1;
+    s32 column = 0;
+    for (WebHierarchicalElement* child : table.getChildren())
+    {
+        auto* c = static_cast<Cell*>(child);
+        if (c->getRowNumber() != row)
+        {
+            if (row >= 0)
+                text += "|";
+            row = c->getRowNumber();
+            column = 0;
+        }
+        else
+            text += " ";
+        const Table::SRowColSpanEntry* slot = table.gridSlot(row, column++);
+        if (!c->isVisible())
+            text += ".";
+        else if (slot && (slot->colSpan > 1 || slot->rowSpan > 1))
+            text += std::to_string(slot->colSpan) + "x" + std::to_string(slot->rowSpan);
+        else
+            text += "A";
+    }
+    return text;
+}
+
 struct STableSite
 {
     STableSite(s32 columns, s32 rows) : table(site.add<Table>(ElementType::Table))
@@ -56,36 +88,7 @@ struct STableSite
         site.page->relayout(&renderer, true);
     }
 
-    // Row by row, "|" between rows: "A" a visible cell without span, "2x1"
-    // style spans (columns x rows) the grid gives a visible spanning cell,
-    // "." a hidden one.
-    std::string pattern()
-    {
-        table.rebuildGrid(true);
-        std::string text;
-        s32 row = -1;
-        s32 column = 0;
-        for (Cell* c : cells())
-        {
-            if (c->getRowNumber() != row)
-            {
-                if (row >= 0)
-                    text += "|";
-                row = c->getRowNumber();
-                column = 0;
-            }
-            else
-                text += " ";
-            const Table::SRowColSpanEntry* slot = table.gridSlot(row, column++);
-            if (!c->isVisible())
-                text += ".";
-            else if (slot && (slot->colSpan > 1 || slot->rowSpan > 1))
-                text += std::to_string(slot->colSpan) + "x" + std::to_string(slot->rowSpan);
-            else
-                text += "A";
-        }
-        return text;
-    }
+    std::string pattern() { return patternOf(table); }
 
     SitePage site;
     Table& table;
@@ -411,6 +414,63 @@ TEST_F(TableTest, OverlappingSpansAreCutOnTheGridSoEveryRowHasItsColumns)
     EXPECT_EQ(html.find("colspan=\"4\""), std::string::npos) << html;
     // Laying out changes nothing the file keeps.
     EXPECT_TRUE(projectfile::savedBytes(&t.table) == stored);
+}
+
+// Spans a file brings that overlap, reach past the grid or are far too
+// large: the loaded table shows every row with all its columns, on the
+// canvas and in its HTML, and saves what it loaded.
+TEST_F(TableTest, OverlappingSpansLoadedFromAFileLeaveEveryRowItsColumns)
+{
+    STableSite t(3, 3);
+    t.cell(0)->setColSpan(3, nullptr);
+    t.cell(0)->setRowSpan(2, nullptr);
+    t.cell(1)->setRowSpan(3, nullptr);
+    t.cell(4)->setColSpan(2, nullptr);
+    t.cell(6)->setColSpan(9, nullptr);
+    t.cell(7)->setRowSpan(2, nullptr);
+    auto file = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+    ASSERT_TRUE(t.site.site->save(file.get(), 0));
+    const projectfile::Bytes saved = projectfile::bytesOf(*file);
+    ProjectFile::ELoadResult result{};
+    kem::RefPtr<WebDocument> loaded = projectfile::loadDocument(saved, &result);
+    ASSERT_EQ(result, ProjectFile::ELR_LOADED);
+    auto* page = static_cast<Diagram*>(loaded->findFirstOfType(ElementType::Page, false));
+    ASSERT_NE(page, nullptr);
+    auto* table = static_cast<Table*>(page->findFirstOfType(ElementType::Table, false));
+    ASSERT_NE(table, nullptr);
+    {
+        kem::test::RecordingRenderer renderer;
+        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 800, 600);
+        page->relayout(&renderer, true);
+    }
+    EXPECT_EQ(patternOf(*table), "3x2 . .|. . .|3x1 . .");
+    // Every row of the page spans the three columns.
+    const std::string html = elementtest::written(*table, false).html;
+    size_t at = 0;
+    s32 rows = 0;
+    while ((at = html.find("<tr>", at)) != std::string::npos)
+    {
+        const size_t end = html.find("</tr>", at);
+        const std::string row = html.substr(at, end - at);
+        s32 columns = 0;
+        for (size_t td = row.find("<td"); td != std::string::npos; td = row.find("<td", td + 1))
+        {
+            const size_t span = row.find("colspan=\"", td);
+            columns += span != std::string::npos && span < row.find(">", td) ? std::stoi(row.substr(span + 9)) : 1;
+        }
+        const size_t rowSpan = row.find("rowspan=\"");
+        if (rows == 0)
+        {
+            EXPECT_EQ(rowSpan == std::string::npos ? std::string() : row.substr(rowSpan, 11), "rowspan=\"2\"") << html;
+        }
+        EXPECT_EQ(columns, rows == 1 ? 0 : 3) << "row " << rows << html;
+        ++rows;
+        at = end;
+    }
+    EXPECT_EQ(rows, 3) << html;
+    auto again = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+    ASSERT_TRUE(loaded->save(again.get(), 0));
+    EXPECT_TRUE(projectfile::bytesOf(*again) == saved);
 }
 
 // A merge across a slot another cell's span covers: the grid gives the

@@ -89,6 +89,69 @@ INSTANTIATE_TEST_SUITE_P(Indexes, InsertChildTest,
                                            SInsertCase{"negative_goes_first", -1, {-1, 0, 1, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Several new children at once land where inserting each in turn at index,
+// index + 1, ... puts them, and undo takes them all out again.
+TEST_F(ElementTreeTest, InsertingChildrenAtOnceEqualsInsertingThemInTurn)
+{
+    for (s32 index : {0, 1, 2, 3, 7, -1})
+    {
+        std::vector<std::vector<s32>> orders;
+        for (bool atOnce : {false, true})
+        {
+            Root root = makeRoot();
+            for (int i = 0; i < 3; ++i)
+                addElement(root.get(), typeNode)->setId(1 + i);
+            std::vector<WebHierarchicalElement*> added;
+            for (int i = 0; i < 2; ++i)
+            {
+                added.push_back(new TestElement(typeNode));
+                added.back()->setId(10 + i);
+            }
+            UndoManager* undo = UndoManager::get(true);
+            {
+                UndoManager::ScopedUndoStep step;
+                if (atOnce)
+                    root->insertChildren(added, index, undo);
+                else
+                    for (size_t i = 0; i < added.size(); ++i)
+                        root->insertChild(added[i], index + static_cast<s32>(i), undo);
+            }
+            for (WebHierarchicalElement* element : added)
+                element->drop();
+            std::vector<s32> order;
+            for (WebHierarchicalElement* child : childrenOf(*root))
+                order.push_back(child->getId());
+            orders.push_back(order);
+            undo->undo();
+            EXPECT_EQ(root->getChildren().size(), 3u) << index;
+            UndoManager::destroyInstance();
+        }
+        EXPECT_EQ(orders[1], orders[0]) << index;
+    }
+}
+
+// Ids handed out for several elements at once pass over those in use and
+// differ from each other.
+TEST_F(ElementTreeTest, IdsForSeveralElementsPassOverIdsInUse)
+{
+    Root root = makeRoot();
+    kem::core::randomSetSeed(4242);
+    TestElement* first = addElement(root.get(), typeNode);
+    std::vector<WebHierarchicalElement*> added;
+    for (int i = 0; i < 30; ++i)
+        added.push_back(addElement(root.get(), typeNode));
+    for (WebHierarchicalElement* element : added)
+        element->setId(first->getId());
+    // Replaying the generator proposes the first element's Id first again.
+    kem::core::randomSetSeed(4242);
+    WebHierarchicalElement::generateUniqueIds(added);
+    const std::vector<s32> ids = collectIds(*root);
+    EXPECT_TRUE(allDistinct(ids));
+    for (s32 id : ids)
+        EXPECT_GT(id, 100);
+    kem::core::randomReset();
+}
+
 TEST_F(ElementTreeTest, ReinsertingAChildCountsTheIndexWithoutIt)
 {
     Root root = makeRoot();

@@ -156,6 +156,46 @@ TEST_P(RendererDrawing, ClipRectAndResetClip)
     EXPECT_TRUE(isNear(image, 75, 75, 0x0000ff));
 }
 
+TEST_P(RendererDrawing, TextClippedToABoxShowsWhatTheClipOnTheContextShows)
+{
+    // A clip asked for alone reaches the context only where a text needs
+    // it; under a clip already in force it reaches the context at once. Both
+    // must give the same pixels, for a text that fits and one that does not.
+    const auto style = dejaVu(14);
+    struct SCase
+    {
+        const char* name;
+        recti box;
+    };
+    const SCase cases[] = {
+        {"fits", {4, 4, 150, 40}},
+        {"overflows right", {4, 4, 40, 40}},
+        {"overflows below", {4, 4, 150, 14}},
+        {"overflows left and above", {14, 13, 150, 40}},
+        {"misses the target", {300, 300, 320, 320}},
+    };
+    for (const SCase& c : cases)
+    {
+        const auto draw = [&](auto& r, bool clipInForce)
+        {
+            if (clipInForce)
+                r.setClipRect(recti(0, 0, 160, 50));
+            r.setClipRect(c.box);
+            r.drawText(10, 10, style, stringw(u"Clipped jig"));
+            r.resetClip();
+            r.drawText(10, 30, style, stringw(u"after"));
+        };
+        const wxImage lazily = paint(160, 50, [&](auto& r) { draw(r, false); });
+        const wxImage atOnce = paint(160, 50, [&](auto& r) { draw(r, true); });
+        EXPECT_GT(countInked(lazily, 0, 28, 160, 50), 20) << c.name;
+        int differing = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 160; ++x)
+                differing += rgb(lazily, x, y) != rgb(atOnce, x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << c.name;
+    }
+}
+
 TEST_P(RendererDrawing, DrawingLimitedToAnAreaSkipsWhatLiesOutsideAndNoClipLeavesIt)
 {
     const auto triangle = polygon({{0, 0}, {100, 0}, {0, 100}});

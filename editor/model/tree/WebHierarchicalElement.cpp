@@ -6,7 +6,9 @@
 #include "model/output/WebSitePublisher.h"
 #include "model/tree/UndoManager.h"
 
+#include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 using kem::s32;
 using kem::core::stringw;
@@ -22,19 +24,30 @@ constexpr s32 nameSearchTries = 19999;
 s32 deferredIdChecks = 0;
 
 // The Ids of the tree of the living ScopedIdIndex; GUI thread only.
-struct SIdIndex
+void collectIds(const WebHierarchicalElement& element, std::vector<s32>& ids)
 {
-    const WebHierarchicalElement* root = nullptr;
-    std::unordered_set<s32> ids;
-};
-SIdIndex* activeIdIndex = nullptr;
-
-void collectIds(const WebHierarchicalElement& element, std::unordered_set<s32>& ids)
-{
-    ids.insert(element.getId());
+    ids.push_back(element.getId());
     for (const WebHierarchicalElement* child : element.getChildren())
         collectIds(*child, ids);
 }
+
+// The Ids of a tree gathered once, sorted: a set with a node per element
+// would cost a large page more to build than the few look-ups it serves.
+struct SIdIndex
+{
+    explicit SIdIndex(const WebHierarchicalElement& tree) : root(&tree)
+    {
+        collectIds(tree, found);
+        std::sort(found.begin(), found.end());
+    }
+    bool contains(s32 id) const { return std::binary_search(found.begin(), found.end(), id) || added.contains(id); }
+
+    const WebHierarchicalElement* root = nullptr;
+    std::vector<s32> found;
+    // Handed out since.
+    std::unordered_set<s32> added;
+};
+SIdIndex* activeIdIndex = nullptr;
 
 const stringw& emptyName()
 {
@@ -196,6 +209,34 @@ void WebHierarchicalElement::insertChild(WebHierarchicalElement* child, s32 inde
     // first, and redo must put it there again.
     if (undo)
         undo->addStructureChange(UndoManager::EUK_CHILD_ADDED, child, this, position);
+}
+
+void WebHierarchicalElement::insertChildren(const std::vector<WebHierarchicalElement*>& children, s32 index,
+                                            UndoManager* undo)
+{
+    const s32 count = static_cast<s32>(Children.size());
+    const bool newcomers = std::all_of(children.begin(), children.end(),
+                                       [this](const WebHierarchicalElement* child)
+                                       { return child && child != this && !child->Parent && !hasAncestor(child); });
+    if (!newcomers || index <= 0 || index > count)
+    {
+        for (size_t i = 0; i < children.size(); ++i)
+            insertChild(children[i], index + static_cast<s32>(i), undo);
+        return;
+    }
+    auto it = Children.begin();
+    for (s32 i = 0; i < index; ++i)
+        ++it;
+    s32 position = index;
+    for (WebHierarchicalElement* child : children)
+    {
+        child->grab();
+        Children.insert_before(it, child);
+        child->Parent = this;
+        if (undo)
+            undo->addStructureChange(UndoManager::EUK_CHILD_ADDED, child, this, position);
+        ++position;
+    }
 }
 
 bool WebHierarchicalElement::removeChild(WebHierarchicalElement* child, UndoManager* undo)
@@ -712,21 +753,81 @@ void WebHierarchicalElement::generateUniqueId(WebHierarchicalElement* element)
     if (activeIdIndex && activeIdIndex->root == root)
     {
         element->setId(
-            pickRandomId(element->getId(), [](s32 candidate) { return activeIdIndex->ids.contains(candidate); }));
-        activeIdIndex->ids.insert(element->getId());
+            pickRandomId(element->getId(), [](s32 candidate) { return activeIdIndex->contains(candidate); }));
+        activeIdIndex->added.insert(element->getId());
         return;
     }
     element->setId(pickRandomId(element->getId(), [root](s32 candidate)
                                 { return deferredIdChecks == 0 && root->findById(candidate, true) != nullptr; }));
 }
 
+namespace
+{
+// The candidates some element of the tree carries.
+void collectTaken(const WebHierarchicalElement& element, const std::vector<s32>& candidates, std::vector<s32>& taken)
+{
+    if (std::binary_search(candidates.begin(), candidates.end(), element.getId()))
+        taken.push_back(element.getId());
+    for (const WebHierarchicalElement* child : element.getChildren())
+        collectTaken(*child, candidates, taken);
+}
+} // namespace
+
+void WebHierarchicalElement::generateUniqueIds(const std::vector<WebHierarchicalElement*>& elements)
+{
+    if (elements.empty())
+        return;
+    WebHierarchicalElement* root = elements.front()->getRoot();
+    if (deferredIdChecks > 0 || (activeIdIndex && activeIdIndex->root == root))
+    {
+        for (WebHierarchicalElement* element : elements)
+            generateUniqueId(element);
+        return;
+    }
+    // A random Id for each, none twice; the ones the tree already carries
+    // (its own old Id included) are drawn again.
+    std::vector<s32> chosen(elements.size(), 0);
+    std::vector<size_t> open(elements.size());
+    for (size_t i = 0; i < open.size(); ++i)
+        open[i] = i;
+    constexpr s32 rounds = 20;
+    for (s32 round = 0; round < rounds && !open.empty(); ++round)
+    {
+        std::vector<s32> candidates;
+        for (size_t i : open)
+        {
+            chosen[i] = pickRandomId(0, [&chosen](s32 candidate)
+                                     { return std::find(chosen.begin(), chosen.end(), candidate) != chosen.end(); });
+            candidates.push_back(chosen[i]);
+        }
+        std::sort(candidates.begin(), candidates.end());
+        std::vector<s32> taken;
+        collectTaken(*root, candidates, taken);
+        std::sort(taken.begin(), taken.end());
+        std::vector<size_t> stillOpen;
+        for (size_t i : open)
+            if (chosen[i] == 0 || std::binary_search(taken.begin(), taken.end(), chosen[i]))
+            {
+                chosen[i] = 0;
+                stillOpen.push_back(i);
+            }
+        open = std::move(stillOpen);
+    }
+    for (size_t i = 0; i < elements.size(); ++i)
+    {
+        if (chosen[i] != 0)
+            elements[i]->setId(chosen[i]);
+        else
+            generateUniqueId(elements[i]);
+    }
+}
+
 WebHierarchicalElement::ScopedIdIndex::ScopedIdIndex(WebHierarchicalElement* root)
 {
     if (activeIdIndex || !root)
         return;
-    activeIdIndex = new SIdIndex{root, {}};
+    activeIdIndex = new SIdIndex(*root);
     Owner = true;
-    collectIds(*root, activeIdIndex->ids);
 }
 
 WebHierarchicalElement::ScopedIdIndex::~ScopedIdIndex()

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kem::io
 {
@@ -76,6 +77,10 @@ public:
     // left its old place) inserts first; otherwise the child lands at index
     // (index == count appends).
     virtual void insertChild(WebHierarchicalElement* child, kem::s32 index, UndoManager* undo);
+    // As insertChild of each in turn at index, index + 1, ..., with one walk
+    // of the child list for elements without a parent (a row of new cells in
+    // a long list), one structure record each.
+    void insertChildren(const std::vector<WebHierarchicalElement*>& children, kem::s32 index, UndoManager* undo);
     // Drops this parent's reference; the child dies unless someone else
     // (an undo record, a caller) holds it. False when it is not a child.
     virtual bool removeChild(WebHierarchicalElement* child, UndoManager* undo);
@@ -230,6 +235,9 @@ public:
     // Gives `element` a random Id above 100 that no element of its tree
     // carries now; keeps the old Id when none is found. Nothing for null.
     static void generateUniqueId(WebHierarchicalElement* element);
+    // The same for elements of one tree, with one walk of the tree for all
+    // of them rather than one per element (or an index of every Id).
+    static void generateUniqueIds(const std::vector<WebHierarchicalElement*>& elements);
     // A random Id above 100 for which inUse answers false; fallback when
     // 10000 tries find none.
     static kem::s32 pickRandomId(kem::s32 fallback, const std::function<bool(kem::s32)>& inUse);

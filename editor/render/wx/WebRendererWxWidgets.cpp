@@ -110,6 +110,8 @@ bool WebRendererWxWidgets::setTarget(wxDC* newDC, f32 newZoom, f32 newDeviceScal
     setTargetArea(width, height, newScrollX, newScrollY);
     drawnArea = rect64(0, 0, width, height);
     areaLimited = false;
+    clipPending = false;
+    clipInForce = false;
     dc = newDC;
     measurements.clear();
     forgetOneLayout();
@@ -313,7 +315,35 @@ void WebRendererWxWidgets::setClipRect(const recti& rect)
     // Clipping to a rectangle that misses the target clips everything away.
     wxRect r(-1, -1, 0, 0);
     clipToTarget(docToDeviceRect64(widen(rect)), 1, r);
+    if (!clipInForce && !clipPending)
+    {
+        pendingClip = r;
+        pendingClipEdges[0] = r.x;
+        pendingClipEdges[1] = r.y;
+        pendingClipEdges[2] = static_cast<double>(r.x) + r.width;
+        pendingClipEdges[3] = static_cast<double>(r.y) + r.height;
+        clipPending = true;
+        return;
+    }
+    applyPendingClip();
+    applyClipRect(r);
+    clipInForce = true;
+}
+
+void WebRendererWxWidgets::applyClipRect(const wxRect& r)
+{
     dc->SetClippingRegion(r);
+}
+
+void WebRendererWxWidgets::applyPendingClip()
+{
+    if (!clipPending)
+        return;
+    clipPending = false;
+    if (!dc)
+        return;
+    applyClipRect(pendingClip);
+    clipInForce = true;
 }
 
 wxRegion WebRendererWxWidgets::makePolygonRegion(const array<position2df>& points) const
@@ -339,6 +369,8 @@ void WebRendererWxWidgets::setClipPolygon(const array<position2df>& points)
 {
     if (!dc || points.empty())
         return;
+    applyPendingClip();
+    clipInForce = true;
     dc->SetDeviceClippingRegion(makePolygonRegion(points));
 }
 
@@ -346,13 +378,18 @@ void WebRendererWxWidgets::setClipOutsidePolygon(const array<position2df>& point
 {
     if (!dc || points.empty())
         return;
+    applyPendingClip();
+    clipInForce = true;
     dc->SetDeviceClippingRegion(makeOutsideRegion(points));
 }
 
 void WebRendererWxWidgets::resetClip()
 {
-    if (!dc)
+    // A clip never given to the context needs no taking away.
+    clipPending = false;
+    if (!dc || !clipInForce)
         return;
+    clipInForce = false;
     dc->DestroyClippingRegion();
     if (wxRect limit; getAreaLimit(limit))
         dc->SetClippingRegion(limit);
@@ -362,6 +399,7 @@ void WebRendererWxWidgets::limitToArea(const recti& area)
 {
     if (!dc)
         return;
+    applyPendingClip();
     const rect64 r = widen(area);
     drawnArea =
         rect64(std::max<s64>(std::min(r.x1, r.x2), 0), std::max<s64>(std::min(r.y1, r.y2), 0),
@@ -414,6 +452,7 @@ wxBitmap* WebRendererWxWidgets::targetBitmap(WebImage* target)
 
 void WebRendererWxWidgets::clear(u32 color, WebImage* target)
 {
+    applyPendingClip();
     if (target)
     {
         wxBitmap* bitmap = targetBitmap(target);
@@ -433,6 +472,7 @@ void WebRendererWxWidgets::clear(u32 color, WebImage* target)
 void WebRendererWxWidgets::fillRect(const recti& rect, u32 fillColor, s32 lineWidth, u32 lineColor, bool dotted,
                                     bool dashed, bool, WebImage* target)
 {
+    applyPendingClip();
     const wxPen pen = makePen(lineColor, lineWidth, dotted, dashed);
     const wxBrush brush(colourFromARGB(fillColor));
     if (target)
@@ -460,6 +500,7 @@ void WebRendererWxWidgets::fillRect(const recti& rect, u32 fillColor, s32 lineWi
 
 void WebRendererWxWidgets::drawRectOutline(const recti& rect, u32 color, s32 width, bool dotted, bool dashed)
 {
+    applyPendingClip();
     wxRect r;
     if (!dc || width <= 0 || !clipOutlineToTarget(docToDeviceRect64(widen(rect)), width, dotted, dashed, r))
         return;
@@ -473,6 +514,7 @@ void WebRendererWxWidgets::drawRectOutline(const recti& rect, u32 color, s32 wid
 
 void WebRendererWxWidgets::drawBitmap(s32 x, s32 y, const wxBitmap* bitmap, bool useMask)
 {
+    applyPendingClip();
     if (!dc || !bitmap || !bitmap->IsOk())
         return;
     const position2d<s64> p = docToDevicePoint64(x, y);
@@ -483,6 +525,7 @@ void WebRendererWxWidgets::drawBitmap(s32 x, s32 y, const wxBitmap* bitmap, bool
 
 void WebRendererWxWidgets::drawLine(s32 x1, s32 y1, s32 x2, s32 y2, u32 color, s32 width, bool dotted, bool dashed)
 {
+    applyPendingClip();
     if (!dc || width <= 0)
         return;
     const position2di a = docToDevicePoint(x1, y1);
@@ -494,6 +537,7 @@ void WebRendererWxWidgets::drawLine(s32 x1, s32 y1, s32 x2, s32 y2, u32 color, s
 
 void WebRendererWxWidgets::drawGradientRect(const recti& rect, u32 firstColor, u32 secondColor, bool vertical)
 {
+    applyPendingClip();
     if (!dc || s64(rect.x2) - rect.x1 <= 0 || s64(rect.y2) - rect.y1 <= 0)
         return;
     // The colours run over the whole rectangle, so it is not clipped; one
@@ -507,6 +551,7 @@ void WebRendererWxWidgets::drawGradientRect(const recti& rect, u32 firstColor, u
 
 void WebRendererWxWidgets::drawNativeControl(const recti& rect, s32 kind)
 {
+    applyPendingClip();
     if (!dc)
         return;
     const rect64 r = docToDeviceRect64(widen(rect));
@@ -546,6 +591,7 @@ void WebRendererWxWidgets::drawPolygon(const array<position2df>& points, bool fi
                                        u32 lineColor, bool dotted, bool dashed, f32 offsetX, f32 offsetY, const u32*,
                                        bool, WebImage* target)
 {
+    applyPendingClip();
     if (points.empty())
         return;
     std::vector<wxPoint> vertices;
@@ -582,6 +628,7 @@ void WebRendererWxWidgets::drawPolygon(const array<position2df>& points, bool fi
 void WebRendererWxWidgets::drawEllipse(const recti& rect, bool fill, u32 fillColor, s32 lineWidth, u32 lineColor,
                                        bool dotted, bool dashed, const u32*, bool)
 {
+    applyPendingClip();
     if (!dc)
         return;
     // An ellipse cannot be clipped like a rectangle; one the toolkit cannot

@@ -9,6 +9,7 @@
 #include "render/wx/platform/PangoTextLayout.h"
 
 #include <wx/font.h>
+#include <wx/gdicmn.h>
 
 #include <memory>
 #include <vector>
@@ -211,6 +212,15 @@ protected:
     // the part that is seen when that size is large.
     virtual void drawPictureScaled(const rect64& rect, WebImageWxWidgets& picture);
     wxPen makePen(u32 color, s32 width, bool dotted, bool dashed) const;
+    // Gives the context a clip to a rectangle asked for and not given yet
+    // (see pendingClip); every drawing call but text that keeps inside it
+    // does so first.
+    void applyPendingClip();
+    // Clips the target's context(s) to r (target pixels).
+    virtual void applyClipRect(const wxRect& r);
+    // The pending clip as (x1, y1, x2, y2) for PangoTextLayout::draw, or
+    // null when none is pending.
+    const double* pendingClipBox() const { return clipPending ? pendingClipEdges : nullptr; }
     // The display bitmap of a target image, or null (not a toolkit image,
     // an SVG, or no display bitmap).
     static wxBitmap* targetBitmap(WebImage* target);
@@ -291,6 +301,16 @@ protected:
     std::unique_ptr<wxBitmap> ownBitmap;
     // Dotted and dashed rectangle outlines, drawn through masks.
     OutlineStamps outlineStamps;
+    // A clip to a rectangle asked for while no other clip was in force is
+    // given to the context only when something is drawn that may reach
+    // outside it: a text (a table cell's, say) that keeps inside it is drawn
+    // unclipped, which gives the same pixels, and its clip is then never
+    // set nor taken away (both dear on the toolkit's context).
+    wxRect pendingClip;
+    double pendingClipEdges[4] = {};
+    bool clipPending = false;
+    // A clip of the renderer's is on the context.
+    bool clipInForce = false;
 
 private:
     bool isFaceInstalled(const wxString& face) const;

@@ -132,20 +132,19 @@ wxPen WebRendererWxWidgetsGraphicsContext::makeScaledPen(u32 color, s32 width, b
 
 // --- clipping ---
 
-void WebRendererWxWidgetsGraphicsContext::setClipRect(const recti& rect)
+void WebRendererWxWidgetsGraphicsContext::applyClipRect(const wxRect& r)
 {
-    WebRendererWxWidgets::setClipRect(rect);
-    if (!gc)
-        return;
-    wxRect r(-1, -1, 0, 0);
-    clipToTarget(docToDeviceRect64(widen(rect)), 1, r);
-    gc->Clip(r.x, r.y, r.width, r.height);
+    WebRendererWxWidgets::applyClipRect(r);
+    if (gc)
+        gc->Clip(r.x, r.y, r.width, r.height);
 }
 
 void WebRendererWxWidgetsGraphicsContext::setClipPolygon(const array<position2df>& points)
 {
     if (points.empty() || !gc || !dc)
         return;
+    applyPendingClip();
+    clipInForce = true;
     const wxRegion region = makePolygonRegion(points);
     dc->SetDeviceClippingRegion(region);
     gc->Clip(region);
@@ -155,6 +154,8 @@ void WebRendererWxWidgetsGraphicsContext::setClipOutsidePolygon(const array<posi
 {
     if (points.empty() || !gc || !dc)
         return;
+    applyPendingClip();
+    clipInForce = true;
     const wxRegion region = makeOutsideRegion(points);
     dc->SetDeviceClippingRegion(region);
     gc->Clip(region);
@@ -162,7 +163,7 @@ void WebRendererWxWidgetsGraphicsContext::setClipOutsidePolygon(const array<posi
 
 void WebRendererWxWidgetsGraphicsContext::resetClip()
 {
-    if (gc)
+    if (gc && clipInForce)
     {
         gc->ResetClip();
         if (wxRect limit; getAreaLimit(limit))
@@ -183,6 +184,7 @@ void WebRendererWxWidgetsGraphicsContext::limitToArea(const recti& area)
 void WebRendererWxWidgetsGraphicsContext::drawLineF(f32 x1, f32 y1, f32 x2, f32 y2, u32 color, s32 width, bool dotted,
                                                     bool dashed)
 {
+    applyPendingClip();
     if (width <= 0)
         return;
     if (!isGraphicsContextInUse())
@@ -208,6 +210,7 @@ void WebRendererWxWidgetsGraphicsContext::drawLine(s32 x1, s32 y1, s32 x2, s32 y
 void WebRendererWxWidgetsGraphicsContext::drawPolylineF(const position2df* points, u32 count, u32 color, s32 width,
                                                         bool dotted, bool dashed)
 {
+    applyPendingClip();
     if (width <= 0 || !points || count < 2)
         return;
     if (!isGraphicsContextInUse())
@@ -231,6 +234,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolylineF(const position2df* point
 void WebRendererWxWidgetsGraphicsContext::drawCurve(f32 startX, f32 startY, f32 endX, f32 endY, f32 controlX,
                                                     f32 controlY, u32 color, s32 width, bool dotted, bool dashed)
 {
+    applyPendingClip();
     if (width <= 0 || !isGraphicsContextInUse())
         return;
     const position2df start = docToDevicePointF(startX, startY);
@@ -250,6 +254,7 @@ void WebRendererWxWidgetsGraphicsContext::drawEllipse(const recti& rect, bool fi
                                                       u32 lineColor, bool dotted, bool dashed, const u32* gradientColor,
                                                       bool gradientVertical)
 {
+    applyPendingClip();
     // (x2 - x1) x (y2 - y1) > 0, without a product that could leave s64.
     const s64 width = s64(rect.x2) - rect.x1;
     const s64 height = s64(rect.y2) - rect.y1;
@@ -284,6 +289,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const array<position2df>& 
                                                       f32 offsetX, f32 offsetY, const u32* gradientColor,
                                                       bool gradientVertical, WebImage* target)
 {
+    applyPendingClip();
     if (points.empty())
         return;
     if (!isGraphicsContextInUse())
@@ -351,6 +357,7 @@ void WebRendererWxWidgetsGraphicsContext::drawPolygon(const array<position2df>& 
 void WebRendererWxWidgetsGraphicsContext::fillRect(const recti& rect, u32 fillColor, s32 lineWidth, u32 lineColor,
                                                    bool dotted, bool dashed, bool antiAliased, WebImage* target)
 {
+    applyPendingClip();
     if (!antiAliased)
     {
         WebRendererWxWidgets::fillRect(rect, fillColor, lineWidth, lineColor, dotted, dashed, antiAliased, target);
@@ -369,6 +376,7 @@ void WebRendererWxWidgetsGraphicsContext::fillRect(const recti& rect, u32 fillCo
 void WebRendererWxWidgetsGraphicsContext::drawImageScaled(const recti& rect, WebImage* image, WebImage* target,
                                                           bool smooth)
 {
+    applyPendingClip();
     if (image && s64(rect.x2) - rect.x1 > 0 && s64(rect.y2) - rect.y1 > 0)
         image->setLastUsedFrame(frameCounter);
     WebRendererWxWidgets::drawImageScaled(rect, image, target, smooth);
@@ -436,6 +444,7 @@ void WebRendererWxWidgetsGraphicsContext::drawText(s32 x, s32 y, const TextStyle
     if (gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer() &&
         drawAsMeasured(gc->GetNativeContext(), p, style, text))
         return;
+    applyPendingClip();
     gc->SetFont(dc->GetFont(), colourFromARGB(style.color));
     gc->DrawText(toWx(text), p.X, p.Y);
 }

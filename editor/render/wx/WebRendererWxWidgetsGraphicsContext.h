@@ -30,7 +30,6 @@ public:
                    WebHierarchicalElement* editedElement, WebHierarchicalElement* selectedElement, s32 mode) override;
     void end() override;
 
-    void setClipRect(const kem::core::recti& rect) override;
     void setClipPolygon(const kem::core::array<kem::core::position2df>& points) override;
     void setClipOutsidePolygon(const kem::core::array<kem::core::position2df>& points) override;
     void resetClip() override;
@@ -58,6 +57,7 @@ public:
     bool hasGraphicsContext() const override;
 
 protected:
+    void applyClipRect(const wxRect& r) override;
     void drawPictureScaled(const rect64& rect, WebImageWxWidgets& picture) override;
 
 private:

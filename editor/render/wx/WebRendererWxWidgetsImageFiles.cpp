@@ -47,8 +47,15 @@ public:
     }
     s32 getSize() const override
     {
-        const wxFileOffset length = stream.GetLength();
-        return length < 0 ? 0 : static_cast<s32>(std::min<wxFileOffset>(length, std::numeric_limits<s32>::max()));
+        // Asked at every seek; the toolkit finds a file's length by seeking
+        // to its end and back, a few system calls each time, and a project
+        // being opened reads the header of every picture it shows.
+        if (size < 0)
+        {
+            const wxFileOffset length = stream.GetLength();
+            size = length < 0 ? 0 : static_cast<s32>(std::min<wxFileOffset>(length, std::numeric_limits<s32>::max()));
+        }
+        return size;
     }
     s32 getPos() const override { return static_cast<s32>(std::max<wxFileOffset>(stream.TellI(), 0)); }
     const char* getFileName() const override { return ""; }
@@ -56,6 +63,8 @@ public:
 
 private:
     wxInputStream& stream;
+    // The stream's length once asked; -1 before.
+    mutable s32 size = -1;
 };
 
 // The toolkit allocates a picture's pixels before anyone can look at its

@@ -121,6 +121,7 @@ void WebRendererWxWidgets::drawBitmapScaledOn(wxDC& surface, const wxBitmap& bit
 
 void WebRendererWxWidgets::drawImage(s32 x, s32 y, WebImage* image)
 {
+    applyPendingClip();
     auto* picture = dynamic_cast<WebImageWxWidgets*>(image);
     if (!dc || !picture)
         return;
@@ -179,6 +180,7 @@ void WebRendererWxWidgets::drawPictureScaled(const rect64& rect, WebImageWxWidge
 
 void WebRendererWxWidgets::drawImageScaled(const recti& rect, WebImage* image, WebImage* target, bool smooth)
 {
+    applyPendingClip();
     auto* picture = dynamic_cast<WebImageWxWidgets*>(image);
     const rect64 area = widen(rect);
     const s64 width = area.x2 - area.x1;

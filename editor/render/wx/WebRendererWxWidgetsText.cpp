@@ -476,6 +476,7 @@ void WebRendererWxWidgets::drawText(s32 x, s32 y, const TextStyle& style, const 
     const position2di p = textOrigin(x, y, style);
     if (drawAsMeasured(nullptr, p, style, text))
         return;
+    applyPendingClip();
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc->SetTextForeground(colourFromARGB(style.color));
     dc->DrawText(toWx(text), p.X, p.Y);
@@ -486,9 +487,10 @@ bool WebRendererWxWidgets::drawAsMeasured(void* cairoContext, const position2di&
 {
     // The toolkit's own drawing would put each glyph at its hinted,
     // whole-pixel advance, wider or narrower than the layout made room for.
+    // A clip still pending is set for this text alone, where it is needed.
     return dc && canMeasureInOneLayout() &&
            oneLayout.draw(static_cast<_cairo*>(cairoContext), dc->GetFont(), text.c_str(), text.size(), p.X, p.Y,
-                          style.color);
+                          style.color, pendingClipBox());
 }
 
 position2di WebRendererWxWidgets::textOrigin(s32 x, s32 y, const TextStyle& style)

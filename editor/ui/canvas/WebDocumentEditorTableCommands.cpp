@@ -9,6 +9,8 @@
 #include "ui/canvas/IEditorHost.h"
 #include "ui/canvas/WebDocumentEditor.h"
 
+#include <vector>
+
 namespace
 {
 enum ETableCommand
@@ -25,6 +27,18 @@ enum ETableCommand
     MergeCells = 6075,
     MakeSameHeight = 6076,
 };
+
+// Takes the cells a command deleted out of the multi-selection.
+void forgetDeletedCells(IEditorHost& host)
+{
+    const kem::core::array<WebHierarchicalElement*>& list = host.getSelectionList();
+    std::vector<WebHierarchicalElement*> deleted;
+    for (kem::u32 i = 0; i < list.size(); ++i)
+        if (list[i]->isOfType(ElementType::TableCell) && !list[i]->getParent())
+            deleted.push_back(list[i]);
+    for (WebHierarchicalElement* cell : deleted)
+        host.removeFromSelection(cell);
+}
 } // namespace
 
 void WebDocumentEditor::onTableEditCommand(wxCommandEvent& event)
@@ -116,6 +130,17 @@ void WebDocumentEditor::runTableCommand(int id)
                 host->setSelectedElement(nullptr, true, true);
             }
             table->removeFromParent(undo);
+        }
+        else if (IEditorHost* host = getEditorHost())
+        {
+            // A deleted row or column takes its cells out of the selection
+            // and out of text editing; the table stays selected.
+            forgetDeletedCells(*host);
+            if (cell && !cell->getParent())
+            {
+                setTextEditingElement(nullptr);
+                host->setSelectedElement(table, false, true);
+            }
         }
     }
     relayoutPage();

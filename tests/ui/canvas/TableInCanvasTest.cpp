@@ -182,6 +182,43 @@ TEST_F(TableInCanvas, DeletingTheLastRowRemovesTheTableInTheSameStep)
     EXPECT_EQ(table(), nullptr);
 }
 
+// Deleting the row or column of the selected cell, with other cells of it
+// in the multi-selection and the cell's text being edited, leaves nothing
+// deleted selected or edited: the table stays selected; undo brings the
+// cells back.
+TEST_F(TableInCanvas, DeletingARowOrColumnLeavesNoDeletedCellSelected)
+{
+    const struct
+    {
+        int id;
+        size_t selected, alsoListed, kept;
+    } cases[] = {{6071, 4, 3, 0}, {6070, 4, 1, 0}};
+    open(700, 500);
+    ASSERT_TRUE(insertWithTool({}));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        const std::vector<WebDocumentNodeTableCell*> before = cells();
+        host.setSelectedElement(before[c.selected], true, false);
+        canvas()->syncWithSelection();
+        ASSERT_EQ(canvas()->getTextEditingElement(), before[c.selected]);
+        host.addToSelection(before[c.alsoListed]);
+        host.addToSelection(before[c.kept]);
+        command(c.id);
+        EXPECT_EQ(cells().size(), 6u);
+        EXPECT_EQ(host.getSelectedElement(), table());
+        EXPECT_EQ(canvas()->getTextEditingElement(), nullptr);
+        const kem::core::array<WebHierarchicalElement*>& listed = host.getSelectionList();
+        for (kem::u32 i = 0; i < listed.size(); ++i)
+            EXPECT_EQ(listed[i]->getParent(), table()) << i;
+        EXPECT_TRUE(host.isInSelection(before[c.kept]));
+        UndoManager::get(true)->undo();
+        canvas()->relayoutPage();
+        EXPECT_EQ(cells().size(), 9u);
+        host.setSelectedElement(nullptr, true, false);
+    }
+}
+
 TEST_F(TableInCanvas, MergeTakesTheListedCellsAndSelectsTheMergedOne)
 {
     open(700, 500);

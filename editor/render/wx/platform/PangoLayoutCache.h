@@ -31,11 +31,27 @@ public:
     PangoLayoutCache(const PangoLayoutCache&) = delete;
     PangoLayoutCache& operator=(const PangoLayoutCache&) = delete;
 
+    // A kept layout with what drawing it asks of it at every paint, found
+    // again only when the layout is laid out anew: asking the layout walks
+    // its lines each time.
+    struct SLayout
+    {
+        _PangoLayout* layout = nullptr;
+        // The first line's baseline below the layout's top, in Pango units.
+        int baseline = 0;
+        // The box the glyphs' ink fills, from the layout's top left corner,
+        // in Pango units.
+        int inkX = 0;
+        int inkY = 0;
+        int inkWidth = 0;
+        int inkHeight = 0;
+    };
+
     // The layout of the UTF-8 text in the font described, with the lines the
     // font draws under or through it, up to date for drawing on cr. Owned by
     // the cache; valid until the next call. Null when Pango makes none.
-    _PangoLayout* layoutFor(_cairo* cr, std::string_view utf8, const _PangoFontDescription* description,
-                            bool underline, bool strikethrough);
+    const SLayout* layoutFor(_cairo* cr, std::string_view utf8, const _PangoFontDescription* description,
+                             bool underline, bool strikethrough);
 
     // How many layouts were made so far (for tests).
     u32 getLayoutsMade() const { return layoutsMade; }
@@ -49,8 +65,17 @@ private:
     // What the context was last brought up to date from, and this draw's.
     std::unique_ptr<CairoContextInputs> updatedFrom;
     std::unique_ptr<CairoContextInputs> current;
+    // Found by a view of the text, without copying it.
+    struct STextHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
     // By text; the entries of one text differ in font or lines.
-    std::unordered_map<std::string, std::vector<std::unique_ptr<SEntry>>> entries;
+    std::unordered_map<std::string, std::vector<std::unique_ptr<SEntry>>, STextHash, std::equal_to<>> entries;
+    // Counts the updates of the context: a layout's numbers are read again
+    // once it changed.
+    u64 contextUpdates = 0;
     size_t entryCount = 0;
     u64 uses = 0;
     u32 layoutsMade = 0;

@@ -289,7 +289,7 @@ bool PangoTextLayout::measure(const wxFont& font, const char16_t* text, u32 leng
 }
 
 bool PangoTextLayout::draw(cairo_t* on, const wxFont& font, const char16_t* text, u32 length, double x, double y,
-                           u32 argb)
+                           u32 argb, const double* clip)
 {
     if (!Layout || !text || !font.IsOk())
         return false;
@@ -299,24 +299,76 @@ bool PangoTextLayout::draw(cairo_t* on, const wxFont& font, const char16_t* text
     if (convert(text, length, plainLine, asciiWords, hasLineFeed) == 0)
         return true;
     cairo_t* const target = on ? on : Context;
-    PangoLayout* layout =
+    // A line of text is underlined as the browser underlines it, not where
+    // and as thin as the face's own underline metrics say.
+    const bool ownUnderline = font.GetUnderlined() && !hasLineFeed;
+    const PangoLayoutCache::SLayout* kept =
         DrawnLayouts->layoutFor(target, std::string_view(Utf8.data(), Utf8.size()),
-                                font.GetNativeFontInfo()->description, font.GetUnderlined(), font.GetStrikethrough());
-    if (!layout)
+                                font.GetNativeFontInfo()->description, font.GetUnderlined() && !ownUnderline,
+                                font.GetStrikethrough());
+    if (!kept)
         return false;
-    cairo_save(target);
-    const auto channel = [argb](int shift) { return static_cast<double>((argb >> shift) & 0xFF) / 255.0; };
-    cairo_set_source_rgba(target, channel(16), channel(8), channel(0), channel(24));
     // A face drawing some of the text that reaches higher than the font
     // lowers the layout's baseline; the browser keeps every face's glyphs on
     // the line's baseline, which the caller places as the font's.
     double lowered = 0.0;
+    int ascent = kept->baseline;
     if (SLineMetrics line; lineMetrics(font, line))
-        lowered = static_cast<double>(pango_layout_get_baseline(layout) - line.layoutAscent) / PANGO_SCALE;
-    cairo_move_to(target, x, y - lowered);
-    pango_cairo_show_layout(target, layout);
+    {
+        lowered = static_cast<double>(kept->baseline - line.layoutAscent) / PANGO_SCALE;
+        ascent = line.layoutAscent;
+    }
+    const double top = y - lowered;
+    cairo_save(target);
+    // Text whose ink keeps a pixel inside the box needs no clip; the ink box
+    // leaves out an underline of our own, so underlined text always gets one.
+    if (clip && (ownUnderline || (kept->inkWidth > 0 && kept->inkHeight > 0)))
+    {
+        // Antialiasing reaches into the pixels the ink box touches: a pixel
+        // of room more than that.
+        const double inkX1 = x + static_cast<double>(kept->inkX) / PANGO_SCALE;
+        const double inkY1 = top + static_cast<double>(kept->inkY) / PANGO_SCALE;
+        const double inkX2 = inkX1 + static_cast<double>(kept->inkWidth) / PANGO_SCALE;
+        const double inkY2 = inkY1 + static_cast<double>(kept->inkHeight) / PANGO_SCALE;
+        if (ownUnderline || std::floor(inkX1) - 1.0 < clip[0] || std::floor(inkY1) - 1.0 < clip[1] ||
+            std::ceil(inkX2) + 1.0 > clip[2] || std::ceil(inkY2) + 1.0 > clip[3])
+        {
+            // The rectangle the toolkit's clip makes, on this context alone
+            // and for this text alone.
+            cairo_new_path(target);
+            cairo_rectangle(target, clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]);
+            cairo_clip(target);
+        }
+    }
+    const auto channel = [argb](int shift) { return static_cast<double>((argb >> shift) & 0xFF) / 255.0; };
+    cairo_set_source_rgba(target, channel(16), channel(8), channel(0), channel(24));
+    cairo_move_to(target, x, top);
+    pango_cairo_show_layout(target, kept->layout);
+    if (ownUnderline)
+        drawUnderline(target, kept->layout, x, y + static_cast<double>(ascent) / PANGO_SCALE);
     cairo_restore(target);
     return true;
+}
+
+void PangoTextLayout::drawUnderline(cairo_t* target, PangoLayout* layout, double x, double baseline)
+{
+    // The browser's underline of a font of size s pixels: s / 10 thick in
+    // whole pixels (at least one), its top on the whole pixel nearest to
+    // half that thickness, rounded up, below the baseline.
+    const PangoFontDescription* description = pango_layout_get_font_description(layout);
+    double size = description ? static_cast<double>(pango_font_description_get_size(description)) / PANGO_SCALE : 0;
+    if (description && !pango_font_description_get_size_is_absolute(description))
+    {
+        const double resolution = pango_cairo_context_get_resolution(pango_layout_get_context(layout));
+        size *= (resolution > 0 ? resolution : 96.0) / 72.0;
+    }
+    const double thickness = std::max(1.0, size / 10.0);
+    const double gap = std::max(1.0, std::ceil(thickness / 2.0));
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    cairo_rectangle(target, x + static_cast<double>(logical.x) / PANGO_SCALE, std::round(baseline + gap),
+                    static_cast<double>(logical.width) / PANGO_SCALE, std::floor(thickness));
+    cairo_fill(target);
 }
 
 PangoAttrList* PangoTextLayout::fontAttributes(const wxFont& font)

@@ -115,7 +115,11 @@ public:
     // user space of on (the attached context when null, else another one on
     // the same target), its glyphs where measure places them, those of every
     // face on the font's baseline; false when not attached.
-    bool draw(_cairo* on, const wxFont& font, const char16_t* text, u32 length, double x, double y, u32 argb);
+    // With clip given (x1, y1, x2, y2 in the same user space), the text is
+    // clipped to that box, the clip set only where the glyphs' ink comes
+    // within a pixel of its edges (elsewhere it would change no pixel).
+    bool draw(_cairo* on, const wxFont& font, const char16_t* text, u32 length, double x, double y, u32 argb,
+              const double* clip = nullptr);
     // Tells that text will be measured in font soon: a text measure would
     // shape without a layout and as one run is shaped on another thread
     // meanwhile. False when it is not (measure then does all the work).
@@ -151,6 +155,9 @@ private:
     // The attributes giving the font as the layout gives it, kept while the
     // font's description stays the same.
     _PangoAttrList* fontAttributes(const wxFont& font);
+    // Underlines the one line of layout drawn from x, its baseline at
+    // baseline, in the target's colour.
+    static void drawUnderline(_cairo* target, _PangoLayout* layout, double x, double baseline);
 
     _cairo* Context = nullptr;
     _PangoLayout* Layout = nullptr;
