@@ -1,8 +1,13 @@
 // Layout and drawing of a navigation menu of 12 entries with 20 rows each,
 // one pane open, with real font metrics (the device-context renderer on a
-// memory bitmap); the goal is under 2 ms for both together. Run under a
-// virtual display (xvfb-run -a).
+// memory bitmap); the goal is under 2 ms for both together. And the same menu
+// published and opened in headless Chromium, where the runtime script is to
+// open a pane within one frame (16.7 ms), measured by the page itself with
+// performance.now. Run under a virtual display (xvfb-run -a).
 
+#include "BenchScratchFolder.h"
+#include "BenchSmoke.h"
+#include "core/kemUtf.h"
 #include "elements/ElementClasses.h"
 #include "elements/WebDocumentNodeMenu.h"
 #include "elements/WebDocumentNodeMenuEntry.h"
@@ -11,9 +16,12 @@
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
+#include "publish/WebSitePublishingRun.h"
 #include "render/ScopedRenderTarget.h"
 #include "render/TextStyle.h"
 #include "render/wx/WebRendererWxWidgets.h"
+#include "support/HeadlessChromium.h"
+#include "support/ScopedRegistration.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -21,7 +29,11 @@
 #include <wx/dcmemory.h>
 #include <wx/init.h>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 
 using kem::core::stringw;
 
@@ -48,27 +60,20 @@ stringw text(const std::string& ascii)
     return stringw(std::u16string(ascii.begin(), ascii.end()).c_str());
 }
 
-// range(0): 1 lays out, 2 draws, 3 both.
-void layoutAndDraw(benchmark::State& state)
+// A page of site holding the menu of Entries entries with RowsPerEntry rows
+// each, all named.
+Diagram* pageWithMenu(WebDocument& site, WebDocumentNodeMenu*& menu)
 {
-    const bool layOut = (state.range(0) & 1) != 0;
-    const bool draw = (state.range(0) & 2) != 0;
-    if (!startGui())
-    {
-        state.SkipWithError("no display");
-        return;
-    }
     registerModelElementTypes();
     registerPageElementTypes();
-    auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument());
-    auto* page = static_cast<Diagram*>(createElementByType(ElementType::Page, site.get(), nullptr));
+    auto* page = static_cast<Diagram*>(createElementByType(ElementType::Page, &site, nullptr));
     page->drop();
-    auto* menu = static_cast<WebDocumentNodeMenu*>(createElementByType(ElementType::Menu, page, nullptr));
+    page->setName(u"index.html");
+    menu = static_cast<WebDocumentNodeMenu*>(createElementByType(ElementType::Menu, page, nullptr));
     menu->drop();
     menu->setSize(1000, 38, nullptr);
     kem::render::TextStyle style;
     style.fontFamily = u"DejaVu Sans";
-    WebDocumentNodeMenuEntry* opened = nullptr;
     for (int e = 0; e < Entries; ++e)
     {
         WebDocumentNodeMenuEntry* entry = menu->createEntry(nullptr, style, nullptr);
@@ -80,9 +85,29 @@ void layoutAndDraw(benchmark::State& state)
             row->deleteAllText(nullptr);
             row->insertText(text("Row " + std::to_string(r) + " of entry " + std::to_string(e)), 0, nullptr);
         }
-        if (e == Entries / 2)
-            opened = entry;
     }
+    return page;
+}
+
+// range(0): 1 lays out, 2 draws, 3 both.
+void layoutAndDraw(benchmark::State& state)
+{
+    const bool layOut = (state.range(0) & 1) != 0;
+    const bool draw = (state.range(0) & 2) != 0;
+    if (!startGui())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    WebDocumentNodeMenu* menu = nullptr;
+    Diagram* page = pageWithMenu(*site, menu);
+    // The middle entry's pane is the one drawn open.
+    WebDocumentNodeMenuEntry* opened = nullptr;
+    int index = 0;
+    for (WebHierarchicalElement* child : menu->getChildren())
+        if (index++ == Entries / 2)
+            opened = WebDocumentNodeMenuEntry::asEntry(child);
 
     kem::render::WebRendererWxWidgets renderer;
     wxBitmap bitmap(1280, 1024, 24);
@@ -107,8 +132,97 @@ void layoutAndDraw(benchmark::State& state)
     }
     UndoManager::destroyInstance();
 }
+
+// Hovers the entries in turn, each time timing from the hover to the page
+// laid out again with the pane open, and leaves the median and the longest
+// time in milliseconds in <pre id="probe"> ("none" when a pane did not
+// open).
+std::string paneTimingScript(int rounds)
+{
+    return "<pre id=\"probe\"></pre>\n<script>\n"
+           "window.addEventListener('load', () => {\n"
+           "  const probe = document.getElementById('probe');\n"
+           "  const entries = Array.from(document.querySelectorAll('[id^=\"menuentry_\"]'));\n"
+           "  const panes = Array.from(document.querySelectorAll('div[id$=\"_pane\"]'));\n"
+           "  const times = [];\n"
+           "  for (let round = 0; round < " + std::to_string(rounds) + "; ++round) {\n"
+           "    const entry = entries[round % entries.length];\n"
+           "    const start = performance.now();\n"
+           "    entry.dispatchEvent(new MouseEvent('mouseover', {bubbles: true}));\n"
+           "    void document.documentElement.offsetHeight;\n"
+           "    times.push(performance.now() - start);\n"
+           "    if (!panes.some((pane) => getComputedStyle(pane).visibility == 'visible')) {\n"
+           "      probe.textContent = 'none';\n"
+           "      return;\n"
+           "    }\n"
+           "  }\n"
+           "  times.sort((a, b) => a - b);\n"
+           "  probe.textContent = times[times.length >> 1] + ' ' + times[times.length - 1];\n"
+           "});\n"
+           "</script>\n";
+}
+
+void paneOpensInChromium(benchmark::State& state)
+{
+    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
+    {
+        if (!benchsmoke::active())
+            state.SkipWithError("chromium is not installed (scripts/install-deps installs it)");
+        return;
+    }
+    if (!startGui())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    kem::render::WebRendererWxWidgets renderer;
+    ScopedRegistration<kem::render::WebRenderer> registered{kem::render::globalRendererSlot, &renderer};
+    auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    WebDocumentNodeMenu* menu = nullptr;
+    Diagram* page = pageWithMenu(*site, menu);
+    benchfiles::ScratchFolder folder;
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(site.get(), stringw(folder.path("site").c_str()).c_str(), page, false, false, nullptr));
+    run->setViewSize(1280, 1024);
+    const std::string file = kem::core::wideToUtf8(run->publish()).c_str();
+    UndoManager::destroyInstance();
+    std::string html;
+    {
+        std::ifstream in(file);
+        html.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t bodyEnd = html.rfind("</body>");
+    if (file.empty() || bodyEnd == std::string::npos)
+    {
+        state.SkipWithError("the page was not published");
+        return;
+    }
+    html.insert(bodyEnd, paneTimingScript(benchsmoke::size(240, 24)));
+    std::ofstream(file) << html;
+
+    for (auto _ : state)
+    {
+        const chromiumtest::SDomDump shown =
+            chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"), 1280, 1024);
+        const std::string open = "<pre id=\"probe\">";
+        const size_t at = shown.dom.find(open);
+        std::istringstream found(at == std::string::npos ? std::string() : shown.dom.substr(at + open.size()));
+        double median = 0;
+        double longest = 0;
+        if (!shown.exitedCleanly() || !(found >> median >> longest))
+        {
+            state.SkipWithError("the browser gave no times: the pane did not open");
+            break;
+        }
+        state.SetIterationTime(median / 1000.0);
+        state.counters["median_ms"] = median;
+        state.counters["longest_ms"] = longest;
+    }
+}
 } // namespace
 
 BENCHMARK(layoutAndDraw)->ArgName("part")->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+// One browser start per iteration; the time is the page's own median.
+BENCHMARK(paneOpensInChromium)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 BENCHMARK_MAIN();

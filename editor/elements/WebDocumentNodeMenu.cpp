@@ -281,6 +281,7 @@ void WebDocumentNodeMenu::layout(WebRenderer* renderer, SLayoutOptions& options,
     if (!renderer || options.finalPass)
         return;
     const recti bar = getLayoutRect();
+    const recti inner = getInnerRect();
     const s32 p = Padding;
     s32 normalOffset = 0;
     s32 mobileOffset = 0;
@@ -305,6 +306,9 @@ void WebDocumentNodeMenu::layout(WebRenderer* renderer, SLayoutOptions& options,
         const s32 y2 = bar.y2 - 2;
         entry->setLayoutPos(kem::core::position2di(x1, y1));
         entry->setLayoutSize(kem::core::dimension2di(x2 - x1, y2 - y1));
+        // The site's entry is as high as the bar and starts at its inner
+        // top, so its text lies where that box centres it.
+        entry->setSiteTextBox(inner.y1 - y1, bar.getHeight());
         entry->layout(renderer, options, this);
         offset += 2 * p + w;
         entry->layoutSubMenuPane(renderer, options, *this);
@@ -327,8 +331,11 @@ void WebDocumentNodeMenu::layout(WebRenderer* renderer, SLayoutOptions& options,
     if (MenuAlignment != EMA_LEFT)
     {
         s32 shift = bar.getWidth() - p - normalOffset;
+        // Where the site's alignment wrapper puts the row: its left edge at
+        // half the bar's inside less half the row's width (as its rule
+        // writes it), the browser drawing a half pixel as a whole one.
         if (MenuAlignment == EMA_CENTER)
-            shift /= 2;
+            shift = inner.x1 + (inner.getWidth() + 1) / 2 - normalOffset / 2 - (bar.x1 + p);
         shiftEntries(shift);
         if (MenuAlignment == EMA_CENTER)
         {

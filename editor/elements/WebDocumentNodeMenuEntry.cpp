@@ -12,6 +12,7 @@
 #include "render/WebRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 using kem::s32;
 using kem::core::recti;
@@ -216,6 +217,30 @@ s32 WebDocumentNodeMenuEntry::getDefaultAlignment() const
 s32 WebDocumentNodeMenuEntry::getVerticalTextPlacement() const
 {
     return 1;
+}
+
+s32 WebDocumentNodeMenuEntry::getCentredTextOffset(s32 innerHeight, s32 textHeight) const
+{
+    if (SiteTextHeight <= 0 || !isTopLevel())
+        return WebDocumentTextNode::getCentredTextOffset(innerHeight, textHeight);
+    // The site centres a box of the text's height and padding with auto
+    // margins and shows the text at that box's top; the browser draws a
+    // half pixel of room above as a whole one.
+    s32 insets[4];
+    getContentInsets(insets);
+    const s32 room = SiteTextHeight - (textHeight + insets[1] + insets[3]);
+    const auto above = static_cast<s32>(std::floor(static_cast<double>(room) / 2 + 0.5));
+    return SiteTextTop + above - insets[1];
+}
+
+void WebDocumentNodeMenuEntry::setSiteTextBox(s32 top, s32 height)
+{
+    if (top == SiteTextTop && height == SiteTextHeight)
+        return;
+    SiteTextTop = top;
+    SiteTextHeight = height;
+    // The kept blocks stand where the old box centred them.
+    LaidOutKept = false;
 }
 
 void WebDocumentNodeMenuEntry::measureCached(WebRenderer* renderer, const stringw& text, const TextStyle& style,

@@ -54,6 +54,9 @@ public:
     // Centre for a top-level entry, left for a sub-entry.
     kem::s32 getDefaultAlignment() const override;
     kem::s32 getVerticalTextPlacement() const override;
+    // A top-level entry's text where the site centres it (setSiteTextBox);
+    // the text element's answer otherwise.
+    kem::s32 getCentredTextOffset(kem::s32 innerHeight, kem::s32 textHeight) const override;
 
     // The children's HTML as writeChildrenHTML gives it.
     void writeInnerHTML(kem::io::IWriteFile* file, WebSitePublisher* publisher);
@@ -84,6 +87,10 @@ public:
     // not) whose text is not U+2261; the default style when none.
     kem::render::TextStyle getRowTextStyle() const;
 
+    // The box the site centres a top-level entry's text in, from the top of
+    // the entry's layout rectangle: the menu sets it before each layout.
+    void setSiteTextBox(kem::s32 top, kem::s32 height);
+
     // --- the pane of a top-level entry (editor only) ---
 
     // Lays the pane out below the entry's current place, with the menu's
@@ -110,6 +117,9 @@ private:
 
     bool IsForMobileMenu = false;
     SMeasured Measured[2];
+    // A height of 0: none set.
+    kem::s32 SiteTextTop = 0;
+    kem::s32 SiteTextHeight = 0;
     kem::core::recti PaneRect;
     kem::core::recti PaneAddArea;
     bool PaneOpen = false;

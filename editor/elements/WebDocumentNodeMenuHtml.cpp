@@ -83,7 +83,7 @@ stringw withArrow(const stringw& html, const WebDocumentNodeMenuEntry& entry)
     const stringw css = arrowStyle.toCss(false, false, true);
     for (kem::u32 i = 0; i < css.size(); ++i)
         text.append(css[i] == u'"' ? u'\'' : css[i]);
-    text += u"\">&#x25BA;</span></div>";
+    text += u"\"/>&#x25BA;</span></div>";
     return text;
 }
 } // namespace

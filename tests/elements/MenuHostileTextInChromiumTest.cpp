@@ -66,9 +66,7 @@ WebDocumentNodeMenuEntry& addEntry(WebDocumentNodeMenu& menu, const SHostileCase
 // whether a script of the user's ran and how many errors there were.
 std::string probeScript(const std::vector<std::string>& entryIds)
 {
-    std::string ids;
-    for (const std::string& id : entryIds)
-        ids += (ids.empty() ? "'" : ", '") + id + "'";
+    const std::string ids = chromiumtest::scriptStringList(entryIds);
     return "<pre id=\"probe\"></pre>\n<script>\n"
            "const out = [];\n"
            "const put = (text) => out.push(encodeURIComponent(text));\n"

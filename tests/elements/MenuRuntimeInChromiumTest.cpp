@@ -75,11 +75,9 @@ std::string probeScript(const std::string& first, const std::string& firstEntry,
            "(async () => {\n"
            "  const a = document.getElementById('" + firstEntry + "');\n"
            "  const b = document.getElementById('" + secondEntry + "');\n"
-           "  const t0 = performance.now();\n"
            "  fire(a, 'mouseover');\n"
            "  const pane = panes('" + first + "')[0];\n"
            "  out.push('hover opens ' + shown(pane));\n"
-           "  out.push('opened within a frame ' + (performance.now() - t0 < 16.7));\n"
            "  out.push('links ' + Array.from(pane.querySelectorAll('a')).map((l) => l.getAttribute('href')).join(' '));\n"
            "  out.push('separators ' + pane.querySelectorAll('hr').length);\n"
            "  await wait(300);\n"
@@ -149,7 +147,6 @@ TEST(MenuRuntimeInBrowser, PanesOpenCloseAndStayOnScreen)
     ASSERT_EQ(shown.problem, "");
     EXPECT_EQ(shown.probe,
               "hover opens true\n"
-              "opened within a frame true\n"
               "links one.html javascript:void(0); two.html\n"
               "separators 1\n"
               "outside click closes true\n"

@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 using kem::s32;
@@ -287,8 +288,9 @@ TEST(WebDocumentNodeMenuLayout, AlignmentsPlaceTheRowAndItsPlaceholder)
     } cases[] = {
         // Bar 0..100; entries 52 + 60 = 112 wide from x = 10.
         {WebDocumentNodeMenu::EMA_LEFT, 10, 122, 132, true},
-        // Shift (100 - 10 - 112) / 2 = -11.
-        {WebDocumentNodeMenu::EMA_CENTER, -1, 111, 121, true},
+        // Centred in the bar's inside as the site centres it: from
+        // 1 + 98 / 2 - 112 / 2 = -6 (a shift of -16).
+        {WebDocumentNodeMenu::EMA_CENTER, -6, 106, 116, true},
         // Shift 100 - 10 - 112 = -22; the placeholder left of the entries.
         {WebDocumentNodeMenu::EMA_RIGHT, -12, 100, 0 - 22 - 20 - 112, true},
     };
@@ -304,6 +306,41 @@ TEST(WebDocumentNodeMenuLayout, AlignmentsPlaceTheRowAndItsPlaceholder)
         EXPECT_EQ(last.getLayoutRect().x2, c.lastX2) << c.alignment;
         EXPECT_EQ(site.menu.getAddArea().x1, c.addX1) << c.alignment;
         EXPECT_EQ(last.isVisible(), c.lastVisible) << c.alignment;
+    }
+}
+
+// The site gives an entry the bar's whole height from the inside of the
+// bar's border and centres the text in that, a half pixel of room above
+// drawn as a whole one: the canvas draws the text there, and follows the
+// bar's border and height as they change.
+TEST(WebDocumentNodeMenuLayout, EntryTextLiesWhereTheSiteCentresIt)
+{
+    const struct
+    {
+        s32 height;
+        s32 border;
+        s32 textTop;
+    } cases[] = {
+        // Text 14 high: 1 + (38 - 14) / 2.
+        {38, 1, 13},
+        // 1 + 12.5, rounded up.
+        {39, 1, 14},
+        {38, 3, 15},
+        // No border: from the bar's top.
+        {38, 0, 12},
+    };
+    SMenuSite site;
+    auto& entry = site.entry(u"Home");
+    for (const auto& c : cases)
+    {
+        site.menu.setSize(200, c.height, nullptr);
+        site.menu.setBorderMode(c.border > 0 ? WebDocumentNode::EBRD_SOLID : WebDocumentNode::EBRD_NONE, nullptr);
+        site.menu.setBorderWidth(std::max(c.border, 1), nullptr);
+        site.layOut();
+        ASSERT_EQ(entry.getBlocks().size(), 1u);
+        const WebDocumentTextNode::SUnbreakableTextBlock& block = entry.getBlocks()[0];
+        EXPECT_EQ(block.height, 14);
+        EXPECT_EQ(entry.getLayoutRect().y1 + block.y, c.textTop) << c.height << " high, border " << c.border;
     }
 }
 
@@ -482,6 +519,36 @@ TEST(WebDocumentNodeMenuEditing, AClickOnAPlaceholderAddsAnEntryAsOneUndoStep)
     EXPECT_EQ(home->countChildrenOfTypeExact(ElementType::MenuEntry), 0);
 }
 
+// The editor selects a new entry's "Edit text here" for the user to type
+// over: the word typed is one step, apart from the step that added the entry.
+TEST(WebDocumentNodeMenuEditing, TypingANewEntrysTextIsOneUndoStep)
+{
+    SMenuSite site;
+    UndoManager* undo = UndoManager::get(true);
+    // Keystrokes a moment apart, however slow the machine.
+    undo->setClock([]() -> kem::u32 { return 5000; });
+    site.layOut();
+    site.draw(&site.menu, 0);
+    const kem::core::recti add = site.menu.getAddArea();
+    ASSERT_TRUE(site.menu.beginTextEditingAt(add.x1 + 1, add.y1 + 1));
+    WebDocumentNodeMenuEntry* entry = site.menu.getNewlyAddedEntry();
+    ASSERT_NE(entry, nullptr);
+    entry->selectAll();
+    for (const char16_t letter : std::u16string_view(u"Home"))
+        entry->typeCharacter(letter, false, undo);
+    EXPECT_EQ(entry->getText(), stringw(u"Home"));
+    EXPECT_EQ(undo->getUndoSteps().size(), 2u) << "adding the entry, then typing its text";
+
+    undo->undo();
+    EXPECT_EQ(entry->getText(), stringw(u"Edit text here"));
+    undo->redo();
+    EXPECT_EQ(entry->getText(), stringw(u"Home"));
+    undo->undo();
+    undo->undo();
+    EXPECT_EQ(site.menu.countChildrenOfTypeExact(ElementType::MenuEntry), 0);
+    undo->setClock(nullptr);
+}
+
 // --- published HTML, CSS and script calls ---
 
 TEST(WebDocumentNodeMenuHtml, ScriptCallsOfTheMenuAndItsEntries)
@@ -597,7 +664,9 @@ TEST(WebDocumentNodeMenuHtml, ADeeperLevelBecomesANestedPane)
     site.link(site.entry(u"Deeper", &more), u"deep.html");
     site.layOut();
     const std::string written = html(site.menu);
-    EXPECT_NE(written.find("&#x25BA;<\\/span><\\/div>\", [\"<span"), std::string::npos) << written;
+    // The arrow's span closes its style with a self-closing mark, which the
+    // browser ignores inside a row.
+    EXPECT_NE(written.find("\\\"/>&#x25BA;<\\/span><\\/div>\", [\"<span"), std::string::npos) << written;
     EXPECT_NE(written.find(">Deeper<\\/span>\", 'deep.html', '']"), std::string::npos) << written;
 }
 

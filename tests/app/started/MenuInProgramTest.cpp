@@ -16,7 +16,6 @@
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "support/HeadlessChromium.h"
-#include "ui/palette/ToolPaletteEntries.h"
 
 #include <X11/keysym.h>
 
@@ -34,59 +33,9 @@ const wxPoint markerAt(40, 300);
 // Where the menu is inserted, on the page.
 const wxPoint menuAt(40, 40);
 
-// Where the palette's row of the tool for code lies in the shot: below the
-// highlighted row of the current tool (Select, the first row), as far down as
-// the rows before it take (the palette's own rule: 20 pixels a tool, 10 a
-// separator, no paging rows, no separator after another).
-std::optional<wxPoint> paletteRowOf(const wxImage& shot, ElementTypeCode code)
-{
-    const int x = shot.GetWidth() - 30;
-    int top = -1;
-    for (int y = 0, run = 0; y < shot.GetHeight(); ++y)
-    {
-        const bool dark = shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 120;
-        run = dark ? run + 1 : 0;
-        if (run == 15)
-        {
-            top = y - 14;
-            break;
-        }
-    }
-    if (top < 0)
-        return std::nullopt;
-    const kem::core::array<SToolbarPaletteEntry>& entries = getToolPaletteEntries();
-    int offset = 0;
-    ElementTypeCode last = 0;
-    for (kem::u32 row = 0; row < toolPaletteRowCount(); ++row)
-    {
-        const SToolbarPaletteEntry& entry = entries[row];
-        if (entry.typeCode == toolPagingType || (entry.typeCode == ElementType::Unknown && row != 0) ||
-            (row != 0 && last == entry.typeCode))
-            continue;
-        if (entry.typeCode == code)
-            return wxPoint(x, top + offset + 10);
-        offset += entry.typeCode == toolSeparatorType ? 10 : 20;
-        last = entry.typeCode;
-    }
-    return std::nullopt;
-}
-
 class MenuInProgram : public StartedProgram
 {
 protected:
-    void saveProject(const fs::path& path)
-    {
-        registerModelElementTypes();
-        registerPageElementTypes();
-        auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-        auto* page = static_cast<Diagram*>(project->addPage(nullptr, nullptr, false));
-        page->setName(u"index.html");
-        addColouredBox(page, markerAt.x, markerAt.y, boxWidth, boxHeight, markerColour);
-        fs::create_directories(path.parent_path());
-        EXPECT_TRUE(project->saveAs(kem::core::utf8ToWide(path.string().c_str()), 0));
-        UndoManager::destroyInstance();
-    }
-
     // Within 6 per channel: the gradient's rows step between its colours.
     bool pixelNear(const wxImage& shot, wxPoint at, kem::u32 rgb) const
     {
@@ -131,10 +80,8 @@ protected:
     // in brackets after their entry, and its padding.
     static std::string entriesSavedIn(const fs::path& path)
     {
-        registerModelElementTypes();
-        registerPageElementTypes();
-        auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-        if (project->loadFromFile(kem::core::utf8ToWide(path.string().c_str())) != ProjectFile::ELR_LOADED)
+        const kem::RefPtr<WebDocument> project = loadSavedProject(path);
+        if (!project)
             return "not loaded";
         WebHierarchicalElement* menu = project->findFirstOfType(ElementType::Menu, true);
         if (!menu)
@@ -166,7 +113,7 @@ protected:
 TEST_F(MenuInProgram, InsertedWithItsToolFilledByClicksSavedAndPublished)
 {
     const fs::path projectPath = Home / "project" / "site.qfdd";
-    saveProject(projectPath);
+    ASSERT_TRUE(saveProjectWithBox(projectPath, markerAt, boxWidth, boxHeight, markerColour));
     start({projectPath.string()}, {"QF_NO_SPLASH_WAIT=1"});
     Main = waitForMainWindow();
     ASSERT_NE(Main, None) << readFile(ErrorLog);
@@ -254,10 +201,17 @@ TEST_F(MenuInProgram, InsertedWithItsToolFilledByClicksSavedAndPublished)
     clickAndType(wxPoint(menuAt.x + 60, menuAt.y + 38 + 31 + 26), "Archive");
     save(X.capture(Main), "menu-2-entries-typed.png");
 
-    // Undo takes the last typing away, redo brings it back.
-    andWaitForChange([&] { X.typeKeys({}, XK_Escape); });
+    // One undo takes the whole word typed last away, back to the text it
+    // replaced; redo brings it back.
+    // Ending the text editing shows as a change only when the caret was in
+    // the visible half of its blink; the undo after it always does.
+    X.typeKeys({}, XK_Escape);
     andWaitForChange([&] { X.typeKeys({XK_Control_L}, XK_z); });
     save(X.capture(Main), "menu-3-undone.png");
+    X.typeKeys({XK_Control_L}, XK_s);
+    ASSERT_TRUE(waitFor([&] { return entriesSavedIn(projectPath) == "Home [News Edit text here] Products, padding 25"; },
+                        stepTimeLimit))
+        << entriesSavedIn(projectPath);
     andWaitForChange([&] { X.typeKeys({XK_Control_L}, XK_y); });
     save(X.capture(Main), "menu-4-redone.png");
 
