@@ -20,6 +20,7 @@
 #include <string>
 
 using kem::f32;
+using kem::f64;
 using kem::s32;
 using kem::core::dimension2di;
 using kem::core::recti;
@@ -287,9 +288,12 @@ void WebDocumentNodeImageGallery::layout(WebRenderer* renderer, SLayoutOptions& 
     if (ColumnCount < 1)
         return;
     const s32 cellWidth = static_cast<s32>(static_cast<f32>(LayoutSize.Width) / static_cast<f32>(ColumnCount));
-    // The published thumbnail fills its container inside the padding, whatever
-    // the aspect: the canvas shows it so.
-    const s32 targetWidth = std::max(0, cellWidth - 2 * Padding);
+    // A thumbnail of a set aspect fills its cell inside the padding; one of
+    // the picture's own proportions may take the whole cell, and is never
+    // made larger than the picture. The published page's containers leave
+    // the sides of such a cell unpadded for it, so the captions there wrap
+    // at the whole cell too.
+    const s32 targetWidth = std::max(0, Thumbnail == ETA_ORIGINAL ? cellWidth : cellWidth - 2 * Padding);
 
     EffectiveCaptionStyle = centred(CaptionStyle);
     if (!options.ignoreBreakpoints && renderer)
@@ -308,14 +312,7 @@ void WebDocumentNodeImageGallery::layout(WebRenderer* renderer, SLayoutOptions& 
         SGalleryImage& image = Images[static_cast<kem::u32>(i)];
         image.naturalWidth = image.image ? image.image->getWidth() : 0;
         image.naturalHeight = image.image ? image.image->getHeight() : 0;
-        // The published thumbnail fills its container's width, small pictures
-        // too.
-        const bool fill = Thumbnail == ETA_ORIGINAL && image.naturalWidth > 0 && image.naturalHeight > 0;
-        const dimension2di thumbnail =
-            fill ? dimension2di(targetWidth,
-                                static_cast<s32>(static_cast<f32>(image.naturalHeight) * static_cast<f32>(targetWidth) /
-                                                 static_cast<f32>(image.naturalWidth)))
-                 : computeThumbnailSize(image.naturalWidth, image.naturalHeight, targetWidth);
+        const dimension2di thumbnail = computeThumbnailSize(image.naturalWidth, image.naturalHeight, targetWidth);
         image.thumbnailWidth = thumbnail.Width;
         image.thumbnailHeight = thumbnail.Height;
         image.row = i / ColumnCount;
@@ -323,7 +320,7 @@ void WebDocumentNodeImageGallery::layout(WebRenderer* renderer, SLayoutOptions& 
         image.captionLines.clear();
         if (ShowText && !image.text.empty() && renderer)
         {
-            renderer->wrapText(image.text, EffectiveCaptionStyle, image.thumbnailWidth, true, image.captionLines);
+            renderer->wrapText(image.text, EffectiveCaptionStyle, targetWidth, true, image.captionLines);
             if (!image.captionLines.empty())
                 image.captionHeight = image.captionLines.getLast().y + image.captionLines.getLast().height;
         }
@@ -331,6 +328,9 @@ void WebDocumentNodeImageGallery::layout(WebRenderer* renderer, SLayoutOptions& 
 
     const s32 left = LayoutPos.X;
     const s32 top = LayoutPos.Y;
+    // The page gives each container this share of the width, cut to
+    // hundredths of a percent.
+    const f64 containerWidth = static_cast<f64>(LayoutSize.Width) * (10000 / ColumnCount) / 10000.0;
     s32 rowTop = top + Padding;
     for (s32 rowStart = 0; rowStart < count; rowStart += ColumnCount)
     {
@@ -345,9 +345,12 @@ void WebDocumentNodeImageGallery::layout(WebRenderer* renderer, SLayoutOptions& 
         for (s32 i = rowStart; i < rowEnd; ++i)
         {
             SGalleryImage& image = Images[static_cast<kem::u32>(i)];
-            const s32 cellLeft = left + (i - rowStart) * cellWidth;
+            // Where the page's container lies: whole cells put side by side
+            // would fall behind it by a fraction of a pixel per column.
+            const f64 containerLeft = (i - rowStart) * containerWidth;
+            const s32 cellLeft = left + static_cast<s32>(containerLeft + 0.5);
             image.cellRect = recti(cellLeft, rowTop, cellLeft + cellWidth, rowTop + band);
-            const s32 x = cellLeft + (cellWidth - image.thumbnailWidth) / 2;
+            const s32 x = left + static_cast<s32>(containerLeft + (containerWidth - image.thumbnailWidth) / 2.0 + 0.5);
             const s32 y = rowTop + (band - image.thumbnailHeight) / 2;
             image.imageRect = recti(x, y, x + image.thumbnailWidth, y + image.thumbnailHeight);
             // The container's padding below the row belongs to the gallery
@@ -443,10 +446,12 @@ void WebDocumentNodeImageGallery::draw(WebRenderer* renderer, SDrawOptions& opti
                 else
                     renderer->drawImageScaled(image.imageRect, picture);
             }
+            // Centred in the cell, as the page centres it in the container: on
+            // the thumbnail, unless a small picture leaves the cell wider.
             if (ShowText)
                 for (const kem::render::SWrappedTextLine& line : image.captionLines)
-                    renderer->drawText(image.imageRect.x1 + (w - line.width) / 2, image.imageRect.y2 + line.y,
-                                       EffectiveCaptionStyle, line.text);
+                    renderer->drawText(image.cellRect.x1 + (image.cellRect.getWidth() - line.width) / 2,
+                                       image.imageRect.y2 + line.y, EffectiveCaptionStyle, line.text);
             drawBorder(renderer, &image.imageRect);
             renderer->resetClip();
         }

@@ -235,7 +235,9 @@ void WebDocumentNodeImageGallery::writeCSS(kem::io::IWriteFile* file, WebSitePub
     container += containerWidthPercent(columns).c_str();
     container += "%; height: auto; padding: ";
     container += stringc(Padding);
-    container += "px; ";
+    // A picture of its own proportions may take the whole width of its cell
+    // (as the canvas lays it out): the sides stay unpadded.
+    container += Thumbnail == ETA_ORIGINAL ? "px 0px; " : "px; ";
     publisher->write(container);
     if (ShowText)
         publisher->write(CaptionStyle.toCss(false, true, true), false);
@@ -246,10 +248,14 @@ void WebDocumentNodeImageGallery::writeCSS(kem::io::IWriteFile* file, WebSitePub
     picture += id;
     picture += " div.";
     picture += ContainerClass;
-    // A block of the container's inner width, its border inside it: the
-    // thumbnail sits where the canvas draws it, with no gap for a text line's
-    // descent below it.
-    picture += " img {  display: block; box-sizing: border-box; width: 100%;  height: auto; ";
+    // A block, its border inside it: the thumbnail sits where the canvas
+    // draws it, with no gap for a text line's descent below it. Of a set
+    // aspect it takes the container's inner width; of the picture's own
+    // proportions it keeps the thumbnail's size (its width attribute) unless
+    // the cell is narrower, centred in the cell.
+    picture += Thumbnail == ETA_ORIGINAL
+                   ? " img {  display: block; box-sizing: border-box; max-width: 100%; margin: 0 auto;  height: auto; "
+                   : " img {  display: block; box-sizing: border-box; width: 100%;  height: auto; ";
     picture += writeCSSBackground(publisher, true);
     picture += cssBorderRadius();
     picture += " } \n";

@@ -26,6 +26,7 @@
 #include <wx/image.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -47,6 +48,33 @@ kem::render::WebRendererWxWidgets& toolkitRenderer()
         return new kem::render::WebRendererWxWidgets();
     }();
     return *renderer;
+}
+
+// The page laid out by the canvas's renderer at 800 x 600 and published
+// into the folder's "site"; its file, empty when nothing was written.
+std::string publishedPage(elementtest::SitePage& site, filetest::TempFolder& folder)
+{
+    {
+        auto target = kem::render::ScopedRenderBegin::offscreen(&toolkitRenderer(), 800, 600);
+        site.page->relayout(&toolkitRenderer(), true);
+    }
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(site.site.get(), folder.wide("site").c_str(), site.page, false, false, nullptr));
+    run->setViewSize(800, 600);
+    const std::string file = utf8(run->publish());
+    UndoManager::destroyInstance();
+    return file;
+}
+
+// The text a probe left in the dumped page's <pre id="probe">; empty without
+// one.
+std::string probeText(const std::string& dom)
+{
+    const std::string open = "<pre id=\"probe\">";
+    const size_t begin = dom.find(open);
+    if (begin == std::string::npos)
+        return {};
+    return dom.substr(begin + open.size(), dom.find("</pre>", begin) - begin - open.size());
 }
 
 void writePicture(const std::string& path, int w, int h, unsigned char red)
@@ -289,15 +317,7 @@ TEST(GalleryAndSlideShowInBrowser, LayerKeysSlideStepsFadingAndHostileTexts)
                      a.addStringW(("ImageLink" + number).c_str(), text);
                  }
              });
-    {
-        auto target = kem::render::ScopedRenderBegin::offscreen(&toolkitRenderer(), 800, 600);
-        site.page->relayout(&toolkitRenderer(), true);
-    }
-    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
-        new WebSitePublishingRun(site.site.get(), folder.wide("site").c_str(), site.page, false, false, nullptr));
-    run->setViewSize(800, 600);
-    const std::string file = utf8(run->publish());
-    UndoManager::destroyInstance();
+    const std::string file = publishedPage(site, folder);
     ASSERT_FALSE(file.empty());
 
     std::string html = filetest::readText(file);
@@ -314,26 +334,22 @@ TEST(GalleryAndSlideShowInBrowser, LayerKeysSlideStepsFadingAndHostileTexts)
     const chromiumtest::SDomDump dump =
         chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"), 800, 600);
     ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(folder.path("chromium-errors.txt"));
-    const std::string open = "<pre id=\"probe\">";
-    const size_t begin = dump.dom.find(open);
-    ASSERT_NE(begin, std::string::npos) << dump.dom;
-    const size_t end = dump.dom.find("</pre>", begin);
     // The canvas' second row: its cell less the container's padding.
     const std::string secondRow = std::to_string(gallery.getImages()[3].cellRect.y1 - gallery.getGalleryPadding());
-    EXPECT_EQ(dump.dom.substr(begin + open.size(), end - begin - open.size()), "rows 10 10 10 " + secondRow +
-                                                                                   "\n"
-                                                                                   "click open qfd_images/p1.png\n"
-                                                                                   "right qfd_images/p2.png\n"
-                                                                                   "left twice qfd_images/p4.png\n"
-                                                                                   "escape closed none \n"
-                                                                                   "advanced yes fading yes\n"
-                                                                                   "next 1\n"
-                                                                                   "previous twice 1\n"
-                                                                                   "captions ok ok ok ok ok ok ok\n"
-                                                                                   "alts ok ok ok ok ok ok ok\n"
-                                                                                   "links ok ok ok ok ok ok ok\n"
-                                                                                   "ran nothing\n"
-                                                                                   "errors 0 ")
+    EXPECT_EQ(probeText(dump.dom), "rows 10 10 10 " + secondRow +
+                                       "\n"
+                                       "click open qfd_images/p1.png\n"
+                                       "right qfd_images/p2.png\n"
+                                       "left twice qfd_images/p4.png\n"
+                                       "escape closed none \n"
+                                       "advanced yes fading yes\n"
+                                       "next 1\n"
+                                       "previous twice 1\n"
+                                       "captions ok ok ok ok ok ok ok\n"
+                                       "alts ok ok ok ok ok ok ok\n"
+                                       "links ok ok ok ok ok ok ok\n"
+                                       "ran nothing\n"
+                                       "errors 0 ")
         << html;
 }
 
@@ -396,11 +412,7 @@ TEST(GalleryAndSlideShowInBrowser, CanvasAndBrowserShowThePicturesInTheSamePlace
     }
     const wxImage drawn = canvas.finish();
 
-    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
-        new WebSitePublishingRun(site.site.get(), folder.wide("site").c_str(), site.page, false, false, nullptr));
-    run->setViewSize(800, 600);
-    const std::string file = utf8(run->publish());
-    UndoManager::destroyInstance();
+    const std::string file = publishedPage(site, folder);
     ASSERT_FALSE(file.empty());
     const std::string shotPath = folder.path("browser.png");
     const chromiumtest::SDomDump dump = chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"),
@@ -429,4 +441,177 @@ TEST(GalleryAndSlideShowInBrowser, CanvasAndBrowserShowThePicturesInTheSamePlace
         drawn.SaveFile(wxString::FromUTF8(std::string(shots) + "/gallery-slideshow-canvas.png"), wxBITMAP_TYPE_PNG);
         shown.SaveFile(wxString::FromUTF8(std::string(shots) + "/gallery-slideshow-chromium.png"), wxBITMAP_TYPE_PNG);
     }
+}
+
+// Thumbnails of the pictures' own proportions: a small picture keeps its
+// size, a large one takes its whole cell, each centred in its cell and in
+// its row's band; Chromium puts every one where the canvas does, within a
+// pixel.
+TEST(GalleryAndSlideShowInBrowser, OwnProportionThumbnailsLieWhereTheCanvasPutsThem)
+{
+    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
+        GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+    ASSERT_TRUE(wxtest::ensureGui());
+    ScopedRegistration<kem::render::WebRenderer> global{kem::render::globalRendererSlot, &toolkitRenderer()};
+    filetest::TempFolder folder;
+    const std::pair<int, int> sizes[] = {{60, 40}, {400, 300}, {100, 250}, {200, 100}, {30, 90}};
+    std::vector<std::string> pictures;
+    for (const auto& [w, h] : sizes)
+    {
+        pictures.push_back(folder.path("o" + std::to_string(pictures.size() + 1) + ".png"));
+        writePicture(pictures.back(), w, h, 200);
+    }
+    elementtest::SitePage site;
+    auto& gallery = site.add<WebDocumentNodeImageGallery>(ElementType::ImageGallery);
+    gallery.setPosition(20, 20, nullptr);
+    readOver(gallery,
+             [&pictures](IAttributes& a)
+             {
+                 a.setInt("ColumnCount", 3);
+                 a.setInt("Thumbnail", 0);
+                 a.setInt("Padding", 8);
+                 setPictures(a, pictures, static_cast<int>(pictures.size()));
+             });
+    {
+        auto target = kem::render::ScopedRenderBegin::offscreen(&toolkitRenderer(), 800, 600);
+        site.page->relayout(&toolkitRenderer(), true);
+    }
+    const auto& images = gallery.getImages();
+    ASSERT_EQ(images.size(), pictures.size());
+    // 340 / 3: cells of 113; the large picture is cut to the cell, the others
+    // keep their size.
+    EXPECT_EQ(images[0].imageRect.getWidth(), 60);
+    EXPECT_EQ(images[1].imageRect.getWidth(), 113);
+    EXPECT_EQ(images[1].imageRect.getHeight(), 84);
+    EXPECT_EQ(images[2].imageRect.getHeight(), 250);
+
+    const std::string file = publishedPage(site, folder);
+    ASSERT_FALSE(file.empty());
+    std::string html = filetest::readText(file);
+    const size_t head = html.find("<head>");
+    ASSERT_NE(head, std::string::npos) << html;
+    html.insert(head + 6, chromiumtest::boxListingScript());
+    filetest::writeText(file, html);
+    const std::string shotPath = folder.path("browser.png");
+    const chromiumtest::SDomDump dump = chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"),
+                                                              800, 600, {"--screenshot=" + shotPath});
+    ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(folder.path("chromium-errors.txt"));
+    const auto boxes = chromiumtest::listedBoxes(dump.dom);
+    for (size_t k = 0; k < images.size(); ++k)
+    {
+        const std::string id = utf8(gallery.getHTMLId()) + "_img" + std::to_string(k + 1);
+        const auto found = boxes.find(id);
+        ASSERT_NE(found, boxes.end()) << id << "\n" << dump.dom;
+        EXPECT_TRUE(chromiumtest::within1px(found->second, images[k].imageRect))
+            << id << ": browser " << chromiumtest::text(found->second) << ", canvas "
+            << chromiumtest::text(images[k].imageRect);
+    }
+    if (const char* shots = std::getenv("QF_SHOTS_DIR"))
+    {
+        rendertest::Canvas canvas(800, 600);
+        {
+            auto target =
+                kem::render::ScopedRenderBegin::onDC(&toolkitRenderer(), canvas.context(), 1.0f, 800, 600, false);
+            SDrawOptions options;
+            gallery.draw(&toolkitRenderer(), options);
+        }
+        canvas.finish().SaveFile(wxString::FromUTF8(std::string(shots) + "/gallery-own-proportions-canvas.png"),
+                                 wxBITMAP_TYPE_PNG);
+        wxImage shown;
+        if (shown.LoadFile(wxString::FromUTF8(shotPath), wxBITMAP_TYPE_PNG))
+            shown.SaveFile(wxString::FromUTF8(std::string(shots) + "/gallery-own-proportions-chromium.png"),
+                           wxBITMAP_TYPE_PNG);
+    }
+}
+
+// Picture files whose names and folder read as script, and captions that do,
+// reach the page only as the publisher's own file names and as text: a
+// click on every thumbnail, in every open mode, runs none of it. A slide's
+// link is the user's own address, as any link they type: a javascript:
+// address they typed runs when its picture is clicked.
+TEST(GalleryAndSlideShowInBrowser, PictureNamesAndCaptionsNeverRunButATypedSlideLinkDoes)
+{
+    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
+        GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+    ASSERT_TRUE(wxtest::ensureGui());
+    ScopedRegistration<kem::render::WebRenderer> global{kem::render::globalRendererSlot, &toolkitRenderer()};
+    filetest::TempFolder folder;
+    const std::string hostileFolder = folder.path("javascript:window.ran='folder';'");
+    ASSERT_TRUE(std::filesystem::create_directory(hostileFolder));
+    std::vector<std::string> pictures;
+    for (const char* name : {"javascript:window.ran='name'.png", "x');window.ran='quote';('.png",
+                             "\"><img src=x onerror=\"window.ran='tag'\">.png"})
+    {
+        pictures.push_back(hostileFolder + "/" + name);
+        writePicture(pictures.back(), 90, 60, 120);
+    }
+    const char16_t* const captions[] = {u"javascript:window.ran='caption'",
+                                        u"<img src=x onerror=\"window.ran='caption tag'\">", u"');window.ran=1;('"};
+
+    elementtest::SitePage site;
+    auto& replaced = site.add<WebDocumentImageNode>(ElementType::Image);
+    replaced.setPosition(700, 10, nullptr);
+    replaced.setSize(60, 40, nullptr);
+    replaced.setImageNameWithUndo(kem::core::stringw(pictures[0].c_str()), nullptr);
+    for (int mode = 0; mode < 4; ++mode)
+    {
+        auto& gallery = site.add<WebDocumentNodeImageGallery>(ElementType::ImageGallery);
+        gallery.setPosition(10, 10 + 120 * mode, nullptr);
+        readOver(gallery,
+                 [&](IAttributes& a)
+                 {
+                     a.setInt("OpenMode", mode);
+                     a.setInt("ImageToReplace", replaced.getId());
+                     a.setBool("ShowText", true);
+                     setPictures(a, pictures, 3);
+                     for (int n = 1; n <= 3; ++n)
+                         a.addStringW(("ImageText" + std::to_string(n)).c_str(), captions[n - 1]);
+                 });
+    }
+    auto& slides = site.add<WebDocumentNodeSlideShow>(ElementType::SlideShow);
+    slides.setPosition(400, 10, nullptr);
+    readOver(slides,
+             [&pictures](IAttributes& a)
+             {
+                 a.setBool("FixedAspectRatio", false);
+                 a.setBool("WithHyperLinks", true);
+                 a.setInt("TimeForAnImage", 1000000);
+                 setPictures(a, pictures, 3);
+                 a.addStringW("ImageLink1", u"javascript:void(window.ran='typed link')");
+                 a.addStringW("ImageLink2", u"#two");
+                 a.addStringW("ImageLink3", u"#three");
+             });
+    const std::string file = publishedPage(site, folder);
+    ASSERT_FALSE(file.empty());
+    std::string html = filetest::readText(file);
+    // Nothing of the files' names or folder reaches the page.
+    for (const char* part : {"ran='name'", "ran='quote'", "ran='tag'", "ran='folder'"})
+        EXPECT_EQ(html.find(part), std::string::npos) << part << "\n" << html;
+    const size_t bodyEnd = html.rfind("</body>");
+    ASSERT_NE(bodyEnd, std::string::npos) << html;
+    html.insert(bodyEnd, "<pre id=\"probe\"></pre>\n<script>\n"
+                         "const wait = (ms) => new Promise((done) => setTimeout(done, ms));\n"
+                         "window.addEventListener('load', async () => {\n"
+                         "  const out = [];\n"
+                         "  const links = Array.from(document.querySelectorAll('div.galleryimgcontainer a'));\n"
+                         "  for (const a of links) {\n"
+                         "    a.click();\n"
+                         "    await wait(20);\n"
+                         "    window.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape'}));\n"
+                         "  }\n"
+                         "  out.push('thumbnails ' + links.length + ' ran ' + window.ran);\n"
+                         "  window['" +
+                             utf8(slides.getJavaScriptVariableName()) +
+                             "'].images[0].click();\n"
+                             "  await wait(100);\n"
+                             "  out.push('slide ran ' + window.ran);\n"
+                             "  document.getElementById('probe').textContent = out.join('\\n');\n"
+                             "});\n"
+                             "</script>\n");
+    filetest::writeText(file, html);
+    const chromiumtest::SDomDump dump =
+        chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"), 800, 600);
+    ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(folder.path("chromium-errors.txt"));
+    // Open modes 0 to 3, a link for each of the three pictures.
+    EXPECT_EQ(probeText(dump.dom), "thumbnails 12 ran undefined\nslide ran typed link") << dump.dom;
 }

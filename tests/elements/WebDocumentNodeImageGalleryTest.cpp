@@ -397,20 +397,38 @@ TEST(ImageGalleryHtml, WritesOneContainerPerPictureWithTheLinkOfItsOpenMode)
     }
 }
 
+// A thumbnail of a set aspect fills its container inside the padding; one of
+// the picture's own proportions keeps its size unless the container is
+// narrower, centred in a container without side padding.
 TEST(ImageGalleryHtml, ContainerWidthNeverAddsUpToMoreThanTheRow)
 {
-    const std::pair<s32, const char*> cases[] = {{1, "100"}, {3, "33.33"}, {7, "14.28"}, {8, "12.5"}, {100, "1"}};
-    for (const auto& [columns, percent] : cases)
+    const char* const filled = "px;  } \n#gallery_2a div.galleryimgcontainer img {  display: block; box-sizing: "
+                               "border-box; width: 100%;  height: auto;  } \n";
+    const char* const ownSize = "px 0px;  } \n#gallery_2a div.galleryimgcontainer img {  display: block; "
+                                "box-sizing: border-box; max-width: 100%; margin: 0 auto;  height: auto;  } \n";
+    struct SCase
     {
-        const auto written = writeGallery([columns](IAttributes& a) { a.addInt("ColumnCount", columns); }, true);
+        s32 columns;
+        s32 thumbnail;
+        const char* percent;
+    };
+    const SCase cases[] = {{1, 4, "100"},  {3, 1, "33.33"}, {7, 2, "14.28"},
+                           {8, 3, "12.5"}, {100, 4, "1"},   {3, 0, "33.33"}};
+    for (const SCase& row : cases)
+    {
+        const auto written = writeGallery(
+            [&row](IAttributes& a)
+            {
+                a.addInt("ColumnCount", row.columns);
+                a.addInt("Thumbnail", row.thumbnail);
+            },
+            true);
         // The grid's rules come before the gallery's own box.
         EXPECT_EQ(written.css.substr(0, written.css.find("#gallery_2a {")),
                   std::string("#gallery_2a div.galleryimgcontainer { box-sizing: border-box; vertical-align: "
                               "middle; display: inline-block; width: ") +
-                      percent +
-                      "%; height: auto; padding: 10px;  } \n#gallery_2a div.galleryimgcontainer img {  display: "
-                      "block; box-sizing: border-box; width: 100%;  height: auto;  } \n")
-            << columns;
+                      row.percent + "%; height: auto; padding: 10" + (row.thumbnail == 0 ? ownSize : filled))
+            << row.columns << " " << row.thumbnail;
     }
 }
 
@@ -419,6 +437,7 @@ TEST(ImageGalleryHtml, HoverRuleGivesABorderOfTheElementsWidthAndStyle)
     const auto written = writeGallery(
         [](IAttributes& a)
         {
+            a.addInt("Thumbnail", 4);
             a.addBool("UseHoverStyles", true);
             a.addColor("HoverBorderColor", 0xff102030);
             a.addInt("BorderMode", 3);

@@ -423,7 +423,22 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
         else if (hasDefaultWidth())
             length("width:", getDefaultSize().Width, false, 0);
         if (f32 ratio = 0; getFixedAspectRatio(ratio))
-            css << "height:0; padding-top:" << static_cast<s32>(ratio * 100.0f) << "%; ";
+        {
+            // The height follows the width as on the canvas. A padding's
+            // percentage is of the parent's width, not the box's own: for a
+            // width in pixels the height is worked out here, for a share of
+            // the parent's width it is that share times the ratio.
+            if (isWidthAuto(nullptr))
+                css << "height:0; padding-top:" << static_cast<s32>(ratio * 100.0f) << "%; ";
+            else if (!SizeAbsoluteXIsInPercent)
+                css << "height:" << static_cast<s32>(static_cast<f32>(Size.Width) * ratio) << "px; ";
+            else
+            {
+                css << "height:0; padding-top:calc(";
+                writeLength(css, Size.Width, true, acrossInsets);
+                css << " * " << static_cast<s32>(ratio * 10000.0f + 0.5f) << " / 10000); ";
+            }
+        }
         else if (!isHeightAuto(nullptr))
             length("height:", Size.Height, SizeAbsoluteYIsInPercent, downInsets);
         else if (hasDefaultHeight())

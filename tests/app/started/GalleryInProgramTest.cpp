@@ -3,9 +3,10 @@
 // row and the slide show's first picture on the canvas; the gallery, picked
 // with the mouse and deleted with the Delete key, comes back with Ctrl+Z and
 // goes again with Ctrl+Y, one step each; a column count typed into its row
-// in the Properties pane regrids it, and Ctrl+Z takes that back in one step.
-// Screenshots of each stage go to the
-// test results (and, with QF_SHOTS_DIR set, there too).
+// in the Properties pane regrids it, and Ctrl+Z takes that back in one step;
+// Ctrl+Y and Ctrl+S keep it, the project opened again shows it, and the page
+// published from the program shows it in Chromium. Screenshots of each stage
+// go to the test results (and, with QF_SHOTS_DIR set, there too).
 
 #include "StartedProgram.h"
 #include "core/IAttributes.h"
@@ -16,6 +17,7 @@
 #include "model/tree/ElementFactory.h"
 #include "model/tree/SAttributeOptions.h"
 #include "model/tree/UndoManager.h"
+#include "support/HeadlessChromium.h"
 
 #include <X11/keysym.h>
 
@@ -78,19 +80,27 @@ protected:
         slideSet->addStringW("ImageFile1", kem::core::utf8ToWide(pictures[4].c_str()).c_str());
         slides->deserializeAttributes(slideSet.get(), &file);
 
-        const std::string path = (Home / "gallery.qfdd").string();
-        EXPECT_TRUE(project->saveAs(kem::core::utf8ToWide(path.c_str()), 0));
+        ProjectPath = (Home / "gallery.qfdd").string();
+        EXPECT_TRUE(project->saveAs(kem::core::utf8ToWide(ProjectPath.c_str()), 0));
         UndoManager::destroyInstance();
-        return path;
+        return ProjectPath;
     }
 
     int RowsFromColumnsToHover = 0;
+    std::string ProjectPath;
 
-    void keep(const wxImage& shot, const std::string& name)
+    // The bounding box of the pixels within a few steps of the colour: a
+    // JPEG keeps a flat colour only near.
+    static wxRect boundsNear(const wxImage& image, unsigned long colour)
     {
-        save(shot, name);
-        if (const char* shots = std::getenv("QF_SHOTS_DIR"))
-            shot.SaveFile(wxString::FromUTF8(std::string(shots) + "/" + name), wxBITMAP_TYPE_PNG);
+        const auto near = [](int a, unsigned long b) { return std::abs(a - static_cast<int>(b & 0xff)) <= 12; };
+        wxRect found;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (near(image.GetRed(x, y), colour >> 16) && near(image.GetGreen(x, y), colour >> 8) &&
+                    near(image.GetBlue(x, y), colour))
+                    found = found.IsEmpty() ? wxRect(x, y, 1, 1) : found.Union(wxRect(x, y, 1, 1));
+        return found;
     }
 
     // Where each picture shows on the canvas; empty rectangles for those
@@ -160,38 +170,13 @@ TEST_F(GalleryInProgram, CanvasShowsTheGridAndDeleteUndoRedoAreOneStepEach)
     // The gallery's rows: the hover colour's swatch, left of the canvas. Its
     // label selects the row, whose highlight gives the rows' height; the
     // "ColumnCount" row lies RowsFromColumnsToHover rows above it.
-    wxRect swatch;
-    ASSERT_TRUE(waitFor(
-        [&]
-        {
-            shot = X.capture(main);
-            swatch = boundsOf(shot, hoverColour, wxRect(0, 0, threeColumns[0].x - 60, shot.GetHeight()));
-            return !swatch.IsEmpty();
-        },
-        stepTimeLimit))
-        << "no hover colour swatch in the Properties pane";
+    const wxRect swatch = waitForSwatch(main, hoverColour, threeColumns[0].x - 60);
+    ASSERT_FALSE(swatch.IsEmpty()) << "no hover colour swatch in the Properties pane";
     const int colourY = swatch.GetTop() + swatch.GetHeight() / 2;
-    const unsigned long unselected = X.pixel(main, 3, colourY).value_or(0);
-    X.click(main, 3, colourY);
-    ASSERT_TRUE(waitFor([&] { return X.pixel(main, 3, colourY).value_or(0) != unselected; }, stepTimeLimit))
-        << "the row is not selected";
-    shot = X.capture(main);
-    const auto highlighted = [&](int y)
-    {
-        return shot.GetRed(3, y) == shot.GetRed(3, colourY) && shot.GetGreen(3, y) == shot.GetGreen(3, colourY) &&
-               shot.GetBlue(3, y) == shot.GetBlue(3, colourY);
-    };
-    int top = colourY;
-    int bottom = colourY;
-    while (top > 0 && highlighted(top - 1))
-        --top;
-    while (bottom + 1 < shot.GetHeight() && highlighted(bottom + 1))
-        ++bottom;
-    // The category row below the hover colour's row has the highlight's
-    // colour at the edge: then the two are measured as one.
-    int rowHeight = bottom - top + 1;
-    if (rowHeight > 2 * (colourY - top) + 4)
-        rowHeight /= 2;
+    const std::optional<SPropertyRow> colourRow = selectPropertyRow(main, colourY);
+    ASSERT_TRUE(colourRow) << "the row is not selected";
+    const int top = colourRow->top;
+    const int rowHeight = colourRow->height;
     ASSERT_GT(rowHeight, 10);
     // Its label selects the row; a click into its value then opens its text.
     const int columnsY = top + rowHeight / 2 - RowsFromColumnsToHover * rowHeight;
@@ -206,8 +191,7 @@ TEST_F(GalleryInProgram, CanvasShowsTheGridAndDeleteUndoRedoAreOneStepEach)
     const wxRect valueArea(swatch.GetRight() + 10, columnsY - rowHeight / 2 + 2, 80, rowHeight - 4);
     const wxImage closedValue = X.capture(main).GetSubImage(valueArea);
     X.click(main, swatch.GetRight() + 40, columnsY);
-    ASSERT_TRUE(waitFor([&] { return !sameImage(X.capture(main).GetSubImage(valueArea), closedValue); },
-                        stepTimeLimit))
+    ASSERT_TRUE(waitFor([&] { return !sameImage(X.capture(main).GetSubImage(valueArea), closedValue); }, stepTimeLimit))
         << "the ColumnCount row's editor does not open";
     X.typeKeys({XK_Control_L}, XK_a);
     X.typeText("2");
@@ -238,9 +222,73 @@ TEST_F(GalleryInProgram, CanvasShowsTheGridAndDeleteUndoRedoAreOneStepEach)
         << "Ctrl+Z does not bring the three columns back";
     keep(shot, "gallery-program-columns-undone.png");
 
-    // Every change taken back: the project is as it was saved and closes
-    // without a question.
+    // Ctrl+Y gives the two columns again; Ctrl+S saves them, and the project
+    // closes without a question.
+    const std::vector<wxRect> twoShown = shown;
+    const std::string before = readFile(ProjectPath);
+    X.typeKeys({XK_Control_L}, XK_y);
+    ASSERT_TRUE(waitFor([&] { return picturesShown(X.capture(main)) == twoShown; }, stepTimeLimit))
+        << "Ctrl+Y does not bring the two columns back";
+    X.typeKeys({XK_Control_L}, XK_s);
+    ASSERT_TRUE(waitFor([&] { return readFile(ProjectPath) != before; }, stepTimeLimit)) << "the project is not saved";
     closeAndExpectCleanEnd(main);
+
+    // Opened again, the canvas shows the saved two columns.
+    start({ProjectPath}, {"QF_NO_SPLASH_WAIT=1"});
+    main = waitForMainWindow();
+    ASSERT_NE(main, None) << readFile(ErrorLog);
+    EXPECT_TRUE(waitFor(
+        [&]
+        {
+            shot = X.capture(main);
+            return picturesShown(shot) == twoShown;
+        },
+        stepTimeLimit))
+        << "the reopened gallery is not in two columns";
+    keep(shot, "gallery-program-reopened.png", "The project saved with two columns and opened again");
+
+    // Published from the program, Chromium shows each thumbnail in the
+    // column the canvas does and the first row's where the canvas does,
+    // measured from the slide show's picture (the JPEG thumbnails' colours
+    // are near their pictures', and the hover style's transparent border
+    // shows a pixel of the page around them). The browser's rows are a
+    // fraction of a pixel taller than the canvas's whole pixels (more with
+    // that border), so a later row lies lower by that much for each row
+    // above it.
+    const fs::path site = Home / "published";
+    fs::create_directories(site);
+    publishToFolder(main, site.string(), false);
+    const fs::path browserShot = Results / "gallery-program-chromium.png";
+    const std::string errors = (Home / "chromium-errors.txt").string();
+    const chromiumtest::SDomDump dump = chromiumtest::dumpDom(Home.string(), (site / "index.html").string(), errors,
+                                                              1000, 700, {"--screenshot=" + browserShot.string()});
+    ASSERT_TRUE(dump.exitedCleanly()) << readFile(errors);
+    wxImage browser;
+    ASSERT_TRUE(browser.LoadFile(wxString::FromUTF8(browserShot.string()), wxBITMAP_TYPE_PNG));
+    keep(browser, "gallery-program-chromium.png",
+         "The page published from the program in Chromium: two columns, as on the canvas beside the slide show");
+    const wxRect browserSlides = boundsOf(browser, pictureColours[4]);
+    ASSERT_FALSE(browserSlides.IsEmpty()) << "no slide show in Chromium";
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const wxRect inBrowser = boundsNear(browser, pictureColours[i]);
+        const wxRect onCanvas = twoShown[i];
+        const wxPoint browserAt = inBrowser.GetTopLeft() - browserSlides.GetTopLeft();
+        const wxPoint canvasAt = onCanvas.GetTopLeft() - twoShown[4].GetTopLeft();
+        EXPECT_LE(std::abs(browserAt.x - canvasAt.x), 1) << "picture " << i;
+        EXPECT_LE(std::abs(inBrowser.GetRight() - browserSlides.x - (onCanvas.GetRight() - twoShown[4].x)), 1)
+            << "picture " << i;
+        if (i < 2)
+        {
+            EXPECT_LE(std::abs(browserAt.y - canvasAt.y), 1) << "picture " << i;
+            EXPECT_LE(std::abs(inBrowser.GetBottom() - browserSlides.y - (onCanvas.GetBottom() - twoShown[4].y)), 1)
+                << "picture " << i;
+        }
+        else
+            EXPECT_EQ(inBrowser.x, boundsNear(browser, pictureColours[i - 2]).x) << "picture " << i;
+    }
+    // Choosing the folder changed the project.
+    closeGivingUpChangesAndExpectCleanEnd(main);
 }
 
 // The "Image Gallery" tool of the Toolset and a click on the page insert an
