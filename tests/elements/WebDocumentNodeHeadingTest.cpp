@@ -179,15 +179,15 @@ TEST(Heading, OneBoldWordMakesItWriteParagraphsAndRuns)
     bold.changeBold = true;
     heading.changeTextAttributes(nullptr, false, bold);
     EXPECT_FALSE(heading.getUniformTextStyle(nullptr, nullptr));
-    EXPECT_EQ(
-        elementtest::written(heading, false).html,
-        "<h1 style=\"position:absolute; left:0px; top:0px; width:280px; height:50px; background:none; \" "
-        "id=\"heading_2a\">\n"
-        "  <span style=\"text-align:left;display: block\">\n"
-        "    <span style=\"font-size:24pt; font-family:Arial; color:#000000; font-weight:bold; \">Welcome</span>\n"
-        "    <span style=\"font-size:24pt; font-family:Arial; color:#000000; \"> home</span>\n"
-        "    </span>\n"
-        "  </h1>\n");
+    EXPECT_EQ(elementtest::written(heading, false).html,
+              "<h1 style=\"position:absolute; left:0px; top:0px; width:280px; height:50px; background:none; \" "
+              "id=\"heading_2a\">\n"
+              "  <span style=\"text-align:left;display: block\">\n"
+              // The space before "home" stays in its run, side by side with the
+              // bold word's, not a line break of the paragraph's font.
+              "<span style=\"font-size:24pt; font-family:Arial; color:#000000; font-weight:bold; \">Welcome</span>"
+              "<span style=\"font-size:24pt; font-family:Arial; color:#000000; \"> home</span>    </span>\n"
+              "  </h1>\n");
 }
 
 TEST(Heading, EmptyHeadingWritesTheDefaultStyle)

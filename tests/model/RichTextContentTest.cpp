@@ -250,6 +250,60 @@ TEST(RichTextUndo, KeystrokesWithinASecondFormOneStep)
     EXPECT_EQ(text.runs(), "x");
 }
 
+// Typing over a selected text replaces it with the first letter; the
+// letters after it belong to the same word and so to the same step. A
+// selection deleted otherwise (a cut, a paste) stays a step of its own.
+TEST(RichTextUndo, TypingOverASelectionAndOnIsOneStep)
+{
+    ScopedTestClocks clocks;
+    UndoManager* undo = UndoManager::get(true);
+    RichText text;
+    text.run("Edit text here");
+    text->selectAll();
+    for (const char16_t letter : std::u16string_view(u"Home"))
+    {
+        text->typeCharacter(letter, false, undo);
+        ScopedTestClocks::advance(200);
+    }
+    EXPECT_EQ(text.runs(), "Home");
+    EXPECT_EQ(undo->getUndoSteps().size(), 1u);
+    undo->undo();
+    EXPECT_EQ(text.runs(), "Edit text here");
+    undo->redo();
+    EXPECT_EQ(text.runs(), "Home");
+
+    text->selectAll();
+    {
+        UndoManager::ScopedUndoStep step(undo);
+        text->deleteSelection(undo);
+        text->insertText(u"Pasted", 0, undo);
+    }
+    text->setCaretPosition(6);
+    text->typeCharacter(u's', false, undo);
+    EXPECT_EQ(text.runs(), "Pasteds");
+    EXPECT_EQ(undo->getUndoSteps().size(), 3u) << "a paste and the typing after it are two steps";
+}
+
+// The first key into an empty text (a new table cell's) makes the run the
+// word goes into; the keys after it still join its step.
+TEST(RichTextUndo, AWordTypedIntoAnEmptyTextIsOneStep)
+{
+    ScopedTestClocks clocks;
+    UndoManager* undo = UndoManager::get(true);
+    RichText text;
+    for (char16_t key : std::u16string(u"Alpha"))
+    {
+        text->typeCharacter(key, false, undo);
+        ScopedTestClocks::advance(100);
+    }
+    EXPECT_EQ(text.runs(), "Alpha");
+    EXPECT_EQ(undo->getUndoSteps().size(), 1u);
+    undo->undo();
+    EXPECT_EQ(text.runs(), "");
+    undo->redo();
+    EXPECT_EQ(text.runs(), "Alpha");
+}
+
 TEST(RichTextUndo, ContentOperationsUndoToTheStart)
 {
     ScopedTestClocks clocks;

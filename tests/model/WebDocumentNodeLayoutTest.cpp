@@ -355,7 +355,7 @@ TEST(Layout, FixedRatioSetsTheHeight)
     layOut(renderer, *node, 800, 600);
     EXPECT_EQ(text(node->getLayoutRect()), text(recti(0, 0, 120, 60)));
     EXPECT_EQ(std::string(node->writeCSSPositionAndSize(false).c_str()),
-              "position:absolute; left:0px; top:0px; width:120px; height:0; padding-top:50%; ");
+              "position:absolute; left:0px; top:0px; width:120px; height:60px; ");
 }
 
 TEST(Layout, ResizingKeepsAnAutomaticDimensionOrTheRatio)

@@ -271,6 +271,11 @@ bool WebDocumentTextNode::clipsTextToInnerRect() const
     return false;
 }
 
+bool WebDocumentTextNode::boundsChangeNeedsAnotherPass() const
+{
+    return true;
+}
+
 void WebDocumentTextNode::onTextLaidOut() {}
 
 void WebDocumentTextNode::drawOverBackground(kem::render::WebRenderer*) {}
@@ -278,6 +283,11 @@ void WebDocumentTextNode::drawOverBackground(kem::render::WebRenderer*) {}
 s32 WebDocumentTextNode::getVerticalTextPlacement() const
 {
     return supportsCenterTextVertically() && CenterTextVertically ? 1 : 0;
+}
+
+s32 WebDocumentTextNode::getCentredTextOffset(s32 innerHeight, s32 textHeight) const
+{
+    return (innerHeight - textHeight) / 2;
 }
 
 bool WebDocumentTextNode::supportsCenterTextVertically() const

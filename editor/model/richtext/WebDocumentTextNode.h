@@ -234,6 +234,9 @@ public:
     virtual bool supportsTextAlignment() const;
     // False: the text may draw outside the inner rectangle.
     virtual bool clipsTextToInnerRect() const;
+    // True: when the text's bounds change in a layout pass, the page needs
+    // another pass (its own automatic size, and what it pushes, follow).
+    virtual bool boundsChangeNeedsAnotherPass() const;
     // After line breaking, before alignment; nothing here. Not called when
     // the blocks of the last line breaking are kept (keepsLastTextLayout).
     virtual void onTextLaidOut();
@@ -241,6 +244,11 @@ public:
     virtual void drawOverBackground(kem::render::WebRenderer* renderer);
     // 0 top, 1 middle, 2 bottom: middle when centring is supported and chosen.
     virtual kem::s32 getVerticalTextPlacement() const;
+    // How far below the top of the inner rectangle centred text starts,
+    // given the inner height and the text's: half the room it leaves,
+    // truncated. An answer that depends on more than the element's size
+    // and text must clear LaidOutKept when that changes.
+    virtual kem::s32 getCentredTextOffset(kem::s32 innerHeight, kem::s32 textHeight) const;
     virtual bool supportsCenterTextVertically() const;
     // The HTML tag of the element: "span" inside a heading, else "div".
     virtual kem::core::stringw getHTMLTagName() const;

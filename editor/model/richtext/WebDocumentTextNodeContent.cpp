@@ -44,13 +44,23 @@ stringw replaced(const stringw& text, char16_t what, char16_t with)
 }
 
 // Extends the newest completed step instead of recording a new change when
-// it holds nothing but the last keystrokes into this run.
+// it holds nothing but the last keystrokes into this run, or ends in them
+// after the selection the first of them replaced, or after the run's own
+// making when the first of them made it (typing into an empty text): a word
+// typed over a selected text, or into a new table cell, is one step.
 bool mergeTyping(UndoManager& undo, WebTextSpan& run, const stringw& newText)
 {
     SUndoStep* step = undo.findStep(undo.getLastCompletedStep());
-    if (!step || step->getRecordCount() != 1)
+    if (!step || step->getRecordCount() == 0)
         return false;
-    const UndoManager::SUndoPartData& record = step->getRecord(0);
+    const u32 last = step->getRecordCount() - 1;
+    bool madeTheRun = true;
+    for (u32 i = 0; i < last; ++i)
+        madeTheRun = madeTheRun && step->getRecord(i).Kind == UndoManager::EUK_CHILD_ADDED &&
+                     step->getRecord(i).Element.get() == &run;
+    if (!madeTheRun && !step->wasTypedOverSelection())
+        return false;
+    const UndoManager::SUndoPartData& record = step->getRecord(last);
     const auto* field = std::get_if<UndoManager::SUndoPartData::SField<stringw>>(&record.Data);
     if (record.Kind != UndoManager::EUK_STRING || record.Element.get() != &run || !field ||
         field->Target != run.getTextField() || field->NewValue != run.getText())
@@ -58,7 +68,7 @@ bool mergeTyping(UndoManager& undo, WebTextSpan& run, const stringw& newText)
     const u32 now = undo.now();
     if (now - step->getTimeStamp() > typingMergeMs)
         return false;
-    step->replaceNewString(0, newText);
+    step->replaceNewString(last, newText);
     step->setTimeStamp(now);
     // The step now ends in another state: a project saved after the first
     // keystroke must count as modified again.

@@ -130,6 +130,9 @@ bool WebDocumentTextNode::typeCharacter(char16_t ch, bool ctrl, UndoManager* und
         inserted = insertCharacter(ch, CaretPosition, undo);
         if (inserted)
         {
+            if (undo && !undo->isApplyingUndoRedo())
+                if (SUndoStep* typed = undo->getNewestStep())
+                    typed->markTypedOverSelection();
             ++CaretPosition;
             updateCaretRect();
             if (keptListData)

@@ -332,7 +332,7 @@ void WebDocumentTextNode::layout(WebRenderer* renderer, SLayoutOptions& options,
     // when that changes the bounds, the page lays out once more.
     const recti remembered = FlowChildrenBounds;
     relayoutAutoSize(renderer, options, parent);
-    if (FlowChildrenBounds != remembered)
+    if (FlowChildrenBounds != remembered && boundsChangeNeedsAnotherPass())
         options.anotherPassNeeded = true;
     updateCaretRect();
 }
@@ -892,7 +892,7 @@ void WebDocumentTextNode::alignLines()
     if (placement != 0 && content[1] != 0)
     {
         const s32 innerHeight = getInnerSize().Height;
-        const s32 offset = placement == 1 ? (innerHeight - content[1]) / 2 : innerHeight - content[1];
+        const s32 offset = placement == 1 ? getCentredTextOffset(innerHeight, content[1]) : innerHeight - content[1];
         for (Block& block : Blocks)
             block.y += offset;
     }

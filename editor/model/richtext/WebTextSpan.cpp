@@ -38,16 +38,31 @@ bool endsWithSpace(const stringw& text)
 bool isRunTextCharacter(char16_t ch)
 {
     // DEL and the C1 controls are control characters to HTML too.
-    return (ch >= 0x20 && (ch < 0x7F || ch > 0x9F)) || ch == u'\t' || ch == u'\n';
+    // Bitwise, not short-circuit: no branches, so a loop over a text
+    // vectorises.
+    return ((ch >= 0x20) & ((ch < 0x7F) | (ch > 0x9F))) | (ch == u'\t') | (ch == u'\n');
 }
 
 stringw withoutControlCharacters(stringw text)
 {
+    const char16_t* units = text.c_str();
+    const u32 size = text.size();
     u32 i = 0;
-    while (i < text.size() && isRunTextCharacter(text[i]))
+    // Nearly every text has none: a project being loaded passes every run
+    // through here, so blocks are tested without a branch per unit (the
+    // compiler vectorises the block) and the text is kept without a copy.
+    constexpr u32 block = 32;
+    for (; i + block <= size; i += block)
+    {
+        bool allKept = true;
+        for (u32 k = 0; k < block; ++k)
+            allKept &= isRunTextCharacter(units[i + k]);
+        if (!allKept)
+            break;
+    }
+    while (i < size && isRunTextCharacter(units[i]))
         ++i;
-    // Nearly every text: a project being loaded keeps it without a copy.
-    if (i == text.size())
+    if (i == size)
         return text;
     stringw kept = text.subString(0, static_cast<s32>(i));
     for (; i < text.size(); ++i)
@@ -182,10 +197,12 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
     if (!write || !publisher)
         return;
 
-    // A line break between two runs that touch without a blank would put a
-    // blank between them in the browser. Beside an ordinary blank it
-    // collapses into it, but not beside a non-breaking one, unless the runs
-    // lie in two paragraphs or list items anyway.
+    // A line break written between two runs of one line is a blank in the
+    // browser, in the paragraph's font, and the one blank it keeps there
+    // unless it follows an ordinary blank ending the first run, which it
+    // then collapses into (not a non-breaking one). So runs of one line stand
+    // side by side unless the first ends with an ordinary blank: a blank
+    // starting the second keeps the second's font.
     WebTextSpan* previous = asTextSpan(getPreviousSibling());
     WebTextSpan* next = asTextSpan(getNextSibling());
     const std::vector<bool> kept = spacesKeptInBrowser(*this);
@@ -210,7 +227,9 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
         if (!endsWithSpace(first.Text) && !startsWithSpace(second.Text))
             return true;
         const bool oneLine = writtenOnOneLine(&first, &second);
-        return !blankAtEnd(first, keptOf(first), oneLine) && !blankAtStart(second, keptOf(second), oneLine);
+        if (oneLine)
+            return !blankAtEnd(first, keptOf(first), true);
+        return !blankAtEnd(first, keptOf(first), false) && !blankAtStart(second, keptOf(second), false);
     };
     const bool touchesPrevious = previous && touches(*previous, *this);
     const bool touchesNext = next && touches(*this, *next);

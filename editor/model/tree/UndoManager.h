@@ -206,6 +206,11 @@ struct SUndoStep
 
     kem::u32 getTimeStamp() const { return TimeStamp; }
     void setTimeStamp(kem::u32 ms) { TimeStamp = ms; }
+    // Set by the text element on the step in which a typed character replaced
+    // a selection: the keystrokes after it may extend it like a step of one
+    // keystroke, although it holds the deletion's records too.
+    void markTypedOverSelection() { TypedOverSelection = true; }
+    bool wasTypedOverSelection() const { return TypedOverSelection; }
     UndoStepSerial getSerial() const { return Serial; }
 
     // Ids (0: none) of the page shown and the element selected when the step
@@ -225,4 +230,5 @@ private:
     kem::s32 SelectionAfterId = 0;
     kem::u32 TimeStamp = 0;
     UndoStepSerial Serial = 0;
+    bool TypedOverSelection = false;
 };

@@ -391,10 +391,15 @@ void WebDocumentEditor::updateHandles()
     const canvasgeometry::HandleBoxes boxes =
         canvasgeometry::placeHandles(node->getLayoutRect(), canvasgeometry::hasMoveHandle(node->getPositionType()),
                                      moveSize, page->getContentBounds());
+    // What the layout places or sizes by itself (a mind map's nested node) gets
+    // no handle that would set it only to be overridden.
+    IEditorHost* host = getEditorHost();
+    const bool resizable = node->drawsResizeHandles(!host || host->getSelectionList().empty());
+    const bool movable = node->canBeMovedFreely();
     for (size_t i = 0; i < handles.size(); ++i)
     {
         handles[i].rect = boxes[i].rect;
-        handles[i].visible = boxes[i].visible;
+        handles[i].visible = boxes[i].visible && (i == canvasgeometry::moveHandle ? movable : resizable);
     }
 }
 

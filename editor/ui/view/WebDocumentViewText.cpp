@@ -478,10 +478,14 @@ void WebDocumentView::openColourPopup()
                                   byteToComponent(shown.Blue()), 1.0f};
     colourPopup = new FloatColorSelectionTransientWindow(this, start, colourPopupStyle, this);
 
-    const wxRect button = colourButton->GetScreenRect();
+    // Below the button and starting at its left edge, as a drop-down list
+    // opens, so the pointer has the shortest way into it. Asked of the
+    // button's own window: the toolbar lays its controls out itself, and the
+    // position the button keeps of itself can lie beside where it is shown.
+    const wxRect button(colourButton->ClientToScreen(wxPoint(0, 0)), colourButton->GetSize());
     const wxSize size = colourPopup->GetSize();
-    int x = button.x - (button.width + size.x) / 2;
-    const int y = button.y + button.height;
+    int x = button.x;
+    int y = button.y + button.height;
 
     WebDocumentNode* node = editor ? editor->getSelectedNodeOnPage(true, false, false) : nullptr;
     kem::core::recti aim;
@@ -505,6 +509,9 @@ void WebDocumentView::openColourPopup()
         x = display.GetRight() - 1 - size.x;
     if (x < display.x)
         x = display.x;
+    // Where there is no room below the button, the popup opens above it.
+    if (y + size.y > display.GetBottom() + 1 && button.y - size.y >= display.y)
+        y = button.y - size.y;
     colourPopup->Move(x, y);
     colourPopup->Popup();
 }

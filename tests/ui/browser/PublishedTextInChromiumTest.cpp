@@ -4,7 +4,8 @@
 // Chromium: every word starts on the line and at the place where the canvas
 // puts it, every list item stands where the canvas puts it, and the text
 // element is as high as on the canvas, each within a pixel. Texts with runs
-// of spaces take as much room as on the canvas.
+// of spaces take as much room as on the canvas, and so does the space beside
+// a linked word.
 
 #include "publish/PublishTestProject.h"
 #include "render/wx/WebRendererWxWidgets.h"
@@ -761,4 +762,170 @@ TEST_F(PublishedTextInChromium, WordsStyledListedAndLinkedAsTheToolbarDoesLieWhe
         std::ofstream(std::string(shots) + "/captions.txt", std::ios::app)
             << "08-chromium.png: the same text published and shown by Chromium: \"this\" bold, red, 24 pt serif, "
                "two links, an indented bulleted list\n";
+}
+
+// A word of a text in a font of its own made a link (through the same text
+// attribute access as the text toolbar): the space beside the link keeps
+// the text's font in the browser, so every word after the link starts where
+// the canvas puts it. The page's own font has a narrower space.
+struct SLinkedWord
+{
+    const char* name;
+    const char16_t* words;
+    s32 from;
+    s32 to;
+    int wordCount;
+};
+
+const SLinkedWord linkedWords[] = {
+    {"the first word", u"Products and more", 0, 8, 3},
+    {"a word in the middle", u"See Products and more", 4, 12, 4},
+    {"the last word", u"See more Products", 9, 17, 3},
+    {"a word and the space after it", u"Products and more", 0, 9, 3},
+};
+
+TEST_F(PublishedTextInChromium, WordsAfterALinkedWordLieWhereTheCanvasPutsThem)
+{
+    Diagram* other = project.addPage(nullptr, u"other.html");
+    auto link = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData());
+    link->setHyperlinkType(WebHyperlinkData::EHT_PAGE);
+    link->setLinkedPage(other->getId());
+    std::vector<const WebDocumentTextNode*> texts;
+    for (const SLinkedWord& linked : linkedWords)
+    {
+        WebDocumentTextNode* text = freeText(40, 30 + 60 * static_cast<s32>(texts.size()), 400);
+        text->insertText(linked.words, 0, nullptr);
+        STextAttributeChange font;
+        font.fontFamily = u"DejaVu Sans";
+        font.changeFontFamily = true;
+        font.fontSize = 20;
+        font.changeFontSize = true;
+        text->changeTextAttributes(nullptr, true, font);
+        STextAttributeChange toPage;
+        toPage.hyperlink = link.get();
+        toPage.changeHyperlink = true;
+        text->setSelection(linked.from, linked.to);
+        text->getTextAttributesChangeAccess()->changeTextAttributes(nullptr, false, toPage);
+        text->setSelection(-1, -1);
+        texts.push_back(text);
+    }
+
+    const std::string published = publishAndLayOut();
+    ASSERT_EQ(published, project.site("index.html"));
+    const std::vector<SMeasured> measured = measureInBrowser(published, texts);
+    ASSERT_EQ(measured.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        SCOPED_TRACE(linkedWords[i].name);
+        const WebDocumentTextNode& text = *texts[i];
+        const kem::core::position2di at = text.getLayoutPos();
+        const RunPlaces runs = runPlaces(text);
+        int words = 0;
+        for (const Block& block : text.getBlocks())
+        {
+            const std::u16string_view units = block.text();
+            if (!block.span)
+                continue;
+            const auto [run, runStart] = runs.at(block.span);
+            for (kem::u32 k = 0; k < units.size(); ++k)
+            {
+                if (units[k] == u' ' || (k > 0 && units[k - 1] != u' '))
+                    continue;
+                const s32 canvasLeft = at.X + block.x + block.offsetOf(k);
+                const std::string word = wordOf(block).substr(k);
+                const auto box = measured[i].characters.find({run, block.startIndex + static_cast<s32>(k) - runStart});
+                ASSERT_NE(box, measured[i].characters.end()) << "\"" << word << "\" is not on the page";
+                EXPECT_LE(std::fabs(box->second.left - canvasLeft), 1.0)
+                    << "\"" << word << "\" " << box->second << " canvas x " << canvasLeft;
+                ++words;
+            }
+        }
+        EXPECT_EQ(words, linkedWords[i].wordCount);
+    }
+}
+
+// The rows of a picture, from top to bottom, in which every pixel of
+// columns [left, right) is inked (not the white ground): an underline's, as
+// no glyph row of a word covers the word's whole width.
+std::vector<int> rowsInkedAcross(const wxImage& picture, int left, int right, int top, int bottom)
+{
+    std::vector<int> rows;
+    for (int y = std::max(top, 0); y < std::min(bottom, picture.GetHeight()); ++y)
+    {
+        bool across = left < right;
+        for (int x = left; across && x < right; ++x)
+            across = picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y) < 3 * 235;
+        if (across)
+            rows.push_back(y);
+    }
+    return rows;
+}
+
+std::string listed(const std::vector<int>& rows)
+{
+    std::string text;
+    for (int row : rows)
+        text += std::to_string(row) + " ";
+    return text;
+}
+
+// A linked word is underlined on the canvas in the rows the browser
+// underlines it in, as thick, at every size (the browser's line is a tenth
+// of the font's size, in whole pixels, a gap of half that below the
+// baseline), and as dark.
+TEST_F(PublishedTextInChromium, ALinkIsUnderlinedOnTheCanvasAsInChromium)
+{
+    Diagram* other = project.addPage(nullptr, u"other.html");
+    auto link = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData());
+    link->setHyperlinkType(WebHyperlinkData::EHT_PAGE);
+    link->setLinkedPage(other->getId());
+    const s32 sizes[] = {12, 16, 20, 30};
+    std::vector<const WebDocumentTextNode*> texts;
+    for (s32 size : sizes)
+    {
+        WebDocumentTextNode* text = freeText(40, 20 + 70 * static_cast<s32>(texts.size()), 400);
+        text->insertText(u"Products", 0, nullptr);
+        STextAttributeChange look;
+        look.fontFamily = u"DejaVu Sans";
+        look.changeFontFamily = true;
+        look.fontSize = size;
+        look.changeFontSize = true;
+        look.hyperlink = link.get();
+        look.changeHyperlink = true;
+        text->changeTextAttributes(nullptr, true, look);
+        texts.push_back(text);
+    }
+    wxImage drawn;
+    const std::string published = publishAndLayOut(&drawn);
+    ASSERT_EQ(published, project.site("index.html"));
+    ASSERT_TRUE(drawn.IsOk());
+    const std::string screenshot = project.folder.path("browser.png");
+    const std::vector<SMeasured> measured = measureInBrowser(published, texts, screenshot);
+    ASSERT_EQ(measured.size(), texts.size());
+    wxImage shown;
+    ASSERT_TRUE(shown.LoadFile(wxString::FromUTF8(screenshot.c_str()), wxBITMAP_TYPE_PNG)) << screenshot;
+
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        SCOPED_TRACE(std::to_string(sizes[i]) + " pt");
+        const auto first = measured[i].characters.find({0, 0});
+        const auto last = measured[i].characters.find({0, 7});
+        ASSERT_TRUE(first != measured[i].characters.end() && last != measured[i].characters.end());
+        // Inside the word's ends, which the two may round apart.
+        const int left = static_cast<int>(std::ceil(first->second.left)) + 2;
+        const int right = static_cast<int>(std::floor(last->second.right)) - 2;
+        const int top = static_cast<int>(first->second.top);
+        const int bottom = static_cast<int>(first->second.bottom) + 10;
+        const std::vector<int> inBrowser = rowsInkedAcross(shown, left, right, top, bottom);
+        const std::vector<int> onCanvas = rowsInkedAcross(drawn, left, right, top, bottom);
+        ASSERT_FALSE(inBrowser.empty()) << "no underline in the browser";
+        EXPECT_EQ(listed(onCanvas), listed(inBrowser)) << "rows underlined on the canvas, then in the browser";
+        for (int row : onCanvas)
+        {
+            const int x = (left + right) / 2;
+            EXPECT_NEAR(drawn.GetRed(x, row) + drawn.GetGreen(x, row) + drawn.GetBlue(x, row),
+                        shown.GetRed(x, row) + shown.GetGreen(x, row) + shown.GetBlue(x, row), 30)
+                << "row " << row << " as dark as in the browser";
+        }
+    }
 }

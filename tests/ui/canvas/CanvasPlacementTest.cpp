@@ -6,6 +6,8 @@
 #include "ui/ColorWidgetsTestSupport.h"
 
 #include "core/kemUtf.h"
+#include "elements/ElementClasses.h"
+#include "model/tree/ElementFactory.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "ui/canvas/WebDocumentEditor.h"
 #include "ui/view/WebDocumentView.h"
@@ -125,6 +127,34 @@ TEST_F(CanvasPlacement, HandleDragsAndMovesKeepTheMouseOffsetInsidePaddedParents
         box->setSize(80, 40, nullptr);
         canvas()->refreshView(false, false);
     }
+}
+
+// A node that the layout places and sizes (a mind map's nested node, whose
+// size follows its text) offers no handle that would set what the layout
+// overrides; a top-level node is placed and sized by the user.
+TEST_F(CanvasPlacement, OnlyElementsTheUserPlacesAndSizesShowHandles)
+{
+    registerPageElementTypes();
+    auto* root = static_cast<WebDocumentNode*>(createElementByType(ElementType::MindMapRoot, site.page, nullptr));
+    root->drop();
+    root->setPosition(40, 40, nullptr);
+    auto* topLevel = static_cast<WebDocumentNode*>(createElementByType(ElementType::MindMapNode, root, nullptr));
+    topLevel->drop();
+    topLevel->setPosition(240, 40, nullptr);
+    auto* nested = static_cast<WebDocumentNode*>(createElementByType(ElementType::MindMapNode, topLevel, nullptr));
+    nested->drop();
+    open(700, 500);
+    const auto visibleHandles = [&](WebDocumentNode* node)
+    {
+        host.setSelectedElement(node, true, false);
+        canvas()->updateHandles();
+        std::string shown;
+        for (s32 i = 0; i <= 8; ++i)
+            shown += canvas()->getHandle(i).visible ? '1' : '0';
+        return shown;
+    };
+    EXPECT_EQ(visibleHandles(topLevel), "111111111");
+    EXPECT_EQ(visibleHandles(nested), "000000000");
 }
 
 TEST_F(CanvasPlacement, ATextToolClickInsideAPaddedParentPlacesTheTextAtTheClick)
