@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/MainMenuBar.h"
 #include "app/OptionsDialog.h"
+#include "app/SettingsStore.h"
 #include "app/WindowLayout.h"
 #include "core/FileHelpers.h"
 #include "core/UiTexts.h"
@@ -40,6 +41,7 @@ void MainFrame::createMenuBar()
 
 void MainFrame::restoreWindowLayout()
 {
+    buildPanesOfLayout(kem::app::getWindowLayout());
     kem::app::restoreWindowLayout(auiManager);
 }
 
@@ -121,8 +123,33 @@ void MainFrame::placeFloatingPane(wxAuiPaneInfo& info)
         return;
     const wxRect area = mainView->GetScreenRect();
     const int margin = FromDIP(20);
-    info.FloatingPosition(std::max(area.GetLeft(), area.GetRight() - size.x - margin),
-                          std::max(area.GetTop(), barsBottom + 1) + margin);
+    wxRect place(std::max(area.GetLeft(), area.GetRight() - size.x - margin),
+                 std::max(area.GetTop(), barsBottom + 1) + margin, size.x, size.y);
+    // Panes shown together (the two shadow panes, say) would all open at
+    // that one place, the last over the others: each goes left of those
+    // already there, as far as the screen reaches, so every one stays in
+    // reach.
+    const int displayIndex = wxDisplay::GetFromWindow(this);
+    const int leftmost =
+        wxDisplay(displayIndex == wxNOT_FOUND ? 0u : static_cast<unsigned>(displayIndex)).GetClientArea().GetLeft();
+    for (bool moved = true; moved;)
+    {
+        moved = false;
+        const wxAuiPaneInfoArray& panes = auiManager.GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+        {
+            const wxAuiPaneInfo& other = panes.Item(i);
+            if (other.window == info.window || !other.IsFloating() || !other.IsShown() || !other.frame)
+                continue;
+            const wxRect taken = other.frame->GetScreenRect().Inflate(margin / 2);
+            if (taken.Intersects(place) && taken.GetLeft() - place.width >= leftmost)
+            {
+                place.x = taken.GetLeft() - place.width;
+                moved = true;
+            }
+        }
+    }
+    info.FloatingPosition(place.GetPosition());
 }
 
 void MainFrame::onToggleExplorer(wxCommandEvent&)
@@ -142,6 +169,7 @@ void MainFrame::onToggleToolset(wxCommandEvent&)
 
 void MainFrame::onToggleElementBrowser(wxCommandEvent&)
 {
+    buildElementBrowser();
     togglePane(elementBrowser);
     // Rebuilt shown or not: a hidden browser is not kept up to date, and the
     // one shown next starts from the project as it is now.

@@ -25,6 +25,8 @@ bool MainFrame::showFloatingPane(wxWindow* pane, bool show)
 
 void MainFrame::showTextShadowPane(bool show)
 {
+    if (show)
+        buildShadowPanes();
     showFloatingPane(textShadowPane, show);
     if (show)
         if (WebDocumentEditor* editor = getCurrentEditor())
@@ -33,6 +35,8 @@ void MainFrame::showTextShadowPane(bool show)
 
 void MainFrame::showBoxShadowPane(bool show)
 {
+    if (show)
+        buildShadowPanes();
     showFloatingPane(boxShadowPane, show);
     if (show)
         boxShadowPane->syncFromSelection(getSelectedElement());

@@ -12,7 +12,8 @@ std::optional<int> readBreakPointWidth(const kem::core::stringw& typed)
     narrow.trim(" \t\n\r");
     kem::f32 value = 0;
     const char* end = kem::core::parseFloat(narrow.c_str(), value);
-    if (!end || end == narrow.c_str() || std::isnan(value))
+    // A sign, a point or an exponent alone is no number.
+    if (!end || std::none_of(narrow.c_str(), end, [](char c) { return c >= '0' && c <= '9'; }) || std::isnan(value))
         return std::nullopt;
     return static_cast<int>(std::clamp(value, 100.0f, 8000.0f));
 }

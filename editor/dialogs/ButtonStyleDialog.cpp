@@ -191,10 +191,15 @@ ButtonStyleDialog::ButtonStyleDialog(wxWindow* parent)
     Bind(wxEVT_BUTTON, &ButtonStyleDialog::onOk, this, dialogid::ok);
     Bind(wxEVT_MOUSEWHEEL, &ButtonStyleDialog::onWheel, this);
     pane->Bind(wxEVT_MOUSEWHEEL, &ButtonStyleDialog::onWheel, this);
-    scrollBar->Bind(wxEVT_SCROLL_CHANGED, [this](wxScrollEvent&) { pane->Refresh(false); });
-    scrollBar->Bind(wxEVT_SCROLL_THUMBTRACK, [this](wxScrollEvent&) { pane->Refresh(false); });
-    scrollBar->Bind(wxEVT_SCROLL_LINEUP, [this](wxScrollEvent& e) { e.Skip(); pane->Refresh(false); });
-    scrollBar->Bind(wxEVT_SCROLL_LINEDOWN, [this](wxScrollEvent& e) { e.Skip(); pane->Refresh(false); });
+    for (const wxEventTypeTag<wxScrollEvent>& scrolled : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
+                                       wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
+                                       wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
+        scrollBar->Bind(scrolled,
+                        [this](wxScrollEvent& event)
+                        {
+                            event.Skip();
+                            pane->Refresh(false);
+                        });
     Bind(wxEVT_SIZE,
          [this](wxSizeEvent& event)
          {

@@ -105,8 +105,13 @@ LinkCreationDialog::LinkCreationDialog(wxWindow* parent, WebHyperlinkData* link,
     grid->Add(kindChoice, 0, wxEXPAND);
 
     address = new wxTextCtrl(linkPage, AddressId);
-    chooseButton = new wxButton(linkPage, ChooseButtonId, "...", wxDefaultPosition,
-                                wxSize(FromDIP(30), address->GetBestSize().y));
+    // 30 pixels wide and as tall as the field, unless the toolkit needs more
+    // to show the label at all: with less it draws an empty button. The
+    // field, expanding, then grows to the button's height.
+    chooseButton = new wxButton(linkPage, ChooseButtonId, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    const wxSize needed = chooseButton->GetBestSize();
+    chooseButton->SetInitialSize(
+        wxSize(std::max(FromDIP(30), needed.x), std::max(address->GetBestSize().y, needed.y)));
     auto* addressRow = new wxBoxSizer(wxHORIZONTAL);
     addressRow->Add(address, 1, wxEXPAND);
     addressRow->AddSpacer(FromDIP(5));

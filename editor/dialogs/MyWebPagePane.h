@@ -6,6 +6,11 @@ class WebDocumentNode;
 class WebResponsivePage;
 class wxScrollBar;
 
+namespace kem::render
+{
+class WebRenderer;
+} // namespace kem::render
+
 // The gallery of the button chooser: draws the private preview page with
 // the program's own page renderer, scrolled by the chooser's scroll bar,
 // and marks the chosen preset with a white and a black frame. A click on a
@@ -22,6 +27,8 @@ public:
 private:
     void onPaint(wxPaintEvent& event);
     void onLeftDown(wxMouseEvent& event);
+    // The page in its layers and the frame around the chosen preset.
+    void drawGallery(kem::render::WebRenderer& renderer);
 
     WebResponsivePage* previewDocument;
     WebDocumentNode* chosenPreset = nullptr;

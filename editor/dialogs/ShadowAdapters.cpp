@@ -46,6 +46,10 @@ PropertyWindow* fillShadowPane(wxWindow& pane, IPropertyWindowChangeReceiver& re
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(properties, 1, wxEXPAND | wxALL, 0);
     pane.SetSizer(sizer);
+    // The size the pane is made with is where it starts, not the least it
+    // needs: as a minimum it kept the docking layout's frame 400 pixels
+    // square, over most of the page, whatever size the owner gave it.
+    pane.SetMinSize(wxDefaultSize);
     pane.CentreOnParent(wxBOTH);
     return properties;
 }

@@ -176,7 +176,7 @@ WebBreakPointEditorDialog::WebBreakPointEditorDialog(wxWindow* parent, const cha
     top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     SetSizerAndFit(top);
     SetMinSize(GetSize());
-    Centre(wxBOTH);
+    Centre(wxBOTH | wxCENTRE_ON_SCREEN);
 
     Bind(wxEVT_BUTTON, &WebBreakPointEditorDialog::onOk, this, dialogid::ok);
     Bind(wxEVT_COMBOBOX, &WebBreakPointEditorDialog::onBreakPointSelected, this, BreakPointChoiceId);

@@ -239,9 +239,15 @@ void WebHTMLCodeEditorDialog::colourGeneratedCode()
     const auto start = std::chrono::steady_clock::now();
     generatedView->SetStyle(0, length, wxTextAttr(baseColour));
     const std::wstring_view characters(text.wc_str(), text.length());
-    for (const htmlcolouring::SSpan& span : htmlcolouring::findSpans(characters, start + colouringLimit))
+    const auto deadline = start + colouringLimit;
+    for (const htmlcolouring::SSpan& span : htmlcolouring::findSpans(characters, deadline))
+    {
+        // Giving the spans their colours is the slow part on a long page.
+        if (std::chrono::steady_clock::now() > deadline)
+            break;
         generatedView->SetStyle(static_cast<long>(span.begin), static_cast<long>(span.end),
                                 wxTextAttr(span.role == htmlcolouring::ERole::Tag ? tagColour : attributeColour));
+    }
     if (std::chrono::steady_clock::now() - start > colouringDisableLimit)
         colouring = false;
 }

@@ -14,7 +14,9 @@ namespace
 {
 constexpr char16_t formText[] = u"Enter password:\n\nName:\n\n\nPassword:\n\n\n\n";
 
-// Shows the failed login's message above the last input of the page.
+// Shows the failed login's message above the last input of the page. The
+// message gives its own size: the form's lines, which hold fields, are
+// published with a font size of 0 and would hide it.
 constexpr char16_t wrongPasswordScript[] =
     u"// this code will display a \"wrong password!\" message on the page if the password was wrong\n"
     u"\n"
@@ -26,7 +28,8 @@ constexpr char16_t wrongPasswordScript[] =
     u"  if (arrs.length && arrs[arrs.length-1])\n"
     u"  {\n"
     u"    var newelem = document.createElement(\"div\");\n"
-    u"    newelem.innerHTML = '<span style=\"color:red;\">' + wrongPasswordText + '</span><br/>';\t\t\t\n"
+    u"    newelem.innerHTML = '<span style=\"color:red; font-size:12pt;\">' + wrongPasswordText + "
+    u"'</span><br/>';\t\t\t\n"
     u"    arrs[arrs.length-1].parentNode.insertBefore(newelem, arrs[arrs.length-1]);\n"
     u"  }\n"
     u"}\n";

@@ -1,6 +1,7 @@
 #include "elements/WebDocumentNodeComboBox.h"
 
 #include "elements/ElementCopy.h"
+#include "elements/NumberedPictures.h"
 
 #include "core/IAttributes.h"
 #include "model/element/ElementAttributes.h"
@@ -15,14 +16,6 @@ using kem::u32;
 using kem::core::recti;
 using kem::core::stringw;
 using namespace elementattributes;
-
-namespace
-{
-std::string numberedKey(const char* key, s32 n)
-{
-    return key + std::to_string(n);
-}
-} // namespace
 
 WebDocumentNodeComboBox::WebDocumentNodeComboBox(WebHierarchicalElement* parent, UndoManager* undo)
     : ElementClass(parent, undo)

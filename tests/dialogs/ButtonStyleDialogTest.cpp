@@ -7,6 +7,7 @@
 #include "dialogs/MyWebPagePane.h"
 #include "elements/WebDocumentFlexibleShapeNode.h"
 #include "model/element/SBoxShadow.h"
+#include "model/page/WebPageKinds.h"
 #include "ui/PageEditorTestSupport.h"
 #include "ui/widgets/NonFocusingScrollbar.h"
 
@@ -22,6 +23,68 @@ TEST(ButtonTint, MultipliesTheChannelsAndMakesTheColourOpaque)
     EXPECT_EQ(ButtonStyleDialog::tintColour(0x80c0c0c0, 2), 0xffc04f00u);
     EXPECT_EQ(ButtonStyleDialog::tintColour(0xff676767, 9), 0xff003b67u);
     EXPECT_EQ(ButtonStyleDialog::tintColour(0xffc0c0c0, 0), 0xffc0c0c0u);
+}
+
+// One row per style under the neutral tint: what the look sets.
+struct SPresetLook
+{
+    kem::s32 backgroundMode;
+    kem::u32 background;
+    kem::u32 gradientBegin;
+    kem::s32 borderMode;
+    kem::s32 borderWidth;
+    kem::u32 borderColour;
+    kem::s32 corners;
+    kem::s32 radius;
+    kem::s32 shadowBlur; // -1: none
+};
+
+TEST(ButtonPresets, TenStylesInFourteenTintsInOrder)
+{
+    auto page = kem::RefPtr<WebResponsivePage>::adopt(new WebResponsivePage(nullptr, nullptr));
+    kem::core::array<WebDocumentFlexibleShapeNode*> presets;
+    for (int tint = 0; tint < ButtonStyleDialog::tintCount; ++tint)
+        ButtonStyleDialog::addTintedPresets(*page, presets, tint);
+    ASSERT_EQ(presets.size(), 140u);
+    const SPresetLook looks[ButtonStyleDialog::styleCount] = {
+        {1, 0xffc0c0c0, 0xffffffff, 0, 2, 0xff595959, 1, 5, 10},
+        {1, 0xffc0c0c0, 0xffffffff, 0, 2, 0xff595959, 0, 9, 4},
+        {1, 0xffc0c0c0, 0xffffffff, 1, 0, 0xff404040, 1, 15, -1},
+        {1, 0xffc0c0c0, 0xffffffff, 1, 4, 0xff404040, 1, 10, -1},
+        {4, 0xffa9a9bc, 0xffffffff, 1, 2, 0xff595959, 1, 9, -1},
+        {1, 0xff808080, 0xffffffff, 0, 2, 0xff595959, 1, 5, -1},
+        {1, 0xffc0c0c0, 0xffffffff, 1, 2, 0xff595959, 0, 9, -1},
+        {3, 0xff676767, 0xffbdbdbd, 1, 2, 0xff242424, 0, 9, -1},
+        {3, 0xff676767, 0xffbdbdbd, 1, 2, 0xff242424, 2, 9, -1},
+        {1, 0xffc0c0c0, 0xffffffff, 0, 2, 0xff595959, 1, 9, -1},
+    };
+    for (int style = 0; style < ButtonStyleDialog::styleCount; ++style)
+    {
+        SCOPED_TRACE(style + 1);
+        const WebDocumentFlexibleShapeNode& preset = *presets[static_cast<kem::u32>(style)];
+        const SPresetLook& look = looks[style];
+        EXPECT_EQ(preset.getType(), ElementType::FlexibleShape);
+        EXPECT_EQ(preset.getParent(), page.get());
+        EXPECT_EQ(preset.getBackgroundMode(), look.backgroundMode);
+        EXPECT_EQ(preset.getBackgroundColor(), look.background);
+        EXPECT_EQ(preset.getGradientBegin(), look.gradientBegin);
+        EXPECT_EQ(preset.getBorderMode(), look.borderMode);
+        EXPECT_EQ(preset.getBorderWidth(), look.borderWidth);
+        EXPECT_EQ(preset.getBorderColor(), look.borderColour);
+        EXPECT_EQ(preset.getCorners(), look.corners);
+        EXPECT_EQ(preset.getBorderRadius(), look.radius);
+        EXPECT_EQ(preset.getBoxShadow().enabled, look.shadowBlur >= 0);
+        if (look.shadowBlur >= 0)
+        {
+            EXPECT_EQ(preset.getBoxShadow(), (SBoxShadow{true, 0xc8000000, 7, 7, look.shadowBlur, -5}));
+        }
+    }
+    const kem::s32* radii = presets[8]->getCornerRadii();
+    EXPECT_EQ(std::vector<kem::s32>(radii, radii + 4), (std::vector<kem::s32>{15, 0, 0, 15}));
+    // The later tints colour what is marked: style 8 of the cyan tint.
+    EXPECT_EQ(presets[8 * 10 + 7]->getGradientBegin(), ButtonStyleDialog::tintColour(0xffbdbdbd, 8));
+    EXPECT_EQ(presets[8 * 10 + 7]->getBorderColor(), ButtonStyleDialog::tintColour(0xff242424, 8));
+    EXPECT_EQ(presets[8 * 10 + 2]->getBorderColor(), 0xff404040u);
 }
 
 // The gallery is drawn and laid out by the program's renderer.
@@ -80,6 +143,8 @@ TEST_F(ButtonChooser, AClickChoosesALookAndOkHandsItOutDetachedWithoutMargin)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->getParent(), nullptr);
     EXPECT_EQ(chosen->getPositionType(), WebDocumentNode::EPT_FREE);
+    const kem::s32* margin = chosen->getMargin();
+    EXPECT_EQ(std::vector<kem::s32>(margin, margin + 4), (std::vector<kem::s32>{0, 0, 0, 0}));
     EXPECT_EQ(chosen->getCorners(), 1);
     EXPECT_EQ(chosen->getBorderWidth(), 0);
 }

@@ -117,6 +117,16 @@ TEST_F(LinkDialog, EachKindInsertsItsExampleOnlyWhenTheFieldHeldAnotherKind)
     EXPECT_EQ(dialog.getHyperlinkData().getLinkStyleId(), -1);
 }
 
+// The choose button has at least the room the toolkit needs to show "...":
+// with less, the toolkit drew an empty button.
+TEST_F(LinkDialog, TheChooseButtonHasRoomToShowItsLabel)
+{
+    LinkCreationDialog dialog(nullptr, nullptr, site.site.get(), false, true);
+    const wxButton* button = dialog.getChooseButton();
+    EXPECT_GE(button->GetSize().x, button->GetBestSize().x);
+    EXPECT_GE(button->GetSize().y, button->GetBestSize().y);
+}
+
 TEST_F(LinkDialog, AnExistingLinkOpensAsItsKindAndTargetAndOkChangesItAsOneStep)
 {
     struct SCase

@@ -29,7 +29,8 @@ TEST(BreakPointWidth, ReadsTheLeadingNumberClampedAndRefusesText)
     const std::vector<std::pair<const char16_t*, std::optional<int>>> cases = {
         {u"640", 640},      {u" 800px \t", 800}, {u"50", 100},         {u"99999", 8000},
         {u"480.9", 480},    {u"abc", {}},         {u"", {}},            {u"px800", {}},
-        {u"-20", 100},
+        {u"-20", 100},      {u"-", {}},          {u"e", {}},           {u".", {}},
+        {u"Edit", {}},
     };
     for (const auto& [typed, width] : cases)
         EXPECT_EQ(readBreakPointWidth(typed), width) << kem::core::wideToUtf8(typed).c_str();

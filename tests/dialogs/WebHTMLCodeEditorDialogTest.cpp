@@ -103,6 +103,17 @@ protected:
     WebDocumentNode* box = nullptr;
 };
 
+TEST_F(HtmlCodeDialog, ExternCssStartsFromTheProjectSetting)
+{
+    for (const bool external : {false, true})
+    {
+        site.site->setUseExternalCSS(external);
+        WebHTMLCodeEditorDialog dialog(nullptr, u"Edit code", box);
+        const bool inline_ = dialog.getGeneratedView()->GetValue().Find("position:absolute") != wxNOT_FOUND;
+        EXPECT_EQ(inline_, !external);
+    }
+}
+
 TEST_F(HtmlCodeDialog, WritesWhatIsTypedIntoTheElementWithPlainQuotesAndShowsTheNewCode)
 {
     WebHTMLCodeEditorDialog dialog(nullptr, u"Edit code", box);
