@@ -5,14 +5,19 @@
 // test reads that text back.
 
 #include "core/kemUtf.h"
+#include "model/element/SDrawOptions.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
 #include "render/RendererTestSupport.h"
+#include "render/ScopedRenderTarget.h"
+#include "support/ChildProcess.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -38,6 +43,35 @@ struct SProbed
     // The page as the browser opened it.
     std::string html;
 };
+
+// With QF_SHOTS_DIR set: the page as the canvas draws it (name-canvas.png)
+// and the published file as Chromium shows it (name-chromium.png), side by
+// side for a reviewer, with a line each in captions.txt when a caption is
+// given. Nothing otherwise.
+inline void keepCanvasAndBrowserShots(Diagram& page, kem::render::WebRendererWxWidgets& renderer,
+                                      const std::string& file, const filetest::TempFolder& folder,
+                                      const std::string& name, int width, int height, const std::string& caption = "")
+{
+    const char* shots = std::getenv("QF_SHOTS_DIR");
+    if (!shots)
+        return;
+    rendertest::Canvas canvas(width, height);
+    {
+        auto target = kem::render::ScopedRenderBegin::onDC(&renderer, canvas.context(), 1.0f, width, height, false);
+        SDrawOptions options;
+        page.draw(&renderer, options);
+    }
+    canvas.finish().SaveFile(wxString::FromUTF8(std::string(shots) + "/" + name + "-canvas.png"), wxBITMAP_TYPE_PNG);
+    testpeer::runToEnd({chromiumtest::chromiumPath, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                        "--user-data-dir=" + folder.path("shot-profile"),
+                        "--window-size=" + std::to_string(width) + "," + std::to_string(height),
+                        "--screenshot=" + std::string(shots) + "/" + name + "-chromium.png", "file://" + file},
+                       std::chrono::seconds(60));
+    if (!caption.empty())
+        std::ofstream(std::string(shots) + "/captions.txt", std::ios::app)
+            << name << "-canvas.png: " << caption << ", as the canvas draws it\n"
+            << name << "-chromium.png: " << caption << ", as Chromium shows the published page\n";
+}
 
 // Publishes page (in a window of 800 x 600), lets edit change the page's
 // HTML (insert the probe), and opens it.

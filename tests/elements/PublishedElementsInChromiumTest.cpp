@@ -3,11 +3,14 @@
 // hover rules taking effect on the element they are written for, and the
 // pages passing the Nu HTML checker.
 
+#include "BrowserProbe.h"
 #include "ElementTestSupport.h"
 #include "core/kemUtf.h"
 #include "elements/WebDocumentFlexibleShapeNode.h"
 #include "elements/WebDocumentImageNode.h"
 #include "elements/WebDocumentNodeHeading.h"
+#include "elements/WebDocumentNodeMenu.h"
+#include "elements/WebDocumentNodeMenuEntry.h"
 #include "elements/WebDocumentNodeResponsiveContainer.h"
 #include "elements/WebDocumentNodeTable.h"
 #include "elements/WebDocumentNodeTableCell.h"
@@ -71,9 +74,7 @@ void writeWords(WebDocumentTextNode& text, const char16_t* words)
 // is read before and after, with that of its first span.
 std::string hoverScript(const std::vector<std::string>& ids)
 {
-    std::string list;
-    for (const std::string& id : ids)
-        list += (list.empty() ? "'" : ", '") + id + "'";
+    const std::string list = chromiumtest::scriptStringList(ids);
     return "<script>\n"
            "window.addEventListener('load', function () {\n"
            "  for (const sheet of document.styleSheets) {\n"
@@ -167,7 +168,7 @@ struct SPublishedSite
         std::string shown = html;
         const size_t head = shown.find("</head>");
         ASSERT_NE(head, std::string::npos);
-        shown.insert(head, chromiumtest::boxListingScript() + hoverScript(hoverIds));
+        shown.insert(head, chromiumtest::boxListingScript() + hoverScript(hoverIds) + extraScript);
         const std::string shownFile = file.substr(0, file.rfind('/')) + "/shown.html";
         filetest::writeText(shownFile, shown);
         ASSERT_EQ(::access(chromiumtest::chromiumPath, X_OK), 0) << "scripts/install-deps installs Chromium";
@@ -199,6 +200,8 @@ struct SPublishedSite
 
     elementtest::SitePage site;
     bool externalCss = false;
+    // More listing of the test's own, run with the page.
+    std::string extraScript;
     filetest::TempFolder folder;
     std::string file;
     std::string html;
@@ -332,6 +335,120 @@ TEST_F(PublishedElements, ResponsivePageWithAContainerAndAHeadingLiesWhereTheCan
     for (WebDocumentNode* element : std::vector<WebDocumentNode*>{&heading, &container, &boxed})
         published.expectPlacedAsOnCanvas(*element);
     EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+}
+
+namespace
+{
+// The box of the first text run inside each listed element, as "id_text".
+std::string firstRunListingScript(const std::vector<std::string>& ids)
+{
+    const std::string list = chromiumtest::scriptStringList(ids);
+    return "<script>\n"
+           "window.addEventListener('load', function () {\n"
+           "  const lines = [];\n"
+           "  for (const id of [" + list + "]) {\n"
+           "    const span = document.getElementById(id).querySelector('span');\n"
+           "    const r = span.getBoundingClientRect();\n"
+           "    lines.push(id + '_text ' + r.left + ' ' + r.top + ' ' + r.right + ' ' + r.bottom);\n"
+           "  }\n"
+           "  const out = document.createElement('pre');\n"
+           "  out.id = 'runs';\n"
+           "  out.textContent = lines.join('\\n');\n"
+           "  document.body.appendChild(out);\n"
+           "});\n"
+           "</script>\n";
+}
+
+double middle(double a, double b)
+{
+    return (a + b) / 2;
+}
+} // namespace
+
+// Each entry of a bar where the canvas lays it out, and its text where the
+// canvas draws it, for every alignment, and for a bar whose border, height
+// and inside leave the browser half pixels to place. The site's entry is as
+// high as the whole bar (the editor's leaves 2 pixels free above and below,
+// 4 in all) and starts inside the bar's border.
+TEST_F(PublishedElements, MenuEntriesLieWhereTheCanvasDrawsThem)
+{
+    struct SBar
+    {
+        s32 alignment;
+        s32 width;
+        s32 height;
+        s32 border;
+    };
+    const SBar bars[] = {
+        {WebDocumentNodeMenu::EMA_LEFT, 460, 38, 1},
+        {WebDocumentNodeMenu::EMA_CENTER, 460, 38, 1},
+        {WebDocumentNodeMenu::EMA_RIGHT, 460, 38, 1},
+        {WebDocumentNodeMenu::EMA_CENTER, 459, 41, 3},
+    };
+    SPublishedSite published;
+    std::vector<WebDocumentNodeMenuEntry*> entries;
+    std::vector<WebDocumentNodeMenu*> menus;
+    s32 y = 20;
+    for (const SBar& bar : bars)
+    {
+        auto& menu = published.add<WebDocumentNodeMenu>(ElementType::Menu, 20, y);
+        menu.setSize(bar.width, bar.height, nullptr);
+        menu.setBorderWidth(bar.border, nullptr);
+        menu.setMenuAlignment(bar.alignment);
+        for (const char16_t* text : {u"Home", u"Products", u"About us"})
+        {
+            WebDocumentNodeMenuEntry* entry = menu.createEntry(nullptr, kem::render::TextStyle(), nullptr);
+            entry->deleteAllText(nullptr);
+            writeWords(*entry, text);
+            entries.push_back(entry);
+        }
+        menus.push_back(&menu);
+        y += 80;
+    }
+    std::vector<std::string> ids;
+    for (WebDocumentNodeMenuEntry* entry : entries)
+        ids.push_back(utf8(entry->getHTMLId()));
+    published.extraScript = firstRunListingScript(ids);
+    published.publish();
+    const std::map<std::string, chromiumtest::SBox> runs = chromiumtest::listedBoxes(published.dom, "runs");
+
+    for (WebDocumentNodeMenu* menu : menus)
+        published.expectPlacedAsOnCanvas(*menu);
+    for (WebDocumentNodeMenuEntry* entry : entries)
+    {
+        const std::string id = utf8(entry->getHTMLId());
+        const WebDocumentNodeMenu& menu = *entry->getParentMenu();
+        SCOPED_TRACE(id + " of a menu aligned " + std::to_string(menu.getMenuAlignment()) + " with a border of " +
+                     std::to_string(menu.getBorderWidth()));
+        const auto box = published.boxes.find(id);
+        ASSERT_NE(box, published.boxes.end()) << id << " is not in the page";
+        const recti canvas = entry->getLayoutRect();
+        const chromiumtest::SBox& site = box->second;
+        const std::string boxes = "canvas " + chromiumtest::text(canvas) + ", browser " + chromiumtest::text(site);
+        EXPECT_NEAR(site.x1, canvas.x1, 1) << boxes;
+        EXPECT_NEAR(site.x2, canvas.x2, 1) << boxes;
+        EXPECT_NEAR(site.y1, canvas.y1, 1) << boxes;
+        EXPECT_EQ(site.y2 - site.y1, canvas.getHeight() + 4) << boxes;
+
+        ASSERT_FALSE(entry->getBlocks().empty());
+        const WebDocumentTextNode::SUnbreakableTextBlock& block = entry->getBlocks()[0];
+        const recti text(canvas.x1 + block.x, canvas.y1 + block.y, canvas.x1 + block.x + block.width,
+                         canvas.y1 + block.y + block.height);
+        const auto run = runs.find(id + "_text");
+        ASSERT_NE(run, runs.end());
+        const chromiumtest::SBox& shown = run->second;
+        const std::string both = "text on the canvas " + chromiumtest::text(text) + ", in the browser " +
+                                 chromiumtest::text(shown);
+        EXPECT_NEAR(middle(shown.x1, shown.x2), middle(text.x1, text.x2), 1) << both;
+        EXPECT_NEAR(middle(shown.y1, shown.y2), middle(text.y1, text.y2), 1) << both;
+        EXPECT_NEAR(shown.x2 - shown.x1, text.getWidth(), 1) << both;
+        EXPECT_NEAR(shown.y2 - shown.y1, text.getHeight(), 1) << both;
+    }
+    EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+    elementtest::keepCanvasAndBrowserShots(*published.site.page, toolkitRenderer(), published.file, published.folder,
+                                           "menu-bars", viewWidth, viewHeight,
+                                           "Menu bars aligned left, centre and right (1-pixel border, 38 high) and "
+                                           "centre (3-pixel border, 41 high)");
 }
 
 namespace

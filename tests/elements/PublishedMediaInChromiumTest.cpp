@@ -3,6 +3,7 @@
 // full of markup, quotes and script addresses neither break the page nor run
 // anything.
 
+#include "BrowserProbe.h"
 #include "ElementTestSupport.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
@@ -54,60 +55,6 @@ std::string utf8(const stringw& text)
     return kem::core::wideToUtf8(text).c_str();
 }
 
-// After the page and its media have loaded, "media" lists each audio and
-// video element's current source, ready state, error and (video) size, the
-// resources that failed to load, and whether any script of the user's set
-// the flag the hostile texts try to set.
-const char* const mediaReportScript = R"(<script>
-const qfFailed = [];
-window.addEventListener('error', function (e) {
-  qfFailed.push(e.target && e.target.tagName ? e.target.tagName + ' ' + (e.target.currentSrc || e.target.src) : e.message);
-}, true);
-window.addEventListener('load', function () {
-  const media = Array.from(document.querySelectorAll('audio, video'));
-  let waiting = media.length;
-  function report() {
-    const lines = [];
-    for (const m of media) {
-      let line = m.id + ' src=' + m.currentSrc.split('/').pop() + ' ready=' + m.readyState + ' error=' + (m.error ? m.error.code : 0);
-      if (m.tagName === 'VIDEO') line += ' size=' + m.videoWidth + 'x' + m.videoHeight;
-      lines.push(line);
-    }
-    lines.push('failed=' + qfFailed.join(';'));
-    lines.push('pwned=' + (window.qfPwned ? 'yes' : 'no'));
-    const out = document.createElement('pre');
-    out.id = 'media';
-    out.textContent = lines.join('\n');
-    document.body.appendChild(out);
-  }
-  function one() { if (--waiting === 0) report(); }
-  if (!waiting) report();
-  for (const m of media) {
-    if (m.readyState >= 1 || m.error) one();
-    else { m.addEventListener('loadedmetadata', one, {once: true}); m.addEventListener('error', one, {once: true}); }
-  }
-});
-</script>
-)";
-
-// "id" -> the rest of its line from the report, and "failed", "pwned".
-std::map<std::string, std::string> mediaReport(const std::string& dom)
-{
-    std::map<std::string, std::string> report;
-    const std::string open = "<pre id=\"media\">";
-    const size_t begin = dom.find(open);
-    if (begin == std::string::npos)
-        return report;
-    const size_t end = dom.find("</pre>", begin);
-    std::istringstream lines(dom.substr(begin + open.size(), end - begin - open.size()));
-    for (std::string line; std::getline(lines, line);)
-    {
-        const size_t space = line.find_first_of(" =");
-        report[line.substr(0, space)] = line.substr(space + 1);
-    }
-    return report;
-}
-
 // One page of its own site published into a folder, checked by the Nu
 // checker and opened in Chromium with the report scripts in a copy.
 struct SMediaSite
@@ -148,7 +95,7 @@ struct SMediaSite
         std::string shown = html;
         const size_t head = shown.find("</head>");
         ASSERT_NE(head, std::string::npos);
-        shown.insert(head, chromiumtest::boxListingScript() + mediaReportScript);
+        shown.insert(head, chromiumtest::boxListingScript() + chromiumtest::mediaReportScript);
         const std::string shownFile = file.substr(0, file.rfind('/')) + "/shown.html";
         filetest::writeText(shownFile, shown);
         ASSERT_EQ(::access(chromiumtest::chromiumPath, X_OK), 0) << "scripts/install-deps installs Chromium";
@@ -157,7 +104,7 @@ struct SMediaSite
             folder.path(), shownFile, errors, viewWidth, viewHeight, {"--autoplay-policy=no-user-gesture-required"});
         ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(errors);
         boxes = chromiumtest::listedBoxes(dump.dom);
-        report = mediaReport(dump.dom);
+        report = chromiumtest::mediaReport(dump.dom);
         dom = dump.dom;
     }
 
@@ -165,24 +112,8 @@ struct SMediaSite
     // Chromium shows the published file, side by side for a reviewer.
     void keepShots(const std::string& name) const
     {
-        const char* shots = std::getenv("QF_SHOTS_DIR");
-        if (!shots)
-            return;
-        kem::render::WebRendererWxWidgets& renderer = toolkitRenderer();
-        rendertest::Canvas canvas(viewWidth, viewHeight);
-        {
-            auto target =
-                kem::render::ScopedRenderBegin::onDC(&renderer, canvas.context(), 1.0f, viewWidth, viewHeight, false);
-            SDrawOptions options;
-            site.page->draw(&renderer, options);
-        }
-        canvas.finish().SaveFile(wxString::FromUTF8(std::string(shots) + "/" + name + "-canvas.png"),
-                                 wxBITMAP_TYPE_PNG);
-        testpeer::runToEnd({chromiumtest::chromiumPath, "--headless", "--no-sandbox", "--disable-gpu",
-                            "--hide-scrollbars", "--user-data-dir=" + folder.path("shot-profile"),
-                            "--window-size=" + std::to_string(viewWidth) + "," + std::to_string(viewHeight),
-                            "--screenshot=" + std::string(shots) + "/" + name + "-chromium.png", "file://" + file},
-                           std::chrono::seconds(60));
+        elementtest::keepCanvasAndBrowserShots(*site.page, toolkitRenderer(), file, folder, name, viewWidth,
+                                               viewHeight);
     }
 
     void expectPlacedAsOnCanvas(WebDocumentNode& element) const

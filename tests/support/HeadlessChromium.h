@@ -80,6 +80,16 @@ inline bool screenshot(const std::string& folder, const std::string& htmlPath, c
     return run.finished && picture && picture.tellg() > 0;
 }
 
+// The items as the elements of a script's array literal: 'a', 'b' (items
+// that need no escaping, such as element ids).
+inline std::string scriptStringList(const std::vector<std::string>& items)
+{
+    std::string list;
+    for (const std::string& item : items)
+        list += (list.empty() ? "'" : ", '") + item + "'";
+    return list;
+}
+
 // A script for a page's head that, once the page has loaded, lists the box
 // of every element with an id as the browser laid it out, and the window's
 // inner size as "window", in a <pre id="boxes"> it appends to the body
@@ -102,6 +112,60 @@ inline std::string boxListingScript()
            "</script>\n";
 }
 
+// After the page and its media have loaded, "media" lists each audio and
+// video element's current source, ready state, error and (video) size, the
+// resources that failed to load, and whether any script of the user's set
+// the flag the hostile texts try to set.
+inline const char* const mediaReportScript = R"(<script>
+const qfFailed = [];
+window.addEventListener('error', function (e) {
+  qfFailed.push(e.target && e.target.tagName ? e.target.tagName + ' ' + (e.target.currentSrc || e.target.src) : e.message);
+}, true);
+window.addEventListener('load', function () {
+  const media = Array.from(document.querySelectorAll('audio, video'));
+  let waiting = media.length;
+  function report() {
+    const lines = [];
+    for (const m of media) {
+      let line = m.id + ' src=' + m.currentSrc.split('/').pop() + ' ready=' + m.readyState + ' error=' + (m.error ? m.error.code : 0);
+      if (m.tagName === 'VIDEO') line += ' size=' + m.videoWidth + 'x' + m.videoHeight;
+      lines.push(line);
+    }
+    lines.push('failed=' + qfFailed.join(';'));
+    lines.push('pwned=' + (window.qfPwned ? 'yes' : 'no'));
+    const out = document.createElement('pre');
+    out.id = 'media';
+    out.textContent = lines.join('\n');
+    document.body.appendChild(out);
+  }
+  function one() { if (--waiting === 0) report(); }
+  if (!waiting) report();
+  for (const m of media) {
+    if (m.readyState >= 1 || m.error) one();
+    else { m.addEventListener('loadedmetadata', one, {once: true}); m.addEventListener('error', one, {once: true}); }
+  }
+});
+</script>
+)";
+
+// "id" -> the rest of its line from the report, and "failed", "pwned".
+inline std::map<std::string, std::string> mediaReport(const std::string& dom)
+{
+    std::map<std::string, std::string> report;
+    const std::string open = "<pre id=\"media\">";
+    const size_t begin = dom.find(open);
+    if (begin == std::string::npos)
+        return report;
+    const size_t end = dom.find("</pre>", begin);
+    std::istringstream lines(dom.substr(begin + open.size(), end - begin - open.size()));
+    for (std::string line; std::getline(lines, line);)
+    {
+        const size_t space = line.find_first_of(" =");
+        report[line.substr(0, space)] = line.substr(space + 1);
+    }
+    return report;
+}
+
 struct SBox
 {
     double x1 = 0;
@@ -110,11 +174,12 @@ struct SBox
     double y2 = 0;
 };
 
-// id -> box from the list boxListingScript left in a dumped DOM.
-inline std::map<std::string, SBox> listedBoxes(const std::string& dom)
+// id -> box from the list boxListingScript left in a dumped DOM (or a list
+// of the same form in the <pre> with id listId).
+inline std::map<std::string, SBox> listedBoxes(const std::string& dom, const std::string& listId = "boxes")
 {
     std::map<std::string, SBox> boxes;
-    const std::string open = "<pre id=\"boxes\">";
+    const std::string open = "<pre id=\"" + listId + "\">";
     const size_t begin = dom.find(open);
     if (begin == std::string::npos)
         return boxes;

@@ -71,40 +71,6 @@ protected:
         return waitForBox(Main, boxColour, boxWidth, boxHeight);
     }
 
-    void keep(const wxImage& shot, const std::string& name, const std::string& caption)
-    {
-        save(shot, name);
-        if (const char* shots = std::getenv("QF_SHOTS_DIR"))
-        {
-            shot.SaveFile(wxString::FromUTF8(std::string(shots) + "/" + name), wxBITMAP_TYPE_PNG);
-            std::ofstream(fs::path(shots) / "captions.txt", std::ios::app) << name << ": " << caption << '\n';
-        }
-    }
-
-    wxImage screen() const { return X.capture(DefaultRootWindow(X.get())); }
-
-    void press(KeySym key, int times = 1) const
-    {
-        for (int i = 0; i < times; ++i)
-            X.typeKeys({}, key);
-    }
-
-    // Clicks with button at x, y of window; true once the pixels right of
-    // the pointer change, where the toolkit puts the pop-up menu the click
-    // opens (below the pointer, or over it for a list's choices).
-    bool clickOpeningMenu(Window window, int x, int y, unsigned int button)
-    {
-        const wxImage whole = X.capture(window);
-        const wxRect below = wxRect(x + 4, y - 10, 60, 30).Intersect(wxRect(whole.GetSize()));
-        const wxImage before = whole.GetSubImage(below);
-        XWarpPointer(X.get(), None, window, 0, 0, 0, 0, x, y);
-        XSync(X.get(), False);
-        XTestFakeButtonEvent(X.get(), button, True, CurrentTime);
-        XTestFakeButtonEvent(X.get(), button, False, CurrentTime);
-        XSync(X.get(), False);
-        return waitFor([&] { return !sameImage(X.capture(window).GetSubImage(below), before); }, stepTimeLimit);
-    }
-
     // The box selected with a click, its context menu opened with a right
     // click and its entry upPresses from the bottom taken: the dialog
     // titled title, or None.
@@ -118,22 +84,6 @@ protected:
         press(XK_Up, upPresses);
         press(XK_Return);
         return waitForDialog(title);
-    }
-
-    // What window shows once two captures a moment apart agree.
-    wxImage settled(Window window)
-    {
-        wxImage last;
-        wxImage shot;
-        waitFor(
-            [&]
-            {
-                last = shot;
-                shot = X.capture(window);
-                return sameImage(last, shot);
-            },
-            stepTimeLimit, std::chrono::milliseconds(300));
-        return shot;
     }
 
     // Whether the box shows width pixels wide on the page, whose top left

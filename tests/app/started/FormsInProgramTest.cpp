@@ -48,10 +48,8 @@ class FormsInProgram : public StartedProgram
 protected:
     std::string saveProject()
     {
-        registerModelElementTypes();
-        registerPageElementTypes();
-        auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-        auto* page = static_cast<Diagram*>(project->addPage(nullptr, nullptr, false));
+        Diagram* page = nullptr;
+        const kem::RefPtr<WebDocument> project = newProjectWithPage(page);
         page->setTitle(u"Forms");
         addColouredBox(page, markerAt.x, markerAt.y, 60, 20, markerColour);
         auto* form = static_cast<WebDocumentTextNode*>(addAt(page, ElementType::Form, 20, 50));
@@ -106,7 +104,8 @@ TEST_F(FormsInProgram, FieldsShowCopyPasteUndoSaveAndPublishAsTheCanvasShowsThem
     const std::optional<wxRect> marker = waitForBox(main, markerColour, 60, 20);
     ASSERT_TRUE(marker) << "the page is not on the screen";
     const wxPoint page = marker->GetTopLeft() - markerAt;
-    save(X.capture(main), "forms-canvas.png");
+    const wxImage opened = X.capture(main);
+    save(opened, "forms-canvas.png");
 
     // The hidden field copied and pasted twice onto the page; one paste
     // undone.
@@ -117,10 +116,20 @@ TEST_F(FormsInProgram, FieldsShowCopyPasteUndoSaveAndPublishAsTheCanvasShowsThem
     X.typeKeys({XK_Control_L}, XK_v);
     X.typeKeys({XK_Control_L}, XK_v);
     X.typeKeys({XK_Control_L}, XK_z);
-    save(X.capture(main), "forms-pasted.png");
     const std::string before = readFile(path);
     X.typeKeys({XK_Control_L}, XK_s);
     ASSERT_TRUE(waitFor([&] { return readFile(path) != before; }, stepTimeLimit)) << "the project was not saved";
+    // Taken once the pasted field and the lit Undo button reached the screen.
+    wxImage pasted;
+    EXPECT_TRUE(waitFor(
+        [&]
+        {
+            pasted = X.capture(main);
+            return !std::equal(pasted.GetData(), pasted.GetData() + 3 * pasted.GetWidth() * pasted.GetHeight(),
+                               opened.GetData());
+        },
+        stepTimeLimit));
+    save(pasted, "forms-pasted.png");
     closeAndExpectCleanEnd(main);
 
     // The saved project holds the field and its one pasted copy, which keeps

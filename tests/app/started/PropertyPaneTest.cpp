@@ -101,23 +101,9 @@ TEST_F(PropertyPane, AWidthTypedIntoTheGridResizesTheBoxOnTheCanvas)
     // height. The Size row lies rowsDown rows lower; a click into its value
     // opens its text for typing.
     const int colourY = swatch.GetTop() + swatch.GetHeight() / 2;
-    const unsigned long unselected = X.pixel(main, 3, colourY).value_or(0);
-    X.click(main, 3, colourY);
-    ASSERT_TRUE(waitFor([&] { return X.pixel(main, 3, colourY).value_or(0) != unselected; }, stepTimeLimit))
-        << "the row is not selected";
-    shot = X.capture(main);
-    const auto highlighted = [&](int y)
-    {
-        return shot.GetRed(3, y) == shot.GetRed(3, colourY) && shot.GetGreen(3, y) == shot.GetGreen(3, colourY) &&
-               shot.GetBlue(3, y) == shot.GetBlue(3, colourY);
-    };
-    int top = colourY;
-    int bottom = colourY;
-    while (top > 0 && highlighted(top - 1))
-        --top;
-    while (bottom + 1 < shot.GetHeight() && highlighted(bottom + 1))
-        ++bottom;
-    const int rowHeight = bottom - top + 1;
+    const std::optional<SPropertyRow> colourRow = selectPropertyRow(main, colourY);
+    ASSERT_TRUE(colourRow) << "the row is not selected";
+    const int rowHeight = colourRow->height;
     ASSERT_GT(rowHeight, 10);
     X.click(main, swatch.GetRight() + 40, colourY + rowsDown * rowHeight);
     X.typeKeys({XK_Control_L}, XK_a);

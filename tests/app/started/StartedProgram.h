@@ -3,15 +3,22 @@
 // The editor started as its own process on the test's display, with its
 // settings in a folder of the test's own, watched through the X server.
 
+#include "core/IAttributes.h"
 #include "core/kemUtf.h"
+#include "elements/ElementClasses.h"
 #include "model/element/WebDocumentNode.h"
+#include "model/page/Diagram.h"
+#include "model/projectfile/ProjectFileFormat.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
+#include "model/tree/UndoManager.h"
 #include "support/model/ColouredBox.h"
 #include "support/wx/WxTestGui.h"
 #include "support/wx/XProgramWindows.h"
 #include "support/wx/XWindowManager.h"
+#include "ui/palette/ToolPaletteEntries.h"
+#include "ui/properties/PropertyRows.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -22,10 +29,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,9 +70,35 @@ inline bool saveProjectOfLongTexts(const std::string& path, int pages)
     return project->saveAs(kem::core::utf8ToWide(path.c_str()), 0);
 }
 
+// A new project, every element class registered, with its first page.
+inline kem::RefPtr<WebDocument> newProjectWithPage(Diagram*& page)
+{
+    registerModelElementTypes();
+    registerPageElementTypes();
+    auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    page = static_cast<Diagram*>(project->addPage(nullptr, nullptr, false));
+    return project;
+}
+
 // The sanitized program takes seconds to start on a loaded machine.
 constexpr auto startTimeLimit = std::chrono::seconds(60);
 constexpr auto stepTimeLimit = std::chrono::seconds(20);
+
+// A project of one page, "index.html", with a box of colour (0xAARRGGBB)
+// at, saved at path (its folder made).
+inline bool saveProjectWithBox(const fs::path& path, wxPoint at, int width, int height, kem::u32 colour)
+{
+    registerModelElementTypes();
+    registerPageElementTypes();
+    auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    WebHierarchicalElement* page = project->addPage(nullptr, nullptr, false);
+    page->setName(u"index.html");
+    addColouredBox(page, at.x, at.y, width, height, colour);
+    fs::create_directories(path.parent_path());
+    const bool saved = project->saveAs(kem::core::utf8ToWide(path.string().c_str()), 0);
+    UndoManager::destroyInstance();
+    return saved;
+}
 
 // The server keeps no contents for our windows: until the program paints a
 // window, it shows black or whatever was on the screen before.
@@ -87,6 +122,32 @@ inline bool sameImage(const wxImage& a, const wxImage& b)
 {
     return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
            std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+// Waits until what capture shows differs from before and holds still for a
+// moment (a window paints in parts); false when it does not come.
+inline bool waitForSettledChange(const std::function<wxImage()>& capture, const wxImage& before)
+{
+    wxImage shown;
+    return waitFor(
+        [&]
+        {
+            const wxImage previous = shown;
+            shown = capture();
+            return !sameImage(shown, before) && sameImage(previous, shown);
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(300));
+}
+
+// How many pixels differ; all of them when the sizes do.
+inline long differingPixels(const wxImage& a, const wxImage& b)
+{
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize())
+        return std::numeric_limits<long>::max();
+    long count = 0;
+    for (long i = 0, n = static_cast<long>(a.GetWidth()) * a.GetHeight(); i < n; ++i)
+        count += std::memcmp(a.GetData() + 3 * i, b.GetData() + 3 * i, 3) != 0;
+    return count;
 }
 
 inline int distinctColours(const wxImage& image)
@@ -195,6 +256,75 @@ inline std::vector<std::pair<int, int>> facesOnRow(const wxImage& shot, int y, c
         }
     }
     return runs;
+}
+
+// Where the palette's row of the tool that inserts code lies in the shot:
+// below the highlighted row of the current tool (Select, the first row), as
+// far down as the rows before it take (the palette's own rule: 20 pixels a
+// tool, 10 a separator, no paging rows, no separator after another).
+inline std::optional<wxPoint> paletteRowOf(const wxImage& shot, ElementTypeCode code)
+{
+    const int x = shot.GetWidth() - 30;
+    int top = -1;
+    for (int y = 0, run = 0; y < shot.GetHeight(); ++y)
+    {
+        const bool dark = shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y) < 120;
+        run = dark ? run + 1 : 0;
+        if (run == 15)
+        {
+            top = y - 14;
+            break;
+        }
+    }
+    if (top < 0)
+        return std::nullopt;
+    const kem::core::array<SToolbarPaletteEntry>& entries = getToolPaletteEntries();
+    int offset = 0;
+    ElementTypeCode last = 0;
+    for (kem::u32 row = 0; row < toolPaletteRowCount(); ++row)
+    {
+        const SToolbarPaletteEntry& entry = entries[row];
+        if (entry.typeCode == toolPagingType || (entry.typeCode == ElementType::Unknown && row != 0) ||
+            (row != 0 && last == entry.typeCode))
+            continue;
+        if (entry.typeCode == code)
+            return wxPoint(x, top + offset + 10);
+        offset += entry.typeCode == toolSeparatorType ? 10 : 20;
+        last = entry.typeCode;
+    }
+    return std::nullopt;
+}
+
+// How many rows of the Properties pane the row of attribute to lies below
+// that of attribute from (above: negative), for the rows the pane builds of
+// an element's attributes for it: a category row goes before some rows, and
+// some attributes have none.
+inline int gridRowsBetween(kem::io::IAttributes& rows, const char* from, const char* to)
+{
+    const int first = rows.findAttribute(from);
+    const int last = rows.findAttribute(to);
+    int count = 0;
+    for (int i = std::min(first, last) + 1; i <= std::max(first, last); ++i)
+    {
+        const char* name = rows.getAttributeName(i);
+        if (!propertyCategoryBefore(name).empty())
+            ++count;
+        if (propertyRowKind(rows.getAttributeType(i), name) != EPropertyRowKind::NoRow)
+            ++count;
+    }
+    return last >= first ? count : -count;
+}
+
+// The project saved at path as the model reads it; null when it does not
+// load.
+inline kem::RefPtr<WebDocument> loadSavedProject(const fs::path& path)
+{
+    registerModelElementTypes();
+    registerPageElementTypes();
+    auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    if (project->loadFromFile(kem::core::utf8ToWide(path.string().c_str())) != ProjectFile::ELR_LOADED)
+        return {};
+    return project;
 }
 
 inline std::string readFile(const fs::path& path)
@@ -461,6 +591,75 @@ protected:
         return box;
     }
 
+    // The window's picture once it differs from before and two captures a
+    // moment apart agree: it shows what was typed into it and has settled,
+    // so that Return takes that. An invalid picture when it does not come.
+    wxImage waitUntilSettledAfterTyping(Window window, const wxImage& before)
+    {
+        wxImage settled;
+        const bool came = waitFor(
+            [&]
+            {
+                const wxImage previous = settled;
+                settled = X.capture(window);
+                return previous.IsOk() && sameImage(previous, settled) && !sameImage(before, settled);
+            },
+            stepTimeLimit, std::chrono::milliseconds(300));
+        return came ? settled : wxImage();
+    }
+
+    // Where the Properties pane (left of paneRight) paints the swatch of
+    // colour (0xRRGGBB) once it shows the selected element's rows; empty when
+    // it does not come.
+    wxRect waitForSwatch(Window main, unsigned long colour, int paneRight)
+    {
+        wxRect swatch;
+        waitFor(
+            [&]
+            {
+                const wxImage shot = X.capture(main);
+                swatch = shot.IsOk() ? boundsOf(shot, colour, wxRect(0, 0, paneRight, shot.GetHeight())) : wxRect();
+                return !swatch.IsEmpty();
+            },
+            stepTimeLimit);
+        return swatch;
+    }
+
+    // A row of the Properties pane, selected by a click on its label at the
+    // pane's left edge: where its highlight begins and how high it is.
+    struct SPropertyRow
+    {
+        int top = 0;
+        int height = 0;
+    };
+    // The row through y of main's Properties pane; none when it does not
+    // show itself selected.
+    std::optional<SPropertyRow> selectPropertyRow(Window main, int y)
+    {
+        const unsigned long unselected = X.pixel(main, 3, y).value_or(0);
+        X.click(main, 3, y);
+        if (!waitFor([&] { return X.pixel(main, 3, y).value_or(0) != unselected; }, stepTimeLimit))
+            return std::nullopt;
+        const wxImage shot = X.capture(main);
+        const auto highlighted = [&](int row)
+        {
+            return shot.GetRed(3, row) == shot.GetRed(3, y) && shot.GetGreen(3, row) == shot.GetGreen(3, y) &&
+                   shot.GetBlue(3, row) == shot.GetBlue(3, y);
+        };
+        int top = y;
+        int bottom = y;
+        while (top > 0 && highlighted(top - 1))
+            --top;
+        while (bottom + 1 < shot.GetHeight() && highlighted(bottom + 1))
+            ++bottom;
+        // A category row below that has the highlight's colour at the edge
+        // is measured with it.
+        int height = bottom - top + 1;
+        if (height > 2 * (y - top) + 4)
+            height /= 2;
+        return SPropertyRow{top, height};
+    }
+
     bool waitUntilDialogGone(const std::string& title)
     {
         return waitFor([&] { return dialogTitled(title) == None; }, stepTimeLimit);
@@ -536,6 +735,67 @@ protected:
     {
         const fs::path path = Results / name;
         EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG)) << path;
+    }
+
+    // A picture of the test's results kept, with QF_SHOTS_DIR set, for a
+    // reviewer too: copied there with its caption line in captions.txt (none
+    // for an empty caption).
+    void keep(const wxImage& shot, const std::string& name, const std::string& caption = {})
+    {
+        save(shot, name);
+        keepResult(name, caption);
+    }
+
+    void keepResult(const std::string& name, const std::string& caption)
+    {
+        const char* shots = std::getenv("QF_SHOTS_DIR");
+        if (!shots)
+            return;
+        std::error_code failed;
+        fs::copy_file(Results / name, fs::path(shots) / name, fs::copy_options::overwrite_existing, failed);
+        EXPECT_FALSE(failed) << name << ": " << failed.message();
+        if (!caption.empty())
+            std::ofstream(fs::path(shots) / "captions.txt", std::ios::app) << name << ": " << caption << '\n';
+    }
+
+    wxImage screen() const { return X.capture(DefaultRootWindow(X.get())); }
+
+    // What window shows once two captures a moment apart agree.
+    wxImage settled(Window window)
+    {
+        wxImage last;
+        wxImage shot;
+        waitFor(
+            [&]
+            {
+                last = shot;
+                shot = X.capture(window);
+                return sameImage(last, shot);
+            },
+            stepTimeLimit, std::chrono::milliseconds(300));
+        return shot;
+    }
+
+    void press(KeySym key, int times = 1) const
+    {
+        for (int i = 0; i < times; ++i)
+            X.typeKeys({}, key);
+    }
+
+    // Clicks with button at x, y of window; true once the pixels right of
+    // the pointer change, where the toolkit puts the pop-up menu the click
+    // opens (below the pointer, or over it for a list's choices).
+    bool clickOpeningMenu(Window window, int x, int y, unsigned int button)
+    {
+        const wxImage whole = X.capture(window);
+        const wxRect below = wxRect(x + 4, y - 10, 60, 30).Intersect(wxRect(whole.GetSize()));
+        const wxImage before = whole.GetSubImage(below);
+        XWarpPointer(X.get(), None, window, 0, 0, 0, 0, x, y);
+        XSync(X.get(), False);
+        XTestFakeButtonEvent(X.get(), button, True, CurrentTime);
+        XTestFakeButtonEvent(X.get(), button, False, CurrentTime);
+        XSync(X.get(), False);
+        return waitFor([&] { return !sameImage(X.capture(window).GetSubImage(below), before); }, stepTimeLimit);
     }
 
     XConnection X;
