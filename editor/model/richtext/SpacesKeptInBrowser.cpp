@@ -65,32 +65,62 @@ std::vector<bool> spacesKeptInBrowser(const WebTextSpan& span)
         return kept;
 
     // The block of the parent's children that the writer puts in one
-    // paragraph or list item with this run.
-    std::vector<WebHierarchicalElement*> children;
-    for (WebHierarchicalElement* child : parent->getChildren())
-        children.push_back(child);
-    s32 at = -1;
-    for (size_t i = 0; i < children.size(); ++i)
-        if (children[i] == &span)
-            at = static_cast<s32>(i);
-    if (at < 0)
+    // paragraph or list item with this run. Every text of a page asks while
+    // the page is laid out and written: the children are walked in place and
+    // the line read unit by unit, without copies to allocate.
+    const WebElementList& children = parent->getChildren();
+    auto at = children.begin();
+    while (at != children.end() && *at != &span)
+        ++at;
+    if (at == children.end())
         return kept;
-    s32 first = at;
-    s32 previous = at;
-    for (s32 i = at - 1; i >= 0; --i)
+    auto first = at;
+    auto previous = at;
+    for (auto i = at; (--i).isValid();)
     {
-        if (!isOnLine(children[i]))
+        if (!isOnLine(*i))
             continue;
-        if (startsNewBlock(children[i], children[previous]))
+        if (startsNewBlock(*i, *previous))
             break;
         first = i;
         previous = i;
     }
-    std::vector<SUnit> units;
-    WebHierarchicalElement* last = nullptr;
-    for (size_t i = static_cast<size_t>(first); i < children.size(); ++i)
+
+    // A space's fate needs the unit after it, so each unit is settled when
+    // the next one comes. A line's start counts as a collapsible space
+    // before it: a space there is dropped unless it is a non-breaking one.
+    bool afterCollapsible = true;
+    SUnit waiting;
+    bool anyWaiting = false;
+    bool spanSettled = false;
+    const auto settle = [&](bool lastOnLine)
     {
-        WebHierarchicalElement* child = children[i];
+        const char16_t c = waiting.character;
+        if (endsLine(c))
+            afterCollapsible = true;
+        else if (c != u' ')
+            afterCollapsible = false;
+        else
+        {
+            const bool keep = afterCollapsible || lastOnLine;
+            if (keep && waiting.span == &span)
+                kept[waiting.index] = true;
+            afterCollapsible = !keep;
+        }
+        // Nothing after the run's last unit changes its flags.
+        spanSettled = waiting.span == &span && waiting.index + 1 == text.size();
+    };
+    const auto take = [&](const SUnit& unit)
+    {
+        if (anyWaiting)
+            settle(endsLine(unit.character));
+        waiting = unit;
+        anyWaiting = true;
+    };
+    WebHierarchicalElement* last = nullptr;
+    for (auto i = first; i != children.end() && !spanSettled; ++i)
+    {
+        WebHierarchicalElement* child = *i;
         if (!isOnLine(child))
             continue;
         if (last && startsNewBlock(last, child))
@@ -99,34 +129,13 @@ std::vector<bool> spacesKeptInBrowser(const WebTextSpan& span)
         if (const WebTextSpan* run = asTextSpan(child))
         {
             const kem::core::stringw& runText = run->getText();
-            for (u32 k = 0; k < runText.size(); ++k)
-                units.push_back({runText[k], run, k});
+            for (u32 k = 0; k < runText.size() && !spanSettled; ++k)
+                take({runText[k], run, k});
         }
         else
-            units.push_back({elementUnit});
+            take({elementUnit});
     }
-
-    // A line's start counts as a collapsible space before it: a space there
-    // is dropped unless it is a non-breaking one.
-    bool afterCollapsible = true;
-    for (size_t i = 0; i < units.size(); ++i)
-    {
-        const char16_t c = units[i].character;
-        if (endsLine(c))
-        {
-            afterCollapsible = true;
-            continue;
-        }
-        if (c != u' ')
-        {
-            afterCollapsible = false;
-            continue;
-        }
-        const bool lastOnLine = i + 1 == units.size() || endsLine(units[i + 1].character);
-        const bool keep = afterCollapsible || lastOnLine;
-        if (keep && units[i].span == &span)
-            kept[units[i].index] = true;
-        afterCollapsible = !keep;
-    }
+    if (anyWaiting && !spanSettled)
+        settle(true);
     return kept;
 }
