@@ -26,6 +26,47 @@ TEST(RichTextHtml, ParagraphAndListCombinationsMatchTheirGoldenHtml)
         EXPECT_EQ(writeRichTextHtml(text), c.html);
     }
 }
+
+// A browser collapses runs of spaces and drops those at a line's ends; the
+// runs keep what the canvas shows by writing some as non-breaking spaces,
+// which depends on the runs beside them on the line.
+TEST(RichTextHtml, SpacesTheBrowserWouldDropAreWrittenNonBreaking)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> runs;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"one run: a line's ends and every second space", {"  a  b "}, {"&nbsp; a &nbsp;b&nbsp;"}},
+        {"a blank on each side of a joint", {"a ", " b"}, {"a ", "&nbsp;b"}},
+        {"two spaces then a word after the joint", {"a  b", " c "}, {"a &nbsp;b", " c&nbsp;"}},
+        {"a run of spaces alone between words", {"a", "  ", "b"}, {"a", " &nbsp;", "b"}},
+        {"a paragraph mark starts a new line", {"a ", "\n b"}, {"a&nbsp;", "<br/>&nbsp;b"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RichText text;
+        // Alternate looks keep the runs apart.
+        s32 flags = 0;
+        for (const std::string& run : c.runs)
+        {
+            text.run(run, flags);
+            flags ^= TextStyle::Bold;
+        }
+        const std::string html = writeRichTextHtml(text);
+        std::vector<std::string> written;
+        for (size_t at = html.find("<span"); at != std::string::npos; at = html.find("<span", at))
+        {
+            const size_t start = html.find('>', at) + 1;
+            const size_t end = html.find("</span>", start);
+            written.push_back(html.substr(start, end - start));
+            at = end;
+        }
+        EXPECT_EQ(written, c.written) << html;
+    }
+}
 } // namespace
 
 namespace
