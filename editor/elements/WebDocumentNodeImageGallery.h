@@ -8,6 +8,7 @@
 #include "render/TextStyle.h"
 
 #include <memory>
+#include <vector>
 
 class GalleryCaptionFontAccess;
 
@@ -84,10 +85,11 @@ public:
 
 private:
     // The picture's thumbnail for the published page, made once per key in
-    // the run; its path relative to the page and its size. Empty and 0 x 0
-    // without one.
-    kem::core::stringw publishThumbnail(const SGalleryImage& image, WebSitePublisher* publisher,
-                                        kem::core::dimension2di& size);
+    // the run; its path relative to the page, empty without one.
+    kem::core::stringw publishThumbnail(const SGalleryImage& image, WebSitePublisher* publisher);
+    // Each row's height as the last layout made it: its thumbnails' band, its
+    // tallest caption and the padding above and below.
+    std::vector<kem::s32> laidOutRowHeights() const;
     // "gal_" + file + "_" + width + "x" + height and the aspect's suffix.
     kem::core::stringw thumbnailKey(const SGalleryImage& image, const kem::core::dimension2di& size) const;
     // A cover-scaled copy of the picture for a w x h rectangle from the

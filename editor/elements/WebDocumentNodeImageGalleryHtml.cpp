@@ -10,6 +10,7 @@
 #include "render/WebRenderer.h"
 
 #include <string>
+#include <vector>
 
 using kem::f32;
 using kem::s32;
@@ -74,10 +75,8 @@ stringw WebDocumentNodeImageGallery::thumbnailKey(const SGalleryImage& image, co
     return key;
 }
 
-stringw WebDocumentNodeImageGallery::publishThumbnail(const SGalleryImage& image, WebSitePublisher* publisher,
-                                                      dimension2di& size)
+stringw WebDocumentNodeImageGallery::publishThumbnail(const SGalleryImage& image, WebSitePublisher* publisher)
 {
-    size = {0, 0};
     WebRenderer* renderer = publisher->getRenderer();
     WebImage* picture = image.image.get();
     if (!picture || !renderer || publisher->isNoFileOutput() || ColumnCount < 1)
@@ -87,6 +86,7 @@ stringw WebDocumentNodeImageGallery::publishThumbnail(const SGalleryImage& image
     if (w <= 0 || h <= 0)
         return stringw();
     const f32 target = ThumbnailScreenWidth / static_cast<f32>(ColumnCount);
+    dimension2di size;
     if (Thumbnail == ETA_ORIGINAL)
     {
         size.Width = static_cast<s32>(target);
@@ -97,10 +97,7 @@ stringw WebDocumentNodeImageGallery::publishThumbnail(const SGalleryImage& image
     else
         size = computeThumbnailSize(w, h, static_cast<s32>(target));
     if (size.Width <= 0 || size.Height <= 0)
-    {
-        size = {0, 0};
         return stringw();
-    }
 
     const stringw key = thumbnailKey(image, size);
     stringw path;
@@ -109,10 +106,7 @@ stringw WebDocumentNodeImageGallery::publishThumbnail(const SGalleryImage& image
         auto thumbnail =
             kem::RefPtr<WebImage>::adopt(renderer->createImage(stringw(), size.Width, size.Height, false, true));
         if (!thumbnail)
-        {
-            size = {0, 0};
             return stringw();
-        }
         thumbnail->beginPixelWrite();
         if (Thumbnail == ETA_ORIGINAL)
             thumbnail->blitScaled(0, 0, size.Width, size.Height, picture, nullptr);
@@ -129,6 +123,19 @@ stringw WebDocumentNodeImageGallery::publishThumbnail(const SGalleryImage& image
         path = publisher->publishGeneratedImage(thumbnail.get(), key, u"jpg");
     }
     return path.empty() ? path : getPageLinkTarget(path, publisher);
+}
+
+std::vector<s32> WebDocumentNodeImageGallery::laidOutRowHeights() const
+{
+    std::vector<s32> heights;
+    for (const SGalleryImage& image : Images)
+    {
+        const auto row = static_cast<size_t>(image.row);
+        if (row >= heights.size())
+            heights.resize(row + 1, 0);
+        heights[row] = std::max(heights[row], image.cellRect.getHeight() + image.captionHeight + 2 * Padding);
+    }
+    return heights;
 }
 
 stringw WebDocumentNodeImageGallery::buildImageLink(const SGalleryImage& image, const stringw& path, stringw& target)
@@ -165,16 +172,26 @@ stringw WebDocumentNodeImageGallery::writeHTML(kem::io::IWriteFile* file, WebSit
     if (!file || !publisher)
         return stringw();
     const bool indenting = beginScriptedContainer(*this, *publisher, u"qfd_gallery.js", false);
+    const std::vector<s32> rowHeights = laidOutRowHeights();
     s32 k = 1;
     for (SGalleryImage& image : Images)
     {
-        dimension2di size;
-        const stringw thumbnail = publishThumbnail(image, publisher, size);
+        const stringw thumbnail = publishThumbnail(image, publisher);
         const stringw published = publisher->publishImage(image.image.get());
         const stringw path = published.empty() ? published : getPageLinkTarget(published, publisher);
         publisher->write("<div class=\"");
         publisher->write(ContainerClass);
-        publisher->write("\" >");
+        publisher->write("\"");
+        // Pictures of their own proportions differ in height: each keeps the
+        // place the canvas gives it in its row's band, and the row its
+        // height, whatever the captions under the others.
+        if (Thumbnail == ETA_ORIGINAL)
+        {
+            const std::string rowHeight =
+                " style=\"min-height:" + std::to_string(rowHeights[static_cast<size_t>(image.row)]) + "px\"";
+            publisher->write(rowHeight.c_str());
+        }
+        publisher->write(" >");
         if (OpenMode != EOM_NONE)
         {
             stringw target;
@@ -199,8 +216,14 @@ stringw WebDocumentNodeImageGallery::writeHTML(kem::io::IWriteFile* file, WebSit
         if (AlternateText)
             publisher->write(kem::core::escapeHtmlAttribute(image.altText), false);
         publisher->write("\"");
-        const std::string rest =
-            "\" width=\"" + std::to_string(size.Width) + "\" height=\"" + std::to_string(size.Height) + "\" /> ";
+        // The size the canvas shows it at, in whole pixels: a height the
+        // browser worked out from the width would be a fraction of a pixel
+        // off, row after row.
+        std::string rest = "\" width=\"" + std::to_string(image.thumbnailWidth) + "\" height=\"" +
+                           std::to_string(image.thumbnailHeight) + "\"";
+        if (const s32 below = image.imageRect.y1 - image.cellRect.y1; Thumbnail == ETA_ORIGINAL && below > 0)
+            rest += " style=\"margin-top:" + std::to_string(below) + "px\"";
+        rest += " /> ";
         publisher->write(" id=\"");
         publisher->write(getHTMLId(), false);
         publisher->write("_img");
@@ -231,7 +254,9 @@ void WebDocumentNodeImageGallery::writeCSS(kem::io::IWriteFile* file, WebSitePub
     container += id;
     container += " div.";
     container += ContainerClass;
-    container += " { box-sizing: border-box; vertical-align: middle; display: inline-block; width: ";
+    // The rows' tops line up with the canvas's, captions of any height
+    // below.
+    container += " { box-sizing: border-box; vertical-align: top; display: inline-block; width: ";
     container += containerWidthPercent(columns).c_str();
     container += "%; height: auto; padding: ";
     container += stringc(Padding);
@@ -249,13 +274,17 @@ void WebDocumentNodeImageGallery::writeCSS(kem::io::IWriteFile* file, WebSitePub
     picture += " div.";
     picture += ContainerClass;
     // A block, its border inside it: the thumbnail sits where the canvas
-    // draws it, with no gap for a text line's descent below it. Of a set
-    // aspect it takes the container's inner width; of the picture's own
-    // proportions it keeps the thumbnail's size (its width attribute) unless
-    // the cell is narrower, centred in the cell.
-    picture += Thumbnail == ETA_ORIGINAL
-                   ? " img {  display: block; box-sizing: border-box; max-width: 100%; margin: 0 auto;  height: auto; "
-                   : " img {  display: block; box-sizing: border-box; width: 100%;  height: auto; ";
+    // draws it, with no gap for a text line's descent below it. Its height
+    // is its height attribute's, the border included (a height the browser
+    // derives from the attributes' proportions would leave the border out).
+    // Of a set aspect it takes the container's inner width; of the picture's
+    // own proportions it keeps its width attribute unless the cell is
+    // narrower, centred in the cell. A width the page changes cuts the
+    // picture, never bends it.
+    picture += Thumbnail == ETA_ORIGINAL ? " img {  display: block; box-sizing: border-box; max-width: 100%; margin: "
+                                           "0 auto; object-fit: cover; "
+                                         : " img {  display: block; box-sizing: border-box; width: 100%; object-fit: "
+                                           "cover; ";
     picture += writeCSSBackground(publisher, true);
     picture += cssBorderRadius();
     picture += " } \n";

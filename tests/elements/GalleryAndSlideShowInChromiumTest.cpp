@@ -20,6 +20,7 @@
 #include "render/ScopedRenderTarget.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
+#include "support/NuHtmlChecker.h"
 #include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,52 @@ WebDocumentImageNode& addStepLink(elementtest::SitePage& site, WebDocumentNodeSl
     link->setActionType(action);
     image.setHyperlink(link.get(), nullptr);
     return image;
+}
+
+// Publishes the page (laid out by the canvas at 800 x 600) and opens it in a
+// window of 800 x windowHeight: one line for every thumbnail of the galleries
+// that Chromium puts more than a pixel away from where the canvas put it,
+// with both boxes; empty when every one lies where the canvas put it. With
+// checkerReport, the Nu checker's errors for the page as published go there.
+std::string thumbnailsAwayFromTheCanvas(elementtest::SitePage& site,
+                                        const std::vector<WebDocumentNodeImageGallery*>& galleries,
+                                        filetest::TempFolder& folder, int windowHeight,
+                                        const std::vector<std::string>& extraArguments = {},
+                                        std::string* checkerReport = nullptr)
+{
+    const std::string file = publishedPage(site, folder);
+    if (file.empty())
+        return "the page was not published";
+    if (checkerReport)
+        *checkerReport = htmlcheck::runChecker({file});
+    std::string html = filetest::readText(file);
+    const size_t head = html.find("<head>");
+    if (head == std::string::npos)
+        return "no head in " + html;
+    html.insert(head + 6, chromiumtest::boxListingScript());
+    filetest::writeText(file, html);
+    const chromiumtest::SDomDump dump = chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"),
+                                                              800, windowHeight, extraArguments);
+    if (!dump.exitedCleanly())
+        return "the browser failed: " + filetest::readText(folder.path("chromium-errors.txt"));
+    const auto boxes = chromiumtest::listedBoxes(dump.dom);
+    std::string away;
+    for (WebDocumentNodeImageGallery* gallery : galleries)
+    {
+        const auto& images = gallery->getImages();
+        for (kem::u32 k = 0; k < images.size(); ++k)
+        {
+            const std::string id = utf8(gallery->getHTMLId()) + "_img" + std::to_string(k + 1);
+            const auto found = boxes.find(id);
+            if (found == boxes.end())
+                away += id + " missing\n";
+            else if (!chromiumtest::within1px(found->second, images[k].imageRect))
+                away += id + " (row " + std::to_string(images[k].row + 1) + "): browser " +
+                        chromiumtest::text(found->second) + ", canvas " + chromiumtest::text(images[k].imageRect) +
+                        "\n";
+        }
+    }
+    return away;
 }
 } // namespace
 
@@ -485,27 +532,8 @@ TEST(GalleryAndSlideShowInBrowser, OwnProportionThumbnailsLieWhereTheCanvasPutsT
     EXPECT_EQ(images[1].imageRect.getHeight(), 84);
     EXPECT_EQ(images[2].imageRect.getHeight(), 250);
 
-    const std::string file = publishedPage(site, folder);
-    ASSERT_FALSE(file.empty());
-    std::string html = filetest::readText(file);
-    const size_t head = html.find("<head>");
-    ASSERT_NE(head, std::string::npos) << html;
-    html.insert(head + 6, chromiumtest::boxListingScript());
-    filetest::writeText(file, html);
     const std::string shotPath = folder.path("browser.png");
-    const chromiumtest::SDomDump dump = chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"),
-                                                              800, 600, {"--screenshot=" + shotPath});
-    ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(folder.path("chromium-errors.txt"));
-    const auto boxes = chromiumtest::listedBoxes(dump.dom);
-    for (size_t k = 0; k < images.size(); ++k)
-    {
-        const std::string id = utf8(gallery.getHTMLId()) + "_img" + std::to_string(k + 1);
-        const auto found = boxes.find(id);
-        ASSERT_NE(found, boxes.end()) << id << "\n" << dump.dom;
-        EXPECT_TRUE(chromiumtest::within1px(found->second, images[k].imageRect))
-            << id << ": browser " << chromiumtest::text(found->second) << ", canvas "
-            << chromiumtest::text(images[k].imageRect);
-    }
+    EXPECT_EQ(thumbnailsAwayFromTheCanvas(site, {&gallery}, folder, 600, {"--screenshot=" + shotPath}), "");
     if (const char* shots = std::getenv("QF_SHOTS_DIR"))
     {
         rendertest::Canvas canvas(800, 600);
@@ -522,6 +550,101 @@ TEST(GalleryAndSlideShowInBrowser, OwnProportionThumbnailsLieWhereTheCanvasPutsT
             shown.SaveFile(wxString::FromUTF8(std::string(shots) + "/gallery-own-proportions-chromium.png"),
                            wxBITMAP_TYPE_PNG);
     }
+}
+
+// Galleries of many rows, with and without captions, a border or one shown
+// on mouse-over, of a set aspect or the pictures' own: the browser's rows
+// are as high as the canvas's, so the last row's thumbnails lie where the
+// canvas puts them as the first row's do.
+TEST(GalleryAndSlideShowInBrowser, EveryRowOfALongGalleryLiesWhereTheCanvasPutsIt)
+{
+    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
+        GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+    ASSERT_TRUE(wxtest::ensureGui());
+    ScopedRegistration<kem::render::WebRenderer> global{kem::render::globalRendererSlot, &toolkitRenderer()};
+    filetest::TempFolder folder;
+    const std::pair<int, int> sizes[] = {{320, 180}, {400, 300}, {90, 120}, {640, 427}, {200, 200}, {30, 90}};
+    std::vector<std::string> pictures;
+    for (const auto& [w, h] : sizes)
+    {
+        pictures.push_back(folder.path("r" + std::to_string(pictures.size() + 1) + ".png"));
+        writePicture(pictures.back(), w, h, static_cast<unsigned char>(40 * pictures.size()));
+    }
+    struct SCase
+    {
+        const char* name;
+        int columns;
+        int thumbnail;
+        int padding;
+        bool captions;
+        bool hover;
+        int borderWidth; // 0: none
+        int width;
+    };
+    const SCase cases[] = {
+        {"4 columns 16:9, hover border", 4, 4, 10, false, true, 0, 340},
+        {"4 columns 16:9, captions and hover border", 4, 4, 10, true, true, 0, 340},
+        {"3 columns 4:3, captions and a border of 2", 3, 3, 6, true, false, 2, 340},
+        {"7 columns 3:2", 7, 2, 4, false, false, 0, 360},
+        {"3 columns own proportions, hover border", 3, 0, 8, false, true, 0, 340},
+        {"5 columns square, captions, border and hover", 5, 1, 5, true, true, 1, 355},
+    };
+    const char16_t* const captions[] = {
+        u"Harbour", u"A long caption that wraps onto more lines", u"", u"Dunes at dusk", u"Pier", u"Gull"};
+    const int rows = 6;
+    elementtest::SitePage site;
+    site.page->setPageSize(800, 2 * 1400);
+    // A page needs a title to be valid.
+    site.page->setTitle(u"Long galleries");
+    std::vector<WebDocumentNodeImageGallery*> galleries;
+    for (size_t c = 0; c < std::size(cases); ++c)
+    {
+        const SCase& row = cases[c];
+        auto& gallery = site.add<WebDocumentNodeImageGallery>(ElementType::ImageGallery);
+        gallery.setPosition(10 + 400 * static_cast<int>(c % 2), 10 + 900 * static_cast<int>(c / 2), nullptr);
+        readOver(gallery,
+                 [&](IAttributes& a)
+                 {
+                     a.setInt("ColumnCount", row.columns);
+                     a.setInt("Thumbnail", row.thumbnail);
+                     a.setInt("Padding", row.padding);
+                     a.setInt("OpenMode", 3);
+                     a.setBool("ShowText", row.captions);
+                     a.setBool("UseHoverStyles", row.hover);
+                     if (row.borderWidth > 0)
+                     {
+                         a.setInt("BorderMode", 1);
+                         a.setInt("BorderWidth", row.borderWidth);
+                     }
+                     for (int n = 1; n <= rows * row.columns; ++n)
+                     {
+                         const size_t i = static_cast<size_t>(n - 1) % pictures.size();
+                         const std::string number = std::to_string(n);
+                         a.setStringW(("ImageFile" + number).c_str(), kem::core::stringw(pictures[i].c_str()).c_str());
+                         if (row.captions)
+                             a.setStringW(("ImageText" + number).c_str(), captions[i]);
+                     }
+                 });
+        // Its height stays automatic: it follows the rows.
+        gallery.setSizeWithUndo(row.width, -1, nullptr);
+        galleries.push_back(&gallery);
+    }
+    std::string checkerReport;
+    const std::string away = thumbnailsAwayFromTheCanvas(site, galleries, folder, 2 * 1400, {}, &checkerReport);
+    EXPECT_EQ(checkerReport, "");
+    for (size_t c = 0; c < std::size(cases); ++c)
+    {
+        const auto& images = galleries[c]->getImages();
+        ASSERT_EQ(images.size(), static_cast<size_t>(rows * cases[c].columns)) << cases[c].name;
+        EXPECT_EQ(images.getLast().row, rows - 1) << cases[c].name;
+        EXPECT_EQ(galleries[c]->getLayoutRect().getWidth(), cases[c].width) << cases[c].name;
+        const std::string id = utf8(galleries[c]->getHTMLId()) + "_img";
+        std::string own;
+        for (size_t at = away.find(id); at != std::string::npos; at = away.find(id, at + 1))
+            own += away.substr(at, away.find('\n', at) - at + 1);
+        EXPECT_EQ(own, "") << cases[c].name;
+    }
+    EXPECT_EQ(away, "");
 }
 
 // Picture files whose names and folder read as script, and captions that do,

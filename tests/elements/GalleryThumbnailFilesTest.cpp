@@ -124,11 +124,15 @@ TEST_F(GalleryThumbnails, SizesFollowColumnsAndAspectAndEqualPicturesShareOneFil
     {
         s32 aspect;
         std::vector<std::pair<int, int>> sizes;
+        // The big picture's thumbnail as the page shows it: as the canvas
+        // does, in cells of 340 / 3 padded by 10 (unpadded at the sides for
+        // the picture's own proportions).
+        std::pair<int, int> shown;
     };
     const SCase cases[] = {
-        {4, {{640, 360}, {640, 360}}},
-        {0, {{640, 480}, {300, 200}}},
-        {1, {{640, 640}, {640, 640}}},
+        {4, {{640, 360}, {640, 360}}, {93, 52}},
+        {0, {{640, 480}, {300, 200}}, {113, 84}},
+        {1, {{640, 640}, {640, 640}}, {93, 93}},
     };
     for (const SCase& row : cases)
     {
@@ -144,8 +148,9 @@ TEST_F(GalleryThumbnails, SizesFollowColumnsAndAspectAndEqualPicturesShareOneFil
         const size_t first = page.find(src);
         ASSERT_NE(first, std::string::npos) << page;
         EXPECT_NE(page.find(src, first + 1), std::string::npos) << page;
-        EXPECT_NE(page.find(" width=\"" + std::to_string(sizes[0].first) + "\" height=\"" +
-                            std::to_string(sizes[0].second) + "\""),
-                  std::string::npos);
+        EXPECT_NE(page.find(src + " alt=\"\" id=\"gallery_2a_img1\" width=\"" + std::to_string(row.shown.first) +
+                            "\" height=\"" + std::to_string(row.shown.second) + "\""),
+                  std::string::npos)
+            << page;
     }
 }

@@ -337,18 +337,21 @@ TEST(ImageGalleryHtml, WritesOneContainerPerPictureWithTheLinkOfItsOpenMode)
     "<script type=\"text/javascript\" src=\"qfd_images/qfd_gallery.js\"></script>\n"
     const SCase cases[] = {
         {"new window", [&two](IAttributes& a) { two(a), a.addInt("OpenMode", 0); },
-         QF_GALLERY_OPEN
-         "<div class=\"galleryimgcontainer\" ><a href=\"qfd_images/small.jpg\" target=\"_blank\">"
-         "<img src=\"\" alt=\"\" id=\"gallery_2a_img1\" width=\"0\" height=\"0\" /> </a></div>"
-         "<div class=\"galleryimgcontainer\" ><a href=\"qfd_images/wide.jpg\" target=\"_blank\">"
-         "<img src=\"\" alt=\"\" id=\"gallery_2a_img2\" width=\"0\" height=\"0\" /> </a></div>  </div>\n"},
+         QF_GALLERY_OPEN "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
+                         "href=\"qfd_images/small.jpg\" target=\"_blank\">"
+                         "<img src=\"\" alt=\"\" id=\"gallery_2a_img1\" width=\"113\" height=\"75\" /> </a></div>"
+                         "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
+                         "href=\"qfd_images/wide.jpg\" target=\"_blank\">"
+                         "<img src=\"\" alt=\"\" id=\"gallery_2a_img2\" width=\"113\" height=\"56\" "
+                         "style=\"margin-top:9px\" /> </a></div>  </div>\n"},
         {"popup", [&two](IAttributes& a) { two(a), a.addInt("OpenMode", 1); },
-         QF_GALLERY_OPEN "<div class=\"galleryimgcontainer\" ><a "
+         QF_GALLERY_OPEN "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
                          "href=\"javascript:qfd_gallery.openpopup('qfd_images/small.jpg',300,200);\"><img src=\"\" "
-                         "alt=\"\" id=\"gallery_2a_img1\" width=\"0\" height=\"0\" /> </a></div><div "
-                         "class=\"galleryimgcontainer\" ><a "
+                         "alt=\"\" id=\"gallery_2a_img1\" width=\"113\" height=\"75\" /> </a></div><div "
+                         "class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
                          "href=\"javascript:qfd_gallery.openpopup('qfd_images/wide.jpg',800,400);\"><img src=\"\" "
-                         "alt=\"\" id=\"gallery_2a_img2\" width=\"0\" height=\"0\" /> </a></div>  </div>\n"},
+                         "alt=\"\" id=\"gallery_2a_img2\" width=\"113\" height=\"56\" style=\"margin-top:9px\" /> "
+                         "</a></div>  </div>\n"},
         {"replace an image element",
          [](IAttributes& a)
          {
@@ -357,9 +360,9 @@ TEST(ImageGalleryHtml, WritesOneContainerPerPictureWithTheLinkOfItsOpenMode)
              a.addInt("ImageToReplace", 77);
          },
          QF_GALLERY_OPEN
-         "<div class=\"galleryimgcontainer\" ><a "
+         "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
          "href=\"javascript:qfd_gallery.replaceimg('qfd_images/small.jpg', 'img_4d', 300, 200);\">"
-         "<img src=\"\" alt=\"\" id=\"gallery_2a_img1\" width=\"0\" height=\"0\" /> </a></div>  </div>\n"},
+         "<img src=\"\" alt=\"\" id=\"gallery_2a_img1\" width=\"113\" height=\"75\" /> </a></div>  </div>\n"},
         {"replace without an image element: empty href",
          [](IAttributes& a)
          {
@@ -367,8 +370,9 @@ TEST(ImageGalleryHtml, WritesOneContainerPerPictureWithTheLinkOfItsOpenMode)
              a.addInt("OpenMode", 2);
              a.addInt("ImageToReplace", 5);
          },
-         QF_GALLERY_OPEN "<div class=\"galleryimgcontainer\" ><a href=\"\"><img src=\"\" alt=\"\" "
-                         "id=\"gallery_2a_img1\" width=\"0\" height=\"0\" /> </a></div>  </div>\n"},
+         QF_GALLERY_OPEN
+         "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a href=\"\"><img src=\"\" alt=\"\" "
+         "id=\"gallery_2a_img1\" width=\"113\" height=\"75\" /> </a></div>  </div>\n"},
         {"layer with captions and alt texts",
          [](IAttributes& a)
          {
@@ -380,14 +384,16 @@ TEST(ImageGalleryHtml, WritesOneContainerPerPictureWithTheLinkOfItsOpenMode)
              a.addBool("NavigationButtons", false);
              a.addInt("OpenMode", 3);
          },
-         QF_GALLERY_OPEN "<div class=\"galleryimgcontainer\" ><a "
+         // The row: the thumbnail, a caption line of 14 and the padding.
+         QF_GALLERY_OPEN "<div class=\"galleryimgcontainer\" style=\"min-height:109px\" ><a "
                          "href=\"javascript:qfd_gallery.openlayer('qfd_images/small.jpg',300,200,false, "
                          "'gallery_2a');\"><img src=\"\" alt=\"The &quot;sea&quot;\" id=\"gallery_2a_img1\" "
-                         "width=\"0\" height=\"0\" /> </a>Sea &amp; &lt;sky&gt;</div>  </div>\n"},
+                         "width=\"113\" height=\"75\" /> </a>Sea &amp; &lt;sky&gt;</div>  </div>\n"},
         {"don't open: no links",
          [](IAttributes& a) { a.addStringW("ImageFile1", u"/pics/small.jpg"), a.addInt("OpenMode", 4); },
-         QF_GALLERY_OPEN "<div class=\"galleryimgcontainer\" ><img src=\"\" alt=\"\" id=\"gallery_2a_img1\" "
-                         "width=\"0\" height=\"0\" /> </div>  </div>\n"},
+         QF_GALLERY_OPEN
+         "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><img src=\"\" alt=\"\" id=\"gallery_2a_img1\" "
+         "width=\"113\" height=\"75\" /> </div>  </div>\n"},
     };
 #undef QF_GALLERY_OPEN
     for (const SCase& row : cases)
@@ -403,9 +409,9 @@ TEST(ImageGalleryHtml, WritesOneContainerPerPictureWithTheLinkOfItsOpenMode)
 TEST(ImageGalleryHtml, ContainerWidthNeverAddsUpToMoreThanTheRow)
 {
     const char* const filled = "px;  } \n#gallery_2a div.galleryimgcontainer img {  display: block; box-sizing: "
-                               "border-box; width: 100%;  height: auto;  } \n";
+                               "border-box; width: 100%; object-fit: cover;  } \n";
     const char* const ownSize = "px 0px;  } \n#gallery_2a div.galleryimgcontainer img {  display: block; "
-                                "box-sizing: border-box; max-width: 100%; margin: 0 auto;  height: auto;  } \n";
+                                "box-sizing: border-box; max-width: 100%; margin: 0 auto; object-fit: cover;  } \n";
     struct SCase
     {
         s32 columns;
@@ -426,7 +432,7 @@ TEST(ImageGalleryHtml, ContainerWidthNeverAddsUpToMoreThanTheRow)
         // The grid's rules come before the gallery's own box.
         EXPECT_EQ(written.css.substr(0, written.css.find("#gallery_2a {")),
                   std::string("#gallery_2a div.galleryimgcontainer { box-sizing: border-box; vertical-align: "
-                              "middle; display: inline-block; width: ") +
+                              "top; display: inline-block; width: ") +
                       row.percent + "%; height: auto; padding: 10" + (row.thumbnail == 0 ? ownSize : filled))
             << row.columns << " " << row.thumbnail;
     }
@@ -447,7 +453,7 @@ TEST(ImageGalleryHtml, HoverRuleGivesABorderOfTheElementsWidthAndStyle)
             a.addColor("BackgroundColor", 0xffc0c0c0);
         });
     EXPECT_NE(written.css.find("\t\t#gallery_2a div.galleryimgcontainer img {  display: block; box-sizing: "
-                               "border-box; width: 100%;  height: auto; background-color:#C0C0C0; border: 2px "
+                               "border-box; width: 100%; object-fit: cover; background-color:#C0C0C0; border: 2px "
                                "dashed #405060;  } \n"
                                "\t\t#gallery_2a img:hover{ border: 2px dashed #102030 !important; } \n"),
               std::string::npos)
