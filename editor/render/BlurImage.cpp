@@ -96,10 +96,18 @@ private:
 
     // The passes down the columns read each row of a strip from another
     // page: in pages of 2 MiB, where the system offers them, the processor
-    // finds them without walking its page tables at every row.
+    // finds them without walking its page tables at every row. A picture
+    // smaller than such a page keeps to its own size.
     static PixelBuffer allocatePixels(size_t count)
     {
         constexpr size_t LargePage = size_t(2) << 20;
+        if (count * sizeof(u32) < LargePage)
+        {
+            PixelBuffer buffer(static_cast<u32*>(std::malloc(count * sizeof(u32))));
+            if (!buffer)
+                throw std::bad_alloc();
+            return buffer;
+        }
         const size_t bytes = (count * sizeof(u32) + LargePage - 1) / LargePage * LargePage;
         PixelBuffer buffer(static_cast<u32*>(std::aligned_alloc(LargePage, bytes)));
         if (!buffer)
