@@ -1,17 +1,22 @@
 #include "render/BlurImage.h"
 
 #include "core/kemArray.h"
-#include "render/VectorLoops.h"
 #include "render/WebImage.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <numbers>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // gcc 12 takes the intrinsics' deliberately undefined operands for
@@ -60,7 +65,7 @@ public:
         if (count > pixelCapacity)
         {
             pixelBuffer.reset();
-            pixelBuffer = std::make_unique_for_overwrite<u32[]>(count);
+            pixelBuffer = allocatePixels(count);
             pixelCapacity = count;
         }
         return pixelBuffer.get();
@@ -80,11 +85,121 @@ public:
     std::vector<const f64*> samples;
     std::vector<u32> stripFirst;
     std::vector<u32> stripSecond;
+    std::vector<u32> band;
 
 private:
-    std::unique_ptr<u32[]> pixelBuffer;
+    struct FreePixels
+    {
+        void operator()(u32* pixels) const { std::free(pixels); }
+    };
+    using PixelBuffer = std::unique_ptr<u32[], FreePixels>;
+
+    // The passes down the columns read each row of a strip from another
+    // page: in pages of 2 MiB, where the system offers them, the processor
+    // finds them without walking its page tables at every row. A picture
+    // smaller than such a page keeps to its own size.
+    static PixelBuffer allocatePixels(size_t count)
+    {
+        constexpr size_t LargePage = size_t(2) << 20;
+        if (count * sizeof(u32) < LargePage)
+        {
+            PixelBuffer buffer(static_cast<u32*>(std::malloc(count * sizeof(u32))));
+            if (!buffer)
+                throw std::bad_alloc();
+            return buffer;
+        }
+        const size_t bytes = (count * sizeof(u32) + LargePage - 1) / LargePage * LargePage;
+        PixelBuffer buffer(static_cast<u32*>(std::aligned_alloc(LargePage, bytes)));
+        if (!buffer)
+            throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        // Only advice: without large pages the blur is as right, only slower.
+        madvise(buffer.get(), bytes, MADV_HUGEPAGE);
+#endif
+        return buffer;
+    }
+
+    PixelBuffer pixelBuffer;
     size_t pixelCapacity = 0;
 };
+
+// --- the copies of the loops ---
+//
+// The loops below are written once and compiled three times: for processors
+// with AVX-512, for those with AVX2 but not AVX-512, and for any other. The
+// copy a blur runs is the widest the processor has, unless a test asks for a
+// narrower one (setBlurInstructions): so every copy some processor runs can
+// be compared with the others on a machine that has them all. The results
+// are the same (the build forbids fusing a multiplication into an addition),
+// only wider vectors do the work.
+
+thread_local BlurInstructions requestedInstructions = BlurInstructions::Widest;
+
+#if QF_HAS_WIDE_VECTORS
+BlurInstructions widestInstructions()
+{
+    static const BlurInstructions widest = __builtin_cpu_supports("avx512f") ? BlurInstructions::Widest
+                                           : __builtin_cpu_supports("avx2") ? BlurInstructions::Avx2
+                                                                            : BlurInstructions::Baseline;
+    return widest;
+}
+#else
+BlurInstructions widestInstructions()
+{
+    return BlurInstructions::Baseline;
+}
+#endif
+
+// The instructions the blurs of this thread use: the narrower of what the
+// processor has and what was asked for (the enumeration runs from widest to
+// narrowest).
+BlurInstructions usedInstructions()
+{
+    return std::max(widestInstructions(), requestedInstructions);
+}
+
+bool hasWideVectors()
+{
+    return usedInstructions() == BlurInstructions::Widest;
+}
+
+// Defines `name` with the parameters `params`, which runs the loop
+// `name##Loop` (always inlined) given `args` in the copy compiled for the
+// instructions in use.
+#if QF_HAS_WIDE_VECTORS
+#define QF_BLUR_LOOP_COPIES(name, params, args)                                                                      \
+    __attribute__((target("avx512f"))) void name##OnAvx512 params                                                  \
+    {                                                                                                              \
+        name##Loop args;                                                                                           \
+    }                                                                                                              \
+    __attribute__((target("avx2"))) void name##OnAvx2 params                                                       \
+    {                                                                                                              \
+        name##Loop args;                                                                                           \
+    }                                                                                                              \
+    void name##OnBaseline params                                                                                   \
+    {                                                                                                              \
+        name##Loop args;                                                                                           \
+    }                                                                                                              \
+    void name params                                                                                               \
+    {                                                                                                              \
+        switch (usedInstructions())                                                                                \
+        {                                                                                                          \
+        case BlurInstructions::Widest:                                                                             \
+            return name##OnAvx512 args;                                                                            \
+        case BlurInstructions::Avx2:                                                                               \
+            return name##OnAvx2 args;                                                                              \
+        case BlurInstructions::Baseline:                                                                           \
+            break;                                                                                                 \
+        }                                                                                                          \
+        name##OnBaseline args;                                                                                     \
+    }
+#else
+#define QF_BLUR_LOOP_COPIES(name, params, args)                                                                      \
+    void name params                                                                                               \
+    {                                                                                                              \
+        name##Loop args;                                                                                           \
+    }
+#endif
 
 // The weights are not normalised: small sigmas sum above 1, which is how the
 // shadows have always looked.
@@ -121,7 +236,7 @@ kem::core::array<f64> makeKernel(f64 sigma)
 constexpr f64 FractionHigh = 257.0 * (0x1p-16 + 0x1p-32);
 constexpr f64 FractionLow = 257.0 * (0x1p-48 + 0x1p-64);
 
-QF_VECTOR_LOOPS void spreadFractions(const u8* channels, f64* fractions, s64 count)
+[[gnu::always_inline]] inline void spreadFractionsLoop(const u8* channels, f64* fractions, s64 count)
 {
     for (s64 k = 0; k < count; ++k)
     {
@@ -129,6 +244,8 @@ QF_VECTOR_LOOPS void spreadFractions(const u8* channels, f64* fractions, s64 cou
         fractions[k] = channel * FractionHigh + channel * FractionLow;
     }
 }
+
+QF_BLUR_LOOP_COPIES(spreadFractions, (const u8* channels, f64* fractions, s64 count), (channels, fractions, count))
 
 // Sums are never negative, so truncation rounds down as floor would, and
 // converts without a call.
@@ -169,7 +286,8 @@ template <s64 Taps>
 }
 
 // Along a row: a neighbouring sample is four values away.
-QF_VECTOR_LOOPS void weighAlongRowNarrow(const f64* samples, const f64* weights, s64 taps, u8* channels, s64 count)
+[[gnu::always_inline]] inline void weighAlongRowNarrowLoop(const f64* samples, const f64* weights, s64 taps,
+                                                            u8* channels, s64 count)
 {
     switch (taps)
     {
@@ -186,6 +304,9 @@ QF_VECTOR_LOOPS void weighAlongRowNarrow(const f64* samples, const f64* weights,
         weighStepped<0>(samples, 4, weights, taps, channels, count);
     }
 }
+
+QF_BLUR_LOOP_COPIES(weighAlongRowNarrow, (const f64* samples, const f64* weights, s64 taps, u8* channels, s64 count),
+                    (samples, weights, taps, channels, count))
 
 // The same down a column: samples from rows[i][k].
 template <s64 Taps>
@@ -218,8 +339,8 @@ template <s64 Taps>
         }
 }
 
-QF_VECTOR_LOOPS void weighDownColumnsNarrow(const f64* const* rows, const f64* weights, s64 taps, u8* channels,
-                                            s64 count)
+[[gnu::always_inline]] inline void weighDownColumnsNarrowLoop(const f64* const* rows, const f64* weights, s64 taps,
+                                                               u8* channels, s64 count)
 {
     switch (taps)
     {
@@ -237,15 +358,11 @@ QF_VECTOR_LOOPS void weighDownColumnsNarrow(const f64* const* rows, const f64* w
     }
 }
 
-thread_local bool blurPortableOnly = false;
+QF_BLUR_LOOP_COPIES(weighDownColumnsNarrow,
+                    (const f64* const* rows, const f64* weights, s64 taps, u8* channels, s64 count),
+                    (rows, weights, taps, channels, count))
 
 #if QF_HAS_WIDE_VECTORS
-bool hasWideVectors()
-{
-    static const bool has = __builtin_cpu_supports("avx512f");
-    return has && !blurPortableOnly;
-}
-
 // The kernel's sums 16 values at a time in AVX-512 registers of 8 doubles
 // (the compiler's own vectors for it are half as wide): the same products
 // added in the same order, so the same doubles; the rest one by one. Sample
@@ -433,8 +550,8 @@ alignas(StripBytes) constexpr u8 ZeroStripRow[StripBytes] = {};
 // bytes apart and written `toStride` bytes apart; `from` is not `to`. The
 // sums of the 2r + 1 rows around a row are exact in 32 bits; each channel is
 // their weighted sum rounded to nearest.
-QF_VECTOR_LOOPS void boxPassNarrow(const u8* from, s64 fromStride, u8* to, s64 toStride, s64 rows,
-                                   const SExtendedBox& box)
+[[gnu::always_inline]] inline void boxPassNarrowLoop(const u8* from, s64 fromStride, u8* to, s64 toStride, s64 rows,
+                                                     const SExtendedBox& box)
 {
     const s64 r = box.radius;
     const auto row = [&](s64 index) { return index >= 0 && index < rows ? from + index * fromStride : ZeroStripRow; };
@@ -465,105 +582,191 @@ QF_VECTOR_LOOPS void boxPassNarrow(const u8* from, s64 fromStride, u8* to, s64 t
     }
 }
 
+QF_BLUR_LOOP_COPIES(boxPassNarrow,
+                    (const u8* from, s64 fromStride, u8* to, s64 toStride, s64 rows, const SExtendedBox& box),
+                    (from, fromStride, to, toStride, rows, box))
+
 #if QF_HAS_WIDE_VECTORS
 constexpr s64 PrefetchRows = 16;
 
-// The same with a strip row in one AVX-512 register of bytes, its running
-// sums in four registers of 16 lanes from the first row to the last: the
-// compiler does not find this form itself. Same operations, same results.
+[[gnu::always_inline]] inline __attribute__((target("avx512f"))) __m512i widenBytes(const u8* bytes)
+{
+    return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+}
+
+// One row of a box pass with a strip row in one AVX-512 register of bytes and
+// its running sums in four registers of 16 lanes: adds the row `entering`,
+// writes the row's result to `out` when Writes is set (the first r rows of a
+// pass only fill its sums), and takes `leaving` off. The same operations as
+// the portable pass, so the same results.
+template <bool Writes>
+[[gnu::always_inline]] inline __attribute__((target("avx512f"))) void boxRowWide(
+    __m512i* sums, const u8* entering, const u8* leaving, const u8* before, const u8* after, u8* out,
+    const SExtendedBox& box)
+{
+    const __m512 scale = _mm512_set1_ps(box.scale);
+    const __m512 endScale = _mm512_set1_ps(box.alpha * box.scale);
+    const __m512 half = _mm512_set1_ps(0.5f);
+    __m128i packed[4];
+#pragma GCC unroll 4
+    for (s64 q = 0; q < 4; ++q)
+    {
+        const s64 at = 16 * q;
+        const __m512i window = _mm512_add_epi32(sums[q], widenBytes(entering + at));
+        if constexpr (Writes)
+        {
+            const __m512i ends = _mm512_add_epi32(widenBytes(before + at), widenBytes(after + at));
+            const __m512 value = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(window), scale),
+                                                             _mm512_mul_ps(_mm512_cvtepi32_ps(ends), endScale)),
+                                               half);
+            packed[q] = _mm512_cvtepi32_epi8(_mm512_cvttps_epi32(value));
+        }
+        sums[q] = _mm512_sub_epi32(window, widenBytes(leaving + at));
+    }
+    if constexpr (Writes)
+    {
+        __m512i bytes = _mm512_castsi128_si512(packed[0]);
+        bytes = _mm512_inserti32x4(bytes, packed[1], 1);
+        bytes = _mm512_inserti32x4(bytes, packed[2], 2);
+        bytes = _mm512_inserti32x4(bytes, packed[3], 3);
+        _mm512_storeu_si512(out, bytes);
+    }
+}
+
+// One box pass as the portable one, `from` not `to`, the rows of the
+// picture fetched ahead.
 __attribute__((target("avx512f"))) void boxPassWide(const u8* from, s64 fromStride, u8* to, s64 toStride, s64 rows,
                                                     const SExtendedBox& box)
 {
     const s64 r = box.radius;
     const auto row = [&](s64 index) { return index >= 0 && index < rows ? from + index * fromStride : ZeroStripRow; };
-#define QF_WIDEN(bytes) _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)))
     __m512i sums[4] = {_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
-    for (s64 index = 0; index < std::min(r, rows); ++index)
-    {
-        const u8* source = row(index);
-        for (s64 q = 0; q < 4; ++q)
-            sums[q] = _mm512_add_epi32(sums[q], QF_WIDEN(source + 16 * q));
-    }
-    const __m512 scale = _mm512_set1_ps(box.scale);
-    const __m512 endScale = _mm512_set1_ps(box.alpha * box.scale);
-    const __m512 half = _mm512_set1_ps(0.5f);
+    for (s64 y = -r; y < 0; ++y)
+        boxRowWide<false>(sums, row(y + r), ZeroStripRow, nullptr, nullptr, nullptr, box);
     for (s64 y = 0; y < rows; ++y)
     {
-        const u8* entering = row(y + r);
-        const u8* leaving = row(y - r);
-        const u8* before = row(y - r - 1);
-        const u8* after = row(y + r + 1);
-        u8* out = to + y * toStride;
         // Rows of a picture lie far apart, too far for the processor to see
         // that they are read one after another.
         if (y + PrefetchRows < rows)
         {
-            _mm_prefetch(reinterpret_cast<const char*>(row(y + r + PrefetchRows)), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(out + PrefetchRows * toStride), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(row(y + r + 1 + PrefetchRows)), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(to + (y + PrefetchRows) * toStride), _MM_HINT_T0);
         }
-        for (s64 q = 0; q < 4; ++q)
-        {
-            const s64 at = 16 * q;
-            const __m512i window = _mm512_add_epi32(sums[q], QF_WIDEN(entering + at));
-            const __m512i ends = _mm512_add_epi32(QF_WIDEN(before + at), QF_WIDEN(after + at));
-            const __m512 value = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(window), scale),
-                                                             _mm512_mul_ps(_mm512_cvtepi32_ps(ends), endScale)),
-                                               half);
-            _mm512_mask_cvtepi32_storeu_epi8(out + at, 0xFFFF, _mm512_cvttps_epi32(value));
-            sums[q] = _mm512_sub_epi32(window, QF_WIDEN(leaving + at));
-        }
+        boxRowWide<true>(sums, row(y + r), row(y - r), row(y - r - 1), row(y + r + 1), to + y * toStride, box);
     }
-#undef QF_WIDEN
+}
+
+// 16 rows of 16 pixels turned on their side in registers.
+[[gnu::always_inline]] inline __attribute__((target("avx512f"))) void turnSquareWide(__m512i* m)
+{
+    __m512i t[16];
+    for (int i = 0; i < 16; i += 2)
+    {
+        t[i] = _mm512_unpacklo_epi32(m[i], m[i + 1]);
+        t[i + 1] = _mm512_unpackhi_epi32(m[i], m[i + 1]);
+    }
+    for (int i = 0; i < 16; i += 4)
+    {
+        m[i] = _mm512_unpacklo_epi64(t[i], t[i + 2]);
+        m[i + 1] = _mm512_unpackhi_epi64(t[i], t[i + 2]);
+        m[i + 2] = _mm512_unpacklo_epi64(t[i + 1], t[i + 3]);
+        m[i + 3] = _mm512_unpackhi_epi64(t[i + 1], t[i + 3]);
+    }
+    for (int h = 0; h < 16; h += 8)
+        for (int i = 0; i < 4; ++i)
+        {
+            t[h + i] = _mm512_shuffle_i32x4(m[h + i], m[h + i + 4], 0x88);
+            t[h + i + 4] = _mm512_shuffle_i32x4(m[h + i], m[h + i + 4], 0xdd);
+        }
+    for (int i = 0; i < 8; ++i)
+    {
+        m[i] = _mm512_shuffle_i32x4(t[i], t[i + 8], 0x88);
+        m[i + 8] = _mm512_shuffle_i32x4(t[i], t[i + 8], 0xdd);
+    }
+}
+
+__mmask16 firstLanes(s64 count)
+{
+    return __mmask16((1u << count) - 1u);
+}
+
+// turnBand and turnBandBack below, a square in registers at a time.
+__attribute__((target("avx512f"))) void turnBandWide(const u32* from, s64 stride, s64 rows, u32* to, s64 width)
+{
+    for (s64 left = 0; left < width; left += StripPixels)
+    {
+        const s64 columns = std::min(StripPixels, width - left);
+        const __mmask16 present = firstLanes(columns);
+        __m512i square[StripPixels];
+        for (s64 y = 0; y < StripPixels; ++y)
+            square[y] = y < rows ? _mm512_maskz_loadu_epi32(present, from + y * stride + left) : _mm512_setzero_si512();
+        turnSquareWide(square);
+        for (s64 x = 0; x < columns; ++x)
+            _mm512_storeu_si512(to + (left + x) * StripPixels, square[x]);
+    }
+}
+
+__attribute__((target("avx512f"))) void turnBandBackWide(const u32* from, u32* to, s64 stride, s64 rows, s64 width)
+{
+    for (s64 left = 0; left < width; left += StripPixels)
+    {
+        const s64 columns = std::min(StripPixels, width - left);
+        const __mmask16 present = firstLanes(columns);
+        __m512i square[StripPixels];
+        for (s64 x = 0; x < StripPixels; ++x)
+            square[x] =
+                x < columns ? _mm512_loadu_si512(from + (left + x) * StripPixels) : _mm512_setzero_si512();
+        turnSquareWide(square);
+        for (s64 y = 0; y < rows; ++y)
+            _mm512_mask_storeu_epi32(to + y * stride + left, present, square[y]);
+    }
 }
 #endif
 
-void boxPass(const u8* from, s64 fromStride, u8* to, s64 toStride, s64 rows, const SExtendedBox& box)
+// The three passes in place on a strip of `rows` rows `stride` bytes apart.
+void boxPasses(u8* strip, s64 stride, s64 rows, const SExtendedBox& box, BlurScratch& scratch)
 {
+    // Each pass writes a strip other than the one it reads.
+    u8* first = reinterpret_cast<u8*>(BlurScratch::room(scratch.stripFirst, size_t(StripPixels * rows)));
+    u8* second = reinterpret_cast<u8*>(BlurScratch::room(scratch.stripSecond, size_t(StripPixels * rows)));
 #if QF_HAS_WIDE_VECTORS
     if (hasWideVectors())
-        return boxPassWide(from, fromStride, to, toStride, rows, box);
+    {
+        boxPassWide(strip, stride, first, StripBytes, rows, box);
+        boxPassWide(first, StripBytes, second, StripBytes, rows, box);
+        boxPassWide(second, StripBytes, strip, stride, rows, box);
+        return;
+    }
 #endif
-    boxPassNarrow(from, fromStride, to, toStride, rows, box);
-}
-
-// The three passes from `from` (rows `fromStride` bytes apart) into `to`
-// (rows `toStride` apart) through `first` and then `second`: each pass
-// writes a strip other than the one it reads.
-void boxPasses(const u8* from, s64 fromStride, u8* to, s64 toStride, s64 rows, const SExtendedBox& box, u8* first,
-               u8* second)
-{
-    boxPass(from, fromStride, first, StripBytes, rows, box);
-    boxPass(first, StripBytes, second, StripBytes, rows, box);
-    boxPass(second, StripBytes, to, toStride, rows, box);
+    boxPassNarrow(strip, stride, first, StripBytes, rows, box);
+    boxPassNarrow(first, StripBytes, second, StripBytes, rows, box);
+    boxPassNarrow(second, StripBytes, strip, stride, rows, box);
 }
 
 void boxPassesDownColumns(u32* pixels, s64 width, s64 height, const SExtendedBox& box, BlurScratch& scratch)
 {
-    u32* first = BlurScratch::room(scratch.stripFirst, size_t(StripPixels * height));
-    u32* second = BlurScratch::room(scratch.stripSecond, size_t(StripPixels * height));
     const s64 rowBytes = 4 * width;
     u8* bytes = reinterpret_cast<u8*>(pixels);
-    u8* a = reinterpret_cast<u8*>(first);
-    u8* b = reinterpret_cast<u8*>(second);
     for (s64 left = 0; left < width; left += StripPixels)
     {
         const s64 columns = std::min(StripPixels, width - left);
         u8* strip = bytes + 4 * left;
         if (columns == StripPixels)
         {
-            boxPasses(strip, rowBytes, strip, rowBytes, height, box, a, b);
+            boxPasses(strip, rowBytes, height, box, scratch);
             continue;
         }
         // The last strip is narrower: its rows are copied out beside zeros,
         // whose columns blur to zeros on their own.
+        u8* edge = reinterpret_cast<u8*>(BlurScratch::room(scratch.band, size_t(StripPixels * height)));
         for (s64 y = 0; y < height; ++y)
         {
-            std::memcpy(a + y * StripBytes, strip + y * rowBytes, size_t(4 * columns));
-            std::memset(a + y * StripBytes + 4 * columns, 0, size_t(StripBytes - 4 * columns));
+            std::memcpy(edge + y * StripBytes, strip + y * rowBytes, size_t(4 * columns));
+            std::memset(edge + y * StripBytes + 4 * columns, 0, size_t(StripBytes - 4 * columns));
         }
-        boxPasses(a, StripBytes, b, StripBytes, height, box, b, a);
+        boxPasses(edge, StripBytes, height, box, scratch);
         for (s64 y = 0; y < height; ++y)
-            std::memcpy(strip + y * rowBytes, b + y * StripBytes, size_t(4 * columns));
+            std::memcpy(strip + y * rowBytes, edge + y * StripBytes, size_t(4 * columns));
     }
 }
 
@@ -571,7 +774,7 @@ void boxPassesDownColumns(u32* pixels, s64 width, s64 height, const SExtendedBox
 // to[x * StripPixels + y] = from[y * stride + x], zeros for rows up to
 // StripPixels; and back. A square of 16 x 16 pixels at a time stays in the
 // first-level cache both ways.
-QF_VECTOR_LOOPS void turnBand(const u32* from, s64 stride, s64 rows, u32* to, s64 width)
+[[gnu::always_inline]] inline void turnBandNarrowLoop(const u32* from, s64 stride, s64 rows, u32* to, s64 width)
 {
     for (s64 left = 0; left < width; left += StripPixels)
     {
@@ -582,7 +785,10 @@ QF_VECTOR_LOOPS void turnBand(const u32* from, s64 stride, s64 rows, u32* to, s6
     }
 }
 
-QF_VECTOR_LOOPS void turnBandBack(const u32* from, u32* to, s64 stride, s64 rows, s64 width)
+QF_BLUR_LOOP_COPIES(turnBandNarrow, (const u32* from, s64 stride, s64 rows, u32* to, s64 width),
+                    (from, stride, rows, to, width))
+
+[[gnu::always_inline]] inline void turnBandBackNarrowLoop(const u32* from, u32* to, s64 stride, s64 rows, s64 width)
 {
     for (s64 left = 0; left < width; left += StripPixels)
     {
@@ -593,18 +799,27 @@ QF_VECTOR_LOOPS void turnBandBack(const u32* from, u32* to, s64 stride, s64 rows
     }
 }
 
+QF_BLUR_LOOP_COPIES(turnBandBackNarrow, (const u32* from, u32* to, s64 stride, s64 rows, s64 width),
+                    (from, to, stride, rows, width))
+
 void boxPassesAlongRows(u32* pixels, s64 width, s64 height, const SExtendedBox& box, BlurScratch& scratch)
 {
-    u32* first = BlurScratch::room(scratch.stripFirst, size_t(width * StripPixels));
-    u32* second = BlurScratch::room(scratch.stripSecond, size_t(width * StripPixels));
-    u8* a = reinterpret_cast<u8*>(first);
-    u8* b = reinterpret_cast<u8*>(second);
+    u32* band = BlurScratch::room(scratch.band, size_t(width * StripPixels));
     for (s64 top = 0; top < height; top += StripPixels)
     {
         const s64 rows = std::min(StripPixels, height - top);
-        turnBand(pixels + top * width, width, rows, first, width);
-        boxPasses(a, StripBytes, b, StripBytes, width, box, b, a);
-        turnBandBack(second, pixels + top * width, width, rows, width);
+#if QF_HAS_WIDE_VECTORS
+        if (hasWideVectors())
+        {
+            turnBandWide(pixels + top * width, width, rows, band, width);
+            boxPasses(reinterpret_cast<u8*>(band), StripBytes, width, box, scratch);
+            turnBandBackWide(band, pixels + top * width, width, rows, width);
+            continue;
+        }
+#endif
+        turnBandNarrow(pixels + top * width, width, rows, band, width);
+        boxPasses(reinterpret_cast<u8*>(band), StripBytes, width, box, scratch);
+        turnBandBackNarrow(band, pixels + top * width, width, rows, width);
     }
 }
 } // namespace
@@ -630,9 +845,9 @@ void blurPass(const u32* from, u32* to, s32 width, s32 height, f64 sigma, bool h
         exactColumns(from, to, width, height, makeKernel(sigma), scratch);
 }
 
-bool setBlurPortableOnly(bool portableOnly)
+BlurInstructions setBlurInstructions(BlurInstructions instructions)
 {
-    return std::exchange(blurPortableOnly, portableOnly);
+    return std::exchange(requestedInstructions, instructions);
 }
 
 bool blurImage(WebImage* image, f64 sigma)

@@ -40,10 +40,20 @@ s32 getBlurKernelSize(f64 sigma);
 // the same buffer). Does nothing for the sizes and sigmas blurImage refuses.
 void blurPass(const u32* from, u32* to, s32 width, s32 height, f64 sigma, bool horizontal);
 
-// For tests and diagnostics: while set, the blurs of the calling thread leave
-// out the code written for AVX-512 and run only the portable loops, the ones
-// processors without AVX-512 run, so that both can be compared on a machine
-// that has it. Their pixels are the same. Off unless set; answers the
-// previous setting, for a guard to restore.
-bool setBlurPortableOnly(bool portableOnly);
+// The instructions a blur may use, from the widest to the narrowest: the
+// widest the processor has (AVX-512 where it has it), the loops compiled for
+// processors with AVX2 but not AVX-512, or those for processors with neither.
+enum class BlurInstructions
+{
+    Widest,
+    Avx2,
+    Baseline,
+};
+
+// For tests and diagnostics: while set, the blurs of the calling thread use
+// no wider instructions than these (nor ever wider than the processor has),
+// so that the code each kind of processor runs can be compared on a machine
+// that has them all. Their pixels are the same. Widest unless set; answers
+// the previous setting, for a guard to restore.
+BlurInstructions setBlurInstructions(BlurInstructions instructions);
 } // namespace kem::render

@@ -42,30 +42,52 @@ RefPtr<MemoryImage> makeDot(s32 size)
     return image;
 }
 
-// Confines the blurs of the scope to the portable loops, the ones processors
-// without AVX-512 run, or leaves them the fastest code the processor allows.
+using kem::render::BlurInstructions;
+
+// Confines the blurs of the scope to the loops compiled for narrower
+// instructions, the ones other processors run, or leaves them the fastest
+// code this processor allows.
 class ScopedBlurPath
 {
 public:
-    explicit ScopedBlurPath(bool portableOnly) : previous(kem::render::setBlurPortableOnly(portableOnly)) {}
-    ~ScopedBlurPath() { kem::render::setBlurPortableOnly(previous); }
+    explicit ScopedBlurPath(BlurInstructions instructions)
+        : previous(kem::render::setBlurInstructions(instructions))
+    {
+    }
+    ~ScopedBlurPath() { kem::render::setBlurInstructions(previous); }
     ScopedBlurPath(const ScopedBlurPath&) = delete;
     ScopedBlurPath& operator=(const ScopedBlurPath&) = delete;
 
 private:
-    bool previous;
+    BlurInstructions previous;
 };
 
-// Every case runs twice: on the code this processor runs fastest and on the
-// portable loops, which must give the same pixels.
-class BlurImageOnEachPath : public testing::TestWithParam<bool>
+const char* nameOf(BlurInstructions instructions)
+{
+    switch (instructions)
+    {
+    case BlurInstructions::Widest:
+        return "Widest";
+    case BlurInstructions::Avx2:
+        return "Avx2";
+    case BlurInstructions::Baseline:
+        return "Baseline";
+    }
+    return "?";
+}
+
+// Every case runs on the code this processor runs fastest and on the copies
+// compiled for processors with narrower instructions, which must give the
+// same pixels.
+class BlurImageOnEachPath : public testing::TestWithParam<BlurInstructions>
 {
 private:
     ScopedBlurPath path{GetParam()};
 };
 
-INSTANTIATE_TEST_SUITE_P(Paths, BlurImageOnEachPath, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Portable" : "Fastest"; });
+INSTANTIATE_TEST_SUITE_P(Paths, BlurImageOnEachPath,
+                         testing::Values(BlurInstructions::Widest, BlurInstructions::Avx2, BlurInstructions::Baseline),
+                         [](const testing::TestParamInfo<BlurInstructions>& info) { return nameOf(info.param); });
 } // namespace
 
 TEST(BlurImage, KernelSizeFollowsSigma)
@@ -360,22 +382,25 @@ TEST_P(BlurImageOnEachPath, GivesTheSamePixelsAsBefore)
     }
 }
 
-TEST(BlurImage, PortableLoopsGiveTheSamePixelsAsTheFastestCode)
+TEST(BlurImage, NarrowerInstructionsGiveTheSamePixelsAsTheFastestCode)
 {
-    // Processors without AVX-512 run the portable loops: their pictures must
-    // not differ from this machine's by a single level, at every sigma of
-    // either method and at sizes around a strip and a band of the passes.
+    // Processors without AVX-512, or without AVX2, run the loops compiled for
+    // them: their pictures must not differ from this machine's by a single
+    // level, at every sigma of either method and at sizes around a strip and
+    // a band of the passes.
     for (const auto& [width, height] : {std::pair{333, 257}, {1100, 9}, {17, 40}, {3, 41}, {50, 1}})
         for (const double sigma : {0.25, 0.7, 1.0, 1.2, 2.5, 7.5, 40.0})
-        {
-            SCOPED_TRACE(testing::Message() << "sigma " << sigma << ", " << width << "x" << height);
-            const auto blurredOn = [&](bool portableOnly)
+            for (const BlurInstructions narrower : {BlurInstructions::Avx2, BlurInstructions::Baseline})
             {
-                const ScopedBlurPath path(portableOnly);
-                auto image = makeNoise(width, height, u32(width * 7 + height));
-                EXPECT_TRUE(blurImage(image.get(), sigma));
-                return image->getPixels();
-            };
-            EXPECT_EQ(blurredOn(true), blurredOn(false));
-        }
+                SCOPED_TRACE(testing::Message() << "sigma " << sigma << ", " << width << "x" << height << ", "
+                                                << nameOf(narrower));
+                const auto blurredOn = [&](BlurInstructions instructions)
+                {
+                    const ScopedBlurPath path(instructions);
+                    auto image = makeNoise(width, height, u32(width * 7 + height));
+                    EXPECT_TRUE(blurImage(image.get(), sigma));
+                    return image->getPixels();
+                };
+                EXPECT_EQ(blurredOn(narrower), blurredOn(BlurInstructions::Widest));
+            }
 }
