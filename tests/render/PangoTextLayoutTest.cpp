@@ -108,7 +108,7 @@ wxImage drawnByPango(PangoTextLayout& measured, const wxFont& font, const std::u
     Canvas canvas(420, 60);
     cairo_t* context = cairoOf(*canvas.context());
     PangoLayout* layout = rendertest::browserLayout(*canvas.context(), font);
-    const wxScopedCharBuffer utf8 = kem::render::toWx(kem::core::stringw(text)).ToUTF8();
+    const wxScopedCharBuffer utf8 = kem::render::toWx(text.c_str()).ToUTF8();
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
     // A face reaching higher than the font's lowers the layout's baseline;
     // the line keeps the font's.
@@ -150,7 +150,7 @@ TEST(PangoTextLayout, DrawsEveryTextAsPangosRendererDoes)
         for (const std::u16string& text : texts)
             for (const auto& place : places)
             {
-                SCOPED_TRACE(kem::render::toWx(kem::core::stringw(text)).ToStdString() + " in " +
+                SCOPED_TRACE(std::string(kem::render::toWx(text.c_str()).ToUTF8().data()) + " in " +
                              font.GetFaceName().ToStdString() + " at " + std::to_string(place[0]));
                 Canvas canvas(420, 60);
                 PangoTextLayout layout;
