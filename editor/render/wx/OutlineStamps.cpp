@@ -1,7 +1,5 @@
 #include "render/wx/OutlineStamps.h"
 
-#include "render/wx/WholePixelCairoContext.h"
-
 #include <wx/dc.h>
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
@@ -113,12 +111,19 @@ bool OutlineStamps::draw(wxDC& dc, const wxPen& pen, const wxRect& rect)
 {
     if (rect.width <= 0 || rect.height <= 0 || pen.GetWidth() <= 0)
         return false;
-    // Only a move by whole pixels keeps the stroke's coverage what the mask
-    // holds.
-    cairo_t* target = wholePixelCairoContext(dc);
+    wxGraphicsContext* graphics = dc.GetGraphicsContext();
+    if (!graphics || graphics->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
+        return false;
+    auto* target = static_cast<cairo_t*>(graphics->GetNativeContext());
     if (!target)
         return false;
-    wxGraphicsContext* graphics = dc.GetGraphicsContext();
+    // Only a move by whole pixels keeps the stroke's coverage what the mask
+    // holds.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(target, &matrix);
+    if (matrix.xx != 1.0 || matrix.yy != 1.0 || matrix.xy != 0.0 || matrix.yx != 0.0 ||
+        matrix.x0 != std::floor(matrix.x0) || matrix.y0 != std::floor(matrix.y0))
+        return false;
     if (size_t(rect.width) * size_t(rect.height) > MaxStampPixels)
         return false;
     // Round caps and joins reach half the width beyond the rectangle.

@@ -4,7 +4,6 @@
 #include "core/kemRecentEntries.h"
 #include "render/TextStyle.h"
 #include "render/WebRenderer.h"
-#include "render/wx/OutlineBatch.h"
 #include "render/wx/OutlineStamps.h"
 #include "render/wx/TextMeasurementCache.h"
 #include "render/wx/platform/PangoTextLayout.h"
@@ -213,13 +212,10 @@ protected:
     // the part that is seen when that size is large.
     virtual void drawPictureScaled(const rect64& rect, WebImageWxWidgets& picture);
     wxPen makePen(u32 color, s32 width, bool dotted, bool dashed) const;
-    // Draws the outlines waiting (outlinesWaiting), then gives the context a
-    // clip to a rectangle asked for and not given yet (see pendingClip);
-    // every drawing call but text that keeps inside it does so first.
+    // Gives the context a clip to a rectangle asked for and not given yet
+    // (see pendingClip); every drawing call but text that keeps inside it
+    // does so first.
     void applyPendingClip();
-    // Draws the outlines waiting: before anything else is drawn or the
-    // context's clip changes.
-    void drawOutlinesWaiting() { outlinesWaiting.flush(); }
     // Clips the target's context(s) to r (target pixels).
     virtual void applyClipRect(const wxRect& r);
     // The pending clip as (x1, y1, x2, y2) for PangoTextLayout::draw, or
@@ -305,10 +301,6 @@ protected:
     std::unique_ptr<wxBitmap> ownBitmap;
     // Dotted and dashed rectangle outlines, drawn through masks.
     OutlineStamps outlineStamps;
-    // Solid rectangle outlines waiting to be stroked together: every other
-    // drawing call, clip change and change of target draws them first
-    // (applyPendingClip, drawOutlinesWaiting).
-    OutlineBatch outlinesWaiting;
     // A clip to a rectangle asked for while no other clip was in force is
     // given to the context only when something is drawn that may reach
     // outside it: a text (a table cell's, say) that keeps inside it is drawn

@@ -163,8 +163,6 @@ void WebRendererWxWidgetsGraphicsContext::setClipOutsidePolygon(const array<posi
 
 void WebRendererWxWidgetsGraphicsContext::resetClip()
 {
-    if (clipInForce)
-        drawOutlinesWaiting();
     if (gc && clipInForce)
     {
         gc->ResetClip();
