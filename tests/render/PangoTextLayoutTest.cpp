@@ -108,7 +108,8 @@ wxImage drawnByPango(PangoTextLayout& measured, const wxFont& font, const std::u
     Canvas canvas(420, 60);
     cairo_t* context = cairoOf(*canvas.context());
     PangoLayout* layout = rendertest::browserLayout(*canvas.context(), font);
-    const wxScopedCharBuffer utf8 = kem::render::toWx(text.c_str()).ToUTF8();
+    const wxString wide = kem::render::toWx(text.c_str());
+    const wxScopedCharBuffer utf8 = wide.ToUTF8();
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
     // A face reaching higher than the font's lowers the layout's baseline;
     // the line keeps the font's.
