@@ -3,6 +3,7 @@
 #include "RendererTestSupport.h"
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 #include <gtest/gtest.h>
 #include <wx/font.h>
 #include <wx/graphics.h>
@@ -95,4 +96,76 @@ TEST(PangoTextLayout, MeasuresAfterTheContextChangesAsAFreshOne)
         }
     }
     EXPECT_TRUE(anyChanged) << "no change made a difference: the test shows nothing";
+}
+
+namespace
+{
+// The text in font with its line's top at (x, y) as PangoTextLayout::draw
+// puts it, drawn by Pango's renderer from a layout made as the one
+// layout's own are (the browser's unhinted metrics).
+wxImage drawnByPango(PangoTextLayout& measured, const wxFont& font, const std::u16string& text, double x, double y)
+{
+    Canvas canvas(420, 60);
+    cairo_t* context = cairoOf(*canvas.context());
+    PangoLayout* layout = rendertest::browserLayout(*canvas.context(), font);
+    const wxString wide = kem::render::toWx(text.c_str());
+    const wxScopedCharBuffer utf8 = wide.ToUTF8();
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.length()));
+    // A face reaching higher than the font's lowers the layout's baseline;
+    // the line keeps the font's.
+    double lowered = 0.0;
+    if (PangoTextLayout::SLineMetrics line; measured.lineMetrics(font, line))
+        lowered = static_cast<double>(pango_layout_get_baseline(layout) - line.layoutAscent) / PANGO_SCALE;
+    cairo_save(context);
+    cairo_set_source_rgba(context, 0x1a / 255.0, 0x33 / 255.0, 0x4d / 255.0, 1.0);
+    cairo_move_to(context, x, y - lowered);
+    pango_cairo_show_layout(context, layout);
+    cairo_restore(context);
+    g_object_unref(layout);
+    return canvas.finish();
+}
+} // namespace
+
+// Kept layouts of one plain line are drawn without Pango's renderer: every
+// text, of one face or several, left to right or not, with marks placed on
+// their letters or with a glyph no face has, at whole pixels or between
+// them, gives the pixels the renderer gives.
+TEST(PangoTextLayout, DrawsEveryTextAsPangosRendererDoes)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    const wxFont fonts[] = {wxFont(wxFontInfo(11).FaceName("DejaVu Sans")),
+                            wxFont(wxFontInfo(13).FaceName("Liberation Serif").Italic()),
+                            wxFont(wxFontInfo(9).FaceName("DejaVu Sans").Bold())};
+    const std::u16string texts[] = {u"c1234",
+                                    u"Wavy fjords, AVAWA 1234",
+                                    u"office ffi",
+                                    u"e\u0301 n\u0303 a\u0323\u0302",
+                                    u"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u0438 \u043a\u0438\u0440",
+                                    u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd",
+                                    u"abc \u0645\u0631\u062d\u0628\u0627 def",
+                                    u"\u2713 \u2605 \u2603 \u266b",
+                                    u"box \ue000 here",
+                                    u"tab\there"};
+    const double places[][2] = {{5.0, 7.0}, {3.25, 9.5}};
+    for (const wxFont& font : fonts)
+        for (const std::u16string& text : texts)
+            for (const auto& place : places)
+            {
+                SCOPED_TRACE(std::string(kem::render::toWx(text.c_str()).ToUTF8().data()) + " in " +
+                             font.GetFaceName().ToStdString() + " at " + std::to_string(place[0]));
+                Canvas canvas(420, 60);
+                PangoTextLayout layout;
+                ASSERT_TRUE(layout.attach(*canvas.context()));
+                ASSERT_TRUE(layout.draw(nullptr, font, text.c_str(), static_cast<kem::u32>(text.size()), place[0],
+                                        place[1], 0xff1a334d));
+                const wxImage expected = drawnByPango(layout, font, text, place[0], place[1]);
+                layout.detach();
+                const wxImage drawn = canvas.finish();
+                EXPECT_GT(rendertest::countInked(expected, 0, 0, 420, 60), 20);
+                int differing = 0;
+                for (int y = 0; y < 60; ++y)
+                    for (int x = 0; x < 420; ++x)
+                        differing += rendertest::rgb(drawn, x, y) != rendertest::rgb(expected, x, y) ? 1 : 0;
+                EXPECT_EQ(differing, 0);
+            }
 }

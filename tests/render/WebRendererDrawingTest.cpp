@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 using kem::RefPtr;
 using kem::s32;
@@ -41,6 +42,28 @@ protected:
         return image;
     }
 };
+
+// A picture of every shade, for outlines blended over it.
+wxImage shadedBackground(int width, int height)
+{
+    wxImage background(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            background.SetRGB(x, y, (x * 7 + y) & 0xff, (y * 5) & 0xff, (x * y) & 0xff);
+    return background;
+}
+
+// What draw(dc) gives on a memory context over a copy of background.
+template <typename Draw>
+wxImage drawnOver(const wxImage& background, Draw&& draw)
+{
+    wxBitmap bitmap(background, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        draw(dc);
+    }
+    return bitmap.ConvertToImage();
+}
 
 const u32 Red = 0xffff0000;
 const u32 Blue = 0xff0000ff;
@@ -278,19 +301,8 @@ TEST_P(RendererDrawing, DottedAndDashedOutlinesLookAsTheToolkitStrokesThem)
                               {150, 20, 217, 21}, {12, 90, 13, 190}, {30, 95, 145, 165}, {60, 120, 175, 190},
                               {181, 31, 250, 197}};
     const u32 colours[] = {0xff7f7f7f, 0xff203040, 0x80ff8000};
-    wxImage background(260, 200);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 260; ++x)
-            background.SetRGB(x, y, (x * 7 + y) & 0xff, (y * 5) & 0xff, (x * y) & 0xff);
-    const auto picture = [&background](auto&& draw)
-    {
-        wxBitmap bitmap(background, 24);
-        {
-            wxMemoryDC dc(bitmap);
-            draw(dc);
-        }
-        return bitmap.ConvertToImage();
-    };
+    const wxImage background = shadedBackground(260, 200);
+    const auto picture = [&background](auto&& draw) { return drawnOver(background, draw); };
     const auto level = [](u32 rgb, int shift) { return int((rgb >> shift) & 0xff); };
     for (const SPen& pen : pens)
         for (const u32 colour : colours)
@@ -331,6 +343,76 @@ TEST_P(RendererDrawing, DottedAndDashedOutlinesLookAsTheToolkitStrokesThem)
         }
     // Through masks, one per pen and size (six sizes), whatever the colour.
     EXPECT_EQ(renderer->getOutlineStampsMade(), 3 * 6);
+}
+
+TEST_P(RendererDrawing, SolidOutlinesLookAsTheToolkitStrokesThemOneByOne)
+{
+    // Grids of outlines as tables draw them, cells apart, touching, sharing
+    // an edge and drawn twice, some of them under a clip, over a background
+    // of every shade: the renderer strokes those of one pen together, and
+    // every pixel must be what the toolkit's strokes one by one give.
+    std::vector<recti> grid;
+    for (const s32 gap : {3, 0, -1})
+        for (s32 row = 0; row < 4; ++row)
+            for (s32 column = 0; column < 6; ++column)
+            {
+                const s32 x = 5 + column * (24 + gap);
+                const s32 y = 5 + (gap + 1) * 60 + row * (12 + gap);
+                grid.emplace_back(x, y, x + 24, y + 12);
+            }
+    grid.push_back(grid.front());
+    grid.emplace_back(200, 10, 201, 11);
+    grid.emplace_back(200, 20, 240, 21);
+    const recti clip(40, 30, 120, 150);
+    const u32 colours[] = {0xff8c8c8c, 0x80ff8000};
+    const wxImage background = shadedBackground(260, 280);
+    const auto picture = [&background](auto&& draw) { return drawnOver(background, draw); };
+    for (const s32 width : {1, 2, 3})
+        for (const u32 colour : colours)
+        {
+            const u32 other = colour ^ 0x00ffffff;
+            const wxImage drawn = picture(
+                [&](wxMemoryDC& dc)
+                {
+                    ScopedRenderTarget target(renderer.get(), &dc, 1.0f, 1.0f, 260, 280);
+                    for (const recti& outline : grid)
+                        renderer->drawRectOutline(outline, colour, width, false, false);
+                    renderer->setClipRect(clip);
+                    for (const recti& outline : grid)
+                        renderer->drawRectOutline(recti(outline.x1 + 2, outline.y1 + 1, outline.x2 + 2, outline.y2 + 1),
+                                                  other, width, false, false);
+                    renderer->resetClip();
+                    renderer->drawRectOutline(grid[3], other, width + 1, false, false);
+                });
+            const wxImage stroked = picture(
+                [&](wxMemoryDC& dc)
+                {
+                    const auto strokeAll = [&dc](const std::vector<recti>& outlines, u32 argb, s32 penWidth,
+                                                 position2di shift)
+                    {
+                        dc.SetPen(wxPen(WebRendererWxWidgets::colourFromARGB(argb), penWidth, wxPENSTYLE_SOLID));
+                        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                        for (const recti& outline : outlines)
+                            dc.DrawRectangle(outline.x1 + shift.X, outline.y1 + shift.Y, outline.getWidth(),
+                                             outline.getHeight());
+                    };
+                    strokeAll(grid, colour, width, position2di(0, 0));
+                    dc.SetClippingRegion(wxRect(clip.x1, clip.y1, clip.getWidth(), clip.getHeight()));
+                    strokeAll(grid, other, width, position2di(2, 1));
+                    dc.DestroyClippingRegion();
+                    strokeAll({grid[3]}, other, width + 1, position2di(0, 0));
+                });
+            int inked = 0;
+            int differing = 0;
+            for (int y = 0; y < 280; ++y)
+                for (int x = 0; x < 260; ++x)
+                {
+                    inked += rgb(stroked, x, y) != rgb(background, x, y) ? 1 : 0;
+                    differing += rgb(drawn, x, y) != rgb(stroked, x, y) ? 1 : 0;
+                }
+            EXPECT_GT(inked, 1000) << "width " << width;
+            EXPECT_EQ(differing, 0) << "width " << width << " in " << std::hex << colour;
+        }
 }
 
 TEST_P(RendererDrawing, ImageAtZoomOneAndTwo)

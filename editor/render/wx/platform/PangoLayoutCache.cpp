@@ -36,6 +36,65 @@ struct PangoLayoutCache::SEntry
 
 namespace
 {
+// The runs of a layout of one plain line as Pango's renderer draws them (its
+// line at the layout's baseline, each run after the widths of those before
+// it); false, reading nothing, for any other layout.
+bool readPlainLine(PangoLayout* layout, std::vector<PangoLayoutCache::SLayout::SRun>& runs)
+{
+    runs.clear();
+    if (pango_layout_get_line_count(layout) != 1 || pango_layout_get_attributes(layout))
+        return false;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    const int baseline = pango_layout_iter_get_baseline(iter);
+    pango_layout_iter_free(iter);
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+    if (!line)
+        return false;
+    int offset = 0;
+    for (GSList* link = line->runs; link; link = link->next)
+    {
+        const auto* run = static_cast<const PangoGlyphItem*>(link->data);
+        PangoFont* font = run->item->analysis.font;
+        if ((run->item->analysis.flags & PANGO_ANALYSIS_FLAG_CENTERED_BASELINE) != 0 || run->y_offset != 0 ||
+            run->start_x_offset != 0 || run->end_x_offset != 0 || !PANGO_IS_CAIRO_FONT(font))
+        {
+            runs.clear();
+            return false;
+        }
+        // Pango draws boxes for a run whose font Cairo cannot draw in.
+        cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+        if (!scaled || cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS)
+        {
+            runs.clear();
+            return false;
+        }
+        PangoLayoutCache::SLayout::SRun& drawn = runs.emplace_back();
+        drawn.font = font;
+        drawn.x = logical.x + offset;
+        drawn.y = baseline;
+        int position = 0;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i)
+        {
+            const PangoGlyphInfo& glyph = run->glyphs->glyphs[i];
+            if (glyph.glyph != PANGO_GLYPH_EMPTY)
+            {
+                // Pango draws a box in place of a glyph no face has.
+                if ((glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0)
+                {
+                    runs.clear();
+                    return false;
+                }
+                drawn.glyphs.push_back({glyph.glyph, position + glyph.geometry.x_offset, glyph.geometry.y_offset});
+            }
+            position += glyph.geometry.width;
+        }
+        offset += pango_glyph_string_get_width(run->glyphs);
+    }
+    return true;
+}
+
 // Reads the numbers drawing asks for once the layout was laid out anew.
 void readNumbers(PangoLayoutCache::SLayout& kept)
 {
@@ -46,6 +105,7 @@ void readNumbers(PangoLayoutCache::SLayout& kept)
     kept.inkY = ink.y;
     kept.inkWidth = ink.width;
     kept.inkHeight = ink.height;
+    kept.plainLine = readPlainLine(kept.layout, kept.runs);
 }
 } // namespace
 
@@ -131,6 +191,29 @@ const PangoLayoutCache::SLayout* PangoLayoutCache::layoutFor(cairo_t* cr, std::s
     if (++entryCount > MaxEntries)
         dropOldest();
     return kept;
+}
+
+void PangoLayoutCache::showPlainLine(cairo_t* target, const SLayout& kept)
+{
+    // What Pango's renderer does for such a line, number for number: from
+    // the current point as Cairo keeps it, each run in its own font, within
+    // a saved state.
+    double originX = 0.0;
+    double originY = 0.0;
+    cairo_get_current_point(target, &originX, &originY);
+    for (const SLayout::SRun& run : kept.runs)
+    {
+        const double baseX = originX + static_cast<double>(run.x) / PANGO_SCALE;
+        const double baseY = originY + static_cast<double>(run.y) / PANGO_SCALE;
+        placedGlyphs.clear();
+        for (const SLayout::SGlyph& glyph : run.glyphs)
+            placedGlyphs.push_back({glyph.index, baseX + static_cast<double>(glyph.x) / PANGO_SCALE,
+                                    glyph.y == 0 ? baseY : baseY + static_cast<double>(glyph.y) / PANGO_SCALE});
+        cairo_save(target);
+        cairo_set_scaled_font(target, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run.font)));
+        cairo_show_glyphs(target, placedGlyphs.data(), static_cast<int>(placedGlyphs.size()));
+        cairo_restore(target);
+    }
 }
 
 void PangoLayoutCache::dropOldest()

@@ -2,14 +2,16 @@
 
 #include "core/kemTypes.h"
 
+#include <cairo.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-struct _cairo;
 struct _PangoContext;
+struct _PangoFont;
 struct _PangoFontDescription;
 struct _PangoLayout;
 
@@ -45,6 +47,28 @@ public:
         int inkY = 0;
         int inkWidth = 0;
         int inkHeight = 0;
+        // A layout of one plain line (nothing under or through it, no glyph
+        // that no face has, nothing moved off its run's baseline) by its
+        // runs: drawn without Pango's renderer, which walks the layout
+        // anew at every draw, the glyphs placed where it places them.
+        struct SGlyph
+        {
+            unsigned index = 0;
+            // From the run's start and baseline, in Pango units.
+            int x = 0;
+            int y = 0;
+        };
+        struct SRun
+        {
+            // Owned by the layout.
+            _PangoFont* font = nullptr;
+            // The run's start and baseline from the layout's top left corner.
+            int x = 0;
+            int y = 0;
+            std::vector<SGlyph> glyphs;
+        };
+        bool plainLine = false;
+        std::vector<SRun> runs;
     };
 
     // The layout of the UTF-8 text in the font described, with the lines the
@@ -53,11 +77,16 @@ public:
     const SLayout* layoutFor(_cairo* cr, std::string_view utf8, const _PangoFontDescription* description,
                              bool underline, bool strikethrough);
 
+    // Draws a layout whose plainLine is set as pango_cairo_show_layout
+    // draws it at cr's current point, the same pixels without walking it.
+    void showPlainLine(_cairo* cr, const SLayout& kept);
+
     // How many layouts were made so far (for tests).
     u32 getLayoutsMade() const { return layoutsMade; }
 
 private:
     struct SEntry;
+
     void dropOldest();
 
     void (*prepare)(_PangoContext*);
@@ -79,5 +108,7 @@ private:
     size_t entryCount = 0;
     u64 uses = 0;
     u32 layoutsMade = 0;
+    // Reused by every line drawn.
+    std::vector<cairo_glyph_t> placedGlyphs;
 };
 } // namespace kem::render

@@ -343,7 +343,10 @@ bool PangoTextLayout::draw(cairo_t* on, const wxFont& font, const char16_t* text
     const auto channel = [argb](int shift) { return static_cast<double>((argb >> shift) & 0xFF) / 255.0; };
     cairo_set_source_rgba(target, channel(16), channel(8), channel(0), channel(24));
     cairo_move_to(target, x, top);
-    pango_cairo_show_layout(target, kept->layout);
+    if (kept->plainLine)
+        DrawnLayouts->showPlainLine(target, *kept);
+    else
+        pango_cairo_show_layout(target, kept->layout);
     if (ownUnderline)
         drawUnderline(target, kept->layout, x, y + static_cast<double>(ascent) / PANGO_SCALE);
     cairo_restore(target);
