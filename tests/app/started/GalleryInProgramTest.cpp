@@ -247,14 +247,10 @@ TEST_F(GalleryInProgram, CanvasShowsTheGridAndDeleteUndoRedoAreOneStepEach)
         << "the reopened gallery is not in two columns";
     keep(shot, "gallery-program-reopened.png", "The project saved with two columns and opened again");
 
-    // Published from the program, Chromium shows each thumbnail in the
-    // column the canvas does and the first row's where the canvas does,
-    // measured from the slide show's picture (the JPEG thumbnails' colours
-    // are near their pictures', and the hover style's transparent border
-    // shows a pixel of the page around them). The browser's rows are a
-    // fraction of a pixel taller than the canvas's whole pixels (more with
-    // that border), so a later row lies lower by that much for each row
-    // above it.
+    // Published from the program, Chromium shows each thumbnail where the
+    // canvas does, row after row, measured from the slide show's picture
+    // (the JPEG thumbnails' colours are near their pictures', and the hover
+    // style's transparent border shows a pixel of the page around them).
     const fs::path site = Home / "published";
     fs::create_directories(site);
     publishToFolder(main, site.string(), false);
@@ -278,14 +274,9 @@ TEST_F(GalleryInProgram, CanvasShowsTheGridAndDeleteUndoRedoAreOneStepEach)
         EXPECT_LE(std::abs(browserAt.x - canvasAt.x), 1) << "picture " << i;
         EXPECT_LE(std::abs(inBrowser.GetRight() - browserSlides.x - (onCanvas.GetRight() - twoShown[4].x)), 1)
             << "picture " << i;
-        if (i < 2)
-        {
-            EXPECT_LE(std::abs(browserAt.y - canvasAt.y), 1) << "picture " << i;
-            EXPECT_LE(std::abs(inBrowser.GetBottom() - browserSlides.y - (onCanvas.GetBottom() - twoShown[4].y)), 1)
-                << "picture " << i;
-        }
-        else
-            EXPECT_EQ(inBrowser.x, boundsNear(browser, pictureColours[i - 2]).x) << "picture " << i;
+        EXPECT_LE(std::abs(browserAt.y - canvasAt.y), 1) << "picture " << i;
+        EXPECT_LE(std::abs(inBrowser.GetBottom() - browserSlides.y - (onCanvas.GetBottom() - twoShown[4].y)), 1)
+            << "picture " << i;
     }
     // Choosing the folder changed the project.
     closeGivingUpChangesAndExpectCleanEnd(main);
