@@ -240,7 +240,7 @@ void WebDocumentNodeMenuEntry::setSiteTextBox(s32 top, s32 height)
     SiteTextTop = top;
     SiteTextHeight = height;
     // The kept blocks stand where the old box centred them.
-    LaidOutKept = false;
+    forgetKeptLayout();
 }
 
 void WebDocumentNodeMenuEntry::measureCached(WebRenderer* renderer, const stringw& text, const TextStyle& style,

@@ -571,6 +571,7 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
         // An unknown code: the subtree is skipped with the chunk.
         if (!created)
             return;
+        ++ElementsMade;
         target = created.get();
     }
     // Every element chunk is a level, also a document chunk read into the

@@ -70,6 +70,8 @@ public:
     // where a chunk ends: a top level read to its end without the end
     // chunk), too deep nesting.
     bool isDamaged() const { return Damaged; }
+    // The elements made so far (not the ones a document chunk filled).
+    kem::u32 elementsMade() const { return ElementsMade; }
 
     // --- field reads; each answers false (or 0), reading nothing, when the
     // value does not fit in the current bounds, and stops the read ---
@@ -170,6 +172,7 @@ private:
     // The end of the innermost chunk being read: no read passes it.
     kem::s32 Limit = 0;
     kem::s32 Depth = 0;
+    kem::u32 ElementsMade = 0;
     bool Stopped = false;
     bool Damaged = false;
     // The top level's end chunk was met.

@@ -59,6 +59,16 @@ void collectPreOrder(WebHierarchicalElement* element, std::vector<WebHierarchica
 class IdSet
 {
 public:
+    // Room for expected Ids from the start: the table of a large project is
+    // fresh memory, and growing it step by step touches twice as much.
+    explicit IdSet(std::size_t expected)
+    {
+        std::size_t size = 512;
+        while (size < 2 * expected + 2)
+            size *= 2;
+        Slots.assign(size, freeSlot);
+    }
+
     // False when the Id is there already.
     bool insert(s32 id)
     {
@@ -163,9 +173,10 @@ ProjectFile::ELoadResult WebDocument::load(kem::io::IReadFile* file, ILoadProgre
     if (cancelled)
         return ProjectFile::ELR_CANCELLED;
     LastLoadDamaged = reader->isDamaged();
+    const std::size_t elementsRead = reader->elementsMade();
     reader.reset();
 
-    renewDuplicateIds();
+    renewDuplicateIds(elementsRead + 1);
     settleNames();
     setFileName(file->getFileNameW());
     if (renderer)
@@ -199,10 +210,10 @@ void WebDocument::removeChildrenFrom(std::size_t first)
         removeChild(*getChildren().getLast(), nullptr);
 }
 
-void WebDocument::renewDuplicateIds()
+void WebDocument::renewDuplicateIds(std::size_t expectedElements)
 {
     {
-        IdSet ids;
+        IdSet ids(expectedElements);
         if (allIdsDistinct(*this, ids))
             return;
     }

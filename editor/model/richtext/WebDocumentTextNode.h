@@ -8,6 +8,7 @@
 #include "model/richtext/WebTextAttributesChangeAccess.h"
 #include "render/TextStyle.h"
 
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -382,7 +383,7 @@ public:
     void getContentInsets(kem::s32 (&insets)[4]) const;
     const kem::core::array<SUnbreakableTextBlock>& getBlocks() const { return Blocks; }
     // In the order of their blocks.
-    const kem::core::array<SListBullet>& getBullets() const { return Bullets; }
+    const kem::core::array<SListBullet>& getBullets() const;
     bool hasNoLayoutBlocks() const { return Blocks.empty(); }
 
     // --- drawing and HTML ---
@@ -502,15 +503,32 @@ protected:
     kem::s32 Padding[4] = {0, 0, 0, 0};
     bool CenterTextVertically = false;
     kem::core::array<SUnbreakableTextBlock> Blocks;
-    kem::core::array<SListBullet> Bullets;
-    // What Blocks were made from (drawing takes their font size override
-    // from it); LaidOutKept false when they may not be kept (never laid
-    // out, lists or anchored elements).
-    STextLayoutInputs LaidOutFor;
-    kem::core::array<SLaidOutRun> LaidOutRuns;
-    // The anchored elements the blocks show, held as the runs are.
-    kem::core::array<kem::RefPtr<WebHierarchicalElement>> LaidOutElements;
-    bool LaidOutKept = false;
+    // What the last line breaking made besides the blocks, and what it read.
+    struct SLaidOutState
+    {
+        kem::core::array<SListBullet> bullets;
+        // What Blocks were made from (drawing takes their font size override
+        // from it); kept false when they may not be kept (lists or anchored
+        // elements).
+        STextLayoutInputs inputs;
+        kem::core::array<SLaidOutRun> runs;
+        // The anchored elements the blocks show, held as the runs are.
+        kem::core::array<kem::RefPtr<WebHierarchicalElement>> elements;
+        bool kept = false;
+    };
+    // Made by the first layout: a project opens with thousands of texts that
+    // no layout has seen yet, and their memory is most of what opening it
+    // costs.
+    SLaidOutState& laidOutState();
+    // The font size override the blocks were made with; -1 for none.
+    kem::s32 laidOutFontSizeOverride() const { return LaidOut ? LaidOut->inputs.fontSizeOverride : -1; }
+    // The blocks are laid out anew by the next layout.
+    void forgetKeptLayout()
+    {
+        if (LaidOut)
+            LaidOut->kept = false;
+    }
+    std::unique_ptr<SLaidOutState> LaidOut;
     kem::s32 CaretPosition = 0;
     kem::s32 SelectionStart = -1;
     kem::s32 SelectionEnd = -1;

@@ -151,8 +151,8 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
         if (!block.span || !renderer->isRectVisible(blockRect(block, p)))
             continue;
         TextStyle style = block.span->getTextStyle(block.hasHyperlink);
-        if (LaidOutFor.fontSizeOverride != -1)
-            style.size = LaidOutFor.fontSizeOverride;
+        if (laidOutFontSizeOverride() != -1)
+            style.size = laidOutFontSizeOverride();
         const stringw text = drawnText(block);
         if (!text.empty())
             renderer->drawText(p.X + block.x, p.Y + block.textTop(), style, text);
@@ -160,7 +160,7 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
             drawWhitespaceMarks(renderer, block, style);
     }
 
-    for (const SListBullet& bullet : Bullets)
+    for (const SListBullet& bullet : getBullets())
     {
         const Block& block = Blocks[bullet.block];
         if (bullet.text.empty() || !block.span)
@@ -171,8 +171,8 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
             continue;
         TextStyle style = block.span->getOwnTextStyle();
         style.fontFamily = u"Times New Roman";
-        if (LaidOutFor.fontSizeOverride != -1)
-            style.size = LaidOutFor.fontSizeOverride;
+        if (laidOutFontSizeOverride() != -1)
+            style.size = laidOutFontSizeOverride();
         s32 y = p.Y + block.textTop();
         // The two circles sit differently in the font: brought to the
         // height of the text.
@@ -239,8 +239,8 @@ void WebDocumentTextNode::drawTextShadow(const Block& block, TextStyle& style, W
         return;
     TextStyle shadowStyle = style;
     shadowStyle.color = style.shadowColor;
-    if (LaidOutFor.fontSizeOverride != -1)
-        shadowStyle.size = LaidOutFor.fontSizeOverride;
+    if (laidOutFontSizeOverride() != -1)
+        shadowStyle.size = laidOutFontSizeOverride();
     const s32 dx = signedByte(style.shadowData, 8);
     const s32 dy = signedByte(style.shadowData, 16);
     const s32 blur = signedByte(style.shadowData, 24);

@@ -435,12 +435,13 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     // pass of one layout, mostly has texts nothing changed in since.
     if (keepsLastTextLayout(renderer, inputs))
         return;
-    LaidOutFor = inputs;
+    SLaidOutState& laidOut = laidOutState();
+    laidOut.inputs = inputs;
     // The old blocks are not read again, only overwritten: what they showed
     // may go. The room stays for the next runs, as the blocks' does.
-    LaidOutRuns.set_used(0);
-    LaidOutElements.set_used(0);
-    Bullets.set_used(0);
+    laidOut.runs.set_used(0);
+    laidOut.elements.set_used(0);
+    laidOut.bullets.set_used(0);
     bool keepable = true;
 
     // The new blocks replace the last layout's one by one in the same array;
@@ -485,7 +486,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             if (state.blocksOnLine == 0)
                 state.applyIndent(indent);
 
-            LaidOutElements.push_back(kem::RefPtr<WebHierarchicalElement>::share(element));
+            laidOut.elements.push_back(kem::RefPtr<WebHierarchicalElement>::share(element));
             Block block;
             block.element = element;
             block.startIndex = state.characterIndex;
@@ -645,7 +646,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         const STextReach& reach = measured.units->reach;
         if (advances.size() != text.size())
             measured.units->advances.set_used(text.size());
-        LaidOutRuns.push_back({kem::RefPtr<const WebHierarchicalElement>::share(span),
+        laidOut.runs.push_back({kem::RefPtr<const WebHierarchicalElement>::share(span),
                                kem::RefPtr<const MeasuredRunText>::share(measured.units.get()), measured.width,
                                measured.height, style.flags, style.lineHeight, hasHyperlink});
 
@@ -675,7 +676,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             if (newItem)
             {
                 bullet.block = placed;
-                Bullets.push_back(std::move(bullet));
+                laidOut.bullets.push_back(std::move(bullet));
             }
             place(block);
             continue;
@@ -694,7 +695,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         if (newItem && size > 0)
         {
             bullet.block = placed;
-            Bullets.push_back(std::move(bullet));
+            laidOut.bullets.push_back(std::move(bullet));
         }
         for (u32 start = 0; start < size;)
         {
@@ -747,13 +748,27 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     Blocks.erase(placed, Blocks.size() - placed);
     onTextLaidOut();
     alignLines();
-    LaidOutKept = keepable;
+    laidOut.kept = keepable;
+}
+
+WebDocumentTextNode::SLaidOutState& WebDocumentTextNode::laidOutState()
+{
+    if (!LaidOut)
+        LaidOut = std::make_unique<SLaidOutState>();
+    return *LaidOut;
+}
+
+const kem::core::array<WebDocumentTextNode::SListBullet>& WebDocumentTextNode::getBullets() const
+{
+    static const kem::core::array<SListBullet> none;
+    return LaidOut ? LaidOut->bullets : none;
 }
 
 bool WebDocumentTextNode::keepsLastTextLayout(WebRenderer* renderer, const STextLayoutInputs& inputs)
 {
-    if (!LaidOutKept || !(inputs == LaidOutFor))
+    if (!LaidOut || !LaidOut->kept || !(inputs == LaidOut->inputs))
         return false;
+    const kem::core::array<SLaidOutRun>& laidOutRuns = LaidOut->runs;
     u32 run = 0;
     for (WebHierarchicalElement* child : getChildren())
     {
@@ -762,9 +777,9 @@ bool WebDocumentTextNode::keepsLastTextLayout(WebRenderer* renderer, const SText
         WebTextSpan* span = asTextSpan(child);
         if (!span)
             continue;
-        if (run >= LaidOutRuns.size())
+        if (run >= laidOutRuns.size())
             return false;
-        const SLaidOutRun& laidOut = LaidOutRuns[run++];
+        const SLaidOutRun& laidOut = laidOutRuns[run++];
         if (laidOut.span.get() != span || span->getListData() ||
             (span->getHyperlink() != nullptr) != laidOut.hasHyperlink)
             return false;
@@ -785,7 +800,7 @@ bool WebDocumentTextNode::keepsLastTextLayout(WebRenderer* renderer, const SText
             style->lineHeight != laidOut.lineHeight)
             return false;
     }
-    return run == LaidOutRuns.size();
+    return run == laidOutRuns.size();
 }
 
 void WebDocumentTextNode::alignLines()

@@ -157,19 +157,33 @@ const TextStyle& WebTextSpan::getTextStyle(bool effective)
         return Style;
     if (const WebLinkStyle* linkStyle = link->getLinkStyle())
     {
-        EffectiveStyle = Style;
-        EffectiveStyle.color = linkStyle->getColor(WebLinkStyle::ES_NORMAL);
-        EffectiveStyle.flags |= linkStyle->getFlags(WebLinkStyle::ES_NORMAL);
-        return EffectiveStyle;
+        TextStyle& effectiveStyle = shownState().effectiveStyle;
+        effectiveStyle = Style;
+        effectiveStyle.color = linkStyle->getColor(WebLinkStyle::ES_NORMAL);
+        effectiveStyle.flags |= linkStyle->getFlags(WebLinkStyle::ES_NORMAL);
+        return effectiveStyle;
     }
     WebHierarchicalElement* page = getPage(false);
     IWebPage* pageInterface = page ? page->asWebPage() : nullptr;
     if (!pageInterface)
         return Style;
-    EffectiveStyle = Style;
-    EffectiveStyle.color = pageInterface->getLinkColor();
-    EffectiveStyle.flags |= pageInterface->getLinkTextFlags();
-    return EffectiveStyle;
+    TextStyle& effectiveStyle = shownState().effectiveStyle;
+    effectiveStyle = Style;
+    effectiveStyle.color = pageInterface->getLinkColor();
+    effectiveStyle.flags |= pageInterface->getLinkTextFlags();
+    return effectiveStyle;
+}
+
+WebTextSpan::SShownState& WebTextSpan::shownState()
+{
+    if (!Shown)
+        Shown = std::make_unique<SShownState>();
+    return *Shown;
+}
+
+WebTextSpan::SMeasurement& WebTextSpan::getMeasurement()
+{
+    return shownState().measured;
 }
 
 void WebTextSpan::setTextStyle(const TextStyle& style, UndoManager* undo)

@@ -7,6 +7,8 @@
 #include "model/tree/WebHierarchicalElement.h"
 #include "render/TextStyle.h"
 
+#include <memory>
+
 class WebBulletListData;
 namespace kem::render
 {
@@ -81,13 +83,23 @@ public:
         bool isOf(const kem::core::stringw& text, const kem::render::TextStyle& style,
                   const kem::render::WebRenderer* by) const;
     };
-    SMeasurement& getMeasurement() { return Measured; }
+    // Made by the first layout: a project opens with tens of thousands of
+    // runs that no layout has seen yet, and their memory is most of what
+    // opening it costs.
+    SMeasurement& getMeasurement();
 
 private:
     kem::core::stringw Text;
     kem::render::TextStyle Style;
-    kem::render::TextStyle EffectiveStyle;
-    SMeasurement Measured;
+    // What layout and drawing keep of the run between calls, made when first
+    // needed.
+    struct SShownState
+    {
+        kem::render::TextStyle effectiveStyle;
+        SMeasurement measured;
+    };
+    SShownState& shownState();
+    std::unique_ptr<SShownState> Shown;
 };
 
 // Whether a character may stand in a run's text: every one but the control

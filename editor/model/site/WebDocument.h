@@ -207,8 +207,9 @@ private:
     // The same into a stream that stays the caller's; path names the file.
     bool writeProjectInto(std::FILE* stream, const kem::core::stringw& path, kem::s32 flags);
     // After a load: Ids that several elements carry, then names that would
-    // publish to one file or folder.
-    void renewDuplicateIds();
+    // publish to one file or folder. expectedElements: about how many the
+    // tree holds (the check's table is made that large at once).
+    void renewDuplicateIds(std::size_t expectedElements);
     // The children from index first on, removed without undo.
     void removeChildrenFrom(std::size_t first);
     void settleNames();
