@@ -86,7 +86,38 @@ std::vector<bool> spacesKeptInBrowser(const WebTextSpan& span)
         first = i;
         previous = i;
     }
-    std::vector<SUnit> units;
+    // The block's characters in order, each decided when the one after it
+    // is known: a space is kept where it follows a collapsible one (a
+    // line's start counts as one) or ends a line. Walked in place: a long
+    // text is laid out at every keystroke.
+    bool afterCollapsible = true;
+    SUnit pending;
+    bool hasPending = false;
+    const auto decide = [&](const SUnit& unit, bool lastOnLine)
+    {
+        const char16_t c = unit.character;
+        if (endsLine(c))
+        {
+            afterCollapsible = true;
+            return;
+        }
+        if (c != u' ')
+        {
+            afterCollapsible = false;
+            return;
+        }
+        const bool keep = afterCollapsible || lastOnLine;
+        if (keep && unit.span == &span)
+            kept[unit.index] = true;
+        afterCollapsible = !keep;
+    };
+    const auto visit = [&](const SUnit& unit)
+    {
+        if (hasPending)
+            decide(pending, endsLine(unit.character));
+        pending = unit;
+        hasPending = true;
+    };
     WebHierarchicalElement* last = nullptr;
     for (size_t i = static_cast<size_t>(first); i < children.size(); ++i)
     {
@@ -100,33 +131,12 @@ std::vector<bool> spacesKeptInBrowser(const WebTextSpan& span)
         {
             const kem::core::stringw& runText = run->getText();
             for (u32 k = 0; k < runText.size(); ++k)
-                units.push_back({runText[k], run, k});
+                visit({runText[k], run, k});
         }
         else
-            units.push_back({elementUnit});
+            visit({elementUnit});
     }
-
-    // A line's start counts as a collapsible space before it: a space there
-    // is dropped unless it is a non-breaking one.
-    bool afterCollapsible = true;
-    for (size_t i = 0; i < units.size(); ++i)
-    {
-        const char16_t c = units[i].character;
-        if (endsLine(c))
-        {
-            afterCollapsible = true;
-            continue;
-        }
-        if (c != u' ')
-        {
-            afterCollapsible = false;
-            continue;
-        }
-        const bool lastOnLine = i + 1 == units.size() || endsLine(units[i + 1].character);
-        const bool keep = afterCollapsible || lastOnLine;
-        if (keep && units[i].span == &span)
-            kept[units[i].index] = true;
-        afterCollapsible = !keep;
-    }
+    if (hasPending)
+        decide(pending, true);
     return kept;
 }
