@@ -240,6 +240,8 @@ TEST(MindMapFromFile, DeepChainLoadsCutAndLaysOut)
 // root, the stubs and the nodes; the picture stays in the test results.
 TEST_F(SmallMindMap, TheProgramsRendererDrawsTheCurvesStubsAndNodes)
 {
+    // The graphics-context renderer needs the toolkit, whichever test runs first.
+    wxtest::ensureGui();
     root.setDefaultLine(2, 0xff112233);
     kem::render::WebRendererWxWidgetsGraphicsContext renderer;
     // Shapes draw their pictures with the application's renderer.
