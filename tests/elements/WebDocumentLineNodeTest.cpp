@@ -580,6 +580,8 @@ TEST_F(LineOnPage, PublishedPageHoldsNothingOfTheLine)
 // results for a look.
 TEST_F(LineOnPage, EveryStyleDrawnByTheProgramsRenderer)
 {
+    // The graphics-context renderer needs the toolkit, whichever test runs first.
+    wxtest::ensureGui();
     for (s32 style = 0; style < 6; ++style)
     {
         const s32 top = 20 + style * 95;
