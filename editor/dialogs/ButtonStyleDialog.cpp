@@ -3,6 +3,7 @@
 #include "core/UiTexts.h"
 #include "dialogs/DialogIds.h"
 #include "dialogs/MyWebPagePane.h"
+#include "dialogs/RememberedSize.h"
 #include "elements/WebDocumentFlexibleShapeNode.h"
 #include "model/element/SBoxShadow.h"
 #include "model/page/WebPageKinds.h"
@@ -24,9 +25,7 @@ using kem::u32;
 
 namespace
 {
-// The size of the last chooser closed in this run; -1 before the first.
-int rememberedWidth = -1;
-int rememberedHeight = -1;
+RememberedSize rememberedSize;
 
 constexpr s32 presetMargin = 3;
 constexpr s32 wheelStep = 20;
@@ -184,8 +183,7 @@ ButtonStyleDialog::ButtonStyleDialog(wxWindow* parent)
     SetSizer(top);
     SetMinClientSize(top->GetMinSize());
     SetClientSize(top->GetMinSize());
-    if (rememberedWidth != -1 && rememberedHeight != -1)
-        SetSize(rememberedWidth, rememberedHeight);
+    rememberedSize.restore(*this);
     CentreOnParent(wxBOTH);
 
     Bind(wxEVT_BUTTON, &ButtonStyleDialog::onOk, this, dialogid::ok);
@@ -211,9 +209,7 @@ ButtonStyleDialog::ButtonStyleDialog(wxWindow* parent)
 
 ButtonStyleDialog::~ButtonStyleDialog()
 {
-    const wxSize size = GetSize();
-    rememberedWidth = size.GetWidth();
-    rememberedHeight = size.GetHeight();
+    rememberedSize.keep(*this);
 }
 
 WebDocumentFlexibleShapeNode* ButtonStyleDialog::getChosenPreset() const

@@ -1,5 +1,6 @@
 #include "dialogs/WebCodeEditorDialog.h"
 
+#include "dialogs/RememberedSize.h"
 #include "render/wx/WxText.h"
 #include "ui/widgets/DialogLayout.h"
 
@@ -9,9 +10,7 @@
 
 namespace
 {
-// The size of the last dialog closed in this run; -1 before the first.
-int rememberedWidth = -1;
-int rememberedHeight = -1;
+RememberedSize rememberedSize;
 
 // Small enough for any screen, large enough for a few lines of code and the
 // buttons.
@@ -23,11 +22,6 @@ WebCodeEditorDialog::WebCodeEditorDialog(wxWindow* parent, const char16_t* title
     : wxDialog(parent, wxID_ANY, kem::render::toWx(title ? title : u""), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog")
 {
-    if (rememberedWidth == -1)
-        rememberedWidth = FromDIP(400);
-    if (rememberedHeight == -1)
-        rememberedHeight = FromDIP(250);
-
     text = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                           wxTE_MULTILINE | wxTE_RICH | wxTE_NOHIDESEL, wxDefaultValidator, "text");
     text->SetMinSize(FromDIP(wxSize(minimumCodeWidth, minimumCodeHeight)));
@@ -41,19 +35,14 @@ WebCodeEditorDialog::WebCodeEditorDialog(wxWindow* parent, const char16_t* title
     // Without a minimum the window could be dragged down to nothing,
     // hiding the buttons and the text.
     SetMinClientSize(top->GetMinSize());
-    SetSize(rememberedWidth, rememberedHeight);
+    rememberedSize.restore(*this, wxSize(400, 250));
     Centre(wxBOTH);
     text->SetFocus();
 }
 
 WebCodeEditorDialog::~WebCodeEditorDialog()
 {
-    if (rememberedWidth != -1 && rememberedHeight != -1)
-    {
-        const wxSize size = GetSize();
-        rememberedWidth = size.GetWidth();
-        rememberedHeight = size.GetHeight();
-    }
+    rememberedSize.keep(*this);
 }
 
 void WebCodeEditorDialog::setText(const kem::core::stringw& code)

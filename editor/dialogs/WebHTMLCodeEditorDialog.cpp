@@ -5,6 +5,7 @@
 #include "dialogs/DialogIds.h"
 #include "dialogs/GeneratedElementHtml.h"
 #include "dialogs/HtmlTagColouring.h"
+#include "dialogs/RememberedSize.h"
 #include "dialogs/UserInputDialog.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"
@@ -31,9 +32,7 @@ using kem::render::toWx;
 
 namespace
 {
-// The size of the last dialog closed in this run; -1 before the first.
-int rememberedWidth = -1;
-int rememberedHeight = -1;
+RememberedSize rememberedSize;
 
 // Typing regenerates the view once it pauses this long: a page's code is
 // written whole for every regeneration.
@@ -127,12 +126,7 @@ WebHTMLCodeEditorDialog::WebHTMLCodeEditorDialog(wxWindow* parent, const char16_
     top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
     SetSizer(top);
     SetMinSize(FromDIP(wxSize(300, 300)));
-    if (rememberedWidth == -1 || rememberedHeight == -1)
-    {
-        rememberedWidth = FromDIP(600);
-        rememberedHeight = FromDIP(500);
-    }
-    SetSize(rememberedWidth, rememberedHeight);
+    rememberedSize.restore(*this, wxSize(600, 500));
     refreshGeneratedCode();
     Centre(wxBOTH);
     codeEditor->SetFocus();
@@ -152,12 +146,7 @@ WebHTMLCodeEditorDialog::WebHTMLCodeEditorDialog(wxWindow* parent, const char16_
 WebHTMLCodeEditorDialog::~WebHTMLCodeEditorDialog()
 {
     refreshTimer.Stop();
-    if (rememberedWidth != -1 && rememberedHeight != -1)
-    {
-        const wxSize size = GetSize();
-        rememberedWidth = size.GetWidth();
-        rememberedHeight = size.GetHeight();
-    }
+    rememberedSize.keep(*this);
 }
 
 bool WebHTMLCodeEditorDialog::isPage() const

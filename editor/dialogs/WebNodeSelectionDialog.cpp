@@ -2,6 +2,7 @@
 
 #include "core/UiTexts.h"
 #include "dialogs/DialogIds.h"
+#include "dialogs/RememberedSize.h"
 #include "render/wx/WxText.h"
 #include "ui/widgets/DialogLayout.h"
 #include "ui/explorer/DocGraphExplorer.h"
@@ -13,8 +14,8 @@
 
 namespace
 {
-// Shared by every picker of the run; never stored.
-wxSize remembered(-1, -1);
+// Shared by every picker of the run.
+RememberedSize remembered;
 
 const wxSize firstSize(300, 350);
 const wxSize minimumSize(200, 200);
@@ -46,17 +47,13 @@ WebNodeSelectionDialog::WebNodeSelectionDialog(wxWindow* parent, const char16_t*
     SetSizer(top);
 
     SetMinSize(FromDIP(minimumSize));
-    if (remembered.x == -1 || remembered.y == -1)
-        remembered = firstSize;
-    SetSize(FromDIP(remembered));
+    remembered.restore(*this, firstSize);
     CentreOnScreen(wxBOTH);
 }
 
 WebNodeSelectionDialog::~WebNodeSelectionDialog()
 {
-    const wxSize size = ToDIP(GetSize());
-    if (size.x != -1 && size.y != -1)
-        remembered = size;
+    remembered.keep(*this);
 }
 
 void WebNodeSelectionDialog::appendChoice(const char16_t* text, kem::s32 mode)
@@ -82,10 +79,10 @@ void WebNodeSelectionDialog::setChoiceSelection(int row)
 
 wxSize WebNodeSelectionDialog::rememberedSize()
 {
-    return remembered;
+    return remembered.get();
 }
 
 void WebNodeSelectionDialog::forgetSize()
 {
-    remembered = wxSize(-1, -1);
+    remembered.forget();
 }

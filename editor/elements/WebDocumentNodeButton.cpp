@@ -132,7 +132,7 @@ stringw WebDocumentNodeButton::writeHTML(kem::io::IWriteFile* file, WebSitePubli
         return stringw();
     WebSitePublisher& out = *publisher;
     writeBefore(out);
-    writeInputStart(out, ButtonType, Label, Tooltip, Enabled);
+    writeControlStart(out, "<input", {{"type", ButtonType}, {"value", Label}, {"title", Tooltip}}, Enabled);
     writeStyle(out, true, true, &Font);
     writeTagEnd(out, " >\n");
     writeChildrenHTML(file, publisher);

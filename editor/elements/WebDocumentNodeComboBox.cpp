@@ -102,13 +102,7 @@ stringw WebDocumentNodeComboBox::writeHTML(kem::io::IWriteFile* file, WebSitePub
         return stringw();
     WebSitePublisher& out = *publisher;
     writeBefore(out);
-    out.write("<select name=\"");
-    writeAttributeText(out, Name);
-    out.write("\" title=\"");
-    writeAttributeText(out, Tooltip);
-    out.write("\" ");
-    if (!Enabled)
-        out.write("disabled=\"disabled\" ");
+    writeControlStart(out, "<select", {{"title", Tooltip}}, Enabled);
     writeStyle(out, true, true, &Font);
     writeTagEnd(out, " >\n");
     for (u32 i = 0; i < Items.size(); ++i)

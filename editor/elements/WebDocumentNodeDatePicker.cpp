@@ -91,11 +91,7 @@ stringw WebDocumentNodeDatePicker::writeHTML(kem::io::IWriteFile* file, WebSiteP
         return stringw();
     WebSitePublisher& out = *publisher;
     writeBefore(out);
-    out.write("<input type=\"date\" name=\"");
-    writeAttributeText(out, Name);
-    out.write("\" ");
-    if (!Enabled)
-        out.write("disabled=\"disabled\" ");
+    writeControlStart(out, "<input type=\"date\"", {}, Enabled);
     const struct
     {
         const char* opener;

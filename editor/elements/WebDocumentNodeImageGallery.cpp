@@ -84,18 +84,9 @@ void WebDocumentNodeImageGallery::serializeAttributes(kem::io::IAttributes* attr
     out.addInt("Padding", Padding);
     out.addInt("ColumnCount", ColumnCount);
     attr::writeChoice(out, pass, "Thumbnail", Thumbnail, getAspectRatioChoices());
-    const s32 count = static_cast<s32>(Images.size());
-    // The numbers after the last picture: the property window's place for a
-    // new one.
-    for (s32 n = 1; n <= count + 1; ++n)
-    {
-        const SGalleryImage* image = n <= count ? &Images[static_cast<kem::u32>(n - 1)] : nullptr;
-        out.addStringW(numberedKey("ImageFile", n).c_str(), image ? image->fileName.c_str() : u"");
-        if (ShowText)
-            out.addStringW(numberedKey("ImageText", n).c_str(), image ? image->text.c_str() : u"");
-        if (AlternateText)
-            out.addStringW(numberedKey("ImageAltText", n).c_str(), image ? image->altText.c_str() : u"");
-    }
+    writeNumberedPictures(
+        out, Images,
+        {{"ImageText", &SGalleryImage::text, ShowText}, {"ImageAltText", &SGalleryImage::altText, AlternateText}});
     attr::writeChoice(out, pass, "OpenMode", OpenMode, getImageOpenModeChoices());
     if (OpenMode == EOM_REPLACE_IMAGE)
         writeImageToReplace(out, pass.labels);
@@ -123,20 +114,8 @@ void WebDocumentNodeImageGallery::deserializeAttributes(kem::io::IAttributes* at
         ColumnCount = std::clamp(in.getInt("ColumnCount"), 1, 100);
 
     clearImages();
-    readNumberedPictures(in, options,
-                         [this, &in](const SNumberedPicture& picture)
-                         {
-                             SGalleryImage image;
-                             image.fileName = picture.fileName;
-                             image.image = kem::RefPtr<WebImage>::share(picture.image);
-                             const s32 text = in.findAttribute(numberedKey("ImageText", picture.number).c_str());
-                             if (text >= 0)
-                                 image.text = in.getStringW(text);
-                             const s32 alt = in.findAttribute(numberedKey("ImageAltText", picture.number).c_str());
-                             if (alt >= 0)
-                                 image.altText = in.getStringW(alt);
-                             Images.push_back(image);
-                         });
+    readNumberedPictures(in, options, Images,
+                         {{"ImageText", &SGalleryImage::text}, {"ImageAltText", &SGalleryImage::altText}});
 
     // Read even when absent: a project file without the key means 0.
     if (pass.labels)

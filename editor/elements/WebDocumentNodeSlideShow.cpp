@@ -95,16 +95,7 @@ void WebDocumentNodeSlideShow::serializeAttributes(kem::io::IAttributes* attribu
         out.addInt("TimeForFading", TimeForFading);
     }
     attr::writeChoice(out, pass, "ImageAdjusting", ImageAdjusting, getImageAdjustingChoices());
-    const s32 count = static_cast<s32>(Images.size());
-    // The numbers after the last picture: the property window's place for a
-    // new one.
-    for (s32 n = 1; n <= count + 1; ++n)
-    {
-        const SSlideShowImage* image = n <= count ? &Images[static_cast<kem::u32>(n - 1)] : nullptr;
-        out.addStringW(numberedKey("ImageFile", n).c_str(), image ? image->fileName.c_str() : u"");
-        if (WithHyperLinks)
-            out.addStringW(numberedKey("ImageLink", n).c_str(), image ? image->link.c_str() : u"");
-    }
+    writeNumberedPictures(out, Images, {{"ImageLink", &SSlideShowImage::link, WithHyperLinks}});
     out.addBool("WithHyperLinks", WithHyperLinks);
     // The fixed ratio is no choice of the property window's, but it must
     // survive saving, pasting and undo like the ratio itself.
@@ -134,17 +125,7 @@ void WebDocumentNodeSlideShow::deserializeAttributes(kem::io::IAttributes* attri
     attr::readChoice(in, pass, "ImageAdjusting", ImageAdjusting, getImageAdjustingChoices());
 
     clearImages();
-    readNumberedPictures(in, options,
-                         [this, &in](const SNumberedPicture& picture)
-                         {
-                             SSlideShowImage image;
-                             image.fileName = picture.fileName;
-                             image.image = kem::RefPtr<WebImage>::share(picture.image);
-                             const s32 link = in.findAttribute(numberedKey("ImageLink", picture.number).c_str());
-                             if (link >= 0)
-                                 image.link = in.getStringW(link);
-                             Images.push_back(image);
-                         });
+    readNumberedPictures(in, options, Images, {{"ImageLink", &SSlideShowImage::link}});
 
     attr::readBool(in, "WithHyperLinks", WithHyperLinks);
     if (in.existsAttribute("FixedAspectRatio"))

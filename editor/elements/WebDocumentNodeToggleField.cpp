@@ -46,7 +46,7 @@ stringw WebDocumentNodeToggleField::writeHTML(kem::io::IWriteFile* file, WebSite
         return stringw();
     WebSitePublisher& out = *publisher;
     writeBefore(out);
-    writeInputStart(out, stringw(InputType), Value, Tooltip, Enabled);
+    writeControlStart(out, "<input", {{"type", stringw(InputType)}, {"value", Value}, {"title", Tooltip}}, Enabled);
     if (Checked)
         out.write("checked=\"checked\" ");
     // Browsers give these boxes a margin of their own: without it they stand

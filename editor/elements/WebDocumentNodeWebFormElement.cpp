@@ -60,18 +60,20 @@ void WebDocumentNodeWebFormElement::writeTagEnd(WebSitePublisher& publisher, con
     publisher.write(closing);
 }
 
-void WebDocumentNodeWebFormElement::writeInputStart(WebSitePublisher& publisher, const stringw& type,
-                                                    const stringw& value, const stringw& tooltip, bool enabled)
+void WebDocumentNodeWebFormElement::writeControlStart(WebSitePublisher& publisher, const char* opener,
+                                                      std::initializer_list<SControlAttribute> attributes, bool enabled)
 {
-    publisher.write("<input name=\"");
+    publisher.write(opener);
+    publisher.write(" name=\"");
     writeAttributeText(publisher, Name);
-    publisher.write("\" type=\"");
-    writeAttributeText(publisher, type);
-    publisher.write("\" value=\"");
-    writeAttributeText(publisher, value);
-    publisher.write("\" title=\"");
-    writeAttributeText(publisher, tooltip);
     publisher.write("\" ");
+    for (const SControlAttribute& attribute : attributes)
+    {
+        publisher.write(attribute.name);
+        publisher.write("=\"");
+        writeAttributeText(publisher, attribute.value);
+        publisher.write("\" ");
+    }
     if (!enabled)
         publisher.write("disabled=\"disabled\" ");
 }

@@ -3,6 +3,8 @@
 #include "core/kemString.h"
 #include "model/element/WebDocumentNode.h"
 
+#include <initializer_list>
+
 namespace kem::io
 {
 class IAttributes;
@@ -55,10 +57,17 @@ protected:
     // ` id="..."`, the user's extra attributes and closing (the end of the
     // tag).
     void writeTagEnd(WebSitePublisher& publisher, const char* closing);
-    // `<input name="..." type="..." value="..." title="..." ` and, when not
-    // enabled, `disabled="disabled" `.
-    void writeInputStart(WebSitePublisher& publisher, const kem::core::stringw& type, const kem::core::stringw& value,
-                         const kem::core::stringw& tooltip, bool enabled);
+    // One attribute of a control's start tag: `name="value" `.
+    struct SControlAttribute
+    {
+        const char* name;
+        const kem::core::stringw& value;
+    };
+    // The start of a control's tag: opener (`<select`, `<input type="date"`),
+    // ` name="..." ` with the field's Name, the attributes in their order
+    // and, when not enabled, `disabled="disabled" `.
+    void writeControlStart(WebSitePublisher& publisher, const char* opener,
+                           std::initializer_list<SControlAttribute> attributes, bool enabled);
     // User text inside a double-quoted attribute value.
     static void writeAttributeText(WebSitePublisher& publisher, const kem::core::stringw& text);
 

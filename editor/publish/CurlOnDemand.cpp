@@ -9,21 +9,27 @@
 // Each function below stands for libcurl's function of the same name, with
 // the same meaning; when the library cannot be loaded, each fails as
 // libcurl itself fails (a null handle, CURLE_FAILED_INIT), with a reason
-// text that names the missing library, and the upload or check reports it.
+// text that names the missing library or function, and the upload or check
+// reports it.
 
 #include <curl/curl.h>
 
 #include <cstdarg>
 #include <dlfcn.h>
 
+#include <string>
+#include <type_traits>
+
 namespace
 {
 constexpr const char* libraryName = "libcurl.so.4";
-constexpr const char* missingLibraryText = "libcurl (libcurl.so.4) could not be loaded";
 
 struct SCurlFunctions
 {
     bool loaded = false;
+    // Why the library is not used, for libcurl's reason texts; empty once
+    // it is loaded.
+    std::string missingText;
     decltype(&curl_global_init) globalInit = nullptr;
     decltype(&curl_global_cleanup) globalCleanup = nullptr;
     decltype(&curl_easy_init) easyInit = nullptr;
@@ -49,12 +55,48 @@ struct SCurlFunctions
     decltype(&curl_url_set) urlSet = nullptr;
 };
 
-template <typename Function>
-bool find(void* library, const char* name, Function& function)
+// One of the library's functions: its name there, and where its address
+// goes with its own type.
+struct SCurlSymbol
 {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    return function != nullptr;
+    const char* name;
+    void (*keep)(SCurlFunctions& functions, void* address);
+};
+
+template <auto Member>
+void keepAs(SCurlFunctions& functions, void* address)
+{
+    using Function = std::remove_reference_t<decltype(functions.*Member)>;
+    functions.*Member = reinterpret_cast<Function>(address);
 }
+
+// Every function the program calls: the library is used only when it has
+// them all.
+constexpr SCurlSymbol curlSymbols[] = {
+    {"curl_global_init", keepAs<&SCurlFunctions::globalInit>},
+    {"curl_global_cleanup", keepAs<&SCurlFunctions::globalCleanup>},
+    {"curl_easy_init", keepAs<&SCurlFunctions::easyInit>},
+    {"curl_easy_cleanup", keepAs<&SCurlFunctions::easyCleanup>},
+    {"curl_easy_setopt", keepAs<&SCurlFunctions::easySetopt>},
+    {"curl_easy_getinfo", keepAs<&SCurlFunctions::easyGetinfo>},
+    {"curl_easy_strerror", keepAs<&SCurlFunctions::easyStrerror>},
+    {"curl_free", keepAs<&SCurlFunctions::free>},
+    {"curl_multi_init", keepAs<&SCurlFunctions::multiInit>},
+    {"curl_multi_cleanup", keepAs<&SCurlFunctions::multiCleanup>},
+    {"curl_multi_add_handle", keepAs<&SCurlFunctions::multiAddHandle>},
+    {"curl_multi_remove_handle", keepAs<&SCurlFunctions::multiRemoveHandle>},
+    {"curl_multi_perform", keepAs<&SCurlFunctions::multiPerform>},
+    {"curl_multi_poll", keepAs<&SCurlFunctions::multiPoll>},
+    {"curl_multi_info_read", keepAs<&SCurlFunctions::multiInfoRead>},
+    {"curl_multi_strerror", keepAs<&SCurlFunctions::multiStrerror>},
+    {"curl_share_init", keepAs<&SCurlFunctions::shareInit>},
+    {"curl_share_cleanup", keepAs<&SCurlFunctions::shareCleanup>},
+    {"curl_share_setopt", keepAs<&SCurlFunctions::shareSetopt>},
+    {"curl_url", keepAs<&SCurlFunctions::url>},
+    {"curl_url_cleanup", keepAs<&SCurlFunctions::urlCleanup>},
+    {"curl_url_get", keepAs<&SCurlFunctions::urlGet>},
+    {"curl_url_set", keepAs<&SCurlFunctions::urlSet>},
+};
 
 SCurlFunctions loadCurl()
 {
@@ -62,22 +104,24 @@ SCurlFunctions loadCurl()
     // Kept for the program's run: libcurl is not made to be unloaded.
     void* library = ::dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
     if (!library)
+    {
+        // dlerror names the library and says why (not found, wrong machine).
+        const char* reason = ::dlerror();
+        f.missingText = std::string("libcurl could not be loaded: ") + (reason ? reason : libraryName);
         return f;
-    f.loaded = find(library, "curl_global_init", f.globalInit) &&
-               find(library, "curl_global_cleanup", f.globalCleanup) &&
-               find(library, "curl_easy_init", f.easyInit) && find(library, "curl_easy_cleanup", f.easyCleanup) &&
-               find(library, "curl_easy_setopt", f.easySetopt) && find(library, "curl_easy_getinfo", f.easyGetinfo) &&
-               find(library, "curl_easy_strerror", f.easyStrerror) && find(library, "curl_free", f.free) &&
-               find(library, "curl_multi_init", f.multiInit) && find(library, "curl_multi_cleanup", f.multiCleanup) &&
-               find(library, "curl_multi_add_handle", f.multiAddHandle) &&
-               find(library, "curl_multi_remove_handle", f.multiRemoveHandle) &&
-               find(library, "curl_multi_perform", f.multiPerform) && find(library, "curl_multi_poll", f.multiPoll) &&
-               find(library, "curl_multi_info_read", f.multiInfoRead) &&
-               find(library, "curl_multi_strerror", f.multiStrerror) &&
-               find(library, "curl_share_init", f.shareInit) && find(library, "curl_share_cleanup", f.shareCleanup) &&
-               find(library, "curl_share_setopt", f.shareSetopt) && find(library, "curl_url", f.url) &&
-               find(library, "curl_url_cleanup", f.urlCleanup) && find(library, "curl_url_get", f.urlGet) &&
-               find(library, "curl_url_set", f.urlSet);
+    }
+    for (const SCurlSymbol& symbol : curlSymbols)
+    {
+        void* address = ::dlsym(library, symbol.name);
+        if (!address)
+        {
+            // An older libcurl than the program was built for.
+            f.missingText = std::string("libcurl (") + libraryName + ") could not be used: it has no " + symbol.name;
+            return f;
+        }
+        symbol.keep(f, address);
+    }
+    f.loaded = true;
     return f;
 }
 
@@ -152,7 +196,7 @@ CURLcode(curl_easy_getinfo)(CURL* handle, CURLINFO info, ...)
 
 const char*(curl_easy_strerror)(CURLcode code)
 {
-    return curl().loaded ? curl().easyStrerror(code) : missingLibraryText;
+    return curl().loaded ? curl().easyStrerror(code) : curl().missingText.c_str();
 }
 
 void(curl_free)(void* pointer)
@@ -199,7 +243,7 @@ CURLMsg*(curl_multi_info_read)(CURLM* multi, int* left)
 
 const char*(curl_multi_strerror)(CURLMcode code)
 {
-    return curl().loaded ? curl().multiStrerror(code) : missingLibraryText;
+    return curl().loaded ? curl().multiStrerror(code) : curl().missingText.c_str();
 }
 
 CURLSH*(curl_share_init)(void)

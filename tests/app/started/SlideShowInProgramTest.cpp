@@ -175,29 +175,6 @@ protected:
         return swatch;
     }
 
-    // The height of the pane's rows: a click on the label of the row at y
-    // selects it, and its highlight is a row high.
-    int rowHeightAt(int y)
-    {
-        const unsigned long unselected = X.pixel(Main, 3, y).value_or(0);
-        X.click(Main, 3, y);
-        if (!waitFor([&] { return X.pixel(Main, 3, y).value_or(0) != unselected; }, stepTimeLimit))
-            return 0;
-        const wxImage shot = X.capture(Main);
-        const auto highlighted = [&](int row)
-        {
-            return shot.GetRed(3, row) == shot.GetRed(3, y) && shot.GetGreen(3, row) == shot.GetGreen(3, y) &&
-                   shot.GetBlue(3, row) == shot.GetBlue(3, y);
-        };
-        int top = y;
-        int bottom = y;
-        while (top > 0 && highlighted(top - 1))
-            --top;
-        while (bottom + 1 < shot.GetHeight() && highlighted(bottom + 1))
-            ++bottom;
-        return bottom - top + 1;
-    }
-
     // Types text into the value of the pane's row at y, whose value starts
     // at valueX, and ends it with Return once it shows: its label selects
     // the row, and a click into its value gives its editor the keys.
@@ -310,8 +287,10 @@ TEST_F(SlideShowInProgram, InsertedFilledTimedSavedReopenedAndPublished)
     // highlight gives about the rows' height, near enough for the rows a
     // few above it.
     const int colourY = swatch->y + swatch->height / 2;
-    const int highlight = rowHeightAt(colourY);
-    ASSERT_GT(highlight, 10) << "the colour row is not selected";
+    const std::optional<SPropertyRow> colourRow = selectPropertyRow(Main, colourY);
+    ASSERT_TRUE(colourRow) << "the colour row is not selected";
+    const int highlight = colourRow->height;
+    ASSERT_GT(highlight, 10) << "the colour row's highlight is too thin to be a row";
     const int valueX = swatch->x;
     const kem::RefPtr<kem::io::IAttributes> rows = gridRows(0);
     const int fileRows = gridRowsBetween(*rows, "BackgroundColor", "ImageFile1");

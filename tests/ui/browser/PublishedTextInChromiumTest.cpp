@@ -424,6 +424,27 @@ protected:
         return measured;
     }
 
+    // The page as the canvas draws it and as Chromium shows it, with what
+    // Chromium measures of its texts.
+    struct SDrawnAndShown
+    {
+        wxImage drawn;
+        wxImage shown;
+        std::vector<SMeasured> measured;
+    };
+    // Publishes the page and fills both; a fatal failure (call it inside
+    // ASSERT_NO_FATAL_FAILURE) when a picture or a text's measures are missing.
+    void drawAndShow(const std::vector<const WebDocumentTextNode*>& texts, SDrawnAndShown& both)
+    {
+        const std::string published = publishAndLayOut(&both.drawn);
+        ASSERT_EQ(published, project.site("index.html"));
+        ASSERT_TRUE(both.drawn.IsOk());
+        const std::string screenshot = project.folder.path("browser.png");
+        both.measured = measureInBrowser(published, texts, screenshot);
+        ASSERT_EQ(both.measured.size(), texts.size());
+        ASSERT_TRUE(both.shown.LoadFile(wxString::FromUTF8(screenshot.c_str()), wxBITMAP_TYPE_PNG)) << screenshot;
+    }
+
     // The program's renderer; made before the project, which leaves it.
     kem::render::WebRendererWxWidgets renderer;
     publishtest::SProject project;
@@ -544,15 +565,11 @@ TEST_F(PublishedTextInChromium, LinesMixingFacesAreAsHighAndTheirGlyphsAsLowAsIn
         }
         texts.push_back(text);
     }
-    wxImage drawn;
-    const std::string published = publishAndLayOut(&drawn);
-    ASSERT_EQ(published, project.site("index.html"));
-    ASSERT_TRUE(drawn.IsOk());
-    const std::string screenshot = project.folder.path("browser.png");
-    const std::vector<SMeasured> measured = measureInBrowser(published, texts, screenshot);
-    ASSERT_EQ(measured.size(), texts.size());
-    wxImage shown;
-    ASSERT_TRUE(shown.LoadFile(wxString::FromUTF8(screenshot.c_str()), wxBITMAP_TYPE_PNG)) << screenshot;
+    SDrawnAndShown both;
+    ASSERT_NO_FATAL_FAILURE(drawAndShow(texts, both));
+    const wxImage& drawn = both.drawn;
+    const wxImage& shown = both.shown;
+    const std::vector<SMeasured>& measured = both.measured;
 
     for (size_t i = 0; i < texts.size(); ++i)
     {
@@ -895,15 +912,11 @@ TEST_F(PublishedTextInChromium, ALinkIsUnderlinedOnTheCanvasAsInChromium)
         text->changeTextAttributes(nullptr, true, look);
         texts.push_back(text);
     }
-    wxImage drawn;
-    const std::string published = publishAndLayOut(&drawn);
-    ASSERT_EQ(published, project.site("index.html"));
-    ASSERT_TRUE(drawn.IsOk());
-    const std::string screenshot = project.folder.path("browser.png");
-    const std::vector<SMeasured> measured = measureInBrowser(published, texts, screenshot);
-    ASSERT_EQ(measured.size(), texts.size());
-    wxImage shown;
-    ASSERT_TRUE(shown.LoadFile(wxString::FromUTF8(screenshot.c_str()), wxBITMAP_TYPE_PNG)) << screenshot;
+    SDrawnAndShown both;
+    ASSERT_NO_FATAL_FAILURE(drawAndShow(texts, both));
+    const wxImage& drawn = both.drawn;
+    const wxImage& shown = both.shown;
+    const std::vector<SMeasured>& measured = both.measured;
 
     for (size_t i = 0; i < texts.size(); ++i)
     {
