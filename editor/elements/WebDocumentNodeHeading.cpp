@@ -71,6 +71,20 @@ stringw WebDocumentNodeHeading::getHTMLTagName() const
     return stringw(u"h") + stringw(Level);
 }
 
+std::optional<TextStyle> WebDocumentNodeHeading::getParagraphFont() const
+{
+    // A uniform heading has no paragraph: its text is the tag's font.
+    if (hasChildInTextFlow() || getUniformTextStyle(nullptr, nullptr))
+        return std::nullopt;
+    // The browser's own size of the level: 2, 1.5, 1.17, 1 and 0.83 times
+    // its 12 points (the page sets the weight back to normal).
+    static constexpr s32 points[] = {24, 18, 14, 12, 10};
+    TextStyle font;
+    font.fontFamily = BrowserStandardFamily;
+    font.size = points[std::clamp(Level, MinLevel, MaxLevel) - MinLevel];
+    return font;
+}
+
 void WebDocumentNodeHeading::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
 {
     if (!attributes)

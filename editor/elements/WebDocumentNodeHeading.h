@@ -32,6 +32,8 @@ public:
     kem::core::stringc writeCSSBoxStyle(WebSitePublisher* publisher, bool omitBackgroundNone) override;
     // "h1" ... "h5".
     kem::core::stringw getHTMLTagName() const override;
+    // Without a uniform style, the browser's font of the level.
+    std::optional<kem::render::TextStyle> getParagraphFont() const override;
 
     kem::s32 getLevel() const { return Level; }
     // True when every run has one look and one alignment, no list data, and

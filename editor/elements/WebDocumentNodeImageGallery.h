@@ -87,6 +87,10 @@ private:
     // The picture's thumbnail for the published page, made once per key in
     // the run; its path relative to the page, empty without one.
     kem::core::stringw publishThumbnail(const SGalleryImage& image, WebSitePublisher* publisher);
+    // The img tag of the k-th picture showing source at the size the canvas
+    // gives its thumbnail.
+    void writeThumbnailTag(const SGalleryImage& image, const kem::core::stringw& source, kem::s32 k,
+                           WebSitePublisher* publisher);
     // Each row's height as the last layout made it: its thumbnails' band, its
     // tallest caption and the padding above and below.
     std::vector<kem::s32> laidOutRowHeights() const;

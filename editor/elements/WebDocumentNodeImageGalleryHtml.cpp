@@ -179,6 +179,11 @@ stringw WebDocumentNodeImageGallery::writeHTML(kem::io::IWriteFile* file, WebSit
         const stringw thumbnail = publishThumbnail(image, publisher);
         const stringw published = publisher->publishImage(image.image.get());
         const stringw path = published.empty() ? published : getPageLinkTarget(published, publisher);
+        // A picture no thumbnail could be made of shows itself; one whose
+        // file is not there leaves its cell without a picture. An empty
+        // source is invalid, and browsers load the page again for it.
+        const stringw& source = thumbnail.empty() ? path : thumbnail;
+        const bool linked = OpenMode != EOM_NONE && !path.empty();
         publisher->write("<div class=\"");
         publisher->write(ContainerClass);
         publisher->write("\"");
@@ -192,7 +197,7 @@ stringw WebDocumentNodeImageGallery::writeHTML(kem::io::IWriteFile* file, WebSit
             publisher->write(rowHeight.c_str());
         }
         publisher->write(" >");
-        if (OpenMode != EOM_NONE)
+        if (linked)
         {
             stringw target;
             const stringw href = buildImageLink(image, path, target);
@@ -207,29 +212,9 @@ stringw WebDocumentNodeImageGallery::writeHTML(kem::io::IWriteFile* file, WebSit
             }
             publisher->write(">");
         }
-        publisher->write("<img src=\"");
-        publisher->write(kem::core::escapeHtmlAttribute(thumbnail), false);
-        publisher->write("\"");
-        // Without a text of its own the thumbnail is marked as having none:
-        // an img without alt is invalid, and readers would spell out its file.
-        publisher->write(" alt=\"");
-        if (AlternateText)
-            publisher->write(kem::core::escapeHtmlAttribute(image.altText), false);
-        publisher->write("\"");
-        // The size the canvas shows it at, in whole pixels: a height the
-        // browser worked out from the width would be a fraction of a pixel
-        // off, row after row.
-        std::string rest = "\" width=\"" + std::to_string(image.thumbnailWidth) + "\" height=\"" +
-                           std::to_string(image.thumbnailHeight) + "\"";
-        if (const s32 below = image.imageRect.y1 - image.cellRect.y1; Thumbnail == ETA_ORIGINAL && below > 0)
-            rest += " style=\"margin-top:" + std::to_string(below) + "px\"";
-        rest += " /> ";
-        publisher->write(" id=\"");
-        publisher->write(getHTMLId(), false);
-        publisher->write("_img");
-        publisher->write(stringc(k).c_str());
-        publisher->write(rest.c_str());
-        if (OpenMode != EOM_NONE)
+        if (!source.empty())
+            writeThumbnailTag(image, source, k, publisher);
+        if (linked)
             publisher->write("</a>");
         // A caption is the user's text, not markup.
         if (ShowText)
@@ -239,6 +224,33 @@ stringw WebDocumentNodeImageGallery::writeHTML(kem::io::IWriteFile* file, WebSit
     }
     endScriptedContainer(*this, file, *publisher, indenting);
     return stringw();
+}
+
+void WebDocumentNodeImageGallery::writeThumbnailTag(const SGalleryImage& image, const stringw& source, s32 k,
+                                                    WebSitePublisher* publisher)
+{
+    publisher->write("<img src=\"");
+    publisher->write(kem::core::escapeHtmlAttribute(source), false);
+    publisher->write("\"");
+    // Without a text of its own the thumbnail is marked as having none:
+    // an img without alt is invalid, and readers would spell out its file.
+    publisher->write(" alt=\"");
+    if (AlternateText)
+        publisher->write(kem::core::escapeHtmlAttribute(image.altText), false);
+    publisher->write("\"");
+    // The size the canvas shows it at, in whole pixels: a height the
+    // browser worked out from the width would be a fraction of a pixel
+    // off, row after row.
+    std::string rest = "\" width=\"" + std::to_string(image.thumbnailWidth) + "\" height=\"" +
+                       std::to_string(image.thumbnailHeight) + "\"";
+    if (const s32 below = image.imageRect.y1 - image.cellRect.y1; Thumbnail == ETA_ORIGINAL && below > 0)
+        rest += " style=\"margin-top:" + std::to_string(below) + "px\"";
+    rest += " /> ";
+    publisher->write(" id=\"");
+    publisher->write(getHTMLId(), false);
+    publisher->write("_img");
+    publisher->write(stringc(k).c_str());
+    publisher->write(rest.c_str());
 }
 
 void WebDocumentNodeImageGallery::writeCSS(kem::io::IWriteFile* file, WebSitePublisher* publisher)

@@ -209,6 +209,11 @@ bool WebDocumentNodeMenuEntry::allowsLineBreaks() const
     return false;
 }
 
+std::optional<kem::render::TextStyle> WebDocumentNodeMenuEntry::getParagraphFont() const
+{
+    return std::nullopt;
+}
+
 s32 WebDocumentNodeMenuEntry::getDefaultAlignment() const
 {
     return isTopLevel() ? 0x100 : 0x40;

@@ -51,6 +51,8 @@ public:
     // Not the sub-entries: the pane's layout places and lays them out.
     void layoutChildren(kem::render::WebRenderer* renderer, SLayoutOptions& options) override;
     bool allowsLineBreaks() const override;
+    // None: the entry's runs stand in the menu's own markup, no paragraph.
+    std::optional<kem::render::TextStyle> getParagraphFont() const override;
     // Centre for a top-level entry, left for a sub-entry.
     kem::s32 getDefaultAlignment() const override;
     kem::s32 getVerticalTextPlacement() const override;

@@ -11,6 +11,7 @@
 #include "render/RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
 #include "support/FileTestSupport.h"
+#include "support/NuHtmlChecker.h"
 #include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,7 @@ protected:
     std::vector<SThumbnail> publish(s32 aspect, const std::vector<std::string>& pictures, std::string& page)
     {
         elementtest::SitePage site;
+        site.page->setTitle(u"Gallery");
         auto& gallery = site.add<WebDocumentNodeImageGallery>(ElementType::ImageGallery);
         gallery.setId(0x2a);
         readFileForm(gallery,
@@ -152,5 +154,28 @@ TEST_F(GalleryThumbnails, SizesFollowColumnsAndAspectAndEqualPicturesShareOneFil
                             "\" height=\"" + std::to_string(row.shown.second) + "\""),
                   std::string::npos)
             << page;
+    }
+}
+
+// A picture whose file is not there has no thumbnail: its cell is published
+// without a picture (an empty source is invalid, and browsers load the page
+// again for it), the others keep theirs, and the page is valid HTML.
+TEST_F(GalleryThumbnails, APictureWithoutAFileLeavesItsCellWithoutAPictureAndThePageValid)
+{
+    const std::string big = pictures.path("big.png");
+    writePicture(big, 400, 300);
+    for (const s32 aspect : {0, 4})
+    {
+        SCOPED_TRACE("aspect " + std::to_string(aspect));
+        std::string page;
+        const std::vector<SThumbnail> files = publish(aspect, {big, pictures.path("gone.png"), big}, page);
+        EXPECT_EQ(files.size(), 1u);
+        EXPECT_EQ(page.find("src=\"\""), std::string::npos) << page;
+        EXPECT_NE(page.find("id=\"gallery_2a_img1\""), std::string::npos) << page;
+        EXPECT_EQ(page.find("id=\"gallery_2a_img2\""), std::string::npos) << page;
+        EXPECT_NE(page.find("id=\"gallery_2a_img3\""), std::string::npos) << page;
+        const std::string file = pictures.path("page" + std::to_string(aspect) + ".html");
+        filetest::writeText(file, page);
+        EXPECT_EQ(htmlcheck::runChecker({file}), "");
     }
 }

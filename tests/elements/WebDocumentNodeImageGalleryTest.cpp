@@ -319,6 +319,8 @@ elementtest::SWritten writeGallery(const std::function<void(IAttributes&)>& fill
 }
 } // namespace
 
+// Without thumbnails of their own (this publisher writes no files) the
+// pictures themselves show in the cells.
 TEST(ImageGalleryHtml, WritesOneContainerPerPictureWithTheLinkOfItsOpenMode)
 {
     struct SCase
@@ -337,21 +339,23 @@ TEST(ImageGalleryHtml, WritesOneContainerPerPictureWithTheLinkOfItsOpenMode)
     "<script type=\"text/javascript\" src=\"qfd_images/qfd_gallery.js\"></script>\n"
     const SCase cases[] = {
         {"new window", [&two](IAttributes& a) { two(a), a.addInt("OpenMode", 0); },
-         QF_GALLERY_OPEN "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
-                         "href=\"qfd_images/small.jpg\" target=\"_blank\">"
-                         "<img src=\"\" alt=\"\" id=\"gallery_2a_img1\" width=\"113\" height=\"75\" /> </a></div>"
-                         "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
-                         "href=\"qfd_images/wide.jpg\" target=\"_blank\">"
-                         "<img src=\"\" alt=\"\" id=\"gallery_2a_img2\" width=\"113\" height=\"56\" "
-                         "style=\"margin-top:9px\" /> </a></div>  </div>\n"},
+         QF_GALLERY_OPEN
+         "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
+         "href=\"qfd_images/small.jpg\" target=\"_blank\">"
+         "<img src=\"qfd_images/small.jpg\" alt=\"\" id=\"gallery_2a_img1\" width=\"113\" height=\"75\" /> </a></div>"
+         "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
+         "href=\"qfd_images/wide.jpg\" target=\"_blank\">"
+         "<img src=\"qfd_images/wide.jpg\" alt=\"\" id=\"gallery_2a_img2\" width=\"113\" height=\"56\" "
+         "style=\"margin-top:9px\" /> </a></div>  </div>\n"},
         {"popup", [&two](IAttributes& a) { two(a), a.addInt("OpenMode", 1); },
-         QF_GALLERY_OPEN "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
-                         "href=\"javascript:qfd_gallery.openpopup('qfd_images/small.jpg',300,200);\"><img src=\"\" "
-                         "alt=\"\" id=\"gallery_2a_img1\" width=\"113\" height=\"75\" /> </a></div><div "
-                         "class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
-                         "href=\"javascript:qfd_gallery.openpopup('qfd_images/wide.jpg',800,400);\"><img src=\"\" "
-                         "alt=\"\" id=\"gallery_2a_img2\" width=\"113\" height=\"56\" style=\"margin-top:9px\" /> "
-                         "</a></div>  </div>\n"},
+         QF_GALLERY_OPEN
+         "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
+         "href=\"javascript:qfd_gallery.openpopup('qfd_images/small.jpg',300,200);\"><img src=\"qfd_images/small.jpg\" "
+         "alt=\"\" id=\"gallery_2a_img1\" width=\"113\" height=\"75\" /> </a></div><div "
+         "class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
+         "href=\"javascript:qfd_gallery.openpopup('qfd_images/wide.jpg',800,400);\"><img src=\"qfd_images/wide.jpg\" "
+         "alt=\"\" id=\"gallery_2a_img2\" width=\"113\" height=\"56\" style=\"margin-top:9px\" /> "
+         "</a></div>  </div>\n"},
         {"replace an image element",
          [](IAttributes& a)
          {
@@ -359,10 +363,10 @@ TEST(ImageGalleryHtml, WritesOneContainerPerPictureWithTheLinkOfItsOpenMode)
              a.addInt("OpenMode", 2);
              a.addInt("ImageToReplace", 77);
          },
-         QF_GALLERY_OPEN
-         "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
-         "href=\"javascript:qfd_gallery.replaceimg('qfd_images/small.jpg', 'img_4d', 300, 200);\">"
-         "<img src=\"\" alt=\"\" id=\"gallery_2a_img1\" width=\"113\" height=\"75\" /> </a></div>  </div>\n"},
+         QF_GALLERY_OPEN "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a "
+                         "href=\"javascript:qfd_gallery.replaceimg('qfd_images/small.jpg', 'img_4d', 300, 200);\">"
+                         "<img src=\"qfd_images/small.jpg\" alt=\"\" id=\"gallery_2a_img1\" width=\"113\" "
+                         "height=\"75\" /> </a></div>  </div>\n"},
         {"replace without an image element: empty href",
          [](IAttributes& a)
          {
@@ -370,9 +374,9 @@ TEST(ImageGalleryHtml, WritesOneContainerPerPictureWithTheLinkOfItsOpenMode)
              a.addInt("OpenMode", 2);
              a.addInt("ImageToReplace", 5);
          },
-         QF_GALLERY_OPEN
-         "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a href=\"\"><img src=\"\" alt=\"\" "
-         "id=\"gallery_2a_img1\" width=\"113\" height=\"75\" /> </a></div>  </div>\n"},
+         QF_GALLERY_OPEN "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><a href=\"\"><img "
+                         "src=\"qfd_images/small.jpg\" alt=\"\" "
+                         "id=\"gallery_2a_img1\" width=\"113\" height=\"75\" /> </a></div>  </div>\n"},
         {"layer with captions and alt texts",
          [](IAttributes& a)
          {
@@ -385,15 +389,16 @@ TEST(ImageGalleryHtml, WritesOneContainerPerPictureWithTheLinkOfItsOpenMode)
              a.addInt("OpenMode", 3);
          },
          // The row: the thumbnail, a caption line of 14 and the padding.
-         QF_GALLERY_OPEN "<div class=\"galleryimgcontainer\" style=\"min-height:109px\" ><a "
-                         "href=\"javascript:qfd_gallery.openlayer('qfd_images/small.jpg',300,200,false, "
-                         "'gallery_2a');\"><img src=\"\" alt=\"The &quot;sea&quot;\" id=\"gallery_2a_img1\" "
-                         "width=\"113\" height=\"75\" /> </a>Sea &amp; &lt;sky&gt;</div>  </div>\n"},
+         QF_GALLERY_OPEN
+         "<div class=\"galleryimgcontainer\" style=\"min-height:109px\" ><a "
+         "href=\"javascript:qfd_gallery.openlayer('qfd_images/small.jpg',300,200,false, "
+         "'gallery_2a');\"><img src=\"qfd_images/small.jpg\" alt=\"The &quot;sea&quot;\" id=\"gallery_2a_img1\" "
+         "width=\"113\" height=\"75\" /> </a>Sea &amp; &lt;sky&gt;</div>  </div>\n"},
         {"don't open: no links",
          [](IAttributes& a) { a.addStringW("ImageFile1", u"/pics/small.jpg"), a.addInt("OpenMode", 4); },
-         QF_GALLERY_OPEN
-         "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><img src=\"\" alt=\"\" id=\"gallery_2a_img1\" "
-         "width=\"113\" height=\"75\" /> </div>  </div>\n"},
+         QF_GALLERY_OPEN "<div class=\"galleryimgcontainer\" style=\"min-height:95px\" ><img "
+                         "src=\"qfd_images/small.jpg\" alt=\"\" id=\"gallery_2a_img1\" "
+                         "width=\"113\" height=\"75\" /> </div>  </div>\n"},
     };
 #undef QF_GALLERY_OPEN
     for (const SCase& row : cases)

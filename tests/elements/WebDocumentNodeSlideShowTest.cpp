@@ -4,6 +4,7 @@
 #include "elements/WebDocumentNodeSlideShow.h"
 #include "ElementTestSupport.h"
 #include "core/IAttributes.h"
+#include "core/kemCssText.h"
 #include "model/PageElementTestSupport.h"
 #include "model/element/SDrawOptions.h"
 #include "model/tree/SAttributeOptions.h"
@@ -135,6 +136,44 @@ TEST(SlideShowAttributes, FixedAspectRatioSurvivesSavingUndoAndCopying)
     // A project written before the setting was stored: not fixed.
     auto& old = site.make([](IAttributes&) {});
     EXPECT_FALSE(old.hasFixedAspectRatio());
+}
+
+// The property window's form shows the height the slide show is laid out
+// and published at, which follows its width, not the one set before; a
+// height typed over it is the one the slide show then has.
+TEST(SlideShowAttributes, ThePropertyWindowsSizeIsTheSizeItIsLaidOutAt)
+{
+    const SAttributeOptions gridPass{SAttributeOptions::EAOF_PROPERTY_WINDOW};
+    SlideShowSite site;
+    auto& slides = site.site.add<WebDocumentNodeSlideShow>(ElementType::SlideShow);
+    site.layOut();
+    ASSERT_EQ(slides.getLayoutSize(), kem::core::dimension2di(340, 102));
+    // As the row shows it.
+    const auto sizeText = [](s32 width, s32 height)
+    { return std::string(kem::core::cssLengthPairToText(width, height, false, false).c_str()); };
+    kem::RefPtr<IAttributes> form = written(slides, &gridPass);
+    EXPECT_EQ(form->getString("Size").c_str(), sizeText(340, 102));
+
+    // Read back as shown: nothing changes.
+    slides.deserializeAttributes(form.get(), &gridPass);
+    site.layOut();
+    EXPECT_EQ(slides.getLayoutSize(), kem::core::dimension2di(340, 102));
+
+    // A new height, then a new width, which the height follows.
+    const struct
+    {
+        kem::core::position2di typed;
+        kem::core::dimension2di laidOut;
+    } edits[] = {{{340, 150}, {340, 150}}, {{200, 150}, {200, 88}}};
+    for (const auto& edit : edits)
+    {
+        form->setString("Size", sizeText(edit.typed.X, edit.typed.Y).c_str());
+        slides.deserializeAttributes(form.get(), &gridPass);
+        site.layOut();
+        EXPECT_EQ(slides.getLayoutSize(), edit.laidOut);
+        form = written(slides, &gridPass);
+        EXPECT_EQ(form->getString("Size").c_str(), sizeText(edit.laidOut.Width, edit.laidOut.Height));
+    }
 }
 
 TEST(SlideShowAttributes, AspectRatioChangeIsOneUndoableRecord)

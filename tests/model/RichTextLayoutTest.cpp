@@ -198,7 +198,9 @@ TEST(RichTextLayout, LayingOutAgainGivesTheBlocksOfTheTextAsItIsNow)
     small.size = 6;
     first->setTextStyle(small, nullptr);
     layOutText(renderer, *text);
-    EXPECT_EQ(blocksOf(*text), "xy zw uv@0,0") << "other advances, one piece";
+    // On the baseline the paragraph font's strut (12 points, 14 pixels to
+    // the fake) puts below the line's top.
+    EXPECT_EQ(blocksOf(*text), "xy zw uv@0,7") << "other advances, one piece";
     EXPECT_EQ(advancesOf(), "4,4,4,4,4,4,4,4,");
 
     text->removeChild(first, nullptr);

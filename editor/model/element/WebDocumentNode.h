@@ -297,6 +297,10 @@ public:
     // Height / width for kinds with a fixed ratio.
     virtual bool getFixedAspectRatio(kem::f32& ratio) const;
     virtual void setAspectRatio(kem::f32 ratio, UndoManager* undo);
+    // The height of a box whose height follows a width in pixels by its
+    // fixed ratio, as the canvas lays it out and the page writes it; false
+    // for any other box.
+    bool heightFollowingWidth(kem::s32& height) const;
 
     // --- non-virtual ---
 

@@ -147,9 +147,13 @@ void WebDocumentNode::serializeAttributes(IAttributes* attributes, const SAttrib
         if (!(mode.grid && isInTextFlow()))
             serializePointAttribute(attributes, options, "Position", "PositionXIsInPercent", "PositionYIsInPercent",
                                     Position, PositionXIsInPercent, PositionYIsInPercent);
+        // The property window shows a height that follows the width as the
+        // box has it, not the one last set.
+        position2di size(Size.Width, Size.Height);
+        if (mode.grid)
+            heightFollowingWidth(size.Y);
         serializePointAttribute(attributes, options, "Size", "SizeAbsoluteXIsInPercent", "SizeAbsoluteYIsInPercent",
-                                position2di(Size.Width, Size.Height), SizeAbsoluteXIsInPercent,
-                                SizeAbsoluteYIsInPercent);
+                                size, SizeAbsoluteXIsInPercent, SizeAbsoluteYIsInPercent);
     }
 
     if (isInTextFlow())
@@ -262,8 +266,18 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
         deserializePointAttribute(attributes, options, "Position", "PositionXIsInPercent", "PositionYIsInPercent",
                                   Position, PositionXIsInPercent, PositionYIsInPercent);
         position2di size(Size.Width, Size.Height);
+        // A height the property window showed following the width: one
+        // typed over it sets the ratio, as resizing the box does.
+        const bool following = mode.grid && heightFollowingWidth(size.Y);
+        const s32 shownHeight = size.Y;
         deserializePointAttribute(attributes, options, "Size", "SizeAbsoluteXIsInPercent", "SizeAbsoluteYIsInPercent",
                                   size, SizeAbsoluteXIsInPercent, SizeAbsoluteYIsInPercent);
+        if (following)
+        {
+            if (size.Y != shownHeight && size.X > 0 && size.Y > 0)
+                setAspectRatio(static_cast<kem::f32>(size.Y) / static_cast<kem::f32>(size.X), nullptr);
+            size.Y = Size.Height;
+        }
         // Whatever the row, the file or the clipboard held: the layout, the
         // drawing and the CSS add to these and must not overflow.
         Position = position2di(boxbounds::clampPosition(Position.X), boxbounds::clampPosition(Position.Y));

@@ -430,8 +430,8 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
             // the parent's width it is that share times the ratio.
             if (isWidthAuto(nullptr))
                 css << "height:0; padding-top:" << static_cast<s32>(ratio * 100.0f) << "%; ";
-            else if (!SizeAbsoluteXIsInPercent)
-                css << "height:" << static_cast<s32>(static_cast<f32>(Size.Width) * ratio) << "px; ";
+            else if (s32 height = 0; heightFollowingWidth(height))
+                css << "height:" << height << "px; ";
             else
             {
                 css << "height:0; padding-top:calc(";

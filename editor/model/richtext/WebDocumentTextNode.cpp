@@ -301,6 +301,17 @@ stringw WebDocumentTextNode::getHTMLTagName() const
     return stringw(inHeading ? u"span" : u"div");
 }
 
+std::optional<TextStyle> WebDocumentTextNode::getParagraphFont() const
+{
+    // A paragraph holding elements is written with a font size of 0.
+    if (hasChildInTextFlow())
+        return std::nullopt;
+    TextStyle font;
+    font.fontFamily = BrowserStandardFamily;
+    font.size = 12;
+    return font;
+}
+
 const char* WebDocumentTextNode::getTagForParagraphs() const
 {
     const bool inHeading = isOfType(ElementType::Heading) || findAncestorOfType(ElementType::Heading);

@@ -9,6 +9,7 @@
 #include "render/TextStyle.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -48,6 +49,9 @@ public:
     static constexpr char16_t LargeBullet = 0x25CF;
     static constexpr char16_t WhiteBullet = 0x25E6;
     static constexpr char16_t SquareBullet = 0x25AA;
+    // The face browsers set text in where the page names none (list
+    // bullets and the paragraph's own font).
+    static constexpr const char16_t* BrowserStandardFamily = u"Times New Roman";
 
     // One unbreakable piece of laid-out content: a piece of a run's text, or
     // an anchored element. Rebuilt by every layout.
@@ -253,6 +257,13 @@ public:
     virtual bool supportsCenterTextVertically() const;
     // The HTML tag of the element: "span" inside a heading, else "div".
     virtual kem::core::stringw getHTMLTagName() const;
+    // The font of the paragraph the page writes around the runs: every line
+    // of it in the browser holds room for a letter of that font (its strut),
+    // so a line of smaller text stands on the baseline that letter puts
+    // there. Nothing when the paragraph is written without a font size.
+    // Here the browser's own font (the page sets none): its standard face
+    // at 16 pixels.
+    virtual std::optional<kem::render::TextStyle> getParagraphFont() const;
 
     // --- text and selection ---
 
@@ -364,6 +375,9 @@ public:
     kem::s32 fontSizeOverrideFor(kem::render::WebRenderer* renderer, const SLayoutOptions& options) const;
     // The style a run is measured and drawn in.
     static kem::render::TextStyle runStyle(WebTextSpan& span, kem::s32 fontSizeOverride);
+    // How far the paragraph font's strut reaches above and below a line's
+    // baseline (0 and 0 without one).
+    void measureStrut(kem::render::WebRenderer* renderer, kem::s32& above, kem::s32& below);
     // Alignment, justification, vertical placement, element positions.
     void alignLines();
     // The blocks' extent (width, height); with padding the content insets
@@ -477,6 +491,10 @@ protected:
         kem::s32 verticalPlacement = 0;
         bool lineBreaks = true;
         bool wordWrap = true;
+        // How far the paragraph font's strut reaches above and below the
+        // baseline of each line outside lists.
+        kem::s32 strutAbove = 0;
+        kem::s32 strutBelow = 0;
 
         bool operator==(const STextLayoutInputs&) const = default;
     };
@@ -515,6 +533,12 @@ protected:
         // The anchored elements the blocks show, held as the runs are.
         kem::core::array<kem::RefPtr<WebHierarchicalElement>> elements;
         bool kept = false;
+        // The paragraph font's reach as the renderer of that serial measured
+        // it: asking the renderer again at each layout costs a font lookup.
+        std::optional<kem::render::TextStyle> strutFont;
+        kem::u64 strutSerial = 0;
+        kem::s32 strutAbove = 0;
+        kem::s32 strutBelow = 0;
     };
     // Made by the first layout: a project opens with thousands of texts that
     // no layout has seen yet, and their memory is most of what opening it

@@ -170,7 +170,7 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
         if (!renderer->isRectVisible(area))
             continue;
         TextStyle style = block.span->getOwnTextStyle();
-        style.fontFamily = u"Times New Roman";
+        style.fontFamily = WebDocumentTextNode::BrowserStandardFamily;
         if (laidOutFontSizeOverride() != -1)
             style.size = laidOutFontSizeOverride();
         s32 y = p.Y + block.textTop();

@@ -263,12 +263,18 @@ struct WebDocumentTextNode::SLineState
         indentApplied = indent;
     }
 
+    // How far the paragraph font's strut reaches above and below the
+    // baseline on lines outside lists.
+    s32 strutAbove = 0;
+    s32 strutBelow = 0;
+
     // Takes a block of text reaching that far above and below its baseline
-    // onto the line: the line is as high as the faces on it make it.
-    void addText(s32 above, s32 below)
+    // onto the line: the line is as high as the faces on it make it, and
+    // outside a list as high as the paragraph font's strut.
+    void addText(s32 above, s32 below, bool inList)
     {
-        textAbove = std::max(textAbove, above);
-        textBelow = std::max(textBelow, below);
+        textAbove = std::max(textAbove, inList ? above : std::max(above, strutAbove));
+        textBelow = std::max(textBelow, inList ? below : std::max(below, strutBelow));
         lineHeight = std::max(lineHeight, textAbove + textBelow);
         tallestText = std::max(tallestText, above + below);
     }
@@ -431,6 +437,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     inputs.verticalPlacement = getVerticalTextPlacement();
     inputs.lineBreaks = allowsLineBreaks();
     inputs.wordWrap = allowsWordWrap();
+    measureStrut(renderer, inputs.strutAbove, inputs.strutBelow);
     // A page laid out again for each publishing run, or again in the next
     // pass of one layout, mostly has texts nothing changed in since.
     if (keepsLastTextLayout(renderer, inputs))
@@ -466,6 +473,8 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     state.rightLimit = state.layoutWidth - state.insets[2];
     state.leftFloatBottom = state.insets[1];
     state.rightFloatBottom = state.insets[1];
+    state.strutAbove = inputs.strutAbove;
+    state.strutBelow = inputs.strutBelow;
     const bool lineBreaks = inputs.lineBreaks;
     const bool wordWrap = inputs.wordWrap;
     for (WebHierarchicalElement* child : getChildren())
@@ -671,7 +680,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             block.line = state.lineNumber;
             state.penX += measured.width;
             ++state.blocksOnLine;
-            state.addText(above, below);
+            state.addText(above, below, data != nullptr);
             state.characterIndex += static_cast<s32>(text.size());
             if (newItem)
             {
@@ -735,7 +744,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             block.startsWrappedLine = wrapped;
             state.penX += width;
             ++state.blocksOnLine;
-            state.addText(above, below);
+            state.addText(above, below, data != nullptr);
             state.characterIndex += static_cast<s32>(end - start);
             previousEndedWithLineFeed = text[end - 1] == LineFeed;
             place(block);
@@ -749,6 +758,28 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     onTextLaidOut();
     alignLines();
     laidOut.kept = keepable;
+}
+
+void WebDocumentTextNode::measureStrut(WebRenderer* renderer, s32& above, s32& below)
+{
+    above = 0;
+    below = 0;
+    const std::optional<TextStyle> font = getParagraphFont();
+    if (!renderer || !font)
+        return;
+    SLaidOutState& laidOut = laidOutState();
+    const kem::u64 serial = renderer->getMeasuringSerial();
+    if (!laidOut.strutFont || !sameLook(*laidOut.strutFont, *font) || laidOut.strutSerial != serial)
+    {
+        STextReach reach;
+        renderer->getFontReach(*font, reach);
+        laidOut.strutFont = font;
+        laidOut.strutSerial = serial;
+        laidOut.strutAbove = reach.above;
+        laidOut.strutBelow = reach.below;
+    }
+    above = laidOut.strutAbove;
+    below = laidOut.strutBelow;
 }
 
 WebDocumentTextNode::SLaidOutState& WebDocumentTextNode::laidOutState()
@@ -809,6 +840,7 @@ void WebDocumentTextNode::alignLines()
     getContentInsets(insets);
     const s32 width = LayoutSize.Width;
     const u32 count = Blocks.size();
+    const STextLayoutInputs& inputs = laidOutState().inputs;
     u32 i = 0;
     while (i < count)
     {
@@ -834,12 +866,15 @@ void WebDocumentTextNode::alignLines()
             bottom = std::max(bottom, block.y + block.height);
             if (block.span)
             {
-                textAbove = std::max(textAbove, block.baseline);
+                const bool strut = !block.span->getListData();
+                textAbove = std::max(textAbove, strut ? std::max(block.baseline, inputs.strutAbove) : block.baseline);
                 textBelow = std::max(textBelow, block.height - block.baseline);
+                if (strut)
+                    textBelow = std::max(textBelow, inputs.strutBelow);
             }
         }
         // The text stands on one baseline: the line reaches as high above it
-        // and as deep below it as any of its blocks.
+        // and as deep below it as any of its blocks and the strut.
         bottom = std::max(bottom, top + textAbove + textBelow);
         const s32 lineStart = Blocks[first].x;
         const s32 lineEnd = Blocks[lastInFlow].x + Blocks[lastInFlow].width;
@@ -877,26 +912,25 @@ void WebDocumentTextNode::alignLines()
                     Blocks[k].x += static_cast<s32>(k - first) * share + remainder;
         }
 
-        if (blocksInLine >= 2)
+        // A block alone on its line stands at its top unless the strut
+        // reaches higher than its text.
+        for (u32 k = first; k < end; ++k)
         {
-            for (u32 k = first; k < end; ++k)
+            Block& block = Blocks[k];
+            if (block.isFloating())
+                continue;
+            if (block.span)
             {
-                Block& block = Blocks[k];
-                if (block.isFloating())
-                    continue;
-                if (block.span)
-                {
-                    block.y = bottom - textBelow - block.baseline;
-                    continue;
-                }
-                const s32 vertical = block.element ? block.element->getVerticalAlignment() : 1;
-                if (vertical == 0)
-                    block.y = top;
-                else if (vertical == 1)
-                    block.y = bottom - block.height;
-                else if (vertical == 2)
-                    block.y = top + (bottom - block.height - top) / 2;
+                block.y = bottom - textBelow - block.baseline;
+                continue;
             }
+            const s32 vertical = block.element ? block.element->getVerticalAlignment() : 1;
+            if (vertical == 0)
+                block.y = top;
+            else if (vertical == 1)
+                block.y = bottom - block.height;
+            else if (vertical == 2)
+                block.y = top + (bottom - block.height - top) / 2;
         }
         i = end;
     }
@@ -933,12 +967,21 @@ void WebDocumentTextNode::getTextContentSize(s32 (&out)[2], bool withPadding) co
         s32 minY = std::numeric_limits<s32>::max();
         s32 maxX = std::numeric_limits<s32>::min();
         s32 maxY = std::numeric_limits<s32>::min();
+        // A line of text smaller than the paragraph font reaches as far as
+        // that font's strut, past its blocks.
+        const s32 strutAbove = LaidOut ? LaidOut->inputs.strutAbove : 0;
+        const s32 strutBelow = LaidOut ? LaidOut->inputs.strutBelow : 0;
         for (const Block& block : Blocks)
         {
             minX = std::min(minX, block.x);
             minY = std::min(minY, block.y);
             maxX = std::max(maxX, block.x + block.width + (block.endsPastWidth ? 1 : 0));
             maxY = std::max(maxY, block.y + block.height);
+            if (block.span && !block.span->getListData())
+            {
+                minY = std::min(minY, block.y + block.baseline - strutAbove);
+                maxY = std::max(maxY, block.y + block.baseline + strutBelow);
+            }
         }
         out[0] = maxX - minX;
         out[1] = maxY - minY;

@@ -1,6 +1,7 @@
 #include "render/wx/WebRendererWxWidgets.h"
 
 #include "core/PixelRounding.h"
+#include "render/wx/BrowserToggleControls.h"
 #include "render/wx/WebImageWxWidgets.h"
 #include "render/wx/WxText.h"
 
@@ -567,20 +568,18 @@ void WebRendererWxWidgets::drawNativeControl(const recti& rect, s32 kind)
     case 0:
         native.DrawPushButton(window, *dc, area, 0);
         break;
+    // The toolkit's theme draws these at a size of its own inside the box;
+    // the browser fills the box, and the canvas shows what it will show.
     case 1:
-        native.DrawCheckBox(window, *dc, area, 0);
-        break;
     case 2:
-        native.DrawCheckBox(window, *dc, area, wxCONTROL_CHECKED);
+        BrowserToggleControls::drawCheckBox(*dc, area, kind == 2, getEffectiveScale());
         break;
     case 3:
         native.DrawComboBoxDropButton(window, *dc, area, 0);
         break;
     case 4:
-        native.DrawRadioBitmap(window, *dc, area, 0);
-        break;
     case 5:
-        native.DrawRadioBitmap(window, *dc, area, wxCONTROL_CHECKED);
+        BrowserToggleControls::drawRadioButton(*dc, area, kind == 5, getEffectiveScale());
         break;
     default:
         break;

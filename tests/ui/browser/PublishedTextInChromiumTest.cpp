@@ -13,6 +13,7 @@
 #include "support/ScopedRegistration.h"
 #include "support/wx/WxTestGui.h"
 
+#include "elements/WebDocumentNodeHeading.h"
 #include "model/element/SDrawOptions.h"
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebDocumentTextNode.h"
@@ -91,7 +92,9 @@ std::string measuringScript(const std::vector<std::string>& ids)
            "    const element = document.getElementById(id);\n"
            "    put('element ' + e, element.getBoundingClientRect());\n"
            "    element.querySelectorAll('li').forEach((li) => put('item ' + e, li.getBoundingClientRect()));\n"
-           "    element.querySelectorAll('span').forEach((span, s) => {\n"
+           // The runs' spans: a heading's paragraphs are spans holding them.
+           "    Array.from(element.querySelectorAll('span')).filter((span) => !span.querySelector('span'))"
+           ".forEach((span, s) => {\n"
            "      const texts = document.createTreeWalker(span, NodeFilter.SHOW_TEXT);\n"
            "      let k = 0;\n"
            "      for (let node = texts.nextNode(); node; node = texts.nextNode())\n"
@@ -460,6 +463,17 @@ protected:
         text->setSizeWithUndo(width, -1, nullptr);
         return text;
     }
+
+    // An empty heading of the second level, placed as freeText places texts.
+    WebDocumentTextNode* heading(s32 x, s32 y, s32 width)
+    {
+        auto* text = new WebDocumentNodeHeading(page, nullptr, ElementType::Heading2);
+        text->drop();
+        text->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
+        text->setPosition(x, y, nullptr);
+        text->setSizeWithUndo(width, -1, nullptr);
+        return text;
+    }
 };
 
 TEST_F(PublishedTextInChromium, LinesAndListItemsLieWhereTheCanvasPutsThem)
@@ -607,6 +621,60 @@ TEST_F(PublishedTextInChromium, LinesMixingFacesAreAsHighAndTheirGlyphsAsLowAsIn
         std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
         drawn.SaveFile(wxString::FromUTF8(QF_TEST_RESULTS_DIR "/mixed-faces-canvas.png"), wxBITMAP_TYPE_PNG);
         shown.SaveFile(wxString::FromUTF8(QF_TEST_RESULTS_DIR "/mixed-faces-browser.png"), wxBITMAP_TYPE_PNG);
+    }
+}
+
+// Texts with runs in a smaller size than the paragraph the page writes them
+// in: the browser's lines each hold room for a letter of the paragraph's
+// font (its own 16-pixel face, as the page names none), so small words stand
+// on the baseline that letter puts there, lower than the line's top.
+struct SSmallText
+{
+    const char* name;
+    std::vector<std::pair<const char*, s32>> runs;
+    // In a heading (h2, whose own font is the browser's at 24 pixels).
+    bool heading = false;
+};
+
+const SSmallText smallTexts[] = {
+    {"a paragraph of small text", {{"Small words alone", 8}}},
+    {"small words after words of the paragraph's size", {{"Ordinary words ", 12}, {"then small ones", 8}}},
+    {"small words wrapping onto more lines",
+     {{"Small words that wrap onto more than one line of the box, and on to a third one", 7}}},
+    {"a small paragraph between ordinary ones",
+     {{"Ordinary first line\n", 12}, {"small second line\n", 6}, {"ordinary third", 12}}},
+    {"small words in a list", {{"Small item\u2029", 8}}},
+    {"a small line in a heading of two sizes", {{"Heading words\n", 18}, {"small line", 8}}, true},
+};
+
+TEST_F(PublishedTextInChromium, SmallerTextStandsOnTheParagraphFontsBaselineAsInChromium)
+{
+    std::vector<const WebDocumentTextNode*> texts;
+    for (const SSmallText& small : smallTexts)
+    {
+        const s32 y = 20 + 90 * static_cast<s32>(texts.size());
+        WebDocumentTextNode* text = small.heading ? heading(40, y, 240) : freeText(40, y, 240);
+        for (const auto& [run, points] : small.runs)
+        {
+            const bool item = std::string(run).find("\u2029") != std::string::npos;
+            WebTextSpan* span = addRun(*text, run, item ? 31 : -1);
+            TextStyle style = span->getOwnTextStyle();
+            style.size = points;
+            span->setTextStyle(style, nullptr);
+        }
+        texts.push_back(text);
+    }
+    const std::string published = publishAndLayOut();
+    ASSERT_EQ(published, project.site("index.html"));
+    const std::vector<SMeasured> measured = measureInBrowser(published, texts);
+    ASSERT_EQ(measured.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        SCOPED_TRACE(smallTexts[i].name);
+        EXPECT_GE(expectWordsWhereTheCanvasPutsThem(*texts[i], measured[i]),
+                  static_cast<int>(smallTexts[i].runs.size()));
+        EXPECT_NEAR(measured[i].element.bottom - measured[i].element.top, texts[i]->getLayoutSize().Height, 1.0)
+            << measured[i].element;
     }
 }
 
