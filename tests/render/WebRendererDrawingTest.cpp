@@ -349,7 +349,7 @@ TEST_P(RendererDrawing, SolidOutlinesLookAsTheToolkitStrokesThemOneByOne)
 {
     // Grids of outlines as tables draw them, cells apart, touching, sharing
     // an edge and drawn twice, some of them under a clip, over a background
-    // of every shade: the renderer strokes those of one pen together, and
+    // of every shade: the renderer fills those one pixel wide together, and
     // every pixel must be what the toolkit's strokes one by one give.
     std::vector<recti> grid;
     for (const s32 gap : {3, 0, -1})
@@ -413,6 +413,10 @@ TEST_P(RendererDrawing, SolidOutlinesLookAsTheToolkitStrokesThemOneByOne)
             EXPECT_GT(inked, 1000) << "width " << width;
             EXPECT_EQ(differing, 0) << "width " << width << " in " << std::hex << colour;
         }
+    // The one-pixel grids went through the fills (every outline but the two
+    // too thin to have an inside), once per colour.
+    const u32 gridOutlines = static_cast<u32>(grid.size()) - 2;
+    EXPECT_EQ(renderer->getSolidOutlinesFilled(), 2 * 2 * gridOutlines);
 }
 
 TEST_P(RendererDrawing, ImageAtZoomOneAndTwo)

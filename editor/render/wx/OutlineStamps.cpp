@@ -1,14 +1,15 @@
 #include "render/wx/OutlineStamps.h"
 
+#include "render/wx/ToolkitOutlineCoverage.h"
+#include "render/wx/WholePixelCairoContext.h"
+
 #include <wx/dc.h>
-#include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/pen.h>
 
 #include <cairo.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace kem::render
 {
@@ -53,39 +54,9 @@ cairo_surface_t* OutlineStamps::findOrMake(const wxPen& pen, s32 width, s32 heig
             return stamps.back()->mask;
         }
     }
-    const s32 maskWidth = width + 2 * margin;
-    const s32 maskHeight = height + 2 * margin;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, maskWidth, maskHeight);
-    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS)
-    {
-        cairo_surface_destroy(mask);
+    cairo_surface_t* mask = toolkitOutlineCoverage(pen, width, height, margin, offset);
+    if (!mask)
         return nullptr;
-    }
-    {
-        // The toolkit's own rectangle with the same pen, in opaque black:
-        // the mask takes the stroke's coverage.
-        cairo_t* context = cairo_create(mask);
-        wxGraphicsContext* graphics = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(context);
-        if (graphics)
-        {
-            // Lines of odd widths lie on pixel centres where the target's
-            // context puts them there.
-            graphics->EnableOffset(offset);
-            wxGCDC stampDC(graphics);
-            wxPen black(pen);
-            black.SetColour(*wxBLACK);
-            stampDC.SetPen(black);
-            stampDC.SetBrush(*wxTRANSPARENT_BRUSH);
-            stampDC.DrawRectangle(margin, margin, width, height);
-        }
-        cairo_destroy(context);
-        if (!graphics)
-        {
-            cairo_surface_destroy(mask);
-            return nullptr;
-        }
-    }
-    cairo_surface_flush(mask);
     ++stampsMade;
     auto stamp = std::make_unique<SStamp>();
     stamp->width = width;
@@ -96,7 +67,7 @@ cairo_surface_t* OutlineStamps::findOrMake(const wxPen& pen, s32 width, s32 heig
     stamp->cap = pen.GetCap();
     stamp->join = pen.GetJoin();
     stamp->mask = mask;
-    stamp->maskPixels = size_t(maskWidth) * size_t(maskHeight);
+    stamp->maskPixels = size_t(width + 2 * margin) * size_t(height + 2 * margin);
     keptPixels += stamp->maskPixels;
     stamps.push_back(std::move(stamp));
     while (keptPixels > MaxKeptPixels && stamps.size() > 1)
@@ -111,21 +82,14 @@ bool OutlineStamps::draw(wxDC& dc, const wxPen& pen, const wxRect& rect)
 {
     if (rect.width <= 0 || rect.height <= 0 || pen.GetWidth() <= 0)
         return false;
-    wxGraphicsContext* graphics = dc.GetGraphicsContext();
-    if (!graphics || graphics->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
-        return false;
-    auto* target = static_cast<cairo_t*>(graphics->GetNativeContext());
-    if (!target)
-        return false;
     // Only a move by whole pixels keeps the stroke's coverage what the mask
     // holds.
-    cairo_matrix_t matrix;
-    cairo_get_matrix(target, &matrix);
-    if (matrix.xx != 1.0 || matrix.yy != 1.0 || matrix.xy != 0.0 || matrix.yx != 0.0 ||
-        matrix.x0 != std::floor(matrix.x0) || matrix.y0 != std::floor(matrix.y0))
+    cairo_t* target = wholePixelCairoContext(dc);
+    if (!target)
         return false;
     if (size_t(rect.width) * size_t(rect.height) > MaxStampPixels)
         return false;
+    wxGraphicsContext* graphics = dc.GetGraphicsContext();
     // Round caps and joins reach half the width beyond the rectangle.
     const s32 margin = pen.GetWidth() + 1;
     cairo_surface_t* mask = findOrMake(pen, rect.width, rect.height, margin, graphics->OffsetEnabled());

@@ -86,6 +86,7 @@ WebRendererWxWidgets::~WebRendererWxWidgets()
 
 void WebRendererWxWidgets::detach()
 {
+    drawOutlinesWaiting();
     // The context lets go of its bitmap before either goes.
     if (ownDC)
         ownDC->SelectObject(wxNullBitmap);
@@ -107,6 +108,7 @@ bool WebRendererWxWidgets::setTarget(wxDC* newDC, f32 newZoom, f32 newDeviceScal
     // frames however the paints are bracketed.
     if (newDC)
         releaseUnusedImages(false);
+    drawOutlinesWaiting();
     setTargetFields(edited, selected, newMode);
     setTargetArea(width, height, newScrollX, newScrollY);
     drawnArea = rect64(0, 0, width, height);
@@ -338,6 +340,7 @@ void WebRendererWxWidgets::applyClipRect(const wxRect& r)
 
 void WebRendererWxWidgets::applyPendingClip()
 {
+    drawOutlinesWaiting();
     if (!clipPending)
         return;
     clipPending = false;
@@ -390,6 +393,7 @@ void WebRendererWxWidgets::resetClip()
     clipPending = false;
     if (!dc || !clipInForce)
         return;
+    drawOutlinesWaiting();
     clipInForce = false;
     dc->DestroyClippingRegion();
     if (wxRect limit; getAreaLimit(limit))
@@ -501,12 +505,15 @@ void WebRendererWxWidgets::fillRect(const recti& rect, u32 fillColor, s32 lineWi
 
 void WebRendererWxWidgets::drawRectOutline(const recti& rect, u32 color, s32 width, bool dotted, bool dashed)
 {
-    applyPendingClip();
+    // Solid outlines wait to be filled together (a table's grid): only a
+    // clip given now draws those waiting first.
+    if (clipPending || dotted || dashed)
+        applyPendingClip();
     wxRect r;
     if (!dc || width <= 0 || !clipOutlineToTarget(docToDeviceRect64(widen(rect)), width, dotted, dashed, r))
         return;
     const wxPen pen = makePen(color, width, dotted, dashed);
-    if ((dotted || dashed) && outlineStamps.draw(*dc, pen, r))
+    if ((dotted || dashed) ? outlineStamps.draw(*dc, pen, r) : solidOutlines.add(*dc, pen, r))
         return;
     dc->SetPen(pen);
     dc->SetBrush(*wxTRANSPARENT_BRUSH);

@@ -5,6 +5,7 @@
 #include "render/TextStyle.h"
 #include "render/WebRenderer.h"
 #include "render/wx/OutlineStamps.h"
+#include "render/wx/SolidOutlineFills.h"
 #include "render/wx/TextMeasurementCache.h"
 #include "render/wx/platform/PangoTextLayout.h"
 
@@ -165,6 +166,8 @@ public:
     wxDC* getDC() const { return dc; }
     // How many dotted or dashed outline masks were made so far (for tests).
     s32 getOutlineStampsMade() const { return outlineStamps.getStampsMade(); }
+    // How many solid outlines were filled instead of stroked (for tests).
+    u32 getSolidOutlinesFilled() const { return solidOutlines.getOutlinesFilled(); }
     // How many texts the measurement cache holds (for tests).
     u32 getCachedMeasurementCount() const { return measurements.size(); }
     // Whether texts on the current target have been measured in one layout
@@ -212,10 +215,13 @@ protected:
     // the part that is seen when that size is large.
     virtual void drawPictureScaled(const rect64& rect, WebImageWxWidgets& picture);
     wxPen makePen(u32 color, s32 width, bool dotted, bool dashed) const;
-    // Gives the context a clip to a rectangle asked for and not given yet
-    // (see pendingClip); every drawing call but text that keeps inside it
-    // does so first.
+    // Draws the outlines waiting (solidOutlines), then gives the context a
+    // clip to a rectangle asked for and not given yet (see pendingClip);
+    // every drawing call but text that keeps inside it does so first.
     void applyPendingClip();
+    // Draws the outlines waiting: before anything else is drawn or the
+    // context's clip changes.
+    void drawOutlinesWaiting() { solidOutlines.flush(); }
     // Clips the target's context(s) to r (target pixels).
     virtual void applyClipRect(const wxRect& r);
     // The pending clip as (x1, y1, x2, y2) for PangoTextLayout::draw, or
@@ -301,6 +307,10 @@ protected:
     std::unique_ptr<wxBitmap> ownBitmap;
     // Dotted and dashed rectangle outlines, drawn through masks.
     OutlineStamps outlineStamps;
+    // Solid one-pixel outlines waiting to be filled together: every other
+    // drawing call, clip change and change of target draws them first
+    // (applyPendingClip, drawOutlinesWaiting).
+    SolidOutlineFills solidOutlines;
     // A clip to a rectangle asked for while no other clip was in force is
     // given to the context only when something is drawn that may reach
     // outside it: a text (a table cell's, say) that keeps inside it is drawn

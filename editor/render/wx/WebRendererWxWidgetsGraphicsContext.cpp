@@ -163,6 +163,8 @@ void WebRendererWxWidgetsGraphicsContext::setClipOutsidePolygon(const array<posi
 
 void WebRendererWxWidgetsGraphicsContext::resetClip()
 {
+    if (clipInForce)
+        drawOutlinesWaiting();
     if (gc && clipInForce)
     {
         gc->ResetClip();

@@ -1,6 +1,7 @@
 #include "render/wx/platform/PangoTextLayout.h"
 
 #include "core/kemUtf16.h"
+#include "render/wx/WholePixelCairoContext.h"
 #include "render/wx/platform/AheadShaper.h"
 #include "render/wx/platform/CairoContextInputs.h"
 #include "render/wx/platform/PangoLayoutCache.h"
@@ -11,7 +12,6 @@
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/fontutil.h>
-#include <wx/graphics.h>
 
 #include <algorithm>
 #include <cmath>
@@ -144,10 +144,7 @@ PangoTextLayout::~PangoTextLayout()
 bool PangoTextLayout::attach(wxDC& dc)
 {
     detach();
-    wxGraphicsContext* graphics = dc.GetGraphicsContext();
-    if (!graphics || graphics->GetRenderer() != wxGraphicsRenderer::GetCairoRenderer())
-        return false;
-    auto* context = static_cast<cairo_t*>(graphics->GetNativeContext());
+    cairo_t* context = cairoContextOf(dc);
     if (!context)
         return false;
     Context = cairo_reference(context);
