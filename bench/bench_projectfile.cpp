@@ -45,8 +45,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -72,6 +74,21 @@ stringw wide(const std::string& text)
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Page faults of the process so far: fresh memory costs one per page
+// touched, which on some machines (virtual ones) is much of a load's time.
+double pageFaultsSoFar()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
+// The bytes the heap hands out now.
+double heapBytesInUse()
+{
+    return static_cast<double>(::mallinfo2().uordblks);
 }
 
 double median(std::vector<double> values)
@@ -299,16 +316,22 @@ void loadProject(benchmark::State& state, EPictures pictures)
         p.hidePictures();
     std::vector<double> loads;
     std::vector<double> raws;
+    std::vector<double> faults;
+    std::vector<double> heapBytes;
     for (auto _ : state)
     {
         p.removeExtractedPictures();
         {
             auto renderer = std::make_unique<ProgramRenderer>();
             auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+            const double faultsBefore = pageFaultsSoFar();
+            const double heapBefore = heapBytesInUse();
             const Clock::time_point start = Clock::now();
             const bool loaded = document->loadFromFile(wide(p.Path)) == ProjectFile::ELR_LOADED;
             const int held = picturesHeld(*document, pictures == EPictures::Decoded);
             loads.push_back(secondsSince(start));
+            faults.push_back(pageFaultsSoFar() - faultsBefore);
+            heapBytes.push_back(heapBytesInUse() - heapBefore);
             state.SetIterationTime(loads.back());
             if (!loaded)
                 state.SkipWithError("load failed");
@@ -324,6 +347,10 @@ void loadProject(benchmark::State& state, EPictures pictures)
     if (pictures == EPictures::CopiedOut)
         p.showPictures();
     setSizeCounters(state, loads, raws, "of_raw_read");
+    // Where the time goes: the page faults of a load and the heap it
+    // leaves in use (medians).
+    state.counters["page_faults"] = median(faults);
+    state.counters["heap_MB"] = median(heapBytes) / 1e6;
 }
 
 // On the author's machine every picture is found where it was; on another
