@@ -169,10 +169,17 @@ void WebDocumentNodeTable::insertRow(WebDocumentNodeTableCell* reference, bool a
     generateUniqueIds(added);
     for (WebHierarchicalElement* cell : added)
         cell->drop();
-    const s32 grow = row >= 0 && row < static_cast<s32>(RowHeights.size()) ? RowHeights[static_cast<size_t>(row)]
-                                                                           : defaultInsertedLength;
-    setSizeWithUndo(Size.Width, Size.Height + grow, undo);
+    growHigher(row >= 0 && row < static_cast<s32>(RowHeights.size()) ? RowHeights[static_cast<size_t>(row)]
+                                                                     : defaultInsertedLength,
+               undo);
     normalizeRowHeights(undo);
+}
+
+void WebDocumentNodeTable::growHigher(s32 by, UndoManager* undo)
+{
+    // A height that the page or the content gives stays theirs.
+    if (Size.Height >= 0 && !SizeAbsoluteYIsInPercent)
+        setSizeWithUndo(Size.Width, Size.Height + by, undo);
 }
 
 void WebDocumentNodeTable::insertColumn(WebDocumentNodeTableCell* reference, bool left, UndoManager* undo)
@@ -520,13 +527,42 @@ void WebDocumentNodeTable::onChildrenPasted(const WebElementList& pasted, UndoMa
             columns += element->isOfType(ElementType::TableCell) ? 1 : 0;
         columns = std::max(columns, 1);
     }
-    s32 n = 0;
+    std::vector<WebDocumentNodeTableCell*> newcomers;
     for (WebHierarchicalElement* element : pasted)
+        if (element->isOfType(ElementType::TableCell))
+            newcomers.push_back(static_cast<WebDocumentNodeTableCell*>(element));
+    const size_t newRows = (newcomers.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
+    // Each new row takes the largest share its cells bring (cells copied
+    // from different rows disagree); one that brings none takes an average
+    // row's.
+    std::vector<f32> shares(newRows, 0.0f);
+    for (size_t n = 0; n < newcomers.size(); ++n)
+        shares[n / static_cast<size_t>(columns)] =
+            std::max(shares[n / static_cast<size_t>(columns)], newcomers[n]->getSizePercentY());
+    for (f32& share : shares)
+        if (share <= shareTolerance)
+            share = 1.0f / static_cast<f32>(std::max(rows, 1));
+    // The newcomers are not recorded apart from their pasting, which
+    // carries them as they are now.
+    for (size_t n = 0; n < newcomers.size(); ++n)
     {
-        if (!element->isOfType(ElementType::TableCell))
-            continue;
-        static_cast<WebDocumentNodeTableCell*>(element)->setRowNumber(rows + n / columns, nullptr);
-        ++n;
+        newcomers[n]->setRowNumber(rows + static_cast<s32>(n) / columns, nullptr);
+        newcomers[n]->setSizePercentY(shares[n / static_cast<size_t>(columns)], nullptr);
     }
+    // As an inserted row does, each new row makes the table higher by the
+    // height its share takes of it, so that once the shares add up to 1
+    // again the old rows keep their heights and the new ones get theirs. A
+    // table without rows before gives its height to the new ones.
+    if (rows > 0 && newRows > 0)
+    {
+        const s32 innerHeight = innerRect().getHeight();
+        s32 grow = 0;
+        for (f32 share : shares)
+            grow += RowHeights.empty() || innerHeight <= 0
+                        ? defaultInsertedLength
+                        : static_cast<s32>(std::floor(static_cast<f32>(innerHeight) * share + 0.5f));
+        growHigher(grow, undo);
+    }
+    normalizeRowHeights(undo);
     normalizeColumnWidths(undo);
 }

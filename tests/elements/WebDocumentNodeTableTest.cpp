@@ -220,6 +220,21 @@ Cell* at(STableSite& t, size_t index)
     return t.cell(index);
 }
 
+// Copies of the cells at the indexes, added to the table as a paste adds
+// them, and fitted in by the table.
+void pasteCopiesOf(STableSite& t, const std::vector<size_t>& indexes, UndoManager* undo)
+{
+    WebElementList pasted;
+    for (size_t index : indexes)
+    {
+        WebHierarchicalElement* copy = t.cell(index)->clone();
+        copy->setParent(&t.table, undo);
+        copy->drop();
+        pasted.push_back(copy);
+    }
+    t.table.onChildrenPasted(pasted, undo);
+}
+
 const std::vector<SEditCase>& editCases()
 {
     static const std::vector<SEditCase> cases = {
@@ -277,6 +292,11 @@ const std::vector<SEditCase>& editCases()
          "2x2 . A|. . A", false},
         {"MakeAllRowsSameHeight", [](STableSite& t, UndoManager* u) { t.table.makeAllRowsSameHeight(at(t, 0), u); },
          "A A A|A A A|A A A"},
+        {"PasteCopiedRow",
+         [](STableSite& t, UndoManager* u) {
+             pasteCopiesOf(t, {3, 4, 5}, u);
+         },
+         "A A A|A A A|A A A|A A A"},
     };
     return cases;
 }
@@ -526,6 +546,60 @@ TEST_F(TableTest, PastedCellsBecomeNewRows)
         size_t n = 0;
         for (WebHierarchicalElement* element : pasted)
             EXPECT_EQ(static_cast<Cell*>(element)->getRowNumber(), c.rowsOfPasted[n++]) << c.columns;
+    }
+}
+
+// Pasted rows are as high as the rows they copy, the last one too: the
+// table grows by their heights and the rows it had keep theirs. Cells that
+// bring no share of their own get an average row's. The table as the
+// program's user makes it: 4 rows, one inserted below them, then the fourth
+// copied.
+TEST_F(TableTest, PastedRowIsAsHighAsTheRowItCopies)
+{
+    const struct
+    {
+        const char* name;
+        bool copies;
+    } cases[] = {{"copies of the fourth row", true}, {"new cells without shares", false}};
+    for (const auto& c : cases)
+    {
+        STableSite t(3, 4);
+        t.layOut();
+        t.table.insertRowBelow(t.cell(10), nullptr);
+        t.layOut();
+        const std::vector<s32> before = t.table.getRowHeights();
+        const s32 tableHeight = t.table.getSize().Height;
+        const s32 cellHeight = t.cell(9)->getLayoutSize().Height;
+        UndoManager* undo = UndoManager::get(true);
+        {
+            UndoManager::ScopedUndoStep step(undo);
+            if (c.copies)
+                pasteCopiesOf(t, {9, 10, 11}, undo);
+            else
+            {
+                WebElementList pasted;
+                for (s32 i = 0; i < 3; ++i)
+                {
+                    auto* cell = new Cell(&t.table, undo);
+                    pasted.push_back(cell);
+                    cell->drop();
+                }
+                t.table.onChildrenPasted(pasted, undo);
+            }
+        }
+        t.layOut();
+        ASSERT_EQ(t.table.getRowHeights().size(), 6u) << c.name;
+        for (size_t row = 0; row < before.size(); ++row)
+            EXPECT_EQ(t.table.getRowHeights()[row], before[row]) << c.name << ", row " << row;
+        EXPECT_EQ(t.table.getSize().Height, tableHeight + before[3]) << c.name;
+        for (size_t i = 15; i < 18; ++i)
+            EXPECT_GE(t.cell(i)->getLayoutSize().Height, cellHeight) << c.name << ", pasted cell " << i;
+        EXPECT_NEAR(rowShareSum(t), 1.0f, 1e-5f) << c.name;
+        undo->undo();
+        t.layOut();
+        EXPECT_EQ(t.table.getRowHeights(), before) << c.name;
+        EXPECT_EQ(t.table.getSize().Height, tableHeight) << c.name;
+        UndoManager::destroyInstance();
     }
 }
 
