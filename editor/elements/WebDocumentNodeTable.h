@@ -125,6 +125,13 @@ private:
     // look and shares, span 1, no text.
     WebDocumentNodeTableCell* makeCellLike(WebDocumentNodeTableCell& reference, WebDocumentNodeTableCell& rowSource,
                                            UndoManager* undo);
+    // For new rows: a table of its own height in pixels gets that much
+    // higher.
+    void growHigher(kem::s32 by, UndoManager* undo);
+    // Separator drags (to `at` from the inner top or left edge) between
+    // row (column) k and the next.
+    void moveRowSeparator(size_t k, kem::s32 at, UndoManager* undo);
+    void moveColumnSeparator(size_t k, kem::s32 at, UndoManager* undo);
     // The layout's inner rectangle: inside the border, and the spacing off
     // the right and bottom.
     kem::core::recti innerRect() const;

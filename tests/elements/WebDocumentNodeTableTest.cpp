@@ -220,6 +220,21 @@ Cell* at(STableSite& t, size_t index)
     return t.cell(index);
 }
 
+// Copies of the cells at the indexes, added to the table as a paste adds
+// them, and fitted in by the table.
+void pasteCopiesOf(STableSite& t, const std::vector<size_t>& indexes, UndoManager* undo)
+{
+    WebElementList pasted;
+    for (size_t index : indexes)
+    {
+        WebHierarchicalElement* copy = t.cell(index)->clone();
+        copy->setParent(&t.table, undo);
+        copy->drop();
+        pasted.push_back(copy);
+    }
+    t.table.onChildrenPasted(pasted, undo);
+}
+
 const std::vector<SEditCase>& editCases()
 {
     static const std::vector<SEditCase> cases = {
@@ -277,6 +292,11 @@ const std::vector<SEditCase>& editCases()
          "2x2 . A|. . A", false},
         {"MakeAllRowsSameHeight", [](STableSite& t, UndoManager* u) { t.table.makeAllRowsSameHeight(at(t, 0), u); },
          "A A A|A A A|A A A"},
+        {"PasteCopiedRow",
+         [](STableSite& t, UndoManager* u) {
+             pasteCopiesOf(t, {3, 4, 5}, u);
+         },
+         "A A A|A A A|A A A|A A A"},
     };
     return cases;
 }
@@ -529,6 +549,60 @@ TEST_F(TableTest, PastedCellsBecomeNewRows)
     }
 }
 
+// Pasted rows are as high as the rows they copy, the last one too: the
+// table grows by their heights and the rows it had keep theirs. Cells that
+// bring no share of their own get an average row's. The table as the
+// program's user makes it: 4 rows, one inserted below them, then the fourth
+// copied.
+TEST_F(TableTest, PastedRowIsAsHighAsTheRowItCopies)
+{
+    const struct
+    {
+        const char* name;
+        bool copies;
+    } cases[] = {{"copies of the fourth row", true}, {"new cells without shares", false}};
+    for (const auto& c : cases)
+    {
+        STableSite t(3, 4);
+        t.layOut();
+        t.table.insertRowBelow(t.cell(10), nullptr);
+        t.layOut();
+        const std::vector<s32> before = t.table.getRowHeights();
+        const s32 tableHeight = t.table.getSize().Height;
+        const s32 cellHeight = t.cell(9)->getLayoutSize().Height;
+        UndoManager* undo = UndoManager::get(true);
+        {
+            UndoManager::ScopedUndoStep step(undo);
+            if (c.copies)
+                pasteCopiesOf(t, {9, 10, 11}, undo);
+            else
+            {
+                WebElementList pasted;
+                for (s32 i = 0; i < 3; ++i)
+                {
+                    auto* cell = new Cell(&t.table, undo);
+                    pasted.push_back(cell);
+                    cell->drop();
+                }
+                t.table.onChildrenPasted(pasted, undo);
+            }
+        }
+        t.layOut();
+        ASSERT_EQ(t.table.getRowHeights().size(), 6u) << c.name;
+        for (size_t row = 0; row < before.size(); ++row)
+            EXPECT_EQ(t.table.getRowHeights()[row], before[row]) << c.name << ", row " << row;
+        EXPECT_EQ(t.table.getSize().Height, tableHeight + before[3]) << c.name;
+        for (size_t i = 15; i < 18; ++i)
+            EXPECT_GE(t.cell(i)->getLayoutSize().Height, cellHeight) << c.name << ", pasted cell " << i;
+        EXPECT_NEAR(rowShareSum(t), 1.0f, 1e-5f) << c.name;
+        undo->undo();
+        t.layOut();
+        EXPECT_EQ(t.table.getRowHeights(), before) << c.name;
+        EXPECT_EQ(t.table.getSize().Height, tableHeight) << c.name;
+        UndoManager::destroyInstance();
+    }
+}
+
 TEST_F(TableTest, DraggingTheFirstColumnSeparatorToTheMiddleHalvesTheColumn)
 {
     STableSite t(2, 1);
@@ -541,7 +615,8 @@ TEST_F(TableTest, DraggingTheFirstColumnSeparatorToTheMiddleHalvesTheColumn)
     EXPECT_EQ(hit.kind, 2);
     EXPECT_TRUE(hit.isColumn);
     EXPECT_EQ(hit.separatorId, 0);
-    EXPECT_EQ(hit.dragRange.x1, box.x1 + 11);
+    // Inside the border, the spacing and 10 pixels of the first column.
+    EXPECT_EQ(hit.dragRange.x1, box.x1 + 12);
     EXPECT_FALSE(t.table.hitTestTableSeparator(box.x1 + 20, box.y1 + 10, hit));
     UndoManager* undo = UndoManager::get(true);
     {
@@ -555,6 +630,84 @@ TEST_F(TableTest, DraggingTheFirstColumnSeparatorToTheMiddleHalvesTheColumn)
     EXPECT_GT(t.cell(0)->getSizePercentX(), firstShare - 0.01f);
     undo->undo();
     EXPECT_FLOAT_EQ(t.cell(0)->getSizePercentX(), 0.5f);
+}
+
+// A separator taken at its spacing and let go anywhere in its range: the
+// next column's (row's) cells move as far as the pointer did. Rows take any
+// height; columns whole percents of the width the spacing leaves, which
+// puts a separator on every pixel only where that width is 100 pixels or
+// less: elsewhere it lands on the nearest place a whole percent gives (one
+// pixel off at most in a table 300 wide), and exactly where one does. Undo
+// puts it back.
+TEST_F(TableTest, DraggedSeparatorLandsWhereThePointerLetsGo)
+{
+    const struct
+    {
+        const char* name;
+        s32 columns, rows, width, spacing;
+        bool column;
+        s32 separator, worst;
+    } cases[] = {
+        {"two columns in 100 pixels", 2, 1, 105, 1, true, 0, 0}, {"three columns 300 wide", 3, 3, 300, 1, true, 1, 1},
+        {"three columns, spacing 5", 3, 2, 300, 5, true, 0, 1},  {"rows", 2, 4, 200, 1, false, 1, 0},
+        {"rows, spacing 5", 2, 3, 200, 5, false, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        STableSite t(c.columns, c.rows);
+        t.table.setCellSpacing(c.spacing);
+        t.table.setSize(c.width, 150, nullptr);
+        t.layOut();
+        // The cell after the separator, and its left (top) edge.
+        Cell* next = c.column ? t.cell(static_cast<size_t>(c.separator + 1))
+                              : t.cell(static_cast<size_t>((c.separator + 1) * c.columns));
+        const auto edgeOf = [&](const Cell* cell)
+        { return c.column ? cell->getLayoutPos().X : cell->getLayoutPos().Y; };
+        const s32 edge = edgeOf(next);
+        // The last column (row), unless it is the next one, stays.
+        const Cell* last = t.cell(t.cells().size() - 1);
+        const bool lastStays = c.separator + 2 < (c.column ? c.columns : c.rows);
+        const s32 lastEdge = edgeOf(last);
+        // The spacing before the next cell's td, whose text lies the
+        // padding and the td's border further in.
+        const s32 separator = edge - t.table.getCellPadding() - t.table.getBorderWidth() - c.spacing;
+        const kem::core::recti box = t.table.getLayoutRect();
+        WebDocumentNode::STableSeparatorHit hit;
+        ASSERT_TRUE(c.column ? t.table.hitTestTableSeparator(separator, box.y1 + 5, hit)
+                             : t.table.hitTestTableSeparator(box.x1 + 5, separator, hit))
+            << c.name;
+        ASSERT_EQ(hit.isColumn, c.column) << c.name;
+        const s32 from = c.column ? hit.dragRange.x1 : hit.dragRange.y1;
+        const s32 to = c.column ? hit.dragRange.x2 : hit.dragRange.y2;
+        ASSERT_LT(from + 20, to) << c.name;
+        std::vector<s32> landed(static_cast<size_t>(to - from + 1));
+        UndoManager* undo = UndoManager::get(true);
+        for (s32 at = from; at <= to; ++at)
+        {
+            {
+                UndoManager::ScopedUndoStep step(undo);
+                ASSERT_TRUE(t.table.dragTableSeparator(c.column ? at : 0, c.column ? 0 : at, hit.separatorId, undo));
+            }
+            t.layOut();
+            const s32 moved = edgeOf(next) - edge;
+            landed[static_cast<size_t>(at - from)] = separator + moved;
+            EXPECT_LE(std::abs(separator + moved - at), c.worst) << c.name << ", let go at " << at;
+            if (lastStays)
+            {
+                EXPECT_EQ(edgeOf(last), lastEdge) << c.name << ": the last cell moved, let go at " << at;
+            }
+            undo->undo();
+            t.layOut();
+            ASSERT_EQ(edgeOf(next), edge) << c.name << ": undone after " << at;
+        }
+        for (s32 place : landed)
+            if (place >= from && place <= to)
+            {
+                EXPECT_EQ(landed[static_cast<size_t>(place - from)], place)
+                    << c.name << ": a separator lands at " << place << ", but not when let go there";
+            }
+        UndoManager::destroyInstance();
+    }
 }
 
 TEST_F(TableTest, RowSeparatorIsFoundBelowTheColumnOnes)

@@ -383,10 +383,10 @@ TEST_F(TableInProgram, InsertedEditedUndoneSavedReopenedAndPublishedAsTheCanvasD
         moveTo(separator + wxPoint(5 * step, 0));
     button(1, false);
     clickBesideTheTable();
-    // The separator lands within 2 pixels of where the mouse let go: the
-    // new shares are taken of the table's whole width, and the columns share
-    // its inner width, rounded.
-    const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+    // The separator lands where the mouse let go, as near as the columns'
+    // whole percents of the table allow: a percent is about 3 pixels of this
+    // table, so 1 pixel off at most.
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
     const std::vector<SCellShown> dragged = waitForCells(
         [&](const std::vector<SCellShown>& cells)
         { return cells.size() == merged.size() && near(distinct(cells, &wxRect::x)[2], lefts[2] + 30); });
@@ -433,6 +433,15 @@ TEST_F(TableInProgram, InsertedEditedUndoneSavedReopenedAndPublishedAsTheCanvasD
     EXPECT_EQ(distinct(pasted, &wxRect::y).size(), 6u) << describe(pasted);
     EXPECT_TRUE(pasted[pasted.size() - 3].inked) << describe(pasted);
     EXPECT_FALSE(pasted[pasted.size() - 2].inked) << describe(pasted);
+    // The pasted row as high as the fourth row it copies (as the last row
+    // it takes the pixel or two the rounding of the rows leaves), and the
+    // rows down to the copied one where they were.
+    const SCellShown& copied = withRow[fourthRow];
+    const SCellShown& copy = pasted[pasted.size() - 3];
+    EXPECT_TRUE(copy.box.height >= copied.box.height && copy.box.height <= copied.box.height + 3)
+        << "pasted " << describe({copy}) << ", copied " << describe({copied});
+    for (size_t i = 0; i < fourthRow + 3; ++i)
+        EXPECT_EQ(describe({pasted[i]}), describe({withRow[i]})) << "cell " << i;
     expectUndoAndRedoOneStep(withRow, pasted, "paste");
 
     // The table chosen by a click inside its first cell's padding.
