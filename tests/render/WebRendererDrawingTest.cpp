@@ -419,6 +419,43 @@ TEST_P(RendererDrawing, SolidOutlinesLookAsTheToolkitStrokesThemOneByOne)
     EXPECT_EQ(renderer->getSolidOutlinesFilled(), 2 * 2 * gridOutlines);
 }
 
+// Outlines drawn last, under a clip or an area limit, when the drawing ends:
+// those still waiting to be filled must keep inside what was asked.
+TEST_P(RendererDrawing, OutlinesDrawnLastStayInsideTheirClip)
+{
+    const recti area(40, 30, 120, 110);
+    const wxImage background = shadedBackground(200, 160);
+    for (const bool limit : {false, true})
+    {
+        const wxImage drawn = drawnOver(background,
+                                        [&](wxMemoryDC& dc)
+                                        {
+                                            ScopedRenderTarget target(renderer.get(), &dc, 1.0f, 1.0f, 200, 160);
+                                            if (limit)
+                                                renderer->limitToArea(area);
+                                            else
+                                                renderer->setClipRect(area);
+                                            for (s32 row = 0; row < 8; ++row)
+                                                for (s32 column = 0; column < 8; ++column)
+                                                    renderer->drawRectOutline(
+                                                        recti(10 + column * 20, 5 + row * 18, 30 + column * 20,
+                                                              23 + row * 18),
+                                                        0xff102030, 1, false, false);
+                                        });
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 200; ++x)
+            {
+                const bool changed = rgb(drawn, x, y) != rgb(background, x, y);
+                const bool within = x >= area.x1 && x < area.x2 && y >= area.y1 && y < area.y2;
+                (within ? inside : outside) += changed ? 1 : 0;
+            }
+        EXPECT_GT(inside, 300) << (limit ? "area limit" : "clip");
+        EXPECT_EQ(outside, 0) << (limit ? "area limit" : "clip");
+    }
+}
+
 TEST_P(RendererDrawing, ImageAtZoomOneAndTwo)
 {
     RefPtr<WebImage> image = solidImage(10, 10, Red);

@@ -55,6 +55,9 @@ WebRendererWxWidgetsGraphicsContext::~WebRendererWxWidgetsGraphicsContext()
 
 void WebRendererWxWidgetsGraphicsContext::releaseGraphicsContext()
 {
+    // Releasing the context undoes the clips it set on the shared Cairo
+    // context, so the outlines still waiting are drawn while they hold.
+    drawOutlinesWaiting();
     gc.reset();
     gcMemoryDC.reset();
     gcMemoryBitmap.reset();
