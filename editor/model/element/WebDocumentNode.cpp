@@ -361,7 +361,7 @@ void WebDocumentNode::setAspectRatio(f32, UndoManager*) {}
 bool WebDocumentNode::heightFollowingWidth(s32& height) const
 {
     f32 ratio = 0;
-    if (!getFixedAspectRatio(ratio) || Size.Width <= 0 || SizeAbsoluteXIsInPercent)
+    if (!getFixedAspectRatio(ratio) || Size.Width < 0 || SizeAbsoluteXIsInPercent)
         return false;
     height = static_cast<s32>(static_cast<f32>(Size.Width) * ratio);
     return true;
