@@ -25,7 +25,7 @@ using kem::u32;
 
 namespace
 {
-RememberedSize rememberedSize;
+RememberedSize buttonStyleSize;
 
 constexpr s32 presetMargin = 3;
 constexpr s32 wheelStep = 20;
@@ -183,7 +183,7 @@ ButtonStyleDialog::ButtonStyleDialog(wxWindow* parent)
     SetSizer(top);
     SetMinClientSize(top->GetMinSize());
     SetClientSize(top->GetMinSize());
-    rememberedSize.restore(*this);
+    buttonStyleSize.restore(*this);
     CentreOnParent(wxBOTH);
 
     Bind(wxEVT_BUTTON, &ButtonStyleDialog::onOk, this, dialogid::ok);
@@ -209,7 +209,7 @@ ButtonStyleDialog::ButtonStyleDialog(wxWindow* parent)
 
 ButtonStyleDialog::~ButtonStyleDialog()
 {
-    rememberedSize.keep(*this);
+    buttonStyleSize.keep(*this);
 }
 
 WebDocumentFlexibleShapeNode* ButtonStyleDialog::getChosenPreset() const

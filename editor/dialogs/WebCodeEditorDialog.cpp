@@ -10,7 +10,7 @@
 
 namespace
 {
-RememberedSize rememberedSize;
+RememberedSize codeEditorSize;
 
 // Small enough for any screen, large enough for a few lines of code and the
 // buttons.
@@ -35,14 +35,14 @@ WebCodeEditorDialog::WebCodeEditorDialog(wxWindow* parent, const char16_t* title
     // Without a minimum the window could be dragged down to nothing,
     // hiding the buttons and the text.
     SetMinClientSize(top->GetMinSize());
-    rememberedSize.restore(*this, wxSize(400, 250));
+    codeEditorSize.restore(*this, wxSize(400, 250));
     Centre(wxBOTH);
     text->SetFocus();
 }
 
 WebCodeEditorDialog::~WebCodeEditorDialog()
 {
-    rememberedSize.keep(*this);
+    codeEditorSize.keep(*this);
 }
 
 void WebCodeEditorDialog::setText(const kem::core::stringw& code)

@@ -32,7 +32,7 @@ using kem::render::toWx;
 
 namespace
 {
-RememberedSize rememberedSize;
+RememberedSize htmlEditorSize;
 
 // Typing regenerates the view once it pauses this long: a page's code is
 // written whole for every regeneration.
@@ -126,7 +126,7 @@ WebHTMLCodeEditorDialog::WebHTMLCodeEditorDialog(wxWindow* parent, const char16_
     top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
     SetSizer(top);
     SetMinSize(FromDIP(wxSize(300, 300)));
-    rememberedSize.restore(*this, wxSize(600, 500));
+    htmlEditorSize.restore(*this, wxSize(600, 500));
     refreshGeneratedCode();
     Centre(wxBOTH);
     codeEditor->SetFocus();
@@ -146,7 +146,7 @@ WebHTMLCodeEditorDialog::WebHTMLCodeEditorDialog(wxWindow* parent, const char16_
 WebHTMLCodeEditorDialog::~WebHTMLCodeEditorDialog()
 {
     refreshTimer.Stop();
-    rememberedSize.keep(*this);
+    htmlEditorSize.keep(*this);
 }
 
 bool WebHTMLCodeEditorDialog::isPage() const
