@@ -427,6 +427,16 @@ protected:
         return measured;
     }
 
+    // The page published and laid out, then each of texts measured by
+    // Chromium into measured (one per text); a fatal failure when either fails.
+    void publishAndMeasure(const std::vector<const WebDocumentTextNode*>& texts, std::vector<SMeasured>& measured)
+    {
+        const std::string published = publishAndLayOut();
+        ASSERT_EQ(published, project.site("index.html"));
+        measured = measureInBrowser(published, texts);
+        ASSERT_EQ(measured.size(), texts.size());
+    }
+
     // The page as the canvas draws it and as Chromium shows it, with what
     // Chromium measures of its texts.
     struct SDrawnAndShown
@@ -664,10 +674,8 @@ TEST_F(PublishedTextInChromium, SmallerTextStandsOnTheParagraphFontsBaselineAsIn
         }
         texts.push_back(text);
     }
-    const std::string published = publishAndLayOut();
-    ASSERT_EQ(published, project.site("index.html"));
-    const std::vector<SMeasured> measured = measureInBrowser(published, texts);
-    ASSERT_EQ(measured.size(), texts.size());
+    std::vector<SMeasured> measured;
+    ASSERT_NO_FATAL_FAILURE(publishAndMeasure(texts, measured));
     for (size_t i = 0; i < texts.size(); ++i)
     {
         SCOPED_TRACE(smallTexts[i].name);
@@ -895,10 +903,8 @@ TEST_F(PublishedTextInChromium, WordsAfterALinkedWordLieWhereTheCanvasPutsThem)
         texts.push_back(text);
     }
 
-    const std::string published = publishAndLayOut();
-    ASSERT_EQ(published, project.site("index.html"));
-    const std::vector<SMeasured> measured = measureInBrowser(published, texts);
-    ASSERT_EQ(measured.size(), texts.size());
+    std::vector<SMeasured> measured;
+    ASSERT_NO_FATAL_FAILURE(publishAndMeasure(texts, measured));
     for (size_t i = 0; i < texts.size(); ++i)
     {
         SCOPED_TRACE(linkedWords[i].name);
