@@ -305,14 +305,18 @@ TEST_F(ExplorersInProgram, BothTreesListTheProjectAndFollowTheUser)
     save(quietCapture(main), "explorer-rename-refused.png");
 
     // The long name dragged with the mouse onto w.html lands after it.
+    // The tree starts a drag only after a few motion events, and a busy
+    // program gets moves that wait in its queue merged into one: the pointer
+    // moves once the press has been handled, and lingers on the target.
     moveTo(main, rows[1] + wxPoint(30, 8));
     button(true);
-    for (int step = 1; step <= 10; ++step)
+    quietCapture(main);
+    for (int step = 1; step <= 16; ++step)
     {
-        const wxPoint at = rows[1] + wxPoint(30, 8) + (rows[2] - rows[1]) * step / 10;
+        const wxPoint at = rows[1] + wxPoint(30 + step % 2, 8) + (rows[2] - rows[1]) * std::min(step, 10) / 10;
         XWarpPointer(X.get(), None, main, 0, 0, 0, 0, at.x, at.y);
         XSync(X.get(), False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        std::this_thread::sleep_for(std::chrono::milliseconds(step < 10 ? 40 : 100));
     }
     button(false);
     EXPECT_TRUE(waitFor(
