@@ -517,6 +517,9 @@ void WebDocumentEditor::onLeftUp(wxMouseEvent& event)
     }
     else if (activeHandle != canvasgeometry::noHandle)
     {
+        // A busy program may get no motion event at the place the button
+        // went up: the element lands there all the same.
+        updateDrag(event.ShiftDown());
         commitDrag();
         if (host)
             host->updateViews(false, false, true, false);

@@ -98,6 +98,21 @@ TEST_F(CanvasInput, ClicksSelectAndCtrlClicksBuildTheMultiSelection)
     EXPECT_EQ(host.getSelectedElement(), a);
 }
 
+TEST_F(CanvasInput, ADragEndsWhereTheButtonGoesUpThoughNoMotionWasReportedThere)
+{
+    WebDocumentNode* box = site.box(100, 100, 100, 60, grey);
+    open(700, 500);
+    click(150, 130);
+    ASSERT_EQ(host.getSelectedElement(), box);
+    // The bottom-right handle: the last motion event halfway, the release
+    // at the end.
+    mouse(wxEVT_LEFT_DOWN, 205, 165);
+    mouse(wxEVT_MOTION, 230, 180);
+    mouse(wxEVT_LEFT_UP, 255, 195);
+    canvas()->refreshView(false, false);
+    EXPECT_EQ(rectOf(box), recti(100, 100, 250, 190));
+}
+
 TEST_F(CanvasInput, HandleDragsResizeAndMoveInOneUndoStepEach)
 {
     WebDocumentNode* box = site.box(100, 100, 100, 60, grey);
