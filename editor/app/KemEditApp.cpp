@@ -96,20 +96,27 @@ bool KemEditApp::OnInit()
     kem::core::array<kem::core::stringw> arguments;
     for (int i = 0; i < argc; ++i)
         arguments.push_back(kem::render::fromWx(argv[i]));
+    // Its frame is known then: the window is centred again, frame and all.
+    kem::app::whenMappedOnScreen(*frame,
+                                 [frame]
+                                 {
+                                     if (!sessionEnding && !frame->IsBeingDeleted())
+                                         frame->centreOnScreen();
+                                 });
     // A dialog shown before the window manager has taken its parent is not
     // kept above it: the new-site dialog would open behind the main window,
-    // which would then take no input.
-    kem::app::whenMappedOnScreen(*frame,
-                                 [frame, arguments]
-                                 {
-                                     // A session that ended meanwhile is closing the window.
-                                     if (sessionEnding || frame->IsBeingDeleted())
-                                         return;
-                                     // Its frame is known now: the window is
-                                     // centred again, frame and all.
-                                     frame->centreOnScreen();
-                                     frame->handleCommandLine(arguments);
-                                 });
+    // which would then take no input. Making the dialog (or opening the
+    // project) also waits until the main window has drawn itself, which it
+    // would otherwise hold up.
+    kem::app::whenDrawnOnScreen(*frame,
+                                [frame, arguments]
+                                {
+                                    // A session that ended meanwhile is closing the window.
+                                    if (sessionEnding || frame->IsBeingDeleted())
+                                        return;
+                                    frame->writeFileAssociationInBackground();
+                                    frame->handleCommandLine(arguments);
+                                });
     return true;
 }
 

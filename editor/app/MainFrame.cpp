@@ -80,10 +80,6 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
             // during construction would sit under the splash.
             CallAfter([this, message] { showMessage(message, kem::texts::sAppTitleShort); });
         });
-    // Not waited for: after a first write the desktop's databases are
-    // rebuilt, which takes update-mime-database hundreds of milliseconds. It
-    // touches only files of its own.
-    fileAssociationWriter = std::jthread([] { kem::app::writeFileAssociation(); });
     SetMinSize(FromDIP(wxSize(400, 300)));
 
     createToolBarsAndPanes();
@@ -109,6 +105,15 @@ void MainFrame::showAtStartUp()
     // idle", which in turn leaves out the menus.
     UpdateWindowUI(wxUPDATE_UI_RECURSE | wxUPDATE_UI_FROMIDLE);
     DoMenuUpdates();
+}
+
+void MainFrame::writeFileAssociationInBackground()
+{
+    // Not waited for: after a first write the desktop's databases are
+    // rebuilt, which takes update-mime-database hundreds of milliseconds. It
+    // touches only files of its own.
+    if (!fileAssociationWriter.joinable())
+        fileAssociationWriter = std::jthread([] { kem::app::writeFileAssociation(); });
 }
 
 void MainFrame::centreOnScreen()

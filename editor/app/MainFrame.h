@@ -78,6 +78,10 @@ public:
     // new site); without one the user is offered a new site. Called once
     // the window is shown.
     void handleCommandLine(const kem::core::array<kem::core::stringw>& arguments);
+    // Registers the program for its project files with the desktop, beside
+    // the user's work; called once the window is drawn, as nothing shown
+    // waits for it.
+    void writeFileAssociationInBackground();
 
     // --- the open project ---
 
@@ -363,8 +367,8 @@ private:
     std::unique_ptr<InputDialogImageReduceQuestion> imageReduceQuestion;
     std::unique_ptr<PropertyDialogs> propertyDialogs;
     std::unique_ptr<ViewDialogs> viewDialogs;
-    // Writes the association of project files with the program beside the
-    // start (joined when the window goes).
+    // Writes the association of project files with the program (joined
+    // when the window goes).
     std::jthread fileAssociationWriter;
 };
 

@@ -17,8 +17,12 @@ struct SPending
 {
     wxWeakRef<wxTopLevelWindow> window;
     std::function<void()> then;
+    // Whether then also waits for the window's first picture on the screen.
+    bool waitsForDrawing = false;
+    bool drawnOnScreen = false;
     gulong mapHandler = 0;
     gulong propertyHandler = 0;
+    gulong drawHandler = 0;
 };
 
 constexpr const char* frameExtents = "_NET_FRAME_EXTENTS";
@@ -72,9 +76,11 @@ void runLater(wxWeakRef<wxTopLevelWindow> window, std::function<void()> then)
 
 void runIfOnScreen(GtkWidget* widget, SPending* pending)
 {
-    if (!isOnScreen(widget))
+    if (!isOnScreen(widget) || (pending->waitsForDrawing && !pending->drawnOnScreen))
         return;
     runLater(pending->window, std::move(pending->then));
+    if (pending->drawHandler)
+        g_signal_handler_disconnect(widget, pending->drawHandler);
     g_signal_handler_disconnect(widget, pending->propertyHandler);
     // Deletes pending (the handler's destroy notification).
     g_signal_handler_disconnect(widget, pending->mapHandler);
@@ -93,27 +99,55 @@ gboolean onPropertyNotifyEvent(GtkWidget* widget, GdkEventProperty* event, gpoin
     return FALSE;
 }
 
+// After the window and all its children have drawn. A picture drawn before
+// the server mapped the window was lost: the server asks for another.
+gboolean onDrawn(GtkWidget* widget, cairo_t*, gpointer data)
+{
+    auto* pending = static_cast<SPending*>(data);
+    if (isMappedByTheServer(widget))
+    {
+        pending->drawnOnScreen = true;
+        runIfOnScreen(widget, pending);
+    }
+    return FALSE;
+}
+
 void deletePending(gpointer data, GClosure*)
 {
     delete static_cast<SPending*>(data);
 }
-} // namespace
 
-void whenMappedOnScreen(wxTopLevelWindow& window, std::function<void()> then)
+void runWhenOnScreen(wxTopLevelWindow& window, std::function<void()> then, bool waitsForDrawing)
 {
     GtkWidget* widget = window.GetHandle();
-    if (!widget || isOnScreen(widget))
+    if (!widget || (!waitsForDrawing && isOnScreen(widget)))
     {
         runLater(&window, std::move(then));
         return;
     }
-    auto* pending = new SPending{&window, std::move(then)};
+    auto* pending = new SPending{&window, std::move(then), waitsForDrawing};
+    // A window on the screen already draws again only when asked to.
+    if (waitsForDrawing && isOnScreen(widget))
+        gtk_widget_queue_draw(widget);
     gtk_widget_add_events(widget, GDK_PROPERTY_CHANGE_MASK);
     // The handlers, and with them pending, go with the widget when the
     // window is destroyed before.
     pending->propertyHandler =
         g_signal_connect(widget, "property-notify-event", G_CALLBACK(onPropertyNotifyEvent), pending);
+    if (waitsForDrawing)
+        pending->drawHandler = g_signal_connect_after(widget, "draw", G_CALLBACK(onDrawn), pending);
     pending->mapHandler =
         g_signal_connect_data(widget, "map-event", G_CALLBACK(onMapEvent), pending, deletePending, GConnectFlags(0));
+}
+} // namespace
+
+void whenMappedOnScreen(wxTopLevelWindow& window, std::function<void()> then)
+{
+    runWhenOnScreen(window, std::move(then), false);
+}
+
+void whenDrawnOnScreen(wxTopLevelWindow& window, std::function<void()> then)
+{
+    runWhenOnScreen(window, std::move(then), true);
 }
 } // namespace kem::app

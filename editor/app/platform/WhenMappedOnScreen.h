@@ -13,4 +13,9 @@ namespace kem::app
 // from the loop, when it is shown already; never when window is destroyed
 // first.
 void whenMappedOnScreen(wxTopLevelWindow& window, std::function<void()> then);
+
+// The same, once the window has also drawn its whole first picture there
+// (a window already on the screen is asked to draw again): work that can
+// wait then no longer holds the first picture up.
+void whenDrawnOnScreen(wxTopLevelWindow& window, std::function<void()> then);
 } // namespace kem::app
