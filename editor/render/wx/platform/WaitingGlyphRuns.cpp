@@ -45,7 +45,11 @@ WaitingGlyphRuns::SGroup* WaitingGlyphRuns::groupFor(cairo_scaled_font_t* font, 
     for (size_t k = 0; k < open; ++k)
     {
         SGroup& group = groups[k];
-        if (group.font != font || !std::equal(colour, colour + 4, group.colour) || reach.meets(group.reach))
+        // Only a text right of all the group's: Cairo composites glyphs
+        // one by one while each keeps off the box of those before it, and
+        // through a mask over that whole box (a row or more of cells)
+        // once one does not.
+        if (group.font != font || !std::equal(colour, colour + 4, group.colour) || reach.x1 < group.reach.x2)
             continue;
         // Groups after it are shown after it: none of theirs may draw
         // where this text does.

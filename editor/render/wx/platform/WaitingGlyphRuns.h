@@ -15,7 +15,8 @@ namespace kem::render
 //
 // Each text reaches over a box: the pixels its glyphs may touch (its ink,
 // and the pixels antialiasing reaches around it) and its clip rectangle.
-// Texts are shown together only when those boxes are apart, clipped to the
+// Texts are shown together only when each one's box lies right of those
+// before it (a row of cells), clipped to the
 // union of their clips (a text without a clip clipped to its ink's box):
 // each pixel then takes the glyphs of one text alone, as clipped alone, and
 // Cairo composites it as it did for that text shown alone. (Cairo
