@@ -3,8 +3,8 @@
 #include "RendererTestSupport.h"
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 #include <wx/font.h>
 #include <wx/graphics.h>
 
@@ -100,6 +100,16 @@ TEST(PangoTextLayout, MeasuresAfterTheContextChangesAsAFreshOne)
 
 namespace
 {
+// How many pixels of two images of one size differ in colour.
+int differingPixels(const wxImage& drawn, const wxImage& expected)
+{
+    int differing = 0;
+    for (int y = 0; y < drawn.GetHeight(); ++y)
+        for (int x = 0; x < drawn.GetWidth(); ++x)
+            differing += rendertest::rgb(drawn, x, y) != rendertest::rgb(expected, x, y) ? 1 : 0;
+    return differing;
+}
+
 // The text in font with its line's top at (x, y) as PangoTextLayout::draw
 // puts it, drawn by Pango's renderer from a layout made as the one
 // layout's own are (the browser's unhinted metrics).
@@ -162,10 +172,115 @@ TEST(PangoTextLayout, DrawsEveryTextAsPangosRendererDoes)
                 layout.detach();
                 const wxImage drawn = canvas.finish();
                 EXPECT_GT(rendertest::countInked(expected, 0, 0, 420, 60), 20);
-                int differing = 0;
-                for (int y = 0; y < 60; ++y)
-                    for (int x = 0; x < 420; ++x)
-                        differing += rendertest::rgb(drawn, x, y) != rendertest::rgb(expected, x, y) ? 1 : 0;
-                EXPECT_EQ(differing, 0);
+                EXPECT_EQ(differingPixels(drawn, expected), 0);
             }
+}
+
+namespace
+{
+struct SPlacedText
+{
+    int font = 0;
+    std::u16string text;
+    double x = 0;
+    double y = 0;
+    kem::u32 argb = 0;
+    // Clipped to a box narrower than the text.
+    bool clipped = false;
+};
+
+std::u16string number(int value)
+{
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// The texts drawn one after the other on a fresh canvas, their glyphs
+// waiting to be shown together or each text shown alone; with the number
+// of times glyphs were shown together.
+wxImage drawTexts(const std::vector<SPlacedText>& texts, bool wait, kem::u32& shows)
+{
+    const wxFont fonts[] = {wxFont(wxFontInfo(11).FaceName("DejaVu Sans")),
+                            wxFont(wxFontInfo(13).FaceName("Liberation Serif").Italic()),
+                            wxFont(wxFontInfo(9).FaceName("DejaVu Sans").Bold())};
+    Canvas canvas(640, 420);
+    PangoTextLayout layout;
+    EXPECT_TRUE(layout.attach(*canvas.context()));
+    layout.letGlyphsWait(wait);
+    for (const SPlacedText& placed : texts)
+    {
+        const double clip[4] = {placed.x, placed.y, placed.x + 14.0, placed.y + 30.0};
+        EXPECT_TRUE(layout.draw(nullptr, fonts[placed.font], placed.text.c_str(),
+                                static_cast<kem::u32>(placed.text.size()), placed.x, placed.y, placed.argb,
+                                placed.clipped ? clip : nullptr));
+    }
+    shows = layout.getGlyphShowCount();
+    layout.detach();
+    return canvas.finish();
+}
+} // namespace
+
+// Texts whose glyphs wait to be shown together give the pixels they give
+// shown one by one: a grid of cells (in rows, at whole pixels and between
+// them, as close as their lines), texts drawn over others, texts in other
+// fonts or colours or of several faces in between, and clipped ones.
+TEST(PangoTextLayout, TextsShownTogetherLookAsShownOneByOne)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    struct SCase
+    {
+        const char* name;
+        std::vector<SPlacedText> texts;
+        // At most this many shows for the texts together; 0 for any.
+        kem::u32 mostShows = 0;
+    };
+    std::vector<SCase> cases;
+    {
+        // Cells of a row wait together.
+        SCase grid{"a grid of cells", {}, 40};
+        for (int row = 0; row < 20; ++row)
+            for (int column = 0; column < 10; ++column)
+                grid.texts.push_back(
+                    {0, u"c" + number(row * 10 + column), 4.0 + column * 62.0, 3.0 + row * 19.0, 0xff1a334d, false});
+        cases.push_back(grid);
+    }
+    {
+        SCase close{"cells as close as their lines, between pixels", {}, 0};
+        for (int row = 0; row < 28; ++row)
+            for (int column = 0; column < 9; ++column)
+                close.texts.push_back({row % 3 == 2 ? 1 : 0, u"Wavy AV fjord" + number(column), 2.5 + column * 69.25,
+                                       1.75 + row * 14.5, 0xff000000, false});
+        cases.push_back(close);
+    }
+    {
+        SCase mixed{"overlapping, in other colours, faces and clips", {}, 0};
+        for (int i = 0; i < 40; ++i)
+        {
+            const double x = 5.0 + (i % 8) * 75.0;
+            const double y = 5.0 + (i / 8) * 70.0;
+            mixed.texts.push_back({i % 3, u"office AVAWA", x, y, 0xff1a334d, false});
+            // Over the text before it, in another colour.
+            mixed.texts.push_back({0, u"office AVAWA", x + 3.0, y + 4.0, 0xffc03010, false});
+            mixed.texts.push_back({0, u"\u2713 \u0438 \u05e9\u05dc abc", x, y + 22.0, 0x80204080, false});
+            mixed.texts.push_back({2, u"clipped text", x, y + 40.0, 0xff000000, i % 2 == 0});
+            mixed.texts.push_back({1, u"x", x + 1.0, y + 41.0, 0xff000000, false});
+        }
+        cases.push_back(mixed);
+    }
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kem::u32 showsTogether = 0;
+        kem::u32 showsAlone = 0;
+        const wxImage together = drawTexts(c.texts, true, showsTogether);
+        const wxImage alone = drawTexts(c.texts, false, showsAlone);
+        EXPECT_EQ(showsAlone, 0u);
+        EXPECT_GT(rendertest::countInked(alone, 0, 0, 640, 420), 2000);
+        EXPECT_EQ(differingPixels(together, alone), 0);
+        EXPECT_GT(showsTogether, 0u);
+        if (c.mostShows != 0)
+        {
+            EXPECT_LE(showsTogether, c.mostShows);
+        }
+    }
 }

@@ -189,6 +189,10 @@ void SolidOutlineFills::flush()
     // The colour as the toolkit's pen sets it.
     cairo_set_source_rgba(target, red, green, blue, alpha);
     const double corner = cornerHeight / 256.0;
+    // The edges, whole pixels, are filled apart from the corners, parts of
+    // pixels: Cairo fills whole-pixel boxes straight into the target, where
+    // a box covering part of a pixel sends the whole fill through its scan
+    // converter. No pixel is in both.
     for (const wxRect& rect : waiting)
     {
         const double x1 = rect.x;
@@ -201,6 +205,14 @@ void SolidOutlineFills::flush()
         cairo_rectangle(target, x1 + 1, y2, innerWidth, 1);
         cairo_rectangle(target, x1, y1 + 1, 1, innerHeight);
         cairo_rectangle(target, x2, y1 + 1, 1, innerHeight);
+    }
+    cairo_fill(target);
+    for (const wxRect& rect : waiting)
+    {
+        const double x1 = rect.x;
+        const double y1 = rect.y;
+        const double x2 = rect.x + rect.width - 1;
+        const double y2 = rect.y + rect.height - 1;
         cairo_rectangle(target, x1, y1, 1, corner);
         cairo_rectangle(target, x2, y1, 1, corner);
         cairo_rectangle(target, x1, y2, 1, corner);

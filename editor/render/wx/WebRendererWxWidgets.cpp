@@ -77,6 +77,7 @@ WebRendererWxWidgets::WebRendererWxWidgets() : WebRenderer(nullptr, 0)
     const wxArrayString faces = wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, false);
     for (const wxString& face : faces)
         faceNames.push_back(fromWx(face.Lower()));
+    oneLayout.letGlyphsWait(true);
 }
 
 WebRendererWxWidgets::~WebRendererWxWidgets()
@@ -84,9 +85,16 @@ WebRendererWxWidgets::~WebRendererWxWidgets()
     detach();
 }
 
+void WebRendererWxWidgets::drawWaiting()
+{
+    // At most one of them waits: each draws the other first.
+    solidOutlines.flush();
+    oneLayout.drawWaiting();
+}
+
 void WebRendererWxWidgets::detach()
 {
-    drawOutlinesWaiting();
+    drawWaiting();
     // The context lets go of its bitmap before either goes.
     if (ownDC)
         ownDC->SelectObject(wxNullBitmap);
@@ -108,7 +116,7 @@ bool WebRendererWxWidgets::setTarget(wxDC* newDC, f32 newZoom, f32 newDeviceScal
     // frames however the paints are bracketed.
     if (newDC)
         releaseUnusedImages(false);
-    drawOutlinesWaiting();
+    drawWaiting();
     setTargetFields(edited, selected, newMode);
     setTargetArea(width, height, newScrollX, newScrollY);
     drawnArea = rect64(0, 0, width, height);
@@ -340,7 +348,7 @@ void WebRendererWxWidgets::applyClipRect(const wxRect& r)
 
 void WebRendererWxWidgets::applyPendingClip()
 {
-    drawOutlinesWaiting();
+    drawWaiting();
     if (!clipPending)
         return;
     clipPending = false;
@@ -393,7 +401,7 @@ void WebRendererWxWidgets::resetClip()
     clipPending = false;
     if (!dc || !clipInForce)
         return;
-    drawOutlinesWaiting();
+    drawWaiting();
     clipInForce = false;
     dc->DestroyClippingRegion();
     if (wxRect limit; getAreaLimit(limit))
@@ -513,6 +521,7 @@ void WebRendererWxWidgets::drawRectOutline(const recti& rect, u32 color, s32 wid
     if (!dc || width <= 0 || !clipOutlineToTarget(docToDeviceRect64(widen(rect)), width, dotted, dashed, r))
         return;
     const wxPen pen = makePen(color, width, dotted, dashed);
+    oneLayout.drawWaiting();
     if ((dotted || dashed) ? outlineStamps.draw(*dc, pen, r) : solidOutlines.add(*dc, pen, r))
         return;
     dc->SetPen(pen);

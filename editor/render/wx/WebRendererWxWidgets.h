@@ -215,13 +215,13 @@ protected:
     // the part that is seen when that size is large.
     virtual void drawPictureScaled(const rect64& rect, WebImageWxWidgets& picture);
     wxPen makePen(u32 color, s32 width, bool dotted, bool dashed) const;
-    // Draws the outlines waiting (solidOutlines), then gives the context a
+    // Draws what waits (drawWaiting), then gives the context a
     // clip to a rectangle asked for and not given yet (see pendingClip);
     // every drawing call but text that keeps inside it does so first.
     void applyPendingClip();
-    // Draws the outlines waiting: before anything else is drawn or the
-    // context's clip changes.
-    void drawOutlinesWaiting() { solidOutlines.flush(); }
+    // Draws the outlines and the glyphs waiting: before anything else is
+    // drawn or the context's clip changes.
+    void drawWaiting();
     // Clips the target's context(s) to r (target pixels).
     virtual void applyClipRect(const wxRect& r);
     // The pending clip as (x1, y1, x2, y2) for PangoTextLayout::draw, or
@@ -307,9 +307,10 @@ protected:
     std::unique_ptr<wxBitmap> ownBitmap;
     // Dotted and dashed rectangle outlines, drawn through masks.
     OutlineStamps outlineStamps;
-    // Solid one-pixel outlines waiting to be filled together: every other
-    // drawing call, clip change and change of target draws them first
-    // (applyPendingClip, drawOutlinesWaiting).
+    // Solid one-pixel outlines waiting to be filled together, as the
+    // glyphs of the texts oneLayout draws wait to be shown together: every
+    // other drawing call, clip change and change of target draws them first
+    // (applyPendingClip, drawWaiting).
     SolidOutlineFills solidOutlines;
     // A clip to a rectangle asked for while no other clip was in force is
     // given to the context only when something is drawn that may reach

@@ -56,8 +56,8 @@ WebRendererWxWidgetsGraphicsContext::~WebRendererWxWidgetsGraphicsContext()
 void WebRendererWxWidgetsGraphicsContext::releaseGraphicsContext()
 {
     // Releasing the context undoes the clips it set on the shared Cairo
-    // context, so the outlines still waiting are drawn while they hold.
-    drawOutlinesWaiting();
+    // context, so what still waits is drawn while they hold.
+    drawWaiting();
     gc.reset();
     gcMemoryDC.reset();
     gcMemoryBitmap.reset();
@@ -167,7 +167,7 @@ void WebRendererWxWidgetsGraphicsContext::setClipOutsidePolygon(const array<posi
 void WebRendererWxWidgetsGraphicsContext::resetClip()
 {
     if (clipInForce)
-        drawOutlinesWaiting();
+        drawWaiting();
     if (gc && clipInForce)
     {
         gc->ResetClip();

@@ -182,7 +182,7 @@ bool WebRendererWxWidgets::saveOffscreen(const stringw& path)
 {
     if (targetKind != ETargetKind::Offscreen || !ownDC || !ownBitmap)
         return false;
-    drawOutlinesWaiting();
+    drawWaiting();
     if (path.empty())
     {
         if (wxTheClipboard->Open())

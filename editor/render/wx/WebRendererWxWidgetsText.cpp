@@ -473,7 +473,7 @@ void WebRendererWxWidgets::drawText(s32 x, s32 y, const TextStyle& style, const 
     }
     if (!dc)
         return;
-    drawOutlinesWaiting();
+    solidOutlines.flush();
     const position2di p = textOrigin(x, y, style);
     if (drawAsMeasured(nullptr, p, style, text))
         return;
@@ -489,7 +489,8 @@ bool WebRendererWxWidgets::drawAsMeasured(void* cairoContext, const position2di&
     // The toolkit's own drawing would put each glyph at its hinted,
     // whole-pixel advance, wider or narrower than the layout made room for.
     // A clip still pending is set for this text alone, where it is needed.
-    drawOutlinesWaiting();
+    // Its glyphs may wait to be shown with the next texts'.
+    solidOutlines.flush();
     return dc && canMeasureInOneLayout() &&
            oneLayout.draw(static_cast<_cairo*>(cairoContext), dc->GetFont(), text.c_str(), text.size(), p.X, p.Y,
                           style.color, pendingClipBox());

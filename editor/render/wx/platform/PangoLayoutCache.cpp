@@ -203,17 +203,23 @@ void PangoLayoutCache::showPlainLine(cairo_t* target, const SLayout& kept)
     cairo_get_current_point(target, &originX, &originY);
     for (const SLayout::SRun& run : kept.runs)
     {
-        const double baseX = originX + static_cast<double>(run.x) / PANGO_SCALE;
-        const double baseY = originY + static_cast<double>(run.y) / PANGO_SCALE;
         placedGlyphs.clear();
-        for (const SLayout::SGlyph& glyph : run.glyphs)
-            placedGlyphs.push_back({glyph.index, baseX + static_cast<double>(glyph.x) / PANGO_SCALE,
-                                    glyph.y == 0 ? baseY : baseY + static_cast<double>(glyph.y) / PANGO_SCALE});
+        placeGlyphs(run, originX, originY, placedGlyphs);
         cairo_save(target);
         cairo_set_scaled_font(target, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run.font)));
         cairo_show_glyphs(target, placedGlyphs.data(), static_cast<int>(placedGlyphs.size()));
         cairo_restore(target);
     }
+}
+
+void PangoLayoutCache::placeGlyphs(const SLayout::SRun& run, double originX, double originY,
+                                   std::vector<cairo_glyph_t>& placed)
+{
+    const double baseX = originX + static_cast<double>(run.x) / PANGO_SCALE;
+    const double baseY = originY + static_cast<double>(run.y) / PANGO_SCALE;
+    for (const SLayout::SGlyph& glyph : run.glyphs)
+        placed.push_back({glyph.index, baseX + static_cast<double>(glyph.x) / PANGO_SCALE,
+                          glyph.y == 0 ? baseY : baseY + static_cast<double>(glyph.y) / PANGO_SCALE});
 }
 
 void PangoLayoutCache::dropOldest()

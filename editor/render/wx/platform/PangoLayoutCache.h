@@ -80,6 +80,11 @@ public:
     // Draws a layout whose plainLine is set as pango_cairo_show_layout
     // draws it at cr's current point, the same pixels without walking it.
     void showPlainLine(_cairo* cr, const SLayout& kept);
+    // Appends the glyphs of run (of a layout whose plainLine is set) placed
+    // as showPlainLine places them for a layout drawn from (originX,
+    // originY), Cairo's current point there.
+    static void placeGlyphs(const SLayout::SRun& run, double originX, double originY,
+                            std::vector<cairo_glyph_t>& placed);
 
     // How many layouts were made so far (for tests).
     u32 getLayoutsMade() const { return layoutsMade; }

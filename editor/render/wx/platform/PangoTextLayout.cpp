@@ -6,6 +6,7 @@
 #include "render/wx/platform/CairoContextInputs.h"
 #include "render/wx/platform/PangoLayoutCache.h"
 #include "render/wx/platform/ShapedRunSums.h"
+#include "render/wx/platform/WaitingGlyphRuns.h"
 
 #include <hb-ot.h>
 #include <pango/pangocairo.h>
@@ -126,7 +127,8 @@ void setLineSize(PangoTextLayout::SResult& result, int total, int top, int botto
 PangoTextLayout::PangoTextLayout()
     : UpdatedFrom(std::make_unique<CairoContextInputs>()), CurrentInputs(std::make_unique<CairoContextInputs>()),
       Ahead(std::make_unique<AheadShaper>()), TakenSums(std::make_unique<SShapedRunSums>()),
-      DrawnLayouts(std::make_unique<PangoLayoutCache>(measureAsTheBrowser))
+      DrawnLayouts(std::make_unique<PangoLayoutCache>(measureAsTheBrowser)),
+      Waiting(std::make_unique<WaitingGlyphRuns>())
 {
 }
 
@@ -155,8 +157,26 @@ bool PangoTextLayout::attach(wxDC& dc)
     return true;
 }
 
+void PangoTextLayout::letGlyphsWait(bool wait)
+{
+    if (!wait)
+        Waiting->flush();
+    GlyphsMayWait = wait;
+}
+
+void PangoTextLayout::drawWaiting()
+{
+    Waiting->flush();
+}
+
+u32 PangoTextLayout::getGlyphShowCount() const
+{
+    return Waiting->getShowCount();
+}
+
 void PangoTextLayout::detach()
 {
+    Waiting->flush();
     forgetAsciiRuns();
     if (Layout)
         g_object_unref(Layout);
@@ -299,10 +319,9 @@ bool PangoTextLayout::draw(cairo_t* on, const wxFont& font, const char16_t* text
     // A line of text is underlined as the browser underlines it, not where
     // and as thin as the face's own underline metrics say.
     const bool ownUnderline = font.GetUnderlined() && !hasLineFeed;
-    const PangoLayoutCache::SLayout* kept =
-        DrawnLayouts->layoutFor(target, std::string_view(Utf8.data(), Utf8.size()),
-                                font.GetNativeFontInfo()->description, font.GetUnderlined() && !ownUnderline,
-                                font.GetStrikethrough());
+    const PangoLayoutCache::SLayout* kept = DrawnLayouts->layoutFor(
+        target, std::string_view(Utf8.data(), Utf8.size()), font.GetNativeFontInfo()->description,
+        font.GetUnderlined() && !ownUnderline, font.GetStrikethrough());
     if (!kept)
         return false;
     // A face drawing some of the text that reaches higher than the font
@@ -316,9 +335,9 @@ bool PangoTextLayout::draw(cairo_t* on, const wxFont& font, const char16_t* text
         ascent = line.layoutAscent;
     }
     const double top = y - lowered;
-    cairo_save(target);
     // Text whose ink keeps a pixel inside the box needs no clip; the ink box
     // leaves out an underline of our own, so underlined text always gets one.
+    bool clipped = false;
     if (clip && (ownUnderline || (kept->inkWidth > 0 && kept->inkHeight > 0)))
     {
         // Antialiasing reaches into the pixels the ink box touches: a pixel
@@ -327,18 +346,34 @@ bool PangoTextLayout::draw(cairo_t* on, const wxFont& font, const char16_t* text
         const double inkY1 = top + static_cast<double>(kept->inkY) / PANGO_SCALE;
         const double inkX2 = inkX1 + static_cast<double>(kept->inkWidth) / PANGO_SCALE;
         const double inkY2 = inkY1 + static_cast<double>(kept->inkHeight) / PANGO_SCALE;
-        if (ownUnderline || std::floor(inkX1) - 1.0 < clip[0] || std::floor(inkY1) - 1.0 < clip[1] ||
-            std::ceil(inkX2) + 1.0 > clip[2] || std::ceil(inkY2) + 1.0 > clip[3])
-        {
-            // The rectangle the toolkit's clip makes, on this context alone
-            // and for this text alone.
-            cairo_new_path(target);
-            cairo_rectangle(target, clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]);
-            cairo_clip(target);
-        }
+        clipped = ownUnderline || std::floor(inkX1) - 1.0 < clip[0] || std::floor(inkY1) - 1.0 < clip[1] ||
+                  std::ceil(inkX2) + 1.0 > clip[2] || std::ceil(inkY2) + 1.0 > clip[3];
     }
     const auto channel = [argb](int shift) { return static_cast<double>((argb >> shift) & 0xFF) / 255.0; };
-    cairo_set_source_rgba(target, channel(16), channel(8), channel(0), channel(24));
+    const double colour[4] = {channel(16), channel(8), channel(0), channel(24)};
+    if (GlyphsMayWait && kept->plainLine && !ownUnderline)
+    {
+        // Placed from the current point as Cairo keeps it, as showPlainLine
+        // places them.
+        cairo_move_to(target, x, top);
+        double originX = 0.0;
+        double originY = 0.0;
+        cairo_get_current_point(target, &originX, &originY);
+        if (Waiting->add(target, *kept, originX, originY, colour, clipped ? clip : nullptr))
+            return true;
+    }
+    else
+        Waiting->flush();
+    cairo_save(target);
+    if (clipped)
+    {
+        // The rectangle the toolkit's clip makes, on this context alone and
+        // for this text alone.
+        cairo_new_path(target);
+        cairo_rectangle(target, clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]);
+        cairo_clip(target);
+    }
+    cairo_set_source_rgba(target, colour[0], colour[1], colour[2], colour[3]);
     cairo_move_to(target, x, top);
     if (kept->plainLine)
         DrawnLayouts->showPlainLine(target, *kept);

@@ -27,6 +27,7 @@ namespace kem::render
 class AheadShaper;
 class CairoContextInputs;
 class PangoLayoutCache;
+class WaitingGlyphRuns;
 struct SShapedRunSums;
 
 // Measures and draws text on a device context as the browser lays it out: a
@@ -120,6 +121,15 @@ public:
     // within a pixel of its edges (elsewhere it would change no pixel).
     bool draw(_cairo* on, const wxFont& font, const char16_t* text, u32 length, double x, double y, u32 argb,
               const double* clip = nullptr);
+    // While wait is set, the glyphs of a plain line (clipped or not) may
+    // wait to be shown together with those of the next texts (see
+    // WaitingGlyphRuns) until drawWaiting, a text that cannot wait, or
+    // detach: the caller calls drawWaiting before anything else is drawn
+    // on the target or its clip changes. Unset, what waits is drawn.
+    void letGlyphsWait(bool wait);
+    void drawWaiting();
+    // How many times waiting glyphs were shown together so far (for tests).
+    u32 getGlyphShowCount() const;
     // Tells that text will be measured in font soon: a text measure would
     // shape without a layout and as one run is shaped on another thread
     // meanwhile. False when it is not (measure then does all the work).
@@ -239,6 +249,9 @@ private:
     std::unique_ptr<SShapedRunSums> TakenSums;
     // The layouts draw draws, kept from one target to the next.
     std::unique_ptr<PangoLayoutCache> DrawnLayouts;
+    // The glyphs of plain lines drawn that wait to be shown together.
+    std::unique_ptr<WaitingGlyphRuns> Waiting;
+    bool GlyphsMayWait = false;
     size_t LastAsciiRun = 0;
     SContextState AsciiRunsContext;
     // The shaping context's serial when its state was last compared with
