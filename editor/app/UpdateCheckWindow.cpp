@@ -44,6 +44,24 @@ UpdateCheckWindow::UpdateCheckWindow(wxWindow* parent)
               "UpdateCheckWindow"),
       Timer(this, idTimer)
 {
+    schedule();
+}
+
+UpdateCheckWindow::~UpdateCheckWindow()
+{
+    Timer.Stop();
+    Request.reset();
+}
+
+wxString UpdateCheckWindow::getShownMessage() const
+{
+    return MessageField ? MessageField->GetValue() : wxString();
+}
+
+void UpdateCheckWindow::buildContent()
+{
+    if (MessageField)
+        return;
     using namespace kem::texts;
     MessageField = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, 50),
                                   wxTE_MULTILINE | wxTE_READONLY);
@@ -59,19 +77,6 @@ UpdateCheckWindow::UpdateCheckWindow(wxWindow* parent)
     column->Add(MessageField, 1, wxALL | wxEXPAND, 2);
     column->Add(buttons, 0, wxEXPAND);
     SetSizer(column);
-
-    schedule();
-}
-
-UpdateCheckWindow::~UpdateCheckWindow()
-{
-    Timer.Stop();
-    Request.reset();
-}
-
-wxString UpdateCheckWindow::getShownMessage() const
-{
-    return MessageField->GetValue();
 }
 
 void UpdateCheckWindow::schedule()
@@ -132,6 +137,7 @@ void UpdateCheckWindow::finishRequest()
         wxString text;
         for (kem::u32 i = 0; i < message.size(); ++i)
             text += static_cast<wxChar>(static_cast<unsigned char>(message[i]));
+        buildContent();
         MessageField->SetValue(text);
         const kem::s32 flags = Request->getFlags();
         RemindLaterButton->Show((flags & kem::app::updateReplyHidesRemindLater) == 0);

@@ -52,6 +52,10 @@ public:
 
 private:
     void schedule();
+    // The message field and the buttons, made when there is a message to
+    // show: most runs never show the pane, and the multi-line field is
+    // costly to make during start-up.
+    void buildContent();
     void onTimer(wxTimerEvent& event);
     // The request ended: the reply is shown, or the failure noted.
     void finishRequest();

@@ -67,7 +67,6 @@ WebDocumentView::WebDocumentView(wxWindow* parent, Diagram* shownPage, wxWindowI
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
       page(kem::RefPtr<Diagram>::share(shownPage)), fixedLayout(!shownPage || !shownPage->isResponsive())
 {
-    buildModeLists();
     fillDeviceSizePresets(presets);
 
     verticalScrollBar = new NonFocusingScrollbar(this, wxSB_VERTICAL);
@@ -108,7 +107,6 @@ WebDocumentView::WebDocumentView(wxWindow* parent, Diagram* shownPage, wxWindowI
                                              FromDIP(wxSize(positionComboWidth, -1)), 0, nullptr, 0, wxDefaultValidator,
                                              "bitmapComboBox");
         positionCombo->SetEditable(false);
-        fillPositionCombo(0);
         toolBar->AddControl(positionCombo, wxEmptyString);
         toolBar->AddSeparator();
     }
@@ -167,6 +165,10 @@ void WebDocumentView::fillPositionCombo(s32 list)
 {
     if (!positionCombo || list == shownModeList)
         return;
+    // The entries and their icons are made when an element with a position
+    // is first selected: until then the list stays disabled and closed.
+    if (fullModes.empty())
+        buildModeLists();
     shownModeList = list;
     positionCombo->Clear();
     const kem::core::array<SPositionModeEntry>& modes = getModeList(list);

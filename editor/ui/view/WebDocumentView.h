@@ -69,8 +69,10 @@ public:
     NonFocusingScrollbar* getHorizontalScrollBar() const { return horizontalScrollBar; }
     wxPanel* getScrollCorner() const { return scrollCorner; }
     wxBitmapComboBox* getPositionCombo() const { return positionCombo; }
-    // Which mode list the position combo holds: 0 full, 1 short, -1 none yet.
+    // Which mode list the position combo holds: 0 full, 1 short, -1 none yet
+    // (no element with a position has been selected in this view).
     kem::s32 getShownModeList() const { return shownModeList; }
+    // Empty while the position combo holds none.
     const kem::core::array<SPositionModeEntry>& getModeList(kem::s32 list) const
     {
         return list == 0 ? fullModes : shortModes;
