@@ -189,10 +189,12 @@ struct SPlacedText
     bool clipped = false;
 };
 
-std::u16string number(int value)
+// The text with the number's digits after it.
+std::u16string numbered(std::u16string text, int value)
 {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
+    for (const char digit : std::to_string(value))
+        text.push_back(static_cast<char16_t>(digit));
+    return text;
 }
 
 // The texts drawn one after the other on a fresh canvas, their glyphs
@@ -241,14 +243,14 @@ TEST(PangoTextLayout, TextsShownTogetherLookAsShownOneByOne)
         for (int row = 0; row < 20; ++row)
             for (int column = 0; column < 10; ++column)
                 grid.texts.push_back(
-                    {0, u"c" + number(row * 10 + column), 4.0 + column * 62.0, 3.0 + row * 19.0, 0xff1a334d, false});
+                    {0, numbered(u"c", row * 10 + column), 4.0 + column * 62.0, 3.0 + row * 19.0, 0xff1a334d, false});
         cases.push_back(grid);
     }
     {
         SCase close{"cells as close as their lines, between pixels", {}, 0};
         for (int row = 0; row < 28; ++row)
             for (int column = 0; column < 9; ++column)
-                close.texts.push_back({row % 3 == 2 ? 1 : 0, u"Wavy AV fjord" + number(column), 2.5 + column * 69.25,
+                close.texts.push_back({row % 3 == 2 ? 1 : 0, numbered(u"Wavy AV fjord", column), 2.5 + column * 69.25,
                                        1.75 + row * 14.5, 0xff000000, false});
         cases.push_back(close);
     }
