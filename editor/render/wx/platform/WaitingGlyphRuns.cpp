@@ -55,7 +55,8 @@ WaitingGlyphRuns::SGroup* WaitingGlyphRuns::groupFor(cairo_scaled_font_t* font, 
         // where this text does.
         bool drawnLater = false;
         for (size_t m = k + 1; m < open && !drawnLater; ++m)
-            drawnLater = std::any_of(groups[m].drawn.begin(), groups[m].drawn.end(),
+            // Its reach holds every box its texts draw.
+            drawnLater = groups[m].reach.meets(drawn) && std::any_of(groups[m].drawn.begin(), groups[m].drawn.end(),
                                      [&drawn](const SBox& box) { return box.meets(drawn); });
         if (!drawnLater)
             return &group;
@@ -103,12 +104,7 @@ bool WaitingGlyphRuns::add(cairo_t* context, const PangoLayoutCache::SLayout& ke
         if (!group)
         {
             if (open == MaxGroups)
-            {
-                // Shown in order; the context stays held for the next.
-                cairo_t* held = cairo_reference(target);
-                flush();
-                target = held;
-            }
+                showAll();
             if (groups.size() == open)
                 groups.emplace_back();
             group = &groups[open++];
@@ -126,11 +122,7 @@ bool WaitingGlyphRuns::add(cairo_t* context, const PangoLayoutCache::SLayout& ke
         glyphCount += group->glyphs.size() - before;
     }
     if (glyphCount >= MaxWaiting)
-    {
-        cairo_t* held = cairo_reference(target);
-        flush();
-        target = held;
-    }
+        showAll();
     return true;
 }
 
@@ -162,14 +154,19 @@ void WaitingGlyphRuns::show(SGroup& group)
     group.clipped = false;
 }
 
-void WaitingGlyphRuns::flush()
+void WaitingGlyphRuns::showAll()
 {
-    if (!target)
-        return;
     for (size_t k = 0; k < open; ++k)
         show(groups[k]);
     open = 0;
     glyphCount = 0;
+}
+
+void WaitingGlyphRuns::flush()
+{
+    if (!target)
+        return;
+    showAll();
     cairo_destroy(target);
     target = nullptr;
 }

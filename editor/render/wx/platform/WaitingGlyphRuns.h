@@ -74,6 +74,9 @@ private:
     // when none can.
     SGroup* groupFor(cairo_scaled_font_t* font, const double (&colour)[4], const SBox& reach, const SBox& drawn);
     void show(SGroup& group);
+    // Shows the groups in the order they began; the context stays held
+    // for the glyphs that come next.
+    void showAll();
 
     // Held (referenced) while glyphs wait; every group is on it, with its
     // user space and operator.
