@@ -497,6 +497,39 @@ TEST(RichTextContent, ControlCharactersAreLeftOutWhereverTextComesIn)
     }
 }
 
+// A run read from a file keeps every unit a run takes and leaves out every
+// control character, wherever in a longer text it stands: at the start, in
+// the middle or at the end of a group of letters, among accented letters,
+// or in a last piece shorter than a group.
+TEST(RichTextContent, RunsReadFromAFileLeaveOutEachControlCharacterWhereverItStands)
+{
+    const std::u16string letters = u"Lorem ipsum d\u00e9j\u00e0 vu, dolor sit amet; ~ {x} \u4e2d!";
+    struct SUnitCase
+    {
+        char16_t unit;
+        bool kept;
+    };
+    const SUnitCase units[] = {{u'\0', false},    {u'\x01', false},   {u'\x1f', false},  {u' ', true},
+                               {u'~', true},       {u'\x7f', false},   {u'\x80', false},  {u'\x85', false},
+                               {u'\x9f', false},   {u'\xa0', true},    {u'\t', true},     {u'\n', true},
+                               {u'\r', false},     {u'\u8000', true},  {u'\uffff', true}};
+    for (const SUnitCase& unit : units)
+    {
+        for (std::size_t at = 0; at <= letters.size(); ++at)
+        {
+            SCOPED_TRACE(testing::Message() << "unit " << static_cast<int>(unit.unit) << " at " << at);
+            std::u16string text = letters;
+            text.insert(at, 1, unit.unit);
+            auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+            attributes->addStringW("text", text.data(), static_cast<u32>(text.size()));
+            const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
+            auto run = kem::RefPtr<WebTextSpan>::adopt(new WebTextSpan());
+            run->deserializeAttributes(attributes.get(), &file);
+            EXPECT_EQ(unitsOf(run->getText()), unit.kept ? text : letters);
+        }
+    }
+}
+
 // The saved file holds the whole text, also what followed a U+0000 set
 // through the property window, and a file that holds control characters in
 // a run (saved before they were left out) loads without them.

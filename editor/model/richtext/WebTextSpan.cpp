@@ -11,6 +11,9 @@
 #include "model/tree/UndoManager.h"
 #include "render/WebRenderer.h"
 
+#include <cstdint>
+#include <cstring>
+
 using kem::s32;
 using kem::u32;
 using kem::core::stringw;
@@ -43,25 +46,46 @@ bool isRunTextCharacter(char16_t ch)
     return ((ch >= 0x20) & ((ch < 0x7F) | (ch > 0x9F))) | (ch == u'\t') | (ch == u'\n');
 }
 
+namespace
+{
+// Whether the four UTF-16 units packed in word (any byte order: only whole
+// lanes are compared) are all printable ASCII, ' ' to '~', tested without a
+// branch per unit.
+bool allPrintableAscii(std::uint64_t word)
+{
+    constexpr std::uint64_t lanes = 0x0001000100010001u;
+    constexpr std::uint64_t highBits = 0x8000800080008000u;
+    const std::uint64_t below = (word - 0x20 * lanes) & ~word & highBits;
+    const std::uint64_t above = ((word + (0x7FFF - 0x7E) * lanes) | word) & highBits;
+    return (below | above) == 0;
+}
+} // namespace
+
 stringw withoutControlCharacters(stringw text)
 {
     const char16_t* units = text.c_str();
     const u32 size = text.size();
     u32 i = 0;
     // Nearly every text has none: a project being loaded passes every run
-    // through here, so blocks are tested without a branch per unit (the
-    // compiler vectorises the block) and the text is kept without a copy.
-    constexpr u32 block = 32;
-    for (; i + block <= size; i += block)
+    // through here, so the units are tested four at a time while they are
+    // plain ASCII, one by one where they are not, and the text is kept
+    // without a copy.
+    while (i < size)
     {
-        bool allKept = true;
-        for (u32 k = 0; k < block; ++k)
-            allKept &= isRunTextCharacter(units[i + k]);
-        if (!allKept)
+        if (i + 4 <= size)
+        {
+            std::uint64_t word = 0;
+            std::memcpy(&word, units + i, sizeof(word));
+            if (allPrintableAscii(word))
+            {
+                i += 4;
+                continue;
+            }
+        }
+        if (!isRunTextCharacter(units[i]))
             break;
-    }
-    while (i < size && isRunTextCharacter(units[i]))
         ++i;
+    }
     if (i == size)
         return text;
     stringw kept = text.subString(0, static_cast<s32>(i));
