@@ -5,7 +5,9 @@
 #include "core/kemCssText.h"
 #include "core/kemParseFloat.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace kem::render
@@ -118,36 +120,57 @@ void TextStyle::deserializeAttributes(const stringw& prefix, const kem::io::IAtt
 {
     if (!in)
         return;
-    flags = 0;
     // A project being loaded reads these keys for every run of text: each is
-    // made in one buffer and looked up once.
-    std::string key = makePrefixedAttributeName(prefix, nullptr).c_str();
-    const std::size_t prefixLength = key.size();
+    // made in one buffer, on the stack for a prefix of usual length, and
+    // looked up once. The prefix keeps the low byte of each unit before its
+    // first NUL, as makePrefixedAttributeName makes it.
+    constexpr std::size_t longestName = sizeof("FontUnderline");
+    u32 prefixLength = 0;
+    while (prefixLength < prefix.size() && prefix[prefixLength])
+        ++prefixLength;
+    std::array<char, 64> localKey;
+    std::string longKey;
+    char* key = localKey.data();
+    if (prefixLength + longestName > localKey.size())
+    {
+        longKey.resize(prefixLength + longestName);
+        key = longKey.data();
+    }
+    for (u32 i = 0; i < prefixLength; ++i)
+        key[i] = static_cast<char>(prefix[i] & 0xFF);
     const auto find = [&](const char* name)
     {
-        key.resize(prefixLength);
-        key += name;
-        return in->findAttribute(key.c_str());
+        std::memcpy(key + prefixLength, name, std::strlen(name) + 1);
+        return in->findAttribute(key);
     };
     if (const s32 at = find("FontName"); at >= 0)
         fontFamily = in->getStringW(at);
 
-    struct SFlagKey
+    // A file holds the flags whole; the property window holds the three it
+    // shows one by one, which count only without them.
+    if (const s32 at = find("FontFlags"); at >= 0)
     {
-        const char* name;
-        s32 flag;
-    };
-    static const SFlagKey flagKeys[] = {{"FontBold", Bold}, {"FontItalic", Italic}, {"FontUnderline", Underline}};
-    for (const SFlagKey& flagKey : flagKeys)
-        if (const s32 at = find(flagKey.name); at >= 0)
-            setFlag(flags, flagKey.flag, in->getBool(at));
+        flags = in->getInt(at);
+    }
+    else
+    {
+        flags = 0;
+        struct SFlagKey
+        {
+            const char* name;
+            s32 flag;
+        };
+        static const SFlagKey flagKeys[] = {
+            {"FontBold", Bold}, {"FontItalic", Italic}, {"FontUnderline", Underline}};
+        for (const SFlagKey& flagKey : flagKeys)
+            if (const s32 at = find(flagKey.name); at >= 0)
+                setFlag(flags, flagKey.flag, in->getBool(at));
+    }
 
     if (const s32 at = find("FontSize"); at >= 0)
         size = in->getInt(at);
     if (const s32 at = find("FontColor"); at >= 0)
         color = in->getColor(at);
-    if (const s32 at = find("FontFlags"); at >= 0)
-        flags = in->getInt(at);
     if (const s32 at = find("LineHeight"); at >= 0)
         lineHeight = in->getFloat(at);
     if (const s32 at = find("ShadowData"); at >= 0)
