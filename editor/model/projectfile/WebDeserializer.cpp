@@ -178,7 +178,10 @@ const u8* WebDeserializer::takeRefilling(u32 count)
         // Once per fill, so a load without progress pays one test per 64 KiB.
         if (Progress && !tellProgress())
             return nullptr;
-        if (!File->seek(Pos))
+        // Reading on from where the last fill ended needs no seek: a seek is
+        // a system call or two, and a large project fills the buffer
+        // hundreds of times in a row.
+        if (Pos != StreamPos && !File->seek(Pos))
         {
             stop();
             return nullptr;
@@ -187,6 +190,7 @@ const u8* WebDeserializer::takeRefilling(u32 count)
         if (&target == &Scratch)
             Scratch.resize(count);
         const s32 got = File->read(target.data(), static_cast<u32>(target.size()));
+        StreamPos = got >= 0 && got <= FileSize - Pos ? Pos + got : -1;
         if (got < static_cast<s32>(count))
         {
             stop();
@@ -632,6 +636,8 @@ void WebDeserializer::readEmbeddedFile(const stringw& targetFolder)
     if (path.empty())
         return;
     // The window starts where the stream stands, not where the buffer does.
+    // Copying moves the stream where no fill knows it.
+    StreamPos = -1;
     if (!File->seek(Pos))
         return;
     auto window = kem::RefPtr<kem::io::IReadFile>::adopt(kem::io::createLimitReadFile(path, File, size));

@@ -161,8 +161,9 @@ private:
     kem::io::IReadFile* File = nullptr;
     kem::s32 FileSize = 0;
     // Where the next field is read; the stream itself stands wherever the
-    // last buffer fill left it.
+    // last buffer fill left it, at StreamPos (-1: not known).
     kem::s32 Pos = 0;
+    kem::s32 StreamPos = -1;
     std::vector<kem::u8> Buffer;
     // Holds a value larger than Buffer.
     std::vector<kem::u8> Scratch;
