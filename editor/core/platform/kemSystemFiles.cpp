@@ -270,4 +270,17 @@ bool seekStream(std::FILE* file, s32 position, bool relative, s64 limit)
     return fseeko(file, static_cast<off_t>(target), SEEK_SET) == 0;
 }
 
+s32 readStreamAt(std::FILE* file, s64 offset, void* buffer, u32 count)
+{
+    if (!file || !buffer || offset < 0)
+        return 0;
+    if (count > INT_MAX)
+        count = INT_MAX;
+    ssize_t got = 0;
+    do
+        got = ::pread(::fileno(file), buffer, count, static_cast<off_t>(offset));
+    while (got < 0 && errno == EINTR);
+    return got > 0 ? static_cast<s32>(got) : 0;
+}
+
 } // namespace kem::platform

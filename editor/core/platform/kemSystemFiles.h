@@ -99,6 +99,11 @@ s32 tellStream(std::FILE* file);
 // Moves to an absolute or relative position within 0..limit; false, without
 // moving, outside it.
 bool seekStream(std::FILE* file, s32 position, bool relative, s64 limit);
+// Up to count bytes of the stream's file from offset on, read past the
+// stream's buffer and position, which neither moves: one system call where a
+// seek and a read take several. Answers the bytes read (0 at the end or on
+// failure).
+s32 readStreamAt(std::FILE* file, s64 offset, void* buffer, u32 count);
 
 // Makes the last folder of path with the given mode (less the umask). True
 // when the folder was made or a folder is already there.

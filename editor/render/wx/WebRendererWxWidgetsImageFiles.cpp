@@ -67,6 +67,42 @@ private:
     mutable s32 size = -1;
 };
 
+// A regular file opened for reading, read by position: its size is known
+// from the opening and no read seeks, so a picture's header costs a read or
+// two where the toolkit's stream (which finds a file's length by seeking to
+// its end and back at every seek) makes a dozen system calls, and a project
+// being opened reads the header of each of its pictures.
+class PositionalFileReader final : public kem::io::IReadFile
+{
+public:
+    PositionalFileReader(std::FILE* file, s32 size) : file(file), size(size) {}
+
+    s32 read(void* buffer, u32 sizeToRead) override
+    {
+        const u32 count = std::min(sizeToRead, static_cast<u32>(size - position));
+        const s32 got = kem::platform::readStreamAt(file, position, buffer, count);
+        position += got;
+        return got;
+    }
+    bool seek(s32 finalPos, bool relativeMovement = false) override
+    {
+        const s64 target = relativeMovement ? static_cast<s64>(position) + finalPos : finalPos;
+        if (target < 0 || target > size)
+            return false;
+        position = static_cast<s32>(target);
+        return true;
+    }
+    s32 getSize() const override { return size; }
+    s32 getPos() const override { return position; }
+    const char* getFileName() const override { return ""; }
+    const char16_t* getFileNameW() const override { return u""; }
+
+private:
+    std::FILE* file;
+    s32 size;
+    s32 position = 0;
+};
+
 // The toolkit allocates a picture's pixels before anyone can look at its
 // size, so a small file that declares a huge picture is judged by its header
 // first. A header that cannot be read is refused; a format the reader does
@@ -107,20 +143,21 @@ template <class Read> bool readFileStream(const stringw& path, Read read)
 // false and are decoded at once, as are headers that do not read.
 bool readTrustedHeaderSize(const stringw& path, s32& width, s32& height)
 {
-    return readFileStream(path,
-                          [&width, &height](wxInputStream& stream)
-                          {
-                              ToolkitReadStream reader(stream);
-                              const kem::core::SImageHeaderSize declared = kem::core::readImageHeaderSize(&reader);
-                              if (declared.status != kem::core::EImageHeaderStatus::Known ||
-                                  (declared.format != kem::core::EImageHeaderFormat::Png &&
-                                   declared.format != kem::core::EImageHeaderFormat::Jpeg) ||
-                                  !isImageSizeAllowed(declared.width, declared.height))
-                                  return false;
-                              width = static_cast<s32>(declared.width);
-                              height = static_cast<s32>(declared.height);
-                              return true;
-                          });
+    s32 size = 0;
+    const kem::platform::UniqueFile file =
+        kem::platform::openRegularFile(path, kem::platform::EFileAccess::Read, false, size);
+    if (!file)
+        return false;
+    PositionalFileReader reader(file.get(), size);
+    const kem::core::SImageHeaderSize declared = kem::core::readImageHeaderSize(&reader);
+    if (declared.status != kem::core::EImageHeaderStatus::Known ||
+        (declared.format != kem::core::EImageHeaderFormat::Png &&
+         declared.format != kem::core::EImageHeaderFormat::Jpeg) ||
+        !isImageSizeAllowed(declared.width, declared.height))
+        return false;
+    width = static_cast<s32>(declared.width);
+    height = static_cast<s32>(declared.height);
+    return true;
 }
 
 // 32-bit FNV-1a over the UTF-16 units: short, stable between runs, enough to
