@@ -240,7 +240,9 @@ TEST(BreakPointCss, RulePerSubSelectorIndentedForStylesheetOrStyleBlock)
     auto page = kem::RefPtr<TestElement>::adopt(new TestElement(typePage));
     ElementWithBreakPoints text(page.get());
     addBreakPoint(*text.container, 480, {{EBPVK_SIZE, -1, 200}, {EBPVK_FONT_SIZE, 10}, {EBPVK_VISIBLE, 0, 0, true}});
-    const std::string id = "e" + std::to_string(text.element->getId());
+    // Appended, not joined by +: gcc 12 at -O3 reads the join as an overflow.
+    std::string id = "e";
+    id += std::to_string(text.element->getId());
 
     MemoryOutput external(true);
     page->writeChildrenBreakPointCSS(480, nullptr, external.publisher.get());
@@ -286,7 +288,9 @@ TEST(BreakPointCss, EqualWidthsAreAllPublished)
 
     MemoryOutput out(true);
     page->writeChildrenBreakPointCSS(480, nullptr, out.publisher.get());
-    const std::string id = "e" + std::to_string(text.element->getId());
+    // Appended, not joined by +: gcc 12 at -O3 reads the join as an overflow.
+    std::string id = "e";
+    id += std::to_string(text.element->getId());
     EXPECT_EQ(out.written(),
               "\t\t#" + id + " { display:none; min-height:50px;  }\n" + "\t\t#" + id + " * span { font-size:8pt;  }\n");
 }

@@ -102,7 +102,13 @@ TEST_F(ElementFactoryTest, KnowsTheEightyCodesOfTheClassTable)
                                  "yutb";
     std::string known;
     for (u32 i = 0; i < getKnownElementTypeCount(); ++i)
-        known += (i ? " " : "") + textOf(getKnownElementTypeCode(i));
+    {
+        // Appended piece by piece, not joined by +: gcc 12 at -O3 reads the
+        // join as an overflow.
+        if (i)
+            known += " ";
+        known += textOf(getKnownElementTypeCode(i));
+    }
     EXPECT_EQ(known, expected);
     EXPECT_EQ(getKnownElementTypeCount(), 80u);
     EXPECT_EQ(getKnownElementTypeCode(80), 0u);

@@ -272,9 +272,16 @@ TEST(RichTextLayout, LayingOutAgainAfterAChangeGivesTheBlocksOfAFreshLayout)
     const auto detailsOf = [](const WebDocumentTextNode& text)
     {
         std::string out = blocksOf(text);
+        // Appended piece by piece, not joined by +: gcc 12 at -O3 reads the
+        // join as an overflow.
         for (const WebDocumentTextNode::SUnbreakableTextBlock& block : text.getBlocks())
-            out += " " + std::to_string(block.width) + "x" + std::to_string(block.height) +
-                   (block.hasHyperlink ? "L" : "");
+        {
+            out += " ";
+            out += std::to_string(block.width);
+            out += "x";
+            out += std::to_string(block.height);
+            out += block.hasHyperlink ? "L" : "";
+        }
         return out;
     };
     for (const SChangeCase& test : cases)

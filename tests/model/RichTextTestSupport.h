@@ -121,8 +121,13 @@ public:
                     auto found = itemOrdinals.find(data->getBulletListItemId());
                     if (found == itemOrdinals.end())
                         found = itemOrdinals.emplace(data->getBulletListItemId(), int(itemOrdinals.size())).first;
-                    part += (data->isUnordered() ? "u" : "o") + std::to_string(data->getBulletLevel()) + "#" +
-                            std::to_string(found->second) + ":";
+                    // Appended piece by piece, not joined by +: gcc 12 at
+                    // -O3 reads the join as an overflow.
+                    part += data->isUnordered() ? "u" : "o";
+                    part += std::to_string(data->getBulletLevel());
+                    part += "#";
+                    part += std::to_string(found->second);
+                    part += ":";
                 }
                 if (span->getOwnTextStyle().flags & kem::render::TextStyle::Bold)
                     part += "B:";

@@ -46,8 +46,14 @@ std::string utf8(const stringw& text)
 std::string keysOf(const IAttributes& attributes)
 {
     std::string keys;
+    // Appended piece by piece, not joined by +: gcc 12 at -O3 reads the join
+    // as an overflow.
     for (u32 i = 0; i < attributes.getAttributeCount(); ++i)
-        keys += (keys.empty() ? "" : " ") + std::string(attributes.getAttributeName(static_cast<s32>(i)));
+    {
+        if (!keys.empty())
+            keys += " ";
+        keys += std::string(attributes.getAttributeName(static_cast<s32>(i)));
+    }
     return keys;
 }
 

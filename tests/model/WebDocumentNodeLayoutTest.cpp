@@ -22,8 +22,17 @@ using Root = kem::RefPtr<WebDocumentNode>;
 
 std::string text(const recti& r)
 {
-    return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) + "," +
-           std::to_string(r.y2) + ")";
+    // Appended piece by piece, not joined by +: gcc 12 at -O3 reads the join
+    // as an overflow.
+    std::string out = "(";
+    for (const kem::s32 value : {r.x1, r.y1, r.x2})
+    {
+        out += std::to_string(value);
+        out += ",";
+    }
+    out += std::to_string(r.y2);
+    out += ")";
+    return out;
 }
 
 // A child of `parent` with that position type, position and size.
