@@ -414,9 +414,11 @@ TEST_P(RendererDrawing, SolidOutlinesLookAsTheToolkitStrokesThemOneByOne)
             EXPECT_EQ(differing, 0) << "width " << width << " in " << std::hex << colour;
         }
     // The one-pixel grids went through the fills (every outline but the two
-    // too thin to have an inside), once per colour.
+    // too thin to have an inside), once per colour, written straight into
+    // the bitmap's pixels.
     const u32 gridOutlines = static_cast<u32>(grid.size()) - 2;
     EXPECT_EQ(renderer->getSolidOutlinesFilled(), 2 * 2 * gridOutlines);
+    EXPECT_EQ(renderer->getSolidOutlinesWritten(), 2 * 2 * gridOutlines);
 }
 
 // Outlines drawn last, under a clip or an area limit, when the drawing ends:
