@@ -13,7 +13,7 @@ namespace
 constexpr size_t MaxFills = 8;
 
 // Every value a channel can hold, one pixel each, all four channels alike.
-constexpr int ProbeWidth = 256;
+constexpr int ChannelValues = 256;
 
 bool wholeNumber(double value)
 {
@@ -111,7 +111,7 @@ const OutlinePixelWriter::SFill* OutlinePixelWriter::fillFor(int format, double 
     // Cairo's own fills of an edge (row 0) and of corners (row 1) over
     // pixels holding every value in every channel, drawn as the outlines'
     // fills draw them.
-    cairo_surface_t* probe = cairo_image_surface_create(static_cast<cairo_format_t>(format), ProbeWidth, 2);
+    cairo_surface_t* probe = cairo_image_surface_create(static_cast<cairo_format_t>(format), ChannelValues, 2);
     if (cairo_surface_status(probe) != CAIRO_STATUS_SUCCESS)
     {
         cairo_surface_destroy(probe);
@@ -121,15 +121,15 @@ const OutlinePixelWriter::SFill* OutlinePixelWriter::fillFor(int format, double 
     unsigned char* data = cairo_image_surface_get_data(probe);
     const int stride = cairo_image_surface_get_stride(probe);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < ProbeWidth; ++x)
+        for (int x = 0; x < ChannelValues; ++x)
             reinterpret_cast<u32*>(data + y * stride)[x] = static_cast<u32>(x) * 0x01010101u;
     cairo_surface_mark_dirty(probe);
     cairo_t* context = cairo_create(probe);
     cairo_set_source_rgba(context, red, green, blue, alpha);
-    cairo_rectangle(context, 0, 0, ProbeWidth, 1);
+    cairo_rectangle(context, 0, 0, ChannelValues, 1);
     cairo_fill(context);
     const double corner = cornerHeight / 256.0;
-    for (int x = 0; x < ProbeWidth; ++x)
+    for (int x = 0; x < ChannelValues; ++x)
         cairo_rectangle(context, x, 1, 1, corner);
     cairo_fill(context);
     const bool drawn = cairo_status(context) == CAIRO_STATUS_SUCCESS;
@@ -139,14 +139,14 @@ const OutlinePixelWriter::SFill* OutlinePixelWriter::fillFor(int format, double 
     {
         const u32* edgeRow = reinterpret_cast<const u32*>(data);
         const u32* cornerRow = reinterpret_cast<const u32*>(data + stride);
-        for (int x = 0; x < ProbeWidth; ++x)
+        for (int x = 0; x < ChannelValues; ++x)
             for (int channel = 0; channel < 4; ++channel)
             {
                 fill.edge[channel][x] = static_cast<u8>(edgeRow[x] >> (8 * channel));
                 fill.corner[channel][x] = static_cast<u8>(cornerRow[x] >> (8 * channel));
             }
         fill.edgeSolid =
-            std::all_of(edgeRow, edgeRow + ProbeWidth, [edgeRow](u32 pixel) { return pixel == edgeRow[0]; });
+            std::all_of(edgeRow, edgeRow + ChannelValues, [edgeRow](u32 pixel) { return pixel == edgeRow[0]; });
         fill.edgePixel = fill.edgeSolid ? edgeRow[0] : 0;
         fill.usable = true;
     }
