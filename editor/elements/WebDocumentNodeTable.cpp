@@ -524,9 +524,11 @@ void WebDocumentNodeTable::drawCellOutlines(WebRenderer* renderer)
         dotted = true;
     }
     const bool dashed = BorderMode == EBRD_DASHED;
-    for (WebDocumentNodeTableCell* cell : cells())
+    // Straight from the children: no list of the cells made at every paint.
+    for (WebHierarchicalElement* child : getChildren())
     {
-        if (!cell->isVisible())
+        const WebDocumentNodeTableCell* cell = asCell(child);
+        if (!cell || !cell->isVisible())
             continue;
         recti box = cell->getLayoutRect();
         box.x1 -= CellPadding;

@@ -3,8 +3,10 @@
 #include "RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
 #include "render/wx/WebImageWxWidgets.h"
+#include "render/wx/WholePixelCairoContext.h"
 #include "support/FileTestSupport.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -63,6 +65,25 @@ wxImage drawnOver(const wxImage& background, Draw&& draw)
         draw(dc);
     }
     return bitmap.ConvertToImage();
+}
+
+// How many pixels the toolkit's strokes changed over background, and how
+// many of what was drawn differ from them.
+struct SStrokeComparison
+{
+    int inked = 0;
+    int differing = 0;
+};
+SStrokeComparison compareWithStrokes(const wxImage& background, const wxImage& stroked, const wxImage& drawn)
+{
+    SStrokeComparison compared;
+    for (int y = 0; y < background.GetHeight(); ++y)
+        for (int x = 0; x < background.GetWidth(); ++x)
+        {
+            compared.inked += rgb(stroked, x, y) != rgb(background, x, y) ? 1 : 0;
+            compared.differing += rgb(drawn, x, y) != rgb(stroked, x, y) ? 1 : 0;
+        }
+    return compared;
 }
 
 const u32 Red = 0xffff0000;
@@ -402,21 +423,69 @@ TEST_P(RendererDrawing, SolidOutlinesLookAsTheToolkitStrokesThemOneByOne)
                     dc.DestroyClippingRegion();
                     strokeAll({grid[3]}, other, width + 1, position2di(0, 0));
                 });
-            int inked = 0;
-            int differing = 0;
-            for (int y = 0; y < 280; ++y)
-                for (int x = 0; x < 260; ++x)
-                {
-                    inked += rgb(stroked, x, y) != rgb(background, x, y) ? 1 : 0;
-                    differing += rgb(drawn, x, y) != rgb(stroked, x, y) ? 1 : 0;
-                }
-            EXPECT_GT(inked, 1000) << "width " << width;
-            EXPECT_EQ(differing, 0) << "width " << width << " in " << std::hex << colour;
+            const SStrokeComparison compared = compareWithStrokes(background, stroked, drawn);
+            EXPECT_GT(compared.inked, 1000) << "width " << width;
+            EXPECT_EQ(compared.differing, 0) << "width " << width << " in " << std::hex << colour;
         }
     // The one-pixel grids went through the fills (every outline but the two
-    // too thin to have an inside), once per colour.
+    // too thin to have an inside), once per colour, written straight into
+    // the bitmap's pixels.
     const u32 gridOutlines = static_cast<u32>(grid.size()) - 2;
     EXPECT_EQ(renderer->getSolidOutlinesFilled(), 2 * 2 * gridOutlines);
+    EXPECT_EQ(renderer->getSolidOutlinesWritten(), 2 * 2 * gridOutlines);
+}
+
+TEST_P(RendererDrawing, SolidOutlinesUnderAClipBetweenPixelsLookAsTheToolkitStrokesThem)
+{
+    // A clip that is no set of whole pixels (set on the context by its
+    // owner) cannot be kept by writing pixels: the outlines are filled by
+    // Cairo then, cells apart, touching and sharing edges, and each pixel
+    // must still be what the toolkit's strokes one by one give.
+    std::vector<recti> grid;
+    for (const s32 gap : {3, 0, -1})
+        for (s32 column = 0; column < 6; ++column)
+        {
+            const s32 x = 5 + column * (24 + gap);
+            const s32 y = 5 + (gap + 1) * 30;
+            grid.emplace_back(x, y, x + 24, y + 12);
+            grid.emplace_back(x, y + 12 + gap, x + 24, y + 24 + gap);
+        }
+    const auto clipBetweenPixels = [](wxDC& dc)
+    {
+        cairo_t* context = kem::render::cairoContextOf(dc);
+        ASSERT_NE(context, nullptr);
+        cairo_rectangle(context, 20.5, 12.25, 120.5, 140.5);
+        cairo_clip(context);
+    };
+    const wxImage background = shadedBackground(200, 180);
+    for (const u32 colour : {0xff8c8c8c, 0x80ff8000})
+    {
+        const u32 filledBefore = renderer->getSolidOutlinesFilled();
+        const wxImage drawn = drawnOver(background,
+                                        [&](wxMemoryDC& dc)
+                                        {
+                                            ScopedRenderTarget target(renderer.get(), &dc, 1.0f, 1.0f, 200, 180);
+                                            clipBetweenPixels(dc);
+                                            for (const recti& outline : grid)
+                                                renderer->drawRectOutline(outline, colour, 1, false, false);
+                                        });
+        const wxImage stroked = drawnOver(background,
+                                          [&](wxMemoryDC& dc)
+                                          {
+                                              clipBetweenPixels(dc);
+                                              dc.SetPen(wxPen(WebRendererWxWidgets::colourFromARGB(colour), 1,
+                                                              wxPENSTYLE_SOLID));
+                                              dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                                              for (const recti& outline : grid)
+                                                  dc.DrawRectangle(outline.x1, outline.y1, outline.getWidth(),
+                                                                   outline.getHeight());
+                                          });
+        const SStrokeComparison compared = compareWithStrokes(background, stroked, drawn);
+        EXPECT_GT(compared.inked, 500) << std::hex << colour;
+        EXPECT_EQ(compared.differing, 0) << std::hex << colour;
+        EXPECT_EQ(renderer->getSolidOutlinesFilled() - filledBefore, grid.size()) << std::hex << colour;
+    }
+    EXPECT_EQ(renderer->getSolidOutlinesWritten(), 0u);
 }
 
 // Outlines drawn last, under a clip or an area limit, when the drawing ends:

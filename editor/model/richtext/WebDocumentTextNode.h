@@ -402,7 +402,7 @@ public:
 
     // --- drawing and HTML ---
 
-    void drawTextShadow(const SUnbreakableTextBlock& block, kem::render::TextStyle& style,
+    void drawTextShadow(const SUnbreakableTextBlock& block, const kem::render::TextStyle& style,
                         kem::render::WebRenderer* renderer);
     void drawWhitespaceMarks(kem::render::WebRenderer* renderer, const SUnbreakableTextBlock& block,
                              const kem::render::TextStyle& style);

@@ -102,8 +102,7 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
     {
         if (!block.span || !renderer->isRectVisible(blockRect(block, p)))
             continue;
-        TextStyle style = block.span->getTextStyle(block.hasHyperlink);
-        if (shadowEnabled(style))
+        if (const TextStyle& style = block.span->getTextStyle(block.hasHyperlink); shadowEnabled(style))
             drawTextShadow(block, style, renderer);
     }
 
@@ -150,9 +149,15 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
     {
         if (!block.span || !renderer->isRectVisible(blockRect(block, p)))
             continue;
-        TextStyle style = block.span->getTextStyle(block.hasHyperlink);
+        // Copied (a family name allocated) only where the size differs.
+        const TextStyle& spanStyle = block.span->getTextStyle(block.hasHyperlink);
+        TextStyle resized;
         if (laidOutFontSizeOverride() != -1)
-            style.size = laidOutFontSizeOverride();
+        {
+            resized = spanStyle;
+            resized.size = laidOutFontSizeOverride();
+        }
+        const TextStyle& style = laidOutFontSizeOverride() != -1 ? resized : spanStyle;
         const stringw text = drawnText(block);
         if (!text.empty())
             renderer->drawText(p.X + block.x, p.Y + block.textTop(), style, text);
@@ -233,7 +238,7 @@ s32 WebDocumentTextNode::getShadowReach() const
     return reach;
 }
 
-void WebDocumentTextNode::drawTextShadow(const Block& block, TextStyle& style, WebRenderer* renderer)
+void WebDocumentTextNode::drawTextShadow(const Block& block, const TextStyle& style, WebRenderer* renderer)
 {
     if (!renderer)
         return;

@@ -9,11 +9,13 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 namespace kem::render
 {
 namespace
 {
-// Outlines filled together: beyond a few, a larger fill costs as much per
+// Outlines Cairo fills together: beyond a few, a larger fill costs as much per
 // box as more fills, and each new one is checked against fewer waiting.
 constexpr size_t MaxWaiting = 8;
 
@@ -168,15 +170,7 @@ bool SolidOutlineFills::add(wxDC& dc, const wxPen& pen, const wxRect& rect)
         alpha = a;
         cornerHeight = shape->cornerHeight;
     }
-    for (const wxRect& other : waiting)
-        if (other.Intersects(rect))
-        {
-            flush();
-            break;
-        }
     waiting.push_back(rect);
-    if (waiting.size() >= MaxWaiting)
-        flush();
     return true;
 }
 
@@ -184,6 +178,31 @@ void SolidOutlineFills::flush()
 {
     if (waiting.empty())
         return;
+    if (pixels.write(target, red, green, blue, alpha, cornerHeight, waiting))
+        outlinesWritten += static_cast<u32>(waiting.size());
+    else
+    {
+        // Filled by Cairo a few at a time, each batch of outlines apart.
+        size_t first = 0;
+        for (size_t i = 1; i < waiting.size(); ++i)
+        {
+            const bool touches = std::any_of(waiting.begin() + static_cast<std::ptrdiff_t>(first),
+                                             waiting.begin() + static_cast<std::ptrdiff_t>(i),
+                                             [&](const wxRect& other) { return other.Intersects(waiting[i]); });
+            if (touches || i - first >= MaxWaiting)
+            {
+                fill(std::span<const wxRect>(waiting).subspan(first, i - first));
+                first = i;
+            }
+        }
+        fill(std::span<const wxRect>(waiting).subspan(first));
+    }
+    outlinesFilled += static_cast<u32>(waiting.size());
+    waiting.clear();
+}
+
+void SolidOutlineFills::fill(std::span<const wxRect> outlines)
+{
     cairo_save(target);
     cairo_new_path(target);
     // The colour as the toolkit's pen sets it.
@@ -193,7 +212,7 @@ void SolidOutlineFills::flush()
     // pixels: Cairo fills whole-pixel boxes straight into the target, where
     // a box covering part of a pixel sends the whole fill through its scan
     // converter. No pixel is in both.
-    for (const wxRect& rect : waiting)
+    for (const wxRect& rect : outlines)
     {
         const double x1 = rect.x;
         const double y1 = rect.y;
@@ -207,7 +226,7 @@ void SolidOutlineFills::flush()
         cairo_rectangle(target, x2, y1 + 1, 1, innerHeight);
     }
     cairo_fill(target);
-    for (const wxRect& rect : waiting)
+    for (const wxRect& rect : outlines)
     {
         const double x1 = rect.x;
         const double y1 = rect.y;
@@ -220,7 +239,5 @@ void SolidOutlineFills::flush()
     }
     cairo_fill(target);
     cairo_restore(target);
-    outlinesFilled += static_cast<u32>(waiting.size());
-    waiting.clear();
 }
 } // namespace kem::render

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/kemTypes.h"
+#include "render/wx/OutlinePixelWriter.h"
 
 #include <wx/gdicmn.h>
 
+#include <span>
 #include <vector>
 
 class wxDC;
@@ -23,9 +25,11 @@ namespace kem::render
 // small rectangle; a pen or context where they do not look so is stroked as
 // before by the caller.
 //
-// Outlines of one colour wait and are filled together, a few per fill; one
-// that would touch a pixel of one waiting has those drawn first (two rings
-// filled as one would colour a shared pixel once).
+// Outlines of one colour wait and are drawn together: written straight into
+// the target's pixels where it allows (see OutlinePixelWriter), one after
+// the other; else filled by Cairo a few per fill, an outline that would
+// touch a pixel of one in its fill starting the next (two rings filled as
+// one would colour a shared pixel once).
 class SolidOutlineFills
 {
 public:
@@ -44,6 +48,8 @@ public:
 
     // How many outlines were filled so far (for tests).
     u32 getOutlinesFilled() const { return outlinesFilled; }
+    // How many of those were written straight into the pixels (for tests).
+    u32 getOutlinesWritten() const { return outlinesWritten; }
 
 private:
     // What the toolkit's stroke of a one-pixel outline covers, for pens of
@@ -60,12 +66,16 @@ private:
         s32 cornerHeight = 0;
     };
     const SShape* shapeFor(const wxPen& pen, bool offset);
+    // Fills outlines, none touching another, with Cairo on the target.
+    void fill(std::span<const wxRect> outlines);
 
     std::vector<SShape> shapes;
     _cairo* target = nullptr;
     double red = 0, green = 0, blue = 0, alpha = 0;
     s32 cornerHeight = 0;
     std::vector<wxRect> waiting;
+    OutlinePixelWriter pixels;
     u32 outlinesFilled = 0;
+    u32 outlinesWritten = 0;
 };
 } // namespace kem::render

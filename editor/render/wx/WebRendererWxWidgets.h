@@ -168,6 +168,7 @@ public:
     s32 getOutlineStampsMade() const { return outlineStamps.getStampsMade(); }
     // How many solid outlines were filled instead of stroked (for tests).
     u32 getSolidOutlinesFilled() const { return solidOutlines.getOutlinesFilled(); }
+    u32 getSolidOutlinesWritten() const { return solidOutlines.getOutlinesWritten(); }
     // How many texts the measurement cache holds (for tests).
     u32 getCachedMeasurementCount() const { return measurements.size(); }
     // Whether texts on the current target have been measured in one layout

@@ -13,6 +13,9 @@ namespace
 // More than the words of a few screens of text; beyond it the layouts used
 // longest ago go.
 constexpr size_t MaxEntries = 8192;
+// Fonts numbered before all are forgotten (with their layouts): far more
+// than a site's styles at the zooms a user tries.
+constexpr size_t MaxFonts = 1024;
 } // namespace
 
 struct PangoLayoutCache::SEntry
@@ -21,11 +24,9 @@ struct PangoLayoutCache::SEntry
     {
         if (kept.layout)
             g_object_unref(kept.layout);
-        if (description)
-            pango_font_description_free(description);
     }
 
-    PangoFontDescription* description = nullptr;
+    u32 font = 0;
     bool underline = false;
     bool strikethrough = false;
     SLayout kept;
@@ -118,16 +119,36 @@ PangoLayoutCache::PangoLayoutCache(void (*prepare)(PangoContext*))
 PangoLayoutCache::~PangoLayoutCache()
 {
     entries.clear();
+    for (PangoFontDescription* font : fonts)
+        pango_font_description_free(font);
     if (context)
         g_object_unref(context);
 }
 
-const PangoLayoutCache::SLayout* PangoLayoutCache::layoutFor(cairo_t* cr, std::string_view utf8,
-                                                             const PangoFontDescription* description, bool underline,
-                                                             bool strikethrough)
+u32 PangoLayoutCache::fontNumber(const PangoFontDescription* description)
 {
-    if (!cr || !description)
+    for (size_t i = 0; i < fonts.size(); ++i)
+        if (pango_font_description_equal(fonts[i], description))
+            return static_cast<u32>(i);
+    if (fonts.size() >= MaxFonts)
+    {
+        entries.clear();
+        entryCount = 0;
+        for (PangoFontDescription* font : fonts)
+            pango_font_description_free(font);
+        fonts.clear();
+        ++fontsForgotten;
+    }
+    fonts.push_back(pango_font_description_copy(description));
+    return static_cast<u32>(fonts.size() - 1);
+}
+
+const PangoLayoutCache::SLayout* PangoLayoutCache::layoutFor(cairo_t* cr, std::string_view utf8, u32 font,
+                                                             bool underline, bool strikethrough)
+{
+    if (!cr || font >= fonts.size())
         return nullptr;
+    const PangoFontDescription* description = fonts[font];
     current->read(cr);
     if (!context)
     {
@@ -151,8 +172,7 @@ const PangoLayoutCache::SLayout* PangoLayoutCache::layoutFor(cairo_t* cr, std::s
         found = entries.emplace(std::string(utf8), std::vector<std::unique_ptr<SEntry>>()).first;
     std::vector<std::unique_ptr<SEntry>>& sameText = found->second;
     for (const std::unique_ptr<SEntry>& entry : sameText)
-        if (entry->underline == underline && entry->strikethrough == strikethrough &&
-            pango_font_description_equal(entry->description, description))
+        if (entry->font == font && entry->underline == underline && entry->strikethrough == strikethrough)
         {
             entry->lastUse = uses;
             if (entry->readAfter != contextUpdates)
@@ -166,7 +186,7 @@ const PangoLayoutCache::SLayout* PangoLayoutCache::layoutFor(cairo_t* cr, std::s
     entry->kept.layout = pango_layout_new(context);
     if (!entry->kept.layout)
         return nullptr;
-    entry->description = pango_font_description_copy(description);
+    entry->font = font;
     entry->underline = underline;
     entry->strikethrough = strikethrough;
     entry->lastUse = uses;

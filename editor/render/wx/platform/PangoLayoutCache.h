@@ -71,11 +71,18 @@ public:
         std::vector<SRun> runs;
     };
 
-    // The layout of the UTF-8 text in the font described, with the lines the
-    // font draws under or through it, up to date for drawing on cr. Owned by
-    // the cache; valid until the next call. Null when Pango makes none.
-    const SLayout* layoutFor(_cairo* cr, std::string_view utf8, const _PangoFontDescription* description,
-                             bool underline, bool strikethrough);
+    // A number for the font described, the same for every equal description
+    // until fontsForgotten: the layouts are found by it, without comparing
+    // descriptions at every draw.
+    u32 fontNumber(const _PangoFontDescription* description);
+    // Counts the times the font numbers were all forgotten (to make room).
+    u64 getFontsForgotten() const { return fontsForgotten; }
+
+    // The layout of the UTF-8 text in the font numbered (by fontNumber, since
+    // the numbers were last forgotten), with the lines the font draws under
+    // or through it, up to date for drawing on cr. Owned by the cache; valid
+    // until the next call. Null when Pango makes none.
+    const SLayout* layoutFor(_cairo* cr, std::string_view utf8, u32 font, bool underline, bool strikethrough);
 
     // Draws a layout whose plainLine is set as pango_cairo_show_layout
     // draws it at cr's current point, the same pixels without walking it.
@@ -105,6 +112,9 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
+    // The fonts numbered, by number.
+    std::vector<_PangoFontDescription*> fonts;
+    u64 fontsForgotten = 0;
     // By text; the entries of one text differ in font or lines.
     std::unordered_map<std::string, std::vector<std::unique_ptr<SEntry>>, STextHash, std::equal_to<>> entries;
     // Counts the updates of the context: a layout's numbers are read again

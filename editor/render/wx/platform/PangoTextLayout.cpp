@@ -319,9 +319,17 @@ bool PangoTextLayout::draw(cairo_t* on, const wxFont& font, const char16_t* text
     // A line of text is underlined as the browser underlines it, not where
     // and as thin as the face's own underline metrics say.
     const bool ownUnderline = font.GetUnderlined() && !hasLineFeed;
-    const PangoLayoutCache::SLayout* kept = DrawnLayouts->layoutFor(
-        target, std::string_view(Utf8.data(), Utf8.size()), font.GetNativeFontInfo()->description,
-        font.GetUnderlined() && !ownUnderline, font.GetStrikethrough());
+    // Held, the font's data stays what it is: the same data is the same
+    // description, and its number is looked up once.
+    if (!font.IsSameAs(DrawnFont) || DrawnFontForgotten != DrawnLayouts->getFontsForgotten())
+    {
+        DrawnFontNumber = DrawnLayouts->fontNumber(font.GetNativeFontInfo()->description);
+        DrawnFont = font;
+        DrawnFontForgotten = DrawnLayouts->getFontsForgotten();
+    }
+    const PangoLayoutCache::SLayout* kept =
+        DrawnLayouts->layoutFor(target, std::string_view(Utf8.data(), Utf8.size()), DrawnFontNumber,
+                                font.GetUnderlined() && !ownUnderline, font.GetStrikethrough());
     if (!kept)
         return false;
     // A face drawing some of the text that reaches higher than the font

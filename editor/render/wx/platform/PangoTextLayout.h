@@ -3,6 +3,8 @@
 #include "core/kemTypes.h"
 #include "render/TextReach.h"
 
+#include <wx/font.h>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -12,7 +14,6 @@
 #include <vector>
 
 class wxDC;
-class wxFont;
 struct _cairo;
 struct _PangoContext;
 struct _PangoAttrList;
@@ -249,6 +250,11 @@ private:
     std::unique_ptr<SShapedRunSums> TakenSums;
     // The layouts draw draws, kept from one target to the next.
     std::unique_ptr<PangoLayoutCache> DrawnLayouts;
+    // The font drawn last and its number in DrawnLayouts, while the numbers
+    // were forgotten that many times.
+    wxFont DrawnFont;
+    u32 DrawnFontNumber = 0;
+    u64 DrawnFontForgotten = 0;
     // The glyphs of plain lines drawn that wait to be shown together.
     std::unique_ptr<WaitingGlyphRuns> Waiting;
     bool GlyphsMayWait = false;
