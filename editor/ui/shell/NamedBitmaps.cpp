@@ -213,10 +213,7 @@ wxBitmap drawResource(const std::string& resourcePath, s32 width, s32 height)
     // Through the drawing layer's SVG reader, not the toolkit's bundle
     // directly: it straightens the colours some toolkit releases hand out
     // premultiplied, which would darken every anti-aliased edge.
-    const auto drawing = kem::render::SvgDrawing::parse(reinterpret_cast<const char*>(svg.data), svg.size);
-    if (!drawing)
-        return wxBitmap();
-    return drawing->rasterize(width, height);
+    return kem::render::SvgDrawing::rasterizeOnce(reinterpret_cast<const char*>(svg.data), svg.size, width, height);
 }
 
 wxBitmap drawPicture(const SNamedBitmap& row, s32 width, s32 height)
