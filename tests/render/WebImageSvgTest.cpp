@@ -216,6 +216,46 @@ TEST_F(WebImageSvgTest, UnreadableFilesGiveNoDrawing)
     EXPECT_FALSE(SvgDrawing::parse(noSize, sizeof(noSize) - 1));
 }
 
+TEST_F(WebImageSvgTest, RasterisingOnceDrawsWhatTheParsedDrawingDraws)
+{
+    const std::string noSize = "<svg xmlns='http://www.w3.org/2000/svg'><rect width='3' height='3'/></svg>";
+    struct
+    {
+        std::string text;
+        s32 width, height;
+    } const cases[] = {
+        {filetest::readText(dataPath("two-boxes.svg")), 64, 32},
+        {filetest::readText(dataPath("two-boxes.svg")), 17, 40},
+        {filetest::readText(dataPath("grey-half.svg")), 20, 20},
+        {filetest::readText(dataPath("viewbox-only.svg")), 57, 31},
+        {filetest::readText(dataPath("two-boxes.svg")), 0, 10},
+        {filetest::readText(dataPath("two-boxes.svg")), 16385, 16385},
+        {filetest::readText(dataPath("not-an-image.svg")), 16, 16},
+        {noSize, 16, 16},
+        {std::string(), 16, 16},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text.substr(0, 60) + " at " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::unique_ptr<SvgDrawing> drawing = SvgDrawing::parse(c.text.data(), c.text.size());
+        const wxBitmap parsed = drawing ? drawing->rasterize(c.width, c.height) : wxBitmap();
+        const wxBitmap once = SvgDrawing::rasterizeOnce(c.text.data(), c.text.size(), c.width, c.height);
+        ASSERT_EQ(once.IsOk(), parsed.IsOk());
+        if (!parsed.IsOk())
+            continue;
+        const wxImage expected = parsed.ConvertToImage();
+        const wxImage actual = once.ConvertToImage();
+        ASSERT_EQ(actual.GetSize(), expected.GetSize());
+        ASSERT_EQ(actual.HasAlpha(), expected.HasAlpha());
+        const size_t pixels = static_cast<size_t>(expected.GetWidth()) * static_cast<size_t>(expected.GetHeight());
+        EXPECT_EQ(std::memcmp(actual.GetData(), expected.GetData(), pixels * 3), 0);
+        if (expected.HasAlpha())
+        {
+            EXPECT_EQ(std::memcmp(actual.GetAlpha(), expected.GetAlpha(), pixels), 0);
+        }
+    }
+}
+
 TEST_F(WebImageSvgTest, MixedCaseFileNameLoadsOnlyByItsOwnPath)
 {
     filetest::TempFolder folder;

@@ -160,6 +160,13 @@ size_t findRootEndTag(std::string_view text, size_t from)
     return std::string_view::npos;
 }
 
+// The root of SVG text that the drawings read at all; false for text that
+// is missing, over-large or has no usable root.
+bool readRoot(const char* data, std::size_t length, SSvgRoot& root)
+{
+    return data && length > 0 && length <= SvgDrawing::MaxFileBytes && kem::core::readSvgRoot(data, length, root);
+}
+
 void appendNumber(std::string& text, f64 value)
 {
     char buffer[64];
@@ -185,10 +192,8 @@ std::unique_ptr<SvgDrawing> SvgDrawing::loadFile(const kem::core::stringw& path)
 
 std::unique_ptr<SvgDrawing> SvgDrawing::parse(const char* data, std::size_t length)
 {
-    if (!data || length == 0 || length > MaxFileBytes)
-        return nullptr;
     SSvgRoot root;
-    if (!kem::core::readSvgRoot(data, length, root))
+    if (!readRoot(data, length, root))
         return nullptr;
     {
         const wxSize defaultSize(std::max(1, static_cast<int>(root.width)), std::max(1, static_cast<int>(root.height)));
@@ -224,7 +229,18 @@ std::unique_ptr<SvgDrawing> SvgDrawing::parse(const char* data, std::size_t leng
     return drawing;
 }
 
-wxBitmap SvgDrawing::rasterizeText(const std::string& svg, s32 w, s32 h)
+wxBitmap SvgDrawing::rasterizeOnce(const char* data, std::size_t length, s32 w, s32 h)
+{
+    // parse() has the toolkit parse the text to check it and rasterize()
+    // parses it again; here one parse does both. The program's own
+    // pictures, each drawn once as it starts, would otherwise cost two.
+    SSvgRoot root;
+    if (!isImageSizeAllowed(w, h) || !readRoot(data, length, root))
+        return wxBitmap();
+    return rasterizeText(std::string_view(data, length), w, h);
+}
+
+wxBitmap SvgDrawing::rasterizeText(std::string_view svg, s32 w, s32 h)
 {
     wxBitmap drawn;
     {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class wxBitmap;
 
@@ -27,6 +28,10 @@ public:
     static std::unique_ptr<SvgDrawing> loadFile(const kem::core::stringw& path);
     // The same for SVG text already in memory (UTF-8).
     static std::unique_ptr<SvgDrawing> parse(const char* data, std::size_t length);
+    // What parse(data, length)->rasterize(w, h) gives, the text parsed once
+    // instead of twice: for a drawing wanted at one size only. Invalid
+    // bitmap where parse would give null or rasterize an invalid bitmap.
+    static wxBitmap rasterizeOnce(const char* data, std::size_t length, s32 w, s32 h);
 
     // The drawing's size in pixels (96 per inch).
     f32 getWidth() const { return width; }
@@ -50,7 +55,7 @@ public:
 private:
     SvgDrawing(std::string text, f32 width, f32 height) : text(std::move(text)), width(width), height(height) {}
     // The toolkit's rasterisation of `svg` at w x h in a bitmap of our own.
-    static wxBitmap rasterizeText(const std::string& svg, s32 w, s32 h);
+    static wxBitmap rasterizeText(std::string_view svg, s32 w, s32 h);
 
     std::string text;
     f32 width = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 using kem::s32;
+using kem::s64;
 
 namespace
 {
@@ -213,10 +214,7 @@ wxBitmap drawResource(const std::string& resourcePath, s32 width, s32 height)
     // Through the drawing layer's SVG reader, not the toolkit's bundle
     // directly: it straightens the colours some toolkit releases hand out
     // premultiplied, which would darken every anti-aliased edge.
-    const auto drawing = kem::render::SvgDrawing::parse(reinterpret_cast<const char*>(svg.data), svg.size);
-    if (!drawing)
-        return wxBitmap();
-    return drawing->rasterize(width, height);
+    return kem::render::SvgDrawing::rasterizeOnce(reinterpret_cast<const char*>(svg.data), svg.size, width, height);
 }
 
 wxBitmap drawPicture(const SNamedBitmap& row, s32 width, s32 height)
@@ -252,12 +250,38 @@ wxBitmap toMaskedBitmap(const wxBitmap& drawn)
     return bitmap;
 }
 
-wxBitmap loadPicture(const SNamedBitmap& row, s32 width, s32 height)
+wxBitmap drawPictureOfItsKind(const SNamedBitmap& row, s32 width, s32 height)
 {
     const wxBitmap drawn = drawPicture(row, width, height);
     if (!drawn.IsOk() || hasAlphaKind(row))
         return drawn;
     return toMaskedBitmap(drawn);
+}
+
+// A picture of up to this many pixels is kept once drawn and handed out
+// again: as the program starts, its menus, tool palette and explorer ask for
+// the same icons, 174 drawings of 97 pictures. The larger ones (the logo, the
+// placeholders) are each kept by the one window that shows them.
+constexpr s64 maxKeptPixels = 64 * 64;
+
+struct SKeptPicture
+{
+    const SNamedBitmap* row;
+    s32 width;
+    s32 height;
+    wxBitmap bitmap;
+};
+
+wxBitmap loadPicture(const SNamedBitmap& row, s32 width, s32 height)
+{
+    static std::vector<SKeptPicture> kept;
+    for (const SKeptPicture& picture : kept)
+        if (picture.row == &row && picture.width == width && picture.height == height)
+            return picture.bitmap;
+    const wxBitmap bitmap = drawPictureOfItsKind(row, width, height);
+    if (bitmap.IsOk() && s64(width) * height <= maxKeptPixels)
+        kept.push_back({&row, width, height, bitmap});
+    return bitmap;
 }
 
 // A picture drawn only when a window asks for it at a size, once per size:

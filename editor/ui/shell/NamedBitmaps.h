@@ -8,10 +8,13 @@ class wxIconBundle;
 
 // The program's built-in pictures (icons, the about box logo, the renderer's
 // placeholders), asked for by their short ASCII name, letter case
-// significant. Each call draws the picture afresh from the program's
-// resources and returns an independent value: callers load a picture once
-// and keep it. Never throws; a name that is not a picture gives the null
-// bitmap, which callers test before use. GUI thread only.
+// significant. A small picture (up to 64 x 64 pixels) is drawn from the
+// program's resources once and handed out again, a larger one afresh at each
+// call: callers load a picture once and keep it. The values are independent
+// as toolkit bitmaps are (drawing into one through a memory DC leaves the
+// others alone); nobody writes into their pixels directly. Never throws; a
+// name that is not a picture gives the null bitmap, which callers test
+// before use. GUI thread only.
 //
 // Names beginning with "png_" carry an alpha channel and scale smoothly; all
 // others are bitmaps whose transparent pixels are the mask colour magenta
