@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <limits>
 
+namespace projectfilereadertest
+{
 using namespace projectfile;
 using kem::s32;
 using kem::core::stringw;
@@ -825,3 +827,5 @@ TEST_F(EmbeddedFilesTest, WithoutARendererNothingIsExtracted)
     EXPECT_EQ(result, ProjectFile::ELR_LOADED);
     EXPECT_TRUE(filesUnder(Data.path("Loomtrace")).empty());
 }
+
+} // namespace projectfilereadertest

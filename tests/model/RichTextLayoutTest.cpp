@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace richtextlayouttest
+{
 using kem::s32;
 using kem::render::TextStyle;
 
@@ -737,3 +739,5 @@ TEST(RichTextCaret, MouseSelectsWordsAndDragsTheSelectionEnd)
     EXPECT_EQ(narrow(text->getSelectedText()), ",word");
 }
 } // namespace
+
+} // namespace richtextlayouttest

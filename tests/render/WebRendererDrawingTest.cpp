@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+namespace webrendererdrawingtest
+{
 using kem::RefPtr;
 using kem::s32;
 using kem::u32;
@@ -999,3 +1001,5 @@ TEST(DeviceContextRenderer, MappingSaturatesWhereTheScaledValueLeavesInt)
     EXPECT_TRUE(renderer.isRectVisible(recti(-2000000000, 0, 2000000000, 10)));
     EXPECT_FALSE(renderer.isRectVisible(recti(2000000000, 0, 2000000001, 10)));
 }
+
+} // namespace webrendererdrawingtest
