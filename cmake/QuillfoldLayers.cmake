@@ -81,11 +81,13 @@ endfunction()
 function(qf_add_test_program name)
   cmake_parse_arguments(ARG "NEEDS_DISPLAY" "LABEL;PARTS;TIMEOUT;CORPUS;CORPUS_PARTS;CJK;CJK_PARTS"
     "SOURCES;LIBS;DEFINITIONS" ${ARGN})
-  add_executable(test_${name} ${ARG_SOURCES})
+  qf_x11_last(sources ${ARG_SOURCES})
+  add_executable(test_${name} ${sources})
   add_dependencies(test_${name} qf_check_layers)
-  # Test files keep many small helpers of their own under the same names
-  # (wide(), Blue, a fixture's ids), which a batch of files would clash on.
-  set_target_properties(test_${name} PROPERTIES UNITY_BUILD OFF)
+  # Compiled in batches (see QF_UNITY): a test file's own helpers therefore
+  # have names that no other file of its program uses.
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QF_TEST_UNITY_BATCH_SIZE})
+  target_compile_options(test_${name} PRIVATE ${QF_UNITY_OPTIONS})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(test_${name} PRIVATE QF_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
@@ -128,6 +130,41 @@ function(qf_add_test_program name)
   endif()
   qf_add_test_parts(${name} "${ARG_PARTS}" "${properties}" "${pinned_fonts}" ${launcher}
     $<TARGET_FILE:test_${name}> --gtest_shuffle ${filter})
+endfunction()
+
+# The sources in the order they are batched in: those that include the X
+# server's headers (directly or through a test header that does) last. Those
+# headers define None, Bool, Status and more as macros, which would turn the
+# same words in the files after them in a batch into numbers and types.
+function(qf_x11_last out)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.h)
+  set(x11_pattern "#include [<\"]X11/")
+  # Two rounds: a test header that includes one that includes X11's.
+  foreach(round RANGE 1)
+    set(names)
+    foreach(header IN LISTS headers)
+      file(STRINGS ${header} hits REGEX "${x11_pattern}")
+      if(hits)
+        get_filename_component(header_name ${header} NAME)
+        list(APPEND names ${header_name})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES names)
+    string(REPLACE "." "\\." names "${names}")
+    list(JOIN names "|" alternatives)
+    set(x11_pattern "#include [<\"](X11/|([^\"]*/)?(${alternatives})\")")
+  endforeach()
+  set(plain)
+  set(x11)
+  foreach(source IN LISTS ARGN)
+    file(STRINGS ${source} hits REGEX "${x11_pattern}")
+    if(hits)
+      list(APPEND x11 ${source})
+    else()
+      list(APPEND plain ${source})
+    endif()
+  endforeach()
+  set(${out} ${plain} ${x11} PARENT_SCOPE)
 endfunction()
 
 # The CTest tests of one test program's command: one test, or in parts (see

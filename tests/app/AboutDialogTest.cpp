@@ -7,6 +7,8 @@
 #include <wx/button.h>
 #include <wx/stattext.h>
 
+namespace aboutdialogtest
+{
 namespace
 {
 using kem::core::stringw;
@@ -91,3 +93,5 @@ TEST_F(AboutDialogWindow, TheWholeTextFitsInItsWindow)
     EXPECT_GE(text->GetSize().y, text->GetBestSize().y) << "the about text would be cut off";
 }
 } // namespace
+
+} // namespace aboutdialogtest

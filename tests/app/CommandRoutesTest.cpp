@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace commandroutestest
+{
 namespace
 {
 using H = ICommandHandlers;
@@ -187,3 +189,5 @@ TEST_F(CommandRoutes, UnhandledCloseStillClosesTheWindow)
     EXPECT_FALSE(alive);
 }
 } // namespace
+
+} // namespace commandroutestest

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+namespace commandstatetest
+{
 namespace
 {
 using Snapshot = SCommandStateSnapshot;
@@ -203,3 +205,5 @@ TEST(CommandTable, FindsRowsByAnyIdOfTheirRun)
     EXPECT_EQ(findCommand(6122)->kind, ECommandKind::check);
 }
 } // namespace
+
+} // namespace commandstatetest

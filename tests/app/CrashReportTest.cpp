@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace crashreporttest
+{
 namespace
 {
 namespace fs = std::filesystem;
@@ -198,3 +200,5 @@ TEST(CrashReportText, StackOverflowIsAFaultNearTheStackPointerOrTheStacksEnd)
     EXPECT_FALSE(kem::app::isStackOverflowFault(0x555500001000, sp, limit));
     EXPECT_FALSE(kem::app::isStackOverflowFault(16, 0, 0));
 }
+
+} // namespace crashreporttest

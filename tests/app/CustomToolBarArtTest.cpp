@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace customtoolbararttest
+{
 namespace
 {
 class ToolBarArt : public ::testing::Test
@@ -100,3 +102,5 @@ TEST_F(ToolBarArt, CloneKeepsTheColourChoice)
     }
 }
 } // namespace
+
+} // namespace customtoolbararttest

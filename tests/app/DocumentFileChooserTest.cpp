@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace documentfilechoosertest
+{
 TEST(DocumentFileChooser, ANameWithoutExtensionGetsTheProjectExtension)
 {
     struct SCase
@@ -22,3 +24,5 @@ TEST(DocumentFileChooser, ANameWithoutExtensionGetsTheProjectExtension)
     for (const SCase& row : cases)
         EXPECT_EQ(filetest::narrow(withExtensionWhenMissing(row.typed, row.extension)), row.saved);
 }
+
+} // namespace documentfilechoosertest

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace documenttextstest
+{
 using kem::app::documentTitle;
 using kem::app::loadedDamagedMessage;
 using kem::app::loadFailureMessage;
@@ -54,3 +56,5 @@ TEST(DocumentTexts, ADamagedFileThatLoadedInPartIsNamedOnceAsItIs)
         << message;
     EXPECT_NE(message.find("save under a new name"), std::string::npos) << message;
 }
+
+} // namespace documenttextstest

@@ -24,6 +24,8 @@
 
 #include <set>
 
+namespace editcommandstest
+{
 namespace
 {
 using namespace mainframetest;
@@ -406,3 +408,5 @@ TEST_F(EditCommands, SelectedTextCopiesAsTextAndRunsAndPastesIntoTheEditedText)
     EXPECT_EQ(filetest::narrow(into->getText()), "abcXYZ");
 }
 } // namespace
+
+} // namespace editcommandstest

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+namespace fileassociationtest
+{
 using kem::core::stringw;
 using namespace kem::app;
 
@@ -140,3 +142,5 @@ TEST_F(FileAssociationTest, TheSystemsMimeDatabaseTakesThePackage)
     EXPECT_NE(data("mime/magic").find("qfdT"), std::string::npos);
     EXPECT_NE(data("mime/types").find("application/x-quillfold-project"), std::string::npos);
 }
+
+} // namespace fileassociationtest

@@ -16,6 +16,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+namespace insertionquestiontest
+{
 namespace
 {
 using namespace mainframetest;
@@ -79,3 +81,5 @@ TEST_F(MainFrameWithProject, TheColumnsQuestionIsTheInputDialogAndItsAnswersMake
     EXPECT_EQ(UndoManager::get(true)->getLastCompletedStep(), stepBefore);
 }
 } // namespace
+
+} // namespace insertionquestiontest

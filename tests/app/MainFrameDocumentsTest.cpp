@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+namespace mainframedocumentstest
+{
 namespace
 {
 using kem::core::stringw;
@@ -498,3 +500,5 @@ TEST_F(MainFrameDocuments, ClosingWithUnsavedChangesAsksFirst)
     EXPECT_TRUE(Frame->Close(false));
     Frame = nullptr;
 }
+
+} // namespace mainframedocumentstest

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+namespace mainframetest
+{
 namespace
 {
 // The pane's shown state and the check its View item gets.
@@ -508,3 +510,5 @@ TEST_F(MainFrameWithProject, UndoAndRedoOnTheToolbarFollowEveryChangeAtOnce)
         EXPECT_EQ(toolBar->GetToolEnabled(cmdid::redo), step.redo);
     }
 }
+
+} // namespace mainframetest

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace mainmenubartest
+{
 namespace
 {
 class MainMenuBar : public ::testing::Test
@@ -337,3 +339,5 @@ TEST_F(MainMenuBar, TranslatedItemsBringTheirOwnAccelerators)
     EXPECT_EQ(none, nullptr);
 }
 } // namespace
+
+} // namespace mainmenubartest

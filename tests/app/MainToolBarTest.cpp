@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace maintoolbartest
+{
 namespace
 {
 class MainToolBar : public ::testing::Test
@@ -113,3 +115,5 @@ TEST_F(MainToolBar, ATextWithoutTabIsTheWholeLabel)
     EXPECT_EQ(utf8(bar->FindToolByIndex(0)->GetLabel()), "Neu");
 }
 } // namespace
+
+} // namespace maintoolbartest

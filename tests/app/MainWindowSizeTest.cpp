@@ -12,6 +12,8 @@ void PrintTo(const SWindowSize& size, std::ostream* out)
 }
 } // namespace kem::app
 
+namespace mainwindowsizetest
+{
 namespace
 {
 using kem::app::SWindowSize;
@@ -82,3 +84,5 @@ TEST(MainWindowSizeOnScreenFromTheScreen, An800x600ScreenAt96DpiEndsAt760x520)
     EXPECT_EQ(kem::app::mainWindowSizeOnScreen(requested, 1.0, 800, 600), (SWindowSize{760, 520}));
 }
 } // namespace
+
+} // namespace mainwindowsizetest

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <thread>
 
+namespace openprogresstest
+{
 namespace
 {
 constexpr kem::s64 fileSize = 1000000;
@@ -92,3 +94,5 @@ TEST_F(OpenProgressWindow, ASlowLoadShowsTheWindowAndACancelClickStopsIt)
     EXPECT_FALSE(progress.goOn(fileSize, fileSize)) << "a stopped load went on";
 }
 } // namespace
+
+} // namespace openprogresstest

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace optionsdialogtest
+{
 namespace
 {
 using kem::core::stringw;
@@ -234,3 +236,5 @@ TEST_F(OptionsDialogTest, NotRememberingWindowsForgetsTheStoredLayout)
     EXPECT_EQ(narrow(kem::app::getWindowLayout()), "layout");
 }
 } // namespace
+
+} // namespace optionsdialogtest

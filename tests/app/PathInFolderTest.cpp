@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+namespace pathinfoldertest
+{
 namespace
 {
 bool inFolder(const std::string& path, const std::string& folder)
@@ -53,3 +55,5 @@ TEST(PathInFolder, ALinkIsFollowedToWhereItLeads)
     EXPECT_TRUE(inFolder(folder.path("data/templates/shop.qfdt"), folder.path("shortcut")));
     EXPECT_FALSE(inFolder(folder.path("data/shop.qfdt"), folder.path("shortcut")));
 }
+
+} // namespace pathinfoldertest

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <functional>
 
+namespace publishcommandstest
+{
 namespace
 {
 using namespace mainframetest;
@@ -165,3 +167,5 @@ TEST_F(MainFrameWithProject, PublishToAFolderAsksBeforeOverwritingAndSaysHowTheR
     }
 }
 } // namespace
+
+} // namespace publishcommandstest

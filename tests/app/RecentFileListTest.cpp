@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace recentfilelisttest
+{
 namespace
 {
 using kem::core::stringw;
@@ -96,3 +98,5 @@ TEST(RecentFileList, TheMenuLabelShowsThePathAsPlainText)
         EXPECT_EQ(text.Find('\t'), wxNOT_FOUND);
     }
 }
+
+} // namespace recentfilelisttest

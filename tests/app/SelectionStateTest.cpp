@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace selectionstatetest
+{
 namespace
 {
 // A table cell, as far as the selection can tell.
@@ -94,3 +96,5 @@ TEST(SelectionState, EveryElementIsDetachedOnce)
     ASSERT_EQ(selection.elementsToDetach().size(), 1u);
     EXPECT_EQ(selection.elementsToDetach()[0], site.other);
 }
+
+} // namespace selectionstatetest

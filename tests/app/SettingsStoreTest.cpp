@@ -11,6 +11,8 @@
 #include <optional>
 #include <thread>
 
+namespace settingsstoretest
+{
 using kem::core::array;
 using kem::core::stringw;
 using namespace kem::app;
@@ -561,3 +563,5 @@ TEST_F(SettingsTest, WhenNoSettingCanBeStoredTheUserIsToldOnceWithoutAClaimOfAKe
         EXPECT_NE(getLanguageSetting(), stringw(u"fr"));
     }
 }
+
+} // namespace settingsstoretest

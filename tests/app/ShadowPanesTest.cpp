@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace shadowpanestest
+{
 using mainframetest::MainFrameWithProject;
 
 namespace
@@ -111,3 +113,5 @@ TEST_F(ShadowPanes, SwitchingAShadowOnInAPaneGivesTheSelectionAVisibleShadowInOn
     EXPECT_FALSE(Shape->getBoxShadow().enabled);
 }
 } // namespace
+
+} // namespace shadowpanestest

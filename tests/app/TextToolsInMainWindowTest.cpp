@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace texttoolsinmainwindowtest
+{
 using mainframetest::MainFrameWithProject;
 using namespace texttoolbar;
 
@@ -93,3 +95,5 @@ TEST_F(TextToolsInMainWindow, EveryTextToolIsOnAToolbarRowInAWindow1024PixelsWid
     }
 }
 } // namespace
+
+} // namespace texttoolsinmainwindowtest

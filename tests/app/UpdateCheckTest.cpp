@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+namespace updatechecktest
+{
 namespace
 {
 using kem::app::SSettingsDate;
@@ -186,3 +188,5 @@ TEST_F(HttpRequestTest, APlainHttpAddressIsRefusedWithoutContactingTheServer)
     EXPECT_TRUE(Server.sawRequest("request /check agent="));
     EXPECT_EQ(Server.log().find("request /plain"), std::string::npos) << Server.log();
 }
+
+} // namespace updatechecktest

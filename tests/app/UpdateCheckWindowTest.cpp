@@ -15,6 +15,8 @@
 #include <chrono>
 #include <functional>
 
+namespace updatecheckwindowtest
+{
 namespace
 {
 using kem::app::formatSettingsDate;
@@ -179,3 +181,5 @@ TEST_F(UpdatePane, AnEmptyMessageShowsNothing)
     EXPECT_TRUE(Server.sawRequest("request /empty"));
     EXPECT_FALSE(paneShown());
 }
+
+} // namespace updatecheckwindowtest

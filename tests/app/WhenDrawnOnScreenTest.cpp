@@ -17,6 +17,8 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+namespace whendrawnonscreentest
+{
 namespace
 {
 const wxColour windowColour(0x30, 0x90, 0xd0);
@@ -146,3 +148,5 @@ INSTANTIATE_TEST_SUITE_P(Registered, WhenDrawnOnScreen,
                                                                                 : std::string("OnceDrawn");
                          });
 } // namespace
+
+} // namespace whendrawnonscreentest

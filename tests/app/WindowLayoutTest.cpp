@@ -9,6 +9,8 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+namespace windowlayouttest
+{
 using kem::core::stringw;
 using namespace kem::app;
 
@@ -117,3 +119,5 @@ TEST_F(SettingsTest, AStoredLayoutBringsTheUpdatePaneBackHidden)
     EXPECT_FALSE(frame.pane("updatewindow").IsShown());
     EXPECT_TRUE(frame.pane("toolsetpalette").IsShown());
 }
+
+} // namespace windowlayouttest

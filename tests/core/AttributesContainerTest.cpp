@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace attributescontainertest
+{
 using namespace attributetest;
 
 namespace
@@ -428,3 +430,5 @@ TEST(Attributes, ClearEmptiesAndAddsStartAgainAtZero)
     EXPECT_EQ(set->findAttribute("c"), 0);
     EXPECT_EQ(set->getInt(0), 3);
 }
+
+} // namespace attributescontainertest

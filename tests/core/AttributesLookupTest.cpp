@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace attributeslookuptest
+{
 using namespace attributetest;
 
 // Lookups in sets large enough to be searched through their index, where a
@@ -229,3 +231,5 @@ TEST(AttributeLookup, NamesAlikeAtBothEndsAreKeptApartByTheirHash)
         EXPECT_LE(crowdedSlot, 12) << (wide ? "wide" : "narrow");
     }
 }
+
+} // namespace attributeslookuptest

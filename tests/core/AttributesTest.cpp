@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+namespace attributestest
+{
 using namespace attributetest;
 
 namespace
@@ -610,3 +612,5 @@ TEST(Attribute, NumberTextsIgnoreADecimalCommaLocale)
     s.setFloat(0.5f);
     EXPECT_EQ(text(s.getString()), "0.500000");
 }
+
+} // namespace attributestest

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+namespace backgroundfilewritertest
+{
 using kem::io::BackgroundFileWriter;
 using kem::io::IWriteFile;
 
@@ -315,3 +317,5 @@ TEST(BackgroundFileWriter, MakesFilesInMoreFoldersThanDescriptorsMayBeOpen)
     EXPECT_TRUE(failures.empty());
     EXPECT_EQ(filetest::readText(folder.path("site/p1499/index.html")), "p1499/index.html");
 }
+
+} // namespace backgroundfilewritertest

@@ -20,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace filehelperstest
+{
 using filetest::narrow;
 using filetest::readText;
 using filetest::ScopedEnv;
@@ -709,3 +711,5 @@ TEST(ReplacementFile, ATargetOfTheLongestNameHasItsScratchFilesCleanedUpToo)
     EXPECT_TRUE(replacement.commit());
     EXPECT_EQ(readText(temp.path(name)), "new");
 }
+
+} // namespace filehelperstest

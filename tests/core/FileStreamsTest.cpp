@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace filestreamstest
+{
 using filetest::readText;
 using filetest::TempFolder;
 using filetest::writeText;
@@ -517,3 +519,5 @@ TEST(MemoryWriteFile, DataReadsBackThroughAMemoryReadStream)
     EXPECT_EQ(in->getSize(), 1000);
     EXPECT_EQ(readAll(in.get(), 2000), fragment);
 }
+
+} // namespace filestreamstest

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+namespace filesbelowfoldertest
+{
 using filetest::readText;
 using filetest::writeText;
 using kem::core::stringw;
@@ -150,3 +152,5 @@ TEST(FilesBelowFolder, BytesFromMemoryReplaceTheFileWhole)
     ASSERT_TRUE(kem::core::writeFileBelow("", 0, s.site(), stringw(u"news/a.js")));
     EXPECT_EQ(readText(s.folder.path("site/news/a.js")), "");
 }
+
+} // namespace filesbelowfoldertest

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace imageheadersizetest
+{
 using kem::RefPtr;
 using kem::u32;
 using kem::u64;
@@ -418,3 +420,5 @@ TEST(ImageHeaderSize, GifCutInsideItsFramesKeepsTheSizesSeen)
     EXPECT_EQ(found.width, 300u);
     EXPECT_EQ(found.height, 4u);
 }
+
+} // namespace imageheadersizetest

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace languagefiletest
+{
 namespace
 {
 using namespace kem::texts;
@@ -136,3 +138,5 @@ TEST_F(LanguageFile, AMenuTextBringsItsOwnShortcutWhereTheToolkitCanReadIt)
     EXPECT_EQ(text(sOK), u"Gut");
 }
 } // namespace
+
+} // namespace languagefiletest

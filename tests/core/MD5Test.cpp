@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace md5test
+{
 using kem::u32;
 using kem::u8;
 using kem::core::MD5;
@@ -157,3 +159,5 @@ TEST(MD5, UpdateAfterFinalizeIsIgnored)
     md5.finalize();
     EXPECT_EQ(md5.hexDigest(), "900150983cd24fb0d6963f7d28e17f72");
 }
+
+} // namespace md5test

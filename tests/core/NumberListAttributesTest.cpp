@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace numberlistattributestest
+{
 using namespace attributetest;
 
 namespace
@@ -383,3 +385,5 @@ TEST(TriangleAttribute, PlaneGoesThroughTheCorners)
     CTriangleAttribute tiny("t", triangle3df{{0, 0, 0}, {0.001f, 0, 0}, {0, 0.001f, 0}});
     EXPECT_NEAR(tiny.getPlane().Normal.Z, 0.000001f, 1e-9f);
 }
+
+} // namespace numberlistattributestest

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace pixelroundingtest
+{
 using kem::f64;
 using kem::s32;
 using kem::core::roundToInt;
@@ -41,3 +43,5 @@ TEST(PixelRounding, RoundsHalfUpTruncatesTowardZeroAndSaturates)
         EXPECT_EQ(truncateToInt(c.value), c.truncated) << c.value;
     }
 }
+
+} // namespace pixelroundingtest

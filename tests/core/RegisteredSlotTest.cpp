@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace registeredslottest
+{
 namespace
 {
 struct IGreeting
@@ -39,3 +41,5 @@ TEST(RegisteredSlot, ScopedRegistrationsNestAndPutBackThePreviousObject)
     greetingSlot.set(nullptr);
 }
 } // namespace
+
+} // namespace registeredslottest

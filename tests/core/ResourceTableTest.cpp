@@ -9,6 +9,8 @@
 
 const kem::core::SResourceTable& testResources();
 
+namespace resourcetabletest
+{
 namespace
 {
 std::string fileBytes(const std::string& name)
@@ -65,3 +67,5 @@ TEST(ResourceTable, ProgramTableAnswersNothingForAnUnknownName)
     EXPECT_FALSE(kem::core::findProgramResource("no/such/resource.js"));
     EXPECT_FALSE(kem::core::findProgramResource("README.md"));
 }
+
+} // namespace resourcetabletest

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace svgsizetest
+{
 using kem::f32;
 using kem::core::readSvgSize;
 
@@ -163,3 +165,5 @@ TEST(SvgSize, RootTellsWhatARewriterNeeds)
         EXPECT_EQ(root.selfClosing, c.selfClosing);
     }
 }
+
+} // namespace svgsizetest

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace uitextstest
+{
 namespace
 {
 using namespace kem::texts;
@@ -242,3 +244,5 @@ TEST(UiTexts, ProductAddressesAreHttpsUrls)
         EXPECT_TRUE(std::u16string_view(address).starts_with(u"https://"));
 }
 } // namespace
+
+} // namespace uitextstest

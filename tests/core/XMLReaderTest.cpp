@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace xmlreadertest
+{
 using namespace kem;
 using namespace kem::io;
 
@@ -412,3 +414,5 @@ TEST(XMLReader, ReadsLanguageFileLikeSample)
                      }));
 }
 } // namespace
+
+} // namespace xmlreadertest

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <thread>
 
+namespace kemclocktest
+{
 using kem::s32;
 using kem::u32;
 using namespace kem::core;
@@ -120,3 +122,5 @@ TEST(KemRandom, ResetSeedsFromTheClock)
     }
     EXPECT_NE(randomNext(), 0);
 }
+
+} // namespace kemclocktest

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace kemcontainerstest
+{
 using namespace kem;
 using namespace kem::core;
 
@@ -308,3 +310,5 @@ TEST(SmallTypes, QuaternionFromRotationMatrix)
     EXPECT_FALSE(copy.getDefinitelyIdentityMatrix());
     EXPECT_FLOAT_EQ(copy[5], -1.0f);
 }
+
+} // namespace kemcontainerstest

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace kemjavascripttexttest
+{
 namespace
 {
 std::string escaped(const char16_t* text)
@@ -33,3 +35,5 @@ TEST(JavaScriptString, EscapesWhatCouldEndTheStringOrTheScript)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(escaped(text), expected) << expected;
 }
+
+} // namespace kemjavascripttexttest

@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+namespace kemparsefloattest
+{
 using kem::f32;
 using kem::u32;
 using kem::core::parseFloat;
@@ -121,3 +123,5 @@ TEST(KemParseFloat, ShortestTextOfAFloatReadsBackExactly)
         }
     }
 }
+
+} // namespace kemparsefloattest

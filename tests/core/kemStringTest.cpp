@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+namespace kemstringtest
+{
 using kem::s32;
 using kem::u32;
 using kem::core::stringc;
@@ -229,3 +231,5 @@ TEST(KemString, Comparisons)
     EXPECT_TRUE(stringc("AbC").equalsIgnoreCase(stringc("aBc")));
     EXPECT_NE(stringc("abc"), stringc("abd"));
 }
+
+} // namespace kemstringtest

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kemtextutilstest
+{
 using kem::f32;
 using kem::s32;
 using kem::u32;
@@ -438,3 +440,5 @@ TEST(KemTextLocale, NumberTextsIgnoreADecimalCommaLocale)
     EXPECT_EQ(kem::core::parseFloat(text, value), text + 3);
     EXPECT_EQ(value, 0.5f);
 }
+
+} // namespace kemtextutilstest

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace kemutf16test
+{
 using kem::u32;
 using kem::core::appendUtf16;
 using kem::core::appendUtf8;
@@ -68,3 +70,5 @@ TEST(KemUtf16, AppendsCodePointsAsUtf16AndUtf8)
     }
 }
 } // namespace
+
+} // namespace kemutf16test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace kemutftest
+{
 using kem::s32;
 using kem::u32;
 using kem::u8;
@@ -287,3 +289,5 @@ TEST(KemUtf, IsLegalUtf8)
             c.legal)
             << "size " << c.sequence.size();
 }
+
+} // namespace kemutftest

@@ -13,6 +13,8 @@
 
 #include <wx/uiaction.h>
 
+namespace buttonstyledialogtest
+{
 namespace
 {
 using dialogtest::click;
@@ -167,3 +169,5 @@ TEST_F(ButtonChooser, TheWheelScrollsByTwentyPixelsWithinTheRange)
     dialog.Hide();
 }
 } // namespace
+
+} // namespace buttonstyledialogtest

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace custombuttonmsgboxdialogtest
+{
 using dialogtest::showModalAnd;
 
 namespace
@@ -121,3 +123,5 @@ TEST_F(CustomButtonMsgBox, TheLinkButtonKeepsTheBoxOpen)
     EXPECT_EQ(answer, 5100);
 }
 } // namespace
+
+} // namespace custombuttonmsgboxdialogtest

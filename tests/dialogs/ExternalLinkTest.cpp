@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <wx/string.h>
 
+namespace externallinktest
+{
 namespace
 {
 struct SLinkCase
@@ -34,3 +36,5 @@ INSTANTIATE_TEST_SUITE_P(
                       SLinkCase{"/opt/quillfold/docs/other.html", false}, SLinkCase{"/opt/quillfold/doc", false},
                       SLinkCase{"doc/index.html", false}, SLinkCase{"xdg-open; rm -rf ~", false}));
 } // namespace
+
+} // namespace externallinktest

@@ -13,6 +13,8 @@
 
 #include <wx/propgrid/propgrid.h>
 
+namespace propertydialogstest
+{
 using kem::u32;
 
 namespace
@@ -133,3 +135,5 @@ TEST_F(CodeDialog, GivesBackTheTextAsEntered)
     EXPECT_EQ(dialog.getText(), kem::core::stringw(u"<p>\u201CGr\u00FC\u00DFe\u201D</p>"));
 }
 } // namespace
+
+} // namespace propertydialogstest

@@ -4,6 +4,7 @@
 #include "dialogs/TemplateListing.h"
 
 #include "core/kemUtf.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,14 @@
 #include <string>
 #include <vector>
 
+namespace templatelistingtest
+{
 namespace listing = templatelisting;
 using kem::s32;
 using kem::core::stringw;
 
 namespace
 {
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
-
 struct SDescriptionCase
 {
     std::string bytes;
@@ -145,3 +143,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, TemplateCells,
                                            // Too narrow for one: still one per row.
                                            SCellCase{2, 50, {{5, 5}, {5, 190}}}));
 } // namespace
+
+} // namespace templatelistingtest

@@ -17,6 +17,8 @@
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
+namespace textlinksandshadowstest
+{
 using dialogtest::click;
 using kem::io::CAttributes;
 using kem::s32;
@@ -356,3 +358,5 @@ TEST_F(LinkTool, ASelectedWordGetsTheTypedAddressInOneStepAndItIsPublishedEscape
     EXPECT_FALSE(view->editHyperlink());
 }
 } // namespace
+
+} // namespace textlinksandshadowstest

@@ -7,6 +7,8 @@
 
 #include <wx/progdlg.h>
 
+namespace uploaddialogsuitest
+{
 using kem::publish::EUploadQuestion;
 using kem::publish::SUploadOptions;
 
@@ -186,3 +188,5 @@ TEST_F(UploadDialogs, AMessageHasOnlyAnOkButton)
     EXPECT_EQ(buttons, std::vector<std::string>{"OK"});
 }
 } // namespace
+
+} // namespace uploaddialogsuitest

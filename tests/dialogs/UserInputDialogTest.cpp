@@ -4,6 +4,8 @@
 
 #include <wx/statline.h>
 
+namespace userinputdialogtest
+{
 using dialogtest::showModalAnd;
 
 namespace
@@ -132,3 +134,5 @@ TEST_F(UserInput, ReadOnlyFieldsCannotBeEdited)
     EXPECT_EQ(dialog.Value1, "heading_1f");
 }
 } // namespace
+
+} // namespace userinputdialogtest

@@ -7,6 +7,8 @@
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
 
+namespace userselectdialogstest
+{
 using dialogtest::showModalAnd;
 
 namespace
@@ -89,3 +91,5 @@ TEST_F(SelectDialogs, ThePageDialogWithoutSiteHasAnEmptyList)
     EXPECT_EQ(dialogtest::utf8(dialog.GetTitle()), "Add Page");
 }
 } // namespace
+
+} // namespace userselectdialogstest

@@ -2,6 +2,8 @@
 
 #include "DialogTestSupport.h"
 
+namespace useruploadingoptionsdialogtest
+{
 using dialogtest::showModalAnd;
 
 namespace
@@ -116,3 +118,5 @@ TEST_P(UploadOptionsDialogClosing, CancelEscapeAndTheCloseBoxCopyNothing)
 
 INSTANTIATE_TEST_SUITE_P(CancelEscapeCloseBox, UploadOptionsDialogClosing, ::testing::Values(0, 1, 2));
 } // namespace
+
+} // namespace useruploadingoptionsdialogtest

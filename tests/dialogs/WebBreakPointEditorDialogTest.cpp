@@ -17,6 +17,8 @@
 #include <wx/combobox.h>
 #include <wx/menu.h>
 
+namespace webbreakpointeditordialogtest
+{
 namespace
 {
 using dialogtest::click;
@@ -207,3 +209,5 @@ TEST_F(BreakPointEditor, CancelLeavesTheElementAndDeletingEveryBreakPointRemoves
     EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), 2u);
 }
 } // namespace
+
+} // namespace webbreakpointeditordialogtest

@@ -14,6 +14,8 @@
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
+namespace webhtmlcodeeditordialogtest
+{
 namespace
 {
 using dialogtest::click;
@@ -236,3 +238,5 @@ TEST(GeneratedCode, ShowsTheElementWithItsUserCodeAndWithExternCssWithoutItsStyl
     }
 }
 } // namespace
+
+} // namespace webhtmlcodeeditordialogtest

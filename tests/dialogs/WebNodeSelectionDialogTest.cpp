@@ -14,6 +14,8 @@
 #include <wx/combobox.h>
 #include <wx/statline.h>
 
+namespace webnodeselectiondialogtest
+{
 namespace
 {
 using dialogtest::GuiTest;
@@ -111,3 +113,5 @@ TEST_F(Picker, TheOpenerReadsThePickedElementAfterOk)
     }
 }
 } // namespace
+
+} // namespace webnodeselectiondialogtest

@@ -10,6 +10,7 @@
 #include "support/wx/XProgramWindows.h"
 #include "ui/widgets/ImageListControl.h"
 #include "ui/shell/NamedBitmaps.h"
+#include "support/Utf8Text.h"
 
 #include <X11/extensions/XTest.h>
 #include <sys/stat.h>
@@ -21,16 +22,13 @@
 #include <thread>
 #include <vector>
 
+namespace websitefromtemplatedialogtest
+{
 using dialogtest::showModalAnd;
 using kem::core::stringw;
 
 namespace
 {
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
-
 std::vector<std::string> labels(const WebsiteFromTemplateDialog& dialog)
 {
     std::vector<std::string> shown;
@@ -267,3 +265,5 @@ TEST_F(ShippedTemplatesDialog, AClickSelectsATemplateAndOkGivesItsPath)
     EXPECT_EQ(chosen, std::string(QF_SHIPPED_TEMPLATES_DIR) + "/portfolio.qfdt");
 }
 } // namespace
+
+} // namespace websitefromtemplatedialogtest

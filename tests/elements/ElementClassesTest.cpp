@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace elementclassestest
+{
 using kem::u32;
 
 namespace
@@ -88,3 +90,5 @@ TEST(ElementClasses, EveryPageElementClassHasAConformanceRow)
         element->drop();
     }
 }
+
+} // namespace elementclassestest

@@ -19,6 +19,7 @@
 #include "support/HeadlessChromium.h"
 #include "support/NuHtmlChecker.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,25 +28,20 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace conformance
+{
 using kem::s32;
 using kem::core::recti;
 using kem::core::stringw;
 using kem::io::IAttributes;
 using projectfile::Bytes;
 
-namespace conformance
-{
 namespace
 {
 // The view the canvas lays pages out in, and the frame the browser shows
 // each published page in.
 constexpr s32 viewWidth = 800;
 constexpr s32 viewHeight = 600;
-
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
 
 std::string codeText(ElementTypeCode code)
 {

@@ -12,6 +12,7 @@
 #include "model/PageElementTestSupport.h"
 #include "model/tree/SAttributeOptions.h"
 #include "support/RecordingRenderer.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,14 @@
 #include <string>
 #include <vector>
 
+namespace formfieldstest
+{
 using kem::core::stringw;
 using kem::io::IAttributes;
 
 namespace
 {
 using Fill = std::function<void(IAttributes&)>;
-
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
 
 // A field of code on a page of its own site, Id 0x2a, at (10, 20), with the
 // project-file keys fill sets, laid out.
@@ -554,3 +552,5 @@ TEST(FormFields, NumbersOfTheTextInputAreClampedToTheirRanges)
     EXPECT_EQ(saved->getInt("MaxValue"), 99999999);
     EXPECT_FALSE(saved->existsAttribute("MaxLength"));
 }
+
+} // namespace formfieldstest

@@ -22,6 +22,7 @@
 #include "support/HeadlessChromium.h"
 #include "support/NuHtmlChecker.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -32,15 +33,12 @@
 #include <unistd.h>
 #include <vector>
 
+namespace galleryandslideshowinchromiumtest
+{
 using kem::io::IAttributes;
 
 namespace
 {
-std::string utf8(const kem::core::stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
-
 kem::render::WebRendererWxWidgets& toolkitRenderer()
 {
     static auto* renderer = []
@@ -738,3 +736,5 @@ TEST(GalleryAndSlideShowInBrowser, PictureNamesAndCaptionsNeverRunButATypedSlide
     // Open modes 0 to 3, a link for each of the three pictures.
     EXPECT_EQ(probeText(dump.dom), "thumbnails 12 ran undefined\nslide ran typed link") << dump.dom;
 }
+
+} // namespace galleryandslideshowinchromiumtest

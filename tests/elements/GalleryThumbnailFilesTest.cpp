@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace gallerythumbnailfilestest
+{
 using kem::s32;
 using kem::io::IAttributes;
 
@@ -179,3 +181,5 @@ TEST_F(GalleryThumbnails, APictureWithoutAFileLeavesItsCellWithoutAPictureAndThe
         EXPECT_EQ(htmlcheck::runChecker({file}), "");
     }
 }
+
+} // namespace gallerythumbnailfilestest

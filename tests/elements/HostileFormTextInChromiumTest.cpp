@@ -12,6 +12,7 @@
 #include "support/HeadlessChromium.h"
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace hostileformtextinchromiumtest
+{
 using kem::core::stringw;
 using kem::io::IAttributes;
 
@@ -39,11 +42,6 @@ const char16_t* const hostileTexts[] = {
     u"javascript:window.pwned=1",
     u"emoji \U0001F600 and \u2028 separator",
 };
-
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
 
 // A JavaScript string literal of the UTF-8 text.
 std::string jsString(const std::string& text)
@@ -254,3 +252,5 @@ TEST(HostileFormText, EveryUserTextParsesAsWrittenAndNoScriptOfTheUsersRuns)
     EXPECT_EQ(result.find("SCRIPT RAN"), std::string::npos) << result;
     UndoManager::destroyInstance();
 }
+
+} // namespace hostileformtextinchromiumtest

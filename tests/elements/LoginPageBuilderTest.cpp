@@ -6,19 +6,14 @@
 #include "elements/WebDocumentNodeButton.h"
 #include "elements/WebDocumentNodeForm.h"
 #include "elements/WebDocumentNodeTextEdit.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace
+namespace loginpagebuildertest
 {
-std::string utf8(const kem::core::stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
-} // namespace
-
 TEST(LoginPage, IsMadeOnceWithAFormPostingNameAndPasswordToItself)
 {
     elementtest::SitePage site;
@@ -67,3 +62,5 @@ TEST(LoginPage, ADeletedLoginPageIsMadeAgainUnderAFreeName)
     EXPECT_TRUE(added);
     EXPECT_EQ(site.site->getPasswordProtectionData().pageId, second->getId());
 }
+
+} // namespace loginpagebuildertest

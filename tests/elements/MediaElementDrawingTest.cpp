@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace mediaelementdrawingtest
+{
 using kem::io::IAttributes;
 
 namespace
@@ -122,3 +124,5 @@ TEST_F(MediaElementDrawing, ABigOpaquePosterIsDrawnFromOneScaledCopyPerSize)
     drawn(small);
     EXPECT_EQ(renderer.getImage(u"#scaled_220x250f:/pics/small.jpg", false), nullptr);
 }
+
+} // namespace mediaelementdrawingtest

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+namespace mediaelementhtmltest
+{
 using kem::io::IAttributes;
 
 namespace
@@ -220,3 +222,5 @@ TEST(MediaElementHtml, WritesEachTagWithEveryUserValueEscaped)
     };
     expectMarkup(std::begin(cases), std::end(cases));
 }
+
+} // namespace mediaelementhtmltest

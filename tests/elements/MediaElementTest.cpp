@@ -14,21 +14,19 @@
 #include "model/PageElementTestSupport.h"
 #include "model/tree/SAttributeOptions.h"
 #include "model/tree/UndoManager.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+namespace mediaelementtest
+{
 using kem::core::stringw;
 using kem::io::IAttributes;
 
 namespace
 {
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
-
 class MediaElement : public ::testing::Test
 {
 protected:
@@ -222,3 +220,5 @@ TEST_F(MediaElement, AnAttributeSetWithoutThePosterKeepsThePoster)
     EXPECT_EQ(utf8(shown->getStringW("PosterImage")), "/pics/poster.png");
     EXPECT_TRUE(shown->getBool("Loop"));
 }
+
+} // namespace mediaelementtest

@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace menuhostiletextinchromiumtest
+{
 namespace
 {
 struct SHostileCase
@@ -124,3 +126,5 @@ TEST(MenuHostileTextInBrowser, EveryTextShowsAsTypedAndRunsNoScript)
     ASSERT_EQ(shown.problem, "");
     EXPECT_EQ(chromiumtest::decodeUriComponent(shown.probe), expected) << shown.html;
 }
+
+} // namespace menuhostiletextinchromiumtest

@@ -18,19 +18,17 @@
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <unistd.h>
 
+namespace menuruntimeinchromiumtest
+{
 namespace
 {
-std::string utf8(const kem::core::stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
-
 WebDocumentNodeMenuEntry& addEntry(WebDocumentNodeMenu& menu, const char16_t* text,
                                    WebDocumentNodeMenuEntry* parent = nullptr, const char16_t* url = nullptr)
 {
@@ -264,3 +262,5 @@ TEST(MenuRuntimeInBrowser, NestedPanesOpenBesideTheirRowAtEveryDepth)
         EXPECT_EQ(shown.probe, expected) << shown.html;
     }
 }
+
+} // namespace menuruntimeinchromiumtest

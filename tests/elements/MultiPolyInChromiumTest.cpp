@@ -18,6 +18,7 @@
 #include "support/HeadlessChromium.h"
 #include "support/NuHtmlChecker.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace multipolyinchromiumtest
+{
 using kem::s32;
 
 namespace
@@ -41,11 +44,6 @@ kem::render::WebRendererWxWidgets& toolkitRenderer()
         return new kem::render::WebRendererWxWidgets();
     }();
     return *renderer;
-}
-
-std::string utf8(const kem::core::stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
 }
 
 // Every text the user may give the shape, as the list of hostile
@@ -205,3 +203,5 @@ TEST(MultiPolyInChromium, ShapesLieWhereTheCanvasPutsThemShowingTheirTextAsTyped
         EXPECT_EQ(text->second, hexUnits(hostileTexts[i])) << id;
     }
 }
+
+} // namespace multipolyinchromiumtest

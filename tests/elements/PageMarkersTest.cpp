@@ -12,6 +12,7 @@
 #include "model/tree/SAttributeOptions.h"
 #include "model/tree/UndoManager.h"
 #include "support/RecordingRenderer.h"
+#include "support/Utf8Text.h"
 
 #include <crypt.h>
 #include <gtest/gtest.h>
@@ -20,16 +21,13 @@
 #include <memory>
 #include <string>
 
+namespace pagemarkerstest
+{
 using kem::core::stringw;
 using kem::io::IAttributes;
 
 namespace
 {
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
-
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -437,3 +435,5 @@ TEST(PasswordProtection, OnlyThePreviewShowsACommentInItsPlace)
     EXPECT_EQ(html(*p.protection, true), "<!-- PHP code will be inserted here when published as PHP page -->\n");
     EXPECT_EQ(html(*p.protection, false), "");
 }
+
+} // namespace pagemarkerstest

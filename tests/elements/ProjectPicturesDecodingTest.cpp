@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace projectpicturesdecodingtest
+{
 using kem::s32;
 using kem::u32;
 using kem::core::stringw;
@@ -149,3 +151,5 @@ TEST_P(ProjectPictures, OpeningDecodesNoPictureAndDrawingAPageDecodesOnlyItsOwn)
 INSTANTIATE_TEST_SUITE_P(OriginalFiles, ProjectPictures, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info)
                          { return info.param ? std::string("StillOnDisk") : std::string("Gone"); });
+
+} // namespace projectpicturesdecodingtest

@@ -23,6 +23,7 @@
 #include "support/HeadlessChromium.h"
 #include "support/NuHtmlChecker.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace publishedelementsinchromiumtest
+{
 using kem::s32;
 using kem::core::recti;
 
@@ -49,11 +52,6 @@ kem::render::WebRendererWxWidgets& toolkitRenderer()
         return new kem::render::WebRendererWxWidgets();
     }();
     return *renderer;
-}
-
-std::string utf8(const kem::core::stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
 }
 
 void writeWords(WebDocumentTextNode& text, const char16_t* words)
@@ -543,3 +541,5 @@ TEST_F(PublishedElements, HostileCellTextsShowAsTypedAndRunNothing)
     EXPECT_EQ(published.dom.find("data-pwned=\"1\""), std::string::npos);
     EXPECT_EQ(published.dom.find("<title>pwned"), std::string::npos);
 }
+
+} // namespace publishedelementsinchromiumtest

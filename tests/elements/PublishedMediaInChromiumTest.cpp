@@ -19,6 +19,7 @@
 #include "support/HeadlessChromium.h"
 #include "support/NuHtmlChecker.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace publishedmediainchromiumtest
+{
 using kem::s32;
 using kem::core::stringw;
 using kem::io::IAttributes;
@@ -48,11 +51,6 @@ kem::render::WebRendererWxWidgets& toolkitRenderer()
         return new kem::render::WebRendererWxWidgets();
     }();
     return *renderer;
-}
-
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
 }
 
 // One page of its own site published into a folder, checked by the Nu
@@ -295,3 +293,5 @@ TEST(PublishedPhpCode, PhpRunsThePublishedCodeAndThePreviewShowsItsPlaceholder)
         EXPECT_EQ(placeholder, preview) << ran.out;
     }
 }
+
+} // namespace publishedmediainchromiumtest

@@ -14,6 +14,7 @@
 #include "render/WebImage.h"
 #include "support/FileTestSupport.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -23,6 +24,8 @@
 #include <string>
 #include <vector>
 
+namespace shapeoutputtest
+{
 using kem::s32;
 using kem::u32;
 using kem::io::IAttributes;
@@ -37,11 +40,6 @@ kem::render::WebRendererWxWidgets& toolkitRenderer()
         return new kem::render::WebRendererWxWidgets();
     }();
     return *renderer;
-}
-
-std::string utf8(const kem::core::stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
 }
 
 const SAttributeOptions filePass{SAttributeOptions::EAOF_PROJECT_FILE};
@@ -510,3 +508,5 @@ TEST_F(PublishedShapes, PictureFillHasAHoverPictureOnlyForAnotherBorderColour)
     shape.setBorder(0);
     EXPECT_FALSE(shape.hasHoverPicture());
 }
+
+} // namespace shapeoutputtest

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+namespace shapepicturetest
+{
 using kem::s32;
 using kem::u32;
 using kem::u8;
@@ -261,3 +263,5 @@ TEST(ShapePicture, KeysOfLooksThatDrawDifferentlyDiffer)
     EXPECT_EQ(colour.pictureKey(5, 5), sameColour.pictureKey(5, 5));
     EXPECT_NE(colour.pictureKey(5, 5), colour.pictureKey(5, 6));
 }
+
+} // namespace shapepicturetest

@@ -28,6 +28,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace togglefieldsinchromiumtest
+{
 using kem::s32;
 
 namespace
@@ -169,3 +171,5 @@ TEST(ToggleFieldsInBrowser, CheckBoxesAndRadioButtonsFillTheirBoxesOnTheCanvasAs
         shown.SaveFile(wxString::FromUTF8(QF_TEST_RESULTS_DIR "/toggles-chromium.png"), wxBITMAP_TYPE_PNG);
     }
 }
+
+} // namespace togglefieldsinchromiumtest

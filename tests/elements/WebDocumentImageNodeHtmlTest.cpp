@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+namespace webdocumentimagenodehtmltest
+{
 using kem::io::IAttributes;
 
 namespace
@@ -158,3 +160,5 @@ TEST(ImageElementHtml, ASizeOrPositionBeyondTheBoxRangeIsPublishedAtTheBound)
         EXPECT_NE(written.html.find(c.style), std::string::npos) << c.name << "\n" << written.html;
     }
 }
+
+} // namespace webdocumentimagenodehtmltest

@@ -8,6 +8,7 @@
 #include "publish/WebSitePublishingRun.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,10 @@
 #include <string>
 #include <unistd.h>
 
+namespace webdocumentimagenodeinbrowsertest
+{
 namespace
 {
-std::string utf8(const kem::core::stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
-
 const conformance::SConformanceCase& imageRow()
 {
     const auto& rows = conformance::allRows();
@@ -65,3 +63,5 @@ TEST(ImageElementInBrowser, HoverRuleDimsThePictureUnderTheMouse)
     ASSERT_EQ(shown.problem, "");
     EXPECT_EQ(shown.probe, "brightness(60%)") << shown.html;
 }
+
+} // namespace webdocumentimagenodeinbrowsertest

@@ -12,6 +12,7 @@
 #include "render/WebImage.h"
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace webdocumentimagenodetest
+{
 using kem::s32;
 using kem::core::stringw;
 using kem::io::IAttributes;
@@ -26,11 +29,6 @@ using kem::io::IAttributes;
 namespace
 {
 using Image = kem::RefPtr<WebDocumentImageNode>;
-
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
 
 // "name=value" per attribute, in order.
 std::string dump(IAttributes& attributes)
@@ -299,3 +297,5 @@ TEST_F(ImageElement, ResizingKeepsOnlyTheNewestScaledCopy)
     EXPECT_EQ(renderer.getImage(u"#scaled_200x150f:/pics/big.jpg", false), nullptr);
     EXPECT_NE(renderer.getImage(u"#scaled_250x200f:/pics/big.jpg", false), nullptr);
 }
+
+} // namespace webdocumentimagenodetest

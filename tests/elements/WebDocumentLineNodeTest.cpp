@@ -23,6 +23,9 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+
+namespace webdocumentlinenodetest
+{
 #endif
 
 using kem::f32;
@@ -622,3 +625,5 @@ TEST_F(LineOnPage, EveryStyleDrawnByTheProgramsRenderer)
     EXPECT_TRUE(
         image.SaveFile(wxString::FromUTF8(QF_TEST_RESULTS_DIR "/connector-line-styles.png"), wxBITMAP_TYPE_PNG));
 }
+
+} // namespace webdocumentlinenodetest

@@ -19,6 +19,8 @@
 
 #include <vector>
 
+namespace webdocumentmindmapnodetest
+{
 using kem::s32;
 using kem::core::position2df;
 using kem::core::position2di;
@@ -269,3 +271,5 @@ TEST_F(SmallMindMap, TheProgramsRendererDrawsTheCurvesStubsAndNodes)
     std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
     EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(QF_TEST_RESULTS_DIR "/mind-map-drawn.png"), wxBITMAP_TYPE_PNG));
 }
+
+} // namespace webdocumentmindmapnodetest

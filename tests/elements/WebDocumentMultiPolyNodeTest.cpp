@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace webdocumentmultipolynodetest
+{
 using kem::s32;
 using kem::u32;
 using kem::core::position2df;
@@ -210,3 +212,5 @@ TEST_F(MultiPoly, DrawsItsPolygonsInsteadOfTheBox)
     EXPECT_TRUE(rendertest::isNear(image, 160, 114, 0xffe9bba7, 12));
     EXPECT_TRUE(rendertest::isNear(image, 110, 65, 0xff595959, 40));
 }
+
+} // namespace webdocumentmultipolynodetest

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace webdocumentnodeheadingtest
+{
 using kem::s32;
 using kem::render::TextStyle;
 
@@ -301,3 +303,5 @@ TEST(Heading, UniformStylesFamilyIsWrittenAsUtf8)
         << elementtest::written(heading, true).css;
 }
 } // namespace
+
+} // namespace webdocumentnodeheadingtest

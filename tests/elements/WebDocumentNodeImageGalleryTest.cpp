@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace webdocumentnodeimagegallerytest
+{
 using kem::s32;
 using kem::core::stringw;
 using kem::io::IAttributes;
@@ -485,3 +487,5 @@ TEST(ImageGalleryHtml, LinkTextsAreEscapedAsScriptStringsInAnAttribute)
     EXPECT_EQ(std::string(kem::core::stringc(gallery.buildImageLink(image, u"a'b\\c%27</x\"y", target)).c_str()),
               std::string("javascript:qfd_gallery.openlayer('a\\'b\\\\c%2527<\\/x\\\"y',30,20,true, 'g1');"));
 }
+
+} // namespace webdocumentnodeimagegallerytest

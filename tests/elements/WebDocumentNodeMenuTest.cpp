@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+namespace webdocumentnodemenutest
+{
 using kem::s32;
 using kem::core::stringw;
 using elementtest::SitePage;
@@ -822,3 +824,5 @@ TEST(WebDocumentNodeMenuHtml, OnTemplatePagesTheOwnEntryIsNoLinkAndFoldersReachT
     EXPECT_EQ(innerHtml.find("href=\"inner.html\""), std::string::npos) << innerHtml;
     UndoManager::destroyInstance();
 }
+
+} // namespace webdocumentnodemenutest

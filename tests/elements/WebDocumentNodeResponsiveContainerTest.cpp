@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace webdocumentnoderesponsivecontainertest
+{
 using kem::s32;
 using Container = WebDocumentNodeResponsiveContainer;
 
@@ -203,3 +205,5 @@ TEST_F(ResponsiveContainer, LengthsFromAFileKeepToTheRangeOfABox)
     layOutAndDraw(site, container, true);
     EXPECT_GE(container.getLayoutSize().Height, 1000000);
 }
+
+} // namespace webdocumentnoderesponsivecontainertest

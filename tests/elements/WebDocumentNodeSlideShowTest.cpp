@@ -17,6 +17,8 @@
 #include <functional>
 #include <string>
 
+namespace webdocumentnodeslideshowtest
+{
 using kem::s32;
 using kem::io::IAttributes;
 
@@ -300,3 +302,5 @@ TEST(SlideShowDrawing, FirstPictureIsDrawnAsTheAdjustingSays)
             << row.adjusting << ": " << calls;
     }
 }
+
+} // namespace webdocumentnodeslideshowtest

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace webdocumentnodetabletest
+{
 using kem::f32;
 using kem::s32;
 using Cell = WebDocumentNodeTableCell;
@@ -796,3 +798,5 @@ TEST_F(TableTest, CellTextWiderThanTheCellIsClippedToIt)
     EXPECT_EQ(rendertest::countInked(image, first.x2, 0, 400, 200), 0);
 }
 } // namespace
+
+} // namespace webdocumentnodetabletest

@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <string>
 
+namespace webdocumentshapenodetest
+{
 using kem::s32;
 
 namespace
@@ -266,3 +268,5 @@ TEST(WebDocumentFlexibleShapeNode, ItsOwnCssInTheStyleElementIsAsTypedAndCannotE
     EXPECT_NE(css.find("font-family:\"Open Sans\"; content:\"a & b\\3C /style>\\3C b>\";"), std::string::npos) << css;
     EXPECT_EQ(css.find("</"), std::string::npos) << css;
 }
+
+} // namespace webdocumentshapenodetest

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace breakpointstest
+{
 using kem::s32;
 using kem::core::stringc;
 using kem::core::stringw;
@@ -524,3 +526,5 @@ TEST(BreakPointCss, ValuesStayOutOfThePagesOwnRules)
         EXPECT_EQ(out.written(), "") << external;
     }
 }
+
+} // namespace breakpointstest

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace choicelabelliststest
+{
 using kem::s32;
 using namespace kem::texts;
 
@@ -219,3 +221,5 @@ TEST(SpecialCharacters, MenuIdsGiveTheirCharacters)
     for (const auto& c : cases)
         EXPECT_EQ(specialCharacterForMenuId(c.commandId), c.character) << c.commandId;
 }
+
+} // namespace choicelabelliststest

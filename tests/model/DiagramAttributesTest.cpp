@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace diagramattributestest
+{
 using kem::s32;
 using kem::core::stringw;
 using kem::io::IAttributes;
@@ -203,3 +205,5 @@ TEST(DiagramAttributes, MasterPageIsReadByPositionOrId)
         EXPECT_EQ(s.page->getMasterPageId(), c.expected) << c.name;
     }
 }
+
+} // namespace diagramattributestest

@@ -17,6 +17,8 @@
 #include <iterator>
 #include <string>
 
+namespace diagramhtmltest
+{
 using kem::s32;
 using kem::core::stringw;
 using namespace pagetest;
@@ -702,3 +704,5 @@ TEST(DiagramHtml, GoldenPages)
         expectGoldenPage(c.name, golden, *page, settings);
     }
 }
+
+} // namespace diagramhtmltest

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace diagramnamestest
+{
 using kem::s32;
 using kem::core::stringw;
 using namespace pagetest;
@@ -447,3 +449,5 @@ TEST(DiagramNames, NewPageHasThePageDefaults)
     EXPECT_FALSE(page.canHaveBoxShadow());
     EXPECT_EQ(page.editorHelperOutlineMask(), 0);
 }
+
+} // namespace diagramnamestest

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace elementcontainmenttest
+{
 namespace
 {
 ElementTypeCode codeOf(const std::string& text)
@@ -206,3 +208,5 @@ TEST(ElementContainmentTest, PageElementTakesPageElementsOnlyWhenItAcceptsDragge
     EXPECT_TRUE(container.canContain(&child));
     EXPECT_FALSE(container.canContain(&span)) << "a text run needs a text element";
 }
+
+} // namespace elementcontainmenttest

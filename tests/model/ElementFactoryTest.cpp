@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace elementfactorytest
+{
 using kem::u32;
 
 namespace
@@ -406,3 +408,5 @@ TEST_F(ElementFactoryTest, IdWordsFollowTheTable)
     for (const auto& [code, word] : cases)
         EXPECT_EQ(u16(getElementTypeIdPrefix(codeOf(code))), word) << code;
 }
+
+} // namespace elementfactorytest

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace pagelogincodetest
+{
 using kem::core::array;
 using kem::core::stringc;
 using kem::core::stringw;
@@ -140,3 +142,5 @@ TEST(PageLoginCode, WithoutUsersTheListsAreEmpty)
     EXPECT_NE(code.find("$qfdPasswords = array();"), std::string::npos);
     EXPECT_TRUE(leftOut.empty());
 }
+
+} // namespace pagelogincodetest

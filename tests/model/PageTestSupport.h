@@ -17,15 +17,14 @@
 #include "model/tree/ElementFactory.h"
 #include "render/ScopedRenderTarget.h"
 #include "support/RecordingRenderer.h"
+#include "support/Utf8Text.h"
 
 #include <string>
 
 namespace pagetest
 {
-inline std::string utf8(const kem::core::stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
+// The shared one, for the callers that name it as this namespace's.
+using ::utf8;
 
 // A page element that writes a division with its style, the way the element
 // writers do: the style attribute inline, its rule in the CSS file otherwise.

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace projectfilecrashsafetytest
+{
 using kem::s32;
 using kem::core::stringw;
 
@@ -157,3 +159,5 @@ TEST(ProjectFileCrashSafetyTest, ProjectKilledWhileSavingIsTheOldOrTheNewVersion
     RecordProperty("saveCycleMicroseconds", static_cast<int>(cycle.count()));
     EXPECT_GT(leftScratchFiles, 0) << "no kill interrupted a save: the clean-up went untried";
 }
+
+} // namespace projectfilecrashsafetytest

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace projectfileloadprogresstest
+{
 using namespace projectfile;
 using kem::s64;
 using kem::core::stringw;
@@ -130,3 +132,5 @@ TEST_F(ProjectFileLoadProgressTest, AStoppedLoadIsCancelledAndFreesWhatItRead)
     }
 }
 } // namespace
+
+} // namespace projectfileloadprogresstest

@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace projectfileownershiptest
+{
 using kem::core::stringw;
 
 namespace
@@ -181,3 +183,5 @@ TEST(ProjectFileOwnershipTest, AMembersSaveThatFailsPartWayLeavesTheOldProject)
     EXPECT_EQ(statOf(file).st_uid, alice);
     EXPECT_EQ(namesIn(folder.path()), (std::set<std::string>{"site.qfdd"}));
 }
+
+} // namespace projectfileownershiptest

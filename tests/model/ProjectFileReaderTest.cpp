@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <limits>
 
+namespace projectfilereadertest
+{
 using namespace projectfile;
 using kem::s32;
 using kem::core::stringw;
@@ -42,7 +44,7 @@ std::string describe(const WebHierarchicalElement& element)
     return text;
 }
 
-std::string childrenOf(const WebHierarchicalElement& element)
+std::string childListOf(const WebHierarchicalElement& element)
 {
     const std::string all = describe(element);
     const auto open = all.find('(');
@@ -174,7 +176,7 @@ TEST_F(ProjectFileReaderTest, ChunksTheReaderDoesNotKnowAreSkippedWithTheirConte
                                    .bytes(element("imge", 304, intAttributes({{u"Id", 304}})))
                                    .data());
     auto document = loadDocument(bytes);
-    EXPECT_EQ(childrenOf(*document), "text#301,imge#304");
+    EXPECT_EQ(childListOf(*document), "text#301,imge#304");
     EXPECT_FALSE(document->wasLastLoadDamaged());
 }
 
@@ -453,7 +455,7 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
         }
         else
         {
-            std::string children = childrenOf(*document);
+            std::string children = childListOf(*document);
             // Elements whose "Id" was not read keep a fresh random Id.
             for (const char* code : {"imge", "text"})
             {
@@ -825,3 +827,5 @@ TEST_F(EmbeddedFilesTest, WithoutARendererNothingIsExtracted)
     EXPECT_EQ(result, ProjectFile::ELR_LOADED);
     EXPECT_TRUE(filesUnder(Data.path("Loomtrace")).empty());
 }
+
+} // namespace projectfilereadertest

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <functional>
 
+namespace projectfilewritertest
+{
 using namespace projectfile;
 using kem::s32;
 using kem::core::stringw;
@@ -311,3 +313,5 @@ TEST_F(ProjectFileWriterTest, RefusedWriteIsReported)
     auto roomy = kem::RefPtr<FullDiskFile>::adopt(new FullDiskFile(1 << 20));
     EXPECT_TRUE(document->save(roomy.get(), 0));
 }
+
+} // namespace projectfilewritertest

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace publishedfilestest
+{
 using kem::core::stringw;
 using publishtest::narrow;
 using publishtest::SavingImage;
@@ -448,3 +450,5 @@ TEST(PublishedFiles, PreviewGoesIntoThePrivateFolderAndNeverThroughALink)
     EXPECT_EQ(filetest::readText(cache.path("elsewhere.html")), "elsewhere");
     EXPECT_EQ(preview->getReport().failed(), 1);
 }
+
+} // namespace publishedfilestest

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+namespace richtextcontenttest
+{
 using kem::s32;
 using kem::u32;
 using kem::core::stringw;
@@ -846,3 +848,5 @@ TEST(RichTextContent, LinkedTextTakesTheLookOfItsLinkStyleWhileTheStyleExists)
     EXPECT_EQ(linked->getTextStyle(true).flags, TextStyle::Bold | TextStyle::Underline);
 }
 } // namespace
+
+} // namespace richtextcontenttest

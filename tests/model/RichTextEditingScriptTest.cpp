@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+namespace richtexteditingscripttest
+{
 using kem::s32;
 using kem::render::TextStyle;
 using Key = WebDocumentTextNode::EEditKey;
@@ -332,3 +334,5 @@ TEST(RichTextEditingScripts, StepsGiveRunsCaretAndSelectionAndUndoBackToTheStart
     }
 }
 } // namespace
+
+} // namespace richtexteditingscripttest

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace richtexthtmltest
+{
 using kem::s32;
 using kem::render::TextStyle;
 
@@ -378,3 +380,5 @@ TEST(RichTextHtml, SplitsKeepSurrogatePairsWhole)
     }
 }
 } // namespace
+
+} // namespace richtexthtmltest

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace richtextlayouttest
+{
 using kem::s32;
 using kem::render::TextStyle;
 
@@ -744,3 +746,5 @@ TEST(RichTextCaret, MouseSelectsWordsAndDragsTheSelectionEnd)
     EXPECT_EQ(narrow(text->getSelectedText()), ",word");
 }
 } // namespace
+
+} // namespace richtextlayouttest

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace undomanagertest
+{
 using kem::s32;
 using kem::u32;
 using kem::core::stringw;
@@ -539,3 +541,5 @@ TEST_F(UndoManagerTest, AGuardOutlivingTheInstanceClosesNothing)
     EXPECT_EQ(undo->getUndoSteps().size(), 1u);
 }
 } // namespace
+
+} // namespace undomanagertest

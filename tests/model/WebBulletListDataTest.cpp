@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace webbulletlistdatatest
+{
 using kem::s32;
 
 namespace
@@ -228,3 +230,5 @@ TEST_F(BulletListDataUndo, ListKindChangeIsOneBoolRecordThatUndoRestores)
     undo->undo();
     EXPECT_TRUE(data->isUnordered());
 }
+
+} // namespace webbulletlistdatatest

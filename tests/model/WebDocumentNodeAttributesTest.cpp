@@ -8,6 +8,7 @@
 #include "render/WebImage.h"
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace webdocumentnodeattributestest
+{
 using kem::s32;
 using kem::u32;
 using kem::core::stringw;
@@ -37,11 +40,6 @@ Node newNode()
 
 const SAttributeOptions fileMode{SAttributeOptions::EAOF_PROJECT_FILE};
 const SAttributeOptions gridMode{SAttributeOptions::EAOF_PROPERTY_WINDOW};
-
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
 
 std::string keysOf(const IAttributes& attributes)
 {
@@ -634,3 +632,5 @@ TEST_F(NodeAttributes, SizeAndPositionRowsHoldTheirNumbersToTheRangeOfABox)
         EXPECT_EQ(saved->getPosition("Size"), c.keptSize) << utf8(c.size);
     }
 }
+
+} // namespace webdocumentnodeattributestest

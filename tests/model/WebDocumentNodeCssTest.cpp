@@ -9,12 +9,15 @@
 #include "model/tree/SAttributeOptions.h"
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+namespace webdocumentnodecsstest
+{
 using kem::s32;
 using kem::core::stringw;
 using kem::io::IAttributes;
@@ -26,11 +29,6 @@ using Page = kem::RefPtr<TestPage>;
 std::string text(const kem::core::stringc& css)
 {
     return std::string(css.c_str(), css.size());
-}
-
-std::string utf8(const stringw& value)
-{
-    return kem::core::wideToUtf8(value).c_str();
 }
 
 // Readers take the first attribute of a name: defaults go after the case's own.
@@ -501,3 +499,5 @@ TEST(Css, NoIndentationBeforeChildrenOfAnElementWithFlowChildren)
         EXPECT_TRUE(placed.container->allowsHTMLIndentation(publisher.get())) << c.name;
     }
 }
+
+} // namespace webdocumentnodecsstest

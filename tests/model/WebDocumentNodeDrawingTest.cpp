@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace webdocumentnodedrawingtest
+{
 using kem::s32;
 using kem::u32;
 using kem::io::IAttributes;
@@ -422,3 +424,5 @@ TEST(Drawing, ElementPaintsOnlyOnItsLayerButChildrenAreVisited)
             << "layer " << c.layer << (c.includeLower ? " and lower" : "");
     }
 }
+
+} // namespace webdocumentnodedrawingtest

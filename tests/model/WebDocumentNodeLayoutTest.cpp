@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace webdocumentnodelayouttest
+{
 using kem::s32;
 using kem::core::recti;
 
@@ -403,3 +405,5 @@ TEST(Layout, InsertionToolsThatGoIntoTheTextFlow)
         EXPECT_EQ(WebDocumentNode::shouldInsertInTextFlow(c.tool, true), c.onResponsivePage) << c.tool;
     }
 }
+
+} // namespace webdocumentnodelayouttest

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace webdocumentnodeoutlinetest
+{
 using kem::f32;
 using kem::s32;
 using kem::core::array;
@@ -274,3 +276,5 @@ TEST(HitTest, SelectionRectangleCollectsChildrenFirst)
     std::vector<WebDocumentNode*> found(list.begin(), list.end());
     EXPECT_EQ(found, (std::vector<WebDocumentNode*>{inB, b}));
 }
+
+} // namespace webdocumentnodeoutlinetest

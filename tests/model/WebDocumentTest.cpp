@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+namespace webdocumenttest
+{
 using namespace projectfile;
 using kem::s32;
 using kem::core::stringw;
@@ -451,3 +453,5 @@ TEST_F(WebDocumentTest, ActiveAndLoginPageIdsFollowRenewedIds)
     EXPECT_EQ(Document->getActivePageId(), page->getId());
     EXPECT_EQ(Document->getPasswordProtectionData().pageId, 556);
 }
+
+} // namespace webdocumenttest

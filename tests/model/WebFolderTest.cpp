@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace webfoldertest
+{
 using kem::core::stringw;
 
 namespace
@@ -286,3 +288,5 @@ TEST_F(WebFolderTest, PropertyWindowKeepsTheOldNameWhenASiblingPublishesUnderThe
     folder->deserializeAttributes(attributes.get(), &projectFile);
     EXPECT_EQ(u16(folder->getName()), u"news");
 }
+
+} // namespace webfoldertest

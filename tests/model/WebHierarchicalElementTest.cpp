@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <set>
 
+namespace webhierarchicalelementtest
+{
 using kem::s32;
 using kem::core::stringw;
 
@@ -752,3 +754,5 @@ TEST_F(ElementTreeTest, PropertyWindowModeOmitsTheId)
     EXPECT_FALSE(window->existsAttribute("Id"));
 }
 } // namespace
+
+} // namespace webhierarchicalelementtest

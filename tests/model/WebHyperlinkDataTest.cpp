@@ -8,22 +8,20 @@
 #include "model/site/WebFolder.h"
 #include "model/tree/UndoManager.h"
 #include "support/FileTestSupport.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+namespace webhyperlinkdatatest
+{
 using kem::s32;
 using kem::core::stringw;
 
 namespace
 {
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
-
 // A slide show as far as a link needs one: a page element of its type.
 class TestSlideShow : public ElementClass<TestSlideShow, WebDocumentNode, ElementType::SlideShow>
 {
@@ -453,3 +451,5 @@ TEST(WebHyperlinkData, CopyHyperlinkOfAddsACloneToTheTarget)
     copyHyperlinkOf(from, nullptr, nullptr);
     UndoManager::destroyInstance();
 }
+
+} // namespace webhyperlinkdatatest

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace weblinkstyletest
+{
 using kem::core::stringc;
 using kem::core::stringw;
 
@@ -137,3 +139,5 @@ TEST(WebLinkStyle, HyperlinkNamesItsStyleClassUntilTheStyleIsDeleted)
     root.removeChild(style, nullptr);
     EXPECT_EQ(narrow(link->writeLinkAttributes(nullptr)), "href=\"https://example.org/\"");
 }
+
+} // namespace weblinkstyletest

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 
+namespace websitepublishertest
+{
 using kem::s32;
 using kem::u32;
 using kem::core::stringc;
@@ -772,3 +774,5 @@ TEST(WebSitePublisher, AFileSwappedInWhileAPageIsWrittenHasItsBytesBeforeItIsSwa
     EXPECT_EQ(entryText, "<span>Caf\xc3\xa9 &amp; Bar</span>");
     EXPECT_EQ(out.pageText(), "<script>menu(\"<span>Caf\xc3\xa9 &amp; Bar</span>\");</script>");
 }
+
+} // namespace websitepublishertest

@@ -21,6 +21,7 @@
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"
 #include "support/model/PublishTestSupport.h"
+#include "support/Utf8Text.h"
 
 #include <filesystem>
 #include <functional>
@@ -29,10 +30,8 @@
 
 namespace publishtest
 {
-inline std::string utf8(const kem::core::stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
+// The shared one, for the callers that name it as this namespace's.
+using ::utf8;
 
 // A picture on a page: publishes its image with the run and shows it.
 class TestPicture : public ElementClass<TestPicture, WebDocumentNode, ElementType::Image>

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace serverreplytest
+{
 namespace
 {
 struct SReplyCase
@@ -53,3 +55,5 @@ TEST(ServerReplyNull, NoDataIsNoReply)
     EXPECT_STREQ(reply.c_str(), "before");
 }
 } // namespace
+
+} // namespace serverreplytest

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+namespace sshhostkeystest
+{
 using kem::core::stringc;
 
 namespace
@@ -131,3 +133,5 @@ TEST(SshHostKeys, AMissingFileIsMadeAndABlobWithoutTypeIsNotWritten)
     EXPECT_EQ(filetest::readText(path), std::string("example.test ssh-ed25519 ") + keys[0].base64 + "\n");
 }
 } // namespace
+
+} // namespace sshhostkeystest

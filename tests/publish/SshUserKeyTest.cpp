@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace sshuserkeytest
+{
 namespace
 {
 struct SUserKeyCase
@@ -54,3 +56,5 @@ TEST(FindUserSshKey, WithoutAHomeFolderThereIsNone)
     EXPECT_TRUE(kem::publish::findUserSshKey(kem::core::stringw()).empty());
 }
 } // namespace
+
+} // namespace sshuserkeytest

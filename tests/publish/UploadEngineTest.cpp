@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace uploadenginetest
+{
 using kem::publish::EUploadFailure;
 using kem::publish::EUploadQuestion;
 using kem::publish::UploadEngine;
@@ -719,3 +721,5 @@ TEST(UploadLocation, IsTheAddressWithoutTrailingSeparatorsAndTheUserName)
               UploadEngine::uploadLocation(u"ftp://h/site%232", u""));
 }
 } // namespace
+
+} // namespace uploadenginetest

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace uploadtoprojecttest
+{
 using kem::core::stringw;
 using kem::publish::UploadEngine;
 using uploadtest::FakeServer;
@@ -142,3 +144,5 @@ TEST_F(UploadToProject, TheSavedPasswordIsWrittenOnlyProtectedAndOnlyWhenItIsToB
     EXPECT_EQ(uploadtest::narrow(ui.OptionsSeen.back().password), "s3cr\xc3\xa9t");
 }
 } // namespace
+
+} // namespace uploadtoprojecttest

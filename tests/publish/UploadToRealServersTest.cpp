@@ -16,6 +16,8 @@
 #include <random>
 #include <string>
 
+namespace uploadtorealserverstest
+{
 using kem::publish::EUploadQuestion;
 using kem::publish::UploadEngine;
 using uploadpeers::EKind;
@@ -667,3 +669,5 @@ TEST(UploadToRealServers, AReadErrorAbortsTheTransferInsteadOfEndingTheFile)
     }
 }
 } // namespace
+
+} // namespace uploadtorealserverstest

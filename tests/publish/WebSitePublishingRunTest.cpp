@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace websitepublishingruntest
+{
 using kem::core::stringw;
 using publishtest::SavingImage;
 using publishtest::ScriptedOverwriteQuestion;
@@ -800,3 +802,5 @@ TEST(PublishingRun, ACharacterOutsideTheBasicPlaneIsOneUnderscoreInPublishedName
     EXPECT_EQ(filetest::readText(p.site("qfd_images/a_b.png")), "picture bytes");
     EXPECT_EQ(SProject::log(*run), (std::vector<std::string>{"x_y/a_b.html", "qfd_images/a_b.png"}));
 }
+
+} // namespace websitepublishingruntest

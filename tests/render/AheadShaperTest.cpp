@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace aheadshapertest
+{
 using kem::render::AheadShaper;
 
 namespace
@@ -247,3 +249,5 @@ TEST(AheadShaper, TextsNeverTakenAreForgottenWhenTheTableIsFull)
     expectShapedHere(run.analysis(), text(count - 1), glyphs, sums);
     pango_glyph_string_free(glyphs);
 }
+
+} // namespace aheadshapertest

@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+namespace blurimagetest
+{
 using kem::RefPtr;
 using kem::s32;
 using kem::u32;
@@ -404,3 +406,5 @@ TEST(BlurImage, NarrowerInstructionsGiveTheSamePixelsAsTheFastestCode)
                 EXPECT_EQ(blurredOn(narrower), blurredOn(BlurInstructions::Widest));
             }
 }
+
+} // namespace blurimagetest

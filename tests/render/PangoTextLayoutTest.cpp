@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace pangotextlayouttest
+{
 using kem::render::PangoTextLayout;
 using rendertest::Canvas;
 
@@ -286,3 +288,5 @@ TEST(PangoTextLayout, TextsShownTogetherLookAsShownOneByOne)
         }
     }
 }
+
+} // namespace pangotextlayouttest

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace recordingrenderertest
+{
 using kem::s32;
 using kem::core::array;
 using kem::core::position2df;
@@ -241,3 +243,5 @@ TEST(RecordingRenderer, WithoutATargetItMeasuresZeroAndDrawsNothingLikeTheRealRe
     renderer.setTarget(nullptr, 1.0f, 1.0f, 100, 100, 0, 0, nullptr, nullptr, 0);
     expectTarget(false, "attached without a context");
 }
+
+} // namespace recordingrenderertest

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace textstyletest
+{
 using kem::RefPtr;
 using kem::s32;
 using kem::core::stringc;
@@ -303,3 +305,5 @@ TEST(TextStyleAlignment, SetsExactlyOneAlignmentBit)
     style.setAlignment(TextStyle::AlignCenter);
     EXPECT_EQ(style.flags, TextStyle::Bold | TextStyle::AlignCenter);
 }
+
+} // namespace textstyletest

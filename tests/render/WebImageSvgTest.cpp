@@ -9,6 +9,8 @@
 #include <string>
 #include <wx/bitmap.h>
 
+namespace webimagesvgtest
+{
 using kem::RefPtr;
 using kem::s32;
 using kem::u32;
@@ -373,3 +375,5 @@ TEST_F(WebImageSvgTest, DrawingsThatDependOnTheirViewAreNotRasterisedInParts)
         EXPECT_TRUE(drawing->rasterize(60, 40).IsOk()) << "whole pictures are still made";
     }
 }
+
+} // namespace webimagesvgtest

@@ -10,6 +10,8 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+namespace webimagewebptest
+{
 namespace
 {
 // A picture with smooth gradients (lossy coding keeps it close) and an alpha
@@ -187,3 +189,5 @@ TEST_F(WebImageWebPTest, AnimationFramesLoadByIndex)
     wxImage beyond;
     EXPECT_FALSE(beyond.LoadFile(path, wxBITMAP_TYPE_ANY, 2));
 }
+
+} // namespace webimagewebptest

@@ -8,6 +8,8 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
+namespace webimagewxwidgetstest
+{
 using kem::RefPtr;
 using kem::s32;
 using kem::u32;
@@ -311,3 +313,5 @@ TEST_F(WebImageWxWidgetsTest, LastDropDeletesTheImage)
     EXPECT_EQ(image->fileName, stringw(u"x"));
     EXPECT_TRUE(image->drop());
 }
+
+} // namespace webimagewxwidgetstest

@@ -12,6 +12,8 @@
 #include <limits>
 #include <vector>
 
+namespace webrendererdrawingtest
+{
 using kem::RefPtr;
 using kem::s32;
 using kem::u32;
@@ -1068,3 +1070,5 @@ TEST(DeviceContextRenderer, MappingSaturatesWhereTheScaledValueLeavesInt)
     EXPECT_TRUE(renderer.isRectVisible(recti(-2000000000, 0, 2000000000, 10)));
     EXPECT_FALSE(renderer.isRectVisible(recti(2000000000, 0, 2000000001, 10)));
 }
+
+} // namespace webrendererdrawingtest

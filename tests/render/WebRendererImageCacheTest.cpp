@@ -14,6 +14,8 @@
 
 #include <filesystem>
 
+namespace webrendererimagecachetest
+{
 using kem::RefPtr;
 using kem::s32;
 using kem::u32;
@@ -373,3 +375,5 @@ TEST(RendererPlaceholders, AreNullWithoutAProviderAndAskedOnceWithOne)
     EXPECT_EQ(renderer.getBuiltInImage(-1), nullptr);
     EXPECT_EQ(pictures.asked, (std::vector<std::string>{"png_comp_namedanchor:16", "flashlogo:0", "pdflogo:0"}));
 }
+
+} // namespace webrendererimagecachetest

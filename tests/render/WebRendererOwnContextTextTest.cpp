@@ -13,6 +13,8 @@
 #include <memory>
 #include <random>
 
+namespace webrendererowncontexttexttest
+{
 using kem::s32;
 using kem::core::array;
 using kem::core::stringw;
@@ -148,3 +150,5 @@ TEST(RendererOwnContext, MeasuringBetweenDrawnTextsLeavesTheirPixels)
     EXPECT_NE(std::count(drawn.begin(), drawn.end(), 255), static_cast<long>(drawn.size()));
     EXPECT_EQ(draw(true), drawn);
 }
+
+} // namespace webrendererowncontexttexttest

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace webrendererreduceimagetest
+{
 using kem::s32;
 using kem::core::stringw;
 using kem::render::IImageReduceQuestion;
@@ -200,3 +202,5 @@ TEST_F(ReduceBigImage, CopyNamesDependOnTheWholeSourcePath)
     EXPECT_TRUE(a.endsWith(stringw(u".jpg")));
     EXPECT_EQ(filetest::narrow(a).rfind(cacheFolder() + "/Photo_800x1200_", 0), 0u);
 }
+
+} // namespace webrendererreduceimagetest

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace webrenderersvgtest
+{
 using kem::u32;
 using kem::core::recti;
 using kem::core::stringw;
@@ -160,3 +162,5 @@ TEST_P(RendererSvg, DrawnLargeKeepsAboutTheVisiblePartOnly)
 
 INSTANTIATE_TEST_SUITE_P(BothRenderers, RendererSvg, ::testing::Values(Kind::DeviceContext, Kind::GraphicsContext),
                          kindName);
+
+} // namespace webrenderersvgtest

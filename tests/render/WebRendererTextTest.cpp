@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+namespace webrenderertexttest
+{
 using kem::s32;
 using kem::core::array;
 using kem::core::stringw;
@@ -764,3 +766,5 @@ TEST(RendererFontFamily, PointSizeIsZoomedRoundedAndClamped)
         EXPECT_EQ(renderer.makeFont(dejaVu(c.size)).GetPointSize(), c.points) << c.size << " at " << c.zoom;
     }
 }
+
+} // namespace webrenderertexttest

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace wraptexttest
+{
 using kem::s32;
 using kem::core::array;
 using kem::core::stringw;
@@ -148,3 +150,5 @@ TEST(WrapTextLines, HugeWidthsAndTopsSaturateInsteadOfOverflowing)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].width, most);
 }
+
+} // namespace wraptexttest

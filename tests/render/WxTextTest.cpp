@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <wx/string.h>
 
+namespace wxtexttest
+{
 using kem::core::stringw;
 using kem::render::fromWx;
 using kem::render::toWx;
@@ -24,3 +26,5 @@ TEST(WxText, LoneSurrogateBecomesReplacementCharacter)
     EXPECT_EQ(wx[1].GetValue(), 0xFFFDu);
     EXPECT_TRUE(toWx(static_cast<const char16_t*>(nullptr)).empty());
 }
+
+} // namespace wxtexttest

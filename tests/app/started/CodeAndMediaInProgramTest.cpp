@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace codeandmediainprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -153,3 +155,5 @@ TEST_F(CodeAndMediaInProgram, CodeDialogEditsAreSavedUndoneAndRedone)
 
     closeAndExpectCleanEnd(main);
 }
+
+} // namespace codeandmediainprogramtest

@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 
+namespace connectorlineinprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -138,3 +140,5 @@ TEST_F(ConnectorLineInProgram, TheLineFollowsTheBoxDraggedWithTheMouseAndGoesBac
     save(undone.shot, "connector-line-after-undo.png");
     closeAndExpectCleanEnd(main);
 }
+
+} // namespace connectorlineinprogramtest

@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+namespace documentationtest
+{
 namespace
 {
 using namespace startedtest;
@@ -94,3 +96,5 @@ TEST_F(Documentation, WithoutItsGuideTheProgramSaysSo)
     closeAndExpectCleanEnd(main);
 }
 } // namespace
+
+} // namespace documentationtest

@@ -19,6 +19,8 @@
 
 #include <set>
 
+namespace editandpublishcommandstest
+{
 namespace
 {
 using namespace startedtest;
@@ -242,3 +244,5 @@ TEST_F(EditAndPublishCommands, PreviewOpensTheWrittenPageInTheDesktopsBrowser)
     closeAndExpectCleanEnd(Main);
 }
 } // namespace
+
+} // namespace editandpublishcommandstest

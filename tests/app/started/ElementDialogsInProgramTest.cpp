@@ -21,6 +21,8 @@
 
 #include <cstdlib>
 
+namespace elementdialogsinprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -414,3 +416,5 @@ TEST_F(ElementDialogsInProgram, HtmlCodeReachesThePublishedPageAndCancelKeepsThe
     closeGivingUpChangesAndExpectCleanEnd(Main);
 }
 } // namespace
+
+} // namespace elementdialogsinprogramtest

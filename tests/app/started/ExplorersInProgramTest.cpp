@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace explorersinprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -420,3 +422,5 @@ TEST_F(ExplorersInProgram, TheElementBrowserOpensOverTheCanvasAndStaysBelowAModa
     ASSERT_TRUE(waitFor([&] { return X.shownWindows(Child).size() == 2; }, stepTimeLimit)) << "the chooser stays";
     closeAndExpectCleanEnd(main);
 }
+
+} // namespace explorersinprogramtest

@@ -20,6 +20,8 @@
 
 #include <X11/keysym.h>
 
+namespace formsinprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -162,3 +164,5 @@ TEST_F(FormsInProgram, FieldsShowCopyPasteUndoSaveAndPublishAsTheCanvasShowsThem
         << readFile(Home / "chromium.txt");
     UndoManager::destroyInstance();
 }
+
+} // namespace formsinprogramtest

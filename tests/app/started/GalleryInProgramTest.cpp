@@ -23,6 +23,8 @@
 
 #include <cstdlib>
 
+namespace galleryinprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -330,3 +332,5 @@ TEST_F(GalleryInProgram, ToolInsertsAnEmptyGalleryThatUndoRemoves)
     keep(shot, "gallery-program-tool-undone.png");
     closeAndExpectCleanEnd(main);
 }
+
+} // namespace galleryinprogramtest

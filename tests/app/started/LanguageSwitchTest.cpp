@@ -12,6 +12,8 @@
 
 #include <map>
 
+namespace languageswitchtest
+{
 namespace
 {
 using namespace startedtest;
@@ -212,3 +214,5 @@ TEST_F(LanguageSwitch, TheLanguageChosenInOptionsTranslatesMenusAndPropertyLabel
     EXPECT_EQ(waitForExit(), 0);
     expectNoSanitizerReport();
 }
+
+} // namespace languageswitchtest

@@ -20,9 +20,12 @@
 #include "support/HeadlessChromium.h"
 #include "ui/properties/PropertyEdit.h"
 #include "ui/properties/PropertyRows.h"
+#include "support/Utf8Text.h"
 
 #include <X11/keysym.h>
 
+namespace mediatoolsinprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -54,11 +57,6 @@ const char* const frameAddress = "https://example.org/frame.html";
 const char* const playerDefault = "https://www.youtube.com/watch?v=aqz-KE-bpKQ";
 const char* const notAVideo = "not a video!";
 const char* const shortLink = "https://youtu.be/dQw4w9WgXcQ";
-
-std::string utf8(const kem::core::stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
 
 // The grid row of the element's attribute key: the Type row comes first, and
 // a category row before the attributes that open one.
@@ -492,3 +490,5 @@ TEST_F(MediaToolsInProgram, InsertedWithToolsEditedUndoneSavedReopenedAndPublish
     // Choosing the folder changed the project again.
     closeGivingUpChangesAndExpectCleanEnd(Main);
 }
+
+} // namespace mediatoolsinprogramtest

@@ -21,6 +21,8 @@
 
 #include <cstring>
 
+namespace menuinprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -258,3 +260,5 @@ TEST_F(MenuInProgram, InsertedWithItsToolFilledByClicksSavedAndPublished)
     // Choosing the folder changed the project again.
     closeGivingUpChangesAndExpectCleanEnd(Main);
 }
+
+} // namespace menuinprogramtest

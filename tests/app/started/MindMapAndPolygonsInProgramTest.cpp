@@ -24,12 +24,15 @@
 #include "model/tree/UndoManager.h"
 #include "support/HeadlessChromium.h"
 #include "ui/properties/PropertyRows.h"
+#include "support/Utf8Text.h"
 
 #include <X11/keysym.h>
 
 #include <cstdlib>
 #include <cstring>
 
+namespace mindmapandpolygonsinprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -51,11 +54,6 @@ constexpr int shapeHeight = 120;
 constexpr char16_t rootText[] = u"Hubroot";
 constexpr char16_t branchText[] = u"Branchling";
 constexpr char typedText[] = " Zephyr";
-
-std::string utf8(const kem::core::stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
 
 // The rows the Properties pane shows after the row of attribute from down
 // to the row of attribute to (category rows counted), for element.
@@ -482,3 +480,5 @@ TEST_F(MindMapAndPolygonsInProgram, APolygonShapeWidenedInThePropertiesPaneSaved
          "the program started again with the saved project: the shape keeps its 260 px width and both polygons");
     closeAndExpectCleanEnd(Main);
 }
+
+} // namespace mindmapandpolygonsinprogramtest

@@ -23,6 +23,8 @@
 
 #include <X11/keysym.h>
 
+namespace passwordprotectioninprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -272,3 +274,5 @@ TEST_F(PasswordProtectionInProgram, AUserTypedIntoThePropertiesLogsInToThePublis
     EXPECT_GE(red.GetHeight(), 8) << "\"Wrong password!\" does not show";
     EXPECT_GE(red.GetWidth(), 60) << "\"Wrong password!\" does not show";
 }
+
+} // namespace passwordprotectioninprogramtest

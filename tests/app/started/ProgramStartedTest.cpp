@@ -7,6 +7,8 @@
 
 #include <X11/keysym.h>
 
+namespace programstartedtest
+{
 namespace
 {
 using namespace startedtest;
@@ -148,3 +150,5 @@ INSTANTIATE_TEST_SUITE_P(Endings, ProgramStarted,
                              return name;
                          });
 } // namespace
+
+} // namespace programstartedtest

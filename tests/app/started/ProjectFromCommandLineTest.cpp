@@ -15,6 +15,8 @@
 
 #include <X11/keysym.h>
 
+namespace projectfromcommandlinetest
+{
 namespace
 {
 using namespace startedtest;
@@ -196,3 +198,5 @@ TEST_F(ProjectFromCommandLine, ThePageIsDrawnAtTwiceTheContentScale)
     EXPECT_EQ(box.GetSize(), wxSize(2 * boxWidth, 2 * boxHeight));
     closeAndExpectCleanEnd(main);
 }
+
+} // namespace projectfromcommandlinetest

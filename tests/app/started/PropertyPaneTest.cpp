@@ -17,6 +17,8 @@
 
 #include <cstring>
 
+namespace propertypanetest
+{
 namespace
 {
 using namespace startedtest;
@@ -126,3 +128,5 @@ TEST_F(PropertyPane, AWidthTypedIntoTheGridResizesTheBoxOnTheCanvas)
 
     closeGivingUpChangesAndExpectCleanEnd(main);
 }
+
+} // namespace propertypanetest

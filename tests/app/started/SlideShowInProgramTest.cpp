@@ -25,6 +25,8 @@
 
 #include <cstdlib>
 
+namespace slideshowinprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -397,3 +399,5 @@ TEST_F(SlideShowInProgram, InsertedFilledTimedSavedReopenedAndPublished)
     // Choosing the folder changed the project.
     closeGivingUpChangesAndExpectCleanEnd(Main);
 }
+
+} // namespace slideshowinprogramtest

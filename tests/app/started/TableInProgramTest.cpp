@@ -27,6 +27,8 @@
 #include <cstring>
 #include <limits>
 
+namespace tableinprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -616,3 +618,5 @@ TEST_F(TableInProgram, InsertedEditedUndoneSavedReopenedAndPublishedAsTheCanvasD
     // Choosing the folder changed the project again.
     closeGivingUpChangesAndExpectCleanEnd(Main);
 }
+
+} // namespace tableinprogramtest

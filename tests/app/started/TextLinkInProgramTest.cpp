@@ -24,6 +24,8 @@
 
 #include <cstdlib>
 
+namespace textlinkinprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -392,3 +394,5 @@ TEST_F(TextLinkInProgram, BothShadowPanesStayInReach)
         << panes[0].x << "," << panes[0].y << " " << panes[0].width << "x" << panes[0].height << " and " << panes[1].x
         << "," << panes[1].y << " " << panes[1].width << "x" << panes[1].height;
 }
+
+} // namespace textlinkinprogramtest

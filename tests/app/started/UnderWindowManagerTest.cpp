@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <optional>
 
+namespace underwindowmanagertest
+{
 namespace
 {
 using namespace startedtest;
@@ -170,3 +172,5 @@ TEST_F(UnderWindowManager, AStartPrintsNoToolkitWarning)
         EXPECT_EQ(errors.find(warning), std::string::npos) << errors;
 }
 } // namespace
+
+} // namespace underwindowmanagertest

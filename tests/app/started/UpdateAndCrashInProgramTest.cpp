@@ -17,6 +17,8 @@
 
 #include <chrono>
 
+namespace updateandcrashinprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -231,3 +233,5 @@ TEST_F(UpdateAndCrashInProgram, TheCrashMessageNamesTheReportAndClosesWithOk)
     EXPECT_EQ(waitForExit(), 0);
 }
 } // namespace
+
+} // namespace updateandcrashinprogramtest

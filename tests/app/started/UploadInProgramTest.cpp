@@ -20,6 +20,8 @@
 
 #include <map>
 
+namespace uploadinprogramtest
+{
 namespace
 {
 using namespace startedtest;
@@ -278,3 +280,5 @@ TEST_F(UploadInProgram, UploadsTheFilesALocalPublishWritesAndAfterAnEditWhatChan
     closeGivingUpChangesAndExpectCleanEnd(Main);
 }
 } // namespace
+
+} // namespace uploadinprogramtest

@@ -36,6 +36,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace shippedtemplatestest
+{
 namespace fs = std::filesystem;
 
 namespace
@@ -517,3 +519,5 @@ TEST_F(ShippedTemplates, AFailingScriptShowsOnTheConsole)
     EXPECT_NE(consoleOf(page).find("undefinedFunction"), std::string::npos);
 }
 } // namespace
+
+} // namespace shippedtemplatestest

@@ -21,6 +21,7 @@
 #include "support/HeadlessChromium.h"
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -34,16 +35,13 @@
 #include <string>
 #include <vector>
 
+namespace protectedsitewithelementstest
+{
 using kem::core::stringw;
 using kem::io::IAttributes;
 
 namespace
 {
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
-
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -399,3 +397,5 @@ TEST(FormWithPhp, ABrowserSendsTheFieldsByteForByte)
     std::sort(sent.begin(), sent.end());
     EXPECT_EQ(sent, expected) << shown.dom;
 }
+
+} // namespace protectedsitewithelementstest

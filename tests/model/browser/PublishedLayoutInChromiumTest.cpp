@@ -15,6 +15,7 @@
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
 #include "support/RecordingRenderer.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace publishedlayoutinchromiumtest
+{
 using kem::s32;
 using kem::core::recti;
 using kem::io::IAttributes;
@@ -37,11 +40,6 @@ WebDocumentNode* element(WebDocumentNode* parent, const std::function<void(IAttr
     WebDocumentNode* node = addNode(parent);
     readFileForm(*node, fill);
     return node;
-}
-
-std::string utf8(const kem::core::stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
 }
 
 // Each element as a division with its id and inline style, children inside.
@@ -378,3 +376,5 @@ TEST(PublishedLayout, TextElementsExtraCssStaysInItsStyleAttribute)
     filetest::writeText(htmlPath, html);
     EXPECT_EQ(elementText(domInChromium(folder, htmlPath, 800), "probe"), "0 \xE2\x86\x92") << html;
 }
+
+} // namespace publishedlayoutinchromiumtest

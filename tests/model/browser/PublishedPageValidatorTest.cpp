@@ -14,6 +14,8 @@
 #include <iterator>
 #include <string>
 
+namespace publishedpagevalidatortest
+{
 using namespace pagetest;
 
 namespace
@@ -73,3 +75,5 @@ TEST(PublishedPageValidity, GoldenPagesLoginPageAndProtectedPagePassTheNuChecker
     // One run for all files: the checker's start-up is the slow part.
     EXPECT_EQ(htmlcheck::runChecker(files), "");
 }
+
+} // namespace publishedpagevalidatortest

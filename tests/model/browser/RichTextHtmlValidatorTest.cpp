@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace richtexthtmlvalidatortest
+{
 namespace
 {
 
@@ -38,3 +40,5 @@ TEST(RichTextHtmlValidity, GoldenHtmlPassesTheNuChecker)
     EXPECT_EQ(htmlcheck::runChecker(files), "");
 }
 } // namespace
+
+} // namespace richtexthtmlvalidatortest

@@ -15,6 +15,8 @@
 #include <iterator>
 #include <string>
 
+namespace loginwithphptest
+{
 using kem::core::stringw;
 using namespace pagetest;
 
@@ -203,3 +205,5 @@ TEST(LoginWithPhp, FieldsThatAreNotStringsAreTurnedAway)
     answer = s.visitor.post(s.server.url("/login.php"), {"name=anna", std::string("password[]=") + password});
     EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword"));
 }
+
+} // namespace loginwithphptest

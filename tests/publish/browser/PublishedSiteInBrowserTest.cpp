@@ -28,6 +28,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace publishedsiteinbrowsertest
+{
 using kem::core::stringw;
 using publishtest::SProject;
 using publishtest::utf8;
@@ -350,3 +352,5 @@ TEST(PublishedSiteInBrowser, CharactersInScriptsOfTheCodeBeforeThePageAndBeforeA
     EXPECT_NE(dom.find("page:\u00e9\U0001F600 element:\u00fc"), std::string::npos) << dom;
     EXPECT_NE(dom.find("M\u00fc</p>"), std::string::npos) << dom;
 }
+
+} // namespace publishedsiteinbrowsertest

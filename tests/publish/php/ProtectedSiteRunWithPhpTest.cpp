@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace protectedsiterunwithphptest
+{
 using kem::core::stringw;
 using publishtest::SProject;
 using publishtest::utf8;
@@ -167,3 +169,5 @@ TEST(ProtectedSiteRunWithPhp, PreviewReportsNoRefusedLoginPage)
     EXPECT_TRUE(run->getReport().refusedLoginPage.empty());
     EXPECT_TRUE(run->getReport().succeeded());
 }
+
+} // namespace protectedsiterunwithphptest

@@ -22,6 +22,7 @@
 #include "support/HeadlessChromium.h"
 #include "support/ScopedRegistration.h"
 #include "support/wx/WxTestGui.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace boxmodelpageinchromiumtest
+{
 using kem::s32;
 using kem::core::recti;
 using kem::core::stringw;
@@ -44,11 +47,6 @@ namespace
 // The browser window the page is designed for and shown in.
 constexpr int windowWidth = 1000;
 constexpr int windowHeight = 800;
-
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
 
 // An element of the kind as the project reader configures one.
 WebDocumentNode* element(ElementTypeCode kind, WebHierarchicalElement* parent,
@@ -434,3 +432,5 @@ TEST(BoxModelPage, TextOfSeveralBlocksLiesInChromiumWhereTheCanvasPutsIt)
 {
     expectBoxesMatch(true);
 }
+
+} // namespace boxmodelpageinchromiumtest

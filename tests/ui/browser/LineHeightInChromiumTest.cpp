@@ -20,6 +20,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace lineheightinchromiumtest
+{
 using kem::s32;
 using kem::core::stringw;
 using kem::render::TextStyle;
@@ -144,3 +146,5 @@ TEST(LineHeight, LinesMixingCjkAndLatinAreAsHighOnTheCanvasAsInChromium)
 {
     checkLineHeights(mixedLine, mixedRun, false);
 }
+
+} // namespace lineheightinchromiumtest

@@ -40,6 +40,8 @@
 #include <utility>
 #include <vector>
 
+namespace publishedtextinchromiumtest
+{
 using kem::s32;
 using kem::core::stringw;
 using kem::render::TextStyle;
@@ -1016,3 +1018,5 @@ TEST_F(PublishedTextInChromium, ALinkIsUnderlinedOnTheCanvasAsInChromium)
         }
     }
 }
+
+} // namespace publishedtextinchromiumtest

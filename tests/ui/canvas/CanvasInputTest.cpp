@@ -13,6 +13,8 @@
 
 #include <wx/sizer.h>
 
+namespace canvasinputtest
+{
 using editortest::EditorFixture;
 using editortest::settle;
 using kem::s32;
@@ -443,3 +445,5 @@ TEST_F(CanvasInput, AMenuTakesNewEntriesByClicksAndMovesThemWithShiftPageKeys)
     UndoManager::get(true)->undo();
     EXPECT_EQ(entries(), (std::vector<WebHierarchicalElement*>{second, first}));
 }
+
+} // namespace canvasinputtest

@@ -10,6 +10,8 @@
 
 #include <string>
 
+namespace canvaspixelcachetest
+{
 using kem::core::position2di;
 
 namespace
@@ -100,3 +102,5 @@ TEST_F(KeptPixels, AScrollMovesThePixelsThatStayInView)
                 << x << "," << y;
         }
 }
+
+} // namespace canvaspixelcachetest

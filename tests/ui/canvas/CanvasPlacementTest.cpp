@@ -15,6 +15,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+namespace canvasplacementtest
+{
 using editortest::EditorFixture;
 using editortest::settle;
 using editortest::settleUntil;
@@ -363,3 +365,5 @@ TEST_F(CanvasPlacement, KeysRightAfterInsertingATextBoxActOnIt)
     EXPECT_TRUE(settleUntil([text] { return text->getText() == kem::core::stringw(u"hi"); }))
         << kem::core::wideToUtf8(text->getText()).c_str();
 }
+
+} // namespace canvasplacementtest

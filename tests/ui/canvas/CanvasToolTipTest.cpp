@@ -15,6 +15,8 @@
 
 #include <string>
 
+namespace canvastooltiptest
+{
 namespace
 {
 std::string narrow(const kem::core::stringw& text)
@@ -74,3 +76,5 @@ TEST_F(CanvasToolTip, NothingForOtherElements)
     EXPECT_EQ(narrow(canvasToolTipText(static_cast<WebDocumentNode*>(box.get()), 10, 10)), "");
     EXPECT_EQ(narrow(canvasToolTipText(nullptr, 0, 0)), "");
 }
+
+} // namespace canvastooltiptest

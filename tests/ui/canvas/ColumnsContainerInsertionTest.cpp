@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace columnscontainerinsertiontest
+{
 using editortest::EditorFixture;
 using kem::s32;
 using kem::core::stringw;
@@ -199,3 +201,5 @@ TEST_F(ColumnsContainerInsertion, TheColumnsShareARowUntilTheCanvasIsNarrowerTha
         EXPECT_GE(columns[i]->getLayoutRect().y1, columns[i - 1]->getLayoutRect().y2);
     }
 }
+
+} // namespace columnscontainerinsertiontest

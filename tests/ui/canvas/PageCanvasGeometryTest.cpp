@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace pagecanvasgeometrytest
+{
 using kem::s32;
 using kem::core::recti;
 using namespace canvasgeometry;
@@ -266,3 +268,5 @@ TEST(DeviceWidthBar, SliderRangeAlwaysValidAndValueInsideIt)
         EXPECT_EQ(setting.value, c.value);
     }
 }
+
+} // namespace pagecanvasgeometrytest

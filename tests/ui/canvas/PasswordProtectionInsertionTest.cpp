@@ -5,6 +5,7 @@
 #include "ui/PageEditorTestSupport.h"
 
 #include "core/kemUtf.h"
+#include "support/Utf8Text.h"
 
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -12,15 +13,12 @@
 #include <string>
 #include <vector>
 
+namespace passwordprotectioninsertiontest
+{
 using editortest::EditorFixture;
 
 namespace
 {
-std::string utf8(const kem::core::stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
-
 // Answers every message box with OK at once, keeping its text.
 class MessageRecorder : public wxModalDialogHook
 {
@@ -80,3 +78,5 @@ TEST_F(PasswordProtectionInsertion, MakesThePagePhpAndTheLoginPageOnceAndUndoesA
     EXPECT_EQ(utf8(site.page->getName()), "index.html");
     EXPECT_EQ(pages(), before);
 }
+
+} // namespace passwordprotectioninsertiontest

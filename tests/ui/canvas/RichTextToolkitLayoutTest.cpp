@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace richtexttoolkitlayouttest
+{
 using kem::s32;
 using kem::core::recti;
 using kem::core::stringw;
@@ -212,3 +214,5 @@ INSTANTIATE_TEST_SUITE_P(BothRenderers, RichTextWithToolkitMetrics,
                          ::testing::Values(rendertest::Kind::DeviceContext, rendertest::Kind::GraphicsContext),
                          rendertest::kindName);
 } // namespace
+
+} // namespace richtexttoolkitlayouttest

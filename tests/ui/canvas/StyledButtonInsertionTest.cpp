@@ -7,6 +7,8 @@
 
 #include "elements/WebDocumentFlexibleShapeNode.h"
 
+namespace styledbuttoninsertiontest
+{
 using editortest::EditorFixture;
 
 namespace
@@ -83,3 +85,5 @@ TEST_F(StyledButtonInsertion, TheContextMenuOpensTheCodeAndBreakpointDialogsOver
     canvas()->GetEventHandler()->ProcessEvent(command);
     EXPECT_EQ(host.htmlCodeOf, site.page);
 }
+
+} // namespace styledbuttoninsertiontest

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace tableincanvastest
+{
 using editortest::EditorFixture;
 using kem::s32;
 using kem::core::stringw;
@@ -301,3 +303,5 @@ TEST_F(TableInCanvas, ASessionOnScreen)
     keepShot("table-5-three-steps-undone.png");
 }
 } // namespace
+
+} // namespace tableincanvastest

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <wx/colour.h>
 
+namespace colorconversionstest
+{
 TEST(ColorConversions, EveryByteSurvivesTheTripThroughAComponent)
 {
     for (kem::u32 byte = 0; byte < 256; ++byte)
@@ -90,3 +92,5 @@ TEST(ColorConversions, HexTextsAreUpperCaseWithTwoDigitsABytes)
     EXPECT_EQ(formatHexColor(wxColour(0, 0, 0, 0)), "000000");
     EXPECT_EQ(formatHexColor(wxColour(1, 2, 171)), "0102AB");
 }
+
+} // namespace colorconversionstest

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+namespace colorpickerbuttontest
+{
 using editortest::rgbAt;
 using editortest::screenPixels;
 using editortest::settle;
@@ -148,3 +150,5 @@ TEST_F(ColorButton, AClickReachesTheOwnerAsAButtonEvent)
     EXPECT_FALSE(button->isPressed());
     EXPECT_EQ(clicks.size(), 2u);
 }
+
+} // namespace colorpickerbuttontest

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+namespace floatcolorselectionpanetest
+{
 using colortest::rgbOf;
 using editortest::rgbAt;
 using editortest::screenPixels;
@@ -351,3 +353,5 @@ TEST_F(ColorPane, ASwatchUnderThePointerIsFramedToContrast)
         EXPECT_EQ(rgbOf(pane->getColorf()), c.swatch);
     }
 }
+
+} // namespace floatcolorselectionpanetest

@@ -20,6 +20,8 @@
 #include <functional>
 #include <string>
 
+namespace floatcolorselectionwindowstest
+{
 using colortest::rgbOf;
 using editortest::settle;
 using editortest::settleUntil;
@@ -223,3 +225,5 @@ TEST_F(ColorWindows, TheDialogHandsBackTheColourChosenWithOk)
         EXPECT_EQ(colorfToArgb(dialog.getColorf()), 0xFF8000FFu) << c.close;
     }
 }
+
+} // namespace floatcolorselectionwindowstest

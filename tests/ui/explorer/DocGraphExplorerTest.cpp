@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace docgraphexplorertest
+{
 using editortest::EditorFixture;
 using editortest::settle;
 using editortest::settleUntil;
@@ -329,3 +331,5 @@ TEST_F(Explorers, TheContextMenuFitsTheSelectedItem)
     settle();
     EXPECT_EQ(openTree(true)->buildContextMenu(), nullptr);
 }
+
+} // namespace docgraphexplorertest

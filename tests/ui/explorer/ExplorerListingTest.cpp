@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace explorerlistingtest
+{
 namespace
 {
 using kem::core::stringw;
@@ -469,3 +471,5 @@ TEST(ExplorerEdits, SortingALevelInOrderSortsOnlyItsSubfolders)
     UndoManager::destroyInstance();
 }
 } // namespace
+
+} // namespace explorerlistingtest

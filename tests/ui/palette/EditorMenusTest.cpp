@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace editormenustest
+{
 using wxtest::describeMenu;
 using wxtest::MenuLines;
 
@@ -146,3 +148,5 @@ TEST_F(EditorMenus, TheSmallSubmenusCarryTheirCommands)
     for (int id = 6073; id <= 6076; ++id)
         EXPECT_FALSE(table->FindItem(id)->GetBitmap().IsOk()) << id;
 }
+
+} // namespace editormenustest

@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+namespace toolpaletteentriestest
+{
 namespace
 {
 std::string codeText(ElementTypeCode code)
@@ -95,3 +97,5 @@ TEST(ToolPaletteEntries, HoldTheToolsInTheirOrderAndEndWithAZeroRow)
     EXPECT_EQ(end.typeCode, 0u);
     EXPECT_EQ(end.tooltip, nullptr);
 }
+
+} // namespace toolpaletteentriestest

@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <string>
 
+namespace toolsetpalettetest
+{
 using editortest::EditorFixture;
 using editortest::rgbAt;
 using editortest::screenPixels;
@@ -272,3 +274,5 @@ TEST_F(ToolPalette, AToolWhoseClassIsMissingIsGreyAndTakesNoClick)
     EXPECT_EQ(host.tool, ElementType::Heading2);
     EXPECT_GT(labelPixelsOf(screenPixels(palette), grey), 10);
 }
+
+} // namespace toolsetpalettetest

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace propertyeditmodeltest
+{
 using kem::s32;
 using kem::u32;
 using kem::core::stringw;
@@ -359,3 +361,5 @@ TEST_F(PropertyEdits, AdvancedSettingsBecomeOneStepWhenTheyChangedSomething)
     }
 }
 } // namespace
+
+} // namespace propertyeditmodeltest

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace propertywindowtest
+{
 using kem::s32;
 using kem::u32;
 using kem::core::stringw;
@@ -473,3 +475,5 @@ TEST_F(PropertyWindowFixture, LoginsEditedInTheGridAreOneUndoStepEachAndMarkTheP
     EXPECT_EQ(logins.pageId, site.page->getId());
 }
 } // namespace
+
+} // namespace propertywindowtest

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+namespace namedbitmapstest
+{
 using kem::s32;
 
 namespace
@@ -634,3 +636,5 @@ TEST_F(NamedBitmaps, ContactSheet)
     const std::string file = std::string(QF_TEST_RESULTS_DIR) + "/icons.png";
     ASSERT_TRUE(sheet.ConvertToImage().SaveFile(file, wxBITMAP_TYPE_PNG));
 }
+
+} // namespace namedbitmapstest

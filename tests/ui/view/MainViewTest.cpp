@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace mainviewtest
+{
 namespace
 {
 // A fixture's first base: the toolkit runs before the renderer is made.
@@ -206,3 +208,5 @@ TEST_F(MainViewTest, TheTabsOfRemovedPagesClose)
     EXPECT_EQ(Notebook->GetPageCount(), 0u);
     EXPECT_EQ(Notebook->getCurrentView(), nullptr);
 }
+
+} // namespace mainviewtest

@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+namespace ownflattabarttest
+{
 namespace
 {
 // A colour no drawing of the art uses: what stays of it is untouched.
@@ -252,3 +254,5 @@ TEST_F(OwnFlatTabArtTest, ACloneIsANewFlatArt)
     ASSERT_TRUE(dynamic_cast<OwnFlatTabArt*>(clone.get()));
     EXPECT_NE(clone.get(), Art.get());
 }
+
+} // namespace ownflattabarttest

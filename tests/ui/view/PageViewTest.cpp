@@ -24,6 +24,8 @@
 #include <vector>
 #include <string>
 
+namespace pageviewtest
+{
 using editortest::EditorFixture;
 using editortest::rgbAt;
 using editortest::screenPixels;
@@ -596,3 +598,5 @@ TEST_F(PageView, ScrolledByWheelOrBarTheCanvasShowsWhatAFullRepaintShows)
     expectAsFullRepaint("thumb dragged by more than the canvas");
     EXPECT_GT(canvas()->getScrollY(), 0);
 }
+
+} // namespace pageviewtest

@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace texttoolbaronscreentest
+{
 using editortest::EditorFixture;
 using editortest::settle;
 using editortest::settleUntil;
@@ -190,3 +192,5 @@ TEST_F(TextToolbarOnScreen, AWordMadeBoldBigInAnotherFamilyAndAListIndentedByPoi
     shoot("07-list-indented.png", "both paragraphs made a bulleted list and indented one level by the toolbar");
 }
 } // namespace
+
+} // namespace texttoolbaronscreentest

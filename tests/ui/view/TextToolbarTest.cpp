@@ -24,6 +24,8 @@
 #include <optional>
 #include <string>
 
+namespace texttoolbartest
+{
 using editortest::EditorFixture;
 using editortest::settle;
 using kem::s32;
@@ -551,3 +553,5 @@ TEST_F(TextToolbarQuestions, TheLinkToolWithNothingToLinkSaysSo)
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 } // namespace
+
+} // namespace texttoolbartest

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+namespace iconcomboboxtest
+{
 namespace
 {
 wxBitmap square(int size)
@@ -88,3 +90,5 @@ TEST_F(IconCombo, AFontItemIsMeasuredNoWiderThanTheBound)
     EXPECT_EQ(fonts->fontForFamilies(kem::core::stringw()).GetFaceName(), "Arial");
 }
 } // namespace
+
+} // namespace iconcomboboxtest

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace imagelistcontroltest
+{
 using kem::s32;
 
 namespace
@@ -172,3 +174,5 @@ TEST(ImageListIndexes, OutOfRangeAnswerNeutrally)
     EXPECT_EQ(list->getSelection(), -1);
 }
 } // namespace
+
+} // namespace imagelistcontroltest

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <functional>
 
+namespace nonfocusingscrollbartest
+{
 namespace
 {
 // Runs the toolkit's events until done holds; false when it still does not
@@ -73,3 +75,5 @@ TEST(NonFocusingScrollbarTest, TheFocusGivenToTheBarEndsOnItsParent)
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }
+
+} // namespace nonfocusingscrollbartest

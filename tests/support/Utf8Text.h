@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/kemString.h"
+#include "core/kemUtf.h"
+
+#include <string>
+
+// A text as UTF-8, the form published files and page scripts are compared in.
+inline std::string utf8(const kem::core::stringw& text)
+{
+    return kem::core::wideToUtf8(text).c_str();
+}
