@@ -23,10 +23,10 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+#endif
 
 namespace webdocumentlinenodetest
 {
-#endif
 
 using kem::f32;
 using kem::s32;
