@@ -132,28 +132,40 @@ function(qf_add_test_program name)
     $<TARGET_FILE:test_${name}> --gtest_shuffle ${filter})
 endfunction()
 
+# The pattern of an include that brings in the X server's headers: theirs,
+# or a test header's that includes them (directly or through another). Read
+# from the test headers once per configuration, for every test program.
+function(qf_x11_include_pattern out)
+  get_property(pattern GLOBAL PROPERTY QF_X11_INCLUDE_PATTERN)
+  if(NOT pattern)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.h)
+    set(pattern "#include [<\"]X11/")
+    # Two rounds: a test header that includes one that includes X11's.
+    foreach(round RANGE 1)
+      set(names)
+      foreach(header IN LISTS headers)
+        file(STRINGS ${header} hits REGEX "${pattern}")
+        if(hits)
+          get_filename_component(header_name ${header} NAME)
+          list(APPEND names ${header_name})
+        endif()
+      endforeach()
+      list(REMOVE_DUPLICATES names)
+      string(REPLACE "." "\\." names "${names}")
+      list(JOIN names "|" alternatives)
+      set(pattern "#include [<\"](X11/|([^\"]*/)?(${alternatives})\")")
+    endforeach()
+    set_property(GLOBAL PROPERTY QF_X11_INCLUDE_PATTERN "${pattern}")
+  endif()
+  set(${out} "${pattern}" PARENT_SCOPE)
+endfunction()
+
 # The sources in the order they are batched in: those that include the X
 # server's headers (directly or through a test header that does) last. Those
 # headers define None, Bool, Status and more as macros, which would turn the
 # same words in the files after them in a batch into numbers and types.
 function(qf_x11_last out)
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.h)
-  set(x11_pattern "#include [<\"]X11/")
-  # Two rounds: a test header that includes one that includes X11's.
-  foreach(round RANGE 1)
-    set(names)
-    foreach(header IN LISTS headers)
-      file(STRINGS ${header} hits REGEX "${x11_pattern}")
-      if(hits)
-        get_filename_component(header_name ${header} NAME)
-        list(APPEND names ${header_name})
-      endif()
-    endforeach()
-    list(REMOVE_DUPLICATES names)
-    string(REPLACE "." "\\." names "${names}")
-    list(JOIN names "|" alternatives)
-    set(x11_pattern "#include [<\"](X11/|([^\"]*/)?(${alternatives})\")")
-  endforeach()
+  qf_x11_include_pattern(x11_pattern)
   set(plain)
   set(x11)
   foreach(source IN LISTS ARGN)
