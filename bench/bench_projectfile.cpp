@@ -17,13 +17,16 @@
 // project of many pages opens without decoding them), so opening does not
 // decode them; loadProject/every_picture_decoded adds that decoding for scale, as a
 // user who then views every page pays it. Counter of_raw_read: the raw
-// read's time over the load's, median.
+// read's time over the load's, median. Each load starts on fresh memory,
+// as the first one of a started program does, in a heap set up as the
+// program's entry sets it up.
 //
 // Needs a display (the toolkit's renderer): scripts/run-with-display.
 
 #include "BenchEditorSupport.h"
 #include "BenchPictures.h"
 #include "BenchSmoke.h"
+#include "core/kemHeapPages.h"
 #include "core/kemString.h"
 #include "core/kemUtf.h"
 #include "elements/WebDocumentImageNode.h"
@@ -321,6 +324,9 @@ void loadProject(benchmark::State& state, EPictures pictures)
     for (auto _ : state)
     {
         p.removeExtractedPictures();
+        // The heap the last load left free given back, so that every load
+        // builds on fresh memory as the first one of a started program does.
+        ::malloc_trim(0);
         {
             auto renderer = std::make_unique<ProgramRenderer>();
             auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
@@ -392,4 +398,14 @@ void BM_ProjectFile_DropLoaded(benchmark::State& state)
 BENCHMARK(BM_ProjectFile_DropLoaded)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // As the program's own entry does.
+    kem::core::useHugePagesForHeap();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include "core/MD5.h"
 #include "core/kemFileNameText.h"
 #include "core/kemFileSystem.h"
+#include "core/kemHeapPages.h"
 #include "model/projectfile/ILoadProgress.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/tree/ElementFactory.h"
@@ -571,6 +572,9 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
     kem::RefPtr<WebHierarchicalElement> created;
     if (type != ElementType::Document || parent->getType() != ElementType::Document)
     {
+        // A large project grows the heap as it is read: what it gains is
+        // advised for huge pages before the elements touch it.
+        kem::core::adviseHugePagesForHeapGrowth();
         created = kem::RefPtr<WebHierarchicalElement>::adopt(createElementByType(type, parent, nullptr));
         // An unknown code: the subtree is skipped with the chunk.
         if (!created)

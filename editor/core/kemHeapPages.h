@@ -1,0 +1,19 @@
+#pragma once
+
+namespace kem::core
+{
+// Every 4 KiB page of fresh memory costs a page fault when first touched,
+// and on a virtual machine a fault can take tens of microseconds: starting
+// the toolkit touches thousands, opening a large project as many again.
+// In 2 MiB pages the same memory costs a few hundred times fewer faults.
+//
+// At program start: the heap grows in large steps from now on, and what it
+// holds is advised for huge pages.
+void useHugePagesForHeap();
+
+// After work that may have grown the heap (called once per element while a
+// project is read): memory it gained since the last call is advised for
+// huge pages before most of it is touched. Costs nothing when it has not
+// grown.
+void adviseHugePagesForHeapGrowth();
+} // namespace kem::core

@@ -1,0 +1,63 @@
+#include "core/kemHeapPages.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace kem::core
+{
+namespace
+{
+constexpr std::uintptr_t hugePageSize = std::uintptr_t{2} << 20;
+// Each growth of the heap takes at least this much more, so that most of
+// what it gains lies in whole huge pages advised before they are touched.
+constexpr int heapGrowthStep = 32 << 20;
+
+std::uintptr_t breakSeen = 0;
+
+std::uintptr_t heapBreak()
+{
+    // glibc keeps the break it last set: sbrk(0) makes no system call.
+    return reinterpret_cast<std::uintptr_t>(::sbrk(0));
+}
+} // namespace
+
+void useHugePagesForHeap()
+{
+    ::mallopt(M_TOP_PAD, heapGrowthStep);
+    // Memory freed at the heap's end is given back only once twice the step
+    // lies free: a heap that gave back and took again at every few frees
+    // would end in pieces the advice no longer covers.
+    ::mallopt(M_TRIM_THRESHOLD, 2 * heapGrowthStep);
+    // The heap of a just started program is a few hundred KiB: taking
+    // blocks until it grows makes that first large step now, while the
+    // toolkit has touched none of it.
+    const std::uintptr_t before = heapBreak();
+    std::array<void*, 64> blocks{};
+    std::size_t taken = 0;
+    while (taken < blocks.size() && heapBreak() == before)
+        blocks[taken++] = std::malloc(16 * 1024);
+    adviseHugePagesForHeapGrowth();
+    for (std::size_t i = 0; i < taken; ++i)
+        std::free(blocks[i]);
+}
+
+void adviseHugePagesForHeapGrowth()
+{
+    const std::uintptr_t now = heapBreak();
+    if (now == breakSeen)
+        return;
+    breakSeen = now;
+    // glibc's main heap is one run of memory that ends at the break.
+    static const std::uintptr_t heapStart =
+        (now - ::mallinfo2().arena + hugePageSize - 1) & ~(hugePageSize - 1);
+    // The whole heap, as memory given back and taken again between two
+    // calls lost the advice: for memory advised already this changes nothing.
+    const std::uintptr_t end = now & ~(hugePageSize - 1);
+    if (end > heapStart)
+        ::madvise(reinterpret_cast<void*>(heapStart), end - heapStart, MADV_HUGEPAGE);
+}
+} // namespace kem::core
