@@ -24,6 +24,7 @@
 // Needs a display (the toolkit's renderer): scripts/run-with-display.
 
 #include "BenchEditorSupport.h"
+#include "BenchMain.h"
 #include "BenchPictures.h"
 #include "BenchSmoke.h"
 #include "core/kemHeapPages.h"
@@ -402,10 +403,5 @@ int main(int argc, char** argv)
 {
     // As the program's own entry does.
     kem::core::useHugePagesForHeap();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runBenchmarks(argc, argv);
 }

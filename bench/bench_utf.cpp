@@ -1,5 +1,6 @@
 // Throughput of the whole-text UTF-8 <-> UTF-16 conversions over 100 MB of
 // mixed text. Both report the UTF-8 size, so the two rates compare directly.
+#include "BenchMain.h"
 #include "BenchSmoke.h"
 #include "core/kemUtf.h"
 
@@ -72,10 +73,5 @@ int main(int argc, char** argv)
     // more than the conversion being measured.
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, -1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runBenchmarks(argc, argv);
 }
