@@ -560,6 +560,21 @@ TEST_F(ProjectFileReaderTest, DuplicateIdsAreRenewedAndReferencesInTheirPageFoll
     EXPECT_NE(nth(1, 2)->getId(), renewed);
 }
 
+TEST_F(ProjectFileReaderTest, AnElementRepeatingTheDocumentsOwnIdIsRenewed)
+{
+    // The document's Id comes from its attributes, read after the element
+    // that repeats it; the element is renewed, the document keeps its Id.
+    const Bytes bytes =
+        fileOf(ByteWriter()
+                   .bytes(element("page", 600, intAttributes({{u"Id", 600}})))
+                   .bytes(intAttributes({{u"Id", 600}}))
+                   .data());
+    auto document = loadDocument(bytes);
+    ASSERT_EQ(document->getChildren().size(), 1u);
+    EXPECT_EQ(document->getId(), 600);
+    EXPECT_NE((*document->getChildren().begin())->getId(), 600);
+}
+
 TEST_F(ProjectFileReaderTest, IdsOfAnyValueStayWhileUniqueAndOnlyRepeatedOnesAreRenewed)
 {
     // Many elements, Ids at the ends of the range among them; the last one

@@ -16,6 +16,9 @@ constexpr std::uintptr_t hugePageSize = std::uintptr_t{2} << 20;
 // what it gains lies in whole huge pages advised before they are touched.
 constexpr int heapGrowthStep = 32 << 20;
 
+// glibc's own upper bound for the size it maps blocks apart from.
+constexpr int largestHeapBlock = 32 << 20;
+
 std::uintptr_t breakSeen = 0;
 
 std::uintptr_t heapBreak()
@@ -32,6 +35,12 @@ void useHugePagesForHeap()
     // lies free: a heap that gave back and took again at every few frees
     // would end in pieces the advice no longer covers.
     ::mallopt(M_TRIM_THRESHOLD, 2 * heapGrowthStep);
+    // Setting either of those stops glibc from raising the size from which
+    // blocks are mapped apart as large blocks are freed: fixed where it
+    // would end up, so that the canvas's pixel buffers and a project's
+    // larger tables still come from the heap and its huge pages, not from
+    // fresh mappings faulted in again at every use.
+    ::mallopt(M_MMAP_THRESHOLD, largestHeapBlock);
     // The heap of a just started program is a few hundred KiB: taking
     // blocks until it grows makes that first large step now, while the
     // toolkit has touched none of it.
