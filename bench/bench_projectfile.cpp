@@ -17,13 +17,15 @@
 // project of many pages opens without decoding them), so opening does not
 // decode them; loadProject/every_picture_decoded adds that decoding for scale, as a
 // user who then views every page pays it. Counter of_raw_read: the raw
-// read's time over the load's, median. Each load starts on fresh memory,
-// as the first one of a started program does, in a heap set up as the
-// program's entry sets it up.
+// read's time over the load's, median. Each load is the first of a copy of
+// this benchmark started for it, its heap and toolkit set up as the
+// program's are: what a user who starts the program and opens the project
+// waits for, with no memory an earlier load faulted in.
 //
 // Needs a display (the toolkit's renderer): scripts/run-with-display.
 
 #include "BenchEditorSupport.h"
+#include "BenchMain.h"
 #include "BenchPictures.h"
 #include "BenchSmoke.h"
 #include "core/kemHeapPages.h"
@@ -50,8 +52,11 @@
 #include <fstream>
 #include <malloc.h>
 #include <memory>
+#include <optional>
+#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -307,9 +312,107 @@ int picturesHeld(WebHierarchicalElement& element, bool decode)
     return held;
 }
 
-// Each timed run opens the project into a new document with a fresh
-// renderer, as a program just started does. Taking the project apart
-// again is not opening it and is left out.
+// What one load in a process of its own found and took.
+struct LoadOutcome
+{
+    bool Loaded = false;
+    double Seconds = 0;
+    double PageFaults = 0;
+    double HeapBytes = 0;
+    int PicturesHeld = 0;
+    int Texts = 0;
+};
+
+// Names the project a started copy of this benchmark opens once and
+// reports on, before it exits: "<pictures case> <path>".
+constexpr const char* loadOnceVariable = "QF_BENCH_LOAD_ONCE";
+
+// In that copy: the program's heap set up by main, the toolkit started, a
+// renderer made as the main window makes it, then the one timed load.
+LoadOutcome loadOnce(EPictures pictures, const std::string& path)
+{
+    LoadOutcome outcome;
+    if (!benchsupport::startGui())
+        return outcome;
+    ProgramRenderer renderer;
+    auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    const double faultsBefore = pageFaultsSoFar();
+    const double heapBefore = heapBytesInUse();
+    const Clock::time_point start = Clock::now();
+    outcome.Loaded = document->loadFromFile(wide(path)) == ProjectFile::ELR_LOADED;
+    // Decoding is timed in the case that asks for it; merely counting the
+    // pictures found is the benchmark's own check.
+    const bool decode = pictures == EPictures::Decoded;
+    const int decoded = decode ? picturesHeld(*document, true) : 0;
+    outcome.Seconds = secondsSince(start);
+    outcome.PicturesHeld = decode ? decoded : picturesHeld(*document, false);
+    outcome.PageFaults = pageFaultsSoFar() - faultsBefore;
+    outcome.HeapBytes = heapBytesInUse() - heapBefore;
+    outcome.Texts = static_cast<int>(document->countOfTypeRecursive(ElementType::TextNode, false));
+    return outcome;
+}
+
+int loadOnceAndReport(const char* request)
+{
+    const std::string text = request;
+    const std::size_t space = text.find(' ');
+    if (space == std::string::npos)
+        return 2;
+    const auto pictures = static_cast<EPictures>(std::atoi(text.substr(0, space).c_str()));
+    const LoadOutcome outcome = loadOnce(pictures, text.substr(space + 1));
+    std::printf("%d %.9f %.0f %.0f %d %d\n", outcome.Loaded ? 1 : 0, outcome.Seconds, outcome.PageFaults,
+                outcome.HeapBytes, outcome.PicturesHeld, outcome.Texts);
+    std::fflush(stdout);
+    // Taking the project apart again is not opening it.
+    std::_Exit(0);
+}
+
+// This benchmark started again to open the project once; nothing when it
+// could not be started or reported nothing.
+std::optional<LoadOutcome> loadInStartedProcess(EPictures pictures, const std::string& path)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    const std::string request =
+        std::string(loadOnceVariable) + "=" + std::to_string(static_cast<int>(pictures)) + " " + path;
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable; ++variable)
+        environment.push_back(*variable);
+    environment.push_back(const_cast<char*>(request.c_str()));
+    environment.push_back(nullptr);
+    char self[] = "/proc/self/exe";
+    char* arguments[] = {self, nullptr};
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, self, &actions, nullptr, arguments, environment.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t got; spawned == 0 && (got = ::read(pipeEnds[0], buffer, sizeof(buffer))) > 0;)
+        report.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    LoadOutcome outcome;
+    int loaded = 0;
+    if (std::sscanf(report.c_str(), "%d %lf %lf %lf %d %d", &loaded, &outcome.Seconds, &outcome.PageFaults,
+                    &outcome.HeapBytes, &outcome.PicturesHeld, &outcome.Texts) != 6)
+        return std::nullopt;
+    outcome.Loaded = loaded == 1;
+    return outcome;
+}
+
+// Each timed load is the first of a program just started for it: a process
+// of its own, its heap and toolkit set up as the program's are, so that no
+// memory an earlier load faulted in or left behind makes it look faster or
+// slower than a user's. Taking the project apart again is not opening it
+// and is left out.
 void loadProject(benchmark::State& state, EPictures pictures)
 {
     if (!projectMade(state))
@@ -324,34 +427,22 @@ void loadProject(benchmark::State& state, EPictures pictures)
     for (auto _ : state)
     {
         p.removeExtractedPictures();
-        // The heap the last load left free given back, so that every load
-        // builds on fresh memory as the first one of a started program does.
-        ::malloc_trim(0);
+        const std::optional<LoadOutcome> outcome = loadInStartedProcess(pictures, p.Path);
+        if (!outcome)
         {
-            auto renderer = std::make_unique<ProgramRenderer>();
-            auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
-            const double faultsBefore = pageFaultsSoFar();
-            const double heapBefore = heapBytesInUse();
-            const Clock::time_point start = Clock::now();
-            const bool loaded = document->loadFromFile(wide(p.Path)) == ProjectFile::ELR_LOADED;
-            // Decoding is timed in the case that asks for it; merely
-            // counting the pictures found is the benchmark's own check.
-            const bool decode = pictures == EPictures::Decoded;
-            const int decoded = decode ? picturesHeld(*document, true) : 0;
-            loads.push_back(secondsSince(start));
-            const int held = decode ? decoded : picturesHeld(*document, false);
-            faults.push_back(pageFaultsSoFar() - faultsBefore);
-            heapBytes.push_back(heapBytesInUse() - heapBefore);
-            state.SetIterationTime(loads.back());
-            if (!loaded)
-                state.SkipWithError("load failed");
-            // What was loaded, so that a load that built less is seen.
-            else if (held != pageCount)
-                state.SkipWithError("not every picture was found");
-            state.counters["texts"] = document->countOfTypeRecursive(ElementType::TextNode, false);
-            document.reset();
-            UndoManager::destroyInstance();
+            state.SkipWithError("the process that opens the project failed");
+            break;
         }
+        loads.push_back(outcome->Seconds);
+        faults.push_back(outcome->PageFaults);
+        heapBytes.push_back(outcome->HeapBytes);
+        state.SetIterationTime(loads.back());
+        if (!outcome->Loaded)
+            state.SkipWithError("load failed");
+        // What was loaded, so that a load that built less is seen.
+        else if (outcome->PicturesHeld != pageCount)
+            state.SkipWithError("not every picture was found");
+        state.counters["texts"] = outcome->Texts;
         raws.push_back(p.secondsToReadRaw());
     }
     if (pictures == EPictures::CopiedOut)
@@ -406,10 +497,7 @@ int main(int argc, char** argv)
 {
     // As the program's own entry does.
     kem::core::useHugePagesForHeap();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (const char* request = std::getenv(loadOnceVariable))
+        return loadOnceAndReport(request);
+    return benchmain::runBenchmarks(argc, argv);
 }
