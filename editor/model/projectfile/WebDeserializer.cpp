@@ -7,6 +7,7 @@
 #include "core/kemFileNameText.h"
 #include "core/kemFileSystem.h"
 #include "core/kemHeapPages.h"
+#include "model/projectfile/ElementIdSet.h"
 #include "model/projectfile/ILoadProgress.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/tree/ElementFactory.h"
@@ -587,6 +588,8 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
     ++Depth;
     readElements(target);
     --Depth;
+    if (Ids && created && !Ids->insert(created->getId()))
+        IdRepeated = true;
 }
 
 void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder)

@@ -17,6 +17,7 @@ class IAttributes;
 class IReadFile;
 } // namespace kem::io
 
+class ElementIdSet;
 class ILoadProgress;
 class WebHierarchicalElement;
 
@@ -72,6 +73,12 @@ public:
     bool isDamaged() const { return Damaged; }
     // The elements made so far (not the ones a document chunk filled).
     kem::u32 elementsMade() const { return ElementsMade; }
+    // From here on the Id of each element made goes into ids once the
+    // element is read whole; idRepeated() tells whether one was there
+    // already. Checked while each element is at hand, a large project needs
+    // no second walk over its tree.
+    void collectIdsInto(ElementIdSet* ids) { Ids = ids; }
+    bool idRepeated() const { return IdRepeated; }
 
     // --- field reads; each answers false (or 0), reading nothing, when the
     // value does not fit in the current bounds, and stops the read ---
@@ -174,6 +181,8 @@ private:
     kem::s32 Limit = 0;
     kem::s32 Depth = 0;
     kem::u32 ElementsMade = 0;
+    ElementIdSet* Ids = nullptr;
+    bool IdRepeated = false;
     bool Stopped = false;
     bool Damaged = false;
     // The top level's end chunk was met.

@@ -8,6 +8,7 @@
 #include "core/kemFileSystem.h"
 #include "core/platform/kemInPlaceRewrite.h"
 #include "core/platform/kemReplacementFile.h"
+#include "model/projectfile/ElementIdSet.h"
 #include "model/projectfile/ILoadProgress.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/projectfile/WebDeserializer.h"
@@ -54,73 +55,8 @@ void collectPreOrder(WebHierarchicalElement* element, std::vector<WebHierarchica
         collectPreOrder(child, out);
 }
 
-// The Ids of a tree, open addressing: a loaded tree without duplicates (the
-// usual case) is checked with one probe per element, no sort.
-class IdSet
-{
-public:
-    // Room for expected Ids from the start: the table of a large project is
-    // fresh memory, and growing it step by step touches twice as much.
-    explicit IdSet(std::size_t expected)
-    {
-        std::size_t size = 512;
-        while (size < 2 * expected + 2)
-            size *= 2;
-        Slots.assign(size, freeSlot);
-    }
-
-    // False when the Id is there already.
-    bool insert(s32 id)
-    {
-        if (id == freeSlot)
-        {
-            const bool first = !HasFreeSlotValue;
-            HasFreeSlotValue = true;
-            return first;
-        }
-        if ((Count + 1) * 2 > Slots.size())
-            grow();
-        std::size_t slot = slotOf(id);
-        for (; Slots[slot] != freeSlot; slot = (slot + 1) & (Slots.size() - 1))
-            if (Slots[slot] == id)
-                return false;
-        Slots[slot] = id;
-        ++Count;
-        return true;
-    }
-
-private:
-    static constexpr s32 freeSlot = std::numeric_limits<s32>::min();
-
-    std::size_t slotOf(s32 id) const
-    {
-        // Ids are random or small and dense: mixed, so neither clusters.
-        return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<kem::u32>(id)) * 0x9E3779B97F4A7C15u) >>
-                                        32) &
-               (Slots.size() - 1);
-    }
-    void grow()
-    {
-        std::vector<s32> old(Slots.empty() ? 512 : Slots.size() * 2, freeSlot);
-        old.swap(Slots);
-        for (s32 id : old)
-        {
-            if (id == freeSlot)
-                continue;
-            std::size_t slot = slotOf(id);
-            while (Slots[slot] != freeSlot)
-                slot = (slot + 1) & (Slots.size() - 1);
-            Slots[slot] = id;
-        }
-    }
-
-    std::vector<s32> Slots;
-    std::size_t Count = 0;
-    bool HasFreeSlotValue = false;
-};
-
 // False at the first Id met twice.
-bool allIdsDistinct(const WebHierarchicalElement& element, IdSet& ids)
+bool allIdsDistinct(const WebHierarchicalElement& element, ElementIdSet& ids)
 {
     if (!ids.insert(element.getId()))
         return false;
@@ -156,6 +92,11 @@ ProjectFile::ELoadResult WebDocument::load(kem::io::IReadFile* file, ILoadProgre
             reader->readEmbeddedFiles(folder);
     }
     const std::size_t childrenBefore = getChildren().size();
+    // Read into an empty document, the Ids are checked as the elements are
+    // made; otherwise the whole tree is checked after.
+    ElementIdSet readIds(0);
+    if (childrenBefore == 0)
+        reader->collectIdsInto(&readIds);
     bool cancelled = false;
     {
         // Elements take Ids unchecked while the tree grows; the duplicates
@@ -174,9 +115,11 @@ ProjectFile::ELoadResult WebDocument::load(kem::io::IReadFile* file, ILoadProgre
         return ProjectFile::ELR_CANCELLED;
     LastLoadDamaged = reader->isDamaged();
     const std::size_t elementsRead = reader->elementsMade();
+    const bool idsDistinct = childrenBefore == 0 && !reader->idRepeated() && readIds.insert(getId());
     reader.reset();
 
-    renewDuplicateIds(elementsRead + 1);
+    if (!idsDistinct)
+        renewDuplicateIds(elementsRead + 1);
     settleNames();
     setFileName(file->getFileNameW());
     if (renderer)
@@ -213,7 +156,7 @@ void WebDocument::removeChildrenFrom(std::size_t first)
 void WebDocument::renewDuplicateIds(std::size_t expectedElements)
 {
     {
-        IdSet ids(expectedElements);
+        ElementIdSet ids(expectedElements);
         if (allIdsDistinct(*this, ids))
             return;
     }
