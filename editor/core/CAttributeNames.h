@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AttributeKey.h"
 #include "core/IReferenceCounted.h"
 #include "core/kemTypes.h"
 
@@ -32,7 +33,7 @@ public:
     // The hash of the length bytes at name. Lookups compare hash and length
     // before the bytes, so passing over the other names of a set costs a
     // compare apiece.
-    static u32 hashOf(const char* name, u32 length);
+    static u32 hashOf(const char* name, u32 length) { return attributeNameHash(name, length); }
 
 private:
     // Blocks never move, so a name stays where it was stored.

@@ -119,10 +119,47 @@ struct SNameKey
 
 SNameKey keyOf(const char* name)
 {
-    SNameKey key;
-    key.length = static_cast<u32>(std::strlen(name));
-    key.hash = CAttributeNames::hashOf(name, key.length);
-    return key;
+    const AttributeKey key = AttributeKey::of(name);
+    return SNameKey{key.length(), key.hash()};
+}
+
+// Whether the length bytes at a and b are the same, for two names already
+// known to be of that length and hash: compared a word at a time in place,
+// as a project's load compares a name for nearly every lookup that finds one.
+inline bool sameName(const char* a, const char* b, u32 length)
+{
+    const auto sameWords = [a, b]<typename T>(u32 at, T)
+    {
+        T left = 0;
+        T right = 0;
+        std::memcpy(&left, a + at, sizeof(T));
+        std::memcpy(&right, b + at, sizeof(T));
+        return left == right;
+    };
+    if (length < 4)
+    {
+        for (u32 i = 0; i < length; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    // The last word overlaps the one before.
+    if (length < 8)
+        return sameWords(0, std::uint32_t()) && sameWords(length - 4, std::uint32_t());
+    u32 at = 0;
+    // Two words a step: the differences of both tested at once.
+    for (; at + 16 < length; at += 16)
+    {
+        std::uint64_t left[2];
+        std::uint64_t right[2];
+        std::memcpy(left, a + at, sizeof(left));
+        std::memcpy(right, b + at, sizeof(right));
+        if (((left[0] ^ right[0]) | (left[1] ^ right[1])) != 0)
+            return false;
+    }
+    if (at + 8 < length && !sameWords(at, std::uint64_t()))
+        return false;
+    return sameWords(length - 8, std::uint64_t());
 }
 
 template <typename T> u32 lengthOf(const T* text)
@@ -260,17 +297,16 @@ CAttributes::SEntry& CAttributes::append(const char* name, AttributeType type)
     return appendKeyed(text, key.length, key.hash, true, type);
 }
 
-CAttributes::SEntry& CAttributes::appendKeyed(const char* name, u32 length, u32 hash, bool copyName, AttributeType type)
+void CAttributes::growEntries()
 {
-    if (Entries.capacity() == 0)
-        Entries.reserve(firstEntryCount);
-    SEntry& entry = Entries.emplace_back();
-    entry.name = copyName ? static_cast<const char*>(store(name, length + 1)) : name;
-    entry.nameLength = length;
-    entry.nameHash = hash;
-    entry.type = type;
-    // An enumeration's text is always wide.
-    entry.wide = type == EAT_ENUM;
+    Entries.reserve(Entries.capacity() == 0 ? firstEntryCount : Entries.capacity() * 2);
+}
+
+void CAttributes::settleAppended(bool copyName)
+{
+    SEntry& entry = Entries.back();
+    if (copyName)
+        entry.name = static_cast<const char*>(store(entry.name, entry.nameLength + 1));
     if (IndexValid)
     {
         if (Entries.size() * 2 > Index.size())
@@ -278,15 +314,6 @@ CAttributes::SEntry& CAttributes::appendKeyed(const char* name, u32 length, u32 
         else
             addToIndex(static_cast<u32>(Entries.size() - 1));
     }
-    return entry;
-}
-
-CAttributes::SEntry& CAttributes::appendShared(CAttributeNames& names, const CAttributeNames::SName& name,
-                                               AttributeType type)
-{
-    if (!SharedNames)
-        SharedNames = RefPtr<CAttributeNames>::share(&names);
-    return appendKeyed(name.text, name.length, name.hash, SharedNames.get() != &names, type);
 }
 
 char16_t* CAttributes::appendText(CAttributeNames& names, const CAttributeNames::SName& name, AttributeType type,
@@ -623,58 +650,91 @@ bool CAttributes::existsAttribute(const char* name) const
 
 s32 CAttributes::findAttribute(const char* name) const
 {
-    if (!name)
-        return -1;
-    if (Entries.size() >= indexedFrom && IndexValid)
+    return name ? indexOf(AttributeKey::of(name)) : -1;
+}
+
+namespace
+{
+// The hash first: it tells apart nearly every other name. (A template, as
+// the entry type is the set's own.)
+template <typename Entry> bool isNamed(const Entry& entry, const AttributeKey& key)
+{
+    return entry.nameHash == key.hash() && entry.nameLength == key.length() &&
+           sameName(entry.name, key.text(), key.length());
+}
+} // namespace
+
+s32 CAttributes::indexOf(const AttributeKey& key) const
+{
+    // Elements read their attributes mostly in the order they were written:
+    // the entry after the one found last is tried first, with nothing else
+    // to do when it answers. Only the first entry of a name may answer.
+    const std::size_t at = LastFound + 1;
+    if (IndexValid && at < Entries.size() && isNamed(Entries[at], key) && Entries[at].firstOfName)
     {
-        // Elements read their attributes mostly in the order they were
-        // written, often asking twice for one (is it there, then its value):
-        // the entry found last and the one after it are tried first. Only
-        // the first entry of a name may answer.
-        const std::size_t end = std::min(LastFound + 2, Entries.size());
-        for (std::size_t i = LastFound; i < end; ++i)
+        LastFound = at;
+        return static_cast<s32>(at);
+    }
+    return indexOfOther(key);
+}
+
+s32 CAttributes::indexOfOther(const AttributeKey& key) const
+{
+    if (!IndexValid)
+    {
+        if (Entries.size() < indexedFrom)
         {
-            // The first bytes tell most names apart without a call.
-            if (Entries[i].firstOfName && Entries[i].name[0] == name[0] && std::strcmp(Entries[i].name, name) == 0)
-            {
-                LastFound = i;
-                return static_cast<s32>(i);
-            }
+            for (std::size_t i = 0; i < Entries.size(); ++i)
+                if (isNamed(Entries[i], key))
+                    return static_cast<s32>(i);
+            return -1;
         }
+        makeIndex();
     }
-    const SNameKey key = keyOf(name);
-    const auto matches = [&key, name](const SEntry& entry)
-    {
-        return entry.nameHash == key.hash && entry.nameLength == key.length &&
-               std::memcmp(entry.name, name, key.length) == 0;
-    };
-    if (Entries.size() >= indexedFrom)
-    {
-        if (!IndexValid)
+    const SEntry* entries = Entries.data();
+    const u32* index = Index.data();
+    const std::size_t mask = Index.size() - 1;
+    for (std::size_t slot = key.hash() & mask; index[slot] != 0; slot = (slot + 1) & mask)
+        if (isNamed(entries[index[slot] - 1], key))
         {
-            std::size_t slots = 32;
-            while (slots < Entries.size() * 4)
-                slots *= 2;
-            Index.assign(slots, 0);
-            IndexValid = true;
-            for (u32 i = 0; i < Entries.size(); ++i)
-                addToIndex(i);
+            LastFound = index[slot] - 1;
+            return static_cast<s32>(LastFound);
         }
-        const std::size_t mask = Index.size() - 1;
-        for (std::size_t slot = key.hash & mask; Index[slot] != 0; slot = (slot + 1) & mask)
-            if (matches(Entries[Index[slot] - 1]))
-            {
-                LastFound = Index[slot] - 1;
-                return static_cast<s32>(LastFound);
-            }
-        return -1;
-    }
-    for (std::size_t i = 0; i < Entries.size(); ++i)
-    {
-        if (matches(Entries[i]))
-            return static_cast<s32>(i);
-    }
     return -1;
+}
+
+void CAttributes::makeIndex() const
+{
+    std::size_t slots = 32;
+    while (slots < Entries.size() * 4)
+        slots *= 2;
+    Index.assign(slots, 0);
+    IndexValid = true;
+    // addToIndex for every entry, in one pass: a large project's load makes
+    // an index for nearly every element.
+    u32* index = Index.data();
+    const std::size_t mask = slots - 1;
+    const SEntry* entries = Entries.data();
+    const u32 count = static_cast<u32>(Entries.size());
+    for (u32 position = 0; position < count; ++position)
+    {
+        const SEntry& added = entries[position];
+        std::size_t slot = added.nameHash & mask;
+        bool first = true;
+        for (; index[slot] != 0; slot = (slot + 1) & mask)
+        {
+            const SEntry& entry = entries[index[slot] - 1];
+            if (entry.nameHash == added.nameHash && entry.nameLength == added.nameLength &&
+                (entry.name == added.name || sameName(entry.name, added.name, added.nameLength)))
+            {
+                first = false;
+                break;
+            }
+        }
+        if (first)
+            index[slot] = position + 1;
+        added.firstOfName = first;
+    }
 }
 
 void CAttributes::addToIndex(u32 position) const
@@ -685,8 +745,9 @@ void CAttributes::addToIndex(u32 position) const
     for (; Index[slot] != 0; slot = (slot + 1) & mask)
     {
         const SEntry& entry = Entries[Index[slot] - 1];
+        // Names a reader shares between sets are one copy each.
         if (entry.nameHash == added.nameHash && entry.nameLength == added.nameLength &&
-            std::memcmp(entry.name, added.name, added.nameLength) == 0)
+            (entry.name == added.name || sameName(entry.name, added.name, added.nameLength)))
         {
             Entries[position].firstOfName = false;
             return;
@@ -1480,26 +1541,6 @@ void CAttributes::setLine3d(const char* name, const core::line3df& value)
         addLine3d(name, value);
 }
 // --- adds with shared names ---
-
-void CAttributes::addInt(CAttributeNames& names, const CAttributeNames::SName& name, s32 value)
-{
-    appendShared(names, name, EAT_INT).ints[0] = value;
-}
-
-void CAttributes::addFloat(CAttributeNames& names, const CAttributeNames::SName& name, f32 value)
-{
-    appendShared(names, name, EAT_FLOAT).real = value;
-}
-
-void CAttributes::addBool(CAttributeNames& names, const CAttributeNames::SName& name, bool value)
-{
-    appendShared(names, name, EAT_BOOL).ints[0] = value ? 1 : 0;
-}
-
-void CAttributes::addColor(CAttributeNames& names, const CAttributeNames::SName& name, u32 argb)
-{
-    appendShared(names, name, EAT_COLOR).ints[0] = static_cast<s32>(argb);
-}
 
 void CAttributes::addPosition(CAttributeNames& names, const CAttributeNames::SName& name,
                               const core::position2di& value)

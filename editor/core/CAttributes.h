@@ -29,6 +29,7 @@ public:
     const char16_t* getAttributeTypeName(const char* name) const override;
     bool existsAttribute(const char* name) const override;
     s32 findAttribute(const char* name) const override;
+    s32 indexOf(const AttributeKey& key) const override;
     void clear() override;
 
     void setUserPointer(s32 index, void* value) override;
@@ -158,10 +159,23 @@ public:
     // copied again. The set keeps the store alive from then on (a set given
     // names of a second store copies those). ---
 
-    void addInt(CAttributeNames& names, const CAttributeNames::SName& name, s32 value);
-    void addFloat(CAttributeNames& names, const CAttributeNames::SName& name, f32 value);
-    void addBool(CAttributeNames& names, const CAttributeNames::SName& name, bool value);
-    void addColor(CAttributeNames& names, const CAttributeNames::SName& name, u32 argb);
+    // Inline: a large project's load adds millions of these.
+    void addInt(CAttributeNames& names, const CAttributeNames::SName& name, s32 value)
+    {
+        appendShared(names, name, EAT_INT).ints[0] = value;
+    }
+    void addFloat(CAttributeNames& names, const CAttributeNames::SName& name, f32 value)
+    {
+        appendShared(names, name, EAT_FLOAT).real = value;
+    }
+    void addBool(CAttributeNames& names, const CAttributeNames::SName& name, bool value)
+    {
+        appendShared(names, name, EAT_BOOL).ints[0] = value ? 1 : 0;
+    }
+    void addColor(CAttributeNames& names, const CAttributeNames::SName& name, u32 argb)
+    {
+        appendShared(names, name, EAT_COLOR).ints[0] = static_cast<s32>(argb);
+    }
     void addPosition(CAttributeNames& names, const CAttributeNames::SName& name, const core::position2di& value);
     void addRect(CAttributeNames& names, const CAttributeNames::SName& name, const core::recti& value);
     // A wide text (enumeration: an enumeration without literals) of length
@@ -234,9 +248,31 @@ private:
     SEntry& append(const char* name, AttributeType type);
     // The same with the name's length and hash; the name is copied into the
     // blocks unless it lives as long as the set.
-    SEntry& appendKeyed(const char* name, u32 length, u32 hash, bool copyName, AttributeType type);
+    // Inline, as every attribute a reader adds comes through here.
+    SEntry& appendKeyed(const char* name, u32 length, u32 hash, bool copyName, AttributeType type)
+    {
+        if (Entries.size() == Entries.capacity())
+            growEntries();
+        SEntry& entry = Entries.emplace_back();
+        entry.name = name;
+        entry.nameLength = length;
+        entry.nameHash = hash;
+        entry.type = type;
+        // An enumeration's text is always wide.
+        entry.wide = type == EAT_ENUM;
+        if (copyName || IndexValid)
+            settleAppended(copyName);
+        return entry;
+    }
+    // Room for more entries: a few at first, then twice as many.
+    void growEntries();
     // The same with a name of the store.
-    SEntry& appendShared(CAttributeNames& names, const CAttributeNames::SName& name, AttributeType type);
+    SEntry& appendShared(CAttributeNames& names, const CAttributeNames::SName& name, AttributeType type)
+    {
+        if (!SharedNames)
+            SharedNames = RefPtr<CAttributeNames>::share(&names);
+        return appendKeyed(name.text, name.length, name.hash, SharedNames.get() != &names, type);
+    }
     // A new text entry's room for length units and their terminator; null
     // for the empty text.
     char16_t* appendText(CAttributeNames& names, const CAttributeNames::SName& name, AttributeType type, u32 length);
@@ -288,6 +324,15 @@ private:
     // Adds the entry at that position to the index unless an earlier one of
     // its name is there.
     void addToIndex(u32 position) const;
+    // The index made anew for every entry.
+    void makeIndex() const;
+    // indexOf past the entry after the one found last: a small set looked
+    // through, a larger one in its index (made first when it is not valid).
+    s32 indexOfOther(const AttributeKey& key) const;
+    // The rest of appending the last entry, apart so that the usual append
+    // (a reader's, of a shared name) runs without it: its name copied into
+    // the blocks, and the index kept up.
+    void settleAppended(bool copyName);
 
     // The store of the names that are not in the blocks; outlives the
     // entries.

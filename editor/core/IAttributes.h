@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AttributeKey.h"
 #include "core/IAttribute.h"
 
 namespace kem::io
@@ -33,6 +34,10 @@ public:
     virtual bool existsAttribute(const char* name) const = 0;
     // Position of the first attribute of that name, or -1.
     virtual s32 findAttribute(const char* name) const = 0;
+    // The same for a name measured and hashed before: a name written in the
+    // program converts to a key while the program is compiled, so
+    // in.indexOf("Size") costs no work on the name at all.
+    virtual s32 indexOf(const AttributeKey& key) const = 0;
     // Drops every attribute; the container may keep the room they took.
     virtual void clear() = 0;
 

@@ -147,17 +147,17 @@ void WebDocumentLineNode::deserializeAttributes(IAttributes* attributes, const S
     const SPass pass(options);
     readInt(in, "AttachementModeFrom", AttachementModeFrom);
     readInt(in, "AttachementModeTo", AttachementModeTo);
-    if (const s32 at = in.findAttribute("PercentagePositionOnBorderFrom"); at >= 0)
+    if (const s32 at = in.indexOf("PercentagePositionOnBorderFrom"); at >= 0)
         PercentagePositionOnBorderFrom = in.getFloat(at);
-    if (const s32 at = in.findAttribute("PercentagePositionOnBorderTo"); at >= 0)
+    if (const s32 at = in.indexOf("PercentagePositionOnBorderTo"); at >= 0)
         PercentagePositionOnBorderTo = in.getFloat(at);
-    if (const s32 at = in.findAttribute("FromCoords"); at >= 0)
+    if (const s32 at = in.indexOf("FromCoords"); at >= 0)
         FromCoords = in.getPosition(at);
-    if (const s32 at = in.findAttribute("ToCoords"); at >= 0)
+    if (const s32 at = in.indexOf("ToCoords"); at >= 0)
         ToCoords = in.getPosition(at);
     readInt(in, "FromID", FromID);
     readInt(in, "ToID", ToID);
-    if (const s32 at = in.findAttribute("Width"); at >= 0)
+    if (const s32 at = in.indexOf("Width"); at >= 0)
         BorderWidth = std::clamp(in.getInt(at), 1, 200);
     readColor(in, "Color", BorderColor);
 
@@ -177,10 +177,10 @@ void WebDocumentLineNode::deserializeAttributes(IAttributes* attributes, const S
     }
 
     readChoice(in, pass, "ArrowHead", ArrowHead, getArrowHeadChoices());
-    if (const s32 at = in.findAttribute("ArrowHeadSize"); at >= 0)
+    if (const s32 at = in.indexOf("ArrowHeadSize"); at >= 0)
         ArrowHeadSize = std::clamp(in.getInt(at), 2, 400);
     readChoice(in, pass, "StartArrowHead", StartArrowHead, getArrowHeadChoices());
-    if (const s32 at = in.findAttribute("StartArrowHeadSize"); at >= 0)
+    if (const s32 at = in.indexOf("StartArrowHeadSize"); at >= 0)
         StartArrowHeadSize = std::clamp(in.getInt(at), 2, 400);
     readChoice(in, pass, "DrawMode", DrawMode, getDrawModeChoices());
     WebDocumentNode::deserializeAttributes(attributes, options);

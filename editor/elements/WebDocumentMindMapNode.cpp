@@ -91,7 +91,7 @@ void WebDocumentMindMapNode::deserializeAttributes(IAttributes* attributes, cons
         readColor(in, "OverriddenConnectionLineColor", OverriddenConnectionLineColor);
         readInt(in, "OverriddenConnectionLineWidth", OverriddenConnectionLineWidth);
     }
-    if (const s32 at = in.findAttribute("Image"); at >= 0)
+    if (const s32 at = in.indexOf("Image"); at >= 0)
     {
         const stringw name = in.getStringW(at);
         if (name != Image)

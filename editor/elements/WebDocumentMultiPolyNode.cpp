@@ -123,15 +123,15 @@ void WebDocumentMultiPolyNode::deserializeAttributes(IAttributes* attributes, co
         {
             const std::size_t index = static_cast<std::size_t>(i);
             SPolyData polygon;
-            readColor(in, key(index, "clrfill").c_str(), polygon.fillColor);
-            readColor(in, key(index, "clrgrad").c_str(), polygon.gradientColor);
-            readColor(in, key(index, "clrbrd").c_str(), polygon.borderColor);
-            readBool(in, key(index, "usegrd").c_str(), polygon.useGradient);
-            readBool(in, key(index, "vertgrd").c_str(), polygon.verticalGradient);
-            readInt(in, key(index, "borderw").c_str(), polygon.borderWidth);
+            readColor(in, key(index, "clrfill"), polygon.fillColor);
+            readColor(in, key(index, "clrgrad"), polygon.gradientColor);
+            readColor(in, key(index, "clrbrd"), polygon.borderColor);
+            readBool(in, key(index, "usegrd"), polygon.useGradient);
+            readBool(in, key(index, "vertgrd"), polygon.verticalGradient);
+            readInt(in, key(index, "borderw"), polygon.borderWidth);
             s32 points = 0;
-            readInt(in, key(index, "polycount").c_str(), points);
-            const s32 at = in.findAttribute(key(index, "polys").c_str());
+            readInt(in, key(index, "polycount"), points);
+            const s32 at = in.indexOf(key(index, "polys"));
             // A polygon whose points are not all in the data is left out.
             if (points < 0 || points > MaxPointsPerPolygon ||
                 (points > 0 && (at < 0 || binaryLength(in, at) < points * bytesPerPoint)))

@@ -104,7 +104,7 @@ void WebDocumentNodeButton::deserializeAttributes(kem::io::IAttributes* attribut
     readText(in, "Label", Label);
     // Only the three types a browser knows: anything else would publish a
     // text field or worse.
-    if (const s32 at = in.findAttribute("ButtonType"); at >= 0)
+    if (const s32 at = in.indexOf("ButtonType"); at >= 0)
         if (const stringw type = in.getStringW(at); isButtonType(type))
             ButtonType = type;
     readText(in, "Tooltip", Tooltip);

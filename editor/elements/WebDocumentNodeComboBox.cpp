@@ -79,12 +79,12 @@ void WebDocumentNodeComboBox::deserializeAttributes(kem::io::IAttributes* attrib
             continue;
         SComboItem item;
         item.name = in.getStringW(name);
-        readText(in, numberedKey("ItemValue", n).c_str(), item.value);
+        readText(in, numberedKey("ItemValue", n), item.value);
         last = n;
         if (!item.name.empty() || !item.value.empty())
             Items.push_back(item);
     }
-    const s32 selected = in.findAttribute("SelectedItem");
+    const s32 selected = in.indexOf("SelectedItem");
     SelectedItem = selected >= 0 ? in.getInt(selected) : 0;
     if (!pass.file && SelectedItem >= static_cast<s32>(Items.size()))
         SelectedItem = -1;

@@ -49,7 +49,7 @@ void WebDocumentNodeContentPlaceholder::deserializeAttributes(kem::io::IAttribut
     if (!attributes)
         return;
     WebDocumentNode::deserializeAttributes(attributes, options);
-    if (const s32 at = attributes->findAttribute("MinHeight"); at >= 0)
+    if (const s32 at = attributes->indexOf("MinHeight"); at >= 0)
         MinHeight = std::max(attributes->getInt(at), 0);
 }
 

@@ -69,11 +69,11 @@ void WebDocumentNodeDatePicker::deserializeAttributes(kem::io::IAttributes* attr
     kem::io::IAttributes& in = *attributes;
     // A value that is no date stays empty: a field quietly showing the day
     // the project was opened would be a value nobody chose.
-    if (const s32 at = in.findAttribute("Value"); at >= 0)
+    if (const s32 at = in.indexOf("Value"); at >= 0)
         Value = checkedDate(in.getStringW(at), u"");
-    if (const s32 at = in.findAttribute("Min"); at >= 0)
+    if (const s32 at = in.indexOf("Min"); at >= 0)
         Min = checkedDate(in.getStringW(at), u"1900-01-01");
-    if (const s32 at = in.findAttribute("Max"); at >= 0)
+    if (const s32 at = in.indexOf("Max"); at >= 0)
         Max = checkedDate(in.getStringW(at), u"2090-01-31");
     readBool(in, "Enabled", Enabled);
     deserializeFont(in, options);

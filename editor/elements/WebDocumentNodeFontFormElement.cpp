@@ -29,7 +29,7 @@ void WebDocumentNodeFontFormElement::deserializeFont(kem::io::IAttributes& in, c
 {
     if (!elementattributes::SPass(options).grid)
     {
-        if (const kem::s32 at = in.findAttribute("Font"); at >= 0)
+        if (const kem::s32 at = in.indexOf("Font"); at >= 0)
         {
             const stringw text = in.getStringW(at);
             if (text.find(u"font-family:") >= 0 || text.find(u"color:") >= 0)

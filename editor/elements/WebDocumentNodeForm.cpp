@@ -70,7 +70,7 @@ void WebDocumentNodeForm::deserializeAttributes(kem::io::IAttributes* attributes
 {
     if (!attributes)
         return;
-    if (const s32 at = attributes->findAttribute("Action"); at >= 0)
+    if (const s32 at = attributes->indexOf("Action"); at >= 0)
         Action = attributes->getStringW(at);
     // Only what browsers know: other text would reach the tag.
     readAllowed(*attributes, "Encoding", encodings, Encoding);

@@ -183,7 +183,7 @@ void WebDocumentNodeImageGallery::writeImageToReplace(kem::io::IAttributes& out,
 
 void WebDocumentNodeImageGallery::readImageToReplace(kem::io::IAttributes& in, bool labels)
 {
-    const s32 at = in.findAttribute("ImageToReplace");
+    const s32 at = in.indexOf("ImageToReplace");
     if (at < 0)
         return;
     if (!labels)

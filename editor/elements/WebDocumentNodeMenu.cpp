@@ -163,7 +163,7 @@ void WebDocumentNodeMenu::deserializeAttributes(IAttributes* attributes, const S
     // shadow every menu had then.
     if (in.existsAttribute("UseCSSShadow"))
         SubMenuShadow = defaultSubMenuShadow;
-    if (const s32 at = in.findAttribute("SubMenuBoxShadowEnabled"); at >= 0)
+    if (const s32 at = in.indexOf("SubMenuBoxShadowEnabled"); at >= 0)
     {
         SubMenuShadow.enabled = in.getBool(at);
         readColor(in, "SubMenuBoxShadowColor", SubMenuShadow.color);
@@ -183,7 +183,7 @@ void WebDocumentNodeMenu::deserializeAttributes(IAttributes* attributes, const S
     readColor(in, "HoverPaneBackgroundColor", HoverPaneBackgroundColor);
     readColor(in, "HoverPaneTextColor", HoverPaneTextColor);
     WebDocumentNode::deserializeAttributes(attributes, options);
-    if (const s32 at = in.findAttribute("MenuAnimations"); at >= 0)
+    if (const s32 at = in.indexOf("MenuAnimations"); at >= 0)
     {
         MenuAnimations = in.getBool(at);
         readBool(in, "FadeMenu", FadeMenu);

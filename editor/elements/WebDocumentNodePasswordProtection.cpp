@@ -170,7 +170,7 @@ void WebDocumentNodePasswordProtection::readLogins(kem::io::IAttributes& attribu
 {
     SPasswordProtectionData& data = project.getPasswordProtectionData();
 
-    if (const s32 at = attributes.findAttribute("Password Page"); at >= 0)
+    if (const s32 at = attributes.indexOf("Password Page"); at >= 0)
     {
         // By position in the list only: an index and a page's Id must never
         // be taken one for the other.

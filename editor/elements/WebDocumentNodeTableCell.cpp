@@ -64,9 +64,9 @@ void WebDocumentNodeTableCell::deserializeAttributes(kem::io::IAttributes* attri
         // the grid misplace the cell, never reach past it.
         elementattributes::readInt(*attributes, "RowNumber", RowNumber);
         RowNumber = std::max(RowNumber, 0);
-        if (const s32 at = attributes->findAttribute("SizePercentX"); at >= 0)
+        if (const s32 at = attributes->indexOf("SizePercentX"); at >= 0)
             SizePercentX = attributes->getFloat(at);
-        if (const s32 at = attributes->findAttribute("SizePercentY"); at >= 0)
+        if (const s32 at = attributes->indexOf("SizePercentY"); at >= 0)
             SizePercentY = attributes->getFloat(at);
         if (!std::isfinite(SizePercentX))
             SizePercentX = 0;

@@ -129,9 +129,9 @@ void WebDocumentNodeTextEdit::deserializeAttributes(kem::io::IAttributes* attrib
     readBool(in, "Numeric", Numeric);
     readBool(in, "EmailField", EmailField);
     readBool(in, "DateField", DateField);
-    if (const s32 at = in.findAttribute("MaxLength"); at >= 0)
+    if (const s32 at = in.indexOf("MaxLength"); at >= 0)
         MaxLength = std::clamp(in.getInt(at), 0, largestLength);
-    if (const s32 at = in.findAttribute("Type"); at >= 0)
+    if (const s32 at = in.indexOf("Type"); at >= 0)
     {
         const s32 kind = in.getInt(at);
         MultiLine = kind == EK_MULTILINE;
@@ -140,11 +140,11 @@ void WebDocumentNodeTextEdit::deserializeAttributes(kem::io::IAttributes* attrib
         EmailField = kind == EK_EMAIL;
         DateField = kind == EK_DATE;
     }
-    if (const s32 at = in.findAttribute("MinValue"); at >= 0)
+    if (const s32 at = in.indexOf("MinValue"); at >= 0)
         MinValue = std::clamp(in.getInt(at), -largestLength, largestLength);
-    if (const s32 at = in.findAttribute("MaxValue"); at >= 0)
+    if (const s32 at = in.indexOf("MaxValue"); at >= 0)
         MaxValue = std::clamp(in.getInt(at), -largestLength, largestLength);
-    if (const s32 at = in.findAttribute("StepValue"); at >= 0)
+    if (const s32 at = in.indexOf("StepValue"); at >= 0)
         StepValue = in.getStringW(at).trim();
     deserializeFont(in, options);
     deserializeNameAndBase(attributes, options);

@@ -17,7 +17,7 @@ using namespace elementattributes;
 namespace
 {
 // Top left, top right, bottom left, bottom right, as the base stores them.
-constexpr const char* cornerKeys[] = {"BorderRadiusTopLeft", "BorderRadiusTopRight", "BorderRadiusBottomLeft",
+constexpr kem::io::AttributeKey cornerKeys[] = {"BorderRadiusTopLeft", "BorderRadiusTopRight", "BorderRadiusBottomLeft",
                                       "BorderRadiusBottomRight"};
 } // namespace
 
@@ -108,7 +108,7 @@ void WebDocumentShapeNode::serializeAttributes(IAttributes* attributes, const SA
         out.addInt("BorderRadius", BorderRadius);
     else if (Corners == EC_ROUND_EACH)
         for (s32 i = 0; i < 4; ++i)
-            out.addInt(cornerKeys[i], CornerRadii[i]);
+            out.addInt(cornerKeys[i].text(), CornerRadii[i]);
     out.addBool("UseHoverStyles", UseHoverStyles);
     if (UseHoverStyles && FillMode == EFM_COLOR)
         out.addColor("HoverFillColor", HoverFillColor);
@@ -131,10 +131,10 @@ void WebDocumentShapeNode::deserializeAttributes(IAttributes* attributes, const 
     const SPass pass(options);
     // A project file without the key means the value 0, as for the base's
     // position type.
-    const auto readStoredChoice = [&](const char* key, s32& value, Labels labels)
+    const auto readStoredChoice = [&](kem::io::AttributeKey key, s32& value, Labels labels)
     {
         if (pass.file)
-            value = in.getInt(key);
+            value = in.getInt(key.text());
         else
             readChoice(in, pass, key, value, labels);
     };

@@ -18,7 +18,7 @@ void WebLinePoint::deserializeAttributes(kem::io::IAttributes* attributes, const
 {
     if (!attributes)
         return;
-    if (const kem::s32 at = attributes->findAttribute("Pos"); at >= 0)
+    if (const kem::s32 at = attributes->indexOf("Pos"); at >= 0)
         Pos = attributes->getPosition(at);
     WebHierarchicalElement::deserializeAttributes(attributes, options);
 }

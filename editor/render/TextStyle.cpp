@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace kem::render
 {
@@ -18,6 +19,56 @@ using kem::core::stringw;
 namespace
 {
 const char16_t* const DefaultFamilyCss = u"Arial, Helvetica, sans-serif";
+
+// The attribute names of a style.
+enum EKey
+{
+    EK_FONT_NAME,
+    EK_FONT_FLAGS,
+    EK_FONT_BOLD,
+    EK_FONT_ITALIC,
+    EK_FONT_UNDERLINE,
+    EK_FONT_SIZE,
+    EK_FONT_COLOR,
+    EK_LINE_HEIGHT,
+    EK_SHADOW_DATA,
+    EK_SHADOW_COLOR,
+    EK_COUNT
+};
+constexpr const char* keyNames[EK_COUNT] = {"FontName",  "FontFlags", "FontBold",   "FontItalic", "FontUnderline",
+                                            "FontSize",  "FontColor", "LineHeight", "ShadowData", "ShadowColor"};
+
+// The style's keys under one prefix, measured and hashed once: a project
+// being loaded reads them for every run of text, all under one prefix.
+struct SStyleKeys
+{
+    stringw prefix;
+    // The prefixed names the keys point into; never moved once made.
+    std::array<std::string, EK_COUNT> names;
+    std::vector<kem::io::AttributeKey> keys;
+
+    const kem::io::AttributeKey& of(EKey key) const { return keys[key]; }
+};
+
+// Each name keeps the low byte of each unit of the prefix before its first
+// NUL, as makePrefixedAttributeName makes it.
+const SStyleKeys& styleKeysFor(const stringw& prefix)
+{
+    thread_local SStyleKeys made;
+    if (!made.keys.empty() && made.prefix == prefix)
+        return made;
+    made.prefix = prefix;
+    std::string narrowPrefix;
+    for (u32 i = 0; i < prefix.size() && prefix[i]; ++i)
+        narrowPrefix += static_cast<char>(prefix[i] & 0xFF);
+    made.keys.clear();
+    for (u32 key = 0; key < EK_COUNT; ++key)
+    {
+        made.names[key] = narrowPrefix + keyNames[key];
+        made.keys.push_back(kem::io::AttributeKey::of(made.names[key].c_str()));
+    }
+    return made;
+}
 
 // Characters that could end a font-family value early, close the style
 // block or the HTML style attribute.
@@ -120,35 +171,13 @@ void TextStyle::deserializeAttributes(const stringw& prefix, const kem::io::IAtt
 {
     if (!in)
         return;
-    // A project being loaded reads these keys for every run of text: each is
-    // made in one buffer, on the stack for a prefix of usual length, and
-    // looked up once. The prefix keeps the low byte of each unit before its
-    // first NUL, as makePrefixedAttributeName makes it.
-    constexpr std::size_t longestName = sizeof("FontUnderline");
-    u32 prefixLength = 0;
-    while (prefixLength < prefix.size() && prefix[prefixLength])
-        ++prefixLength;
-    std::array<char, 64> localKey;
-    std::string longKey;
-    char* key = localKey.data();
-    if (prefixLength + longestName > localKey.size())
-    {
-        longKey.resize(prefixLength + longestName);
-        key = longKey.data();
-    }
-    for (u32 i = 0; i < prefixLength; ++i)
-        key[i] = static_cast<char>(prefix[i] & 0xFF);
-    const auto find = [&](const char* name)
-    {
-        std::memcpy(key + prefixLength, name, std::strlen(name) + 1);
-        return in->findAttribute(key);
-    };
-    if (const s32 at = find("FontName"); at >= 0)
+    const SStyleKeys& keys = styleKeysFor(prefix);
+    if (const s32 at = in->indexOf(keys.of(EK_FONT_NAME)); at >= 0)
         fontFamily = in->getStringW(at);
 
     // A file holds the flags whole; the property window holds the three it
     // shows one by one, which count only without them.
-    if (const s32 at = find("FontFlags"); at >= 0)
+    if (const s32 at = in->indexOf(keys.of(EK_FONT_FLAGS)); at >= 0)
     {
         flags = in->getInt(at);
     }
@@ -157,25 +186,25 @@ void TextStyle::deserializeAttributes(const stringw& prefix, const kem::io::IAtt
         flags = 0;
         struct SFlagKey
         {
-            const char* name;
+            EKey key;
             s32 flag;
         };
         static const SFlagKey flagKeys[] = {
-            {"FontBold", Bold}, {"FontItalic", Italic}, {"FontUnderline", Underline}};
+            {EK_FONT_BOLD, Bold}, {EK_FONT_ITALIC, Italic}, {EK_FONT_UNDERLINE, Underline}};
         for (const SFlagKey& flagKey : flagKeys)
-            if (const s32 at = find(flagKey.name); at >= 0)
+            if (const s32 at = in->indexOf(keys.of(flagKey.key)); at >= 0)
                 setFlag(flags, flagKey.flag, in->getBool(at));
     }
 
-    if (const s32 at = find("FontSize"); at >= 0)
+    if (const s32 at = in->indexOf(keys.of(EK_FONT_SIZE)); at >= 0)
         size = in->getInt(at);
-    if (const s32 at = find("FontColor"); at >= 0)
+    if (const s32 at = in->indexOf(keys.of(EK_FONT_COLOR)); at >= 0)
         color = in->getColor(at);
-    if (const s32 at = find("LineHeight"); at >= 0)
+    if (const s32 at = in->indexOf(keys.of(EK_LINE_HEIGHT)); at >= 0)
         lineHeight = in->getFloat(at);
-    if (const s32 at = find("ShadowData"); at >= 0)
+    if (const s32 at = in->indexOf(keys.of(EK_SHADOW_DATA)); at >= 0)
         shadowData = in->getInt(at);
-    if (const s32 at = find("ShadowColor"); at >= 0)
+    if (const s32 at = in->indexOf(keys.of(EK_SHADOW_COLOR)); at >= 0)
         shadowColor = in->getColor(at);
 }
 

@@ -39,6 +39,17 @@ stringw fillPlaceholders(const char16_t* pattern, const stringw (&values)[3])
     return result;
 }
 
+// Compared before the keys themselves: the pictures of a project mostly lie
+// in one folder, so their keys share a long start, and a project being
+// loaded looks up one for every element showing a picture.
+u32 hashOfKey(const stringw& key)
+{
+    u32 hash = 2166136261u;
+    for (u32 i = 0; i < key.size(); ++i)
+        hash = (hash ^ key[i]) * 16777619u;
+    return hash;
+}
+
 s32 saturateToInt(s64 v)
 {
     return static_cast<s32>(std::clamp<s64>(v, std::numeric_limits<s32>::min(), std::numeric_limits<s32>::max()));
@@ -332,14 +343,16 @@ void WebRenderer::addToCache(WebImage* image, const stringw& name)
 {
     SCachedImage entry;
     entry.key = normalizeImageName(name);
+    entry.keyHash = hashOfKey(entry.key);
     entry.image = image;
     images.push_back(entry);
 }
 
 WebImage* WebRenderer::findCached(const stringw& key) const
 {
+    const u32 hash = hashOfKey(key);
     for (const SCachedImage& entry : images)
-        if (entry.key == key)
+        if (entry.keyHash == hash && entry.key == key)
             return entry.image;
     return nullptr;
 }

@@ -245,6 +245,8 @@ protected:
     struct SCachedImage
     {
         kem::core::stringw key;
+        // Of key (see findCached).
+        kem::u32 keyHash = 0;
         WebImage* image = nullptr;
     };
 

@@ -232,4 +232,50 @@ TEST(AttributeLookup, NamesAlikeAtBothEndsAreKeptApartByTheirHash)
     }
 }
 
+TEST(AttributeLookup, NamesWrittenInTheProgramFindWhatNamesMadeWhileRunningFind)
+{
+    // Keys made while the program is compiled, of every length the name
+    // hash reads differently (none, a few bytes, one word, several, a last
+    // word overlapping the one before).
+    constexpr AttributeKey keys[] = {"",
+                                     "a",
+                                     "Id",
+                                     "abc",
+                                     "Size",
+                                     "Float",
+                                     "Corners",
+                                     "Position",
+                                     "FontColor",
+                                     "BorderRadius",
+                                     "BackgroundMode",
+                                     "fnt_FontUnderline",
+                                     "PositionXIsInPercent",
+                                     "AdditionalHTMLCodeBefore",
+                                     "PercentagePositionOnBorderFrom",
+                                     "AnAttributeNameOfMoreThanForty-OneBytes!"};
+    constexpr int keyCount = static_cast<int>(std::size(keys));
+    for (const int extra : {0, largeSetSize})
+    {
+        // Every name twice, then other names: a small set looked through, a
+        // large one through its index.
+        RefPtr<IAttributes> set = RefPtr<IAttributes>::adopt(createAttributes());
+        for (int i = 0; i < 2 * keyCount; ++i)
+            set->addInt(std::string(keys[i % keyCount].text()).c_str(), i);
+        for (int i = 0; i < extra; ++i)
+            set->addInt(nameAt(i).c_str(), -i);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int k = 0; k < keyCount; ++k)
+            {
+                const AttributeKey& key = keys[pass == 0 ? k : keyCount - 1 - k];
+                const std::string made(key.text());
+                EXPECT_EQ(key.hash(), AttributeKey::of(made.c_str()).hash()) << made;
+                EXPECT_EQ(set->indexOf(key), set->findAttribute(made.c_str())) << made << " extra " << extra;
+                EXPECT_EQ(set->getInt(set->indexOf(key)), pass == 0 ? k : keyCount - 1 - k) << made;
+            }
+        EXPECT_EQ(set->indexOf("Missing"), -1);
+        EXPECT_EQ(set->indexOf("Fon"), -1);
+        EXPECT_EQ(set->indexOf("fnt_FontUnderlinE"), -1);
+    }
+}
+
 } // namespace attributeslookuptest

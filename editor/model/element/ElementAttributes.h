@@ -36,13 +36,16 @@ inline void writeChoice(kem::io::IAttributes& out, const SPass& pass, const char
         out.addInt(key, value);
 }
 
-// Each read below looks its key up once: a project being loaded reads a few
-// dozen keys of every element, most of them missing.
+// Each read below looks its key up once, by a key measured and hashed while
+// the program is compiled: a project being loaded reads a few dozen keys of
+// every element, most of them missing. A name made at run time is passed as
+// AttributeKey::of(name).
 
 // Leaves value alone when the key is missing or its label is unknown.
-inline void readChoice(kem::io::IAttributes& in, const SPass& pass, const char* key, kem::s32& value, Labels labels)
+inline void readChoice(kem::io::IAttributes& in, const SPass& pass, kem::io::AttributeKey key, kem::s32& value,
+                       Labels labels)
 {
-    const kem::s32 at = in.findAttribute(key);
+    const kem::s32 at = in.indexOf(key);
     if (at < 0)
         return;
     if (!pass.labels)
@@ -50,38 +53,38 @@ inline void readChoice(kem::io::IAttributes& in, const SPass& pass, const char* 
         value = in.getInt(at);
         return;
     }
-    const kem::s32 index = in.getEnumIndex(key, labels);
+    const kem::s32 index = in.getEnumIndex(key.text(), labels);
     if (index >= 0)
         value = index;
 }
 
-inline void readInt(kem::io::IAttributes& in, const char* key, kem::s32& value)
+inline void readInt(kem::io::IAttributes& in, kem::io::AttributeKey key, kem::s32& value)
 {
-    if (const kem::s32 at = in.findAttribute(key); at >= 0)
+    if (const kem::s32 at = in.indexOf(key); at >= 0)
         value = in.getInt(at);
 }
 
-inline void readPercent(kem::io::IAttributes& in, const char* key, kem::s32& value)
+inline void readPercent(kem::io::IAttributes& in, kem::io::AttributeKey key, kem::s32& value)
 {
-    if (const kem::s32 at = in.findAttribute(key); at >= 0)
+    if (const kem::s32 at = in.indexOf(key); at >= 0)
         value = std::clamp(in.getInt(at), 0, 100);
 }
 
-inline void readColor(kem::io::IAttributes& in, const char* key, kem::u32& value)
+inline void readColor(kem::io::IAttributes& in, kem::io::AttributeKey key, kem::u32& value)
 {
-    if (const kem::s32 at = in.findAttribute(key); at >= 0)
+    if (const kem::s32 at = in.indexOf(key); at >= 0)
         value = in.getColor(at);
 }
 
-inline void readBool(kem::io::IAttributes& in, const char* key, bool& value)
+inline void readBool(kem::io::IAttributes& in, kem::io::AttributeKey key, bool& value)
 {
-    if (const kem::s32 at = in.findAttribute(key); at >= 0)
+    if (const kem::s32 at = in.indexOf(key); at >= 0)
         value = in.getBool(at);
 }
 
-inline void readText(kem::io::IAttributes& in, const char* key, kem::core::stringw& value)
+inline void readText(kem::io::IAttributes& in, kem::io::AttributeKey key, kem::core::stringw& value)
 {
-    if (const kem::s32 at = in.findAttribute(key); at >= 0)
+    if (const kem::s32 at = in.indexOf(key); at >= 0)
         value = in.getStringW(at);
 }
 } // namespace elementattributes

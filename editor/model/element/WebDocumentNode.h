@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AttributeKey.h"
 #include "core/kemArray.h"
 #include "core/kemGeometry.h"
 #include "core/kemString.h"
@@ -282,7 +283,8 @@ public:
                                          const char* key, const char* xPercentKey, const char* yPercentKey,
                                          const kem::core::position2di& value, bool xPercent, bool yPercent);
     virtual void deserializePointAttribute(kem::io::IAttributes* attributes, const SAttributeOptions* options,
-                                           const char* key, const char* xPercentKey, const char* yPercentKey,
+                                           kem::io::AttributeKey key, kem::io::AttributeKey xPercentKey,
+                                           kem::io::AttributeKey yPercentKey,
                                            kem::core::position2di& value, bool& xPercent, bool& yPercent);
     // The size an automatic dimension takes when nothing else gives one.
     virtual kem::core::dimension2di getDefaultSize() const;

@@ -35,17 +35,18 @@ u32 shadowNumber(s32 value)
     return static_cast<u32>(value);
 }
 
-s32 readShadowNumber(IAttributes& attributes, const char* key, s32 low, s32 high)
+s32 readShadowNumber(IAttributes& attributes, kem::io::AttributeKey key, s32 low, s32 high)
 {
-    return std::clamp(static_cast<s32>(attributes.getColor(key)), low, high);
+    const s32 at = attributes.indexOf(key);
+    return std::clamp(at >= 0 ? static_cast<s32>(attributes.getColor(at)) : 0, low, high);
 }
 
 struct SSideKeys
 {
     WebDocumentNode::ESide side;
-    const char* mode;
-    const char* color;
-    const char* width;
+    kem::io::AttributeKey mode;
+    kem::io::AttributeKey color;
+    kem::io::AttributeKey width;
 };
 
 constexpr SSideKeys sideKeys[] = {
@@ -56,7 +57,7 @@ constexpr SSideKeys sideKeys[] = {
 };
 
 // Stored top left, top right, bottom left, bottom right.
-constexpr const char* cornerKeys[] = {"BorderRadiusTopLeft", "BorderRadiusTopRight", "BorderRadiusBottomLeft",
+constexpr kem::io::AttributeKey cornerKeys[] = {"BorderRadiusTopLeft", "BorderRadiusTopRight", "BorderRadiusBottomLeft",
                                       "BorderRadiusBottomRight"};
 
 bool isLineBorder(s32 mode)
@@ -110,11 +111,11 @@ void WebDocumentNode::serializeAttributes(IAttributes* attributes, const SAttrib
                 for (const SSideKeys& keys : sideKeys)
                 {
                     const SSideBorder& side = SideBorders[keys.side];
-                    writeChoice(out, mode, keys.mode, side.mode, getSideBorderModeChoices());
+                    writeChoice(out, mode, keys.mode.text(), side.mode, getSideBorderModeChoices());
                     if (side.mode == EBRD_NONE)
                         continue;
-                    out.addColor(keys.color, side.color);
-                    out.addInt(keys.width, side.width);
+                    out.addColor(keys.color.text(), side.color);
+                    out.addInt(keys.width.text(), side.width);
                 }
         }
 
@@ -126,7 +127,7 @@ void WebDocumentNode::serializeAttributes(IAttributes* attributes, const SAttrib
                 out.addInt("BorderRadius", BorderRadius);
             else if (Corners == EC_ROUND_EACH)
                 for (s32 i = 0; i < 4; ++i)
-                    out.addInt(cornerKeys[i], CornerRadii[i]);
+                    out.addInt(cornerKeys[i].text(), CornerRadii[i]);
         }
     }
 
@@ -210,13 +211,13 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
         readChoice(in, mode, "BackgroundMode", BackgroundMode, getBackgroundModeChoices());
         // Read whenever it was written, whatever the mode, so that switching
         // the mode away and back (or saving in between) keeps the picture.
-        if (const s32 at = in.findAttribute("BackgroundImage"); at >= 0)
+        if (const s32 at = in.indexOf("BackgroundImage"); at >= 0)
             resolveBackgroundImage(in.getStringW(at), options);
         readColor(in, "GradientBegin", GradientBegin);
         readColor(in, "GradientEnd", BackgroundColor);
         readChoice(in, mode, "GradientDirection", GradientDirection, getGradientDirectionChoices());
         elementattributes::readPercent(in, "DarkeningFactor", DarkeningFactor);
-        if (const s32 at = in.findAttribute("BackgroundColor"); at >= 0)
+        if (const s32 at = in.indexOf("BackgroundColor"); at >= 0)
         {
             const u32 color = in.getColor(at);
             // Choosing a colour in the property window shows it.
@@ -225,7 +226,7 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
             BackgroundColor = color;
         }
         elementattributes::readPercent(in, "Transparency", Transparency);
-        if (supportsBorder() && in.existsAttribute("BorderMode"))
+        if (supportsBorder() && in.indexOf("BorderMode") >= 0)
         {
             readChoice(in, mode, "BorderMode", BorderMode,
                        supportsPerSideBorder() ? getBorderModeChoices() : getSideBorderModeChoices());
@@ -260,7 +261,10 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
     {
         // A project file without the key means a free position.
         if (mode.file)
-            PositionType = in.getInt("PositionType");
+        {
+            const s32 at = in.indexOf("PositionType");
+            PositionType = at >= 0 ? in.getInt(at) : 0;
+        }
         else
             readChoice(in, mode, "PositionType", PositionType, getPositionTypeChoices());
         deserializePointAttribute(attributes, options, "Position", "PositionXIsInPercent", "PositionYIsInPercent",
@@ -284,7 +288,7 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
         Size = kem::core::dimension2di(boxbounds::clampSize(size.X), boxbounds::clampSize(size.Y));
     }
 
-    if (const s32 at = mode.file ? in.findAttribute("VercialAlignment") : -1; at >= 0)
+    if (const s32 at = mode.file ? in.indexOf("VercialAlignment") : -1; at >= 0)
         VerticalAlignment = in.getInt(at);
     else
         readChoice(in, mode, "VerticalAlignment", VerticalAlignment, getTopBottomAlignmentChoices());
@@ -300,17 +304,18 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
         readChoice(in, mode, "Float", Float, getFloatChoices());
     else
         readInt(in, "Float", Float);
-    if (const s32 at = in.findAttribute("Margin"); at >= 0)
+    if (const s32 at = in.indexOf("Margin"); at >= 0)
     {
         const kem::core::recti margin = in.getRect(at);
         const s32 css[4] = {boxbounds::clampPosition(margin.x1), boxbounds::clampPosition(margin.y1),
                             boxbounds::clampPosition(margin.x2), boxbounds::clampPosition(margin.y2)};
         fromCssSideOrder(css, Margin);
     }
-    if (const s32 at = in.findAttribute("BoxShadowEnabled"); at >= 0)
+    if (const s32 at = in.indexOf("BoxShadowEnabled"); at >= 0)
     {
         BoxShadow.enabled = in.getBool(at);
-        BoxShadow.color = in.getColor("BoxShadowColor");
+        const s32 colorAt = in.indexOf("BoxShadowColor");
+        BoxShadow.color = colorAt >= 0 ? in.getColor(colorAt) : 0u;
         BoxShadow.offsetX = readShadowNumber(in, "BoxShadowOffsetX", SBoxShadow::MinOffset, SBoxShadow::MaxOffset);
         BoxShadow.offsetY = readShadowNumber(in, "BoxShadowOffsetY", SBoxShadow::MinOffset, SBoxShadow::MaxOffset);
         BoxShadow.blur = readShadowNumber(in, "BoxShadowBlurRadius", 0, SBoxShadow::MaxBlur);
@@ -335,22 +340,24 @@ void WebDocumentNode::serializePointAttribute(IAttributes* attributes, const SAt
 }
 
 void WebDocumentNode::deserializePointAttribute(IAttributes* attributes, const SAttributeOptions* options,
-                                                const char* key, const char* xPercentKey, const char* yPercentKey,
+                                                kem::io::AttributeKey key, kem::io::AttributeKey xPercentKey,
+                                                kem::io::AttributeKey yPercentKey,
                                                 position2di& value, bool& xPercent, bool& yPercent)
 {
     if (!attributes)
         return;
     if (SPass(options).file)
     {
-        if (const s32 at = attributes->findAttribute(key); at >= 0)
+        if (const s32 at = attributes->indexOf(key); at >= 0)
             value = attributes->getPosition(at);
         readBool(*attributes, xPercentKey, xPercent);
         readBool(*attributes, yPercentKey, yPercent);
         return;
     }
-    if (!attributes->existsAttribute(key))
+    const s32 at = attributes->indexOf(key);
+    if (at < 0)
         return;
-    stringc text = attributes->getString(key);
+    stringc text = attributes->getString(at);
     kem::core::parseCssLengthPair(text, value.X, value.Y, xPercent, yPercent);
 }
 

@@ -70,25 +70,6 @@ void decodeUnits(const u8* bytes, u32 count, char16_t* units)
     }
 }
 
-// Whether the size bytes at a and b are the same: a name's few dozen bytes
-// compared a word at a time in place, as this runs for every attribute.
-bool sameBytes(const u8* a, const u8* b, u32 size)
-{
-    for (; size >= 8; size -= 8, a += 8, b += 8)
-    {
-        std::uint64_t left = 0;
-        std::uint64_t right = 0;
-        std::memcpy(&left, a, sizeof(left));
-        std::memcpy(&right, b, sizeof(right));
-        if (left != right)
-            return false;
-    }
-    for (u32 i = 0; i < size; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
 // The low bytes of the units before the first whose low byte is 0: what the
 // narrow engine string of the text holds as a C string.
 u32 narrowLength(const u8* bytes, u32 count)
@@ -220,6 +201,40 @@ bool WebDeserializer::readBytes(void* buffer, u32 count)
     return bytes != nullptr;
 }
 
+const u8* WebDeserializer::takeCountedUnits(u32 count)
+{
+    // Counted against the bytes that are really there before anything is
+    // allocated.
+    if (count > ProjectFile::MaxStringUnits || count > static_cast<u32>(bytesLeft()) / 2)
+    {
+        stop();
+        return nullptr;
+    }
+    return take(count * 2);
+}
+
+WebDeserializer::SWindow WebDeserializer::window() const
+{
+    if (Stopped || Pos < BufferStart || Pos > BufferEnd)
+        return SWindow();
+    const s32 end = std::max(std::min(BufferEnd, Limit), Pos);
+    return SWindow{Buffer.data() + (Pos - BufferStart), Buffer.data() + (end - BufferStart)};
+}
+
+void WebDeserializer::leave(const SWindow& from)
+{
+    if (from.at)
+        Pos = BufferStart + static_cast<s32>(from.at - Buffer.data());
+}
+
+const u8* WebDeserializer::takeOutside(SWindow& from, u32 count)
+{
+    leave(from);
+    const u8* bytes = take(count);
+    from = window();
+    return bytes;
+}
+
 const u8* WebDeserializer::takeWideString(u32& count)
 {
     const u8* bytes = takeUnits(count);
@@ -319,62 +334,56 @@ kem::io::IAttributes* WebDeserializer::readAttributes()
     return nullptr;
 }
 
-const kem::io::CAttributeNames::SName& WebDeserializer::nameOf(const u8* bytes, u32 count)
+const kem::io::CAttributeNames::SName& WebDeserializer::nameNotExpected(const u8* bytes, u32 count)
 {
     const u32 size = count * 2;
-    if (KnownNames.empty())
-        KnownNames.emplace_back();
-    // The empty name has no bytes to compare (and may have no place either).
-    const auto sameName = [this, bytes, size](const SKnownName& known)
-    { return known.size == size && sameBytes(KnownNameBytes.data() + known.start, bytes, size); };
-    u32 found = KnownNames[PreviousName].next;
-    if (found == 0 || !sameName(KnownNames[found]))
+    const u32 hash = kem::io::CAttributeNames::hashOf(reinterpret_cast<const char*>(bytes), size);
+    u32 found = 0;
+    if (!KnownNameSlots.empty())
     {
-        const u32 hash = kem::io::CAttributeNames::hashOf(reinterpret_cast<const char*>(bytes), size);
-        found = 0;
-        if (!KnownNameSlots.empty())
+        const std::size_t mask = KnownNameSlots.size() - 1;
+        for (std::size_t slot = hash & mask; KnownNameSlots[slot] != 0; slot = (slot + 1) & mask)
         {
-            const std::size_t mask = KnownNameSlots.size() - 1;
-            for (std::size_t slot = hash & mask; KnownNameSlots[slot] != 0; slot = (slot + 1) & mask)
+            // The empty name has no bytes to compare (and may have no place
+            // either).
+            const SKnownName& known = KnownNames[KnownNameSlots[slot] - 1];
+            if (known.hash == hash && known.size == size &&
+                sameBytes(KnownNameBytes.data() + known.start, bytes, size))
             {
-                const SKnownName& known = KnownNames[KnownNameSlots[slot] - 1];
-                if (known.hash == hash && sameName(known))
-                {
-                    found = KnownNameSlots[slot] - 1;
-                    break;
-                }
+                found = KnownNameSlots[slot] - 1;
+                break;
             }
         }
-        if (found == 0)
+    }
+    if (found == 0)
+    {
+        if (!Names || KnownNames.size() > knownNamesLimit)
         {
-            if (!Names || KnownNames.size() > knownNamesLimit)
-            {
-                Names = kem::RefPtr<kem::io::CAttributeNames>::adopt(new kem::io::CAttributeNames());
-                KnownNames.resize(1);
-                KnownNames[0].next = 0;
-                KnownNameBytes.clear();
-                KnownNameSlots.assign(2 * knownNamesLimit, 0);
-                PreviousName = 0;
-            }
-            // The name as the narrow engine string of the wide name holds it.
-            const u32 length = narrowLength(bytes, count);
-            ValueText.resize(length);
-            for (u32 i = 0; i < length; ++i)
-                ValueText[i] = static_cast<char>(bytes[2 * i]);
-            SKnownName known;
-            known.start = static_cast<u32>(KnownNameBytes.size());
-            known.size = size;
-            known.hash = hash;
-            known.name = Names->add(ValueText.data(), length);
-            KnownNameBytes.insert(KnownNameBytes.end(), bytes, bytes + size);
-            found = static_cast<u32>(KnownNames.size());
-            KnownNames.push_back(known);
-            const std::size_t mask = KnownNameSlots.size() - 1;
-            std::size_t slot = hash & mask;
-            while (KnownNameSlots[slot] != 0)
-                slot = (slot + 1) & mask;
-            KnownNameSlots[slot] = found + 1;
+            Names = kem::RefPtr<kem::io::CAttributeNames>::adopt(new kem::io::CAttributeNames());
+            KnownNames.resize(1);
+            KnownNames[0].next = 0;
+            KnownNameBytes.clear();
+            KnownNameSlots.assign(2 * knownNamesLimit, 0);
+            PreviousName = 0;
         }
+        // The name as the narrow engine string of the wide name holds it.
+        const u32 length = narrowLength(bytes, count);
+        ValueText.resize(length);
+        for (u32 i = 0; i < length; ++i)
+            ValueText[i] = static_cast<char>(bytes[2 * i]);
+        SKnownName known;
+        known.start = static_cast<u32>(KnownNameBytes.size());
+        known.size = size;
+        known.hash = hash;
+        known.name = Names->add(ValueText.data(), length);
+        KnownNameBytes.insert(KnownNameBytes.end(), bytes, bytes + size);
+        found = static_cast<u32>(KnownNames.size());
+        KnownNames.push_back(known);
+        const std::size_t mask = KnownNameSlots.size() - 1;
+        std::size_t slot = hash & mask;
+        while (KnownNameSlots[slot] != 0)
+            slot = (slot + 1) & mask;
+        KnownNameSlots[slot] = found + 1;
     }
     KnownNames[PreviousName].next = found;
     PreviousName = found;
@@ -391,14 +400,15 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
         attributes.reserveEntries(std::min(
             {static_cast<u32>(count), static_cast<u32>(bytesLeft()) / smallestAttributeSize, reservedEntriesLimit}));
     PreviousName = 0;
+    SWindow from = window();
     // Each entry takes at least 8 bytes, so a stopped read ends the loop
     // long before a huge count could. Names come from the names met before;
     // texts are decoded straight into the set.
     for (s32 i = 0; i < count && !Stopped; ++i)
     {
-        const s32 type = readInt32();
+        const s32 type = readInt32(from);
         u32 nameUnits = 0;
-        const u8* nameBytes = takeUnits(nameUnits);
+        const u8* nameBytes = takeUnits(from, nameUnits);
         if (!nameBytes)
             break;
         const CAttributeNames::SName& name = nameOf(nameBytes, nameUnits);
@@ -407,14 +417,14 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
         {
         case EAT_INT:
         {
-            const s32 value = readInt32();
+            const s32 value = readInt32(from);
             if (!Stopped)
                 attributes.addInt(names, name, value);
             break;
         }
         case EAT_FLOAT:
         {
-            const f32 value = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            const f32 value = std::bit_cast<f32>(static_cast<u32>(readInt32(from)));
             if (!Stopped)
                 attributes.addFloat(names, name, value);
             break;
@@ -422,14 +432,17 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
         case EAT_STRING:
         {
             u32 length = 0;
-            if (const u8* bytes = takeWideString(length))
+            const u8* bytes = takeUnits(from, length);
+            // The text ends at the first NUL unit.
+            length = bytes ? unitsBeforeNul(bytes, length) : 0;
+            if (bytes)
                 attributes.addStringW(names, name, length,
                                       [bytes, length](char16_t* units) { decodeUnits(bytes, length, units); });
             break;
         }
         case EAT_BOOL:
         {
-            const u8* value = take(1);
+            const u8* value = take(from, 1);
             if (value)
                 attributes.addBool(names, name, *value != 0);
             break;
@@ -439,7 +452,7 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
             // The narrow text of the value, widened as a narrow enumeration
             // text is.
             u32 units = 0;
-            if (const u8* bytes = takeUnits(units))
+            if (const u8* bytes = takeUnits(from, units))
             {
                 const u32 length = narrowLength(bytes, units);
                 attributes.addEnum(names, name, length,
@@ -454,7 +467,7 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
         }
         case EAT_COLOR:
         {
-            const u32 value = static_cast<u32>(readInt32());
+            const u32 value = static_cast<u32>(readInt32(from));
             if (!Stopped)
                 attributes.addColor(names, name, value);
             break;
@@ -462,10 +475,10 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
         case EAT_COLORF:
         {
             kem::core::colorf value;
-            value.r = std::bit_cast<f32>(static_cast<u32>(readInt32()));
-            value.g = std::bit_cast<f32>(static_cast<u32>(readInt32()));
-            value.b = std::bit_cast<f32>(static_cast<u32>(readInt32()));
-            value.a = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            value.r = std::bit_cast<f32>(static_cast<u32>(readInt32(from)));
+            value.g = std::bit_cast<f32>(static_cast<u32>(readInt32(from)));
+            value.b = std::bit_cast<f32>(static_cast<u32>(readInt32(from)));
+            value.a = std::bit_cast<f32>(static_cast<u32>(readInt32(from)));
             if (!Stopped)
                 attributes.addColorf(name.text, value);
             break;
@@ -473,9 +486,9 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
         case EAT_VECTOR3D:
         {
             kem::core::vector3df value;
-            value.X = std::bit_cast<f32>(static_cast<u32>(readInt32()));
-            value.Y = std::bit_cast<f32>(static_cast<u32>(readInt32()));
-            value.Z = std::bit_cast<f32>(static_cast<u32>(readInt32()));
+            value.X = std::bit_cast<f32>(static_cast<u32>(readInt32(from)));
+            value.Y = std::bit_cast<f32>(static_cast<u32>(readInt32(from)));
+            value.Z = std::bit_cast<f32>(static_cast<u32>(readInt32(from)));
             if (!Stopped)
                 attributes.addVector3d(name.text, value);
             break;
@@ -483,8 +496,8 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
         case EAT_POSITION2D:
         {
             kem::core::position2di value;
-            value.X = readInt32();
-            value.Y = readInt32();
+            value.X = readInt32(from);
+            value.Y = readInt32(from);
             if (!Stopped)
                 attributes.addPosition(names, name, value);
             break;
@@ -492,10 +505,10 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
         case EAT_RECT:
         {
             kem::core::recti value;
-            value.x1 = readInt32();
-            value.y1 = readInt32();
-            value.x2 = readInt32();
-            value.y2 = readInt32();
+            value.x1 = readInt32(from);
+            value.y1 = readInt32(from);
+            value.x2 = readInt32(from);
+            value.y2 = readInt32(from);
             if (!Stopped)
                 attributes.addRect(names, name, value);
             break;
@@ -503,7 +516,9 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
         case EAT_BINARY:
         {
             // Comes back as a string holding the value's text form.
+            leave(from);
             readNarrowString(ValueText);
+            from = window();
             if (!Stopped)
                 attributes.addString(name.text, ValueText.c_str());
             break;
@@ -513,6 +528,7 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
             break;
         }
     }
+    leave(from);
     return true;
 }
 

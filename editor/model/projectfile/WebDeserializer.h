@@ -6,6 +6,8 @@
 #include "core/kemTypes.h"
 #include "model/projectfile/ProjectFileFormat.h"
 
+#include <cstdint>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,20 +126,64 @@ private:
     // take for bytes not in the buffer yet, or past the bounds.
     const kem::u8* takeRefilling(kem::u32 count);
     // A string's count (bounded by the bytes there) and units; null when the
-    // read stopped. Inline: every attribute's name comes through here.
+    // read stopped.
     const kem::u8* takeUnits(kem::u32& count)
     {
         count = static_cast<kem::u32>(readInt32());
+        return Stopped ? nullptr : takeCountedUnits(count);
+    }
+    // The units of a string whose count was read.
+    const kem::u8* takeCountedUnits(kem::u32 count);
+
+    // The bytes of the buffer an attribute set is read from, held in locals
+    // while the set is read: a set's fields number in the millions in a large
+    // project, and the reader's own members would be loaded again after
+    // every write of a decoded value (bytes may alias anything). Ends at the
+    // current bounds; empty once the read has stopped.
+    struct SWindow
+    {
+        const kem::u8* at = nullptr;
+        const kem::u8* end = nullptr;
+    };
+    SWindow window() const;
+    // The reader's position moved to where the window stands.
+    void leave(const SWindow& from);
+    // take, takeUnits and readInt32 through the window: the same answers,
+    // the window moved past what they read.
+    const kem::u8* take(SWindow& from, kem::u32 count)
+    {
+        // An empty window has no place to answer a count of 0 with.
+        if (count <= static_cast<std::size_t>(from.end - from.at) && (count != 0 || from.at))
+        {
+            const kem::u8* bytes = from.at;
+            from.at += count;
+            return bytes;
+        }
+        return takeOutside(from, count);
+    }
+    const kem::u8* takeOutside(SWindow& from, kem::u32 count);
+    kem::s32 readInt32(SWindow& from)
+    {
+        const kem::u8* bytes = take(from, 4);
+        return bytes ? static_cast<kem::s32>(littleEndian32(bytes)) : 0;
+    }
+    const kem::u8* takeUnits(SWindow& from, kem::u32& count)
+    {
+        count = static_cast<kem::u32>(readInt32(from));
+        // Within the window is within the bounds, so the count is one the
+        // bytes hold.
+        if (from.at && count <= ProjectFile::MaxStringUnits && count * 2 <= static_cast<std::size_t>(from.end - from.at))
+        {
+            const kem::u8* bytes = from.at;
+            from.at += count * 2;
+            return bytes;
+        }
         if (Stopped)
             return nullptr;
-        // Counted against the bytes that are really there before anything
-        // is allocated.
-        if (count > ProjectFile::MaxStringUnits || count > static_cast<kem::u32>(bytesLeft()) / 2)
-        {
-            stop();
-            return nullptr;
-        }
-        return take(count * 2);
+        leave(from);
+        const kem::u8* bytes = takeCountedUnits(count);
+        from = window();
+        return bytes;
     }
     // The same; count becomes the units before the first NUL.
     const kem::u8* takeWideString(kem::u32& count);
@@ -145,8 +191,59 @@ private:
     // read.
     bool readAttributesInto(kem::io::CAttributes& attributes);
     // The name whose count units (as they lie in the file) are at bytes, from
-    // the names met before when it is one of them.
-    const kem::io::CAttributeNames::SName& nameOf(const kem::u8* bytes, kem::u32 count);
+    // the names met before when it is one of them. Inline for the name that
+    // came after the previous one last time, as it nearly always comes again.
+    const kem::io::CAttributeNames::SName& nameOf(const kem::u8* bytes, kem::u32 count)
+    {
+        if (const kem::u32 next = KnownNames[PreviousName].next; next != 0)
+        {
+            const SKnownName& known = KnownNames[next];
+            if (known.size == count * 2 && sameBytes(KnownNameBytes.data() + known.start, bytes, known.size))
+            {
+                PreviousName = next;
+                return known.name;
+            }
+        }
+        return nameNotExpected(bytes, count);
+    }
+    const kem::io::CAttributeNames::SName& nameNotExpected(const kem::u8* bytes, kem::u32 count);
+    // Whether the size bytes at a and b are the same: a name's few dozen
+    // bytes compared a word at a time in place.
+    static bool sameBytes(const kem::u8* a, const kem::u8* b, kem::u32 size)
+    {
+        const auto sameWords = [a, b]<typename T>(kem::u32 at, T)
+        {
+            T left = 0;
+            T right = 0;
+            std::memcpy(&left, a + at, sizeof(T));
+            std::memcpy(&right, b + at, sizeof(T));
+            return left == right;
+        };
+        if (size < 4)
+        {
+            for (kem::u32 i = 0; i < size; ++i)
+                if (a[i] != b[i])
+                    return false;
+            return true;
+        }
+        // The last word overlaps the one before.
+        if (size < 8)
+            return sameWords(0, std::uint32_t()) && sameWords(size - 4, std::uint32_t());
+        kem::u32 at = 0;
+        // Two words a step: the differences of both tested at once.
+        for (; at + 16 < size; at += 16)
+        {
+            std::uint64_t left[2];
+            std::uint64_t right[2];
+            std::memcpy(left, a + at, sizeof(left));
+            std::memcpy(right, b + at, sizeof(right));
+            if (((left[0] ^ right[0]) | (left[1] ^ right[1])) != 0)
+                return false;
+        }
+        if (at + 8 < size && !sameWords(at, std::uint64_t()))
+            return false;
+        return sameWords(size - 8, std::uint64_t());
+    }
     // Reads a chunk header inside the current bounds; false at their end or
     // when the read has stopped. chunkEnd is clamped to the bounds.
     bool readChunkHeader(kem::u16& id, kem::s32& chunkEnd);
@@ -212,8 +309,8 @@ private:
         kem::u32 next = 0;
     };
     kem::RefPtr<kem::io::CAttributeNames> Names;
-    // [0] stands for the start of a set.
-    std::vector<SKnownName> KnownNames;
+    // [0] stands for the start of a set; always there.
+    std::vector<SKnownName> KnownNames = std::vector<SKnownName>(1);
     std::vector<kem::u8> KnownNameBytes;
     // Positions in KnownNames plus one by hash, open addressing.
     std::vector<kem::u32> KnownNameSlots;

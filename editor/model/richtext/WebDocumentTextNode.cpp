@@ -119,22 +119,23 @@ void WebDocumentTextNode::deserializeAttributes(kem::io::IAttributes* attributes
         return;
     readTextAttribute(attributes, options);
     WebDocumentNode::deserializeAttributes(attributes, options);
-    if (const s32 at = attributes->findAttribute("Padding"); at >= 0)
+    if (const s32 at = attributes->indexOf("Padding"); at >= 0)
     {
         const kem::core::recti padding = attributes->getRect(at);
         const s32 css[4] = {boxbounds::clampLength(padding.x1), boxbounds::clampLength(padding.y1),
                             boxbounds::clampLength(padding.x2), boxbounds::clampLength(padding.y2)};
         fromCssSideOrder(css, Padding);
     }
-    if (const s32 at = attributes->findAttribute("CenterTextVertically"); at >= 0)
+    if (const s32 at = attributes->indexOf("CenterTextVertically"); at >= 0)
         CenterTextVertically = attributes->getBool(at);
 }
 
 void WebDocumentTextNode::readTextAttribute(kem::io::IAttributes* attributes, const SAttributeOptions* options)
 {
-    if (!attributes || !attributes->existsAttribute("Text"))
+    const kem::s32 at = attributes ? attributes->indexOf("Text") : -1;
+    if (at < 0)
         return;
-    const stringw newText = withoutControlCharacters(attributes->getStringW("Text"));
+    const stringw newText = withoutControlCharacters(attributes->getStringW(at));
     const stringw oldText = getText();
     if (newText == oldText)
         return;

@@ -66,6 +66,15 @@ stringw withoutControlCharacters(stringw text)
     const char16_t* units = text.c_str();
     const u32 size = text.size();
     u32 i = 0;
+    // Eight units a step first while they are all plain: runs are mostly
+    // long plain texts.
+    for (; i + 8 <= size; i += 8)
+    {
+        std::uint64_t words[2];
+        std::memcpy(words, units + i, sizeof(words));
+        if (!(allPrintableAscii(words[0]) & allPrintableAscii(words[1])))
+            break;
+    }
     // Nearly every text has none: a project being loaded passes every run
     // through here, so the units are tested four at a time while they are
     // plain ASCII, one by one where they are not, and the text is kept
@@ -147,7 +156,7 @@ void WebTextSpan::deserializeAttributes(kem::io::IAttributes* attributes, const 
     Style.deserializeAttributes(stylePrefix(), attributes);
     // A file or a clipboard copy may come from a time when control
     // characters could enter a run.
-    if (const kem::s32 text = attributes->findAttribute("text"); text >= 0)
+    if (const kem::s32 text = attributes->indexOf("text"); text >= 0)
         Text = withoutControlCharacters(attributes->getStringW(text));
     WebHierarchicalElement::deserializeAttributes(attributes, options);
 }

@@ -344,7 +344,7 @@ void WebHierarchicalElement::serializeAttributes(kem::io::IAttributes* attribute
 
 void WebHierarchicalElement::deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions*)
 {
-    if (const kem::s32 at = attributes ? attributes->findAttribute("Id") : -1; at >= 0)
+    if (const kem::s32 at = attributes ? attributes->indexOf("Id") : -1; at >= 0)
         setId(attributes->getInt(at));
 }
 
