@@ -114,6 +114,7 @@ bool KemEditApp::OnInit()
                                     // A session that ended meanwhile is closing the window.
                                     if (sessionEnding || frame->IsBeingDeleted())
                                         return;
+                                    frame->addLargeProgramIcons();
                                     frame->writeFileAssociationInBackground();
                                     frame->handleCommandLine(arguments);
                                 });

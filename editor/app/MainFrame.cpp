@@ -52,7 +52,10 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
     const kem::app::SWindowSize onScreen = kem::app::mainWindowSizeOnScreen(
         {size.x, size.y}, static_cast<double>(FromDIP(960)) / 960, screenWidth, screenHeight);
     SetSize(wxSize(onScreen.width, onScreen.height));
-    SetIcons(getProgramIcons());
+    // The large sizes, which only task switchers show, wait for the window's
+    // first picture (addLargeProgramIcons): they are nine tenths of the
+    // icon's pixels, drawn and handed to the server.
+    SetIcons(getProgramIcons(programIconFrameSizes));
 
     // Panes made below may already ask for the main window.
     theMainFrame = this;
@@ -105,6 +108,15 @@ void MainFrame::showAtStartUp()
     // idle", which in turn leaves out the menus.
     UpdateWindowUI(wxUPDATE_UI_RECURSE | wxUPDATE_UI_FROMIDLE);
     DoMenuUpdates();
+}
+
+void MainFrame::addLargeProgramIcons()
+{
+    wxIconBundle icons = GetIcons();
+    const wxIconBundle large = getProgramIcons(programIconLargeSizes);
+    for (size_t i = 0; i < large.GetIconCount(); ++i)
+        icons.AddIcon(large.GetIconByIndex(i));
+    SetIcons(icons);
 }
 
 void MainFrame::writeFileAssociationInBackground()

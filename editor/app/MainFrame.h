@@ -82,6 +82,9 @@ public:
     // the user's work; called once the window is drawn, as nothing shown
     // waits for it.
     void writeFileAssociationInBackground();
+    // The program's icon at the sizes task switchers ask for, beside the
+    // frame's sizes it has from the start; called once the window is drawn.
+    void addLargeProgramIcons();
 
     // --- the open project ---
 
