@@ -121,6 +121,11 @@ bool KemEditApp::OnInit()
     return true;
 }
 
+wxLayoutDirection KemEditApp::GetLayoutDirection() const
+{
+    return wxLayout_LeftToRight;
+}
+
 void KemEditApp::waitWithSplash()
 {
     if (splashWaitSkipped())
