@@ -69,6 +69,7 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
 
     renderer = std::make_unique<kem::render::WebRendererWxWidgetsGraphicsContext>();
     auiManager.SetManagedWindow(this);
+    filterUnchangedClientSizes();
     kem::core::array<kem::core::stringw> loaded;
     kem::app::loadRecentFiles(loaded);
     recentFiles.assign(std::move(loaded));
@@ -147,6 +148,7 @@ MainFrame::~MainFrame()
     selection.clearList();
     selection.select(nullptr);
     notebook->closeAllPages();
+    RemoveEventHandler(clientSizeFilter.get());
     auiManager.UnInit();
 
     if (UndoManager* undo = UndoManager::get(false))

@@ -1,7 +1,5 @@
 #include "app/platform/ShowAtOnce.h"
 
-#include "app/platform/WhenMappedOnScreen.h"
-
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
@@ -9,6 +7,30 @@
 
 namespace kem::app
 {
+namespace
+{
+struct SHeldDrawing
+{
+    wxWeakRef<wxTopLevelWindow> window;
+    gulong handler = 0;
+};
+
+gboolean onMappedByTheServer(GtkWidget* widget, GdkEvent*, gpointer data)
+{
+    auto* held = static_cast<SHeldDrawing*>(data);
+    if (held->window && held->window->IsFrozen())
+        held->window->Thaw();
+    // Deletes held (the handler's destroy notification).
+    g_signal_handler_disconnect(widget, held->handler);
+    return FALSE;
+}
+
+void deleteHeld(gpointer data, GClosure*)
+{
+    delete static_cast<SHeldDrawing*>(data);
+}
+} // namespace
+
 void prepareToShowAtOnce(wxTopLevelWindow& window)
 {
     // Under a window manager that tells frame sizes, wxGTK makes the
@@ -22,17 +44,14 @@ void prepareToShowAtOnce(wxTopLevelWindow& window)
     if (!widget || gtk_widget_get_realized(widget))
         return;
     gtk_widget_realize(widget);
-    // Until the manager has taken the window and told its frame, each size
-    // it reports lays the panes out again, and the docking manager's tool
-    // bars then draw the whole window at once (wxAuiToolBar::OnSize calls
-    // Update): four pictures nobody sees before the one that stays. Frozen,
-    // the window draws once, when it is on the screen.
+    // What the window draws before the server shows it is lost, and a
+    // manager holds the showing back while it makes the frame: frozen until
+    // then, the window draws once, as it comes on the screen.
     window.Freeze();
-    whenMappedOnScreen(window,
-                       [held = wxWeakRef<wxTopLevelWindow>(&window)]
-                       {
-                           if (held && held->IsFrozen())
-                               held->Thaw();
-                       });
+    auto* held = new SHeldDrawing{&window};
+    // The handler, and with it held, goes with the widget when the window is
+    // destroyed before.
+    held->handler =
+        g_signal_connect_data(widget, "map-event", G_CALLBACK(onMappedByTheServer), held, deleteHeld, GConnectFlags(0));
 }
 } // namespace kem::app
