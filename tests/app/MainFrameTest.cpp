@@ -149,6 +149,19 @@ TEST_F(MainFrameWithProject, AtStartUpThePanesPaintOnceTheWindowIsOnTheScreen)
     EXPECT_EQ(paints, 1);
 }
 
+// Once shown, a window made larger lays its panes out again: the page
+// notebook takes the width and height the window gained.
+TEST_F(MainFrameWithProject, AfterStartUpALargerWindowGivesThePageNotebookItsGain)
+{
+    Frame->showAtStartUp();
+    editortest::settle();
+    const wxSize before = Frame->getMainView()->GetSize();
+    const wxSize frame = Frame->GetSize();
+    Frame->SetSize(frame + wxSize(120, 80));
+    editortest::settle();
+    EXPECT_EQ(Frame->getMainView()->GetSize(), before + wxSize(120, 80));
+}
+
 namespace
 {
 using namespace mainframetest;
