@@ -114,10 +114,16 @@ bool KemEditApp::OnInit()
                                     // A session that ended meanwhile is closing the window.
                                     if (sessionEnding || frame->IsBeingDeleted())
                                         return;
+                                    frame->addLargeProgramIcons();
                                     frame->writeFileAssociationInBackground();
                                     frame->handleCommandLine(arguments);
                                 });
     return true;
+}
+
+wxLayoutDirection KemEditApp::GetLayoutDirection() const
+{
+    return wxLayout_LeftToRight;
 }
 
 void KemEditApp::waitWithSplash()

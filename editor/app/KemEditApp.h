@@ -24,6 +24,10 @@ public:
 
     bool OnInit() override;
     int OnExit() override;
+    // Left to right, as the toolkit would answer for the locale the program
+    // leaves it in (it sets none of its own), without building the table of
+    // every language the toolkit knows that the toolkit's own answer reads.
+    wxLayoutDirection GetLayoutDirection() const override;
 
     // Set once the desktop session ends (SIGTERM, SIGHUP, the toolkit's
     // session events), never cleared: from then on closing asks nothing.

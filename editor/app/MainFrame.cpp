@@ -52,7 +52,10 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
     const kem::app::SWindowSize onScreen = kem::app::mainWindowSizeOnScreen(
         {size.x, size.y}, static_cast<double>(FromDIP(960)) / 960, screenWidth, screenHeight);
     SetSize(wxSize(onScreen.width, onScreen.height));
-    SetIcons(getProgramIcons());
+    // The large sizes, which only task switchers show, wait for the window's
+    // first picture (addLargeProgramIcons): they are nine tenths of the
+    // icon's pixels, drawn and handed to the server.
+    SetIcons(getProgramIcons(programIconFrameSizes));
 
     // Panes made below may already ask for the main window.
     theMainFrame = this;
@@ -66,6 +69,7 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
 
     renderer = std::make_unique<kem::render::WebRendererWxWidgetsGraphicsContext>();
     auiManager.SetManagedWindow(this);
+    filterUnchangedClientSizes();
     kem::core::array<kem::core::stringw> loaded;
     kem::app::loadRecentFiles(loaded);
     recentFiles.assign(std::move(loaded));
@@ -107,6 +111,15 @@ void MainFrame::showAtStartUp()
     DoMenuUpdates();
 }
 
+void MainFrame::addLargeProgramIcons()
+{
+    wxIconBundle icons = GetIcons();
+    const wxIconBundle large = getProgramIcons(programIconLargeSizes);
+    for (size_t i = 0; i < large.GetIconCount(); ++i)
+        icons.AddIcon(large.GetIconByIndex(i));
+    SetIcons(icons);
+}
+
 void MainFrame::writeFileAssociationInBackground()
 {
     // Not waited for: after a first write the desktop's databases are
@@ -135,6 +148,7 @@ MainFrame::~MainFrame()
     selection.clearList();
     selection.select(nullptr);
     notebook->closeAllPages();
+    RemoveEventHandler(clientSizeFilter.get());
     auiManager.UnInit();
 
     if (UndoManager* undo = UndoManager::get(false))

@@ -82,6 +82,9 @@ public:
     // the user's work; called once the window is drawn, as nothing shown
     // waits for it.
     void writeFileAssociationInBackground();
+    // The program's icon at the sizes task switchers ask for, beside the
+    // frame's sizes it has from the start; called once the window is drawn.
+    void addLargeProgramIcons();
 
     // --- the open project ---
 
@@ -209,6 +212,8 @@ private:
     void unregisterUpwardInterfaces();
     // The toolbar pane takes the size of the tools it got.
     void fitMainToolBarPane();
+    // Puts clientSizeFilter over the docking manager's handler.
+    void filterUnchangedClientSizes();
 
     void createMenuBar();
     // The docking layout kept in the settings, when they allow it.
@@ -328,6 +333,9 @@ private:
     void updateToolBarStates();
 
     wxAuiManager auiManager;
+    // Above the docking manager among the window's event handlers: passes a
+    // size on only when the client area changed (MainFramePanes.cpp).
+    std::unique_ptr<wxEvtHandler> clientSizeFilter;
     wxAuiToolBar* mainToolBar = nullptr;
     // Null once the window is being destroyed.
     MainView* mainView = nullptr;

@@ -33,6 +33,39 @@ wxAuiPaneInfo dockedPane(const char* name, const char16_t* caption)
     return defaultPane(name, caption).Layer(0).Row(0).Position(0).CloseButton(true).Movable(true).Floatable(true);
 }
 
+// Lets a size event of the window through only when its client area has
+// changed. Under a window manager the frame's size changes on its way to the
+// screen (the frame's sizes told, the window placed) while the client area
+// stays as it was; the docking manager would lay every pane out again for
+// each, and its tool bars would draw the whole window at once
+// (wxAuiToolBar::OnSize calls Update).
+class ClientSizeFilter : public wxEvtHandler
+{
+public:
+    explicit ClientSizeFilter(wxWindow& window) : window(window) {}
+
+private:
+    void onSize(wxSizeEvent& event)
+    {
+        const wxSize client = window.GetClientSize();
+        if (client == laidOut)
+            return;
+        laidOut = client;
+        event.Skip();
+    }
+
+    wxWindow& window;
+    wxSize laidOut;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ClientSizeFilter, wxEvtHandler)
+    EVT_SIZE(ClientSizeFilter::onSize)
+wxEND_EVENT_TABLE()
+// clang-format on
+
 // A pane of its own window, floating and hidden until the user shows it.
 wxAuiPaneInfo floatingHiddenPane(const char* name, const char16_t* caption)
 {
@@ -127,6 +160,12 @@ void MainFrame::hideUpdatePane()
 {
     auiManager.GetPane(updateWindow).Hide();
     auiManager.Update();
+}
+
+void MainFrame::filterUnchangedClientSizes()
+{
+    clientSizeFilter = std::make_unique<ClientSizeFilter>(*this);
+    PushEventHandler(clientSizeFilter.get());
 }
 
 void MainFrame::fitMainToolBarPane()

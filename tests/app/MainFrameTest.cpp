@@ -26,6 +26,7 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/aui/framemanager.h>
+#include <wx/propgrid/manager.h>
 
 #include <chrono>
 #include <functional>
@@ -126,6 +127,39 @@ TEST_F(SettingsTest, ThePaneTogglesHideAndShowTheirPanes)
     }
     frame->Destroy();
     wxTheApp->ProcessIdle();
+}
+
+// Shown at start-up, the window lays its panes out and draws them once it is
+// on the screen, not once per size it passes through on the way: the
+// property grid paints once, and the window is left frozen for nobody.
+TEST_F(MainFrameWithProject, AtStartUpThePanesPaintOnceTheWindowIsOnTheScreen)
+{
+    auto* properties = dynamic_cast<wxPropertyGridManager*>(Frame->getAuiManager().GetPane("docPropertyWindow").window);
+    ASSERT_NE(properties, nullptr);
+    int paints = 0;
+    properties->GetGrid()->Bind(wxEVT_PAINT,
+                                [&paints](wxPaintEvent& event)
+                                {
+                                    ++paints;
+                                    event.Skip();
+                                });
+    Frame->showAtStartUp();
+    editortest::settle();
+    EXPECT_FALSE(Frame->IsFrozen());
+    EXPECT_EQ(paints, 1);
+}
+
+// Once shown, a window made larger lays its panes out again: the page
+// notebook takes the width and height the window gained.
+TEST_F(MainFrameWithProject, AfterStartUpALargerWindowGivesThePageNotebookItsGain)
+{
+    Frame->showAtStartUp();
+    editortest::settle();
+    const wxSize before = Frame->getMainView()->GetSize();
+    const wxSize frame = Frame->GetSize();
+    Frame->SetSize(frame + wxSize(120, 80));
+    editortest::settle();
+    EXPECT_EQ(Frame->getMainView()->GetSize(), before + wxSize(120, 80));
 }
 
 namespace

@@ -9,5 +9,7 @@ namespace kem::app
 // has told the size of its frame. Call before the first Show(); nothing to
 // do for a window that was shown already. The toolkit's size of such a
 // window leaves the frame out: see FrameOnScreen.h for the size with it.
+// The window draws nothing until the server shows it; a window destroyed
+// first never draws.
 void prepareToShowAtOnce(wxTopLevelWindow& window);
 } // namespace kem::app

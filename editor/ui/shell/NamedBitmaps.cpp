@@ -235,12 +235,15 @@ wxBitmap toMaskedBitmap(const wxBitmap& drawn)
         const int pixels = image.GetWidth() * image.GetHeight();
         unsigned char* rgb = image.GetData();
         const unsigned char* alpha = image.GetAlpha();
+        // The colour's parts read once: its accessors are calls into the
+        // toolkit, and most pixels of an icon are transparent.
+        const unsigned char mask[3] = {maskColour.Red(), maskColour.Green(), maskColour.Blue()};
         for (int i = 0; i < pixels; ++i)
             if (alpha[i] < 128)
             {
-                rgb[3 * i] = maskColour.Red();
-                rgb[3 * i + 1] = maskColour.Green();
-                rgb[3 * i + 2] = maskColour.Blue();
+                rgb[3 * i] = mask[0];
+                rgb[3 * i + 1] = mask[1];
+                rgb[3 * i + 2] = mask[2];
             }
         image.ClearAlpha();
     }
@@ -387,10 +390,20 @@ wxBitmapBundle getNamedBitmapBundle(const char* name, s32 size)
     return wxBitmapBundle::FromImpl(new NamedPictureBundle(*row, wxSize(width, height)));
 }
 
-wxIconBundle getProgramIcons()
+wxIconBundle getProgramIcons(std::span<const s32> sizes)
 {
+    if (sizes.empty())
+    {
+        wxIconBundle icons = getProgramIcons(programIconFrameSizes);
+        const wxIconBundle large = getProgramIcons(programIconLargeSizes);
+        if (icons.IsEmpty() || large.IsEmpty())
+            return wxIconBundle();
+        for (size_t i = 0; i < large.GetIconCount(); ++i)
+            icons.AddIcon(large.GetIconByIndex(i));
+        return icons;
+    }
     wxIconBundle icons;
-    for (const s32 size : {16, 24, 32, 48, 64, 128, 256})
+    for (const s32 size : sizes)
     {
         const wxBitmap drawn = drawResource(programIconResource, size, size);
         if (!drawn.IsOk())

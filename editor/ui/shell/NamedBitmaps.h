@@ -2,6 +2,8 @@
 
 #include "core/kemTypes.h"
 
+#include <span>
+
 class wxBitmap;
 class wxBitmapBundle;
 class wxIconBundle;
@@ -45,5 +47,10 @@ wxBitmapBundle getNamedBitmapBundle(const char* name, kem::s32 size);
 // The program's own icon (its windows', the desktop entry's), a drawing among
 // the resources beside the named pictures.
 inline constexpr const char* programIconResource = "quillfold.svg";
-// The icon drawn at the sizes desktops ask for; empty when it cannot be drawn.
-wxIconBundle getProgramIcons();
+// The sizes a window's frame, task bar and menus show the icon at, and the
+// larger ones task switchers and docks ask for.
+inline constexpr kem::s32 programIconFrameSizes[] = {16, 24, 32, 48, 64};
+inline constexpr kem::s32 programIconLargeSizes[] = {128, 256};
+// The icon drawn at the given sizes (both lists above when none are given);
+// empty when it cannot be drawn.
+wxIconBundle getProgramIcons(std::span<const kem::s32> sizes = {});
