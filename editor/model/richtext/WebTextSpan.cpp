@@ -72,7 +72,7 @@ stringw withoutControlCharacters(stringw text)
     {
         std::uint64_t words[2];
         std::memcpy(words, units + i, sizeof(words));
-        if (!(allPrintableAscii(words[0]) & allPrintableAscii(words[1])))
+        if (!allPrintableAscii(words[0]) || !allPrintableAscii(words[1]))
             break;
     }
     // Nearly every text has none: a project being loaded passes every run
