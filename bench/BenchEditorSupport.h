@@ -8,6 +8,7 @@
 #include "elements/ElementClasses.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
+#include "render/wx/platform/ToolkitWithoutOpenGl.h"
 #include "ui/canvas/IEditorHost.h"
 
 #include <wx/app.h>
@@ -27,6 +28,8 @@ inline bool startGui()
         static char name[] = "quillfold_bench";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp());
+        // As the program's application starts the toolkit.
+        const kem::render::ToolkitWithoutOpenGl withoutOpenGl;
         if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
             return false;
         wxInitAllImageHandlers();

@@ -16,6 +16,7 @@
 #include "model/tree/ElementFactory.h"
 #include "publish/CurlGlobal.h"
 #include "render/wx/WxText.h"
+#include "render/wx/platform/ToolkitWithoutOpenGl.h"
 #include "ui/shell/AboutDialog.h"
 
 #include <wx/dialog.h>
@@ -58,6 +59,12 @@ wxEND_EVENT_TABLE()
 KemEditApp::KemEditApp() = default;
 
 KemEditApp::~KemEditApp() = default;
+
+bool KemEditApp::Initialize(int& argc, wxChar** argv)
+{
+    kem::render::ToolkitWithoutOpenGl withoutOpenGl;
+    return wxApp::Initialize(argc, argv);
+}
 
 bool KemEditApp::OnInit()
 {

@@ -22,6 +22,8 @@ public:
     KemEditApp();
     ~KemEditApp() override;
 
+    // The toolkit started without OpenGL (ToolkitWithoutOpenGl).
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
     // Left to right, as the toolkit would answer for the locale the program

@@ -8,6 +8,7 @@
 #include "core/CStringAttribute.h"
 #include "core/CStringWArrayAttribute.h"
 #include "core/CUserPointerAttribute.h"
+#include "core/kemSameBytes.h"
 #include "core/kemUtf16.h"
 
 #include <algorithm>
@@ -121,45 +122,6 @@ SNameKey keyOf(const char* name)
 {
     const AttributeKey key = AttributeKey::of(name);
     return SNameKey{key.length(), key.hash()};
-}
-
-// Whether the length bytes at a and b are the same, for two names already
-// known to be of that length and hash: compared a word at a time in place,
-// as a project's load compares a name for nearly every lookup that finds one.
-inline bool sameName(const char* a, const char* b, u32 length)
-{
-    const auto sameWords = [a, b]<typename T>(u32 at, T)
-    {
-        T left = 0;
-        T right = 0;
-        std::memcpy(&left, a + at, sizeof(T));
-        std::memcpy(&right, b + at, sizeof(T));
-        return left == right;
-    };
-    if (length < 4)
-    {
-        for (u32 i = 0; i < length; ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
-    }
-    // The last word overlaps the one before.
-    if (length < 8)
-        return sameWords(0, std::uint32_t()) && sameWords(length - 4, std::uint32_t());
-    u32 at = 0;
-    // Two words a step: the differences of both tested at once.
-    for (; at + 16 < length; at += 16)
-    {
-        std::uint64_t left[2];
-        std::uint64_t right[2];
-        std::memcpy(left, a + at, sizeof(left));
-        std::memcpy(right, b + at, sizeof(right));
-        if (((left[0] ^ right[0]) | (left[1] ^ right[1])) != 0)
-            return false;
-    }
-    if (at + 8 < length && !sameWords(at, std::uint64_t()))
-        return false;
-    return sameWords(length - 8, std::uint64_t());
 }
 
 template <typename T> u32 lengthOf(const T* text)
@@ -660,7 +622,7 @@ namespace
 template <typename Entry> bool isNamed(const Entry& entry, const AttributeKey& key)
 {
     return entry.nameHash == key.hash() && entry.nameLength == key.length() &&
-           sameName(entry.name, key.text(), key.length());
+           kem::core::sameBytes(entry.name, key.text(), key.length());
 }
 } // namespace
 
@@ -725,7 +687,7 @@ void CAttributes::makeIndex() const
         {
             const SEntry& entry = entries[index[slot] - 1];
             if (entry.nameHash == added.nameHash && entry.nameLength == added.nameLength &&
-                (entry.name == added.name || sameName(entry.name, added.name, added.nameLength)))
+                (entry.name == added.name || kem::core::sameBytes(entry.name, added.name, added.nameLength)))
             {
                 first = false;
                 break;
@@ -747,7 +709,7 @@ void CAttributes::addToIndex(u32 position) const
         const SEntry& entry = Entries[Index[slot] - 1];
         // Names a reader shares between sets are one copy each.
         if (entry.nameHash == added.nameHash && entry.nameLength == added.nameLength &&
-            (entry.name == added.name || sameName(entry.name, added.name, added.nameLength)))
+            (entry.name == added.name || kem::core::sameBytes(entry.name, added.name, added.nameLength)))
         {
             Entries[position].firstOfName = false;
             return;

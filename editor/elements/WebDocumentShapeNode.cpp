@@ -18,7 +18,7 @@ namespace
 {
 // Top left, top right, bottom left, bottom right, as the base stores them.
 constexpr kem::io::AttributeKey cornerKeys[] = {"BorderRadiusTopLeft", "BorderRadiusTopRight", "BorderRadiusBottomLeft",
-                                      "BorderRadiusBottomRight"};
+                                                "BorderRadiusBottomRight"};
 } // namespace
 
 WebDocumentShapeNode::WebDocumentShapeNode(WebHierarchicalElement* parent, UndoManager* undo, ElementTypeCode code)

@@ -564,11 +564,10 @@ TEST_F(ProjectFileReaderTest, AnElementRepeatingTheDocumentsOwnIdIsRenewed)
 {
     // The document's Id comes from its attributes, read after the element
     // that repeats it; the element is renewed, the document keeps its Id.
-    const Bytes bytes =
-        fileOf(ByteWriter()
-                   .bytes(element("page", 600, intAttributes({{u"Id", 600}})))
-                   .bytes(intAttributes({{u"Id", 600}}))
-                   .data());
+    const Bytes bytes = fileOf(ByteWriter()
+                                   .bytes(element("page", 600, intAttributes({{u"Id", 600}})))
+                                   .bytes(intAttributes({{u"Id", 600}}))
+                                   .data());
     auto document = loadDocument(bytes);
     ASSERT_EQ(document->getChildren().size(), 1u);
     EXPECT_EQ(document->getId(), 600);

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <malloc.h>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -25,6 +27,17 @@ std::uintptr_t heapBreak()
 {
     // glibc keeps the break it last set: sbrk(0) makes no system call.
     return reinterpret_cast<std::uintptr_t>(::sbrk(0));
+}
+// Where the kernel's heap mapping starts, 0 without one (a process whose
+// allocator does not use the break, as under AddressSanitizer).
+std::uintptr_t heapMappingStart()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.ends_with(" [heap]"))
+            return static_cast<std::uintptr_t>(std::stoull(line.substr(0, line.find('-')), nullptr, 16));
+    return 0;
 }
 } // namespace
 
@@ -60,9 +73,9 @@ void adviseHugePagesForHeapGrowth()
     if (now == breakSeen)
         return;
     breakSeen = now;
-    // glibc's main heap is one run of memory that ends at the break.
-    static const std::uintptr_t heapStart =
-        (now - ::mallinfo2().arena + hugePageSize - 1) & ~(hugePageSize - 1);
+    static const std::uintptr_t heapStart = (heapMappingStart() + hugePageSize - 1) & ~(hugePageSize - 1);
+    if (heapStart == 0)
+        return;
     // The whole heap, as memory given back and taken again between two
     // calls lost the advice: for memory advised already this changes nothing.
     const std::uintptr_t end = now & ~(hugePageSize - 1);

@@ -284,8 +284,8 @@ public:
                                          const kem::core::position2di& value, bool xPercent, bool yPercent);
     virtual void deserializePointAttribute(kem::io::IAttributes* attributes, const SAttributeOptions* options,
                                            kem::io::AttributeKey key, kem::io::AttributeKey xPercentKey,
-                                           kem::io::AttributeKey yPercentKey,
-                                           kem::core::position2di& value, bool& xPercent, bool& yPercent);
+                                           kem::io::AttributeKey yPercentKey, kem::core::position2di& value,
+                                           bool& xPercent, bool& yPercent);
     // The size an automatic dimension takes when nothing else gives one.
     virtual kem::core::dimension2di getDefaultSize() const;
     virtual void applyAspectRatio(kem::s32 sizeWidth, kem::s32 sizeHeight, kem::s32 parentWidth, kem::s32 parentHeight);

@@ -58,7 +58,7 @@ constexpr SSideKeys sideKeys[] = {
 
 // Stored top left, top right, bottom left, bottom right.
 constexpr kem::io::AttributeKey cornerKeys[] = {"BorderRadiusTopLeft", "BorderRadiusTopRight", "BorderRadiusBottomLeft",
-                                      "BorderRadiusBottomRight"};
+                                                "BorderRadiusBottomRight"};
 
 bool isLineBorder(s32 mode)
 {
@@ -341,8 +341,8 @@ void WebDocumentNode::serializePointAttribute(IAttributes* attributes, const SAt
 
 void WebDocumentNode::deserializePointAttribute(IAttributes* attributes, const SAttributeOptions* options,
                                                 kem::io::AttributeKey key, kem::io::AttributeKey xPercentKey,
-                                                kem::io::AttributeKey yPercentKey,
-                                                position2di& value, bool& xPercent, bool& yPercent)
+                                                kem::io::AttributeKey yPercentKey, position2di& value, bool& xPercent,
+                                                bool& yPercent)
 {
     if (!attributes)
         return;

@@ -1,11 +1,14 @@
 #include "model/projectfile/ElementIdSet.h"
 
 #include <cstdint>
+#include <random>
 
 using kem::s32;
 
 ElementIdSet::ElementIdSet(std::size_t expected)
 {
+    std::random_device entropy;
+    Seed = static_cast<std::uint64_t>(entropy()) << 32 | entropy();
     std::size_t size = 512;
     while (size < 2 * expected + 2)
         size *= 2;
@@ -34,8 +37,8 @@ bool ElementIdSet::insert(s32 id)
 std::size_t ElementIdSet::slotOf(s32 id) const
 {
     // Ids are random or small and dense: mixed, so neither clusters.
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(static_cast<kem::u32>(id)) * 0x9E3779B97F4A7C15u) >> 32) &
-           (Slots.size() - 1);
+    const std::uint64_t mixed = (static_cast<kem::u32>(id) ^ Seed) * 0x9E3779B97F4A7C15u;
+    return static_cast<std::size_t>(mixed >> 32) & (Slots.size() - 1);
 }
 
 void ElementIdSet::grow()

@@ -3,6 +3,7 @@
 #include "core/kemTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -24,6 +25,10 @@ private:
     std::size_t slotOf(kem::s32 id) const;
     void grow();
 
+    // Mixed into every Id, different in every set: Ids come from files,
+    // and a file whose Ids were made to fill one run of slots would make
+    // each insert probe them all.
+    std::uint64_t Seed = 0;
     std::vector<kem::s32> Slots;
     std::size_t Count = 0;
     bool HasFreeSlotValue = false;

@@ -7,7 +7,6 @@
 #include "core/kemFileNameText.h"
 #include "core/kemFileSystem.h"
 #include "core/kemHeapPages.h"
-#include "model/projectfile/ElementIdSet.h"
 #include "model/projectfile/ILoadProgress.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/tree/ElementFactory.h"
@@ -348,7 +347,7 @@ const kem::io::CAttributeNames::SName& WebDeserializer::nameNotExpected(const u8
             // either).
             const SKnownName& known = KnownNames[KnownNameSlots[slot] - 1];
             if (known.hash == hash && known.size == size &&
-                sameBytes(KnownNameBytes.data() + known.start, bytes, size))
+                kem::core::sameBytes(KnownNameBytes.data() + known.start, bytes, size))
             {
                 found = KnownNameSlots[slot] - 1;
                 break;
@@ -604,8 +603,6 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
     ++Depth;
     readElements(target);
     --Depth;
-    if (Ids && created && !Ids->insert(created->getId()))
-        IdRepeated = true;
 }
 
 void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder)

@@ -2,6 +2,7 @@
 
 #include "core/CAttributeNames.h"
 #include "core/IReferenceCounted.h"
+#include "core/kemSameBytes.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 #include "model/projectfile/ProjectFileFormat.h"
@@ -19,7 +20,6 @@ class IAttributes;
 class IReadFile;
 } // namespace kem::io
 
-class ElementIdSet;
 class ILoadProgress;
 class WebHierarchicalElement;
 
@@ -75,12 +75,6 @@ public:
     bool isDamaged() const { return Damaged; }
     // The elements made so far (not the ones a document chunk filled).
     kem::u32 elementsMade() const { return ElementsMade; }
-    // From here on the Id of each element made goes into ids once the
-    // element is read whole; idRepeated() tells whether one was there
-    // already. Checked while each element is at hand, a large project needs
-    // no second walk over its tree.
-    void collectIdsInto(ElementIdSet* ids) { Ids = ids; }
-    bool idRepeated() const { return IdRepeated; }
 
     // --- field reads; each answers false (or 0), reading nothing, when the
     // value does not fit in the current bounds, and stops the read ---
@@ -172,7 +166,8 @@ private:
         count = static_cast<kem::u32>(readInt32(from));
         // Within the window is within the bounds, so the count is one the
         // bytes hold.
-        if (from.at && count <= ProjectFile::MaxStringUnits && count * 2 <= static_cast<std::size_t>(from.end - from.at))
+        if (from.at && count <= ProjectFile::MaxStringUnits &&
+            count * 2 <= static_cast<std::size_t>(from.end - from.at))
         {
             const kem::u8* bytes = from.at;
             from.at += count * 2;
@@ -198,7 +193,7 @@ private:
         if (const kem::u32 next = KnownNames[PreviousName].next; next != 0)
         {
             const SKnownName& known = KnownNames[next];
-            if (known.size == count * 2 && sameBytes(KnownNameBytes.data() + known.start, bytes, known.size))
+            if (known.size == count * 2 && kem::core::sameBytes(KnownNameBytes.data() + known.start, bytes, known.size))
             {
                 PreviousName = next;
                 return known.name;
@@ -207,43 +202,6 @@ private:
         return nameNotExpected(bytes, count);
     }
     const kem::io::CAttributeNames::SName& nameNotExpected(const kem::u8* bytes, kem::u32 count);
-    // Whether the size bytes at a and b are the same: a name's few dozen
-    // bytes compared a word at a time in place.
-    static bool sameBytes(const kem::u8* a, const kem::u8* b, kem::u32 size)
-    {
-        const auto sameWords = [a, b]<typename T>(kem::u32 at, T)
-        {
-            T left = 0;
-            T right = 0;
-            std::memcpy(&left, a + at, sizeof(T));
-            std::memcpy(&right, b + at, sizeof(T));
-            return left == right;
-        };
-        if (size < 4)
-        {
-            for (kem::u32 i = 0; i < size; ++i)
-                if (a[i] != b[i])
-                    return false;
-            return true;
-        }
-        // The last word overlaps the one before.
-        if (size < 8)
-            return sameWords(0, std::uint32_t()) && sameWords(size - 4, std::uint32_t());
-        kem::u32 at = 0;
-        // Two words a step: the differences of both tested at once.
-        for (; at + 16 < size; at += 16)
-        {
-            std::uint64_t left[2];
-            std::uint64_t right[2];
-            std::memcpy(left, a + at, sizeof(left));
-            std::memcpy(right, b + at, sizeof(right));
-            if (((left[0] ^ right[0]) | (left[1] ^ right[1])) != 0)
-                return false;
-        }
-        if (at + 8 < size && !sameWords(at, std::uint64_t()))
-            return false;
-        return sameWords(size - 8, std::uint64_t());
-    }
     // Reads a chunk header inside the current bounds; false at their end or
     // when the read has stopped. chunkEnd is clamped to the bounds.
     bool readChunkHeader(kem::u16& id, kem::s32& chunkEnd);
@@ -278,8 +236,6 @@ private:
     kem::s32 Limit = 0;
     kem::s32 Depth = 0;
     kem::u32 ElementsMade = 0;
-    ElementIdSet* Ids = nullptr;
-    bool IdRepeated = false;
     bool Stopped = false;
     bool Damaged = false;
     // The top level's end chunk was met.

@@ -92,11 +92,6 @@ ProjectFile::ELoadResult WebDocument::load(kem::io::IReadFile* file, ILoadProgre
             reader->readEmbeddedFiles(folder);
     }
     const std::size_t childrenBefore = getChildren().size();
-    // Read into an empty document, the Ids are checked as the elements are
-    // made; otherwise the whole tree is checked after.
-    ElementIdSet readIds(0);
-    if (childrenBefore == 0)
-        reader->collectIdsInto(&readIds);
     bool cancelled = false;
     {
         // Elements take Ids unchecked while the tree grows; the duplicates
@@ -115,11 +110,9 @@ ProjectFile::ELoadResult WebDocument::load(kem::io::IReadFile* file, ILoadProgre
         return ProjectFile::ELR_CANCELLED;
     LastLoadDamaged = reader->isDamaged();
     const std::size_t elementsRead = reader->elementsMade();
-    const bool idsDistinct = childrenBefore == 0 && !reader->idRepeated() && readIds.insert(getId());
     reader.reset();
 
-    if (!idsDistinct)
-        renewDuplicateIds(elementsRead + 1);
+    renewDuplicateIds(elementsRead + 1);
     settleNames();
     setFileName(file->getFileNameW());
     if (renderer)
