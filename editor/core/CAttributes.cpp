@@ -111,19 +111,6 @@ const CEnumAttribute* asEnumObject(const IAttribute& attribute)
     return dynamic_cast<const CEnumAttribute*>(&attribute);
 }
 
-// Length and hash of a name, as the name store gives them.
-struct SNameKey
-{
-    u32 length = 0;
-    u32 hash = 0;
-};
-
-SNameKey keyOf(const char* name)
-{
-    const AttributeKey key = AttributeKey::of(name);
-    return SNameKey{key.length(), key.hash()};
-}
-
 template <typename T> u32 lengthOf(const T* text)
 {
     u32 length = 0;
@@ -255,8 +242,8 @@ template <typename T> void CAttributes::setText(SEntry& entry, const T* units, u
 CAttributes::SEntry& CAttributes::append(const char* name, AttributeType type)
 {
     const char* text = name ? name : "";
-    const SNameKey key = keyOf(text);
-    return appendKeyed(text, key.length, key.hash, true, type);
+    const AttributeKey key = AttributeKey::of(text);
+    return appendKeyed(text, key.length(), key.hash(), true, type);
 }
 
 void CAttributes::growEntries()
@@ -679,44 +666,28 @@ void CAttributes::makeIndex() const
     const SEntry* entries = Entries.data();
     const u32 count = static_cast<u32>(Entries.size());
     for (u32 position = 0; position < count; ++position)
+        entries[position].firstOfName = placeInIndex(index, mask, entries, position);
+}
+
+bool CAttributes::placeInIndex(u32* index, std::size_t mask, const SEntry* entries, u32 position)
+{
+    const SEntry& added = entries[position];
+    std::size_t slot = added.nameHash & mask;
+    for (; index[slot] != 0; slot = (slot + 1) & mask)
     {
-        const SEntry& added = entries[position];
-        std::size_t slot = added.nameHash & mask;
-        bool first = true;
-        for (; index[slot] != 0; slot = (slot + 1) & mask)
-        {
-            const SEntry& entry = entries[index[slot] - 1];
-            if (entry.nameHash == added.nameHash && entry.nameLength == added.nameLength &&
-                (entry.name == added.name || kem::core::sameBytes(entry.name, added.name, added.nameLength)))
-            {
-                first = false;
-                break;
-            }
-        }
-        if (first)
-            index[slot] = position + 1;
-        added.firstOfName = first;
+        const SEntry& entry = entries[index[slot] - 1];
+        // Names a reader shares between sets are one copy each.
+        if (entry.nameHash == added.nameHash && entry.nameLength == added.nameLength &&
+            (entry.name == added.name || kem::core::sameBytes(entry.name, added.name, added.nameLength)))
+            return false;
     }
+    index[slot] = position + 1;
+    return true;
 }
 
 void CAttributes::addToIndex(u32 position) const
 {
-    const SEntry& added = Entries[position];
-    const std::size_t mask = Index.size() - 1;
-    std::size_t slot = added.nameHash & mask;
-    for (; Index[slot] != 0; slot = (slot + 1) & mask)
-    {
-        const SEntry& entry = Entries[Index[slot] - 1];
-        // Names a reader shares between sets are one copy each.
-        if (entry.nameHash == added.nameHash && entry.nameLength == added.nameLength &&
-            (entry.name == added.name || kem::core::sameBytes(entry.name, added.name, added.nameLength)))
-        {
-            Entries[position].firstOfName = false;
-            return;
-        }
-    }
-    Index[slot] = position + 1;
-    Entries[position].firstOfName = true;
+    Entries[position].firstOfName = placeInIndex(Index.data(), Index.size() - 1, Entries.data(), position);
 }
 
 void CAttributes::clear()

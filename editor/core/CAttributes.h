@@ -324,6 +324,10 @@ private:
     // Adds the entry at that position to the index unless an earlier one of
     // its name is there.
     void addToIndex(u32 position) const;
+    // Puts the entry at position into index (positions + 1 in slots of
+    // mask + 1), unless an entry of its name is there already: whether it
+    // is the first of its name.
+    static bool placeInIndex(u32* index, std::size_t mask, const SEntry* entries, u32 position);
     // The index made anew for every entry.
     void makeIndex() const;
     // indexOf past the entry after the one found last: a small set looked

@@ -1,36 +1,13 @@
 #include "app/platform/ShowAtOnce.h"
 
+#include "app/platform/WhenMappedOnScreen.h"
+
 #include <wx/toplevel.h>
-#include <wx/weakref.h>
 
 #include <gtk/gtk.h>
 
 namespace kem::app
 {
-namespace
-{
-struct SHeldDrawing
-{
-    wxWeakRef<wxTopLevelWindow> window;
-    gulong handler = 0;
-};
-
-gboolean onMappedByTheServer(GtkWidget* widget, GdkEvent*, gpointer data)
-{
-    auto* held = static_cast<SHeldDrawing*>(data);
-    if (held->window && held->window->IsFrozen())
-        held->window->Thaw();
-    // Deletes held (the handler's destroy notification).
-    g_signal_handler_disconnect(widget, held->handler);
-    return FALSE;
-}
-
-void deleteHeld(gpointer data, GClosure*)
-{
-    delete static_cast<SHeldDrawing*>(data);
-}
-} // namespace
-
 void prepareToShowAtOnce(wxTopLevelWindow& window)
 {
     // Under a window manager that tells frame sizes, wxGTK makes the
@@ -48,10 +25,12 @@ void prepareToShowAtOnce(wxTopLevelWindow& window)
     // manager holds the showing back while it makes the frame: frozen until
     // then, the window draws once, as it comes on the screen.
     window.Freeze();
-    auto* held = new SHeldDrawing{&window};
-    // The handler, and with it held, goes with the widget when the window is
-    // destroyed before.
-    held->handler =
-        g_signal_connect_data(widget, "map-event", G_CALLBACK(onMappedByTheServer), held, deleteHeld, GConnectFlags(0));
+    // Never run for a window destroyed first.
+    whenMappedOnScreen(window,
+                       [&window]
+                       {
+                           if (window.IsFrozen())
+                               window.Thaw();
+                       });
 }
 } // namespace kem::app

@@ -392,16 +392,6 @@ wxBitmapBundle getNamedBitmapBundle(const char* name, s32 size)
 
 wxIconBundle getProgramIcons(std::span<const s32> sizes)
 {
-    if (sizes.empty())
-    {
-        wxIconBundle icons = getProgramIcons(programIconFrameSizes);
-        const wxIconBundle large = getProgramIcons(programIconLargeSizes);
-        if (icons.IsEmpty() || large.IsEmpty())
-            return wxIconBundle();
-        for (size_t i = 0; i < large.GetIconCount(); ++i)
-            icons.AddIcon(large.GetIconByIndex(i));
-        return icons;
-    }
     wxIconBundle icons;
     for (const s32 size : sizes)
     {

@@ -51,6 +51,5 @@ inline constexpr const char* programIconResource = "quillfold.svg";
 // larger ones task switchers and docks ask for.
 inline constexpr kem::s32 programIconFrameSizes[] = {16, 24, 32, 48, 64};
 inline constexpr kem::s32 programIconLargeSizes[] = {128, 256};
-// The icon drawn at the given sizes (both lists above when none are given);
-// empty when it cannot be drawn.
-wxIconBundle getProgramIcons(std::span<const kem::s32> sizes = {});
+// The icon drawn at the given sizes; empty when it cannot be drawn.
+wxIconBundle getProgramIcons(std::span<const kem::s32> sizes);
