@@ -550,13 +550,16 @@ TEST_F(TableInProgram, InsertedEditedUndoneSavedReopenedAndPublishedAsTheCanvasD
     EXPECT_EQ(savedTable(), "6 rows of 3 columns, spacing 5; Alpha 2x2, Bravo, Bravo") << "as saved";
 
     // A new empty site, then Ctrl+O and the saved project's path typed into
-    // the file chooser: the table shows as it was.
+    // the file chooser: the table shows as it was. The question is told by
+    // its two buttons: the window that shows the progress of a slow open
+    // bears the program's name too, with one.
     const auto answerQuestionIfAsked = [&](const std::function<bool()>& done)
     {
         return waitFor(
             [&]
             {
-                if (dialogTitled("Quillfold") != None)
+                const Window question = dialogTitled("Quillfold");
+                if (question != None && buttonInRow(question, 0, 2))
                     answerOk();
                 return done();
             },
