@@ -175,8 +175,10 @@ TEST(BackgroundFileWriter, TakesOnlyARegularFileThatIsThereAlready)
     for (const char16_t* refused : {u"news/linked.html", u"news/pipe.html", u"news/folder.html"})
         EXPECT_EQ(writer.createFile(site, kem::core::stringw(refused)), nullptr)
             << filetest::narrow(kem::core::stringw(refused));
-    // The old bytes stay until the new ones are there whole.
-    EXPECT_EQ(filetest::readText(folder.path("site/news/old.html")), std::string(100, 'o'));
+    // The old bytes stay until the new ones are there whole: the thread may
+    // have written them by now, or not yet, but never shows a part.
+    const std::string meanwhile = filetest::readText(folder.path("site/news/old.html"));
+    EXPECT_TRUE(meanwhile == std::string(100, 'o') || meanwhile == "new") << meanwhile;
     EXPECT_TRUE(writer.finish().empty());
     EXPECT_EQ(filetest::readText(folder.path("site/news/old.html")), "new");
     // Nothing of the replacement is left beside it.
