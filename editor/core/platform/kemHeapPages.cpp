@@ -1,5 +1,6 @@
 #include "core/kemHeapPages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <malloc.h>
 #include <string>
 #include <sys/mman.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace kem::core
@@ -38,6 +41,27 @@ std::uintptr_t heapMappingStart()
         if (line.ends_with(" [heap]"))
             return static_cast<std::uintptr_t>(std::stoull(line.substr(0, line.find('-')), nullptr, 16));
     return 0;
+}
+
+// The kernel clears every fresh page as it maps it: a large project read in
+// one go would wait for that at each 2 MiB it reaches. A thread of its own
+// faults the heap's new memory in meanwhile, on another core; it leaves the
+// contents alone, so the heap may hand the memory out while it runs.
+void faultInMeanwhile(std::uintptr_t start, std::uintptr_t end)
+{
+    const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    start &= ~(pageSize - 1);
+    if (end <= start)
+        return;
+    try
+    {
+        std::thread([start, end] { ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); })
+            .detach();
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to spare: the memory is faulted in as it is touched.
+    }
 }
 } // namespace
 
@@ -72,14 +96,18 @@ void adviseHugePagesForHeapGrowth()
     const std::uintptr_t now = heapBreak();
     if (now == breakSeen)
         return;
+    const std::uintptr_t before = breakSeen;
     breakSeen = now;
-    static const std::uintptr_t heapStart = (heapMappingStart() + hugePageSize - 1) & ~(hugePageSize - 1);
-    if (heapStart == 0)
+    static const std::uintptr_t mappingStart = heapMappingStart();
+    if (mappingStart == 0)
         return;
+    const std::uintptr_t heapStart = (mappingStart + hugePageSize - 1) & ~(hugePageSize - 1);
     // The whole heap, as memory given back and taken again between two
     // calls lost the advice: for memory advised already this changes nothing.
     const std::uintptr_t end = now & ~(hugePageSize - 1);
     if (end > heapStart)
         ::madvise(reinterpret_cast<void*>(heapStart), end - heapStart, MADV_HUGEPAGE);
+    if (now > before)
+        faultInMeanwhile(std::max(before, mappingStart), now);
 }
 } // namespace kem::core
