@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -60,7 +61,7 @@ protected:
         {
             WebHierarchicalElement* page = source->addPage(nullptr, nullptr, false);
             auto* text = new StoredAttributesElement(ElementType::TextNode, page, nullptr);
-            text->stored().addStringW("Text", std::u16string(i % 3 == 0 ? 50000 : 9000, u'a' + i % 26).c_str());
+            text->stored().addStringW("Text", std::u16string(i % 3 == 0 ? 150000 : 9000, u'a' + i % 26).c_str());
             text->drop();
         }
         EXPECT_TRUE(source->saveAs(Path, ProjectFile::ESF_EMBED_FILES));
@@ -130,6 +131,32 @@ TEST_F(ProjectFileLoadProgressTest, AStoppedLoadIsCancelledAndFreesWhatItRead)
             EXPECT_EQ(readBeforeStop->getReferenceCount(), 1);
         }
     }
+}
+// Cut anywhere, in a field that runs past the read buffer or in one larger
+// than it: what lies before the cut is read, the load tells that the file
+// is damaged, and nothing past the data is read.
+TEST_F(ProjectFileLoadProgressTest, AFileCutAnywhereKeepsWhatLiesBeforeTheCut)
+{
+    std::size_t textsBefore = 0;
+    for (const std::size_t cut : {std::size_t{262147}, std::size_t{300000}, std::size_t{524290},
+                                  std::size_t{1100000}, Saved.size() / 2, Saved.size() - 40})
+    {
+        SCOPED_TRACE(cut);
+        // An exact-size copy, so that reading past the data would be seen by
+        // the address sanitizer.
+        auto* copy = new kem::u8[cut];
+        std::copy(Saved.begin(), Saved.begin() + static_cast<std::ptrdiff_t>(cut), copy);
+        auto file = kem::RefPtr<kem::io::IReadFile>::adopt(
+            kem::io::createMemoryReadFile(copy, static_cast<kem::s32>(cut), "cut.qfdd", true));
+        auto loaded = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        ASSERT_EQ(loaded->load(file.get()), ProjectFile::ELR_LOADED);
+        EXPECT_TRUE(loaded->wasLastLoadDamaged());
+        const std::size_t texts = loaded->countOfTypeRecursive(ElementType::TextNode, false);
+        EXPECT_GE(texts, std::max<std::size_t>(textsBefore, 1));
+        textsBefore = texts;
+    }
+    // Only the embedded files and the end were cut from the last one.
+    EXPECT_EQ(textsBefore, 40u);
 }
 } // namespace
 

@@ -29,7 +29,7 @@ using kem::core::stringw;
 
 namespace
 {
-constexpr u32 readBufferSize = 64 * 1024;
+constexpr u32 readBufferSize = 256 * 1024;
 // Past this many names a new store is begun (the old one lives on in the
 // sets that use it), so a file of ever new names grows no table without end.
 constexpr std::size_t knownNamesLimit = 4096;
@@ -160,9 +160,12 @@ const u8* WebDeserializer::takeRefilling(u32 count)
         // Once per fill, so a load without progress pays one test per 64 KiB.
         if (Progress && !tellProgress())
             return nullptr;
-        // Reading on from where the last fill ended needs no seek: a seek is
-        // a system call or two, and a large project fills the buffer
-        // hundreds of times in a row.
+        // A field that runs past the buffer's end is moved to its start and
+        // the rest read on from where the last fill ended: a seek back to
+        // the field would cost a system call or two and a read of its own,
+        // and a large project fills the buffer hundreds of times in a row.
+        if (count <= Buffer.size() && Pos >= BufferStart && Pos <= BufferEnd && StreamPos == BufferEnd)
+            return takeReadingOn(count);
         if (Pos != StreamPos && !File->seek(Pos))
         {
             stop();
@@ -190,6 +193,23 @@ const u8* WebDeserializer::takeRefilling(u32 count)
     const u8* bytes = Buffer.data() + (Pos - BufferStart);
     Pos += static_cast<s32>(count);
     return bytes;
+}
+
+const u8* WebDeserializer::takeReadingOn(u32 count)
+{
+    const auto kept = static_cast<u32>(BufferEnd - Pos);
+    std::memmove(Buffer.data(), Buffer.data() + (Pos - BufferStart), kept);
+    const s32 got = File->read(Buffer.data() + kept, static_cast<u32>(Buffer.size()) - kept);
+    BufferStart = Pos;
+    StreamPos = got >= 0 && got <= FileSize - BufferEnd ? BufferEnd + got : -1;
+    BufferEnd = StreamPos < 0 ? Pos : StreamPos;
+    if (got < 0 || kept + static_cast<u32>(got) < count)
+    {
+        stop();
+        return nullptr;
+    }
+    Pos += static_cast<s32>(count);
+    return Buffer.data();
 }
 
 bool WebDeserializer::readBytes(void* buffer, u32 count)

@@ -119,6 +119,9 @@ private:
     }
     // take for bytes not in the buffer yet, or past the bounds.
     const kem::u8* takeRefilling(kem::u32 count);
+    // takeRefilling where the stream stands at the buffer's end and the
+    // bytes fit in the buffer.
+    const kem::u8* takeReadingOn(kem::u32 count);
     // A string's count (bounded by the bytes there) and units; null when the
     // read stopped.
     const kem::u8* takeUnits(kem::u32& count)
