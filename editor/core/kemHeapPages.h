@@ -8,12 +8,12 @@ namespace kem::core
 // In 2 MiB pages the same memory costs a few hundred times fewer faults.
 //
 // At program start: the heap grows in large steps from now on, and what it
-// holds is advised for huge pages.
+// holds is advised for huge pages and faulted in on a thread of its own.
 void useHugePagesForHeap();
 
 // After work that may have grown the heap (called once per element while a
 // project is read): memory it gained since the last call is advised for
-// huge pages before most of it is touched. Costs nothing when it has not
-// grown.
+// huge pages before most of it is touched, and faulted in on a thread of
+// its own while the work goes on. Costs nothing when it has not grown.
 void adviseHugePagesForHeapGrowth();
 } // namespace kem::core
