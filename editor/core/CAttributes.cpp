@@ -255,13 +255,26 @@ void CAttributes::settleAppended(bool copyName)
 {
     SEntry& entry = Entries.back();
     if (copyName)
+    {
         entry.name = static_cast<const char*>(store(entry.name, entry.nameLength + 1));
+        NamesCopied = true;
+        IndexedNames.clear();
+    }
     if (IndexValid)
     {
         if (Entries.size() * 2 > Index.size())
+        {
             IndexValid = false; // remade larger by the next lookup
+            IndexedNames.clear();
+        }
         else
+        {
             addToIndex(static_cast<u32>(Entries.size() - 1));
+            if (!IndexedNames.empty() && entry.firstOfName)
+                IndexedNames.push_back(entry.name);
+            else
+                IndexedNames.clear();
+        }
     }
 }
 
@@ -304,6 +317,7 @@ void CAttributes::remove(const char* name)
         release(Entries[static_cast<std::size_t>(index)]);
         Entries.erase(Entries.begin() + index);
         IndexValid = false;
+        IndexedNames.clear();
     }
 }
 
@@ -638,7 +652,8 @@ s32 CAttributes::indexOfOther(const AttributeKey& key) const
                     return static_cast<s32>(i);
             return -1;
         }
-        makeIndex();
+        if (!reuseIndexOfSameNames())
+            makeIndex();
     }
     const SEntry* entries = Entries.data();
     const u32* index = Index.data();
@@ -665,8 +680,29 @@ void CAttributes::makeIndex() const
     const std::size_t mask = slots - 1;
     const SEntry* entries = Entries.data();
     const u32 count = static_cast<u32>(Entries.size());
+    bool namesOnce = !NamesCopied;
     for (u32 position = 0; position < count; ++position)
+    {
         entries[position].firstOfName = placeInIndex(index, mask, entries, position);
+        namesOnce = namesOnce && entries[position].firstOfName;
+    }
+    IndexedNames.clear();
+    if (namesOnce)
+        for (u32 position = 0; position < count; ++position)
+            IndexedNames.push_back(entries[position].name);
+}
+
+bool CAttributes::reuseIndexOfSameNames() const
+{
+    if (NamesCopied || IndexedNames.size() != Entries.size())
+        return false;
+    for (std::size_t i = 0; i < Entries.size(); ++i)
+        if (Entries[i].name != IndexedNames[i])
+            return false;
+    for (const SEntry& entry : Entries)
+        entry.firstOfName = true;
+    IndexValid = true;
+    return true;
 }
 
 bool CAttributes::placeInIndex(u32* index, std::size_t mask, const SEntry* entries, u32 position)
@@ -697,6 +733,7 @@ void CAttributes::clear()
     releaseAll();
     Entries.clear();
     IndexValid = false;
+    NamesCopied = false;
     FullBlocks.clear();
     BlockSpace = Block ? Block.get() : FirstBlock;
     BlockSpaceLeft = Block ? BlockSize : FirstBlockSize;

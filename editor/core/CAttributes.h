@@ -330,6 +330,9 @@ private:
     static bool placeInIndex(u32* index, std::size_t mask, const SEntry* entries, u32 position);
     // The index made anew for every entry.
     void makeIndex() const;
+    // The index made for the set's last filling, again valid when the
+    // entries have the same names in the same order.
+    bool reuseIndexOfSameNames() const;
     // indexOf past the entry after the one found last: a small set looked
     // through, a larger one in its index (made first when it is not valid).
     s32 indexOfOther(const AttributeKey& key) const;
@@ -352,6 +355,15 @@ private:
     mutable bool IndexValid = false;
     // The position the last lookup through the index found.
     mutable std::size_t LastFound = 0;
+    // The names of the entries the index was made for, in their order, kept
+    // when the set is cleared: a reader fills one set per element, and the
+    // elements of a kind come with the same names in the same order. Only
+    // names of the shared store are compared by place (a name copied into
+    // the blocks may lie where another one lay before); empty unless every
+    // name was from there and came once.
+    mutable std::vector<const char*> IndexedNames;
+    // A name was copied into the blocks since the set was last cleared.
+    bool NamesCopied = false;
     // Names, and the texts that come with new attributes, are copied into
     // blocks that never move, so they stay where they are however the
     // entries grow. The first lies in the set itself and holds a whole small

@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace attributeslookuptest
 {
@@ -124,6 +126,74 @@ TEST(AttributeLookup, ASetFilledAgainAfterClearAnswersOnlyItsNewAttributes)
     set->addInt("Small", 1);
     EXPECT_EQ(set->findAttribute("Small"), 0);
     EXPECT_FALSE(set->existsAttribute(nameAt(0).c_str()));
+}
+
+// A reader fills one set per element from its store of names: a filling
+// with the names of the last one in their order, in another order, with a
+// name repeated or with one copied in where a stored one lay, each answers
+// for the names it holds.
+TEST(AttributeLookup, ASetFilledAgainFromSharedNamesAnswersForTheNamesItNowHolds)
+{
+    auto names = RefPtr<CAttributeNames>::adopt(new CAttributeNames());
+    std::vector<CAttributeNames::SName> stored;
+    for (int i = 0; i < largeSetSize; ++i)
+        stored.push_back(names->add(nameAt(i).c_str(), static_cast<u32>(nameAt(i).size())));
+    const CAttributeNames::SName other = names->add("Other", 5);
+    auto set = RefPtr<CAttributes>::adopt(new CAttributes());
+    const auto fill = [&](const std::vector<int>& order, int base)
+    {
+        set->clear();
+        for (const int i : order)
+            set->addInt(*names, i < 0 ? other : stored[static_cast<std::size_t>(i)], base + i);
+    };
+    std::vector<int> inOrder;
+    for (int i = 0; i < largeSetSize; ++i)
+        inOrder.push_back(i);
+    std::vector<int> backwards(inOrder.rbegin(), inOrder.rend());
+    std::vector<int> withOther = inOrder;
+    withOther[5] = -1;
+    std::vector<int> repeated = inOrder;
+    repeated[7] = 3;
+
+    for (const auto& [order, base] : std::vector<std::pair<std::vector<int>, int>>{
+             {inOrder, 0}, {inOrder, 100}, {backwards, 200}, {inOrder, 300}, {withOther, 400}, {inOrder, 500},
+             {repeated, 600}, {inOrder, 700}})
+    {
+        fill(order, base);
+        SCOPED_TRACE(base);
+        for (int i = 0; i < largeSetSize; ++i)
+        {
+            const bool held = std::find(order.begin(), order.end(), i) != order.end();
+            EXPECT_EQ(set->existsAttribute(nameAt(i).c_str()), held) << i;
+            if (held)
+            {
+                EXPECT_EQ(set->getInt(nameAt(i).c_str()), base + i) << i;
+            }
+        }
+        EXPECT_EQ(set->existsAttribute("Other"), order == withOther);
+        expectEveryNameFindsItsFirst(*set);
+    }
+
+    // A name copied into the set's own room where a stored one lay before,
+    // then another one copied where that one lay.
+    fill(inOrder, 800);
+    EXPECT_EQ(set->getInt(nameAt(3).c_str()), 803);
+    for (const char* copied : {"Copied", "Another"})
+    {
+        set->clear();
+        for (int i = 0; i < largeSetSize; ++i)
+        {
+            if (i == 4)
+                set->addInt(copied, -4);
+            else
+                set->addInt(*names, stored[static_cast<std::size_t>(i)], 900 + i);
+        }
+        EXPECT_FALSE(set->existsAttribute(nameAt(4).c_str()));
+        EXPECT_EQ(set->getInt(copied), -4) << copied;
+        EXPECT_EQ(set->getInt(nameAt(5).c_str()), 905);
+        expectEveryNameFindsItsFirst(*set);
+    }
+    EXPECT_FALSE(set->existsAttribute("Copied"));
 }
 
 TEST(AttributeLookup, SharedNamesOutliveTheirStoreHoldersAndReadLikeOwnNames)
