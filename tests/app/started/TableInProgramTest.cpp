@@ -23,9 +23,12 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <set>
+#include <thread>
 
 namespace tableinprogramtest
 {
@@ -551,16 +554,28 @@ TEST_F(TableInProgram, InsertedEditedUndoneSavedReopenedAndPublishedAsTheCanvasD
 
     // A new empty site, then Ctrl+O and the saved project's path typed into
     // the file chooser: the table shows as it was. The question is told by
-    // its two buttons: the window that shows the progress of a slow open
-    // bears the program's name too, with one.
+    // its two buttons in two captures that agree (a window not yet painted
+    // may show what lay there before): the window that shows the progress of
+    // a slow open bears the program's name too, with one. Each question is
+    // answered once.
+    std::set<Window> answered;
     const auto answerQuestionIfAsked = [&](const std::function<bool()>& done)
     {
         return waitFor(
             [&]
             {
                 const Window question = dialogTitled("Quillfold");
-                if (question != None && buttonInRow(question, 0, 2))
-                    answerOk();
+                if (question != None && !answered.contains(question))
+                {
+                    const wxImage first = X.capture(question);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    const wxImage second = X.capture(question);
+                    if (sameImage(first, second) && buttonInRow(second, 0, 2).has_value())
+                    {
+                        answered.insert(question);
+                        EXPECT_TRUE(clickButton(question, 0, 2));
+                    }
+                }
                 return done();
             },
             stepTimeLimit);
