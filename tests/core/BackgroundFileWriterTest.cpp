@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -170,17 +171,19 @@ TEST(BackgroundFileWriter, TakesOnlyARegularFileThatIsThereAlready)
     std::filesystem::create_directories(folder.path("site/news/folder.html"));
     const kem::core::stringw site = folder.wide("site/");
 
+    // Held open across the replacement: the new bytes come as a file of
+    // their own that takes the old one's place, never written over it.
+    std::ifstream heldOpen(folder.path("site/news/old.html"), std::ios::binary);
+    ASSERT_TRUE(heldOpen);
+
     BackgroundFileWriter writer;
     writeThrough(writer, site, u"news/old.html", "new");
     for (const char16_t* refused : {u"news/linked.html", u"news/pipe.html", u"news/folder.html"})
         EXPECT_EQ(writer.createFile(site, kem::core::stringw(refused)), nullptr)
             << filetest::narrow(kem::core::stringw(refused));
-    // The old bytes stay until the new ones are there whole: the thread may
-    // have written them by now, or not yet, but never shows a part.
-    const std::string meanwhile = filetest::readText(folder.path("site/news/old.html"));
-    EXPECT_TRUE(meanwhile == std::string(100, 'o') || meanwhile == "new") << meanwhile;
     EXPECT_TRUE(writer.finish().empty());
     EXPECT_EQ(filetest::readText(folder.path("site/news/old.html")), "new");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(heldOpen), {}), std::string(100, 'o'));
     // Nothing of the replacement is left beside it.
     EXPECT_EQ(filetest::listFolder(folder.path("site/news")),
               (std::vector<std::string>{"folder.html", "linked.html", "old.html", "pipe.html"}));
