@@ -2,6 +2,8 @@
 // load it stops, which keeps nothing of the file.
 
 #include "ProjectFileTestSupport.h"
+#include "core/IReadFile.h"
+#include "core/kemFileSystem.h"
 #include "model/projectfile/ILoadProgress.h"
 #include "support/FileTestSupport.h"
 #include "support/model/StoredAttributesElement.h"
@@ -17,6 +19,7 @@
 namespace projectfileloadprogresstest
 {
 using namespace projectfile;
+using kem::s32;
 using kem::s64;
 using kem::core::stringw;
 
@@ -47,6 +50,42 @@ public:
 private:
     std::size_t StopAt;
     std::function<void()> AtStop;
+};
+
+// A stream over another that claims more bytes than that one holds, fails
+// its reads from a given one on, and counts its seeks.
+class UnreliableStream : public kem::io::IReadFile
+{
+public:
+    UnreliableStream(kem::io::IReadFile* inner, s32 claimedSize, int firstFailingRead = -1)
+        : Inner(kem::RefPtr<kem::io::IReadFile>::share(inner)), ClaimedSize(claimedSize),
+          FirstFailingRead(firstFailingRead)
+    {
+    }
+    s32 read(void* buffer, kem::u32 sizeToRead) override
+    {
+        ++Reads;
+        if (FirstFailingRead >= 0 && Reads >= FirstFailingRead)
+            return -1;
+        return Inner->read(buffer, sizeToRead);
+    }
+    bool seek(s32 finalPos, bool relativeMovement) override
+    {
+        ++Seeks;
+        return Inner->seek(finalPos, relativeMovement);
+    }
+    s32 getSize() const override { return ClaimedSize; }
+    s32 getPos() const override { return Inner->getPos(); }
+    const char* getFileName() const override { return Inner->getFileName(); }
+    const char16_t* getFileNameW() const override { return Inner->getFileNameW(); }
+
+    int Reads = 0;
+    int Seeks = 0;
+
+private:
+    kem::RefPtr<kem::io::IReadFile> Inner;
+    s32 ClaimedSize;
+    int FirstFailingRead;
 };
 
 class ProjectFileLoadProgressTest : public ::testing::Test
@@ -157,6 +196,49 @@ TEST_F(ProjectFileLoadProgressTest, AFileCutAnywhereKeepsWhatLiesBeforeTheCut)
     }
     // Only the embedded files and the end were cut from the last one.
     EXPECT_EQ(textsBefore, 40u);
+}
+// Fields that run past the read buffer, and values larger than it, are read
+// on where the last read ended: the whole file is read without a seek back
+// into it, apart from the one to its start between the two passes. A stream
+// that ends before the size it claims, or whose reads fail, gives what came
+// before and a damaged load.
+TEST_F(ProjectFileLoadProgressTest, TheFileIsReadOnWithoutSeeksAndAShortOrFailingStreamIsDamaged)
+{
+    const auto memory = [&]
+    {
+        return kem::RefPtr<kem::io::IReadFile>::adopt(
+            kem::io::createMemoryReadFile(Saved.data(), static_cast<s32>(Saved.size()), "whole.qfdd", false));
+    };
+    const auto size = static_cast<s32>(Saved.size());
+    {
+        auto stream = kem::RefPtr<UnreliableStream>::adopt(new UnreliableStream(memory().get(), size));
+        auto loaded = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        ASSERT_EQ(loaded->load(stream.get()), ProjectFile::ELR_LOADED);
+        EXPECT_FALSE(loaded->wasLastLoadDamaged());
+        EXPECT_EQ(savedBytes(loaded.get(), ProjectFile::ESF_EMBED_FILES), Saved);
+        // Past the element chunk to the embedded files, and back to the start.
+        EXPECT_LE(stream->Seeks, 2) << stream->Reads << " reads";
+    }
+    {
+        auto stream = kem::RefPtr<UnreliableStream>::adopt(new UnreliableStream(memory().get(), size + 1000));
+        auto loaded = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        ASSERT_EQ(loaded->load(stream.get()), ProjectFile::ELR_LOADED);
+        EXPECT_TRUE(loaded->wasLastLoadDamaged());
+        EXPECT_EQ(savedBytes(loaded.get(), ProjectFile::ESF_EMBED_FILES), Saved);
+    }
+    std::size_t textsBefore = 40;
+    for (const int firstFailingRead : {12, 8, 5})
+    {
+        SCOPED_TRACE(firstFailingRead);
+        auto stream =
+            kem::RefPtr<UnreliableStream>::adopt(new UnreliableStream(memory().get(), size, firstFailingRead));
+        auto loaded = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+        ASSERT_EQ(loaded->load(stream.get()), ProjectFile::ELR_LOADED);
+        EXPECT_TRUE(loaded->wasLastLoadDamaged());
+        const std::size_t texts = loaded->countOfTypeRecursive(ElementType::TextNode, false);
+        EXPECT_LT(texts, textsBefore);
+        textsBefore = texts;
+    }
 }
 } // namespace
 

@@ -157,14 +157,14 @@ const u8* WebDeserializer::takeRefilling(u32 count)
     // reads, not one stream call apiece, and are decoded where they lie.
     if (Pos < BufferStart || Pos > BufferEnd || static_cast<u32>(BufferEnd - Pos) < count)
     {
-        // Once per fill, so a load without progress pays one test per 64 KiB.
+        // Once per fill, so a load without progress pays one test per buffer.
         if (Progress && !tellProgress())
             return nullptr;
         // A field that runs past the buffer's end is moved to its start and
         // the rest read on from where the last fill ended: a seek back to
         // the field would cost a system call or two and a read of its own,
         // and a large project fills the buffer hundreds of times in a row.
-        if (count <= Buffer.size() && Pos >= BufferStart && Pos <= BufferEnd && StreamPos == BufferEnd)
+        if (Pos >= BufferStart && Pos <= BufferEnd && StreamPos == BufferEnd)
             return takeReadingOn(count);
         if (Pos != StreamPos && !File->seek(Pos))
         {
@@ -198,7 +198,24 @@ const u8* WebDeserializer::takeRefilling(u32 count)
 const u8* WebDeserializer::takeReadingOn(u32 count)
 {
     const auto kept = static_cast<u32>(BufferEnd - Pos);
-    std::memmove(Buffer.data(), Buffer.data() + (Pos - BufferStart), kept);
+    const u8* start = Buffer.data() + (Pos - BufferStart);
+    if (count > Buffer.size())
+    {
+        // A value larger than the buffer: the buffer keeps what it held, and
+        // the stream stands past it.
+        Scratch.resize(count);
+        std::memcpy(Scratch.data(), start, kept);
+        const s32 got = File->read(Scratch.data() + kept, count - kept);
+        StreamPos = got >= 0 && got <= FileSize - BufferEnd ? BufferEnd + got : -1;
+        if (got < 0 || kept + static_cast<u32>(got) < count)
+        {
+            stop();
+            return nullptr;
+        }
+        Pos += static_cast<s32>(count);
+        return Scratch.data();
+    }
+    std::memmove(Buffer.data(), start, kept);
     const s32 got = File->read(Buffer.data() + kept, static_cast<u32>(Buffer.size()) - kept);
     BufferStart = Pos;
     StreamPos = got >= 0 && got <= FileSize - BufferEnd ? BufferEnd + got : -1;
