@@ -729,7 +729,9 @@ void CAttributes::addToIndex(u32 position) const
 void CAttributes::clear()
 {
     // The room stays for the next attributes (a reader fills one set per
-    // element): the entry array and the newest, largest block.
+    // element): the entry array, the newest, largest block, and the index
+    // with the names it was made for, taken up again by a filling of the
+    // same names.
     releaseAll();
     Entries.clear();
     IndexValid = false;

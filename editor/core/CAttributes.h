@@ -11,10 +11,11 @@
 namespace kem::io
 {
 // The attribute container: one array of attributes in insertion order, their
-// names in a few shared blocks. Lookups are linear; containers are small and
-// short-lived, and a whole project passes through them when it is saved or
-// loaded, so an attribute costs no allocation of its own unless it holds a
-// text or is of a rare kind.
+// names in a few shared blocks. A small set is looked through in order, a
+// larger one through an index by name; containers are short-lived, and a
+// whole project passes through them when it is saved or loaded, so an
+// attribute costs no allocation of its own unless it holds a text or is of a
+// rare kind.
 class CAttributes final : public IAttributes
 {
 public:

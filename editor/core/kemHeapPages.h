@@ -7,6 +7,8 @@ namespace kem::core
 // the toolkit touches thousands, opening a large project as many again.
 // In 2 MiB pages the same memory costs a few hundred times fewer faults.
 //
+// Both are called on the main thread only.
+//
 // At program start: the heap grows in large steps from now on, and what it
 // holds is advised for huge pages and faulted in on a thread of its own.
 void useHugePagesForHeap();

@@ -130,54 +130,87 @@ TEST(AttributeLookup, ASetFilledAgainAfterClearAnswersOnlyItsNewAttributes)
 
 // A reader fills one set per element from its store of names: a filling
 // with the names of the last one in their order, in another order, with a
-// name repeated or with one copied in where a stored one lay, each answers
-// for the names it holds.
+// name repeated (twice running), with more names than the index was made
+// for, after names came while it was looked up or after a removal, or with
+// one copied in where a stored one lay, each answers for the names it holds.
 TEST(AttributeLookup, ASetFilledAgainFromSharedNamesAnswersForTheNamesItNowHolds)
 {
+    constexpr int storedCount = 80;
     auto names = RefPtr<CAttributeNames>::adopt(new CAttributeNames());
     std::vector<CAttributeNames::SName> stored;
-    for (int i = 0; i < largeSetSize; ++i)
+    for (int i = 0; i < storedCount; ++i)
         stored.push_back(names->add(nameAt(i).c_str(), static_cast<u32>(nameAt(i).size())));
     const CAttributeNames::SName other = names->add("Other", 5);
     auto set = RefPtr<CAttributes>::adopt(new CAttributes());
-    const auto fill = [&](const std::vector<int>& order, int base)
+    const auto add = [&](int i, int value) { set->addInt(*names, i < 0 ? other : stored[static_cast<std::size_t>(i)], value); };
+    const auto countUp = [](int count)
     {
-        set->clear();
-        for (const int i : order)
-            set->addInt(*names, i < 0 ? other : stored[static_cast<std::size_t>(i)], base + i);
+        std::vector<int> order;
+        for (int i = 0; i < count; ++i)
+            order.push_back(i);
+        return order;
     };
-    std::vector<int> inOrder;
-    for (int i = 0; i < largeSetSize; ++i)
-        inOrder.push_back(i);
-    std::vector<int> backwards(inOrder.rbegin(), inOrder.rend());
+    const auto expectHolds = [&](const std::vector<int>& order, int base)
+    {
+        for (int i = 0; i < storedCount; ++i)
+        {
+            const auto first = std::find(order.begin(), order.end(), i);
+            EXPECT_EQ(set->existsAttribute(nameAt(i).c_str()), first != order.end()) << i;
+            if (first != order.end())
+            {
+                EXPECT_EQ(set->findAttribute(nameAt(i).c_str()), first - order.begin()) << i;
+                EXPECT_EQ(set->getInt(nameAt(i).c_str()), base + i) << i;
+            }
+        }
+        EXPECT_EQ(set->existsAttribute("Other"), std::find(order.begin(), order.end(), -1) != order.end());
+        expectEveryNameFindsItsFirst(*set);
+    };
+    const std::vector<int> inOrder = countUp(largeSetSize);
+    const std::vector<int> backwards(inOrder.rbegin(), inOrder.rend());
     std::vector<int> withOther = inOrder;
     withOther[5] = -1;
     std::vector<int> repeated = inOrder;
     repeated[7] = 3;
+    const std::vector<int> many = countUp(storedCount);
 
     for (const auto& [order, base] : std::vector<std::pair<std::vector<int>, int>>{
              {inOrder, 0}, {inOrder, 100}, {backwards, 200}, {inOrder, 300}, {withOther, 400}, {inOrder, 500},
-             {repeated, 600}, {inOrder, 700}})
+             {repeated, 600}, {repeated, 650}, {inOrder, 700}, {many, 750}, {many, 850}, {inOrder, 950}})
     {
-        fill(order, base);
         SCOPED_TRACE(base);
-        for (int i = 0; i < largeSetSize; ++i)
+        set->clear();
+        for (const int i : order)
+            add(i, base + i);
+        expectHolds(order, base);
+    }
+
+    // Looked up part-way through a filling, then filled again the same way.
+    for (const int base : {1000, 1100})
+    {
+        SCOPED_TRACE(base);
+        set->clear();
+        for (const int i : countUp(40))
         {
-            const bool held = std::find(order.begin(), order.end(), i) != order.end();
-            EXPECT_EQ(set->existsAttribute(nameAt(i).c_str()), held) << i;
-            if (held)
+            add(i, base + i);
+            if (i == 20)
             {
-                EXPECT_EQ(set->getInt(nameAt(i).c_str()), base + i) << i;
+                EXPECT_EQ(set->getInt(nameAt(5).c_str()), base + 5);
             }
         }
-        EXPECT_EQ(set->existsAttribute("Other"), order == withOther);
-        expectEveryNameFindsItsFirst(*set);
+        expectHolds(countUp(40), base);
     }
+
+    // A removal, then the same names again.
+    set->setString(nameAt(3).c_str(), nullptr);
+    EXPECT_FALSE(set->existsAttribute(nameAt(3).c_str()));
+    EXPECT_EQ(set->findAttribute(nameAt(4).c_str()), 3);
+    set->clear();
+    for (const int i : countUp(40))
+        add(i, 1200 + i);
+    expectHolds(countUp(40), 1200);
 
     // A name copied into the set's own room where a stored one lay before,
     // then another one copied where that one lay.
-    fill(inOrder, 800);
-    EXPECT_EQ(set->getInt(nameAt(3).c_str()), 803);
     for (const char* copied : {"Copied", "Another"})
     {
         set->clear();
@@ -186,11 +219,11 @@ TEST(AttributeLookup, ASetFilledAgainFromSharedNamesAnswersForTheNamesItNowHolds
             if (i == 4)
                 set->addInt(copied, -4);
             else
-                set->addInt(*names, stored[static_cast<std::size_t>(i)], 900 + i);
+                add(i, 1300 + i);
         }
         EXPECT_FALSE(set->existsAttribute(nameAt(4).c_str()));
         EXPECT_EQ(set->getInt(copied), -4) << copied;
-        EXPECT_EQ(set->getInt(nameAt(5).c_str()), 905);
+        EXPECT_EQ(set->getInt(nameAt(5).c_str()), 1305);
         expectEveryNameFindsItsFirst(*set);
     }
     EXPECT_FALSE(set->existsAttribute("Copied"));
