@@ -58,6 +58,9 @@ BENCHMARK(blurShadow)
     ->Args({benchsmoke::size(4000, 200), 1000})
     ->Args({benchsmoke::size(4000, 200), 10000})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    // Medians of a few runs, as the goals are told.
+    ->Repetitions(benchsmoke::count(5))
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -5,8 +5,10 @@
 // characters edited inline up to the canvas repainted on the screen (goal
 // under 8 ms); and one wheel notch on a page 10,000 pixels high (the repaint
 // should cover only the strip that came into view; painted_px counts its
-// pixels). Run under a display (scripts/run-with-display).
+// pixels). Medians of five runs each. Run under a display
+// (scripts/run-with-display).
 
+#include "BenchSmoke.h"
 #include "elements/ElementClasses.h"
 #include "elements/WebDocumentShapeNode.h"
 #include "model/element/WebDocumentNode.h"
@@ -380,8 +382,16 @@ BENCHMARK(relayoutAndRepaint)
     ->Arg(Relayout)
     ->Arg(Repaint)
     ->Arg(IntoBitmap)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(keystrokeInInlineText)->ArgName("busy_page")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(wheelNotch)->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(benchsmoke::count(5))
+    ->ReportAggregatesOnly(true);
+BENCHMARK(keystrokeInInlineText)
+    ->ArgName("busy_page")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(benchsmoke::count(5))
+    ->ReportAggregatesOnly(true);
+BENCHMARK(wheelNotch)->Unit(benchmark::kMillisecond)->Repetitions(benchsmoke::count(5))->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -26,6 +26,7 @@
 
 #include "BenchEditorSupport.h"
 #include "BenchMain.h"
+#include "BenchMedian.h"
 #include "BenchPictures.h"
 #include "BenchSmoke.h"
 #include "core/kemHeapPages.h"
@@ -62,6 +63,7 @@
 
 using kem::s32;
 using kem::u32;
+using benchmedian::median;
 using kem::core::stringw;
 
 namespace
@@ -97,15 +99,6 @@ double pageFaultsSoFar()
 double heapBytesInUse()
 {
     return static_cast<double>(::mallinfo2().uordblks);
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The renderer the main window makes, registered as the program registers

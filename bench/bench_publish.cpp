@@ -4,15 +4,16 @@
 // metrics: a first publish into an empty folder (every text measured anew,
 // by a renderer that has measured nothing yet) and, apart, a publish over
 // the previous output with the same renderer (measurements kept on the
-// texts, every file replaced). Each reports pages per second and the
-// milliseconds per page, whose growth from 1,000 to 5,000 pages shows what
-// does not scale. Beside them, for scale, copying the published site with
+// texts, every file replaced). Each reports pages per second and the median
+// cost per page, and at 5,000 pages per_page_growth, how much more a page
+// costs than at 1,000: what does not scale. Beside them, for scale, copying the published site with
 // `cp -r`, and Hugo (Debian's package) building the same 1,000 pages, each
 // of the size of ours (our published body as its content), on all cores and
 // on one. Run under a display (scripts/run-with-display); the Hugo cases are
 // skipped without /usr/bin/hugo. With QF_BENCH_KEEP_SITE set, the first
 // publish of 1,000 pages is copied to that folder.
 
+#include "BenchMedian.h"
 #include "BenchScratchFolder.h"
 #include "BenchSmoke.h"
 #include "core/IAttributes.h"
@@ -33,6 +34,7 @@
 #include <wx/init.h>
 #include <wx/settings.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using kem::s32;
@@ -185,6 +188,37 @@ void setPageCounters(benchmark::State& state, int pageCount)
         pageCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The median cost per page of each publish case at the smaller project, by
+// case: the larger project's is told against it.
+std::map<std::string, double> perPageAtPages;
+
+// The publishes' median and median cost per page; at the larger project
+// also how much more a page costs than at the smaller one (0.1 is 10 %).
+void setMedianCounters(benchmark::State& state, const std::string& caseName, int pageCount,
+                       std::vector<double> seconds)
+{
+    if (seconds.empty())
+        return;
+    const double median = benchmedian::median(std::move(seconds));
+    const double perPage = median / pageCount;
+    state.counters["median_ms"] = median * 1e3;
+    state.counters["median_us_per_page"] = perPage * 1e6;
+    if (pageCount == Pages)
+        perPageAtPages[caseName] = perPage;
+    else if (const auto smaller = perPageAtPages.find(caseName); smaller != perPageAtPages.end())
+        state.counters["per_page_growth"] = perPage / smaller->second - 1;
+}
+
+double secondsToPublish(int pageCount, const std::string& folder, benchmark::State& state)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (!publishInto(pageCount, folder))
+        state.SkipWithError("not every page was written");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    return seconds;
+}
+
 // The first publish after the project was opened, into an empty folder:
 // each run with a renderer that has measured none of the texts yet, as each
 // text keeps what its renderer measured.
@@ -198,19 +232,13 @@ void publishFirstTime(benchmark::State& state)
     const int pageCount = static_cast<int>(state.range(0));
     project(pageCount);
     std::vector<std::unique_ptr<ScratchFolder>> outputs;
+    std::vector<double> seconds;
     for (auto _ : state)
     {
-        state.PauseTiming();
         outputs.push_back(std::make_unique<ScratchFolder>());
-        {
-            ProgramRenderer renderer;
-            ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
-            state.ResumeTiming();
-            if (!publishInto(pageCount, outputs.back()->path("site")))
-                state.SkipWithError("not every page was written");
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
+        ProgramRenderer renderer;
+        ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
+        seconds.push_back(secondsToPublish(pageCount, outputs.back()->path("site"), state));
     }
     // Kept for comparing the bytes published by two builds (diff -r).
     if (const char* keep = std::getenv("QF_BENCH_KEEP_SITE"); keep && !outputs.empty() && pageCount == Pages)
@@ -221,6 +249,7 @@ void publishFirstTime(benchmark::State& state)
             state.SkipWithError("the published site could not be kept");
     }
     setPageCounters(state, pageCount);
+    setMedianCounters(state, "first", pageCount, seconds);
 }
 
 // Publishing again over the previous output, nothing changed: the same
@@ -239,10 +268,11 @@ void publishOverPrevious(benchmark::State& state)
     ScratchFolder output;
     if (!publishInto(pageCount, output.path("site")))
         state.SkipWithError("not every page was written");
+    std::vector<double> seconds;
     for (auto _ : state)
-        if (!publishInto(pageCount, output.path("site")))
-            state.SkipWithError("not every page was written");
+        seconds.push_back(secondsToPublish(pageCount, output.path("site"), state));
     setPageCounters(state, pageCount);
+    setMedianCounters(state, "again", pageCount, seconds);
 }
 
 // The published site, copied file by file with cp -r.
@@ -398,14 +428,14 @@ BENCHMARK(publishFirstTime)
     ->Arg(ManyPages)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(benchsmoke::count(3))
-    ->UseRealTime();
+    ->UseManualTime();
 BENCHMARK(publishOverPrevious)
     ->ArgName("pages")
     ->Arg(Pages)
     ->Arg(ManyPages)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(benchsmoke::count(5))
-    ->UseRealTime();
+    ->UseManualTime();
 BENCHMARK(copySiteWithCp)->Unit(benchmark::kMillisecond)->Iterations(benchsmoke::count(5))->UseRealTime();
 BENCHMARK(buildWithHugo)
     ->Arg(0)
