@@ -35,8 +35,9 @@ enum EKey
     EK_SHADOW_COLOR,
     EK_COUNT
 };
-constexpr const char* keyNames[EK_COUNT] = {"FontName",  "FontFlags", "FontBold",   "FontItalic", "FontUnderline",
-                                            "FontSize",  "FontColor", "LineHeight", "ShadowData", "ShadowColor"};
+constexpr const char16_t* keyNames[EK_COUNT] = {u"FontName",   u"FontFlags",  u"FontBold",      u"FontItalic",
+                                                u"FontUnderline", u"FontSize", u"FontColor",  u"LineHeight",
+                                                u"ShadowData",    u"ShadowColor"};
 
 // The style's keys under one prefix, measured and hashed once: a project
 // being loaded reads them for every run of text, all under one prefix.
@@ -44,27 +45,22 @@ struct SStyleKeys
 {
     stringw prefix;
     // The prefixed names the keys point into; never moved once made.
-    std::array<std::string, EK_COUNT> names;
+    std::array<stringc, EK_COUNT> names;
     std::vector<kem::io::AttributeKey> keys;
 
     const kem::io::AttributeKey& of(EKey key) const { return keys[key]; }
 };
 
-// Each name keeps the low byte of each unit of the prefix before its first
-// NUL, as makePrefixedAttributeName makes it.
 const SStyleKeys& styleKeysFor(const stringw& prefix)
 {
     thread_local SStyleKeys made;
     if (!made.keys.empty() && made.prefix == prefix)
         return made;
     made.prefix = prefix;
-    std::string narrowPrefix;
-    for (u32 i = 0; i < prefix.size() && prefix[i]; ++i)
-        narrowPrefix += static_cast<char>(prefix[i] & 0xFF);
     made.keys.clear();
     for (u32 key = 0; key < EK_COUNT; ++key)
     {
-        made.names[key] = narrowPrefix + keyNames[key];
+        made.names[key] = makePrefixedAttributeName(prefix, keyNames[key]);
         made.keys.push_back(kem::io::AttributeKey::of(made.names[key].c_str()));
     }
     return made;

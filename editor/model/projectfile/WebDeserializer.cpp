@@ -160,73 +160,45 @@ const u8* WebDeserializer::takeRefilling(u32 count)
         // Once per fill, so a load without progress pays one test per buffer.
         if (Progress && !tellProgress())
             return nullptr;
-        // A field that runs past the buffer's end is moved to its start and
-        // the rest read on from where the last fill ended: a seek back to
-        // the field would cost a system call or two and a read of its own,
-        // and a large project fills the buffer hundreds of times in a row.
-        if (Pos >= BufferStart && Pos <= BufferEnd && StreamPos == BufferEnd)
-            return takeReadingOn(count);
-        if (Pos != StreamPos && !File->seek(Pos))
+        // A field that runs past the buffer's end keeps the bytes it has
+        // there, and the rest is read on from where the last fill ended: a
+        // seek back to the field would cost a system call or two and a read
+        // of its own, and a large project fills the buffer hundreds of times
+        // in a row.
+        const bool readingOn = Pos >= BufferStart && Pos <= BufferEnd && StreamPos == BufferEnd;
+        const u32 kept = readingOn ? static_cast<u32>(BufferEnd - Pos) : 0;
+        if (!readingOn && Pos != StreamPos && !File->seek(Pos))
         {
             stop();
             return nullptr;
         }
-        std::vector<u8>& target = count <= Buffer.size() ? Buffer : Scratch;
-        if (&target == &Scratch)
+        // A value larger than the buffer: the buffer keeps what it held.
+        const bool large = count > Buffer.size();
+        if (large)
             Scratch.resize(count);
-        const s32 got = File->read(target.data(), static_cast<u32>(target.size()));
-        StreamPos = got >= 0 && got <= FileSize - Pos ? Pos + got : -1;
-        if (got < static_cast<s32>(count))
-        {
-            stop();
-            return nullptr;
-        }
-        if (&target == &Scratch)
-        {
-            // A value larger than the buffer: the buffer keeps what it held.
-            Pos += static_cast<s32>(count);
-            return Scratch.data();
-        }
-        BufferStart = Pos;
-        BufferEnd = Pos + got;
-    }
-    const u8* bytes = Buffer.data() + (Pos - BufferStart);
-    Pos += static_cast<s32>(count);
-    return bytes;
-}
-
-const u8* WebDeserializer::takeReadingOn(u32 count)
-{
-    const auto kept = static_cast<u32>(BufferEnd - Pos);
-    const u8* start = Buffer.data() + (Pos - BufferStart);
-    if (count > Buffer.size())
-    {
-        // A value larger than the buffer: the buffer keeps what it held, and
-        // the stream stands past it.
-        Scratch.resize(count);
-        std::memcpy(Scratch.data(), start, kept);
-        const s32 got = File->read(Scratch.data() + kept, count - kept);
-        StreamPos = got >= 0 && got <= FileSize - BufferEnd ? BufferEnd + got : -1;
+        u8* target = large ? Scratch.data() : Buffer.data();
+        if (kept > 0)
+            std::memmove(target, Buffer.data() + (Pos - BufferStart), kept);
+        const u32 room = large ? count : static_cast<u32>(Buffer.size());
+        const s32 readFrom = Pos + static_cast<s32>(kept);
+        const s32 got = File->read(target + kept, room - kept);
+        StreamPos = got >= 0 && got <= FileSize - readFrom ? readFrom + got : -1;
         if (got < 0 || kept + static_cast<u32>(got) < count)
         {
             stop();
             return nullptr;
         }
-        Pos += static_cast<s32>(count);
-        return Scratch.data();
+        if (large)
+        {
+            Pos += static_cast<s32>(count);
+            return Scratch.data();
+        }
+        BufferStart = Pos;
+        BufferEnd = readFrom + got;
     }
-    std::memmove(Buffer.data(), start, kept);
-    const s32 got = File->read(Buffer.data() + kept, static_cast<u32>(Buffer.size()) - kept);
-    BufferStart = Pos;
-    StreamPos = got >= 0 && got <= FileSize - BufferEnd ? BufferEnd + got : -1;
-    BufferEnd = StreamPos < 0 ? Pos : StreamPos;
-    if (got < 0 || kept + static_cast<u32>(got) < count)
-    {
-        stop();
-        return nullptr;
-    }
+    const u8* bytes = Buffer.data() + (Pos - BufferStart);
     Pos += static_cast<s32>(count);
-    return Buffer.data();
+    return bytes;
 }
 
 bool WebDeserializer::readBytes(void* buffer, u32 count)

@@ -119,9 +119,6 @@ private:
     }
     // take for bytes not in the buffer yet, or past the bounds.
     const kem::u8* takeRefilling(kem::u32 count);
-    // takeRefilling where the stream stands at the buffer's end and the
-    // bytes start in the buffer: the rest is read on, with no seek back.
-    const kem::u8* takeReadingOn(kem::u32 count);
     // A string's count (bounded by the bytes there) and units; null when the
     // read stopped.
     const kem::u8* takeUnits(kem::u32& count)
