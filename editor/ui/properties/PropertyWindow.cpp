@@ -228,8 +228,9 @@ kem::RefPtr<IAttributes> PropertyWindow::takeSnapshot(bool withTypeRow)
         return {};
     if (withTypeRow && mode == 0)
     {
-        const bool container =
-            target->isOfType(ElementType::TextNode) && target->acceptsDraggedChild(ElementType::Unknown);
+        // A page is a rich text that takes children too, yet no container.
+        const bool container = target->isOfType(ElementType::TextNode) && !target->asWebPage() &&
+                               target->acceptsDraggedChild(ElementType::Unknown);
         const char16_t* typeName =
             container ? kem::texts::sToolNameBorderedArea : getElementTypeDisplayName(target->getType());
         wxPGProperty* typeRow = Append(new wxStringProperty(toWx(propertyLabel("Type")), "Type", toWx(typeName)));

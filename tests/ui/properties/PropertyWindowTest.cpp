@@ -168,6 +168,13 @@ TEST_F(PropertyWindowFixture, ThePageAndEveryElementClassGetOneRowPerAttributeOf
         wxPGProperty* typeRow = window->GetGrid()->GetPropertyByName("Type");
         ASSERT_NE(typeRow, nullptr) << type;
         EXPECT_FALSE(typeRow->IsEnabled());
+        // A page names its kind, though it takes children as a layout
+        // container does.
+        if (element == site.page)
+        {
+            EXPECT_EQ(kem::render::fromWx(typeRow->GetValueAsString()),
+                      stringw(getElementTypeDisplayName(element->getType())));
+        }
     }
 
     // Nothing selected: an empty grid, without the Type row.
