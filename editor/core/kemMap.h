@@ -4,8 +4,8 @@
 
 namespace kem::core
 {
-// Ordered map, red-black balanced on insertion. Removal does not recolour:
-// lookups stay correct, only the balance may degrade.
+// Ordered map, a red-black tree kept balanced by insertion and removal alike.
+// A node keeps its address while its key stays in the map.
 template <class KeyType, class ValueType> class map
 {
 public:
@@ -119,19 +119,46 @@ public:
 
     bool remove(const KeyType& key)
     {
-        Node* p = find(key);
-        if (!p)
+        Node* gone = find(key);
+        if (!gone)
             return false;
-        // Rotate the node down until it has no right child, then let its left
-        // child take its place.
-        while (p->RightChild)
-            rotateLeft(p);
-        Node* left = p->LeftChild;
-        if (left)
-            left->Parent = p->Parent;
-        replaceInParent(p, left);
-        delete p;
+        // The node that leaves its place in the tree: the one removed, or, when
+        // that has two children, its successor, which then takes over the
+        // removed node's place and colour. Nodes are relinked, never copied,
+        // so that nodes found earlier stay valid.
+        Node* moved = gone;
+        bool blackLeft = !moved->IsRed;
+        Node* filler = nullptr; // takes the place `moved` leaves; may be null
+        Node* fillerParent = nullptr;
+        if (!gone->LeftChild || !gone->RightChild)
+        {
+            filler = gone->LeftChild ? gone->LeftChild : gone->RightChild;
+            fillerParent = gone->Parent;
+            transplant(gone, filler);
+        }
+        else
+        {
+            moved = leftmost(gone->RightChild);
+            blackLeft = !moved->IsRed;
+            filler = moved->RightChild;
+            if (moved->Parent == gone)
+                fillerParent = moved;
+            else
+            {
+                fillerParent = moved->Parent;
+                transplant(moved, filler);
+                moved->RightChild = gone->RightChild;
+                moved->RightChild->Parent = moved;
+            }
+            transplant(gone, moved);
+            moved->LeftChild = gone->LeftChild;
+            moved->LeftChild->Parent = moved;
+            moved->IsRed = gone->IsRed;
+        }
+        delete gone;
         --Size;
+        if (blackLeft)
+            rebalanceAfterRemove(filler, fillerParent);
         return true;
     }
 
@@ -157,6 +184,23 @@ private:
         deleteSubtree(n->LeftChild);
         deleteSubtree(n->RightChild);
         delete n;
+    }
+
+    static Node* leftmost(Node* n)
+    {
+        while (n->LeftChild)
+            n = n->LeftChild;
+        return n;
+    }
+
+    static bool isBlack(const Node* n) { return !n || !n->IsRed; }
+
+    // Puts replacement (may be null) where old hangs; old's own links stay.
+    void transplant(Node* old, Node* replacement)
+    {
+        replaceInParent(old, replacement);
+        if (replacement)
+            replacement->Parent = old->Parent;
     }
 
     void replaceInParent(Node* old, Node* replacement)
@@ -243,6 +287,77 @@ private:
             }
         }
         Root->IsRed = false;
+    }
+
+    // x (may be null, under parent) stands where a black node left: every
+    // path through x has one black node too few. Textbook red-black removal
+    // fix-up; the sibling exists, as its side has at least one black node.
+    void rebalanceAfterRemove(Node* x, Node* parent)
+    {
+        while (x != Root && isBlack(x))
+        {
+            if (x == parent->LeftChild)
+            {
+                Node* sibling = parent->RightChild;
+                if (sibling->IsRed)
+                {
+                    sibling->IsRed = false;
+                    parent->IsRed = true;
+                    rotateLeft(parent);
+                    sibling = parent->RightChild;
+                }
+                if (isBlack(sibling->LeftChild) && isBlack(sibling->RightChild))
+                {
+                    sibling->IsRed = true;
+                    x = parent;
+                    parent = x->Parent;
+                    continue;
+                }
+                if (isBlack(sibling->RightChild))
+                {
+                    sibling->LeftChild->IsRed = false;
+                    sibling->IsRed = true;
+                    rotateRight(sibling);
+                    sibling = parent->RightChild;
+                }
+                sibling->IsRed = parent->IsRed;
+                parent->IsRed = false;
+                sibling->RightChild->IsRed = false;
+                rotateLeft(parent);
+            }
+            else
+            {
+                Node* sibling = parent->LeftChild;
+                if (sibling->IsRed)
+                {
+                    sibling->IsRed = false;
+                    parent->IsRed = true;
+                    rotateRight(parent);
+                    sibling = parent->LeftChild;
+                }
+                if (isBlack(sibling->LeftChild) && isBlack(sibling->RightChild))
+                {
+                    sibling->IsRed = true;
+                    x = parent;
+                    parent = x->Parent;
+                    continue;
+                }
+                if (isBlack(sibling->LeftChild))
+                {
+                    sibling->RightChild->IsRed = false;
+                    sibling->IsRed = true;
+                    rotateLeft(sibling);
+                    sibling = parent->LeftChild;
+                }
+                sibling->IsRed = parent->IsRed;
+                parent->IsRed = false;
+                sibling->LeftChild->IsRed = false;
+                rotateRight(parent);
+            }
+            x = Root;
+        }
+        if (x)
+            x->IsRed = false;
     }
 
     Node* Root = nullptr;

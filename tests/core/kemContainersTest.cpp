@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -241,17 +242,114 @@ TEST(KemMap, InsertFindRemoveInOrder)
         EXPECT_EQ(it->getKey(), stringw(keys[i].c_str()));
     EXPECT_EQ(i, keys.size());
 
-    // Removal does not recolour: only links, order and size must hold.
     for (size_t k = 0; k < keys.size(); k += 2)
     {
         EXPECT_TRUE(m.remove(stringw(keys[k].c_str())));
-        ASSERT_EQ(treeFault(m, false), "") << "after removing key " << k;
+        ASSERT_EQ(treeFault(m, true), "") << "after removing key " << k;
     }
     EXPECT_FALSE(m.remove(stringw(u"missing")));
     for (size_t k = 0; k < keys.size(); ++k)
         EXPECT_EQ(m.find(stringw(keys[k].c_str())) != nullptr, k % 2 == 1);
     m.clear();
     EXPECT_EQ(m.size(), 0u);
+}
+
+// Long random runs of every operation, checked step by step against the
+// standard library's map. Few keys empty the tree and fill it again many
+// times over; many keys make deep trees, where every removal case meets
+// every shape of sibling.
+TEST(KemMap, BehavesLikeTheStandardMapUnderRandomOperations)
+{
+    enum Operation
+    {
+        Insert,
+        Find,
+        Remove,
+        Iterate
+    };
+    const struct
+    {
+        u32 seed;
+        u32 distinctKeys;
+        u32 steps;
+        // Out of 16 draws; the rest find.
+        u32 inserts;
+        u32 removes;
+        u32 iterations;
+    } runs[] = {
+        {1, 3, 3000, 6, 6, 2},     {2, 12, 20000, 6, 6, 1}, {3, 200, 40000, 7, 6, 1},     {4, 2000, 60000, 9, 5, 0},
+        {5, 2000, 60000, 5, 9, 0}, {6, 64, 30000, 5, 5, 1}, {7, 100000, 20000, 12, 2, 0},
+    };
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE("seed " + std::to_string(run.seed));
+        std::mt19937 rng(run.seed);
+        FontCounts counts;
+        std::map<stringw, s32> expected;
+        // A node keeps its address while its key stays, as the callers that
+        // hold a found node across other removals need.
+        std::map<stringw, const FontCounts::Node*> nodes;
+        for (u32 step = 0; step < run.steps; ++step)
+        {
+            const stringw key = fontKey(rng() % run.distinctKeys);
+            const u32 draw = rng() % 16;
+            const Operation operation = draw < run.inserts                                  ? Insert
+                                        : draw < run.inserts + run.removes                  ? Remove
+                                        : draw < run.inserts + run.removes + run.iterations ? Iterate
+                                                                                            : Find;
+            switch (operation)
+            {
+            case Insert:
+            {
+                const s32 value = static_cast<s32>(rng());
+                const bool isNew = expected.emplace(key, value).second;
+                ASSERT_EQ(counts.insert(key, value), isNew) << "step " << step;
+                if (isNew)
+                    nodes[key] = counts.find(key);
+                break;
+            }
+            case Remove:
+                ASSERT_EQ(counts.remove(key), expected.erase(key) == 1) << "step " << step;
+                nodes.erase(key);
+                break;
+            case Find:
+            {
+                FontCounts::Node* node = counts.find(key);
+                const auto it = expected.find(key);
+                ASSERT_EQ(node != nullptr, it != expected.end()) << "step " << step;
+                if (!node)
+                    break;
+                ASSERT_EQ(node, nodes[key]) << "step " << step;
+                ASSERT_EQ(node->getKey(), key);
+                ASSERT_EQ(node->getValue(), it->second);
+                node->setValue(it->second + 1);
+                ++it->second;
+                break;
+            }
+            case Iterate:
+            {
+                using Entries = std::vector<std::pair<stringw, s32>>;
+                Entries got;
+                for (auto it = counts.begin(); it != counts.end(); ++it)
+                    got.emplace_back(it->getKey(), it->getValue());
+                ASSERT_EQ(got, Entries(expected.begin(), expected.end())) << "step " << step;
+                break;
+            }
+            }
+            ASSERT_EQ(counts.size(), expected.size());
+            ASSERT_EQ(counts.empty(), expected.empty());
+            // Checking the whole tree costs its size: often for small trees,
+            // now and then for large ones.
+            if (run.distinctKeys <= 64 || step % 257 == 0)
+            {
+                ASSERT_EQ(treeFault(counts, true), "") << "step " << step;
+            }
+        }
+        ASSERT_EQ(treeFault(counts, true), "");
+        counts.clear();
+        EXPECT_TRUE(counts.empty());
+        EXPECT_EQ(counts.begin(), counts.end());
+    }
 }
 
 namespace
