@@ -1,24 +1,51 @@
 #include "app/CrashMessageApp.h"
 
+#include "app/CrashMessageDialog.h"
 #include "app/platform/CrashReportText.h"
 
 #include <wx/app.h>
-#include <wx/msgdlg.h>
 
+#include <cerrno>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
 const char* theReportPath = "";
+std::string thePassedOn;
 constexpr std::size_t reportReadLimit = 64 * 1024;
+
+// What the crashed process passed on through the pipe that is the standard
+// input (see platform/CrashHandler.cpp); nothing when started otherwise.
+std::string readPassedOnInformation()
+{
+    struct stat input
+    {
+    };
+    if (::fstat(STDIN_FILENO, &input) != 0 || !S_ISFIFO(input.st_mode))
+        return {};
+    std::string text(reportReadLimit, '\0');
+    std::size_t used = 0;
+    while (used < text.size())
+    {
+        const ssize_t got = ::read(STDIN_FILENO, text.data() + used, text.size() - used);
+        if (got > 0)
+            used += static_cast<std::size_t>(got);
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    text.resize(used);
+    return text;
+}
 
 class CrashMessageApp : public wxApp
 {
 public:
     bool OnInit() override
     {
-        wxMessageDialog box(nullptr, wxString::FromUTF8(crashMessageOfReport(theReportPath)),
-                            wxString::FromUTF8(kem::app::crashCaption), wxOK | wxICON_INFORMATION | wxCENTRE);
+        CrashMessageDialog box(wxString::FromUTF8(kem::app::crashCaption),
+                               wxString::FromUTF8(crashMessageOfReport(theReportPath, thePassedOn)));
         box.ShowModal();
         Shown = true;
         return false;
@@ -36,7 +63,7 @@ wxAppConsole* createCrashMessageApp()
 }
 } // namespace
 
-std::string crashMessageOfReport(const char* reportPath)
+std::string crashMessageOfReport(const char* reportPath, std::string_view passedOn)
 {
     std::string report;
     if (reportPath && *reportPath)
@@ -48,15 +75,19 @@ std::string crashMessageOfReport(const char* reportPath)
         file.read(report.data(), static_cast<std::streamsize>(report.size()));
         report.resize(static_cast<std::size_t>(file.gcount()));
     }
-    const std::string_view information = kem::app::crashInformationOfReport(report);
+    const std::string_view saved = kem::app::crashInformationOfReport(report);
+    const std::string_view information = saved.empty() ? kem::app::crashInformationOfReport(passedOn) : saved;
     kem::app::CrashText message;
-    kem::app::composeCrashMessage(message, std::string(information).c_str(), information.empty() ? "" : reportPath);
+    kem::app::composeCrashMessage(message, std::string(information).c_str(), saved.empty() ? "" : reportPath);
     return message.c_str();
 }
 
 int runCrashMessageApp(char* program, const char* reportPath)
 {
     theReportPath = reportPath ? reportPath : "";
+    // Read before the toolkit starts: the crashed process has ended by then
+    // or ends at once, which closes the pipe's other end.
+    thePassedOn = readPassedOnInformation();
     wxSetAssertHandler(nullptr);
     wxApp::SetInitializerFunction(createCrashMessageApp);
     // The toolkit is given the program alone: the other arguments are ours.

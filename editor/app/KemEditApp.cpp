@@ -133,6 +133,11 @@ wxLayoutDirection KemEditApp::GetLayoutDirection() const
     return wxLayout_LeftToRight;
 }
 
+void KemEditApp::OnUnhandledException()
+{
+    kem::app::reportUncaughtException();
+}
+
 void KemEditApp::waitWithSplash()
 {
     if (splashWaitSkipped())

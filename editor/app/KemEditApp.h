@@ -30,6 +30,9 @@ public:
     // leaves it in (it sets none of its own), without building the table of
     // every language the toolkit knows that the toolkit's own answer reads.
     wxLayoutDirection GetLayoutDirection() const override;
+    // An exception that the event handlers let through ends the program as
+    // a crash does, with its report and message.
+    void OnUnhandledException() override;
 
     // Set once the desktop session ends (SIGTERM, SIGHUP, the toolkit's
     // session events), never cleared: from then on closing asks nothing.

@@ -11,10 +11,11 @@
 #include "app/platform/SettingsFile.h"
 #include "app/platform/ShowAtOnce.h"
 #include "core/UiTexts.h"
+#include "core/platform/kemThreadStart.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
-#include "dialogs/ViewDialogs.h"
 #include "dialogs/PropertyDialogs.h"
 #include "dialogs/UploadDialogsUi.h"
+#include "dialogs/ViewDialogs.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
@@ -126,7 +127,7 @@ void MainFrame::writeFileAssociationInBackground()
     // rebuilt, which takes update-mime-database hundreds of milliseconds. It
     // touches only files of its own.
     if (!fileAssociationWriter.joinable())
-        fileAssociationWriter = std::jthread([] { kem::app::writeFileAssociation(); });
+        fileAssociationWriter = kem::platform::startThread<std::jthread>([] { kem::app::writeFileAssociation(); });
 }
 
 void MainFrame::centreOnScreen()

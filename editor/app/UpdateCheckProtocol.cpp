@@ -101,6 +101,9 @@ SUpdateReply parseUpdateReply(std::string_view body)
         return reply;
     reply.flags = leadingNumber(body.substr(0, lineFeed));
     std::string_view message = body.substr(lineFeed + 1);
+    // The text field ends its text at a zero byte (and complains): the
+    // message is what comes before one.
+    message = message.substr(0, message.find('\0'));
     while (!message.empty() && isReplyBlank(message.front()))
         message.remove_prefix(1);
     while (!message.empty() && isReplyBlank(message.back()))

@@ -32,8 +32,8 @@ struct SUpdateReply
 };
 
 // The reply body: before the first line feed the flags, a decimal number as
-// the C library's atoi reads it (0 without one); after it the message, cut
-// of blanks, tabs, line feeds and carriage returns at both ends. Without a
-// line feed: flags 0 and no message.
+// the C library's atoi reads it (0 without one); after it the message, up to
+// a zero byte if there is one, cut of blanks, tabs, line feeds and carriage
+// returns at both ends. Without a line feed: flags 0 and no message.
 SUpdateReply parseUpdateReply(std::string_view body);
 } // namespace kem::app

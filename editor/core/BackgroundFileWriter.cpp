@@ -3,6 +3,7 @@
 #include "core/FilesBelowFolder.h"
 #include "core/IWriteFile.h"
 #include "core/platform/kemOpenFoldersBelow.h"
+#include "core/platform/kemThreadStart.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -131,7 +132,7 @@ BackgroundFileWriter::BackgroundFileWriter() : Shared(std::make_shared<SShared>(
 {
     try
     {
-        Thread = std::thread([shared = Shared] { shared->work(); });
+        Thread = platform::startThread([shared = Shared] { shared->work(); });
     }
     catch (const std::system_error&)
     {

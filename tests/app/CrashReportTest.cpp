@@ -1,6 +1,8 @@
 #include "app/CrashMessageApp.h"
+#include "app/KemEditApp.h"
 #include "app/platform/CrashHandler.h"
 #include "app/platform/CrashReportText.h"
+#include "core/platform/kemThreadStart.h"
 #include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +11,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace crashreporttest
@@ -60,19 +64,69 @@ void installQuietly()
     std::exit(recurseWithoutEnd(0));
 }
 
+// A thread of the program's own has a stack of its own to run out of.
+[[noreturn]] void overflowTheStackOfAThread()
+{
+    installQuietly();
+    kem::platform::startThread([] { std::exit(recurseWithoutEnd(0)); }).join();
+    std::abort();
+}
+
+// Not a fault: the sender's process id stands where a fault's address would.
+[[noreturn]] void sendSegvWithKill()
+{
+    installQuietly();
+    ::kill(::getpid(), SIGSEGV);
+    std::abort();
+}
+
+[[noreturn]] void throwWhereNothingCatches()
+{
+    installQuietly();
+    kem::platform::startThread([] { throw std::runtime_error("the project is broken"); }).join();
+    std::abort();
+}
+
+// Where the toolkit's outermost catch sends what its event handlers let
+// through.
+[[noreturn]] void throwThroughTheToolkit()
+{
+    installQuietly();
+    wxApp::SetInstance(new KemEditApp);
+    try
+    {
+        throw std::length_error("the project is broken");
+    }
+    catch (...)
+    {
+        wxTheApp->OnUnhandledException();
+    }
+    // The toolkit's own end.
+    std::exit(255);
+}
+
 struct SCrashCase
 {
     const char* title;
     void (*crash)();
+    const char* name;
     const char* reportedLine;
 };
 
 const SCrashCase crashCases[] = {
-    {"write to a low address", writeToLowAddress,
+    {"write to a low address", writeToLowAddress, "Access Violation",
      "AVinfo (available): access mode:write, adress of data:0x0000000000000010"},
-    {"read from a low address", readFromLowAddress,
+    {"read from a low address", readFromLowAddress, "Access Violation",
      "AVinfo (available): access mode:read, adress of data:0x0000000000000010"},
-    {"stack overflow", overflowTheStack, "Exception: Stack overflow"},
+    {"stack overflow", overflowTheStack, "Stack overflow", "Exception: Stack overflow"},
+    {"stack overflow on another thread", overflowTheStackOfAThread, "Stack overflow", "Exception: Stack overflow"},
+    {"SIGSEGV sent by kill", sendSegvWithKill, "Access Violation",
+     "AVinfo (available): access mode:unavailable, adress of data:0x0000000000000000"},
+    {"exception nobody catches", throwWhereNothingCatches, "none",
+     "AVinfo (not available): access mode:unavailable, adress of data:0x0000000000000000\n"
+     "exception: std::runtime_error: the project is broken\n"},
+    {"exception the toolkit's event handlers let through", throwThroughTheToolkit, "none",
+     "exception: std::length_error: the project is broken\n"},
 };
 
 class CrashReportDeathTest : public ::testing::Test
@@ -99,7 +153,7 @@ TEST_F(CrashReportDeathTest, ACrashEndsWithCodeOneAndAPrivateReportNamedInTheMes
     {
         SCOPED_TRACE(crashCase.title);
         fs::remove_all(reportFolder());
-        const std::string name = crashCase.crash == overflowTheStack ? "Stack overflow" : "Access Violation";
+        const std::string name = crashCase.name;
         EXPECT_EXIT(crashCase.crash(), ::testing::ExitedWithCode(1),
                     "Exception: " + name + "(.|\n)*saved as " + reportFolder() + "/crash-[0-9-]+\\.txt");
 

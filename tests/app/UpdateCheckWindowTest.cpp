@@ -66,6 +66,7 @@ protected:
         Server.serve("all", "0\nVersion 4 is out");
         Server.serve("remind", "1\nLater then");
         Server.serve("empty", "0\n  \n");
+        Server.serve("nul", std::string("0\nVersion 5 \0with a tail\n", 25));
     }
     // The main window made with this stored date and service address.
     void startWith(const kem::core::stringw& lastCheck, const std::string& address)
@@ -180,6 +181,14 @@ TEST_F(UpdatePane, AnEmptyMessageShowsNothing)
     ASSERT_TRUE(runEventsUntil([this] { return Pane->isCheckOver(); }, std::chrono::seconds(40)));
     EXPECT_TRUE(Server.sawRequest("request /empty"));
     EXPECT_FALSE(paneShown());
+}
+
+// The field cannot hold a zero byte: the message is what comes before it.
+TEST_F(UpdatePane, AMessageWithAZeroByteShowsWhatComesBeforeIt)
+{
+    startWith(u"1 1 2001", Server.address("nul"));
+    ASSERT_TRUE(runEventsUntil([this] { return paneShown(); }, std::chrono::seconds(40)));
+    EXPECT_EQ(Pane->getShownMessage(), "Version 5");
 }
 
 } // namespace updatecheckwindowtest

@@ -4,6 +4,7 @@
 #include "core/FileHelpers.h"
 #include "core/UiTexts.h"
 #include "core/platform/kemSystemFiles.h"
+#include "core/platform/kemThreadStart.h"
 
 #include <cerrno>
 #include <csignal>
@@ -11,12 +12,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cxxabi.h>
+#include <exception>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <memory>
 #include <pthread.h>
 #include <spawn.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
+#include <typeinfo>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -27,9 +31,6 @@ namespace kem::app
 namespace
 {
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT};
-// Room for the handler, the backtrace's unwinder and the sanitizers' larger
-// frames, beyond the overflowed stack.
-constexpr std::size_t handlerStackSize = 256 * 1024;
 constexpr int backtraceFrames = 64;
 // How long the backtrace and the start of the message may take before the
 // process is ended anyway.
@@ -47,10 +48,16 @@ struct SCrashHandlerState
     // ignores, so that it ends when the session or the user ends it.
     posix_spawnattr_t spawnAttributes{};
     bool spawnAttributesReady = false;
+    // The information goes to the message program through a pipe as its
+    // standard input, so that it is shown even when no report file could
+    // be written. Both ends close on exec; the child's copy is its own.
+    int informationPipe[2] = {-1, -1};
+    posix_spawn_file_actions_t spawnFiles{};
+    bool spawnFilesReady = false;
 };
 SCrashHandlerState state;
 
-void writeAll(int fd, const char* text, std::size_t size)
+bool writeAll(int fd, const char* text, std::size_t size)
 {
     while (size > 0)
     {
@@ -58,10 +65,11 @@ void writeAll(int fd, const char* text, std::size_t size)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return;
+            return false;
         text += written;
         size -= static_cast<std::size_t>(written);
     }
+    return true;
 }
 
 void appendTwoDigits(CrashText& out, long value)
@@ -109,8 +117,9 @@ void readMachineState(const void* context, SCrashFacts& facts, std::uintptr_t& s
 #if defined(__x86_64__)
     facts.instructionAddress = static_cast<std::uintptr_t>(machine->uc_mcontext.gregs[REG_RIP]);
     stackPointer = static_cast<std::uintptr_t>(machine->uc_mcontext.gregs[REG_RSP]);
-    // The page-fault error code: bit 1 is set for a write.
-    if (facts.signal == SIGSEGV)
+    // The page-fault error code: bit 1 is set for a write. A signal sent by
+    // kill leaves an older fault's code there.
+    if (facts.signal == SIGSEGV && isRaisedByFault(facts.code))
         facts.writeAccess = (machine->uc_mcontext.gregs[REG_ERR] & 2) != 0 ? 1 : 0;
 #elif defined(__aarch64__)
     facts.instructionAddress = static_cast<std::uintptr_t>(machine->uc_mcontext.pc);
@@ -120,21 +129,27 @@ void readMachineState(const void* context, SCrashFacts& facts, std::uintptr_t& s
 #endif
 }
 
-// The message in a fresh start of this program, which reads the report and
-// shows it in the toolkit's message box: the toolkit cannot be used from
-// here, and the damaged process must not run on. Only the path is on its
-// command line, which every local user may read; the report is private. Not
-// waited for.
-void spawnMessageWindow(const char* reportPath)
+// The message in a fresh start of this program, which shows it in a window
+// of the toolkit: the toolkit cannot be used from here, and the damaged
+// process must not run on. Only the path is on its command line, which
+// every local user may read; the report is private, and the information
+// comes through the pipe. Not waited for.
+void spawnMessageWindow(const char* reportPath, const CrashText& information)
 {
+    if (state.spawnFilesReady)
+    {
+        // Far less than a pipe holds: the write does not wait for a reader.
+        writeAll(state.informationPipe[1], information.c_str(), information.size());
+        writeAll(state.informationPipe[1], crashReportBacktraceTitle.data(), crashReportBacktraceTitle.size());
+    }
     char argument[] = "--show-crash-report";
     char program[] = "/proc/self/exe";
     char* arguments[] = {program, argument, const_cast<char*>(reportPath), nullptr};
     pid_t child = 0;
     // posix_spawn is not on POSIX's list of async-signal-safe functions, but
     // glibc's does not allocate: it maps the child's stack and clones.
-    ::posix_spawn(&child, program, nullptr, state.spawnAttributesReady ? &state.spawnAttributes : nullptr, arguments,
-                  environ);
+    ::posix_spawn(&child, program, state.spawnFilesReady ? &state.spawnFiles : nullptr,
+                  state.spawnAttributesReady ? &state.spawnAttributes : nullptr, arguments, environ);
 }
 
 // A hang in the backtrace or the spawn (a lock the crashed code held) ends
@@ -155,19 +170,12 @@ void armBacktraceTimeLimit()
     ::alarm(backtraceTimeLimitSeconds);
 }
 
-void onCrashSignal(int signal, siginfo_t* info, void* context)
+// Writes the report, tells the user and ends the process; the signal
+// handler's part, so it may not allocate.
+[[noreturn]] void reportCrashAndEnd(const SCrashFacts& facts)
 {
     if (state.endQuietly && *state.endQuietly)
         ::_exit(1);
-
-    SCrashFacts facts;
-    facts.signal = signal;
-    facts.code = info ? info->si_code : 0;
-    facts.dataAddress = info ? reinterpret_cast<std::uintptr_t>(info->si_addr) : 0;
-    std::uintptr_t stackPointer = 0;
-    readMachineState(context, facts, stackPointer);
-    if (signal == SIGSEGV)
-        facts.stackOverflow = isStackOverflowFault(facts.dataAddress, stackPointer, state.stackLimit);
 
     static CrashText information;
     composeCrashInformation(information, kem::texts::sAppRegKeyVersionReal, facts);
@@ -179,10 +187,11 @@ void onCrashSignal(int signal, siginfo_t* info, void* context)
         composeReportPath(reportPath);
         fd = ::open(reportPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     }
+    bool saved = false;
     if (fd >= 0)
     {
-        writeAll(fd, information.c_str(), information.size());
-        writeAll(fd, crashReportBacktraceTitle.data(), crashReportBacktraceTitle.size());
+        saved = writeAll(fd, information.c_str(), information.size()) &&
+                writeAll(fd, crashReportBacktraceTitle.data(), crashReportBacktraceTitle.size());
         // The unwinder may take a lock; what the user needs is written.
         armBacktraceTimeLimit();
         void* frames[backtraceFrames];
@@ -190,7 +199,7 @@ void onCrashSignal(int signal, siginfo_t* info, void* context)
         ::backtrace_symbols_fd(frames, count, fd);
         ::close(fd);
     }
-    const char* savedAs = fd >= 0 ? reportPath.c_str() : "";
+    const char* savedAs = saved ? reportPath.c_str() : "";
 
     static CrashText message;
     message.append(crashCaption).append("\n");
@@ -198,8 +207,69 @@ void onCrashSignal(int signal, siginfo_t* info, void* context)
     writeAll(STDERR_FILENO, message.c_str(), message.size());
 
     if (state.showMessageWindow)
-        spawnMessageWindow(savedAs);
+        spawnMessageWindow(savedAs, information);
     ::_exit(1);
+}
+
+void onCrashSignal(int signal, siginfo_t* info, void* context)
+{
+    SCrashFacts facts;
+    facts.signal = signal;
+    facts.code = info ? info->si_code : 0;
+    // For kill and raise the same place holds the sender's process id.
+    if (info && isRaisedByFault(facts.code))
+        facts.dataAddress = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    std::uintptr_t stackPointer = 0;
+    readMachineState(context, facts, stackPointer);
+    if (signal == SIGSEGV && isRaisedByFault(facts.code))
+        facts.stackOverflow = isStackOverflowFault(facts.dataAddress, stackPointer, state.stackLimit);
+    reportCrashAndEnd(facts);
+}
+
+// "<type>: <what it says>" of the exception being handled, or what is known
+// of it.
+void describeCurrentException(CrashText& out)
+{
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (!type)
+    {
+        out.append("none (std::terminate was called without one)");
+        return;
+    }
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> readable(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
+    out.append(readable ? readable.get() : type->name());
+    try
+    {
+        throw;
+    }
+    catch (const std::exception& exception)
+    {
+        out.append(": ").append(exception.what());
+    }
+    catch (...)
+    {
+    }
+}
+
+[[noreturn]] void onTerminate()
+{
+    static CrashText description;
+    describeCurrentException(description);
+    SCrashFacts facts;
+    facts.exception = description.c_str();
+    reportCrashAndEnd(facts);
+}
+
+void prepareInformationPipe()
+{
+    if (state.spawnFilesReady || ::pipe2(state.informationPipe, O_CLOEXEC) != 0)
+        return;
+    // dup2 leaves the child's standard input open across the exec.
+    state.spawnFilesReady =
+        ::posix_spawn_file_actions_init(&state.spawnFiles) == 0 &&
+        ::posix_spawn_file_actions_adddup2(&state.spawnFiles, state.informationPipe[0], STDIN_FILENO) == 0;
 }
 
 void prepareSpawnAttributes()
@@ -258,6 +328,11 @@ void prepareReportFolder()
 }
 } // namespace
 
+void reportUncaughtException()
+{
+    onTerminate();
+}
+
 void installCrashHandler(const SCrashHandlerOptions& options)
 {
     state.endQuietly = options.endQuietly;
@@ -267,26 +342,18 @@ void installCrashHandler(const SCrashHandlerOptions& options)
     state.stackLimit = stackLimitOfThisThread();
     prepareReportFolder();
     prepareSpawnAttributes();
+    if (state.showMessageWindow)
+        prepareInformationPipe();
+    std::set_terminate(onTerminate);
 
     // The first backtrace loads the unwinder, which must not happen in the
     // handler.
     void* frame[1];
     ::backtrace(frame, 1);
 
-    static void* handlerStack = nullptr;
-    if (!handlerStack)
-    {
-        handlerStack = ::mmap(nullptr, handlerStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (handlerStack == MAP_FAILED)
-            handlerStack = nullptr;
-    }
-    if (handlerStack)
-    {
-        stack_t alternate{};
-        alternate.ss_sp = handlerStack;
-        alternate.ss_size = handlerStackSize;
-        ::sigaltstack(&alternate, nullptr);
-    }
+    // Kept until the process ends; the threads the program starts get
+    // theirs from platform::startThread.
+    static const platform::ThreadSignalStack mainThreadSignalStack;
 
     struct sigaction action
     {

@@ -126,7 +126,10 @@ void composeCrashInformation(CrashText& out, const char16_t* version, const SCra
     out.append("\nAdress: ").appendAddress(facts.instructionAddress);
     out.append("\nAVinfo (").append(accessViolation ? "" : "not ").append("available): access mode:");
     out.append(accessMode).append(", adress of data:").appendAddress(accessViolation ? facts.dataAddress : 0);
-    out.append("\nsignal: ").appendDecimal(facts.signal).append(", code: ").appendDecimal(facts.code).append("\n");
+    if (facts.exception)
+        out.append("\nexception: ").append(facts.exception).append("\n");
+    else
+        out.append("\nsignal: ").appendDecimal(facts.signal).append(", code: ").appendDecimal(facts.code).append("\n");
 }
 
 void composeCrashMessage(CrashText& out, const char* information, const char* reportPath)

@@ -51,11 +51,21 @@ struct SCrashFacts
     std::uintptr_t dataAddress = 0;
     // For an access violation: 1 write, 0 read, -1 not known.
     int writeAccess = -1;
+    // For an exception that nothing caught (signal 0): its type and what it
+    // says. Null for a signal.
+    const char* exception = nullptr;
 };
+
+// Whether the signal came from a fault of the process's own (rather than
+// kill or raise), so that its address and access tell where it faulted.
+constexpr bool isRaisedByFault(int code)
+{
+    return code > 0;
+}
 
 // The three lines support reads: version and crash name, the address of the
 // failing instruction, and for an access violation whether it read or wrote
-// and where.
+// and where; then the signal and its code, or the exception.
 void composeCrashInformation(CrashText& out, const char16_t* version, const SCrashFacts& facts);
 
 // The message the user is shown: whom to send the information to, the

@@ -1,5 +1,7 @@
 #include "core/kemHeapPages.h"
 
+#include "core/platform/kemThreadStart.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -55,7 +57,8 @@ void faultInMeanwhile(std::uintptr_t start, std::uintptr_t end)
         return;
     try
     {
-        std::thread([start, end] { ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); })
+        platform::startThread([start, end]
+                              { ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE); })
             .detach();
     }
     catch (const std::system_error&)

@@ -229,8 +229,62 @@ TEST_F(UpdateAndCrashInProgram, TheCrashMessageNamesTheReportAndClosesWithOk)
     const Window message = waitForDialog("Quillfold crashed, sorry");
     ASSERT_NE(message, None) << readFile(ErrorLog);
     save(X.capture(message), "app-crash-message.png");
+    // As the message says, Ctrl+C puts it on the clipboard, with nothing
+    // selected first.
+    X.typeKeys({XK_Control_L}, XK_c);
+    std::string copied;
+    EXPECT_TRUE(waitFor(
+        [&]
+        {
+            copied = X.clipboardText();
+            return copied.find("AVinfo (available): access mode:write") != std::string::npos;
+        },
+        stepTimeLimit))
+        << copied;
+    EXPECT_NE(copied.find("Please send the following text to "), std::string::npos) << copied;
+    EXPECT_NE(copied.find("saved as " + report), std::string::npos) << copied;
     ASSERT_TRUE(clickButton(message, 0, 1));
     EXPECT_EQ(waitForExit(), 0);
+}
+
+// A SIGSEGV sent by kill tells no access; with nowhere to save the report,
+// the message window still shows the information, which reaches it from the
+// crashed program directly.
+TEST_F(UpdateAndCrashInProgram, AReportThatCannotBeSavedIsStillShownWhole)
+{
+    const fs::path notAFolder = Home / "state-is-a-file";
+    std::ofstream(notAFolder) << "taken\n";
+    start({}, {"XDG_STATE_HOME=" + notAFolder.string()});
+    const Window main = waitForMainWindow();
+    ASSERT_NE(main, None) << readFile(ErrorLog);
+    cancelNewSiteDialog();
+    ASSERT_EQ(::kill(Child, SIGSEGV), 0);
+    EXPECT_EQ(waitForExit(), 1);
+    EXPECT_NE(readFile(ErrorLog).find("could not be saved"), std::string::npos) << readFile(ErrorLog);
+
+    pid_t shower = -1;
+    ASSERT_TRUE(waitFor([&] { return (shower = processShowing("")) > 0; }, stepTimeLimit));
+    Child = shower;
+    const Window message = waitForDialog("Quillfold crashed, sorry");
+    ASSERT_NE(message, None);
+    X.typeKeys({XK_Control_L}, XK_c);
+    std::string copied;
+    EXPECT_TRUE(waitFor(
+        [&]
+        {
+            copied = X.clipboardText();
+            return !copied.empty();
+        },
+        stepTimeLimit));
+    EXPECT_NE(copied.find("clipboard now):\nversion:3.7.1, Exception: Access Violation\n"), std::string::npos)
+        << copied;
+    EXPECT_NE(copied.find("AVinfo (available): access mode:unavailable, adress of data:0x0000000000000000\n"),
+              std::string::npos)
+        << copied;
+    EXPECT_NE(copied.find("could not be saved"), std::string::npos) << copied;
+    ASSERT_TRUE(clickButton(message, 0, 1));
+    EXPECT_TRUE(waitFor([&] { return !fs::exists("/proc/" + std::to_string(shower)); }, stepTimeLimit));
+    Child = -1;
 }
 } // namespace
 

@@ -180,6 +180,34 @@ public:
         XSync(Handle, False);
     }
 
+    // The clipboard's text as its owner gives it to a paste (UTF-8), empty
+    // when nobody holds the clipboard or the owner gives nothing within
+    // limit.
+    std::string clipboardText(Clock::duration limit = std::chrono::seconds(10)) const
+    {
+        const Window asking = XCreateSimpleWindow(Handle, DefaultRootWindow(Handle), 0, 0, 1, 1, 0, 0, 0);
+        const char* property = "QF_PASTED";
+        XConvertSelection(Handle, atom("CLIPBOARD"), atom("UTF8_STRING"), atom(property), asking, CurrentTime);
+        XFlush(Handle);
+        std::string text;
+        const auto end = Clock::now() + limit;
+        XEvent answer;
+        // The owner's answer comes whatever the window asks for.
+        while (!XCheckTypedWindowEvent(Handle, asking, SelectionNotify, &answer))
+        {
+            if (Clock::now() > end)
+            {
+                XDestroyWindow(Handle, asking);
+                return text;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (answer.xselection.property != None)
+            text = utf8Text(asking, property);
+        XDestroyWindow(Handle, asking);
+        return text;
+    }
+
     // A click of the first mouse button at (x, y) in window.
     void click(Window window, int x, int y) const
     {

@@ -1,5 +1,7 @@
 #include "render/wx/platform/AheadShaper.h"
 
+#include "core/platform/kemThreadStart.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -63,7 +65,7 @@ bool AheadShaper::startThreads()
     try
     {
         for (unsigned i = 0; i < count; ++i)
-            Threads.emplace_back([this] { work(); });
+            Threads.push_back(kem::platform::startThread([this] { work(); }));
     }
     catch (const std::system_error&)
     {

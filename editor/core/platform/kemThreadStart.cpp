@@ -1,0 +1,41 @@
+#include "core/platform/kemThreadStart.h"
+
+#include <csignal>
+#include <sys/mman.h>
+
+namespace kem::platform
+{
+ThreadSignalStack::ThreadSignalStack()
+{
+    void* memory = ::mmap(nullptr, signalStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return;
+    stack_t fresh{};
+    fresh.ss_sp = memory;
+    fresh.ss_size = signalStackSize;
+    stack_t earlier{};
+    if (::sigaltstack(&fresh, &earlier) != 0)
+    {
+        ::munmap(memory, signalStackSize);
+        return;
+    }
+    Stack = memory;
+    EarlierStack = earlier.ss_sp;
+    EarlierSize = earlier.ss_size;
+    EarlierFlags = earlier.ss_flags;
+}
+
+ThreadSignalStack::~ThreadSignalStack()
+{
+    if (!Stack)
+        return;
+    // The sanitizer frees the stack it finds at the thread's end: that must
+    // be its own again, not this one.
+    stack_t earlier{};
+    earlier.ss_sp = EarlierStack;
+    earlier.ss_size = EarlierSize;
+    earlier.ss_flags = EarlierFlags & SS_DISABLE;
+    ::sigaltstack(&earlier, nullptr);
+    ::munmap(Stack, signalStackSize);
+}
+} // namespace kem::platform
