@@ -12,6 +12,7 @@
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"
+#include "model/richtext/WebTextSpan.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
 #include "render/TextStyle.h"
@@ -33,6 +34,7 @@
 #include <wx/toolbar.h>
 
 #include <string>
+#include <vector>
 
 using kem::s32;
 using kem::u32;
@@ -571,7 +573,19 @@ bool WebDocumentView::editHyperlink()
         return false;
     if (WebHyperlinkData* link = edited->getHyperlinkAtCursor())
     {
-        if (dialogs && dialogs->editLink(this, link, root, true, {}))
+        // The dialog edits the link under the caret; the other runs of the
+        // same link (split off by a look of their own) follow it, or the
+        // page would publish the one link with two addresses.
+        std::vector<kem::RefPtr<WebTextSpan>> others;
+        for (WebTextSpan* run : edited->collectRunsOfLink(link))
+            if (hyperlinkOf(run) != link)
+                others.push_back(kem::RefPtr<WebTextSpan>::share(run));
+        if (dialogs && dialogs->editLink(this, link, root, true,
+                                         [&others](WebHyperlinkData& made, UndoManager* undo)
+                                         {
+                                             for (const kem::RefPtr<WebTextSpan>& run : others)
+                                                 run->setHyperlink(&made, undo);
+                                         }))
             afterTextCommand(false);
         return true;
     }
