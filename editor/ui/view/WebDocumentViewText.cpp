@@ -24,6 +24,7 @@
 #include "ui/colour/FloatColorSelectionTransientWindow.h"
 #include "ui/shell/NamedBitmaps.h"
 #include "ui/view/IViewDialogs.h"
+#include "ui/view/MainView.h"
 #include "ui/view/STextShadow.h"
 #include "ui/view/TextToolbarRules.h"
 #include "ui/widgets/FontIconComboBox.h"
@@ -269,7 +270,11 @@ void WebDocumentView::updateTextToolbar(bool keepSizeText)
 
     IEditorHost* host = getEditorHost();
     formatBar->ToggleTool(invisibleCharactersToolId, host && host->isShowingInvisibleCharacters());
-    if (host)
+    // Every open page refreshes its toolbar after an edit, but the panes
+    // show the selection of the page being worked on: another page's (most
+    // often none) would empty them.
+    MainView* pages = host ? host->getMainView() : nullptr;
+    if (host && (!pages || pages->getCurrentView() == this))
     {
         host->updateTextShadowPane(node);
         host->updateBoxShadowPane(node);
