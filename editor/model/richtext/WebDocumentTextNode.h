@@ -571,3 +571,8 @@ protected:
     bool MouseSelecting = false;
     bool FirstSpanCreated = false;
 };
+
+// Whether element is a layout container: a plain rich text element that
+// takes dragged children. Pages, table cells and forms take them too, yet
+// are kinds of their own.
+bool isLayoutContainer(const WebHierarchicalElement& element);
