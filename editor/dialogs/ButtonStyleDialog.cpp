@@ -151,11 +151,14 @@ ButtonStyleDialog::ButtonStyleDialog(wxWindow* parent)
     previewDocument->setPadding(5, 5, 5, 5, nullptr);
     for (int tint = 0; tint < tintCount; ++tint)
         addTintedPresets(*previewDocument, presets, tint);
+    s32 anchor = 0;
     for (WebDocumentFlexibleShapeNode* preset : presets)
     {
         // Anchored one after another in the page's text, which wraps them
-        // into rows as wide as the gallery.
-        previewDocument->insertChildAt(preset, previewDocument->getTextLength(), nullptr);
+        // into rows as wide as the gallery. The page's text length leaves out
+        // the look inserted last, which only then joins the flow: anchored
+        // there, each look went in before it and the first ended up last.
+        previewDocument->insertChildAt(preset, anchor++, nullptr);
         preset->setPositionType(WebDocumentNode::EPT_IN_TEXT_FLOW, nullptr);
         setMargin(*preset, presetMargin);
         preset->setSize(101, 30, nullptr);

@@ -28,7 +28,8 @@ public:
     // and no longer part of the preview page, so it outlives the dialog for
     // whoever grabs it.
     WebDocumentFlexibleShapeNode* getChosenPreset() const;
-    WebDocumentFlexibleShapeNode* getPreviewDocument() const { return getChosenPreset(); }
+    // The private page the looks are children of. Not counted.
+    WebResponsivePage* getPreviewDocument() const { return previewDocument.get(); }
 
     // The presets in gallery order; valid while the dialog lives.
     const kem::core::array<WebDocumentFlexibleShapeNode*>& getPresets() const { return presets; }

@@ -185,10 +185,7 @@ WebBreakPointEditorDialog::WebBreakPointEditorDialog(wxWindow* parent, const cha
     Bind(wxEVT_BUTTON, &WebBreakPointEditorDialog::onEditBreakPoint, this, EditId);
     Bind(wxEVT_BUTTON, &WebBreakPointEditorDialog::onShowOverrideMenu, this, AddOverrideId);
     Bind(wxEVT_BUTTON, &WebBreakPointEditorDialog::onDeleteOverride, this, DeleteOverrideId);
-    Bind(wxEVT_MENU, &WebBreakPointEditorDialog::onAddOverride, this, FirstOverrideMenuId,
-         FirstOverrideMenuId + 100);
-    Bind(wxEVT_UPDATE_UI, &WebBreakPointEditorDialog::onUpdateOverrideMenu, this, FirstOverrideMenuId,
-         FirstOverrideMenuId + 100);
+    Bind(wxEVT_MENU, &WebBreakPointEditorDialog::onAddOverride, this, FirstOverrideMenuId, FirstOverrideMenuId + 100);
     updateControls();
 }
 
@@ -322,8 +319,11 @@ wxMenu* WebBreakPointEditorDialog::buildOverrideMenu()
     if (!selected || !element)
         return nullptr;
     overrideMenu = std::make_unique<wxMenu>();
+    // Kinds that do not apply to the element are left out rather than shown
+    // disabled: a popup menu's items are not reliably updated before it
+    // shows, and a choice that then does nothing leaves the user guessing.
     for (const s32 kind : menuOrder)
-        if (!selected->findValueByKind(kind))
+        if (!selected->findValueByKind(kind) && isOverrideOffered(kind, element.get()))
             overrideMenu->Append(FirstOverrideMenuId + kind, toWx(kindLabel(kind)), wxString());
     if (overrideMenu->GetMenuItemCount() == 0)
         overrideMenu.reset();
@@ -334,11 +334,6 @@ void WebBreakPointEditorDialog::onShowOverrideMenu(wxCommandEvent&)
 {
     if (wxMenu* menu = buildOverrideMenu())
         addOverrideButton->PopupMenu(menu);
-}
-
-void WebBreakPointEditorDialog::onUpdateOverrideMenu(wxUpdateUIEvent& event)
-{
-    event.Enable(isOverrideOffered(event.GetId() - FirstOverrideMenuId, element.get()));
 }
 
 void WebBreakPointEditorDialog::onAddOverride(wxCommandEvent& event)

@@ -17,7 +17,6 @@ class WebHierarchicalElement;
 class wxButton;
 class wxComboBox;
 class wxMenu;
-class wxUpdateUIEvent;
 
 // The responsive breakpoints of one page element: screen widths below which
 // the element takes other values. Everything is edited on a private copy;
@@ -41,7 +40,7 @@ public:
     PropertyWindow* getPropertyWindow() const { return propertyWindow; }
     WebBreakPointDataContainer* getWorkingCopy() const { return workingCopy.get(); }
     // Builds the menu "Add..." shows: the kinds the selected breakpoint
-    // has not got yet, in menu order. Null (no menu) when it has them all or
+    // has not got yet and that apply to the element, in menu order. Null (no menu) when it has them all or
     // nothing is selected. Owned by the dialog.
     wxMenu* buildOverrideMenu();
     // Where refusals go (a message box unless replaced).
@@ -76,7 +75,6 @@ private:
     void onShowOverrideMenu(wxCommandEvent& event);
     void onDeleteOverride(wxCommandEvent& event);
     void onAddOverride(wxCommandEvent& event);
-    void onUpdateOverrideMenu(wxUpdateUIEvent& event);
 
     wxComboBox* breakPointChoice = nullptr;
     kem::RefPtr<WebHierarchicalElement> element;

@@ -17,8 +17,7 @@ void writeIdAndAttributes(const WebDocumentNode& element, WebSitePublisher& publ
     publisher.write(" id=\"");
     publisher.write(element.getHTMLId(), false);
     publisher.write("\"");
-    if (!element.getAdditionalHTMLAttributes().empty())
-        publisher.write(element.getAdditionalHTMLAttributes(), false);
+    publisher.writeUserAttributes(element.getAdditionalHTMLAttributes());
 }
 
 void writeAttributeText(WebSitePublisher& publisher, const kem::core::stringw& text)

@@ -26,8 +26,7 @@ bool beginScriptedContainer(WebDocumentNode& element, WebSitePublisher& publishe
         publisher.write(element.writeCSSBackground(&publisher, false));
     publisher.write(additionalCssText(element.getAdditionalCSSStyle(), &publisher));
     publisher.endStyle(true);
-    if (!element.getAdditionalHTMLAttributes().empty())
-        publisher.write(element.getAdditionalHTMLAttributes(), false);
+    publisher.writeUserAttributes(element.getAdditionalHTMLAttributes());
     publisher.write(">");
     publisher.write("\n\t<script type=\"text/javascript\" src=\"");
     publisher.write(kem::core::escapeHtmlAttribute(script), false);

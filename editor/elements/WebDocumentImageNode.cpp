@@ -188,8 +188,7 @@ stringw WebDocumentImageNode::writeHTML(kem::io::IWriteFile* file, WebSitePublis
     publisher->write("\"");
     if (link)
         publisher->write(" border=\"0\"");
-    if (!AdditionalHTMLAttributes.empty())
-        publisher->write(AdditionalHTMLAttributes, false);
+    publisher->writeUserAttributes(AdditionalHTMLAttributes);
     if (indenting)
         publisher->unindent(false);
     publisher->write(" />");

@@ -155,8 +155,7 @@ void WebDocumentMediaNode::writeId(WebSitePublisher& publisher)
 
 void WebDocumentMediaNode::writeUserAttributes(WebSitePublisher& publisher)
 {
-    if (!AdditionalHTMLAttributes.empty())
-        publisher.write(AdditionalHTMLAttributes, false);
+    publisher.writeUserAttributes(AdditionalHTMLAttributes);
 }
 
 void WebDocumentMediaNode::writeAttribute(WebSitePublisher& publisher, const char* name, const stringw& value)

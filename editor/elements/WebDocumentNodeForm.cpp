@@ -115,8 +115,7 @@ stringw WebDocumentNodeForm::writeHTML(kem::io::IWriteFile* file, WebSitePublish
     out.write("\" id=\"");
     out.write(id, false);
     out.write("\"");
-    if (!AdditionalHTMLAttributes.empty())
-        out.write(AdditionalHTMLAttributes, false);
+    out.writeUserAttributes(AdditionalHTMLAttributes);
     out.write(">");
     if (indenting)
         out.write("\n");

@@ -189,8 +189,7 @@ stringw WebDocumentNodeMenu::writeHTML(kem::io::IWriteFile* file, WebSitePublish
     publisher->write(writeCSSBackground(publisher, false));
     publisher->write(additionalCssText(AdditionalCSSStyle, publisher));
     publisher->endStyle(true);
-    if (!AdditionalHTMLAttributes.empty())
-        publisher->write(AdditionalHTMLAttributes, false);
+    publisher->writeUserAttributes(AdditionalHTMLAttributes);
     publisher->write(">");
     publisher->write(lineEnd);
 

@@ -68,8 +68,7 @@ stringw WebDocumentNodeTable::writeHTML(kem::io::IWriteFile* file, WebSitePublis
     publisher->write("table-layout: fixed; ");
     publisher->write(additionalCssText(AdditionalCSSStyle, publisher));
     publisher->endStyle(true);
-    if (!AdditionalHTMLAttributes.empty())
-        publisher->write(AdditionalHTMLAttributes, false);
+    publisher->writeUserAttributes(AdditionalHTMLAttributes);
     publisher->write(">");
     if (indenting)
         publisher->write("\n");

@@ -97,8 +97,7 @@ stringw WebDocumentShapeNode::writeHTML(kem::io::IWriteFile* file, WebSitePublis
     publisher->write(" id=\"");
     publisher->write(getHTMLId(), false);
     publisher->write("\"");
-    if (!AdditionalHTMLAttributes.empty())
-        publisher->write(AdditionalHTMLAttributes, false);
+    publisher->writeUserAttributes(AdditionalHTMLAttributes);
     publisher->write(">");
 
     s32 content[2];

@@ -28,12 +28,16 @@ namespace
 class ShadowPanes : public MainFrameWithProject
 {
 protected:
-    void openShape()
+    // With secondPage the project has another page, opened in a tab behind
+    // the shape's.
+    void openShape(bool secondPage = false)
     {
         openFromCommandLine(saveProject("site.qfdd",
-                                        [](WebDocument& project)
+                                        [secondPage](WebDocument& project)
                                         {
                                             WebHierarchicalElement* page = project.addPage(nullptr, nullptr, false);
+                                            if (secondPage)
+                                                project.addPage(nullptr, nullptr, false);
                                             auto* shape = static_cast<WebDocumentShapeNode*>(
                                                 createElementByType(ElementType::Shape, page, nullptr));
                                             shape->setPositionAxes(60, 60, true, true, nullptr);
@@ -48,6 +52,14 @@ protected:
         Frame->Show();
         editortest::settle();
         Shape = static_cast<WebDocumentNode*>(*Frame->getCurrentPage()->getChildren().begin());
+        if (secondPage)
+            for (WebHierarchicalElement* other : Frame->getDocument()->getChildren())
+            {
+                if (other != Frame->getCurrentPage() && other->getType() == ElementType::Page)
+                {
+                    ASSERT_TRUE(Frame->showPage(static_cast<Diagram*>(other), false));
+                }
+            }
         Frame->setSelectedElement(Shape, true, true);
         editortest::settle();
     }
@@ -111,6 +123,30 @@ TEST_F(ShadowPanes, SwitchingAShadowOnInAPaneGivesTheSelectionAVisibleShadowInOn
     UndoManager::get(true)->undo();
     UndoManager::get(true)->undo();
     EXPECT_FALSE(Shape->getBoxShadow().enabled);
+}
+
+// Every open page refreshes after an edit; only the page being worked on
+// may load its selection into the panes.
+TEST_F(ShadowPanes, WithTwoPagesOpenAnEditInOnePaneLeavesBothOnTheSelection)
+{
+    openShape(true);
+    ASSERT_EQ(Frame->getMainView()->GetPageCount(), 2u);
+    command(6060);
+    command(6059);
+    PropertyWindow* box = Frame->getBoxShadowPane()->getPropertyWindow();
+    PropertyWindow* text = Frame->getTextShadowPane()->getPropertyWindow();
+    ASSERT_EQ(box->getRowCount(), 1u);
+    ASSERT_EQ(text->getRowCount(), 1u);
+
+    switchOn(box);
+    EXPECT_TRUE(Shape->getBoxShadow().enabled);
+    EXPECT_TRUE(editortest::settleUntil([&] { return box->getRowCount() == 7u; })) << box->getRowCount();
+    EXPECT_EQ(text->getRowCount(), 1u) << "the text pane lost the selection";
+
+    switchOn(text);
+    editortest::settle();
+    EXPECT_GT(text->getRowCount(), 1u) << "the text pane lost the selection";
+    EXPECT_EQ(box->getRowCount(), 7u) << "the box pane lost the selection";
 }
 } // namespace
 

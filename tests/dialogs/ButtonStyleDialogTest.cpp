@@ -115,7 +115,33 @@ TEST_F(ButtonChooser, HoldsTenStylesInEachOfFourteenTintsTheFirstChosen)
         EXPECT_EQ(preset->getPositionType(), WebDocumentNode::EPT_IN_TEXT_FLOW);
     }
     EXPECT_EQ(dialog.getChosenPreset(), presets[0]);
-    EXPECT_EQ(dialog.getPreviewDocument(), presets[0]);
+    EXPECT_EQ(presets[0]->getParent(), dialog.getPreviewDocument());
+}
+
+// The gallery reads in the order of the looks, row by row: the first look
+// at the top left, not at the end.
+TEST_F(ButtonChooser, TheGalleryShowsTheLooksInTheirOrderRowByRow)
+{
+    ButtonStyleDialog dialog(nullptr);
+    dialog.Show();
+    editortest::settle();
+    const auto& presets = dialog.getPresets();
+    ASSERT_EQ(presets.size(), 140u);
+    std::vector<const WebHierarchicalElement*> children;
+    for (const WebHierarchicalElement* child : dialog.getPreviewDocument()->getChildren())
+        if (child->isOfType(ElementType::FlexibleShape))
+            children.push_back(child);
+    EXPECT_EQ(children, std::vector<const WebHierarchicalElement*>(presets.begin(), presets.end()));
+    for (kem::u32 i = 1; i < presets.size(); ++i)
+    {
+        const kem::core::recti before = presets[i - 1]->getLayoutRect();
+        const kem::core::recti now = presets[i]->getLayoutRect();
+        const bool sameRow = now.y1 == before.y1 && now.x1 > before.x1;
+        const bool nextRow = now.y1 > before.y1 && now.x1 < before.x1;
+        EXPECT_TRUE(sameRow || nextRow) << "look " << i << " at " << now.x1 << "," << now.y1 << " after " << before.x1
+                                        << "," << before.y1;
+    }
+    dialog.Hide();
 }
 
 TEST_F(ButtonChooser, AClickChoosesALookAndOkHandsItOutDetachedWithoutMargin)

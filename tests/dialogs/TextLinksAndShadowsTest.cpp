@@ -298,20 +298,27 @@ namespace
 class LinkTool : public editortest::EditorFixture
 {
 protected:
+    // A text element holding content, open and being edited on its page.
+    WebDocumentTextNode& editedText(const char16_t* content)
+    {
+        auto& text = site.add<WebDocumentTextNode>(ElementType::TextNode);
+        text.setPosition(20, 20, nullptr);
+        text.setSizeWithUndo(300, -1, nullptr);
+        text.insertText(content, 0, nullptr);
+        open(600, 400);
+        host.setSelectedElement(&text, true, false);
+        view->onSelectionChanged(true);
+        canvas()->setTextEditingElement(&text);
+        return text;
+    }
+
     ViewDialogs dialogs;
     ScopedRegistration<IViewDialogs> registeredDialogs{viewDialogsSlot, &dialogs};
 };
 
 TEST_F(LinkTool, ASelectedWordGetsTheTypedAddressInOneStepAndItIsPublishedEscaped)
 {
-    auto& text = site.add<WebDocumentTextNode>(ElementType::TextNode);
-    text.setPosition(20, 20, nullptr);
-    text.setSizeWithUndo(300, -1, nullptr);
-    text.insertText(u"Go there now", 0, nullptr);
-    open(600, 400);
-    host.setSelectedElement(&text, true, false);
-    view->onSelectionChanged(true);
-    canvas()->setTextEditingElement(&text);
+    WebDocumentTextNode& text = editedText(u"Go there now");
     text.setSelection(3, 8);
     const kem::u32 before = UndoManager::get(true)->getUndoSteps().size();
 
@@ -356,6 +363,68 @@ TEST_F(LinkTool, ASelectedWordGetsTheTypedAddressInOneStepAndItIsPublishedEscape
     // Neither a selection nor a link at the caret: nothing to link.
     text.setCaretPosition(0);
     EXPECT_FALSE(view->editHyperlink());
+}
+
+// Every href the published text holds, in order.
+std::vector<std::string> publishedAddresses(const std::string& html)
+{
+    std::vector<std::string> found;
+    const std::string mark = "href=\"";
+    for (size_t at = html.find(mark); at != std::string::npos; at = html.find(mark, at + 1))
+    {
+        const size_t start = at + mark.size();
+        found.push_back(html.substr(start, html.find('"', start) - start));
+    }
+    return found;
+}
+
+TEST_F(LinkTool, EditingOrRemovingALinkWithABoldWordChangesAllOfIt)
+{
+    WebDocumentTextNode& text = editedText(u"Go there and back now");
+    // The link over "there and back", then "and" made bold inside it.
+    auto first = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData());
+    first->setURL(stringw(u"https://example.org/old"));
+    text.setSelection(3, 17);
+    STextAttributeChange linked;
+    linked.hyperlink = first.get();
+    linked.changeHyperlink = true;
+    text.changeTextAttributes(nullptr, false, linked);
+    text.setSelection(9, 12);
+    STextAttributeChange bold;
+    bold.bold = true;
+    bold.changeBold = true;
+    text.changeTextAttributes(nullptr, false, bold);
+    text.setSelection(-1, -1);
+    ASSERT_EQ(publishedAddresses(elementtest::written(text, false).html).size(), 3u);
+
+    // The caret on each side of the bold word and inside it.
+    const std::pair<s32, const char*> edits[] = {
+        {5, "https://example.org/one"}, {10, "https://example.org/two"}, {15, "https://example.org/three"}};
+    for (const auto& [caret, address] : edits)
+    {
+        text.setCaretPosition(caret);
+        const kem::u32 before = UndoManager::get(true)->getUndoSteps().size();
+        dialogtest::whenShown<LinkCreationDialog>(
+            [address](LinkCreationDialog& dialog)
+            {
+                dialog.getAddressField()->SetValue(address);
+                click(dialog, wxID_OK);
+            });
+        EXPECT_TRUE(view->editHyperlink());
+        EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), before + 1);
+        const std::string html = elementtest::written(text, false).html;
+        const std::vector<std::string> addresses = publishedAddresses(html);
+        EXPECT_EQ(addresses, std::vector<std::string>(3, address)) << html;
+    }
+    // One undo takes the whole link back to its address before.
+    UndoManager::get(true)->undo();
+    EXPECT_EQ(publishedAddresses(elementtest::written(text, false).html),
+              std::vector<std::string>(3, "https://example.org/two"));
+
+    text.setCaretPosition(10);
+    EXPECT_TRUE(canvas()->removeHyperlink());
+    const std::string html = elementtest::written(text, false).html;
+    EXPECT_EQ(html.find("<a "), std::string::npos) << html;
 }
 } // namespace
 

@@ -137,8 +137,62 @@ TEST_F(BreakPointEditor, OffersOverridesByElementKindAndSeedsThemFromTheElement)
     // The menu offers only kinds the breakpoint does not have yet.
     wxMenu* menu = dialog.buildOverrideMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->GetMenuItemCount(), 5u);
+    EXPECT_EQ(menu->GetMenuItemCount(), 4u);
     EXPECT_EQ(menu->FindItem(WebBreakPointEditorDialog::FirstOverrideMenuId + EBPVK_WIDTH), nullptr);
+}
+
+// The menu "Add..." pops up holds only kinds the element can take, each one
+// enabled, so every item the user sees adds its override.
+TEST_F(BreakPointEditor, TheMenuOffersOnlyTheKindsThatApplyToTheElement)
+{
+    auto& text = site.add<WebDocumentNode>(ElementType::TextNode);
+    struct SCase
+    {
+        const char* what;
+        WebDocumentNode* element;
+        kem::s32 positionType;
+        std::vector<wxString> offered;
+    };
+    const SCase cases[] = {
+        {"free container",
+         box,
+         WebDocumentNode::EPT_FREE,
+         {"Visible", "Width", "MinHeight", "Position", "Font-Size", "User defined CSS"}},
+        {"container in the text flow",
+         box,
+         WebDocumentNode::EPT_IN_TEXT_FLOW,
+         {"Visible", "Width", "MinHeight", "Font-Size", "User defined CSS"}},
+        {"free text",
+         &text,
+         WebDocumentNode::EPT_FREE,
+         {"Visible", "Width", "Size", "Position", "Font-Size", "User defined CSS"}},
+        {"text in the text flow",
+         &text,
+         WebDocumentNode::EPT_IN_TEXT_FLOW,
+         {"Visible", "Width", "Size", "Font-Size", "User defined CSS"}},
+    };
+    for (const SCase& c : cases)
+    {
+        c.element->setPositionType(c.positionType, nullptr);
+        WebBreakPointEditorDialog dialog(nullptr, u"Breakpoints", c.element);
+        enterWidth(dialog, WebBreakPointEditorDialog::AddId, "480");
+        wxMenu* menu = dialog.buildOverrideMenu();
+        ASSERT_NE(menu, nullptr) << c.what;
+        std::vector<wxString> shown;
+        std::vector<int> kinds;
+        for (const wxMenuItem* item : menu->GetMenuItems())
+        {
+            EXPECT_TRUE(item->IsEnabled()) << c.what << ": " << item->GetItemLabelText();
+            shown.push_back(item->GetItemLabelText());
+            kinds.push_back(item->GetId() - WebBreakPointEditorDialog::FirstOverrideMenuId);
+        }
+        EXPECT_EQ(shown, c.offered) << c.what;
+        // Each item the menu shows adds its override.
+        for (const int kind : kinds)
+            addOverride(dialog, kind);
+        EXPECT_EQ(dialog.getWorkingCopy()->getBreakPoint(0)->getValueCount(), static_cast<kem::s32>(c.offered.size()))
+            << c.what;
+    }
 }
 
 TEST_F(BreakPointEditor, OkIsOneUndoStepOverTheSelectionSkippingKindsAnElementIsNotOffered)

@@ -158,6 +158,38 @@ TEST_F(HtmlCodeDialog, OkIsOneUndoStepThatTakesTheCodeBack)
     EXPECT_EQ(box->getAdditionalHTMLAttributes(), stringw(u"data-x=\"1\""));
 }
 
+// Attributes typed without a leading blank are published apart from the
+// attribute of ours before them (the id, or the style), as HTML requires;
+// a typed blank is not doubled.
+TEST_F(HtmlCodeDialog, TypedAttributesArePublishedApartFromOurAttributeBeforeThem)
+{
+    auto& text = site.add<WebDocumentNode>(ElementType::TextNode);
+    auto& shape = site.add<WebDocumentNode>(ElementType::Shape);
+    auto& table = site.add<WebDocumentNode>(ElementType::Table);
+    const std::pair<const wchar_t*, const char*> typings[] = {
+        {L"data-x=\"1\"", "\" data-x=\"1\""},
+        {L" data-y=\"2\"", "\" data-y=\"2\""},
+    };
+    for (WebDocumentNode* element : {box, &text, &shape, &table})
+    {
+        for (const auto& [typed, published] : typings)
+        {
+            WebHTMLCodeEditorDialog dialog(nullptr, u"Edit code", element);
+            const int result = showModalAnd(dialog,
+                                            [&]
+                                            {
+                                                type(dialog, typed);
+                                                click(dialog, wxID_OK);
+                                            });
+            ASSERT_EQ(result, wxID_OK);
+            const std::string html = elementtest::written(*element, false).html;
+            EXPECT_NE(html.find(published), std::string::npos) << html;
+            EXPECT_EQ(html.find("\"data-"), std::string::npos) << html;
+            EXPECT_EQ(html.find("  data-"), std::string::npos) << html;
+        }
+    }
+}
+
 TEST_F(HtmlCodeDialog, CancelEscapeAndTheCloseBoxPutEveryTextBackTheIdToo)
 {
     const std::vector<std::pair<const char*, std::function<void(wxDialog&)>>> endings = {

@@ -83,6 +83,18 @@ void WebSitePublisher::writeHtmlCode(const stringw& code)
     Text->writeHtmlCode(code);
 }
 
+void WebSitePublisher::writeUserAttributes(const stringw& attributes)
+{
+    if (attributes.empty())
+        return;
+    // Straight after our closing quote, `data-x="1"` would make
+    // `id="..."data-x="1"`: browsers read it, validators reject it.
+    const char16_t first = attributes[0];
+    if (first != u' ' && first != u'\t' && first != u'\n' && first != u'\r')
+        write(" ");
+    write(attributes, false);
+}
+
 void WebSitePublisher::beginRawTextElement()
 {
     Text->beginRawTextElement();

@@ -92,6 +92,10 @@ public:
     virtual void write(const kem::core::stringw& text, bool raw);
     virtual void writeHtmlText(const kem::core::stringw& text);
     void writeHtmlCode(const kem::core::stringw& code);
+    // Attributes the user typed for an open tag (raw, as typed), written
+    // after one of ours with the blank between them the user may have left
+    // out. Nothing for an empty text.
+    void writeUserAttributes(const kem::core::stringw& attributes);
     void beginRawTextElement();
     void endRawTextElement();
     // Whether the text written now goes into the page's style element.

@@ -408,15 +408,7 @@ stringw Diagram::writeHTML(IWriteFile* file, WebSitePublisher* publisher)
     out.write(cssFourValues(Padding));
     out.write(" margin: 0;");
     out.endStyle(true);
-    if (!layoutPage.AdditionalHTMLCodeBefore.empty())
-    {
-        // The extra attributes must not run into the closing quote of the
-        // style attribute.
-        const char16_t first = layoutPage.AdditionalHTMLCodeBefore[0];
-        if (first != u' ' && first != u'\t' && first != u'\n' && first != u'\r')
-            out.write(" ");
-        out.write(layoutPage.AdditionalHTMLCodeBefore, false);
-    }
+    out.writeUserAttributes(layoutPage.AdditionalHTMLCodeBefore);
     out.write(">\n");
 
     if (layoutPage.CenterContent)

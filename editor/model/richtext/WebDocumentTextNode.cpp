@@ -453,3 +453,8 @@ bool WebDocumentTextNode::hasPadding() const
 {
     return Padding[0] != 0 || Padding[1] != 0 || Padding[2] != 0 || Padding[3] != 0;
 }
+
+bool isLayoutContainer(const WebHierarchicalElement& element)
+{
+    return element.getType() == ElementType::TextNode && element.acceptsDraggedChild(ElementType::Unknown);
+}

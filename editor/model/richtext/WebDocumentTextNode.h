@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 class WebBulletListData;
 class WebHyperlinkData;
@@ -347,6 +348,10 @@ public:
     WebHyperlinkData* getHyperlinkAtPoint(kem::s32 x, kem::s32 y) const;
     WebHyperlinkData* getHyperlinkAtCursor() const;
     WebHyperlinkData* getHyperlinkAt(kem::s32 index) const;
+    // The runs one link covers: link's own run and its neighbours carrying an
+    // equal link, in text order (a bold word inside a link splits it into
+    // runs of their own). Empty when link is no run's. Not counted.
+    std::vector<WebTextSpan*> collectRunsOfLink(const WebHyperlinkData* link) const;
     // Drop feedback at (x, y) for something draggedWidth wide: the caret
     // rectangle in page coordinates; outIndex (-1: above the element) and
     // outColor when given.
@@ -566,3 +571,8 @@ protected:
     bool MouseSelecting = false;
     bool FirstSpanCreated = false;
 };
+
+// Whether element is a layout container: a plain rich text element that
+// takes dragged children. Pages, table cells and forms take them too, yet
+// are kinds of their own.
+bool isLayoutContainer(const WebHierarchicalElement& element);

@@ -950,6 +950,29 @@ WebHyperlinkData* WebDocumentTextNode::getHyperlinkAt(s32 index) const
     return nullptr;
 }
 
+std::vector<WebTextSpan*> WebDocumentTextNode::collectRunsOfLink(const WebHyperlinkData* link) const
+{
+    std::vector<WebTextSpan*> runs;
+    bool found = false;
+    for (WebHierarchicalElement* child : getChildren())
+    {
+        WebTextSpan* run = asTextSpan(child);
+        const WebHyperlinkData* own = run ? hyperlinkOf(run) : nullptr;
+        if (own && (own == link || own->equals(link)))
+        {
+            runs.push_back(run);
+            found = found || own == link;
+            continue;
+        }
+        if (found)
+            break;
+        runs.clear();
+    }
+    if (!found)
+        runs.clear();
+    return runs;
+}
+
 WebHyperlinkData* WebDocumentTextNode::getHyperlinkAtPoint(s32 x, s32 y) const
 {
     s32 index = 0;

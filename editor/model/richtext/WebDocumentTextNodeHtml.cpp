@@ -311,8 +311,7 @@ stringw WebDocumentTextNode::writeHTML(kem::io::IWriteFile* file, WebSitePublish
     publisher->write(" id=\"");
     publisher->write(id, false);
     publisher->write("\"");
-    if (!AdditionalHTMLAttributes.empty())
-        publisher->write(AdditionalHTMLAttributes, false);
+    publisher->writeUserAttributes(AdditionalHTMLAttributes);
     publisher->write(">");
     lineFeed();
 

@@ -8,6 +8,7 @@
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"
+#include "model/richtext/WebTextSpan.h"
 #include "model/tree/UndoManager.h"
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
@@ -188,8 +189,10 @@ bool WebDocumentEditor::removeHyperlink()
         if (WebHyperlinkData* link = text->getHyperlinkAtCursor())
         {
             {
+                // Every run of the link loses it, not only the one under the caret.
                 UndoManager::ScopedUndoStep step(undo);
-                link->removeFromParent(undo);
+                for (WebTextSpan* run : text->collectRunsOfLink(link))
+                    run->setHyperlink(nullptr, undo);
             }
             relayoutPage();
             Refresh(false);

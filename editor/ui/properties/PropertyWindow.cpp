@@ -3,15 +3,16 @@
 #include "core/IAttributes.h"
 #include "core/UiTexts.h"
 #include "core/kemClock.h"
+#include "model/richtext/WebDocumentTextNode.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/WebHierarchicalElement.h"
 #include "render/TextStyle.h"
 #include "render/wx/WxText.h"
-#include "ui/properties/AdvancedSettingsSession.h"
+#include "ui/canvas/IEditorHost.h"
 #include "ui/colour/ColourText.h"
 #include "ui/colour/FloatColorSelectionDialog.h"
 #include "ui/colour/FloatColorSelectionTransientWindow.h"
-#include "ui/canvas/IEditorHost.h"
+#include "ui/properties/AdvancedSettingsSession.h"
 #include "ui/properties/IPropertyDialogs.h"
 #include "ui/properties/IPropertyWindowChangeReceiver.h"
 #include "ui/properties/ImageListEntries.h"
@@ -42,6 +43,9 @@ wxBEGIN_EVENT_TABLE(PropertyWindow, wxPropertyGridManager)
 
 namespace
 {
+// The grid's gap before a cell's text, with room for its edge.
+constexpr int cellTextIndent = 6;
+
 // Sets a flag for the time of one change, so that refresh requests made
 // meanwhile wait for the timer.
 class ScopedChangeEvent
@@ -188,13 +192,18 @@ wxPGProperty* makeRow(EPropertyRowKind kind, const wxString& label, s32 index, I
 
 PropertyWindow::PropertyWindow(wxWindow* parent, int mode, const wxSize& size, bool localRefresh, bool recordUndo,
                                bool modalColourDialog, bool advanced)
-    : wxPropertyGridManager(parent, GridId, wxDefaultPosition, size,
-                            wxPG_SPLITTER_AUTO_CENTER | wxPG_TOOLTIPS | wxPG_HIDE_MARGIN, "wxPropertyGridManager"),
+    : wxPropertyGridManager(parent, GridId, wxDefaultPosition, size, wxPG_SPLITTER_AUTO_CENTER | wxPG_HIDE_MARGIN,
+                            "wxPropertyGridManager"),
       mode(mode), localRefresh(localRefresh), recordUndo(recordUndo), modalColourDialog(modalColourDialog),
       advanced(advanced), refreshTimer(this, RefreshTimerId)
 {
     AddPage(wxEmptyString);
     GetGrid()->SetVerticalSpacing(1);
+    // The grid's own tips (wxPG_TOOLTIPS) set a tip for a cut-off text but
+    // never take it away, so a row whose text fits showed the tip of another
+    // row or of a value since renamed. Mouse moves reach the grid, not this
+    // manager, hence no entry in the event table.
+    GetGrid()->Bind(wxEVT_MOTION, &PropertyWindow::onGridMouseMove, this);
 }
 
 PropertyWindow::~PropertyWindow()
@@ -228,11 +237,8 @@ kem::RefPtr<IAttributes> PropertyWindow::takeSnapshot(bool withTypeRow)
         return {};
     if (withTypeRow && mode == 0)
     {
-        // A page is a rich text that takes children too, yet no container.
-        const bool container = target->isOfType(ElementType::TextNode) && !target->asWebPage() &&
-                               target->acceptsDraggedChild(ElementType::Unknown);
-        const char16_t* typeName =
-            container ? kem::texts::sToolNameBorderedArea : getElementTypeDisplayName(target->getType());
+        const char16_t* typeName = isLayoutContainer(*target) ? kem::texts::sToolNameBorderedArea
+                                                              : getElementTypeDisplayName(target->getType());
         wxPGProperty* typeRow = Append(new wxStringProperty(toWx(propertyLabel("Type")), "Type", toWx(typeName)));
         typeRow->Enable(false);
     }
@@ -257,6 +263,7 @@ void PropertyWindow::refresh()
         wxWindowUpdateLocker frozenGrid(grid);
         ClearPage(0);
         rows.clear();
+        grid->UnsetToolTip();
         if (kem::RefPtr<IAttributes> snapshot = takeSnapshot(true))
             buildRows(*snapshot);
     }
@@ -283,6 +290,29 @@ void PropertyWindow::buildRows(IAttributes& attributes)
         wxPGProperty* row = makeRow(kind, toWx(propertyLabel(name)), i, attributes, modalColourDialog);
         rows.push_back(row ? Append(row) : nullptr);
     }
+}
+
+void PropertyWindow::onGridMouseMove(wxMouseEvent& event)
+{
+    event.Skip();
+    wxPropertyGrid* grid = GetGrid();
+    const wxPropertyGridHitTestResult hit = grid->HitTest(event.GetPosition());
+    const wxPGProperty* row = hit.GetProperty();
+    const int column = hit.GetColumn();
+    wxString tip;
+    if (row && !row->IsCategory() && (column == 0 || column == 1))
+    {
+        // The text the cell shows now; a tip only when the cell cuts it off.
+        tip = column == 0 ? row->GetLabel() : row->GetDisplayedString();
+        const int splitter = grid->GetSplitterPosition();
+        const int room = column == 0 ? splitter : grid->GetClientSize().x - splitter;
+        if (grid->GetTextExtent(tip).x + cellTextIndent <= room)
+            tip.clear();
+    }
+    if (tip.empty())
+        grid->UnsetToolTip();
+    else if (grid->GetToolTipText() != tip)
+        grid->SetToolTip(tip);
 }
 
 int PropertyWindow::rowIndexOf(const wxPGProperty* row) const

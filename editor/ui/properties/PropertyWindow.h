@@ -113,6 +113,7 @@ private:
     void onRefreshTimer(wxTimerEvent& event);
     void onMoveImageUp(wxCommandEvent& event);
     void onMoveImageDown(wxCommandEvent& event);
+    void onGridMouseMove(wxMouseEvent& event);
 
     kem::core::array<wxPGProperty*> rows;
     int mode;

@@ -12,6 +12,7 @@
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"
+#include "model/richtext/WebTextSpan.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
 #include "render/TextStyle.h"
@@ -23,6 +24,7 @@
 #include "ui/colour/FloatColorSelectionTransientWindow.h"
 #include "ui/shell/NamedBitmaps.h"
 #include "ui/view/IViewDialogs.h"
+#include "ui/view/MainView.h"
 #include "ui/view/STextShadow.h"
 #include "ui/view/TextToolbarRules.h"
 #include "ui/widgets/FontIconComboBox.h"
@@ -33,6 +35,7 @@
 #include <wx/toolbar.h>
 
 #include <string>
+#include <vector>
 
 using kem::s32;
 using kem::u32;
@@ -267,7 +270,11 @@ void WebDocumentView::updateTextToolbar(bool keepSizeText)
 
     IEditorHost* host = getEditorHost();
     formatBar->ToggleTool(invisibleCharactersToolId, host && host->isShowingInvisibleCharacters());
-    if (host)
+    // Every open page refreshes its toolbar after an edit, but the panes
+    // show the selection of the page being worked on: another page's (most
+    // often none) would empty them.
+    MainView* pages = host ? host->getMainView() : nullptr;
+    if (host && (!pages || pages->getCurrentView() == this))
     {
         host->updateTextShadowPane(node);
         host->updateBoxShadowPane(node);
@@ -571,7 +578,19 @@ bool WebDocumentView::editHyperlink()
         return false;
     if (WebHyperlinkData* link = edited->getHyperlinkAtCursor())
     {
-        if (dialogs && dialogs->editLink(this, link, root, true, {}))
+        // The dialog edits the link under the caret; the other runs of the
+        // same link (split off by a look of their own) follow it, or the
+        // page would publish the one link with two addresses.
+        std::vector<kem::RefPtr<WebTextSpan>> others;
+        for (WebTextSpan* run : edited->collectRunsOfLink(link))
+            if (hyperlinkOf(run) != link)
+                others.push_back(kem::RefPtr<WebTextSpan>::share(run));
+        if (dialogs && dialogs->editLink(this, link, root, true,
+                                         [&others](WebHyperlinkData& made, UndoManager* undo)
+                                         {
+                                             for (const kem::RefPtr<WebTextSpan>& run : others)
+                                                 run->setHyperlink(&made, undo);
+                                         }))
             afterTextCommand(false);
         return true;
     }

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <string>
@@ -398,6 +399,80 @@ namespace
 {
 // The table shows its padding and spacing, a cell its vertical alignment;
 // each edit in the grid is one undo step.
+// "Layout Container" is the palette's rich text that takes children; the
+// other kinds that take children are named as what they are.
+TEST_F(PropertyWindowFixture, TheTypeRowNamesLayoutContainerOnlyForTheRichTextThatTakesChildren)
+{
+    auto* table = static_cast<WebDocumentNodeTable*>(createElementByType(ElementType::Table, site.page, nullptr));
+    table->drop();
+    table->createCells(1, 1);
+    WebHierarchicalElement* form = createElementByType(ElementType::Form, site.page, nullptr);
+    form->drop();
+    auto* container = static_cast<WebDocumentNode*>(createElementByType(ElementType::TextNode, site.page, nullptr));
+    container->drop();
+    container->setAcceptsDraggedLayoutChildren(true);
+    WebHierarchicalElement* text = createElementByType(ElementType::TextNode, site.page, nullptr);
+    text->drop();
+    const std::pair<WebHierarchicalElement*, const char*> cases[] = {
+        {site.page, "Page"},
+        {*table->getChildren().begin(), "TableCell"},
+        {form, "Web Form"},
+        {text, "Text"},
+        {container, "Layout Container"},
+    };
+    for (const auto& [element, typeName] : cases)
+    {
+        select(element);
+        wxPGProperty* typeRow = window->GetGrid()->GetPropertyByName("Type");
+        ASSERT_NE(typeRow, nullptr) << typeName;
+        EXPECT_EQ(typeRow->GetValueAsString(), typeName);
+    }
+}
+
+// A cell whose text is cut off shows it whole in a tip, as it reads now: a
+// tip left from a longer name before a rename would show a value the page
+// no longer has.
+TEST_F(PropertyWindowFixture, ATipShowsACutOffValueAsItIsNowAndNoneWhereTheValueFits)
+{
+    wxPropertyGrid* grid = window->GetGrid();
+    const auto pointAtName = [&]
+    {
+        wxPGProperty* name = rowOf("FileName");
+        EXPECT_NE(name, nullptr);
+        if (!name)
+            return;
+        grid->EnsureVisible(name);
+        settle();
+        const wxRect rect = grid->GetPropertyRect(name, name);
+        const int middle = rect.y + rect.height / 2;
+        const wxPoint inLabel = grid->CalcScrolledPosition(wxPoint(10, middle));
+        const wxPoint inValue = grid->CalcScrolledPosition(wxPoint(grid->GetSplitterPosition() + 20, middle));
+        // Along the row from its label to its value, as a user's pointer
+        // goes, never leaving the grid.
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(grid->ClientToScreen(inLabel));
+        settle();
+        mouse.MouseMove(grid->ClientToScreen(inValue));
+        settle();
+    };
+    const wxString longName = "a-page-name-much-too-long-for-the-value-column-of-this-grid.html";
+    site.page->setName(stringw(kem::render::fromWx(longName)));
+    select(site.page);
+    pointAtName();
+    EXPECT_TRUE(settleUntil([&] { return grid->GetToolTipText() == longName; })) << grid->GetToolTipText();
+
+    site.page->setName(stringw(u"short.html"));
+    select(site.page);
+    pointAtName();
+    EXPECT_EQ(grid->GetToolTipText(), wxString()) << "the tip of the name before the rename";
+
+    const wxString otherLongName = "another-page-name-much-too-long-for-the-value-column-of-this-grid.html";
+    site.page->setName(stringw(kem::render::fromWx(otherLongName)));
+    select(site.page);
+    pointAtName();
+    EXPECT_TRUE(settleUntil([&] { return grid->GetToolTipText() == otherLongName; })) << grid->GetToolTipText();
+}
+
 TEST_F(PropertyWindowFixture, TableAndCellRowsEditTheirValuesInOneStepEach)
 {
     auto* table = static_cast<WebDocumentNodeTable*>(createElementByType(ElementType::Table, site.page, nullptr));
