@@ -195,10 +195,12 @@ PropertyWindow::PropertyWindow(wxWindow* parent, int mode, const wxSize& size, b
 {
     AddPage(wxEmptyString);
     GetGrid()->SetVerticalSpacing(1);
+    GetGrid()->PushEventHandler(&menuKeys);
 }
 
 PropertyWindow::~PropertyWindow()
 {
+    GetGrid()->RemoveEventHandler(&menuKeys);
     refreshTimer.Stop();
     if (colourPopup)
         colourPopup->Destroy();
