@@ -206,6 +206,24 @@ WebDocumentNodeTableCell* WebDocumentNodeTable::getFirstCellOfRow(s32 row) const
     return nullptr;
 }
 
+WebDocumentNodeTableCell* WebDocumentNodeTable::getNeighbourCell(const WebDocumentNodeTableCell* cell, bool forward)
+{
+    // A covered cell is hidden: only a slot that holds its own cell's top
+    // left shows one.
+    rebuildGrid(false);
+    std::vector<WebDocumentNodeTableCell*> shown;
+    for (s32 row = 0; row < GridRows; ++row)
+        for (s32 column = 0; column < GridColumns; ++column)
+            if (const SRowColSpanEntry* slot = gridSlot(row, column); slot->cell && slot->spanOwner == slot->cell)
+                shown.push_back(slot->cell);
+    const auto at = std::find(shown.begin(), shown.end(), cell);
+    if (at == shown.end())
+        return nullptr;
+    if (forward)
+        return at + 1 == shown.end() ? nullptr : *(at + 1);
+    return at == shown.begin() ? nullptr : *(at - 1);
+}
+
 const WebDocumentNodeTable::SRowColSpanEntry* WebDocumentNodeTable::gridSlot(s32 row, s32 column) const
 {
     if (row < 0 || column < 0 || row >= GridRows || column >= GridColumns)

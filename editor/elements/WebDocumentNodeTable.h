@@ -69,6 +69,10 @@ public:
     // -1 when cell is not one of this table's.
     kem::s32 getColumnIndex(const WebDocumentNodeTableCell* cell) const;
     WebDocumentNodeTableCell* getFirstCellOfRow(kem::s32 row) const;
+    // The shown cell after (or before) cell in reading order, row by row and
+    // left to right, where Tab (Shift+Tab) takes the typing; null at either
+    // end and for a cell not of this table.
+    WebDocumentNodeTableCell* getNeighbourCell(const WebDocumentNodeTableCell* cell, bool forward);
     // Recomputes the span grid, column by column and down each column;
     // with updateVisibility also shows every cell and hides the ones spans
     // cover. The cells' stored spans never change here, so that a layout

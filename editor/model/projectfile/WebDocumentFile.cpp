@@ -17,7 +17,11 @@
 #include "render/WebRenderer.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -294,6 +298,23 @@ bool WebDocument::saveAs(const stringw& path, s32 flags)
     return !path.empty() && writeProjectFile(path, flags);
 }
 
+namespace
+{
+// With QF_STOP_DURING_SAVE=1 in its environment the program stops itself
+// (SIGSTOP) once a save's new bytes are in the scratch file and before they
+// replace the project: a test kills it there, however fast the build
+// writes, and finds the old project whole. Always true.
+bool stopBeforeReplacingWhenAsked(std::FILE* stream)
+{
+    const char* asked = std::getenv("QF_STOP_DURING_SAVE");
+    if (!asked || std::strcmp(asked, "1") != 0)
+        return true;
+    std::fflush(stream);
+    std::raise(SIGSTOP);
+    return true;
+}
+} // namespace
+
 bool WebDocument::writeProjectFile(const stringw& path, s32 flags)
 {
     // The new bytes replace the file only once all of them are on disk: a
@@ -304,7 +325,8 @@ bool WebDocument::writeProjectFile(const stringw& path, s32 flags)
     {
         kem::platform::ReplacementFile replacement(path);
         if (replacement.isOpen())
-            written = writeProjectInto(replacement.stream(), path, flags) && replacement.commit(true);
+            written = writeProjectInto(replacement.stream(), path, flags) &&
+                      stopBeforeReplacingWhenAsked(replacement.stream()) && replacement.commit(true);
         else if (replacement.ownerCouldNotBeKept())
         {
             // A member of the file's group may write a file that a new one

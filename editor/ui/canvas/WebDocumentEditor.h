@@ -102,6 +102,11 @@ public:
     // page, as one undo step; then relayout and repaint. Nothing for any
     // other selection. (WebDocumentEditorTableCommands.cpp)
     void runTableCommand(int id);
+    // Tab (forward) or Shift+Tab while a table cell's text is edited: the
+    // typing goes on at the end of the neighbouring cell's text; at the
+    // table's first or last cell it stays where it is.
+    // (WebDocumentEditorTableCommands.cpp)
+    void editNeighbourCell(bool forward);
     // The Delete key while a text is edited inline; false when no text is.
     bool deleteInTextEditing();
 

@@ -692,6 +692,14 @@ void WebDocumentEditor::onChar(wxKeyEvent& event)
             Refresh(false);
             return;
         }
+        // Tab in a table cell goes on to the next cell, as text editors do;
+        // skipped, it would take the keyboard off the canvas, and what is
+        // typed next would be lost.
+        if (key == WXK_TAB && !ctrl && textEditingElement->isOfType(ElementType::TableCell))
+        {
+            editNeighbourCell(!shift);
+            return;
+        }
         UndoManager* undo = UndoManager::get(true);
         const s32 command = editCommandForKey(key);
         const SEditedTextArea before = noteEditedTextArea();

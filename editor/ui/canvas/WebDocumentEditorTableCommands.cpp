@@ -46,6 +46,23 @@ void WebDocumentEditor::onTableEditCommand(wxCommandEvent& event)
     runTableCommand(event.GetId());
 }
 
+void WebDocumentEditor::editNeighbourCell(bool forward)
+{
+    IEditorHost* host = getEditorHost();
+    if (!host || !textEditingElement || !textEditingElement->isOfType(ElementType::TableCell))
+        return;
+    auto* cell = static_cast<WebDocumentNodeTableCell*>(textEditingElement.get());
+    auto* table = static_cast<WebDocumentNodeTable*>(cell->findAncestorOfType(ElementType::Table));
+    WebDocumentNodeTableCell* next = table ? table->getNeighbourCell(cell, forward) : nullptr;
+    if (!next)
+        return;
+    host->setSelectedElement(next, true, true);
+    setTextEditingElement(next);
+    next->handleEditKey(WebDocumentTextNode::EK_END, true, false, nullptr);
+    updateHandles();
+    Refresh(false);
+}
+
 void WebDocumentEditor::runTableCommand(int id)
 {
     WebDocumentNode* selected = getSelectedNodeOnPage(true, false, false);

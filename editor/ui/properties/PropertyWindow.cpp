@@ -204,10 +204,12 @@ PropertyWindow::PropertyWindow(wxWindow* parent, int mode, const wxSize& size, b
     // row or of a value since renamed. Mouse moves reach the grid, not this
     // manager, hence no entry in the event table.
     GetGrid()->Bind(wxEVT_MOTION, &PropertyWindow::onGridMouseMove, this);
+    GetGrid()->PushEventHandler(&menuKeys);
 }
 
 PropertyWindow::~PropertyWindow()
 {
+    GetGrid()->RemoveEventHandler(&menuKeys);
     refreshTimer.Stop();
     if (colourPopup)
         colourPopup->Destroy();

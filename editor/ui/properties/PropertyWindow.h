@@ -5,6 +5,7 @@
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 #include "ui/colour/IColorTransientWindowChangeReceiver.h"
+#include "ui/properties/MenuKeysPassThrough.h"
 
 #include <wx/propgrid/manager.h>
 #include <wx/timer.h>
@@ -131,6 +132,8 @@ private:
     int colourRow = -1;
     kem::u32 rebuilds = 0;
     wxTimer refreshTimer;
+    // Pushed onto the grid for the window's life.
+    MenuKeysPassThrough menuKeys;
 
     wxDECLARE_EVENT_TABLE();
 };

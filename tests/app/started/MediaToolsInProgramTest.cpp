@@ -58,19 +58,8 @@ const char* const playerDefault = "https://www.youtube.com/watch?v=aqz-KE-bpKQ";
 const char* const notAVideo = "not a video!";
 const char* const shortLink = "https://youtu.be/dQw4w9WgXcQ";
 
-// The grid row of the element's attribute key: the Type row comes first, and
-// a category row before the attributes that open one.
-int gridRowOf(WebHierarchicalElement& element, const char* key)
-{
-    kem::RefPtr<kem::io::IAttributes> rows = takePropertySnapshot(element, false);
-    const kem::s32 index = rows->findAttribute(key);
-    int row = 0;
-    for (kem::s32 i = 0; i <= index; ++i)
-        row += propertyCategoryBefore(rows->getAttributeName(i)).empty() ? 1 : 2;
-    return row;
-}
-
-int gridRowOf(ElementTypeCode type, const char* key)
+// The grid row of the attribute key of a new element of the type.
+int gridRowOfType(ElementTypeCode type, const char* key)
 {
     auto element = kem::RefPtr<WebHierarchicalElement>::adopt(createElementByType(type, nullptr, nullptr));
     return gridRowOf(*element, key);
@@ -115,10 +104,7 @@ protected:
         // The page's own rows show in the Properties pane at start: its two
         // link colours' swatches on neighbouring rows tell where the grid's
         // rows lie.
-        kem::RefPtr<kem::io::IAttributes> rows = takePropertySnapshot(*page, false);
-        LinkColour = rows->getColor(rows->findAttribute("LinkColor")) & 0xffffff;
-        ActiveLinkColour = rows->getColor(rows->findAttribute("LinkColorActive")) & 0xffffff;
-        LinkColourRow = gridRowOf(*page, "LinkColor");
+        Rows.emplace(*page);
     }
 
     // A one-second video of 96 x 64 pixels, as a user's file would be.
@@ -205,10 +191,10 @@ protected:
     // replaced, Return applies it.
     bool typeIntoRow(const SMadeElement& made, const std::string& text)
     {
-        const int y = TypeRowY + gridRowOf(made.type, made.key) * RowHeight;
-        const wxRect value(ValueX - 4, y - RowHeight / 2 + 2, 50, RowHeight - 4);
+        const int y = Rows->middleOfRow(gridRowOfType(made.type, made.key));
+        const wxRect value(Rows->valueX - 4, y - Rows->rowHeight / 2 + 2, 50, Rows->rowHeight - 4);
         const wxImage closed = shotOf(value);
-        X.click(Main, ValueX + 10, y);
+        X.click(Main, Rows->valueX + 10, y);
         if (!waitUntilShows(value, closed, false))
             return false;
         X.typeKeys({XK_Control_L}, XK_a);
@@ -251,21 +237,7 @@ protected:
     // colours.
     bool findGridRows()
     {
-        return waitFor(
-            [&]
-            {
-                const wxImage shot = X.capture(Main);
-                const wxRect pane(0, 0, Page.x - 20, shot.GetHeight());
-                const wxRect link = boundsOf(shot, LinkColour, pane);
-                const wxRect active = boundsOf(shot, ActiveLinkColour, pane);
-                if (link.IsEmpty() || active.IsEmpty() || active.y <= link.y)
-                    return false;
-                RowHeight = active.y - link.y;
-                TypeRowY = link.y + link.height / 2 - LinkColourRow * RowHeight;
-                ValueX = link.x;
-                return true;
-            },
-            stepTimeLimit);
+        return waitFor([&] { return Rows->findIn(X.capture(Main), Page.x - 20); }, stepTimeLimit);
     }
 
     // The element's box as the canvas draws it on the white page, in page
@@ -285,7 +257,7 @@ protected:
             [&]
             {
                 const wxImage shot = X.capture(Main);
-                return boundsOf(shot, LinkColour, wxRect(0, 0, Page.x - 20, shot.GetHeight())).IsEmpty() != shown;
+                return boundsOf(shot, Rows->linkColour, wxRect(0, 0, Page.x - 20, shot.GetHeight())).IsEmpty() != shown;
             },
             stepTimeLimit);
     }
@@ -305,12 +277,7 @@ protected:
     fs::path ClipPath;
     Window Main = None;
     wxPoint Page;
-    unsigned long LinkColour = 0;
-    unsigned long ActiveLinkColour = 0;
-    int LinkColourRow = 0;
-    int TypeRowY = 0;
-    int RowHeight = 0;
-    int ValueX = 0;
+    std::optional<SPageGridRows> Rows;
 };
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "support/wx/XProgramWindows.h"
 #include "support/wx/XWindowManager.h"
 #include "ui/palette/ToolPaletteEntries.h"
+#include "ui/properties/PropertyEdit.h"
 #include "ui/properties/PropertyRows.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,58 @@ inline int gridRowsBetween(kem::io::IAttributes& rows, const char* from, const c
     }
     return last >= first ? count : -count;
 }
+
+// The grid row of the element's attribute key in the Properties pane: the
+// Type row comes first, and a category row before the attributes that open
+// one.
+inline int gridRowOf(WebHierarchicalElement& element, const char* key)
+{
+    kem::RefPtr<kem::io::IAttributes> rows = takePropertySnapshot(element, false);
+    const kem::s32 index = rows->findAttribute(key);
+    int row = 0;
+    for (kem::s32 i = 0; i <= index; ++i)
+        row += propertyCategoryBefore(rows->getAttributeName(i)).empty() ? 1 : 2;
+    return row;
+}
+
+// Where the Properties pane's rows lie while it shows a page's rows, found
+// by the swatches of the page's two first link colours on neighbouring rows.
+struct SPageGridRows
+{
+    unsigned long linkColour = 0;
+    unsigned long activeLinkColour = 0;
+    int linkColourRow = 0;
+    // Found on the screen: the middle of the Type row, the rows' height and
+    // where the values begin.
+    int typeRowY = 0;
+    int rowHeight = 0;
+    int valueX = 0;
+
+    explicit SPageGridRows(WebHierarchicalElement& page)
+    {
+        kem::RefPtr<kem::io::IAttributes> rows = takePropertySnapshot(page, false);
+        linkColour = rows->getColor(rows->findAttribute("LinkColor")) & 0xffffff;
+        activeLinkColour = rows->getColor(rows->findAttribute("LinkColorActive")) & 0xffffff;
+        linkColourRow = gridRowOf(page, "LinkColor");
+    }
+
+    // True once the swatches show left of paneRight in shot; then the rows
+    // are known.
+    bool findIn(const wxImage& shot, int paneRight)
+    {
+        const wxRect pane(0, 0, paneRight, shot.GetHeight());
+        const wxRect link = boundsOf(shot, linkColour, pane);
+        const wxRect active = boundsOf(shot, activeLinkColour, pane);
+        if (link.IsEmpty() || active.IsEmpty() || active.y <= link.y)
+            return false;
+        rowHeight = active.y - link.y;
+        typeRowY = link.y + link.height / 2 - linkColourRow * rowHeight;
+        valueX = link.x;
+        return true;
+    }
+
+    int middleOfRow(int row) const { return typeRowY + row * rowHeight; }
+};
 
 // The project saved at path as the model reads it; null when it does not
 // load.

@@ -142,16 +142,37 @@ protected:
     ~TableInProgram() override { UndoManager::destroyInstance(); }
 
     // A page named index.html with a marker box that shows where the page
-    // lies on the screen and in the browser.
-    void saveProject()
+    // lies on the screen and in the browser; with columns and rows, a table
+    // of that many empty cells at tableAt too.
+    void saveProject(int columns = 0, int rows = 0)
     {
         auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
         auto* page = static_cast<Diagram*>(project->addPage(nullptr, nullptr, false));
         page->setName(u"index.html");
         page->setTitle(u"Table");
         addColouredBox(page, markerAt.x, markerAt.y, 60, 20, markerColour);
+        if (columns > 0 && rows > 0)
+        {
+            auto* table = static_cast<WebDocumentNodeTable*>(createElementByType(ElementType::Table, page, nullptr));
+            table->drop();
+            table->setPositionType(WebDocumentNode::EPT_FREE, nullptr);
+            table->setPosition(tableAt.x, tableAt.y, nullptr);
+            table->createCells(columns, rows);
+        }
         EXPECT_TRUE(project->saveAs(kem::core::utf8ToWide(Path.c_str()), 0));
         UndoManager::destroyInstance();
+    }
+
+    // The program started on the project at Path; Main and Page once the
+    // page shows.
+    void startAndFindPage()
+    {
+        start({Path}, {"QF_NO_SPLASH_WAIT=1"});
+        Main = waitForMainWindow();
+        ASSERT_NE(Main, None) << readFile(ErrorLog);
+        const std::optional<wxRect> marker = waitForBox(Main, markerColour, 60, 20);
+        ASSERT_TRUE(marker) << "the page is not on the screen";
+        Page = marker->GetTopLeft() - markerAt;
     }
 
     // Kept among the test's results and, with QF_SHOTS_DIR set, there with
@@ -309,12 +330,7 @@ TEST_F(TableInProgram, InsertedEditedUndoneSavedReopenedAndPublishedAsTheCanvasD
 {
     Path = (Home / "table.qfdd").string();
     saveProject();
-    start({Path}, {"QF_NO_SPLASH_WAIT=1"});
-    Main = waitForMainWindow();
-    ASSERT_NE(Main, None) << readFile(ErrorLog);
-    const std::optional<wxRect> marker = waitForBox(Main, markerColour, 60, 20);
-    ASSERT_TRUE(marker) << "the page is not on the screen";
-    Page = marker->GetTopLeft() - markerAt;
+    ASSERT_NO_FATAL_FAILURE(startAndFindPage());
 
     // The palette's table tool, a click on the page, and the question
     // answered with 4 rows and 3 columns.
@@ -635,6 +651,58 @@ TEST_F(TableInProgram, InsertedEditedUndoneSavedReopenedAndPublishedAsTheCanvasD
     }
     // Choosing the folder changed the project again.
     closeGivingUpChangesAndExpectCleanEnd(Main);
+}
+
+// Typing in the cells of a table of two rows: Tab goes on to the next cell,
+// along the row and then into the next row, Shift+Tab back; what is typed
+// after each lands in the cell the caret went to, and Tab in the last cell
+// (Shift+Tab in the first) keeps the caret there.
+TEST_F(TableInProgram, TabAndShiftTabMoveTheTypingFromCellToCell)
+{
+    Path = (Home / "tabs.qfdd").string();
+    saveProject(2, 2);
+    ASSERT_NO_FATAL_FAILURE(startAndFindPage());
+    const std::vector<SCellShown> cells =
+        waitForCells([](const std::vector<SCellShown>& shown) { return shown.size() == 4; });
+    ASSERT_EQ(cells.size(), 4u) << describe(cells);
+
+    // Each word once it shows, so that no key overtakes the one before.
+    const auto typeAndWait = [&](const std::string& text)
+    {
+        const wxImage before = X.capture(Main).GetSubImage(tableArea());
+        X.typeText(text);
+        return waitForSettledChange([&] { return X.capture(Main).GetSubImage(tableArea()); }, before);
+    };
+    const auto shiftTab = [&]
+    {
+        XTestFakeKeyEvent(X.get(), XKeysymToKeycode(X.get(), XK_Shift_L), True, CurrentTime);
+        X.typeKeys({}, XK_Tab);
+        XTestFakeKeyEvent(X.get(), XKeysymToKeycode(X.get(), XK_Shift_L), False, CurrentTime);
+        XSync(X.get(), False);
+    };
+    X.click(Main, middleOf(cells[0]).x, middleOf(cells[0]).y);
+    ASSERT_TRUE(typeAndWait("Alpha"));
+    X.typeKeys({}, XK_Tab);
+    EXPECT_TRUE(typeAndWait("Bravo")) << "the word typed after Tab does not show";
+    X.typeKeys({}, XK_Tab);
+    EXPECT_TRUE(typeAndWait("Charlie")) << "the word typed after the second Tab does not show";
+    X.typeKeys({}, XK_Tab);
+    X.typeKeys({}, XK_Tab);
+    EXPECT_TRUE(typeAndWait("Delta")) << "the word typed after Tab into the last cell does not show";
+    X.typeKeys({}, XK_Tab);
+    EXPECT_TRUE(typeAndWait("Echo")) << "the word typed after Tab in the last cell does not show";
+    for (int i = 0; i < 4; ++i)
+        shiftTab();
+    EXPECT_TRUE(typeAndWait("Foxtrot")) << "the word typed after Shift+Tab does not show";
+    keep(X.capture(Main), "table-tab-typed.png",
+         "Alpha, Tab, Bravo, Tab, Charlie, Tab, Tab, Delta, Tab, Echo, Shift+Tab four times, Foxtrot");
+
+    // What the cells hold, as saved by Ctrl+S from the canvas.
+    const std::string unsaved = readFile(Path);
+    X.typeKeys({XK_Control_L}, XK_s);
+    ASSERT_TRUE(waitFor([&] { return readFile(Path) != unsaved; }, stepTimeLimit)) << "Ctrl+S saved nothing";
+    EXPECT_EQ(savedTable(), "2 rows of 2 columns, spacing 1; AlphaFoxtrot, Bravo, Charlie, DeltaEcho");
+    closeAndExpectCleanEnd(Main);
 }
 
 } // namespace tableinprogramtest
