@@ -183,7 +183,6 @@ void paneOpensInChromium(benchmark::State& state)
     benchfiles::ScratchFolder folder;
     auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
         new WebSitePublishingRun(site.get(), stringw(folder.path("site").c_str()).c_str(), page, false, false, nullptr));
-    run->setViewSize(1280, 1024);
     const std::string file = kem::core::wideToUtf8(run->publish()).c_str();
     UndoManager::destroyInstance();
     std::string html;

@@ -17,9 +17,6 @@
 #include "publish/UploadEngine.h"
 #include "publish/WebSitePublishingRun.h"
 #include "render/wx/WxText.h"
-#include "ui/view/MainView.h"
-#include "ui/canvas/WebDocumentEditor.h"
-#include "ui/view/WebDocumentView.h"
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
@@ -126,8 +123,6 @@ void MainFrame::onPublish(wxCommandEvent& event)
         publisher->setPhpPagesEnabled(true);
         publisher->setTrustedSourceFolders(trustedPublishFolders());
         publisher->setOutsideFilesCallback(this);
-        if (WebDocumentEditor* editor = getCurrentEditor())
-            publisher->setViewSize(editor->GetClientSize().x, editor->GetClientSize().y);
         pagePath = publisher->publish();
         // Publishing laid out every page.
         updateViews(false, false, true, false);

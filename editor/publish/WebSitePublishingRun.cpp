@@ -72,11 +72,11 @@ stringw WebSitePublishingRun::publish()
     if (!isNoFileOutput())
         Writer = std::make_unique<kem::io::BackgroundFileWriter>();
     {
-        // Laid out in a view of the canvas's size, not the measuring
-        // context's default: a page without its own width takes the view's.
-        const auto measuring = kem::render::ScopedRenderBegin::measuring(
-            renderer, ViewWidth > 0 ? ViewWidth : kem::render::WebRenderer::defaultMeasuringWidth,
-            ViewHeight > 0 ? ViewHeight : kem::render::WebRenderer::defaultMeasuringHeight);
+        // Always the measuring context's own size, never that of a window
+        // showing the project: the same project publishes the same bytes
+        // whatever size the editor had. A page wider than it (its own width,
+        // or elements reaching further) still widens itself.
+        const auto measuring = kem::render::ScopedRenderBegin::measuring(renderer);
         // The renderer learns each page's texts a few pages before its
         // layout, to measure them meanwhile where it can.
         constexpr size_t pagesAhead = 4;
@@ -136,12 +136,6 @@ stringw WebSitePublishingRun::publish()
         copyFilesToBePublished();
     setRenderer(nullptr);
     return currentPageFile;
-}
-
-void WebSitePublishingRun::setViewSize(kem::s32 width, kem::s32 height)
-{
-    ViewWidth = width;
-    ViewHeight = height;
 }
 
 kem::io::IWriteFile* WebSitePublishingRun::createOutputFile(const stringw& relativePath)

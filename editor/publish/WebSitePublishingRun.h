@@ -26,13 +26,6 @@ public:
     // was not written (declined, cancelled, failed).
     kem::core::stringw publish() override;
 
-    // The size of the page view the site is designed in (the commands pass
-    // their canvas's): every page is laid out at it, as the canvas lays it
-    // out, so the page shows in a browser window of that size what the
-    // canvas showed; a page's own width and height still widen it. Unless
-    // told, the size a page view has before it knows its own.
-    void setViewSize(kem::s32 width, kem::s32 height);
-
 protected:
     // Pages and their style sheets are made at once and filled on another
     // thread while the next are written.
@@ -50,7 +43,4 @@ private:
 
     // Only while pages are written.
     std::unique_ptr<kem::io::BackgroundFileWriter> Writer;
-    // 0 until told.
-    kem::s32 ViewWidth = 0;
-    kem::s32 ViewHeight = 0;
 };

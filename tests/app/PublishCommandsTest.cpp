@@ -9,6 +9,9 @@
 #include "dialogs/UserSelectDirectoryDialog.h"
 #include "model/output/SPublishReport.h"
 #include "model/tree/UndoManager.h"
+#include "support/HeadlessChromium.h"
+#include "support/model/ColouredBox.h"
+#include "ui/canvas/WebDocumentEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 namespace publishcommandstest
 {
@@ -165,6 +169,74 @@ TEST_F(MainFrameWithProject, PublishToAFolderAsksBeforeOverwritingAndSaysHowTheR
         EXPECT_TRUE(anyContains(script.Messages, "Publishing was cancelled"));
         EXPECT_FALSE(anyContains(script.Messages, "sucessfully"));
     }
+}
+
+// After the page has loaded, "scroll" holds how wide the document is and
+// how wide the window is.
+const char* const scrollWidthScript = R"(<script>
+window.addEventListener('load', function () {
+  const out = document.createElement('pre');
+  out.id = 'scroll';
+  out.textContent = document.documentElement.scrollWidth + ' ' + window.innerWidth;
+  document.body.appendChild(out);
+});
+</script>
+)";
+
+// A page whose content reaches 960 pixels across is published the same from
+// a window narrower than that and from one much wider, and a 1024 x 768
+// browser window shows it without scrolling sideways.
+TEST_F(MainFrameWithProject, WhatIsPublishedDoesNotDependOnTheWindowsSize)
+{
+    openFromCommandLine(saveProject("p.qfdd",
+                                    [](WebDocument& project)
+                                    {
+                                        auto* page = static_cast<Diagram*>(project.addPage(nullptr, nullptr, false));
+                                        page->setHeadCode(stringw(scrollWidthScript));
+                                        addColouredBox(page, 0, 20, 960, 100, 0xff2060c0);
+                                    }));
+    ASSERT_TRUE(Frame->getDocument());
+    Frame->Show();
+    WebDocumentEditor* editor = Frame->getCurrentEditor();
+    ASSERT_TRUE(editor);
+
+    std::vector<std::string> pages;
+    std::vector<int> canvasWidths;
+    for (const wxSize window : {wxSize(900, 700), wxSize(1580, 1000)})
+    {
+        Frame->SetClientSize(window);
+        ASSERT_TRUE(wxtest::settleUntil([&] { return Frame->GetClientSize() == window; }));
+        // The panes and the canvas take their share of the new size.
+        wxtest::settle();
+        canvasWidths.push_back(editor->GetClientSize().x);
+        const std::string site = Folder.path("site" + std::to_string(window.x));
+        std::filesystem::create_directories(site);
+        Frame->getDocument()->setLocalPublishTarget(wide(site), nullptr);
+        DialogScript script({press(5100), press(5100)});
+        command(6097);
+        EXPECT_TRUE(script.done());
+        pages.push_back(filetest::readText(site + "/index.html"));
+    }
+    ASSERT_LT(canvasWidths[0], 960);
+    ASSERT_GT(canvasWidths[1], 1024);
+    ASSERT_FALSE(pages[0].empty());
+    EXPECT_EQ(pages[0], pages[1]);
+    EXPECT_NE(pages[1].find("width:960px;"), std::string::npos) << pages[1];
+
+    const std::string errors = Folder.path("chromium-errors.txt");
+    const chromiumtest::SDomDump shown =
+        chromiumtest::dumpDom(Folder.path(""), Folder.path("site1580/index.html"), errors, 1024, 768);
+    ASSERT_TRUE(shown.exitedCleanly()) << "finished " << shown.finished << ", status " << shown.status << "\n"
+                                       << filetest::readText(errors);
+    const std::string open = "<pre id=\"scroll\">";
+    const size_t at = shown.dom.find(open);
+    ASSERT_NE(at, std::string::npos) << shown.dom;
+    std::istringstream widths(shown.dom.substr(at + open.size()));
+    int documentWidth = 0;
+    int windowWidth = 0;
+    widths >> documentWidth >> windowWidth;
+    EXPECT_EQ(windowWidth, 1024);
+    EXPECT_LE(documentWidth, windowWidth) << "the page scrolls sideways";
 }
 } // namespace
 

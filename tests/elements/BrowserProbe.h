@@ -73,15 +73,14 @@ inline void keepCanvasAndBrowserShots(Diagram& page, kem::render::WebRendererWxW
             << name << "-chromium.png: " << caption << ", as Chromium shows the published page\n";
 }
 
-// Publishes page (in a window of 800 x 600), lets edit change the page's
-// HTML (insert the probe), and opens it.
+// Publishes page, lets edit change the page's HTML (insert the probe), and
+// opens it in a window of 800 x 600.
 inline SProbed probePublishedPage(WebDocument& site, Diagram& page, const filetest::TempFolder& folder,
                                   const std::function<void(std::string&)>& edit)
 {
     SProbed out;
     auto publishing = kem::RefPtr<WebSitePublishingRun>::adopt(
         new WebSitePublishingRun(&site, folder.wide("site").c_str(), &page, false, false, nullptr));
-    publishing->setViewSize(800, 600);
     const std::string file = kem::core::wideToUtf8(publishing->publish()).c_str();
     UndoManager::destroyInstance();
     if (file.empty())

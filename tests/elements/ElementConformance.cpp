@@ -14,6 +14,7 @@
 #include "publish/WebSitePublishingRun.h"
 #include "render/RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
+#include "render/WebRenderer.h"
 #include "support/ChildProcess.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
@@ -38,10 +39,10 @@ using projectfile::Bytes;
 
 namespace
 {
-// The view the canvas lays pages out in, and the frame the browser shows
-// each published page in.
-constexpr s32 viewWidth = 800;
-constexpr s32 viewHeight = 600;
+// The view the publishing run lays pages out in: the canvas lays each page
+// out in it too, and the browser shows the published page in a frame of it.
+constexpr s32 viewWidth = kem::render::WebRenderer::defaultMeasuringWidth;
+constexpr s32 viewHeight = kem::render::WebRenderer::defaultMeasuringHeight;
 
 std::string codeText(ElementTypeCode code)
 {
@@ -443,7 +444,6 @@ void PublishedElementConformance::SetUpTestSuite()
         out.htmlId = utf8(box.getHTMLId());
         auto publishing = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
             instance.site.get(), run.folder->wide(row.name).c_str(), instance.page, false, false, nullptr));
-        publishing->setViewSize(viewWidth, viewHeight);
         out.file = utf8(publishing->publish());
         UndoManager::destroyInstance();
         if (out.file.empty())

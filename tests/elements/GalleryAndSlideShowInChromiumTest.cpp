@@ -59,7 +59,6 @@ std::string publishedPage(elementtest::SitePage& site, filetest::TempFolder& fol
     }
     auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
         new WebSitePublishingRun(site.site.get(), folder.wide("site").c_str(), site.page, false, false, nullptr));
-    run->setViewSize(800, 600);
     const std::string file = utf8(run->publish());
     UndoManager::destroyInstance();
     return file;

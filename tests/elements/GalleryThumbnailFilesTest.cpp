@@ -91,7 +91,6 @@ protected:
         filetest::TempFolder out;
         auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
             new WebSitePublishingRun(site.site.get(), out.wide().c_str(), site.page, false, false, nullptr));
-        run->setViewSize(800, 600);
         page = filetest::readText(kem::core::wideToUtf8(run->publish()).c_str());
         std::vector<SThumbnail> thumbnails;
         for (const std::string& name : filetest::listFolder(out.path("qfd_images")))

@@ -147,7 +147,6 @@ TEST(MultiPolyInChromium, ShapesLieWhereTheCanvasPutsThemShowingTheirTextAsTyped
     filetest::TempFolder folder;
     auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
         new WebSitePublishingRun(site.site.get(), folder.wide("site").c_str(), site.page, false, false, nullptr));
-    run->setViewSize(800, 600);
     const std::string file = utf8(run->publish());
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(htmlcheck::runChecker({file}), "");

@@ -19,6 +19,7 @@
 #include "publish/WebSitePublishingRun.h"
 #include "render/RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
+#include "render/WebRenderer.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
 #include "support/NuHtmlChecker.h"
@@ -41,8 +42,10 @@ using kem::core::recti;
 
 namespace
 {
-constexpr s32 viewWidth = 800;
-constexpr s32 viewHeight = 600;
+// The view the publishing run lays pages out in, where the canvas and the
+// browser are compared.
+constexpr s32 viewWidth = kem::render::WebRenderer::defaultMeasuringWidth;
+constexpr s32 viewHeight = kem::render::WebRenderer::defaultMeasuringHeight;
 
 kem::render::WebRendererWxWidgets& toolkitRenderer()
 {
@@ -155,7 +158,6 @@ struct SPublishedSite
         }
         auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
             new WebSitePublishingRun(site.site.get(), folder.wide("site").c_str(), site.page, false, false, nullptr));
-        run->setViewSize(viewWidth, viewHeight);
         run->setUseExternalCss(externalCss);
         file = utf8(run->publish());
         ASSERT_FALSE(file.empty());

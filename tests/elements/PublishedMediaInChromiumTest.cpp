@@ -85,7 +85,6 @@ struct SMediaSite
         }
         auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
             new WebSitePublishingRun(site.site.get(), folder.wide("site").c_str(), site.page, false, false, nullptr));
-        run->setViewSize(viewWidth, viewHeight);
         file = utf8(run->publish());
         ASSERT_FALSE(file.empty());
         html = filetest::readText(file);

@@ -233,7 +233,6 @@ SPublished publishAlone(elementtest::SitePage& site, const filetest::TempFolder&
     }
     auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
         new WebSitePublishingRun(site.site.get(), folder.wide().c_str(), site.page, false, false, nullptr));
-    run->setViewSize(800, 600);
     run->setUseExternalCss(externalCss);
     const std::string file = utf8(run->publish());
     SPublished out;

@@ -132,7 +132,6 @@ TEST(ToggleFieldsInBrowser, CheckBoxesAndRadioButtonsFillTheirBoxesOnTheCanvasAs
 
     auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
         new WebSitePublishingRun(site.site.get(), folder.wide("site").c_str(), site.page, false, false, nullptr));
-    run->setViewSize(800, 600);
     const std::string file = kem::core::wideToUtf8(run->publish()).c_str();
     UndoManager::destroyInstance();
     ASSERT_FALSE(file.empty());

@@ -561,7 +561,6 @@ TEST_F(LineOnPage, PublishedPageHoldsNothingOfTheLine)
     {
         auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
             new WebSitePublishingRun(site.site.get(), folder.wide(name).c_str(), site.page, false, false, nullptr));
-        run->setViewSize(800, 600);
         return filetest::readText(kem::core::stringc(run->publish()).c_str());
     };
     const std::string without = publish("without");
@@ -572,7 +571,7 @@ TEST_F(LineOnPage, PublishedPageHoldsNothingOfTheLine)
     // The page keeps its size although the line's box reaches past its
     // corner; what the page writes around its elements (an empty paragraph)
     // is all that differs.
-    EXPECT_NE(with.find("height:600px; width:800px;"), std::string::npos) << with;
+    EXPECT_NE(with.find("height:480px; width:640px;"), std::string::npos) << with;
     EXPECT_EQ(with.find(kem::core::stringc(l.getHTMLId()).c_str()), std::string::npos) << with;
     EXPECT_EQ(with.find("<svg"), std::string::npos);
     EXPECT_EQ(with.find("<canvas"), std::string::npos);

@@ -805,7 +805,6 @@ TEST(WebDocumentNodeMenuHtml, OnTemplatePagesTheOwnEntryIsNoLinkAndFoldersReachT
     filetest::TempFolder out;
     auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
         new WebSitePublishingRun(site.get(), out.wide().c_str(), index, false, false, nullptr));
-    run->setViewSize(800, 600);
     ASSERT_FALSE(run->publish().empty());
     const std::string indexHtml = filetest::readText(out.path("index.html"));
     // The folder's name as the site writes it.

@@ -53,7 +53,6 @@ struct SShapeSite
     {
         auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
             new WebSitePublishingRun(site.get(), folder.wide().c_str(), page, false, false, nullptr));
-        run->setViewSize(800, 600);
         const std::string file = kem::core::stringc(run->publish()).c_str();
         return filetest::readText(file);
     }

@@ -5,6 +5,7 @@
 #include "core/IAttributes.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/richtext/WebDocumentTextNode.h"
+#include "render/ScopedRenderTarget.h"
 #include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
@@ -390,31 +391,33 @@ TEST(PublishingRun, TellsTheRendererTheTextsItLaysOut)
     }
 }
 
-// A page without its own width takes the view's: at 1000 pixels half the
-// page holds a child 400 pixels in, which at the measuring context's 640 it
-// would have cut at its edge.
-TEST(PublishingRun, APageWithoutItsOwnWidthIsWrittenAsTheCanvasOfTheViewLaysItOut)
+// A page without its own width is written as the measuring context lays it
+// out, however wide a view showed it before: half the page is 320 pixels,
+// and the page itself 640.
+TEST(PublishingRun, APageWithoutItsOwnWidthIsWrittenTheSameWhateverViewShowedItBefore)
 {
     SProject p;
     Diagram* index = p.addPage(nullptr, u"index.html");
-    const auto box = [](WebHierarchicalElement* parent, kem::s32 x, kem::s32 y, kem::s32 w, kem::s32 h)
-    {
-        auto* node = new WebDocumentTextNode(parent);
-        node->drop();
-        node->setPositionAxes(x, y, true, true, nullptr);
-        node->setSizeWithUndo(w, h, nullptr);
-        return node;
-    };
-    WebDocumentTextNode* half = box(index, 20, 20, 50, 60);
+    auto* half = new WebDocumentTextNode(index);
+    half->drop();
+    half->setPositionAxes(20, 20, true, true, nullptr);
+    half->setSizeWithUndo(50, 60, nullptr);
     half->setSizeXInPercent(true, nullptr);
-    box(half, 400, 10, 50, 30);
 
-    auto run = p.makeRun(index);
-    run->setViewSize(1000, 700);
-    ASSERT_EQ(utf8(run->publish()), p.site("index.html"));
-    const std::string page = filetest::readText(p.site("index.html"));
-    EXPECT_TRUE(contains(page, "width:1000px;")) << page;
-    EXPECT_TRUE(contains(page, "left:400px; top:10px; width:50px; height:30px; ")) << page;
+    const auto publish = [&]
+    {
+        std::filesystem::remove_all(p.site());
+        EXPECT_EQ(utf8(p.makeRun(index)->publish()), p.site("index.html"));
+        return filetest::readText(p.site("index.html"));
+    };
+    const std::string unshown = publish();
+    EXPECT_TRUE(contains(unshown, "width:640px;")) << unshown;
+    {
+        const auto view = kem::render::ScopedRenderBegin::measuring(&p.renderer, 1000, 700);
+        index->relayout(&p.renderer, true);
+        ASSERT_EQ(half->getLayoutRect().getWidth(), 500);
+    }
+    EXPECT_EQ(publish(), unshown);
 }
 
 TEST(PublishingRun, ReadOnlyTargetIsReportedWithAnHonestLog)

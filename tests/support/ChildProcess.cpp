@@ -1,5 +1,6 @@
 #include "support/ChildProcess.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -63,9 +64,18 @@ std::string ChildProcess::read(std::chrono::milliseconds limit, const std::funct
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd readable{Out, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+        if (left.count() <= 0)
+            break;
+        // A signal for the test's process (the toolkit's child handler, a
+        // timer) interrupts the wait, not the child's output.
+        const int ready = ::poll(&readable, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
             break;
         const ssize_t count = ::read(Out, buffer, sizeof(buffer));
+        if (count < 0 && errno == EINTR)
+            continue;
         if (count <= 0)
         {
             Ended = true;

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -198,44 +199,8 @@ struct SitePage : elementtest::SitePage
     }
 };
 
-// Lets the toolkit handle everything pending (sizes, layouts, paints) until
-// it stays quiet for three frames: GTK paints on its frame clock, a timer
-// that is not pending as an event until it fires, and the X server's
-// answers to a resize or a map arrive in between.
-inline void settle()
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    int quietRounds = 0;
-    while (quietRounds < 5 && std::chrono::steady_clock::now() < end)
-    {
-        // Yield also runs the main loop's timers that are due, the frame
-        // clock among them; Pending only sees events that have arrived.
-        wxTheApp->Yield(true);
-        if (wxTheApp->Pending())
-            quietRounds = 0;
-        else
-        {
-            ++quietRounds;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-}
-
-// Handles events until done answers true; false when it did not within
-// the time a loaded machine may take.
-inline bool settleUntil(const std::function<bool()>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        settle();
-        if (!done())
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+using wxtest::settle;
+using wxtest::settleUntil;
 
 // What the X server shows of window's client area: the screen's pixels, so
 // what the toolkit really drew there.
@@ -313,6 +278,39 @@ protected:
         return view;
     }
     WebDocumentEditor* canvas() { return view->getEditor(); }
+
+    // A mouse event at a document point (the canvas is not scrolled).
+    void mouse(wxEventType type, kem::s32 x, kem::s32 y, bool ctrl = false, bool shift = false)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.SetControlDown(ctrl);
+        event.SetShiftDown(shift);
+        event.SetLeftDown(type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION);
+        event.SetEventObject(canvas());
+        canvas()->GetEventHandler()->ProcessEvent(event);
+    }
+    // Press, two motions to the end, release; the canvas then relaid out as
+    // after the main window's refresh.
+    void drag(kem::s32 fromX, kem::s32 fromY, kem::s32 toX, kem::s32 toY, bool shift = false)
+    {
+        mouse(wxEVT_LEFT_DOWN, fromX, fromY, false, shift);
+        mouse(wxEVT_MOTION, (fromX + toX) / 2, (fromY + toY) / 2, false, shift);
+        mouse(wxEVT_MOTION, toX, toY, false, shift);
+        mouse(wxEVT_LEFT_UP, toX, toY, false, shift);
+        canvas()->refreshView(false, false);
+    }
+    // The device-width bar's entry at index chosen, as from its list.
+    void choosePreset(int index)
+    {
+        wxComboBox* list = view->getPresetCombo();
+        list->SetSelection(index);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, list->GetId());
+        chosen.SetEventObject(list);
+        chosen.SetInt(index);
+        list->GetEventHandler()->ProcessEvent(chosen);
+        settle();
+    }
 
     SitePage site;
     kem::render::WebRendererWxWidgetsGraphicsContext renderer;

@@ -112,38 +112,34 @@ void WebBreakPointDataContainer::sortBreakPointsByScreenWidth()
     }
 }
 
+WebBreakPointAttributeValue* WebBreakPointDataContainer::findValueFor(s32 viewWidth, s32 kind) const
+{
+    const WebBreakPointAttributeValue* found = nullptr;
+    visitApplyingValues(*this, viewWidth,
+                        [&found, kind](const WebBreakPointAttributeValue& value)
+                        {
+                            if (value.getKind() == kind)
+                                found = &value;
+                        });
+    return const_cast<WebBreakPointAttributeValue*>(found);
+}
+
 bool WebBreakPointDataContainer::isHiddenFor(s32 viewWidth) const
 {
-    bool visible = true;
-    visitApplyingValues(*this, viewWidth,
-                        [&visible](const WebBreakPointAttributeValue& value)
-                        {
-                            if (value.getKind() == EBPVK_VISIBLE)
-                                visible = value.getBoolValue();
-                        });
-    return !visible;
+    const WebBreakPointAttributeValue* visible = findValueFor(viewWidth, EBPVK_VISIBLE);
+    return visible && !visible->getBoolValue();
 }
 
 s32 WebBreakPointDataContainer::getFontSizeFor(s32 viewWidth) const
 {
-    s32 fontSize = -1;
-    visitApplyingValues(*this, viewWidth,
-                        [&fontSize](const WebBreakPointAttributeValue& value)
-                        {
-                            if (value.getKind() == EBPVK_FONT_SIZE)
-                                fontSize = value.getIntValue();
-                        });
-    return fontSize;
+    const WebBreakPointAttributeValue* fontSize = findValueFor(viewWidth, EBPVK_FONT_SIZE);
+    return fontSize ? fontSize->getIntValue() : -1;
 }
 
 void WebBreakPointDataContainer::getMinHeightFor(s32 viewWidth, s32& minHeight) const
 {
-    visitApplyingValues(*this, viewWidth,
-                        [&minHeight](const WebBreakPointAttributeValue& value)
-                        {
-                            if (value.getKind() == EBPVK_MIN_HEIGHT)
-                                minHeight = value.getIntValue();
-                        });
+    if (const WebBreakPointAttributeValue* value = findValueFor(viewWidth, EBPVK_MIN_HEIGHT))
+        minHeight = value->getIntValue();
 }
 
 void WebBreakPointDataContainer::getSizeFor(s32 viewWidth, s32& width, s32& height, bool& widthPercent,
@@ -167,16 +163,13 @@ void WebBreakPointDataContainer::getSizeFor(s32 viewWidth, s32& width, s32& heig
 void WebBreakPointDataContainer::getPositionFor(s32 viewWidth, s32& left, s32& top, bool& leftPercent,
                                                 bool& topPercent) const
 {
-    visitApplyingValues(*this, viewWidth,
-                        [&](const WebBreakPointAttributeValue& value)
-                        {
-                            if (value.getKind() != EBPVK_POSITION)
-                                return;
-                            left = value.getIntValue();
-                            top = value.getIntValue2();
-                            leftPercent = value.getBoolValue();
-                            topPercent = value.getBoolValue2();
-                        });
+    const WebBreakPointAttributeValue* position = findValueFor(viewWidth, EBPVK_POSITION);
+    if (!position)
+        return;
+    left = position->getIntValue();
+    top = position->getIntValue2();
+    leftPercent = position->getBoolValue();
+    topPercent = position->getBoolValue2();
 }
 
 void WebBreakPointDataContainer::collectScreenWidths(kem::core::array<s32>& widths) const

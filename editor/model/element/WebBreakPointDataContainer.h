@@ -5,6 +5,7 @@
 #include "model/tree/WebHierarchicalElement.h"
 
 class WebBreakPoint;
+class WebBreakPointAttributeValue;
 
 // The responsive overrides of one page element ("brkd"), its child: holds the
 // element's WebBreakPoint children, which the breakpoint editor keeps in
@@ -42,6 +43,9 @@ public:
     // widthPercent of its parent's width.
     void addWidthInPercentBelow(kem::s32 screenWidth, kem::s32 widthPercent);
 
+    // The value of that kind that is in effect at viewWidth (the last one
+    // that applies), or null.
+    WebBreakPointAttributeValue* findValueFor(kem::s32 viewWidth, kem::s32 kind) const;
     bool isHiddenFor(kem::s32 viewWidth) const;
     // Points, or -1 when no font size applies.
     kem::s32 getFontSizeFor(kem::s32 viewWidth) const;

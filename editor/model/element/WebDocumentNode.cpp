@@ -1,6 +1,8 @@
 #include "model/element/WebDocumentNode.h"
 
 #include "core/PixelRounding.h"
+#include "model/element/WebBreakPointAttributeValue.h"
+#include "model/element/WebBreakPointDataContainer.h"
 #include "model/page/IWebPage.h"
 #include "model/tree/ScopedAttributeChange.h"
 #include "model/tree/UndoManager.h"
@@ -34,6 +36,20 @@ bool toPercent(s32 value, s32 whole, s32& percent)
         return false;
     percent = roundToInt(static_cast<double>(value) / whole * 100.0);
     return true;
+}
+
+// (x, y), offsets from the parent's inner corner, as stored on axes kept in
+// percent of the parent's inner size; false when there is no parent to
+// measure against, or it has no extent on such an axis.
+bool toStoredPosition(const WebDocumentNode& node, bool xPercent, bool yPercent, s32& x, s32& y)
+{
+    if (!xPercent && !yPercent)
+        return true;
+    const WebDocumentNode* parent = pageElementParent(node);
+    if (!parent)
+        return false;
+    const dimension2di inner = parent->getInnerSize();
+    return (!xPercent || toPercent(x, inner.Width, x)) && (!yPercent || toPercent(y, inner.Height, y));
 }
 
 void recordIntChange(UndoManager* undo, WebHierarchicalElement* element, s32& field, s32 value)
@@ -526,18 +542,29 @@ void WebDocumentNode::setCornerRadii(s32 topLeft, s32 topRight, s32 bottomLeft, 
 // reference the layout (and the browser) measures them against.
 void WebDocumentNode::setPosition(s32 x, s32 y, UndoManager* undo)
 {
-    if (PositionXIsInPercent || PositionYIsInPercent)
+    if (toStoredPosition(*this, PositionXIsInPercent, PositionYIsInPercent, x, y))
+        setPositionAxes(x, y, true, true, undo);
+}
+
+// The layout places a free element by the position override in effect at
+// the view width, so a drop there must move that override; the element's
+// own position is what wider views show, and stays.
+void WebDocumentNode::setPositionShownAt(s32 viewWidth, s32 x, s32 y, UndoManager* undo)
+{
+    const auto* breakPoints = static_cast<const WebBreakPointDataContainer*>(getBreakPointData());
+    WebBreakPointAttributeValue* shown =
+        PositionType == EPT_FREE && breakPoints ? breakPoints->findValueFor(viewWidth, EBPVK_POSITION) : nullptr;
+    if (!shown)
     {
-        const WebDocumentNode* parent = pageElementParent(*this);
-        if (!parent)
-            return;
-        const dimension2di inner = parent->getInnerSize();
-        if (PositionXIsInPercent && !toPercent(x, inner.Width, x))
-            return;
-        if (PositionYIsInPercent && !toPercent(y, inner.Height, y))
-            return;
+        setPosition(x, y, undo);
+        return;
     }
-    setPositionAxes(x, y, true, true, undo);
+    if (!toStoredPosition(*this, shown->getBoolValue(), shown->getBoolValue2(), x, y) ||
+        (x == shown->getIntValue() && y == shown->getIntValue2()))
+        return;
+    ScopedAttributeChange change(*shown, undo);
+    shown->setIntValue(x);
+    shown->setIntValue2(y);
 }
 
 void WebDocumentNode::setSize(s32 width, s32 height, UndoManager* undo)

@@ -397,6 +397,11 @@ public:
     void setPositionAxes(kem::s32 x, kem::s32 y, bool setX, bool setY, UndoManager* undo);
     // Pixel offsets from the editor, turned into percent on a percent axis.
     void setPosition(kem::s32 x, kem::s32 y, UndoManager* undo);
+    // As setPosition for an element shown at viewWidth: when a position
+    // override of its breakpoints is in effect there (a free element only),
+    // the override takes the offsets, in percent on its own percent axes,
+    // and the element's own position is left as it was.
+    void setPositionShownAt(kem::s32 viewWidth, kem::s32 x, kem::s32 y, UndoManager* undo);
     void setSizeKeepingAutoDimension(kem::s32 width, kem::s32 height, kem::f32 naturalWidth, kem::f32 naturalHeight,
                                      UndoManager* undo);
     // Setters without undo.

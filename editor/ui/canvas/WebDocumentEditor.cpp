@@ -140,6 +140,11 @@ wxSize WebDocumentEditor::scaledClientSize() const
     return {static_cast<int>(static_cast<float>(size.x) / scale), static_cast<int>(static_cast<float>(size.y) / scale)};
 }
 
+s32 WebDocumentEditor::layoutWidth() const
+{
+    return page && page->isResponsive() && view ? view->getPreviewWidth() : scaledClientSize().x;
+}
+
 position2di WebDocumentEditor::windowToDoc(s32 x, s32 y) const
 {
     const float scale = contentScale();
@@ -281,7 +286,7 @@ void WebDocumentEditor::layoutPage()
         SNesting() { ++relayoutNesting; }
         ~SNesting() { --relayoutNesting; }
     } nesting;
-    const s32 width = page->isResponsive() && view ? view->getPreviewWidth() : size.x;
+    const s32 width = layoutWidth();
     IEditorHost* host = getEditorHost();
     {
         wxClientDC dc(this);

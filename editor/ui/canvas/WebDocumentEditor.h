@@ -287,6 +287,9 @@ private:
     bool setBarShown(bool horizontal, bool shown);
     float contentScale() const;
     wxSize scaledClientSize() const;
+    // The view width the page is laid out at, which picks its breakpoints:
+    // the device width chosen for a responsive page, else the canvas's.
+    kem::s32 layoutWidth() const;
 
     kem::RefPtr<Diagram> page;
     WebDocumentView* view = nullptr;

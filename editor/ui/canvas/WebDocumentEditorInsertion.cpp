@@ -390,7 +390,7 @@ void WebDocumentEditor::commitDrag()
             else if (WebHierarchicalElement* parent = element->getParent();
                      parent && parent->isOfType(ElementType::DocumentNode))
                 position = positionInParent(*static_cast<WebDocumentNode*>(parent), r.x1, r.y1);
-            element->setPosition(position.X, position.Y, undo);
+            element->setPositionShownAt(layoutWidth(), position.X, position.Y, undo);
             if (!(move && element->hasAutoSize()))
                 element->setSize(r.getWidth(), r.getHeight(), undo);
         }

@@ -152,7 +152,6 @@ TEST_F(FormsInProgram, FieldsShowCopyPasteUndoSaveAndPublishAsTheCanvasShowsThem
     auto* index = static_cast<Diagram*>(project->findFirstOfType(ElementType::Page, false));
     auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
         project.get(), kem::core::utf8ToWide(site.string().c_str()).c_str(), index, false, false, nullptr));
-    run->setViewSize(800, 600);
     const std::string written = kem::core::wideToUtf8(run->publish()).c_str();
     ASSERT_FALSE(written.empty());
     const std::string html = readFile(written);

@@ -148,7 +148,6 @@ protected:
         ASSERT_TRUE(first);
         auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
             &site, kem::core::utf8ToWide(target.c_str()).c_str(), first, false, false, nullptr));
-        run->setViewSize(1000, 800);
         ASSERT_FALSE(run->publish().empty());
     }
 };
@@ -432,7 +431,6 @@ TEST_F(ShippedTemplates, TheResponsivePageFollowsTheWidthOfTheWindow)
     const std::string target = work.path("site-responsive");
     auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
         site.get(), kem::core::utf8ToWide(target.c_str()).c_str(), first, false, false, nullptr));
-    run->setViewSize(1000, 800);
     const std::string published = kem::core::wideToUtf8(run->publish()).c_str();
     ASSERT_FALSE(published.empty());
     std::string html = filetest::readText(published);

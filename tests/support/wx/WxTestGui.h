@@ -12,8 +12,11 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 
 namespace wxtest
 {
@@ -52,5 +55,44 @@ inline bool ensureGui()
         return true;
     }();
     return started;
+}
+
+// Lets the toolkit handle everything pending (sizes, layouts, paints) until
+// it stays quiet for three frames: GTK paints on its frame clock, a timer
+// that is not pending as an event until it fires, and the X server's
+// answers to a resize or a map arrive in between.
+inline void settle()
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int quietRounds = 0;
+    while (quietRounds < 5 && std::chrono::steady_clock::now() < end)
+    {
+        // Yield also runs the main loop's timers that are due, the frame
+        // clock among them; Pending only sees events that have arrived.
+        wxTheApp->Yield(true);
+        if (wxTheApp->Pending())
+            quietRounds = 0;
+        else
+        {
+            ++quietRounds;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+}
+
+// Handles events until done answers true; false when it did not within
+// the time a loaded machine may take.
+inline bool settleUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        settle();
+        if (!done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 } // namespace wxtest

@@ -17,6 +17,7 @@
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
 #include "render/ScopedRenderTarget.h"
+#include "render/WebRenderer.h"
 #include "render/wx/WebRendererWxWidgets.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
@@ -44,9 +45,10 @@ using kem::io::IAttributes;
 
 namespace
 {
-// The browser window the page is designed for and shown in.
-constexpr int windowWidth = 1000;
-constexpr int windowHeight = 800;
+// The browser window the page is shown in: the view the publishing run lays
+// pages out in, whatever view they were designed in.
+constexpr int windowWidth = kem::render::WebRenderer::defaultMeasuringWidth;
+constexpr int windowHeight = kem::render::WebRenderer::defaultMeasuringHeight;
 
 // An element of the kind as the project reader configures one.
 WebDocumentNode* element(ElementTypeCode kind, WebHierarchicalElement* parent,
@@ -364,7 +366,6 @@ SBoxModelRun runBoxModelPage()
                                                                            kem::render::globalRendererSlot, &renderer);
     auto publishing = kem::RefPtr<WebSitePublishingRun>::adopt(
         new WebSitePublishingRun(site.get(), folder.wide("site").c_str(), page.page, false, false, nullptr));
-    publishing->setViewSize(viewWidth, viewHeight);
     const std::string published = utf8(publishing->publish());
     registered.reset();
     UndoManager::destroyInstance();

@@ -27,30 +27,10 @@ constexpr kem::u32 grey = 0xff808080;
 class CanvasInput : public EditorFixture
 {
 protected:
-    // A mouse event at a document point (the canvas is not scrolled).
-    void mouse(wxEventType type, s32 x, s32 y, bool ctrl = false, bool shift = false)
-    {
-        wxMouseEvent event(type);
-        event.SetPosition(wxPoint(x, y));
-        event.SetControlDown(ctrl);
-        event.SetShiftDown(shift);
-        event.SetLeftDown(type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION);
-        event.SetEventObject(canvas());
-        canvas()->GetEventHandler()->ProcessEvent(event);
-    }
     void click(s32 x, s32 y, bool ctrl = false)
     {
         mouse(wxEVT_LEFT_DOWN, x, y, ctrl);
         mouse(wxEVT_LEFT_UP, x, y, ctrl);
-    }
-    void drag(s32 fromX, s32 fromY, s32 toX, s32 toY, bool shift = false)
-    {
-        mouse(wxEVT_LEFT_DOWN, fromX, fromY, false, shift);
-        mouse(wxEVT_MOTION, (fromX + toX) / 2, (fromY + toY) / 2, false, shift);
-        mouse(wxEVT_MOTION, toX, toY, false, shift);
-        mouse(wxEVT_LEFT_UP, toX, toY, false, shift);
-        // As the main window's refresh after an edit.
-        canvas()->refreshView(false, false);
     }
     // True when the canvas kept the key for itself.
     bool key(int code, wchar_t unicode = 0, bool shift = false, bool alt = false)

@@ -31,14 +31,6 @@ constexpr kem::u32 grey = 0xff808080;
 class CanvasPlacement : public EditorFixture
 {
 protected:
-    void mouse(wxEventType type, s32 x, s32 y)
-    {
-        wxMouseEvent event(type);
-        event.SetPosition(wxPoint(x, y));
-        event.SetLeftDown(type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION);
-        event.SetEventObject(canvas());
-        canvas()->GetEventHandler()->ProcessEvent(event);
-    }
     // Press at (x, y), move by (dx, dy) in two steps, release; the canvas
     // then relaid out as after the main window's refresh.
     void drag(s32 x, s32 y, s32 dx, s32 dy)

@@ -46,14 +46,6 @@ protected:
             found.push_back(static_cast<WebDocumentNodeTableCell*>(child));
         return found;
     }
-    void mouse(wxEventType type, s32 x, s32 y)
-    {
-        wxMouseEvent event(type);
-        event.SetPosition(wxPoint(x, y));
-        event.SetLeftDown(type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION);
-        event.SetEventObject(canvas());
-        canvas()->GetEventHandler()->ProcessEvent(event);
-    }
     void click(s32 x, s32 y, bool ctrl)
     {
         for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})

@@ -56,16 +56,6 @@ class ResponsivePageView : public PageView
 protected:
     ResponsivePageView() : PageView(ElementType::ResponsivePage) {}
 
-    void choosePreset(int index)
-    {
-        wxComboBox* list = view->getPresetCombo();
-        list->SetSelection(index);
-        wxCommandEvent chosen(wxEVT_COMBOBOX, list->GetId());
-        chosen.SetEventObject(list);
-        chosen.SetInt(index);
-        list->GetEventHandler()->ProcessEvent(chosen);
-        settle();
-    }
     void type(const char* text)
     {
         view->getWidthText()->SetValue(text);
