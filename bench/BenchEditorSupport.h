@@ -5,7 +5,7 @@
 // and the main window's part the panes ask for (an open project and one
 // selected element).
 
-#include "elements/ElementClasses.h"
+#include "elements/support/ElementClasses.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "render/wx/platform/ToolkitWithoutOpenGl.h"

@@ -9,8 +9,8 @@
 // (scripts/run-with-display).
 
 #include "BenchSmoke.h"
-#include "elements/ElementClasses.h"
-#include "elements/WebDocumentShapeNode.h"
+#include "elements/support/ElementClasses.h"
+#include "elements/shapes/WebDocumentShapeNode.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"

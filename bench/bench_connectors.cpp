@@ -4,11 +4,11 @@
 // under 10 ms a relayout). Run under a virtual display (xvfb-run -a).
 
 #include "BenchSmoke.h"
-#include "elements/ElementClasses.h"
-#include "elements/WebDocumentLineNode.h"
-#include "elements/WebDocumentMindMapNode.h"
-#include "elements/WebDocumentMindMapRoot.h"
-#include "elements/WebLinePoint.h"
+#include "elements/support/ElementClasses.h"
+#include "elements/lines/WebDocumentLineNode.h"
+#include "elements/lines/WebDocumentMindMapNode.h"
+#include "elements/lines/WebDocumentMindMapRoot.h"
+#include "elements/lines/WebLinePoint.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"

@@ -4,8 +4,8 @@
 // carries.
 
 #include "BenchSmoke.h"
-#include "app/ElementClipboard.h"
-#include "elements/ElementClasses.h"
+#include "app/commands/ElementClipboard.h"
+#include "elements/support/ElementClasses.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"

@@ -32,7 +32,7 @@
 #include "core/kemHeapPages.h"
 #include "core/kemString.h"
 #include "core/kemUtf.h"
-#include "elements/WebDocumentImageNode.h"
+#include "elements/basic/WebDocumentImageNode.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextSpan.h"

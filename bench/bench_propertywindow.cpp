@@ -4,7 +4,7 @@
 // (scripts/run-with-display).
 
 #include "core/IAttributes.h"
-#include "elements/ElementClasses.h"
+#include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"

@@ -29,7 +29,7 @@
 #include "BenchSmoke.h"
 #include "core/kemString.h"
 #include "core/kemUtf.h"
-#include "elements/WebDocumentImageNode.h"
+#include "elements/basic/WebDocumentImageNode.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/site/WebDocument.h"

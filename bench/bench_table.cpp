@@ -7,9 +7,9 @@
 // laid out again and only the area the edit changed drawn.
 // Run under a virtual display (xvfb-run -a).
 
-#include "elements/ElementClasses.h"
-#include "elements/WebDocumentNodeTable.h"
-#include "elements/WebDocumentNodeTableCell.h"
+#include "elements/support/ElementClasses.h"
+#include "elements/table/WebDocumentNodeTable.h"
+#include "elements/table/WebDocumentNodeTableCell.h"
 #include "model/element/SDrawOptions.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"

@@ -4,7 +4,7 @@
 #include "dialogs/DialogIds.h"
 #include "dialogs/MyWebPagePane.h"
 #include "dialogs/RememberedSize.h"
-#include "elements/WebDocumentFlexibleShapeNode.h"
+#include "elements/shapes/WebDocumentFlexibleShapeNode.h"
 #include "model/element/SBoxShadow.h"
 #include "model/page/WebPageKinds.h"
 #include "render/ScopedRenderTarget.h"

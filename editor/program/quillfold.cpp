@@ -1,4 +1,4 @@
-#include "app/KemEditApp.h"
+#include "app/mainwindow/KemEditApp.h"
 #include "core/kemHeapPages.h"
 
 int main(int argc, char** argv)

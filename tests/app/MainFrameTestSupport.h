@@ -5,9 +5,9 @@
 // it to open; its commands sent as the menus send them.
 
 #include "SettingsTestSupport.h"
-#include "app/MainFrame.h"
+#include "app/mainwindow/MainFrame.h"
 #include "core/kemUtf.h"
-#include "elements/ElementClasses.h"
+#include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"

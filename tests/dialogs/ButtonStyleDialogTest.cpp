@@ -5,7 +5,7 @@
 #include "dialogs/ButtonStyleDialog.h"
 #include "DialogTestSupport.h"
 #include "dialogs/MyWebPagePane.h"
-#include "elements/WebDocumentFlexibleShapeNode.h"
+#include "elements/shapes/WebDocumentFlexibleShapeNode.h"
 #include "model/element/SBoxShadow.h"
 #include "model/page/WebPageKinds.h"
 #include "ui/PageEditorTestSupport.h"

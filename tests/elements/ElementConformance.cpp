@@ -3,7 +3,7 @@
 #include "core/CMemoryWriteFile.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
-#include "elements/ElementClasses.h"
+#include "elements/support/ElementClasses.h"
 #include "model/ProjectFileTestSupport.h"
 #include "model/element/SDrawOptions.h"
 #include "model/page/Diagram.h"

@@ -3,7 +3,7 @@
 // A page of its own site for the element tests, and the element a factory
 // code builds on it.
 
-#include "elements/ElementClasses.h"
+#include "elements/support/ElementClasses.h"
 #include "model/PublisherTestSupport.h"
 #include "model/element/SDrawOptions.h"
 #include "model/page/Diagram.h"

@@ -4,7 +4,7 @@
 
 #include "ShippedTemplates.h"
 
-#include "elements/ElementClasses.h"
+#include "elements/support/ElementClasses.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "render/WebRenderer.h"

@@ -1,7 +1,7 @@
 #include "ui/canvas/CanvasToolTip.h"
 
 #include "core/UiTexts.h"
-#include "elements/WebDocumentImageNode.h"
+#include "elements/basic/WebDocumentImageNode.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "render/WebImage.h"

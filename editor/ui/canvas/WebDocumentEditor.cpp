@@ -1,6 +1,6 @@
 #include "ui/canvas/WebDocumentEditor.h"
 
-#include "elements/WebDocumentImageNode.h"
+#include "elements/basic/WebDocumentImageNode.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/TextLook.h"
 #include "model/richtext/WebDocumentTextNode.h"

@@ -3,8 +3,8 @@
 // element's code.
 
 #include "core/kemHtmlText.h"
-#include "elements/WebDocumentImageNode.h"
-#include "elements/WebDocumentNodeWebCodeElement.h"
+#include "elements/basic/WebDocumentImageNode.h"
+#include "elements/code/WebDocumentNodeWebCodeElement.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"

@@ -3,9 +3,9 @@
 // drags, the double click and the keys.
 
 #include "core/UiTexts.h"
-#include "elements/WebDocumentImageNode.h"
-#include "elements/WebDocumentNodeMenu.h"
-#include "elements/WebDocumentNodeMenuEntry.h"
+#include "elements/basic/WebDocumentImageNode.h"
+#include "elements/menu/WebDocumentNodeMenu.h"
+#include "elements/menu/WebDocumentNodeMenuEntry.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/TextLook.h"
 #include "model/richtext/WebDocumentTextNode.h"

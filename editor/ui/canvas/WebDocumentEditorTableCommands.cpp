@@ -2,8 +2,8 @@
 // undo step on the selected cell's table (or the selected table), which
 // leaves its parent in that step when no row is left.
 
-#include "elements/WebDocumentNodeTable.h"
-#include "elements/WebDocumentNodeTableCell.h"
+#include "elements/table/WebDocumentNodeTable.h"
+#include "elements/table/WebDocumentNodeTableCell.h"
 #include "model/page/Diagram.h"
 #include "model/tree/UndoManager.h"
 #include "ui/canvas/IEditorHost.h"

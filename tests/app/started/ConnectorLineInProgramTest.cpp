@@ -3,8 +3,8 @@
 // and goes back with it on Undo. The screenshots stay in the test results.
 
 #include "StartedProgram.h"
-#include "elements/ElementClasses.h"
-#include "elements/WebDocumentLineNode.h"
+#include "elements/support/ElementClasses.h"
+#include "elements/lines/WebDocumentLineNode.h"
 #include "model/page/Diagram.h"
 #include "model/tree/UndoManager.h"
 

@@ -11,7 +11,7 @@
 #include "StartedProgram.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
-#include "elements/ElementClasses.h"
+#include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"

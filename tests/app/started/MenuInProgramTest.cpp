@@ -7,9 +7,9 @@
 
 #include "StartedProgram.h"
 #include "core/kemUtf.h"
-#include "elements/ElementClasses.h"
-#include "elements/WebDocumentNodeMenu.h"
-#include "elements/WebDocumentNodeMenuEntry.h"
+#include "elements/support/ElementClasses.h"
+#include "elements/menu/WebDocumentNodeMenu.h"
+#include "elements/menu/WebDocumentNodeMenuEntry.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/site/WebDocument.h"

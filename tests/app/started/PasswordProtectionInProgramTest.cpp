@@ -11,8 +11,8 @@
 
 #include "StartedProgram.h"
 #include "core/kemUtf.h"
-#include "elements/ElementClasses.h"
-#include "elements/LoginPageBuilder.h"
+#include "elements/support/ElementClasses.h"
+#include "elements/forms/LoginPageBuilder.h"
 #include "model/page/Diagram.h"
 #include "model/php/PhpPeer.h"
 #include "model/platform/PasswordHash.h"

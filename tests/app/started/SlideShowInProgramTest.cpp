@@ -11,8 +11,8 @@
 
 #include "StartedProgram.h"
 #include "core/kemUtf.h"
-#include "elements/ElementClasses.h"
-#include "elements/WebDocumentNodeSlideShow.h"
+#include "elements/support/ElementClasses.h"
+#include "elements/gallery/WebDocumentNodeSlideShow.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/site/WebDocument.h"

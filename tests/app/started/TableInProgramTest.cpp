@@ -11,9 +11,9 @@
 
 #include "StartedProgram.h"
 #include "core/kemUtf.h"
-#include "elements/ElementClasses.h"
-#include "elements/WebDocumentNodeTable.h"
-#include "elements/WebDocumentNodeTableCell.h"
+#include "elements/support/ElementClasses.h"
+#include "elements/table/WebDocumentNodeTable.h"
+#include "elements/table/WebDocumentNodeTableCell.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/site/WebDocument.h"

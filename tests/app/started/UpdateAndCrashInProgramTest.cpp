@@ -9,7 +9,7 @@
 
 #include "StartedProgram.h"
 #include "UpdateServer.h"
-#include "app/platform/CrashHandler.h"
+#include "app/crash/CrashHandler.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>

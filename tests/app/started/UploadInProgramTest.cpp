@@ -8,7 +8,7 @@
 #include "StartedProgram.h"
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
-#include "elements/ElementClasses.h"
+#include "elements/support/ElementClasses.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"

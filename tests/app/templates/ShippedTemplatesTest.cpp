@@ -7,7 +7,7 @@
 #include "templates/ShippedTemplates.h"
 
 #include "core/kemUtf.h"
-#include "elements/ElementClasses.h"
+#include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/richtext/WebDocumentTextNode.h"

@@ -6,8 +6,8 @@
 
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
-#include "elements/ElementClasses.h"
-#include "elements/LoginPageBuilder.h"
+#include "elements/support/ElementClasses.h"
+#include "elements/forms/LoginPageBuilder.h"
 #include "model/page/Diagram.h"
 #include "model/page/WebPageKinds.h"
 #include "model/php/PhpPeer.h"

@@ -8,7 +8,7 @@
 
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
-#include "elements/ElementClasses.h"
+#include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/site/WebDocument.h"

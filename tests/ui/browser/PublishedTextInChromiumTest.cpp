@@ -13,7 +13,7 @@
 #include "support/ScopedRegistration.h"
 #include "support/wx/WxTestGui.h"
 
-#include "elements/WebDocumentNodeHeading.h"
+#include "elements/basic/WebDocumentNodeHeading.h"
 #include "model/element/SDrawOptions.h"
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebDocumentTextNode.h"

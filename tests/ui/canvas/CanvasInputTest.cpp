@@ -5,8 +5,8 @@
 
 #include "ui/PageEditorTestSupport.h"
 
-#include "elements/WebDocumentNodeMenu.h"
-#include "elements/WebDocumentNodeMenuEntry.h"
+#include "elements/menu/WebDocumentNodeMenu.h"
+#include "elements/menu/WebDocumentNodeMenuEntry.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "ui/canvas/WebDocumentEditor.h"
 #include "ui/view/WebDocumentView.h"

@@ -6,7 +6,7 @@
 #include "ui/ColorWidgetsTestSupport.h"
 
 #include "core/kemUtf.h"
-#include "elements/ElementClasses.h"
+#include "elements/support/ElementClasses.h"
 #include "model/tree/ElementFactory.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "ui/canvas/WebDocumentEditor.h"

@@ -1,7 +1,7 @@
 // The canvas's tooltip over pictures and links.
 
-#include "elements/ElementClasses.h"
-#include "elements/WebDocumentImageNode.h"
+#include "elements/support/ElementClasses.h"
+#include "elements/basic/WebDocumentImageNode.h"
 #include "core/kemUtf.h"
 #include "model/PageElementTestSupport.h"
 #include "model/richtext/WebHyperlinkData.h"

@@ -5,7 +5,7 @@
 
 #include "ui/PageEditorTestSupport.h"
 
-#include "elements/WebDocumentFlexibleShapeNode.h"
+#include "elements/shapes/WebDocumentFlexibleShapeNode.h"
 
 namespace styledbuttoninsertiontest
 {

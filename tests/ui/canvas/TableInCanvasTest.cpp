@@ -5,8 +5,8 @@
 
 #include "ui/PageEditorTestSupport.h"
 
-#include "elements/WebDocumentNodeTable.h"
-#include "elements/WebDocumentNodeTableCell.h"
+#include "elements/table/WebDocumentNodeTable.h"
+#include "elements/table/WebDocumentNodeTableCell.h"
 #include "ui/canvas/WebDocumentEditor.h"
 #include "ui/view/WebDocumentView.h"
 

@@ -3,7 +3,7 @@
 
 #include "ui/palette/EditorMenus.h"
 
-#include "elements/ElementClasses.h"
+#include "elements/support/ElementClasses.h"
 #include "model/tree/ElementFactory.h"
 
 #include "support/wx/MenuLines.h"

@@ -4,7 +4,7 @@
 
 #include "ui/PageEditorTestSupport.h"
 
-#include "elements/ElementClasses.h"
+#include "elements/support/ElementClasses.h"
 #include "model/tree/ElementFactory.h"
 #include "render/wx/WxText.h"
 #include "ui/palette/ToolPaletteEntries.h"

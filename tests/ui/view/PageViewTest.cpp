@@ -5,7 +5,7 @@
 
 #include "ui/PageEditorTestSupport.h"
 
-#include "elements/WebDocumentShapeNode.h"
+#include "elements/shapes/WebDocumentShapeNode.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"
 #include "render/wx/WxText.h"

@@ -1,0 +1,83 @@
+#include "app/crash/CrashMessageDialog.h"
+
+#include <wx/artprov.h>
+#include <wx/clipbrd.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
+#include <wx/tokenzr.h>
+
+#include <algorithm>
+
+namespace
+{
+// The field shows the whole message without scrolling: as wide as its
+// longest line and as high as its lines, plus the field's own margins.
+wxSize sizeForWholeText(wxTextCtrl& field, const wxString& text)
+{
+    int widest = 0;
+    int lines = 0;
+    int lineHeight = 0;
+    wxStringTokenizer parts(text, "\n", wxTOKEN_RET_EMPTY_ALL);
+    while (parts.HasMoreTokens())
+    {
+        const wxString line = parts.GetNextToken();
+        const wxSize extent = field.GetTextExtent(line.empty() ? wxString("M") : line);
+        widest = std::max(widest, extent.x);
+        lineHeight = std::max(lineHeight, extent.y);
+        ++lines;
+    }
+    return {widest + field.FromDIP(16), lines * lineHeight + field.FromDIP(12)};
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(CrashMessageDialog, wxDialog)
+    EVT_CHAR_HOOK(CrashMessageDialog::onCharHook)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+CrashMessageDialog::CrashMessageDialog(const wxString& caption, const wxString& message)
+    : wxDialog(nullptr, wxID_ANY, caption), Message(message)
+{
+    auto* icon =
+        new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmapBundle(wxART_INFORMATION, wxART_MESSAGE_BOX));
+    MessageField = new wxTextCtrl(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize,
+                                  wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxBORDER_NONE);
+    MessageField->SetBackgroundColour(GetBackgroundColour());
+    MessageField->SetMinSize(sizeForWholeText(*MessageField, message));
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(icon, 0, wxALL, FromDIP(10));
+    row->Add(MessageField, 1, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, FromDIP(10));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(row, 1, wxEXPAND);
+    column->Add(CreateButtonSizer(wxOK), 0, wxEXPAND | wxALL, FromDIP(10));
+    SetSizerAndFit(column);
+    SetEscapeId(wxID_OK);
+    CentreOnScreen();
+    if (wxWindow* ok = FindWindow(wxID_OK))
+        ok->SetFocus();
+}
+
+void CrashMessageDialog::onCharHook(wxKeyEvent& event)
+{
+    const bool copy =
+        event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'C' || event.GetKeyCode() == WXK_INSERT);
+    if (!copy)
+    {
+        event.Skip();
+        return;
+    }
+    const wxString selected = MessageField->GetStringSelection();
+    copyToClipboard(selected.empty() ? Message : selected);
+}
+
+void CrashMessageDialog::copyToClipboard(const wxString& text)
+{
+    if (!wxTheClipboard->Open())
+        return;
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+    wxTheClipboard->Close();
+    wxTheClipboard->Flush();
+}

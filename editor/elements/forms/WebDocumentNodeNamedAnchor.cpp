@@ -1,0 +1,87 @@
+#include "elements/forms/WebDocumentNodeNamedAnchor.h"
+
+#include "elements/support/ElementCopy.h"
+
+#include "core/IAttributes.h"
+#include "elements/support/ElementMarkup.h"
+#include "elements/support/OwnLayerDrawing.h"
+#include "model/element/AdditionalCss.h"
+#include "model/element/ElementAttributes.h"
+#include "model/output/WebSitePublisher.h"
+#include "model/tree/ElementFactory.h"
+#include "render/WebImage.h"
+#include "render/WebRenderer.h"
+
+using kem::s32;
+using kem::core::recti;
+using kem::core::stringw;
+
+namespace
+{
+constexpr s32 anchorPicture = 2;
+} // namespace
+
+WebDocumentNodeNamedAnchor::WebDocumentNodeNamedAnchor(WebHierarchicalElement* parent, UndoManager* undo)
+    : ElementClass(parent, undo)
+{
+    Size = {20, 20};
+    makeUniqueName(this, TypeCode, getElementTypeDisplayName(TypeCode), u"", true, false);
+}
+
+void WebDocumentNodeNamedAnchor::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
+{
+    if (!attributes)
+        return;
+    attributes->addStringW("Name", Name.c_str());
+    WebDocumentNode::serializeAttributes(attributes, options);
+}
+
+void WebDocumentNodeNamedAnchor::deserializeAttributes(kem::io::IAttributes* attributes,
+                                                       const SAttributeOptions* options)
+{
+    if (!attributes)
+        return;
+    elementattributes::readText(*attributes, "Name", Name);
+    WebDocumentNode::deserializeAttributes(attributes, options);
+}
+
+WebHierarchicalElement* WebDocumentNodeNamedAnchor::clone()
+{
+    return cloneElement(*this);
+}
+
+stringw WebDocumentNodeNamedAnchor::writeHTML(kem::io::IWriteFile* file, WebSitePublisher* publisher)
+{
+    if (!file || !publisher)
+        return stringw();
+    WebSitePublisher& out = *publisher;
+    elementmarkup::writeCodeBefore(*this, out);
+    out.write("<div");
+    out.beginStyle(true, this, nullptr);
+    out.write(writeCSSPositionAndSize(true));
+    out.write(additionalCssText(AdditionalCSSStyle, publisher));
+    out.endStyle(true);
+    elementmarkup::writeIdAndAttributes(*this, out);
+    // The name as the anchor's id: "#name" finds it all the same, and the
+    // name attribute of a link is no longer valid HTML.
+    out.write("><a id=\"");
+    elementmarkup::writeAttributeText(out, Name);
+    out.write("\"></a></div>\n");
+    writeChildrenHTML(file, publisher);
+    return stringw();
+}
+
+void WebDocumentNodeNamedAnchor::draw(kem::render::WebRenderer* renderer, SDrawOptions& options)
+{
+    drawInOwnLayer(*this, renderer, options,
+                   [this](kem::render::WebRenderer& target, const recti& rect)
+                   {
+                       drawBackgroundAndBorder(&target);
+                       if (kem::render::WebImage* picture = target.getBuiltInImage(anchorPicture))
+                           target.drawImage(rect.x1 + (rect.getWidth() - picture->getWidth()) / 2,
+                                            rect.y1 + (rect.getHeight() - picture->getHeight()) / 2, picture);
+                       else
+                           // Without the picture the place still shows.
+                           target.drawRectOutline(rect, 0xff808080, 1, true, false);
+                   });
+}

@@ -1,0 +1,283 @@
+#include "elements/table/WebDocumentNodeTableCell.h"
+
+#include "core/IAttributes.h"
+#include "elements/table/WebDocumentNodeTable.h"
+#include "model/element/ChoiceLabelLists.h"
+#include "model/element/CssBuilder.h"
+#include "model/element/ElementAttributes.h"
+#include "model/page/Diagram.h"
+#include "model/tree/UndoManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+using kem::f32;
+using kem::s32;
+using kem::core::recti;
+using kem::core::stringc;
+using kem::render::WebRenderer;
+
+WebDocumentNodeTableCell::WebDocumentNodeTableCell(WebHierarchicalElement* parent, UndoManager* undo)
+    : ElementClass(parent, undo)
+{
+    BorderMode = EBRD_NONE;
+    BorderWidth = 1;
+    BorderColor = 0xffa0a0a0;
+    AcceptsDraggedLayoutChildren = true;
+}
+
+WebDocumentNodeTableCell::~WebDocumentNodeTableCell() = default;
+
+void WebDocumentNodeTableCell::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
+{
+    if (!attributes)
+        return;
+    const elementattributes::SPass pass(options);
+    if (pass.grid)
+        attributes->addEnum("CellVAlignment", CellVAlignment, getVerticalAlignmentChoices());
+    else
+    {
+        attributes->addInt("CellVAlignment", CellVAlignment);
+        attributes->addInt("RowNumber", RowNumber);
+        attributes->addFloat("SizePercentX", SizePercentX);
+        attributes->addFloat("SizePercentY", SizePercentY);
+        if (ColSpan > 1)
+            attributes->addInt("ColSpan", ColSpan);
+        if (RowSpan > 1)
+            attributes->addInt("RowSpan", RowSpan);
+    }
+    // The table decides padding and placement: the text element's Padding
+    // is not the cell's to offer.
+    WebDocumentNode::serializeAttributes(attributes, options);
+}
+
+void WebDocumentNodeTableCell::deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
+{
+    if (!attributes)
+        return;
+    const elementattributes::SPass pass(options);
+    elementattributes::readChoice(*attributes, pass, "CellVAlignment", CellVAlignment, getVerticalAlignmentChoices());
+    CellVAlignment = std::clamp(CellVAlignment, static_cast<s32>(EVA_TOP), static_cast<s32>(EVA_BOTTOM));
+    if (!pass.grid)
+    {
+        // Outside input: a row, share or span out of range would only make
+        // the grid misplace the cell, never reach past it.
+        elementattributes::readInt(*attributes, "RowNumber", RowNumber);
+        RowNumber = std::max(RowNumber, 0);
+        if (const s32 at = attributes->indexOf("SizePercentX"); at >= 0)
+            SizePercentX = attributes->getFloat(at);
+        if (const s32 at = attributes->indexOf("SizePercentY"); at >= 0)
+            SizePercentY = attributes->getFloat(at);
+        if (!std::isfinite(SizePercentX))
+            SizePercentX = 0;
+        if (!std::isfinite(SizePercentY))
+            SizePercentY = 0;
+        SizePercentX = std::clamp(SizePercentX, 0.0f, 1.0f);
+        SizePercentY = std::clamp(SizePercentY, 0.0f, 1.0f);
+        elementattributes::readInt(*attributes, "ColSpan", ColSpan);
+        elementattributes::readInt(*attributes, "RowSpan", RowSpan);
+        ColSpan = std::clamp(ColSpan, 1, WebDocumentNodeTable::MaxColumns);
+        RowSpan = std::clamp(RowSpan, 1, WebDocumentNodeTable::MaxRows);
+    }
+    readTextAttribute(attributes, options);
+    WebDocumentNode::deserializeAttributes(attributes, options);
+}
+
+WebHierarchicalElement* WebDocumentNodeTableCell::clone()
+{
+    auto* copy = new WebDocumentNodeTableCell(nullptr, nullptr);
+    copyAttributesTo(copy);
+    copyInternalsTo(copy);
+    return copy;
+}
+
+bool WebDocumentNodeTableCell::isLayoutControlledByContainer() const
+{
+    return findAncestorOfType(ElementType::Table) != nullptr;
+}
+
+bool WebDocumentNodeTableCell::propertiesBelongToContainer() const
+{
+    return false;
+}
+
+WebDocumentNode* WebDocumentNodeTableCell::getLayoutContainer() const
+{
+    return static_cast<WebDocumentNode*>(findAncestorOfType(ElementType::Table));
+}
+
+bool WebDocumentNodeTableCell::supportsFillPositionTypes() const
+{
+    return false;
+}
+
+bool WebDocumentNodeTableCell::hasUserPositionAndSize() const
+{
+    return false;
+}
+
+bool WebDocumentNodeTableCell::editsTextOnClick() const
+{
+    return true;
+}
+
+bool WebDocumentNodeTableCell::drawsResizeHandles(bool multiSelectionEmpty) const
+{
+    return !multiSelectionEmpty;
+}
+
+bool WebDocumentNodeTableCell::isHeightAuto(WebRenderer*) const
+{
+    return true;
+}
+
+void WebDocumentNodeTableCell::resetLayout()
+{
+    // Reset to an empty box, every cell's text would be broken for no width
+    // and then again for its own, and the page laid out a second time
+    // because the cell's bounds changed on the way: a 50 x 50 table would
+    // take several times a frame to lay out after every key.
+    const kem::core::dimension2di spacing = LayoutSpacing;
+    const kem::core::dimension2di size = LayoutSize;
+    const kem::core::position2di pos = LayoutPos;
+    const recti unclipped = UnclippedLayoutRect;
+    const recti free = FreeArea;
+    const recti flow = FlowChildrenBounds;
+    WebDocumentTextNode::resetLayout();
+    if (!getLayoutContainer())
+        return;
+    LayoutSpacing = spacing;
+    LayoutSize = size;
+    LayoutPos = pos;
+    UnclippedLayoutRect = unclipped;
+    FreeArea = free;
+    FlowChildrenBounds = flow;
+}
+
+void WebDocumentNodeTableCell::layoutSelf(WebRenderer*, SLayoutOptions&, WebDocumentNode*)
+{
+    LayoutSpacing = getLayoutSpacing();
+    setLayoutSize(LayoutSize);
+    FreeArea = getInnerRect();
+}
+
+bool WebDocumentNodeTableCell::supportsBorder() const
+{
+    return false;
+}
+
+s32 WebDocumentNodeTableCell::tableCellPadding() const
+{
+    const auto* table = static_cast<const WebDocumentNodeTable*>(getLayoutContainer());
+    return table ? table->getCellPadding() : 0;
+}
+
+s32 WebDocumentNodeTableCell::tableBorderWidth() const
+{
+    const WebDocumentNode* table = getLayoutContainer();
+    return table ? table->getBorderWidth() : 0;
+}
+
+void WebDocumentNodeTableCell::drawBackgroundAndBorder(WebRenderer* renderer)
+{
+    s32 grow = 0;
+    if (getLayoutContainer())
+        grow = tableCellPadding() - static_cast<s32>(std::floor(static_cast<f32>(tableBorderWidth()) * 0.5f + 0.5f));
+    recti box = getLayoutRect();
+    box.x1 -= grow;
+    box.y1 -= grow;
+    box.x2 += grow;
+    box.y2 += grow;
+    drawBackground(renderer, &box, false);
+    drawBorder(renderer, &box);
+}
+
+stringc WebDocumentNodeTableCell::writeCSSPositionAndSize(bool)
+{
+    const WebHierarchicalElement* page = getPage(false);
+    if (page && static_cast<const Diagram*>(page)->isResponsive())
+        return stringc();
+    s32 height = std::max(0, LayoutSize.Height - tableCellPadding());
+    if (CellVAlignment != EVA_TOP)
+    {
+        // As high as its text, so that the td's vertical-align moves it.
+        s32 content[2];
+        getTextContentSize(content, true);
+        height = std::max(0, std::min(LayoutSize.Height, content[1]));
+    }
+    CssBuilder css;
+    css << "overflow:hidden; width:" << LayoutSize.Width << "px; height:" << height << "px; ";
+    return css.str();
+}
+
+stringc WebDocumentNodeTableCell::writeCSSBackground(WebSitePublisher*, bool)
+{
+    return stringc();
+}
+
+stringc WebDocumentNodeTableCell::writeCellBackgroundCSS(WebSitePublisher* publisher)
+{
+    return WebDocumentNode::writeCSSBackground(publisher, true);
+}
+
+s32 WebDocumentNodeTableCell::publishedPercent(f32 share)
+{
+    return static_cast<s32>(std::clamp(share, 0.0f, 1.0f) * 100.0f);
+}
+
+s32 WebDocumentNodeTableCell::getVerticalTextPlacement() const
+{
+    return CellVAlignment;
+}
+
+bool WebDocumentNodeTableCell::clipsTextToInnerRect() const
+{
+    return true;
+}
+
+bool WebDocumentNodeTableCell::boundsChangeNeedsAnotherPass() const
+{
+    return getLayoutContainer() == nullptr;
+}
+
+namespace
+{
+void changeInt(WebHierarchicalElement* owner, s32& field, s32 value, UndoManager* undo)
+{
+    if (undo)
+        undo->addIntChange(UndoManager::EUK_INT, owner, field, value, &field);
+    field = value;
+}
+
+void changeFloat(WebHierarchicalElement* owner, f32& field, f32 value, UndoManager* undo)
+{
+    if (undo)
+        undo->addFloatChange(UndoManager::EUK_FLOAT, owner, field, value, &field);
+    field = value;
+}
+} // namespace
+
+void WebDocumentNodeTableCell::setRowNumber(s32 row, UndoManager* undo)
+{
+    changeInt(this, RowNumber, row, undo);
+}
+
+void WebDocumentNodeTableCell::setColSpan(s32 span, UndoManager* undo)
+{
+    changeInt(this, ColSpan, std::max(span, 1), undo);
+}
+
+void WebDocumentNodeTableCell::setRowSpan(s32 span, UndoManager* undo)
+{
+    changeInt(this, RowSpan, std::max(span, 1), undo);
+}
+
+void WebDocumentNodeTableCell::setSizePercentX(f32 share, UndoManager* undo)
+{
+    changeFloat(this, SizePercentX, share, undo);
+}
+
+void WebDocumentNodeTableCell::setSizePercentY(f32 share, UndoManager* undo)
+{
+    changeFloat(this, SizePercentY, share, undo);
+}

@@ -1,0 +1,653 @@
+// The table's editing operations: rows and columns in and out, merging and
+// splitting cells, equal rows, separator drags and pasted cells. Each
+// records every change with the undo manager it is handed; the new layout
+// follows with the editor's next pass.
+
+#include "elements/table/WebDocumentNodeTable.h"
+#include "elements/table/WebDocumentNodeTableCell.h"
+#include "model/tree/UndoManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <unordered_set>
+#include <vector>
+
+using kem::f32;
+using kem::s32;
+using kem::core::recti;
+
+namespace
+{
+constexpr f32 shareTolerance = 1e-6f;
+constexpr s32 rowSeparatorBase = 1000000;
+// Height or width an inserted row or column gets when the last layout
+// knows none for it.
+constexpr s32 defaultInsertedLength = 20;
+// How far from a separator the pointer still takes it, and how close the
+// dragged separator may come to the next one.
+constexpr s32 separatorTolerance = 2;
+constexpr s32 separatorMargin = 10;
+
+// Column index of every cell, in child order.
+std::vector<s32> columnIndices(const std::vector<WebDocumentNodeTableCell*>& cells)
+{
+    std::vector<s32> indices;
+    indices.reserve(cells.size());
+    s32 row = -1;
+    s32 column = 0;
+    for (WebDocumentNodeTableCell* cell : cells)
+    {
+        if (cell->getRowNumber() != row)
+        {
+            row = cell->getRowNumber();
+            column = 0;
+        }
+        indices.push_back(column++);
+    }
+    return indices;
+}
+
+s32 sumOf(const std::vector<s32>& values, size_t count)
+{
+    s32 sum = 0;
+    for (size_t i = 0; i < count && i < values.size(); ++i)
+        sum += values[i];
+    return sum;
+}
+
+// Each value divided by their sum; an all-zero list becomes equal shares.
+std::vector<f32> normalizedShares(std::vector<f32> values)
+{
+    f32 sum = 0;
+    for (f32 value : values)
+        sum += value;
+    for (f32& value : values)
+        value = sum > shareTolerance ? value / sum : 1.0f / static_cast<f32>(values.size());
+    return values;
+}
+
+// Where the layout ends column k, from the inner left edge (the spacing
+// before the next column starts there): the whole percents scaled to the
+// width the spacing leaves, each column edge rounded on its own.
+s32 columnEnd(const std::vector<s32>& percents, size_t k, s32 innerWidth, s32 spacing)
+{
+    s32 sum = 0;
+    s32 reached = 0;
+    for (size_t i = 0; i < percents.size(); ++i)
+    {
+        sum += percents[i];
+        reached += i <= k ? percents[i] : 0;
+    }
+    const f32 available = static_cast<f32>(std::max(innerWidth - static_cast<s32>(percents.size()) * spacing, 0));
+    const f32 share = sum > 0 ? static_cast<f32>(reached) / static_cast<f32>(sum)
+                              : static_cast<f32>(k + 1) / static_cast<f32>(percents.size());
+    return static_cast<s32>(k + 1) * spacing + static_cast<s32>(std::floor(available * share + 0.5f));
+}
+
+// A share that publishes as percent: above (a part of a percent) more than
+// percent / 100, and at least as much as the truncation of share x 100 to
+// a whole percent needs (53 / 100 in floats is a hair below 0.53).
+f32 shareOfPercent(s32 percent, f32 above)
+{
+    f32 share = (static_cast<f32>(percent) + above) / 100.0f;
+    for (s32 step = 0; step < 8 && WebDocumentNodeTableCell::publishedPercent(share) < percent; ++step)
+        share = std::nextafter(share, 1.0f);
+    return share;
+}
+
+bool sumsToOne(const std::vector<f32>& values)
+{
+    f32 sum = 0;
+    for (f32 value : values)
+        sum += value;
+    return std::fabs(sum - 1.0f) < shareTolerance;
+}
+} // namespace
+
+WebDocumentNodeTableCell* WebDocumentNodeTable::referenceOr(WebDocumentNodeTableCell* reference) const
+{
+    if (reference)
+        return reference;
+    return static_cast<WebDocumentNodeTableCell*>(
+        const_cast<WebDocumentNodeTable*>(this)->findFirstOfType(ElementType::TableCell, false));
+}
+
+void WebDocumentNodeTable::createCells(s32 columns, s32 rows)
+{
+    Size = kem::core::dimension2di(columns * 100, rows * 30);
+    if (columns <= 0 || rows <= 0)
+        return;
+    for (s32 r = 0; r < rows; ++r)
+        for (s32 c = 0; c < columns; ++c)
+        {
+            auto* cell = new WebDocumentNodeTableCell(this, nullptr);
+            cell->setRowNumber(r, nullptr);
+            cell->setSizePercentX(1.0f / static_cast<f32>(columns), nullptr);
+            cell->setSizePercentY(1.0f / static_cast<f32>(rows), nullptr);
+            cell->drop();
+        }
+}
+
+WebDocumentNodeTableCell* WebDocumentNodeTable::makeCellLike(WebDocumentNodeTableCell& reference,
+                                                             WebDocumentNodeTableCell& rowSource, UndoManager*)
+{
+    auto* cell = new WebDocumentNodeTableCell(nullptr, nullptr);
+    const s32 ownId = cell->getId();
+    reference.copyAttributesTo(cell);
+    cell->setId(ownId);
+    // Its own empty cell: a copied span would overlap the reference's, and
+    // the reference's text is not the new cell's.
+    cell->setColSpan(1, nullptr);
+    cell->setRowSpan(1, nullptr);
+    cell->setSizePercentX(reference.getSizePercentX(), nullptr);
+    cell->setSizePercentY(rowSource.getSizePercentY(), nullptr);
+    cell->setRowNumber(rowSource.getRowNumber(), nullptr);
+    cell->setDefaultTextStyle(rowSource.getDefaultTextStyle());
+    return cell;
+}
+
+void WebDocumentNodeTable::insertRowAbove(WebDocumentNodeTableCell* reference, UndoManager* undo)
+{
+    insertRow(reference, true, undo);
+}
+
+void WebDocumentNodeTable::insertRowBelow(WebDocumentNodeTableCell* reference, UndoManager* undo)
+{
+    insertRow(reference, false, undo);
+}
+
+void WebDocumentNodeTable::insertColumnLeft(WebDocumentNodeTableCell* reference, UndoManager* undo)
+{
+    insertColumn(reference, true, undo);
+}
+
+void WebDocumentNodeTable::insertColumnRight(WebDocumentNodeTableCell* reference, UndoManager* undo)
+{
+    insertColumn(reference, false, undo);
+}
+
+void WebDocumentNodeTable::insertRow(WebDocumentNodeTableCell* reference, bool above, UndoManager* undo)
+{
+    reference = referenceOr(reference);
+    if (!reference)
+        return;
+    s32 row = reference->getRowNumber();
+    s32 at = 0;
+    if (above)
+        at = getChildIndex(getFirstCellOfRow(row));
+    else
+    {
+        ++row;
+        const WebDocumentNodeTableCell* next = getFirstCellOfRow(row);
+        at = next ? getChildIndex(next) : static_cast<s32>(getChildren().size());
+    }
+    for (WebDocumentNodeTableCell* cell : cells())
+        if (cell->getRowNumber() >= row)
+            cell->setRowNumber(cell->getRowNumber() + 1, undo);
+    // Before any layout the cells tell how many columns there are.
+    const s32 columns = ColumnWidths.empty() ? getColumnCount() : static_cast<s32>(ColumnWidths.size());
+    std::vector<WebHierarchicalElement*> added;
+    added.reserve(static_cast<size_t>(std::max(columns, 0)));
+    for (s32 i = 0; i < columns; ++i)
+    {
+        WebDocumentNodeTableCell* cell = makeCellLike(*reference, *reference, undo);
+        cell->setRowNumber(row, nullptr);
+        added.push_back(cell);
+    }
+    insertChildren(added, at, undo);
+    generateUniqueIds(added);
+    for (WebHierarchicalElement* cell : added)
+        cell->drop();
+    growHigher(row >= 0 && row < static_cast<s32>(RowHeights.size()) ? RowHeights[static_cast<size_t>(row)]
+                                                                     : defaultInsertedLength,
+               undo);
+    normalizeRowHeights(undo);
+}
+
+void WebDocumentNodeTable::growHigher(s32 by, UndoManager* undo)
+{
+    // A height that the page or the content gives stays theirs.
+    if (Size.Height >= 0 && !SizeAbsoluteYIsInPercent)
+        setSizeWithUndo(Size.Width, Size.Height + by, undo);
+}
+
+void WebDocumentNodeTable::insertColumn(WebDocumentNodeTableCell* reference, bool left, UndoManager* undo)
+{
+    reference = referenceOr(reference);
+    if (!reference)
+        return;
+    const s32 col = getColumnIndex(reference);
+    const std::vector<WebDocumentNodeTableCell*> before = cells();
+    const std::vector<s32> columns = columnIndices(before);
+    std::vector<WebHierarchicalElement*> added;
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        if (columns[i] != col)
+            continue;
+        WebDocumentNodeTableCell* beside = before[i];
+        WebDocumentNodeTableCell* cell = makeCellLike(*reference, *beside, undo);
+        insertChild(cell, getChildIndex(beside) + (left ? 0 : 1), undo);
+        added.push_back(cell);
+    }
+    generateUniqueIds(added);
+    for (WebHierarchicalElement* cell : added)
+        cell->drop();
+    const s32 grow = col >= 0 && col < static_cast<s32>(ColumnWidths.size()) ? ColumnWidths[static_cast<size_t>(col)]
+                                                                             : defaultInsertedLength;
+    setSizeWithUndo(Size.Width + grow, Size.Height, undo);
+    normalizeColumnWidths(undo);
+}
+
+void WebDocumentNodeTable::removeColumn(WebDocumentNodeTableCell* reference, UndoManager* undo)
+{
+    reference = referenceOr(reference);
+    if (!reference)
+        return;
+    const s32 col = getColumnIndex(reference);
+    rebuildGrid(true);
+    std::unordered_set<WebDocumentNodeTableCell*> narrowed;
+    for (s32 r = 0; r < GridRows; ++r)
+    {
+        const SRowColSpanEntry* slot = gridSlot(r, col);
+        if (!slot || !slot->spanOwner || slot->spanOwner == slot->cell || slot->spanOwner->getColSpan() <= 1)
+            continue;
+        if (narrowed.insert(slot->spanOwner).second)
+            slot->spanOwner->setColSpan(slot->spanOwner->getColSpan() - 1, undo);
+    }
+    const std::vector<WebDocumentNodeTableCell*> all = cells();
+    const std::vector<s32> columns = columnIndices(all);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (columns[i] == col)
+            all[i]->removeFromParent(undo);
+    normalizeColumnWidths(undo);
+}
+
+void WebDocumentNodeTable::removeRow(WebDocumentNodeTableCell* reference, UndoManager* undo)
+{
+    reference = referenceOr(reference);
+    if (!reference)
+        return;
+    const s32 row = reference->getRowNumber();
+    rebuildGrid(true);
+    std::unordered_set<WebDocumentNodeTableCell*> shortened;
+    for (s32 c = 0; c < GridColumns; ++c)
+    {
+        const SRowColSpanEntry* slot = gridSlot(row, c);
+        if (!slot || !slot->spanOwner || slot->spanOwner == slot->cell || slot->spanOwner->getRowSpan() <= 1)
+            continue;
+        if (shortened.insert(slot->spanOwner).second)
+            slot->spanOwner->setRowSpan(slot->spanOwner->getRowSpan() - 1, undo);
+    }
+    for (WebDocumentNodeTableCell* cell : cells())
+    {
+        if (cell->getRowNumber() == row)
+            cell->removeFromParent(undo);
+        else if (cell->getRowNumber() > row)
+            cell->setRowNumber(cell->getRowNumber() - 1, undo);
+    }
+}
+
+WebDocumentNodeTableCell* WebDocumentNodeTable::mergeCells(const std::vector<WebDocumentNodeTableCell*>& list,
+                                                           UndoManager* undo)
+{
+    if (list.empty())
+        return nullptr;
+    rebuildGrid(true);
+    const std::unordered_set<WebDocumentNodeTableCell*> chosen(list.begin(), list.end());
+    s32 c1 = GridColumns;
+    s32 c2 = -1;
+    s32 r1 = GridRows;
+    s32 r2 = -1;
+    for (s32 r = 0; r < GridRows; ++r)
+        for (s32 c = 0; c < GridColumns; ++c)
+            if (const SRowColSpanEntry* slot = gridSlot(r, c); slot->cell && chosen.count(slot->cell))
+            {
+                c1 = std::min(c1, c);
+                c2 = std::max(c2, c);
+                r1 = std::min(r1, r);
+                r2 = std::max(r2, r);
+            }
+    if (c2 < 0)
+        return nullptr;
+    const SRowColSpanEntry* corner = gridSlot(r1, c1);
+    WebDocumentNodeTableCell* merged = corner->cell;
+    if (!merged || merged != corner->spanOwner)
+        return nullptr;
+    merged->setColSpan(c2 - c1 + 1, undo);
+    merged->setRowSpan(r2 - r1 + 1, undo);
+    for (s32 r = r1; r <= r2; ++r)
+        for (s32 c = c1; c <= c2; ++c)
+        {
+            const SRowColSpanEntry* slot = gridSlot(r, c);
+            WebDocumentNodeTableCell* cell = slot->cell;
+            if (!cell || cell == merged || cell != slot->spanOwner)
+                continue;
+            cell->setColSpan(1, undo);
+            cell->setRowSpan(1, undo);
+            cell->deleteAllText(undo);
+        }
+    return merged;
+}
+
+void WebDocumentNodeTable::splitCellHorizontally(WebDocumentNodeTableCell* cell, UndoManager* undo)
+{
+    splitCell(cell, true, undo);
+}
+
+void WebDocumentNodeTable::splitCellVertically(WebDocumentNodeTableCell* cell, UndoManager* undo)
+{
+    splitCell(cell, false, undo);
+}
+
+void WebDocumentNodeTable::splitCell(WebDocumentNodeTableCell* cell, bool oneAboveTheOther, UndoManager* undo)
+{
+    if (!cell)
+        return;
+    // A spanning cell gives up one row (column) of the span the grid shows.
+    rebuildGrid(true);
+    const SRowColSpanEntry* shown = gridSlot(cell->getRowNumber(), getColumnIndex(cell));
+    const s32 span = !shown ? 1 : oneAboveTheOther ? shown->rowSpan : shown->colSpan;
+    if (span >= 2)
+    {
+        if (oneAboveTheOther)
+            cell->setRowSpan(span - 1, undo);
+        else
+            cell->setColSpan(span - 1, undo);
+        return;
+    }
+    if (oneAboveTheOther)
+        insertRowBelow(cell, undo);
+    else
+        insertColumnRight(cell, undo);
+    rebuildGrid(true);
+    const s32 col = getColumnIndex(cell);
+    const s32 row = cell->getRowNumber();
+    // The new row (column) is covered everywhere but beside the split cell:
+    // whatever owns the slots next to the cell reaches over it.
+    std::unordered_set<WebDocumentNodeTableCell*> handled;
+    const s32 across = oneAboveTheOther ? GridColumns : GridRows;
+    const s32 own = oneAboveTheOther ? col : row;
+    for (s32 i = 0; i < across; ++i)
+    {
+        if (i == own)
+            continue;
+        const SRowColSpanEntry* slot = oneAboveTheOther ? gridSlot(row, i) : gridSlot(i, col);
+        WebDocumentNodeTableCell* owner = slot ? slot->spanOwner : nullptr;
+        if (!owner || handled.count(owner))
+            continue;
+        if (oneAboveTheOther ? getColumnIndex(owner) == col : owner->getRowNumber() == row)
+            continue;
+        if (oneAboveTheOther)
+            owner->setRowSpan(owner->getRowSpan() + 1, undo);
+        else
+            owner->setColSpan(owner->getColSpan() + 1, undo);
+        handled.insert(owner);
+    }
+}
+
+void WebDocumentNodeTable::makeAllRowsSameHeight(WebDocumentNodeTableCell* cell, UndoManager* undo)
+{
+    if (!cell)
+        return;
+    const s32 total = sumOf(RowHeights, RowHeights.size());
+    const std::vector<WebDocumentNodeTableCell*> all = cells();
+    if (total <= 0)
+    {
+        // Not laid out yet: no heights to keep, only the equal shares.
+        const s32 rows = getRowCount();
+        for (WebDocumentNodeTableCell* each : all)
+            each->setSizePercentY(1.0f / static_cast<f32>(std::max(rows, 1)), undo);
+        return;
+    }
+    const s32 h = static_cast<s32>(std::floor(static_cast<f32>(total) * cell->getSizePercentY() + 0.5f));
+    if (!SizeAbsoluteYIsInPercent)
+        setSizeWithUndo(Size.Width, static_cast<s32>(RowHeights.size()) * h, undo);
+    const f32 share = static_cast<f32>(h) / static_cast<f32>(total);
+    for (WebDocumentNodeTableCell* each : all)
+        each->setSizePercentY(share, undo);
+    normalizeRowHeights(undo);
+}
+
+void WebDocumentNodeTable::normalizeColumnWidths(UndoManager* undo)
+{
+    const std::vector<WebDocumentNodeTableCell*> all = cells();
+    const std::vector<s32> columns = columnIndices(all);
+    std::vector<f32> values;
+    for (size_t i = 0; i < all.size(); ++i)
+    {
+        const size_t k = static_cast<size_t>(columns[i]);
+        if (k >= values.size())
+            values.resize(k + 1, 0.0f);
+        values[k] = all[i]->getSizePercentX();
+    }
+    if (values.empty() || sumsToOne(values))
+        return;
+    const std::vector<f32> shares = normalizedShares(values);
+    for (size_t i = 0; i < all.size(); ++i)
+    {
+        const f32 share = shares[static_cast<size_t>(columns[i])];
+        if (std::fabs(all[i]->getSizePercentX() - share) >= shareTolerance)
+            all[i]->setSizePercentX(share, undo);
+    }
+}
+
+void WebDocumentNodeTable::normalizeRowHeights(UndoManager* undo)
+{
+    const std::vector<WebDocumentNodeTableCell*> all = cells();
+    const s32 rows = getRowCount();
+    if (rows == 0)
+        return;
+    std::vector<f32> values(static_cast<size_t>(rows), 0.0f);
+    for (WebDocumentNodeTableCell* cell : all)
+        if (cell->getRowNumber() >= 0 && cell->getRowNumber() < rows)
+            values[static_cast<size_t>(cell->getRowNumber())] = cell->getSizePercentY();
+    if (sumsToOne(values))
+        return;
+    const std::vector<f32> shares = normalizedShares(values);
+    for (WebDocumentNodeTableCell* cell : all)
+    {
+        if (cell->getRowNumber() < 0 || cell->getRowNumber() >= rows)
+            continue;
+        const f32 share = shares[static_cast<size_t>(cell->getRowNumber())];
+        if (std::fabs(cell->getSizePercentY() - share) >= shareTolerance)
+            cell->setSizePercentY(share, undo);
+    }
+}
+
+bool WebDocumentNodeTable::hitTestTableSeparator(s32 x, s32 y, STableSeparatorHit& hit)
+{
+    hit = STableSeparatorHit();
+    if (!hitTest(x, y, 0))
+        return false;
+    // The columns and rows lie inside the border, where the layout put
+    // them; a separator is the spacing between two of them.
+    const recti inner = innerRect();
+    hit.dragRange = getLayoutRect();
+    s32 left = inner.x1;
+    for (size_t k = 0; k + 1 < ColumnWidths.size(); ++k)
+    {
+        const s32 right = left + ColumnWidths[k];
+        if (right - separatorTolerance <= x && x < right + CellSpacing + separatorTolerance)
+        {
+            hit.dragRange.x1 = left + CellSpacing + separatorMargin;
+            hit.dragRange.x2 = right + ColumnWidths[k + 1] - separatorMargin;
+            hit.kind = 2;
+            hit.isColumn = true;
+            hit.separatorId = static_cast<s32>(k);
+            return true;
+        }
+        left = right;
+    }
+    s32 bottom = inner.y1;
+    for (size_t k = 0; k + 1 < RowHeights.size(); ++k)
+    {
+        bottom += RowHeights[k];
+        if (bottom - separatorTolerance <= y && y < bottom + CellSpacing + separatorTolerance)
+        {
+            hit.dragRange.y1 = bottom - RowHeights[k] + CellSpacing + separatorMargin;
+            hit.dragRange.y2 = bottom + RowHeights[k + 1] - separatorMargin;
+            hit.kind = 1;
+            hit.isRow = true;
+            hit.separatorId = rowSeparatorBase + static_cast<s32>(k);
+            return true;
+        }
+    }
+    hit.dragRange = recti();
+    return false;
+}
+
+bool WebDocumentNodeTable::dragTableSeparator(s32 x, s32 y, s32 separatorId, UndoManager* undo)
+{
+    const recti inner = innerRect();
+    if (separatorId >= rowSeparatorBase)
+    {
+        const size_t k = static_cast<size_t>(separatorId - rowSeparatorBase);
+        if (inner.getHeight() < 1)
+            return false;
+        if (k + 1 < RowHeights.size())
+            moveRowSeparator(k, y - inner.y1, undo);
+        normalizeRowHeights(undo);
+        return true;
+    }
+    if (separatorId < 0 || inner.getWidth() < 1)
+        return false;
+    const size_t k = static_cast<size_t>(separatorId);
+    if (k + 1 < ColumnWidths.size())
+        moveColumnSeparator(k, x - inner.x1, undo);
+    normalizeColumnWidths(undo);
+    return true;
+}
+
+void WebDocumentNodeTable::moveRowSeparator(size_t k, s32 at, UndoManager* undo)
+{
+    const WebDocumentNodeTableCell* upperCell = getFirstCellOfRow(static_cast<s32>(k));
+    const WebDocumentNodeTableCell* lowerCell = getFirstCellOfRow(static_cast<s32>(k + 1));
+    if (!upperCell || !lowerCell)
+        return;
+    // Rows take their shares of the inner height, each rounded on its own.
+    // The upper row gets the height that puts the separator at the pointer,
+    // the lower one the rest of the two, and the two keep their sum of
+    // shares, so that no other row moves: what rounding the two left over
+    // is shared between them.
+    const f32 innerHeight = static_cast<f32>(innerRect().getHeight());
+    const s32 pairHeight = RowHeights[k] + RowHeights[k + 1];
+    const s32 upperHeight = std::clamp(at - sumOf(RowHeights, k), 0, pairHeight);
+    const f32 pairShare = upperCell->getSizePercentY() + lowerCell->getSizePercentY();
+    const f32 leftOver = std::clamp(pairShare * innerHeight - static_cast<f32>(pairHeight), -0.98f, 0.98f) / 2.0f;
+    const f32 upper = std::clamp((static_cast<f32>(upperHeight) + leftOver) / innerHeight, 0.0f, pairShare);
+    const f32 lower = pairShare - upper;
+    for (WebDocumentNodeTableCell* cell : cells())
+    {
+        if (cell->getRowNumber() == static_cast<s32>(k))
+            cell->setSizePercentY(upper, undo);
+        else if (cell->getRowNumber() == static_cast<s32>(k + 1))
+            cell->setSizePercentY(lower, undo);
+    }
+}
+
+void WebDocumentNodeTable::moveColumnSeparator(size_t k, s32 at, UndoManager* undo)
+{
+    // Columns are laid out (and published) from whole percents, which
+    // cannot put a separator on every pixel of a table wider than 100: of
+    // the splits of the two columns' percents, the one whose separator the
+    // layout puts nearest the pointer wins.
+    std::vector<s32> percents = columnPercents();
+    if (k + 1 >= percents.size())
+        return;
+    const s32 pair = percents[k] + percents[k + 1];
+    const s32 innerWidth = innerRect().getWidth();
+    s32 best = percents[k];
+    s32 bestDistance = std::numeric_limits<s32>::max();
+    for (s32 candidate = 0; candidate <= pair; ++candidate)
+    {
+        percents[k] = candidate;
+        percents[k + 1] = pair - candidate;
+        const s32 distance = std::abs(columnEnd(percents, k, innerWidth, CellSpacing) - at);
+        if (distance < bestDistance)
+        {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    const std::vector<WebDocumentNodeTableCell*> all = cells();
+    const std::vector<s32> columns = columnIndices(all);
+    // The shares the percents were read from: the first cell of each column.
+    const WebDocumentNodeTableCell* firstOfColumn = nullptr;
+    const WebDocumentNodeTableCell* firstOfNext = nullptr;
+    for (size_t i = 0; i < all.size(); ++i)
+    {
+        if (columns[i] == static_cast<s32>(k) && !firstOfColumn)
+            firstOfColumn = all[i];
+        else if (columns[i] == static_cast<s32>(k + 1) && !firstOfNext)
+            firstOfNext = all[i];
+    }
+    if (!firstOfColumn || !firstOfNext)
+        return;
+    // The two new shares add up to what the two had (no other column
+    // moves), each the same part of a percent above its whole percent.
+    const f32 pairShare = firstOfColumn->getSizePercentX() + firstOfNext->getSizePercentX();
+    const f32 room = pairShare * 100.0f - static_cast<f32>(pair);
+    const f32 above = room < 1e-3f ? 0.0f : room / 2.0f;
+    const f32 first = shareOfPercent(best, above);
+    const f32 second = shareOfPercent(pair - best, above);
+    for (size_t i = 0; i < all.size(); ++i)
+    {
+        if (columns[i] == static_cast<s32>(k))
+            all[i]->setSizePercentX(first, undo);
+        else if (columns[i] == static_cast<s32>(k + 1))
+            all[i]->setSizePercentX(second, undo);
+    }
+}
+
+void WebDocumentNodeTable::onChildrenPasted(const WebElementList& pasted, UndoManager* undo)
+{
+    const s32 rows = getRowCount(&pasted);
+    s32 columns = getColumnCount(&pasted);
+    if (columns == 0)
+    {
+        // Nothing to line up with: the pasted cells form one row.
+        for (WebHierarchicalElement* element : pasted)
+            columns += element->isOfType(ElementType::TableCell) ? 1 : 0;
+        columns = std::max(columns, 1);
+    }
+    std::vector<WebDocumentNodeTableCell*> newcomers;
+    for (WebHierarchicalElement* element : pasted)
+        if (element->isOfType(ElementType::TableCell))
+            newcomers.push_back(static_cast<WebDocumentNodeTableCell*>(element));
+    const size_t newRows = (newcomers.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
+    // Each new row takes the largest share its cells bring (cells copied
+    // from different rows disagree); one that brings none takes an average
+    // row's.
+    std::vector<f32> shares(newRows, 0.0f);
+    for (size_t n = 0; n < newcomers.size(); ++n)
+        shares[n / static_cast<size_t>(columns)] =
+            std::max(shares[n / static_cast<size_t>(columns)], newcomers[n]->getSizePercentY());
+    for (f32& share : shares)
+        if (share <= shareTolerance)
+            share = 1.0f / static_cast<f32>(std::max(rows, 1));
+    // The newcomers are not recorded apart from their pasting, which
+    // carries them as they are now.
+    for (size_t n = 0; n < newcomers.size(); ++n)
+    {
+        newcomers[n]->setRowNumber(rows + static_cast<s32>(n) / columns, nullptr);
+        newcomers[n]->setSizePercentY(shares[n / static_cast<size_t>(columns)], nullptr);
+    }
+    // As an inserted row does, each new row makes the table higher by the
+    // height its share takes of it, so that once the shares add up to 1
+    // again the old rows keep their heights and the new ones get theirs. A
+    // table without rows before gives its height to the new ones.
+    if (rows > 0 && newRows > 0)
+    {
+        const s32 innerHeight = innerRect().getHeight();
+        s32 grow = 0;
+        for (f32 share : shares)
+            grow += RowHeights.empty() || innerHeight <= 0
+                        ? defaultInsertedLength
+                        : static_cast<s32>(std::floor(static_cast<f32>(innerHeight) * share + 0.5f));
+        growHigher(grow, undo);
+    }
+    normalizeRowHeights(undo);
+    normalizeColumnWidths(undo);
+}

@@ -1,0 +1,216 @@
+#include "elements/shapes/WebDocumentMultiPolyNode.h"
+
+#include "elements/ElementTestSupport.h"
+#include "core/IAttributes.h"
+#include "model/element/SDrawOptions.h"
+#include "model/tree/UndoManager.h"
+#include "render/RendererTestSupport.h"
+#include "render/ScopedRenderTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace webdocumentmultipolynodetest
+{
+using kem::s32;
+using kem::u32;
+using kem::core::position2df;
+using kem::io::IAttributes;
+
+namespace
+{
+using Polygon = WebDocumentMultiPolyNode::SPolyData;
+
+kem::render::WebRendererWxWidgets& toolkitRenderer()
+{
+    static auto* renderer = []
+    {
+        wxtest::ensureGui();
+        return new kem::render::WebRendererWxWidgets();
+    }();
+    return *renderer;
+}
+
+Polygon square(u32 fill)
+{
+    Polygon polygon;
+    polygon.fillColor = fill;
+    polygon.borderWidth = 0;
+    polygon.points = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f}};
+    return polygon;
+}
+
+// Little-endian 32-bit floats, x then y per point.
+std::vector<unsigned char> pointBytes(s32 points)
+{
+    std::vector<unsigned char> bytes;
+    for (s32 i = 0; i < points * 2; ++i)
+    {
+        const float value = 0.125f * static_cast<float>(i % 8);
+        const auto bits = std::bit_cast<std::uint32_t>(value);
+        for (int b = 0; b < 4; ++b)
+            bytes.push_back(static_cast<unsigned char>(bits >> (8 * b)));
+    }
+    return bytes;
+}
+
+class MultiPoly : public ::testing::Test
+{
+protected:
+    MultiPoly()
+    {
+        shape.setPosition(60, 40, nullptr);
+        shape.setSize(200, 100, nullptr);
+    }
+    ~MultiPoly() override { UndoManager::destroyInstance(); }
+
+    void layOut()
+    {
+        kem::render::WebRendererWxWidgets& renderer = toolkitRenderer();
+        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 800, 600);
+        site.page->relayout(&renderer, true);
+    }
+
+    wxImage drawn()
+    {
+        kem::render::WebRendererWxWidgets& renderer = toolkitRenderer();
+        rendertest::Canvas canvas(400, 300);
+        {
+            auto target = kem::render::ScopedRenderBegin::onDC(&renderer, canvas.context(), 1.0f, 400, 300, false);
+            SDrawOptions options;
+            shape.draw(&renderer, options);
+        }
+        return canvas.finish();
+    }
+
+    kem::RefPtr<IAttributes> fileForm()
+    {
+        auto out = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
+        shape.serializeAttributes(out.get(), &file);
+        return out;
+    }
+
+    const SAttributeOptions file{SAttributeOptions::EAOF_PROJECT_FILE};
+    elementtest::SitePage site;
+    WebDocumentMultiPolyNode& shape = site.add<WebDocumentMultiPolyNode>(ElementType::MultiPoly);
+};
+} // namespace
+
+TEST_F(MultiPoly, PointsAreSavedAsEightBytesEach)
+{
+    std::vector<Polygon> polygons(4, square(0xff102030));
+    shape.setPolygons(polygons);
+    kem::RefPtr<IAttributes> saved = fileForm();
+    EXPECT_EQ(saved->getInt("PolygonCount"), 4);
+    EXPECT_EQ(saved->getInt("p3_polycount"), 4);
+    EXPECT_EQ(saved->getString("p3_polys").size(), 2u * 32u);
+    unsigned char bytes[8] = {};
+    saved->getBinary("p3_polys", bytes, 8);
+    // 0.25f, little-endian.
+    EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 4), (std::vector<unsigned char>{0, 0, 0x80, 0x3e}));
+}
+
+TEST_F(MultiPoly, MalformedPolygonDataIsSkippedOrCapped)
+{
+    struct SCase
+    {
+        const char* name;
+        s32 polygonCount;
+        s32 pointCount;
+        s32 pointBytesThere;
+        std::size_t polygonsRead;
+    } cases[] = {
+        {"sound", 1, 3, 3, 1},
+        {"points beyond the data", 1, 4, 2, 0},
+        {"negative point count", 1, -3, 0, 0},
+        {"no points at all", 1, 0, 0, 1},
+        {"huge point count", 1, 0x7fffffff, 3, 0},
+        {"huge polygon count", 0x7fffffff, 3, 3, 1},
+        {"negative polygon count", -4, 3, 3, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        auto in = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
+        in->addInt("PolygonCount", c.polygonCount);
+        in->addColor("p0_clrfill", 0xff00ff00);
+        in->addInt("p0_polycount", c.pointCount);
+        if (c.pointBytesThere > 0)
+        {
+            const std::vector<unsigned char> bytes = pointBytes(c.pointBytesThere);
+            in->addBinary("p0_polys", bytes.data(), static_cast<s32>(bytes.size()));
+        }
+        shape.deserializeAttributes(in.get(), &file);
+        // Polygons after the first have no keys: they read as empty ones,
+        // but never more than the set could name.
+        std::size_t withPoints = 0;
+        for (const Polygon& polygon : shape.getPolygons())
+            withPoints += polygon.points.empty() ? 0 : 1;
+        EXPECT_EQ(withPoints, c.polygonsRead == 1 && c.pointCount > 0 ? 1u : 0u) << c.name;
+        EXPECT_LE(shape.getPolygons().size(), 8u) << c.name;
+        EXPECT_EQ(!shape.getPolygons().empty(), c.polygonsRead == 1) << c.name;
+    }
+}
+
+TEST_F(MultiPoly, UndoSnapshotsLeaveThePolygonsAndCopiesKeepThem)
+{
+    shape.setPolygons({square(0xffff0000), square(0xff0000ff)});
+    auto snapshot = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
+    shape.serializeAttributes(snapshot.get(), nullptr);
+    EXPECT_FALSE(snapshot->existsAttribute("PolygonCount"));
+    shape.setPolygons({square(0xff00ff00)});
+    shape.deserializeAttributes(snapshot.get(), nullptr);
+    ASSERT_EQ(shape.getPolygons().size(), 1u);
+
+    kem::RefPtr<WebHierarchicalElement> copy = kem::RefPtr<WebHierarchicalElement>::adopt(shape.clone());
+    auto& copied = static_cast<WebDocumentMultiPolyNode&>(*copy);
+    ASSERT_EQ(copied.getPolygons().size(), 1u);
+    EXPECT_EQ(copied.getPolygons()[0].fillColor, 0xff00ff00u);
+    shape.setPolygons({});
+    EXPECT_EQ(copied.getPolygons().size(), 1u);
+}
+
+TEST_F(MultiPoly, PolygonsStretchWithTheBox)
+{
+    Polygon middle;
+    middle.points = {{0.5f, 0.5f}, {1.0f, 1.0f}};
+    shape.setPolygons({middle});
+    layOut();
+    const auto& placed = shape.getPolygons()[0].placed;
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_TRUE(placed[0].equals(position2df(160, 90)));
+    EXPECT_TRUE(placed[1].equals(position2df(260, 140)));
+    shape.setSize(400, 300, nullptr);
+    layOut();
+    EXPECT_TRUE(shape.getPolygons()[0].placed[0].equals(position2df(260, 190)));
+}
+
+TEST_F(MultiPoly, DrawsItsPolygonsInsteadOfTheBox)
+{
+    // Without polygons and text nothing shows, not even a shadow.
+    layOut();
+    EXPECT_EQ(rendertest::countInked(drawn(), 0, 0, 400, 300), 0);
+
+    shape.setPolygons({square(0xffff0000)});
+    layOut();
+    wxImage image = drawn();
+    EXPECT_TRUE(rendertest::isNear(image, 160, 90, 0xffff0000));
+    // The box's corner stays empty: the shape's own picture is not drawn.
+    EXPECT_EQ(rendertest::countInked(image, 60, 40, 100, 60), 0);
+
+    // With the user colours: the fixed gradient, top to bottom here.
+    Polygon vertical = square(0xffff0000);
+    vertical.verticalGradient = true;
+    shape.setPolygons({vertical});
+    shape.setUseUserColors(true);
+    layOut();
+    image = drawn();
+    EXPECT_TRUE(rendertest::isNear(image, 160, 66, 0xfffeeca5, 12));
+    EXPECT_TRUE(rendertest::isNear(image, 160, 114, 0xffe9bba7, 12));
+    EXPECT_TRUE(rendertest::isNear(image, 110, 65, 0xff595959, 40));
+}
+
+} // namespace webdocumentmultipolynodetest

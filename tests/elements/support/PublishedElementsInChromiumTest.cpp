@@ -1,0 +1,547 @@
+// Published pages holding several element classes at once, opened in
+// headless Chromium: every element's box where the canvas lays it out, the
+// hover rules taking effect on the element they are written for, and the
+// pages passing the Nu HTML checker.
+
+#include "elements/BrowserProbe.h"
+#include "elements/ElementTestSupport.h"
+#include "core/kemUtf.h"
+#include "elements/shapes/WebDocumentFlexibleShapeNode.h"
+#include "elements/basic/WebDocumentImageNode.h"
+#include "elements/basic/WebDocumentNodeHeading.h"
+#include "elements/menu/WebDocumentNodeMenu.h"
+#include "elements/menu/WebDocumentNodeMenuEntry.h"
+#include "elements/basic/WebDocumentNodeResponsiveContainer.h"
+#include "elements/table/WebDocumentNodeTable.h"
+#include "elements/table/WebDocumentNodeTableCell.h"
+#include "elements/shapes/WebDocumentShapeNode.h"
+#include "model/tree/UndoManager.h"
+#include "publish/WebSitePublishingRun.h"
+#include "render/RendererTestSupport.h"
+#include "render/ScopedRenderTarget.h"
+#include "render/WebRenderer.h"
+#include "support/FileTestSupport.h"
+#include "support/HeadlessChromium.h"
+#include "support/NuHtmlChecker.h"
+#include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace publishedelementsinchromiumtest
+{
+using kem::s32;
+using kem::core::recti;
+
+namespace
+{
+// The view the publishing run lays pages out in, where the canvas and the
+// browser are compared.
+constexpr s32 viewWidth = kem::render::WebRenderer::defaultMeasuringWidth;
+constexpr s32 viewHeight = kem::render::WebRenderer::defaultMeasuringHeight;
+
+kem::render::WebRendererWxWidgets& toolkitRenderer()
+{
+    static auto* renderer = []
+    {
+        wxtest::ensureGui();
+        return new kem::render::WebRendererWxWidgets();
+    }();
+    return *renderer;
+}
+
+void writeWords(WebDocumentTextNode& text, const char16_t* words)
+{
+    text.insertText(words, 0, nullptr);
+    // A font the toolkit and the browser measure alike.
+    STextAttributeChange font;
+    font.fontFamily = u"DejaVu Sans";
+    font.changeFontFamily = true;
+    text.changeTextAttributes(nullptr, true, font);
+}
+
+// The look an element takes under the mouse, found without a mouse: every
+// :hover rule of the page is copied, in its own place in its sheet, with the
+// class "qfhover" in place of ":hover" (a class weighs as much as a
+// pseudo-class, so the copy wins and loses against the same rules the
+// original does). An element listed gets the class, and its computed style
+// is read before and after, with that of its first span.
+std::string hoverScript(const std::vector<std::string>& ids)
+{
+    const std::string list = chromiumtest::scriptStringList(ids);
+    return "<script>\n"
+           "window.addEventListener('load', function () {\n"
+           "  for (const sheet of document.styleSheets) {\n"
+           "    for (let i = sheet.cssRules.length - 1; i >= 0; --i) {\n"
+           "      const rule = sheet.cssRules[i];\n"
+           "      if (rule.selectorText && rule.selectorText.includes(':hover'))\n"
+           "        sheet.insertRule(rule.cssText.split(':hover').join('.qfhover'), i + 1);\n"
+           "    }\n"
+           "  }\n"
+           "  const lines = [];\n"
+           "  function look(when, e) {\n"
+           "    const s = getComputedStyle(e);\n"
+           "    lines.push(e.id + ' ' + when + ' background-image=' + s.backgroundImage);\n"
+           "    lines.push(e.id + ' ' + when + ' background-color=' + s.backgroundColor);\n"
+           "    lines.push(e.id + ' ' + when + ' border-color=' + s.borderTopColor);\n"
+           "    const span = e.querySelector('span');\n"
+           "    if (span) lines.push(e.id + ' ' + when + ' span-color=' + getComputedStyle(span).color);\n"
+           "  }\n"
+           "  for (const id of [" +
+           list +
+           "]) {\n"
+           "    const e = document.getElementById(id);\n"
+           "    if (!e) continue;\n"
+           "    look('normal', e);\n"
+           "    e.classList.add('qfhover');\n"
+           "    look('hover', e);\n"
+           "    e.classList.remove('qfhover');\n"
+           "  }\n"
+           "  const out = document.createElement('pre');\n"
+           "  out.id = 'hover';\n"
+           "  out.textContent = lines.join('\\n');\n"
+           "  document.body.appendChild(out);\n"
+           "});\n"
+           "</script>\n";
+}
+
+// "id when property" -> value from the list hoverScript left in a DOM.
+std::map<std::string, std::string> hoverLooks(const std::string& dom)
+{
+    std::map<std::string, std::string> looks;
+    const std::string open = "<pre id=\"hover\">";
+    const size_t begin = dom.find(open);
+    if (begin == std::string::npos)
+        return looks;
+    const size_t end = dom.find("</pre>", begin);
+    std::istringstream lines(dom.substr(begin + open.size(), end - begin - open.size()));
+    for (std::string line; std::getline(lines, line);)
+    {
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            looks[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return looks;
+}
+
+// A page of its own site, published into a folder and opened in Chromium
+// with the listing scripts added to a copy of it (the published file stays
+// as written for the checker).
+struct SPublishedSite
+{
+    explicit SPublishedSite(ElementTypeCode pageCode = ElementType::Page) : site(pageCode)
+    {
+        site.page->setTitle(u"Elements");
+        site.page->setLanguage(u"en");
+    }
+    ~SPublishedSite() { UndoManager::destroyInstance(); }
+
+    template <class Element> Element& add(ElementTypeCode code, s32 x, s32 y)
+    {
+        auto& element = site.add<Element>(code);
+        element.setPosition(x, y, nullptr);
+        return element;
+    }
+
+    void publish(const std::vector<std::string>& hoverIds = {})
+    {
+        {
+            auto target = kem::render::ScopedRenderBegin::offscreen(&toolkitRenderer(), viewWidth, viewHeight);
+            site.page->relayout(&toolkitRenderer(), true);
+        }
+        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+            new WebSitePublishingRun(site.site.get(), folder.wide("site").c_str(), site.page, false, false, nullptr));
+        run->setUseExternalCss(externalCss);
+        file = utf8(run->publish());
+        ASSERT_FALSE(file.empty());
+        html = filetest::readText(file);
+        for (const auto& entry : std::filesystem::directory_iterator(file.substr(0, file.rfind('/'))))
+            if (entry.path().extension() == ".css")
+                css += filetest::readText(entry.path().string());
+        std::string shown = html;
+        const size_t head = shown.find("</head>");
+        ASSERT_NE(head, std::string::npos);
+        shown.insert(head, chromiumtest::boxListingScript() + hoverScript(hoverIds) + extraScript);
+        const std::string shownFile = file.substr(0, file.rfind('/')) + "/shown.html";
+        filetest::writeText(shownFile, shown);
+        ASSERT_EQ(::access(chromiumtest::chromiumPath, X_OK), 0) << "scripts/install-deps installs Chromium";
+        const std::string errors = folder.path("chromium-errors.txt");
+        const chromiumtest::SDomDump dump = chromiumtest::dumpDom(folder.path(), shownFile, errors, viewWidth,
+                                                                  viewHeight, {"--allow-file-access-from-files"});
+        ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(errors);
+        boxes = chromiumtest::listedBoxes(dump.dom);
+        looks = hoverLooks(dump.dom);
+        dom = dump.dom;
+    }
+
+    // The element's box in the browser against the canvas's layout.
+    void expectPlacedAsOnCanvas(WebDocumentNode& element) const
+    {
+        const std::string id = utf8(element.getHTMLId());
+        const auto found = boxes.find(id);
+        ASSERT_NE(found, boxes.end()) << id << " is not in the page";
+        EXPECT_TRUE(chromiumtest::within1px(found->second, element.getLayoutRect()))
+            << id << ": canvas " << chromiumtest::text(element.getLayoutRect()) << ", browser "
+            << chromiumtest::text(found->second);
+    }
+
+    std::string look(WebDocumentNode& element, const char* when, const char* property) const
+    {
+        const auto found = looks.find(utf8(element.getHTMLId()) + " " + when + " " + property);
+        return found == looks.end() ? "(not listed)" : found->second;
+    }
+
+    elementtest::SitePage site;
+    bool externalCss = false;
+    // More listing of the test's own, run with the page.
+    std::string extraScript;
+    filetest::TempFolder folder;
+    std::string file;
+    std::string html;
+    // The style sheet with external CSS.
+    std::string css;
+    std::map<std::string, chromiumtest::SBox> boxes;
+    std::map<std::string, std::string> looks;
+    // The page as the browser holds it after its scripts ran.
+    std::string dom;
+};
+
+class PublishedElements : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(wxtest::ensureGui()); }
+    ScopedRegistration<kem::render::WebRenderer> global{kem::render::globalRendererSlot, &toolkitRenderer()};
+};
+} // namespace
+
+TEST_F(PublishedElements, HeadingsOfEveryLevelLieWhereTheCanvasPutsThem)
+{
+    SPublishedSite published;
+    std::vector<WebDocumentNodeHeading*> headings;
+    const ElementTypeCode codes[] = {ElementType::Heading, ElementType::Heading2, ElementType::Heading3,
+                                     ElementType::Heading4, ElementType::Heading5};
+    s32 y = 10;
+    for (ElementTypeCode code : codes)
+    {
+        auto& heading = published.add<WebDocumentNodeHeading>(code, 20, y);
+        writeWords(heading, u"Heading words");
+        headings.push_back(&heading);
+        y += 70;
+    }
+    published.publish();
+    for (WebDocumentNodeHeading* heading : headings)
+        published.expectPlacedAsOnCanvas(*heading);
+    EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+}
+
+TEST_F(PublishedElements, HoverRulesGiveTheShapeItsHoverPictureAndTheButtonItsHoverLook)
+{
+    // Inline styles and an external style sheet alike.
+    for (const bool externalCss : {false, true})
+    {
+        SCOPED_TRACE(externalCss ? "external CSS" : "inline CSS");
+        SPublishedSite published;
+        auto& shape = published.add<WebDocumentShapeNode>(ElementType::Shape3, 20, 20);
+        shape.setUseHoverStyles(true);
+        shape.setHoverColors(0xff2040a0, 0xff80c0ff, 0xff102030);
+        writeWords(shape, u"Shape");
+        auto& button = published.add<WebDocumentFlexibleShapeNode>(ElementType::StyledButton, 20, 150);
+        button.setUseHoverStyles(true);
+        button.setHoverColors(0xff4060a0, 0xffa9a9aa, 0xff102030, 0xffffff00);
+        writeWords(button, u"Button");
+        published.externalCss = externalCss;
+        published.publish({utf8(shape.getHTMLId()), utf8(button.getHTMLId())});
+
+        // The shape: the hover rule's picture in place of the normal one.
+        const std::string normalPicture = published.look(shape, "normal", "background-image");
+        const std::string hoverPicture = published.look(shape, "hover", "background-image");
+        const std::string hoverRule = "#" + utf8(shape.getHTMLId()) + ":hover { background-image:url(";
+        const size_t rule = (published.html + published.css).find(hoverRule);
+        ASSERT_NE(rule, std::string::npos) << published.html << published.css;
+        const std::string written = published.html + published.css;
+        const size_t urlBegin = rule + hoverRule.size();
+        const std::string hoverUrl = written.substr(urlBegin, written.find(')', urlBegin) - urlBegin);
+        EXPECT_NE(normalPicture.find("qfd_images/qfd_"), std::string::npos) << normalPicture;
+        EXPECT_EQ(normalPicture.find(hoverUrl), std::string::npos) << normalPicture;
+        EXPECT_NE(hoverPicture.find(hoverUrl + "\")"), std::string::npos) << hoverPicture << " for " << hoverUrl;
+
+        // The button: the hover fill (its shades, as the background shorthand
+        // leaves no colour of its own), border and text colours.
+        EXPECT_NE(published.look(button, "normal", "background-image").find("linear-gradient(rgb(169, 169, 188), "),
+                  std::string::npos)
+            << published.look(button, "normal", "background-image");
+        EXPECT_NE(published.look(button, "hover", "background-image").find("linear-gradient(rgb(64, 96, 160), "),
+                  std::string::npos)
+            << published.look(button, "hover", "background-image");
+        EXPECT_EQ(published.look(button, "normal", "border-color"), "rgb(89, 89, 89)");
+        EXPECT_EQ(published.look(button, "hover", "border-color"), "rgb(16, 32, 48)");
+        EXPECT_EQ(published.look(button, "normal", "span-color"), "rgb(255, 255, 255)");
+        EXPECT_EQ(published.look(button, "hover", "span-color"), "rgb(255, 255, 0)");
+        published.expectPlacedAsOnCanvas(shape);
+        published.expectPlacedAsOnCanvas(button);
+    }
+}
+
+TEST_F(PublishedElements, OneOfEachElementLiesWhereTheCanvasPutsItAndThePageIsValid)
+{
+    SPublishedSite published;
+    auto& text = published.add<WebDocumentTextNode>(ElementType::TextNode, 20, 20);
+    text.setSize(220, 80, nullptr);
+    text.setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+    text.setBackgroundColor(0xffe0f0c0, nullptr);
+    text.setBorderMode(WebDocumentNode::EBRD_SOLID, nullptr);
+    text.setBorderWidth(3, nullptr);
+    text.setPadding(6, 4, 6, 4, nullptr);
+    writeWords(text, u"A few words in a box");
+    auto& heading = published.add<WebDocumentNodeHeading>(ElementType::Heading2, 300, 20);
+    writeWords(heading, u"A heading");
+    auto& shape = published.add<WebDocumentShapeNode>(ElementType::Shape, 20, 150);
+    shape.setUseHoverStyles(true);
+    shape.setHoverColors(0xff2040a0, 0xff80c0ff, 0xff102030);
+    writeWords(shape, u"Shape");
+    auto& button = published.add<WebDocumentFlexibleShapeNode>(ElementType::StyledButton, 300, 150);
+    button.setUseHoverStyles(true);
+    writeWords(button, u"Button");
+    auto& image = published.add<WebDocumentImageNode>(ElementType::Image, 540, 20);
+    image.setSize(80, 60, nullptr);
+    image.setImageNameWithUndo(kem::core::stringw(QF_TEST_DATA_DIR "/images/red-2x2.png"), nullptr);
+    published.publish();
+    for (WebDocumentNode* element : std::vector<WebDocumentNode*>{&text, &heading, &shape, &button, &image})
+        published.expectPlacedAsOnCanvas(*element);
+    EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+}
+
+TEST_F(PublishedElements, ResponsivePageWithAContainerAndAHeadingLiesWhereTheCanvasPutsThem)
+{
+    SPublishedSite published(ElementType::ResponsivePage);
+    auto& heading = published.site.add<WebDocumentNodeHeading>(ElementType::Heading2);
+    writeWords(heading, u"A heading");
+    auto& container = published.site.add<WebDocumentNodeResponsiveContainer>(ElementType::ResponsiveContainer);
+    container.setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+    container.setBackgroundColor(0xffe0f0c0, nullptr);
+    container.setMinHeight(90);
+    container.setSizeWithUndo(60, -1, nullptr);
+    writeWords(container, u"Words in a box");
+    auto& boxed = published.site.add<WebDocumentNodeResponsiveContainer>(makeTypeCode("fspt"));
+    writeWords(boxed, u"More words");
+    published.publish();
+    for (WebDocumentNode* element : std::vector<WebDocumentNode*>{&heading, &container, &boxed})
+        published.expectPlacedAsOnCanvas(*element);
+    EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+}
+
+namespace
+{
+// The box of the first text run inside each listed element, as "id_text".
+std::string firstRunListingScript(const std::vector<std::string>& ids)
+{
+    const std::string list = chromiumtest::scriptStringList(ids);
+    return "<script>\n"
+           "window.addEventListener('load', function () {\n"
+           "  const lines = [];\n"
+           "  for (const id of [" + list + "]) {\n"
+           "    const span = document.getElementById(id).querySelector('span');\n"
+           "    const r = span.getBoundingClientRect();\n"
+           "    lines.push(id + '_text ' + r.left + ' ' + r.top + ' ' + r.right + ' ' + r.bottom);\n"
+           "  }\n"
+           "  const out = document.createElement('pre');\n"
+           "  out.id = 'runs';\n"
+           "  out.textContent = lines.join('\\n');\n"
+           "  document.body.appendChild(out);\n"
+           "});\n"
+           "</script>\n";
+}
+
+double middle(double a, double b)
+{
+    return (a + b) / 2;
+}
+} // namespace
+
+// Each entry of a bar where the canvas lays it out, and its text where the
+// canvas draws it, for every alignment, and for a bar whose border, height
+// and inside leave the browser half pixels to place. The site's entry is as
+// high as the whole bar (the editor's leaves 2 pixels free above and below,
+// 4 in all) and starts inside the bar's border.
+TEST_F(PublishedElements, MenuEntriesLieWhereTheCanvasDrawsThem)
+{
+    struct SBar
+    {
+        s32 alignment;
+        s32 width;
+        s32 height;
+        s32 border;
+    };
+    const SBar bars[] = {
+        {WebDocumentNodeMenu::EMA_LEFT, 460, 38, 1},
+        {WebDocumentNodeMenu::EMA_CENTER, 460, 38, 1},
+        {WebDocumentNodeMenu::EMA_RIGHT, 460, 38, 1},
+        {WebDocumentNodeMenu::EMA_CENTER, 459, 41, 3},
+    };
+    SPublishedSite published;
+    std::vector<WebDocumentNodeMenuEntry*> entries;
+    std::vector<WebDocumentNodeMenu*> menus;
+    s32 y = 20;
+    for (const SBar& bar : bars)
+    {
+        auto& menu = published.add<WebDocumentNodeMenu>(ElementType::Menu, 20, y);
+        menu.setSize(bar.width, bar.height, nullptr);
+        menu.setBorderWidth(bar.border, nullptr);
+        menu.setMenuAlignment(bar.alignment);
+        for (const char16_t* text : {u"Home", u"Products", u"About us"})
+        {
+            WebDocumentNodeMenuEntry* entry = menu.createEntry(nullptr, kem::render::TextStyle(), nullptr);
+            entry->deleteAllText(nullptr);
+            writeWords(*entry, text);
+            entries.push_back(entry);
+        }
+        menus.push_back(&menu);
+        y += 80;
+    }
+    std::vector<std::string> ids;
+    for (WebDocumentNodeMenuEntry* entry : entries)
+        ids.push_back(utf8(entry->getHTMLId()));
+    published.extraScript = firstRunListingScript(ids);
+    published.publish();
+    const std::map<std::string, chromiumtest::SBox> runs = chromiumtest::listedBoxes(published.dom, "runs");
+
+    for (WebDocumentNodeMenu* menu : menus)
+        published.expectPlacedAsOnCanvas(*menu);
+    for (WebDocumentNodeMenuEntry* entry : entries)
+    {
+        const std::string id = utf8(entry->getHTMLId());
+        const WebDocumentNodeMenu& menu = *entry->getParentMenu();
+        SCOPED_TRACE(id + " of a menu aligned " + std::to_string(menu.getMenuAlignment()) + " with a border of " +
+                     std::to_string(menu.getBorderWidth()));
+        const auto box = published.boxes.find(id);
+        ASSERT_NE(box, published.boxes.end()) << id << " is not in the page";
+        const recti canvas = entry->getLayoutRect();
+        const chromiumtest::SBox& site = box->second;
+        const std::string boxes = "canvas " + chromiumtest::text(canvas) + ", browser " + chromiumtest::text(site);
+        EXPECT_NEAR(site.x1, canvas.x1, 1) << boxes;
+        EXPECT_NEAR(site.x2, canvas.x2, 1) << boxes;
+        EXPECT_NEAR(site.y1, canvas.y1, 1) << boxes;
+        EXPECT_EQ(site.y2 - site.y1, canvas.getHeight() + 4) << boxes;
+
+        ASSERT_FALSE(entry->getBlocks().empty());
+        const WebDocumentTextNode::SUnbreakableTextBlock& block = entry->getBlocks()[0];
+        const recti text(canvas.x1 + block.x, canvas.y1 + block.y, canvas.x1 + block.x + block.width,
+                         canvas.y1 + block.y + block.height);
+        const auto run = runs.find(id + "_text");
+        ASSERT_NE(run, runs.end());
+        const chromiumtest::SBox& shown = run->second;
+        const std::string both = "text on the canvas " + chromiumtest::text(text) + ", in the browser " +
+                                 chromiumtest::text(shown);
+        EXPECT_NEAR(middle(shown.x1, shown.x2), middle(text.x1, text.x2), 1) << both;
+        EXPECT_NEAR(middle(shown.y1, shown.y2), middle(text.y1, text.y2), 1) << both;
+        EXPECT_NEAR(shown.x2 - shown.x1, text.getWidth(), 1) << both;
+        EXPECT_NEAR(shown.y2 - shown.y1, text.getHeight(), 1) << both;
+    }
+    EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+    elementtest::keepCanvasAndBrowserShots(*published.site.page, toolkitRenderer(), published.file, published.folder,
+                                           "menu-bars", viewWidth, viewHeight,
+                                           "Menu bars aligned left, centre and right (1-pixel border, 38 high) and "
+                                           "centre (3-pixel border, 41 high)");
+}
+
+namespace
+{
+std::vector<WebDocumentNodeTableCell*> cellsOf(WebDocumentNodeTable& table)
+{
+    std::vector<WebDocumentNodeTableCell*> cells;
+    for (WebHierarchicalElement* child : table.getChildren())
+        cells.push_back(static_cast<WebDocumentNodeTableCell*>(child));
+    return cells;
+}
+
+// The browser's box of a cell's text block against the canvas: the block
+// starts where the canvas puts the cell's content and is as wide; it is as
+// high as the content less the padding below it.
+void expectCellPlacedAsOnCanvas(const std::map<std::string, chromiumtest::SBox>& boxes, WebDocumentNodeTableCell& cell,
+                                s32 padding)
+{
+    const std::string id = utf8(cell.getHTMLId());
+    const auto found = boxes.find(id);
+    ASSERT_NE(found, boxes.end()) << id << " is not in the page";
+    recti expected = cell.getLayoutRect();
+    expected.y2 -= padding;
+    EXPECT_TRUE(chromiumtest::within1px(found->second, expected))
+        << id << ": canvas " << chromiumtest::text(expected) << ", browser " << chromiumtest::text(found->second);
+}
+} // namespace
+
+TEST_F(PublishedElements, MergedAndLargeTablesShowEveryCellWhereTheCanvasDrawsIt)
+{
+    SPublishedSite published;
+    auto& merged = published.add<WebDocumentNodeTable>(ElementType::Table, 20, 20);
+    merged.createCells(3, 3);
+    merged.setSize(330, 120, nullptr);
+    std::vector<WebDocumentNodeTableCell*> small = cellsOf(merged);
+    for (size_t i = 0; i < small.size(); ++i)
+        writeWords(*small[i], (u"Cell " + kem::core::stringw(static_cast<s32>(i))).c_str());
+    merged.mergeCells({small[0], small[4]}, nullptr);
+    small[8]->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+    small[8]->setBackgroundColor(0xffe0f0c0, nullptr);
+
+    auto& large = published.add<WebDocumentNodeTable>(ElementType::Table, 20, 170);
+    large.createCells(10, 10);
+    large.setSize(760, 400, nullptr);
+    const std::vector<WebDocumentNodeTableCell*> many = cellsOf(large);
+    for (size_t i = 0; i < many.size(); ++i)
+        writeWords(*many[i],
+                   (kem::core::stringw(static_cast<s32>(i / 10)) + u"," + kem::core::stringw(static_cast<s32>(i % 10)))
+                       .c_str());
+    published.publish();
+    published.expectPlacedAsOnCanvas(merged);
+    published.expectPlacedAsOnCanvas(large);
+    for (WebDocumentNodeTable* table : {&merged, &large})
+        for (WebDocumentNodeTableCell* cell : cellsOf(*table))
+            if (cell->isVisible())
+                expectCellPlacedAsOnCanvas(published.boxes, *cell, table->getCellPadding());
+    EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+}
+
+// Cell texts that would end an attribute, an element or a script, or run
+// one, reach the page as the words typed: the page stays valid, every text
+// shows in its cell, and none of it runs.
+TEST_F(PublishedElements, HostileCellTextsShowAsTypedAndRunNothing)
+{
+    const std::vector<std::pair<kem::core::stringw, std::string>> texts = {
+        {u"say \"hi\" & 'bye'", "say \"hi\" &amp; 'bye'"},
+        {u"<b>not bold</b>", "&lt;b&gt;not bold&lt;/b&gt;"},
+        {u"</script><script>document.body.setAttribute('data-pwned','1')</script>",
+         "&lt;/script&gt;&lt;script&gt;document.body.setAttribute('data-pwned','1')&lt;/script&gt;"},
+        {u"</textarea><img src=x onerror=\"document.title='pwned'\">",
+         "&lt;/textarea&gt;&lt;img src=x onerror=\"document.title='pwned'\"&gt;"},
+        {u"back\\slash", "back\\slash"},
+        {u"javascript:alert(1)", "javascript:alert(1)"},
+        {u"clef \U0001D11E", "clef \xF0\x9D\x84\x9E"},
+        {u"first line\nsecond line", "second line"},
+    };
+    SPublishedSite published;
+    auto& table = published.add<WebDocumentNodeTable>(ElementType::Table, 20, 20);
+    table.createCells(2, static_cast<s32>(texts.size() / 2));
+    table.setSize(700, 400, nullptr);
+    const std::vector<WebDocumentNodeTableCell*> cells = cellsOf(table);
+    for (size_t i = 0; i < texts.size(); ++i)
+        writeWords(*cells[i], texts[i].first.c_str());
+    published.publish();
+    EXPECT_EQ(htmlcheck::runChecker({published.file}), "");
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        EXPECT_NE(published.dom.find(texts[i].second), std::string::npos) << texts[i].second;
+        expectCellPlacedAsOnCanvas(published.boxes, *cells[i], table.getCellPadding());
+    }
+    // Had a script run, the body would carry its attribute, the title its word.
+    EXPECT_EQ(published.dom.find("data-pwned=\"1\""), std::string::npos);
+    EXPECT_EQ(published.dom.find("<title>pwned"), std::string::npos);
+}
+
+} // namespace publishedelementsinchromiumtest

@@ -1,0 +1,802 @@
+// The table: its layout from the shares, the span grid, its HTML, and every
+// editing operation with its undo and redo.
+
+#include "elements/table/WebDocumentNodeTable.h"
+#include "elements/BrowserProbe.h"
+#include "elements/ElementTestSupport.h"
+#include "core/IAttributes.h"
+#include "elements/table/WebDocumentNodeTableCell.h"
+#include "model/ProjectFileTestSupport.h"
+#include "model/element/SDrawOptions.h"
+#include "model/tree/UndoManager.h"
+#include "render/RendererTestSupport.h"
+#include "render/ScopedRenderTarget.h"
+#include "support/RecordingRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace webdocumentnodetabletest
+{
+using kem::f32;
+using kem::s32;
+using Cell = WebDocumentNodeTableCell;
+using Table = WebDocumentNodeTable;
+
+namespace
+{
+using elementtest::SitePage;
+
+// Row by row, "|" between rows: "A" a visible cell without span, "2x1"
+// style spans (columns x rows) the grid gives a visible spanning cell, "." a
+// hidden one.
+std::string patternOf(Table& table)
+{
+    table.rebuildGrid(true);
+    std::string text;
+    s32 row = -1;
+    s32 column = 0;
+    for (WebHierarchicalElement* child : table.getChildren())
+    {
+        auto* c = static_cast<Cell*>(child);
+        if (c->getRowNumber() != row)
+        {
+            if (row >= 0)
+                text += "|";
+            row = c->getRowNumber();
+            column = 0;
+        }
+        else
+            text += " ";
+        const Table::SRowColSpanEntry* slot = table.gridSlot(row, column++);
+        if (!c->isVisible())
+            text += ".";
+        else if (slot && (slot->colSpan > 1 || slot->rowSpan > 1))
+            text += std::to_string(slot->colSpan) + "x" + std::to_string(slot->rowSpan);
+        else
+            text += "A";
+    }
+    return text;
+}
+
+struct STableSite
+{
+    STableSite(s32 columns, s32 rows) : table(site.add<Table>(ElementType::Table))
+    {
+        table.setId(0x2a);
+        table.createCells(columns, rows);
+        s32 id = 0x100;
+        for (Cell* cell : cells())
+            cell->setId(id++);
+    }
+
+    std::vector<Cell*> cells() const
+    {
+        std::vector<Cell*> found;
+        for (WebHierarchicalElement* child : table.getChildren())
+            if (child->isOfType(ElementType::TableCell))
+                found.push_back(static_cast<Cell*>(child));
+        return found;
+    }
+    Cell* cell(size_t index) const { return cells().at(index); }
+
+    void layOut()
+    {
+        kem::test::RecordingRenderer renderer;
+        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 800, 600);
+        site.page->relayout(&renderer, true);
+    }
+
+    std::string pattern() { return patternOf(table); }
+
+    SitePage site;
+    Table& table;
+};
+
+void type(Cell& cell, const char16_t* words)
+{
+    cell.insertText(words, 0, nullptr);
+}
+
+class TableTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { UndoManager::destroyInstance(); }
+};
+
+TEST_F(TableTest, NewTableHasTheDefaultsAndNoCells)
+{
+    SitePage site;
+    auto& table = site.add<Table>(ElementType::Table);
+    EXPECT_EQ(table.getSize().Width, 300);
+    EXPECT_EQ(table.getSize().Height, 150);
+    EXPECT_EQ(table.getBorderMode(), WebDocumentNode::EBRD_SOLID);
+    EXPECT_EQ(table.getBorderColor(), 0xff8c8c8cu);
+    EXPECT_EQ(table.getCellPadding(), 3);
+    EXPECT_EQ(table.getCellSpacing(), 1);
+    EXPECT_EQ(table.getRowCount(), 0);
+    EXPECT_FALSE(table.supportsPerSideBorder());
+    auto* cell = static_cast<Cell*>(createElementByType(ElementType::TableCell, &table, nullptr));
+    cell->drop();
+    EXPECT_EQ(cell->getBorderMode(), WebDocumentNode::EBRD_NONE);
+    EXPECT_TRUE(cell->getAcceptsDraggedLayoutChildren());
+    EXPECT_TRUE(cell->isLayoutControlledByContainer());
+    EXPECT_EQ(cell->getLayoutContainer(), &table);
+    EXPECT_FALSE(cell->hasUserPositionAndSize());
+}
+
+TEST_F(TableTest, ThreeByThreeSharesItsInnerWidthInWholeColumns)
+{
+    STableSite t(3, 3);
+    t.layOut();
+    EXPECT_EQ(t.table.getSize().Width, 300);
+    EXPECT_EQ(t.table.getSize().Height, 90);
+    ASSERT_EQ(t.table.getColumnWidths().size(), 3u);
+    for (s32 w : t.table.getColumnWidths())
+        EXPECT_EQ(w, 99);
+    const s32 x = t.table.getLayoutPos().X;
+    // Inside the border, the spacing, the padding and the td's own border.
+    const s32 lefts[] = {x + 6, x + 105, x + 204};
+    for (size_t i = 0; i < 9; ++i)
+    {
+        EXPECT_EQ(t.cell(i)->getLayoutSize().Width, 92) << i;
+        EXPECT_EQ(t.cell(i)->getLayoutPos().X, lefts[i % 3]) << i;
+    }
+    const std::string html = elementtest::written(t.table, false).html;
+    EXPECT_NE(html.find("<td width=\"33%\""), std::string::npos) << html;
+}
+
+TEST_F(TableTest, RowGrowsWithItsTextAndTheTableWithItsRows)
+{
+    STableSite t(2, 2);
+    t.layOut();
+    const s32 before = t.table.getLayoutSize().Height;
+    type(*t.cell(0), u"one\ntwo\nthree\nfour\nfive\nsix");
+    t.layOut();
+    EXPECT_GT(t.table.getRowHeights()[0], t.table.getRowHeights()[1]);
+    EXPECT_GT(t.table.getLayoutSize().Height, before);
+    EXPECT_EQ(t.table.getSize().Height, 60);
+    EXPECT_EQ(t.cell(1)->getLayoutPos().Y, t.cell(0)->getLayoutPos().Y);
+}
+
+TEST_F(TableTest, HtmlOpensEveryRowAndWritesVisibleCells)
+{
+    STableSite t(2, 2);
+    t.layOut();
+    t.cell(0)->setRowSpan(2, nullptr);
+    t.layOut();
+    const std::string html = elementtest::written(t.table, false).html;
+    const std::string rows = html.substr(html.find(">") + 1);
+    const s32 h0 = t.cell(0)->getLayoutSize().Height - 2;
+    const s32 h1 = t.cell(1)->getLayoutSize().Height - 2;
+    const s32 h3 = t.cell(3)->getLayoutSize().Height - 2;
+    const std::string expected = "\n\t<tr>\n\t\t<td width=\"50%\" height=\"" + std::to_string(h0) +
+                                 "px\" rowspan=\"2\" style=\"vertical-align: top; overflow:hidden; \">\n\t\t</td>"
+                                 "\n\t\t<td width=\"50%\" height=\"" +
+                                 std::to_string(h1) +
+                                 "px\" >\n\t\t</td>\n\t</tr>\n\t<tr>\n\t\t<td width=\"50%\" height=\"" +
+                                 std::to_string(h3) + "px\" >\n\t\t</td>\n\t</tr>\n  </table>\n";
+    EXPECT_EQ(rows.substr(rows.find("\n\t<tr>")), expected) << html;
+    // Every column's share stated once, before the rows.
+    EXPECT_NE(html.find(">\n\t<colgroup><col style=\"width: 50%\"><col style=\"width: 50%\"></colgroup>\n\t<tr>"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("<table id=\"table_2a\" cellpadding=\"3\" cellspacing=\"1\"  style=\"box-sizing: border-box; "
+                        "position:absolute; left:0px; top:0px; width:200px; height:60px; background:none; "
+                        "border: 1px solid #8C8C8C; table-layout: fixed; \">"),
+              0u)
+        << html;
+}
+
+TEST_F(TableTest, CssRepeatsTheBorderOnEveryThAndTd)
+{
+    STableSite t(1, 1);
+    for (bool external : {false, true})
+    {
+        MemoryPublisher out(external);
+        t.table.writeCSS(out.page.get(), out.publisher.get());
+        const std::string prefix = external ? "" : "\t\t";
+        const std::string expected = prefix + "#table_2a th { border: 1px solid #8C8C8C;  } \n" + prefix +
+                                     "#table_2a td { border: 1px solid #8C8C8C;  } \n";
+        EXPECT_EQ(out.pageText(), expected);
+    }
+}
+
+// One editing operation on a 3 x 3 table laid out once, by the cell
+// indexes it refers to.
+struct SEditCase
+{
+    const char* name;
+    std::function<void(STableSite&, UndoManager*)> edit;
+    const char* pattern;
+    // Removing a row leaves the others their shares: the last row takes
+    // up the freed one in the next layout.
+    bool rowSharesAddUp = true;
+};
+
+Cell* at(STableSite& t, size_t index)
+{
+    return t.cell(index);
+}
+
+// Copies of the cells at the indexes, added to the table as a paste adds
+// them, and fitted in by the table.
+void pasteCopiesOf(STableSite& t, const std::vector<size_t>& indexes, UndoManager* undo)
+{
+    WebElementList pasted;
+    for (size_t index : indexes)
+    {
+        WebHierarchicalElement* copy = t.cell(index)->clone();
+        copy->setParent(&t.table, undo);
+        copy->drop();
+        pasted.push_back(copy);
+    }
+    t.table.onChildrenPasted(pasted, undo);
+}
+
+const std::vector<SEditCase>& editCases()
+{
+    static const std::vector<SEditCase> cases = {
+        {"MergeTwoByTwo",
+         [](STableSite& t, UndoManager* u) {
+             t.table.mergeCells({at(t, 0), at(t, 4)}, u);
+         },
+         "2x2 . A|. . A|A A A"},
+        {"MergeRow",
+         [](STableSite& t, UndoManager* u) {
+             t.table.mergeCells({at(t, 5), at(t, 3)}, u);
+         },
+         "A A A|3x1 . .|A A A"},
+        {"InsertRowAbove", [](STableSite& t, UndoManager* u) { t.table.insertRowAbove(at(t, 4), u); },
+         "A A A|A A A|A A A|A A A"},
+        {"InsertRowBelowLast", [](STableSite& t, UndoManager* u) { t.table.insertRowBelow(at(t, 8), u); },
+         "A A A|A A A|A A A|A A A"},
+        {"InsertColumnLeft", [](STableSite& t, UndoManager* u) { t.table.insertColumnLeft(at(t, 1), u); },
+         "A A A A|A A A A|A A A A"},
+        {"InsertColumnRight", [](STableSite& t, UndoManager* u) { t.table.insertColumnRight(at(t, 2), u); },
+         "A A A A|A A A A|A A A A"},
+        {"RemoveColumn", [](STableSite& t, UndoManager* u) { t.table.removeColumn(at(t, 1), u); }, "A A|A A|A A"},
+        {"RemoveRow", [](STableSite& t, UndoManager* u) { t.table.removeRow(at(t, 4), u); }, "A A A|A A A", false},
+        {"SplitHorizontally", [](STableSite& t, UndoManager* u) { t.table.splitCellHorizontally(at(t, 4), u); },
+         "A A A|1x2 A 1x2|. A .|A A A"},
+        {"SplitVertically", [](STableSite& t, UndoManager* u) { t.table.splitCellVertically(at(t, 4), u); },
+         "A 2x1 . A|A A A A|A 2x1 . A"},
+        {"SplitMergedHorizontally",
+         [](STableSite& t, UndoManager* u)
+         {
+             t.table.mergeCells({at(t, 0), at(t, 6)}, u);
+             t.table.splitCellHorizontally(at(t, 0), u);
+         },
+         "1x2 A A|. A A|A A A"},
+        {"MergeAcrossMergedIsRefusedAtCoveredCorner",
+         [](STableSite& t, UndoManager* u)
+         {
+             t.table.mergeCells({at(t, 0), at(t, 1)}, u);
+             EXPECT_EQ(t.table.mergeCells({at(t, 1), at(t, 5)}, u), nullptr);
+         },
+         "2x1 . A|A A A|A A A"},
+        {"RemoveColumnThroughSpan",
+         [](STableSite& t, UndoManager* u)
+         {
+             t.table.mergeCells({at(t, 0), at(t, 5)}, u);
+             t.table.removeColumn(at(t, 2), u);
+         },
+         "2x2 .|. .|A A"},
+        {"RemoveRowThroughSpan",
+         [](STableSite& t, UndoManager* u)
+         {
+             t.table.mergeCells({at(t, 0), at(t, 7)}, u);
+             t.table.removeRow(at(t, 5), u);
+         },
+         "2x2 . A|. . A", false},
+        {"MakeAllRowsSameHeight", [](STableSite& t, UndoManager* u) { t.table.makeAllRowsSameHeight(at(t, 0), u); },
+         "A A A|A A A|A A A"},
+        {"PasteCopiedRow",
+         [](STableSite& t, UndoManager* u) {
+             pasteCopiesOf(t, {3, 4, 5}, u);
+         },
+         "A A A|A A A|A A A|A A A"},
+    };
+    return cases;
+}
+
+class TableEditing : public ::testing::TestWithParam<SEditCase>
+{
+protected:
+    void TearDown() override { UndoManager::destroyInstance(); }
+};
+
+f32 rowShareSum(STableSite& t)
+{
+    std::vector<f32> shares(static_cast<size_t>(t.table.getRowCount()), 0.0f);
+    for (Cell* c : t.cells())
+        shares[static_cast<size_t>(c->getRowNumber())] = c->getSizePercentY();
+    f32 sum = 0;
+    for (f32 s : shares)
+        sum += s;
+    return sum;
+}
+
+TEST_P(TableEditing, GivesTheCellsAndUndoesAndRedoesAsOneStep)
+{
+    STableSite t(3, 3);
+    type(*t.cell(4), u"middle");
+    t.layOut();
+    const auto before = projectfile::savedBytes(&t.table);
+    UndoManager* undo = UndoManager::get(true);
+    {
+        UndoManager::ScopedUndoStep step(undo);
+        GetParam().edit(t, undo);
+    }
+    EXPECT_EQ(t.pattern(), GetParam().pattern);
+    if (GetParam().rowSharesAddUp)
+    {
+        EXPECT_NEAR(rowShareSum(t), 1.0f, 1e-4f);
+    }
+    t.layOut();
+    const auto after = projectfile::savedBytes(&t.table);
+    ASSERT_EQ(undo->getUndoSteps().size(), 1u);
+    undo->undo();
+    EXPECT_TRUE(projectfile::savedBytes(&t.table) == before);
+    EXPECT_EQ(t.pattern(), "A A A|A A A|A A A");
+    undo->redo();
+    EXPECT_TRUE(projectfile::savedBytes(&t.table) == after);
+    EXPECT_EQ(t.pattern(), GetParam().pattern);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, TableEditing, ::testing::ValuesIn(editCases()),
+                         [](const ::testing::TestParamInfo<SEditCase>& info) { return info.param.name; });
+
+TEST_F(TableTest, MergedCellKeepsItsTextAndTheOthersLoseTheirs)
+{
+    STableSite t(3, 3);
+    type(*t.cell(0), u"kept");
+    type(*t.cell(1), u"gone");
+    type(*t.cell(4), u"gone too");
+    t.layOut();
+    Cell* merged = t.table.mergeCells({t.cell(4), t.cell(0)}, nullptr);
+    ASSERT_EQ(merged, t.cell(0));
+    EXPECT_TRUE(merged->getText() == u"kept");
+    EXPECT_EQ(t.cell(1)->getTextLength(), 0);
+    EXPECT_EQ(t.cell(4)->getTextLength(), 0);
+    t.layOut();
+    const std::string html = elementtest::written(t.table, false).html;
+    size_t tds = 0;
+    for (size_t at = html.find("<td"); at != std::string::npos; at = html.find("<td", at + 1))
+        ++tds;
+    EXPECT_EQ(tds, 6u);
+}
+
+TEST_F(TableTest, NewCellsTakeTheLookButNeitherSpanNorText)
+{
+    STableSite t(2, 2);
+    t.cell(0)->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+    t.cell(0)->setBackgroundColor(0xff112233, nullptr);
+    t.cell(0)->setColSpan(2, nullptr);
+    type(*t.cell(0), u"text");
+    t.layOut();
+    t.table.insertRowBelow(t.cell(0), nullptr);
+    Cell* made = t.cell(2);
+    EXPECT_EQ(made->getRowNumber(), 1);
+    EXPECT_EQ(made->getBackgroundColor(), 0xff112233u);
+    EXPECT_EQ(made->getColSpan(), 1);
+    EXPECT_EQ(made->getTextLength(), 0);
+    EXPECT_NE(made->getId(), t.cell(0)->getId());
+    EXPECT_FLOAT_EQ(made->getSizePercentX(), 0.5f);
+    // The grown table: 60 + the height of the row that followed.
+    EXPECT_EQ(t.table.getSize().Height, 60 + t.table.getRowHeights()[1]);
+}
+
+TEST_F(TableTest, InsertBelowTheLastRowGrowsByTwentyAndCopiesTheShares)
+{
+    STableSite t(3, 3);
+    t.layOut();
+    t.table.insertRowBelow(t.cell(8), nullptr);
+    EXPECT_EQ(t.table.getSize().Height, 110);
+    EXPECT_EQ(t.table.getRowCount(), 4);
+    for (size_t i = 9; i < 12; ++i)
+        EXPECT_FLOAT_EQ(t.cell(i)->getSizePercentX(), 1.0f / 3.0f);
+    EXPECT_NEAR(rowShareSum(t), 1.0f, 1e-5f);
+}
+
+TEST_F(TableTest, InsertingBeforeAnyLayoutCountsTheColumnsFromTheCells)
+{
+    STableSite t(4, 2);
+    t.table.insertRowAbove(nullptr, nullptr);
+    EXPECT_EQ(t.pattern(), "A A A A|A A A A|A A A A");
+    t.table.insertColumnRight(nullptr, nullptr);
+    EXPECT_EQ(t.table.getColumnCount(), 5);
+}
+
+TEST_F(TableTest, SplittingACellSpanningThreeRowsInsertsNoRow)
+{
+    STableSite t(2, 3);
+    t.table.mergeCells({t.cell(0), t.cell(4)}, nullptr);
+    t.table.splitCellHorizontally(t.cell(0), nullptr);
+    EXPECT_EQ(t.cell(0)->getRowSpan(), 2);
+    EXPECT_EQ(t.table.getRowCount(), 3);
+}
+
+TEST_F(TableTest, OverlappingSpansAreCutOnTheGridSoEveryRowHasItsColumns)
+{
+    STableSite t(3, 2);
+    t.cell(0)->setColSpan(2, nullptr);
+    t.cell(1)->setColSpan(2, nullptr);
+    t.cell(3)->setRowSpan(5, nullptr);
+    t.cell(5)->setColSpan(4, nullptr);
+    const auto stored = projectfile::savedBytes(&t.table);
+    t.layOut();
+    EXPECT_EQ(t.pattern(), "2x1 . A|A A A");
+    const std::string html = elementtest::written(t.table, false).html;
+    EXPECT_NE(html.find("colspan=\"2\""), std::string::npos) << html;
+    EXPECT_EQ(html.find("rowspan"), std::string::npos) << html;
+    EXPECT_EQ(html.find("colspan=\"4\""), std::string::npos) << html;
+    // Laying out changes nothing the file keeps.
+    EXPECT_TRUE(projectfile::savedBytes(&t.table) == stored);
+}
+
+// Spans a file brings that overlap, reach past the grid or are far too
+// large: the loaded table shows every row with all its columns, on the
+// canvas and in its HTML, and saves what it loaded.
+TEST_F(TableTest, OverlappingSpansLoadedFromAFileLeaveEveryRowItsColumns)
+{
+    STableSite t(3, 3);
+    t.cell(0)->setColSpan(3, nullptr);
+    t.cell(0)->setRowSpan(2, nullptr);
+    t.cell(1)->setRowSpan(3, nullptr);
+    t.cell(4)->setColSpan(2, nullptr);
+    t.cell(6)->setColSpan(9, nullptr);
+    t.cell(7)->setRowSpan(2, nullptr);
+    auto file = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+    ASSERT_TRUE(t.site.site->save(file.get(), 0));
+    const projectfile::Bytes saved = projectfile::bytesOf(*file);
+    ProjectFile::ELoadResult result{};
+    kem::RefPtr<WebDocument> loaded = projectfile::loadDocument(saved, &result);
+    ASSERT_EQ(result, ProjectFile::ELR_LOADED);
+    auto* page = static_cast<Diagram*>(loaded->findFirstOfType(ElementType::Page, false));
+    ASSERT_NE(page, nullptr);
+    auto* table = static_cast<Table*>(page->findFirstOfType(ElementType::Table, false));
+    ASSERT_NE(table, nullptr);
+    {
+        kem::test::RecordingRenderer renderer;
+        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 800, 600);
+        page->relayout(&renderer, true);
+    }
+    EXPECT_EQ(patternOf(*table), "3x2 . .|. . .|3x1 . .");
+    // Every row of the page spans the three columns.
+    const std::string html = elementtest::written(*table, false).html;
+    size_t at = 0;
+    s32 rows = 0;
+    while ((at = html.find("<tr>", at)) != std::string::npos)
+    {
+        const size_t end = html.find("</tr>", at);
+        const std::string row = html.substr(at, end - at);
+        s32 columns = 0;
+        for (size_t td = row.find("<td"); td != std::string::npos; td = row.find("<td", td + 1))
+        {
+            const size_t span = row.find("colspan=\"", td);
+            columns += span != std::string::npos && span < row.find(">", td) ? std::stoi(row.substr(span + 9)) : 1;
+        }
+        const size_t rowSpan = row.find("rowspan=\"");
+        if (rows == 0)
+        {
+            EXPECT_EQ(rowSpan == std::string::npos ? std::string() : row.substr(rowSpan, 11), "rowspan=\"2\"") << html;
+        }
+        EXPECT_EQ(columns, rows == 1 ? 0 : 3) << "row " << rows << html;
+        ++rows;
+        at = end;
+    }
+    EXPECT_EQ(rows, 3) << html;
+    auto again = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+    ASSERT_TRUE(loaded->save(again.get(), 0));
+    EXPECT_TRUE(projectfile::bytesOf(*again) == saved);
+}
+
+// A merge across a slot another cell's span covers: the grid gives the
+// slot to the merged cell, and undo and redo bring back exactly the table
+// before and after, with layouts in between.
+TEST_F(TableTest, MergeAcrossAnotherSpanUndoesAndRedoesExactly)
+{
+    STableSite t(3, 3);
+    t.cell(1)->setRowSpan(2, nullptr);
+    t.layOut();
+    ASSERT_EQ(t.pattern(), "A 1x2 A|A . A|A A A");
+    const auto before = projectfile::savedBytes(&t.table);
+    UndoManager* undo = UndoManager::get(true);
+    {
+        UndoManager::ScopedUndoStep step(undo);
+        ASSERT_EQ(t.table.mergeCells({t.cell(3), t.cell(5)}, undo), t.cell(3));
+    }
+    t.layOut();
+    EXPECT_EQ(t.pattern(), "A A A|3x1 . .|A A A");
+    const auto after = projectfile::savedBytes(&t.table);
+    t.layOut();
+    EXPECT_TRUE(projectfile::savedBytes(&t.table) == after);
+    ASSERT_EQ(undo->getUndoSteps().size(), 1u);
+    undo->undo();
+    t.layOut();
+    EXPECT_TRUE(projectfile::savedBytes(&t.table) == before);
+    EXPECT_EQ(t.pattern(), "A 1x2 A|A . A|A A A");
+    undo->redo();
+    t.layOut();
+    EXPECT_TRUE(projectfile::savedBytes(&t.table) == after);
+    EXPECT_EQ(t.pattern(), "A A A|3x1 . .|A A A");
+}
+
+TEST_F(TableTest, PastedCellsBecomeNewRows)
+{
+    const struct
+    {
+        s32 columns, rows, pasted;
+        std::vector<s32> rowsOfPasted;
+    } cases[] = {{2, 2, 3, {2, 2, 3}}, {3, 1, 3, {1, 1, 1}}, {0, 0, 3, {0, 0, 0}}};
+    for (const auto& c : cases)
+    {
+        STableSite t(c.columns, c.rows);
+        WebElementList pasted;
+        for (s32 i = 0; i < c.pasted; ++i)
+        {
+            auto* cell = new Cell(&t.table, nullptr);
+            cell->setSizePercentX(0.5f, nullptr);
+            pasted.push_back(cell);
+            cell->drop();
+        }
+        t.table.onChildrenPasted(pasted, nullptr);
+        size_t n = 0;
+        for (WebHierarchicalElement* element : pasted)
+            EXPECT_EQ(static_cast<Cell*>(element)->getRowNumber(), c.rowsOfPasted[n++]) << c.columns;
+    }
+}
+
+// Pasted rows are as high as the rows they copy, the last one too: the
+// table grows by their heights and the rows it had keep theirs. Cells that
+// bring no share of their own get an average row's. The table as the
+// program's user makes it: 4 rows, one inserted below them, then the fourth
+// copied.
+TEST_F(TableTest, PastedRowIsAsHighAsTheRowItCopies)
+{
+    const struct
+    {
+        const char* name;
+        bool copies;
+    } cases[] = {{"copies of the fourth row", true}, {"new cells without shares", false}};
+    for (const auto& c : cases)
+    {
+        STableSite t(3, 4);
+        t.layOut();
+        t.table.insertRowBelow(t.cell(10), nullptr);
+        t.layOut();
+        const std::vector<s32> before = t.table.getRowHeights();
+        const s32 tableHeight = t.table.getSize().Height;
+        const s32 cellHeight = t.cell(9)->getLayoutSize().Height;
+        UndoManager* undo = UndoManager::get(true);
+        {
+            UndoManager::ScopedUndoStep step(undo);
+            if (c.copies)
+                pasteCopiesOf(t, {9, 10, 11}, undo);
+            else
+            {
+                WebElementList pasted;
+                for (s32 i = 0; i < 3; ++i)
+                {
+                    auto* cell = new Cell(&t.table, undo);
+                    pasted.push_back(cell);
+                    cell->drop();
+                }
+                t.table.onChildrenPasted(pasted, undo);
+            }
+        }
+        t.layOut();
+        ASSERT_EQ(t.table.getRowHeights().size(), 6u) << c.name;
+        for (size_t row = 0; row < before.size(); ++row)
+            EXPECT_EQ(t.table.getRowHeights()[row], before[row]) << c.name << ", row " << row;
+        EXPECT_EQ(t.table.getSize().Height, tableHeight + before[3]) << c.name;
+        for (size_t i = 15; i < 18; ++i)
+            EXPECT_GE(t.cell(i)->getLayoutSize().Height, cellHeight) << c.name << ", pasted cell " << i;
+        EXPECT_NEAR(rowShareSum(t), 1.0f, 1e-5f) << c.name;
+        undo->undo();
+        t.layOut();
+        EXPECT_EQ(t.table.getRowHeights(), before) << c.name;
+        EXPECT_EQ(t.table.getSize().Height, tableHeight) << c.name;
+        UndoManager::destroyInstance();
+    }
+}
+
+TEST_F(TableTest, DraggingTheFirstColumnSeparatorToTheMiddleHalvesTheColumn)
+{
+    STableSite t(2, 1);
+    t.layOut();
+    const kem::core::recti box = t.table.getLayoutRect();
+    const s32 first = t.table.getColumnWidths()[0];
+    const s32 separatorX = box.x1 + first;
+    WebDocumentNode::STableSeparatorHit hit;
+    ASSERT_TRUE(t.table.hitTestTableSeparator(separatorX, box.y1 + 10, hit));
+    EXPECT_EQ(hit.kind, 2);
+    EXPECT_TRUE(hit.isColumn);
+    EXPECT_EQ(hit.separatorId, 0);
+    // Inside the border, the spacing and 10 pixels of the first column.
+    EXPECT_EQ(hit.dragRange.x1, box.x1 + 12);
+    EXPECT_FALSE(t.table.hitTestTableSeparator(box.x1 + 20, box.y1 + 10, hit));
+    UndoManager* undo = UndoManager::get(true);
+    {
+        UndoManager::ScopedUndoStep step(undo);
+        ASSERT_TRUE(t.table.dragTableSeparator(box.x1 + first / 2, box.y1 + 10, hit.separatorId, undo));
+    }
+    const f32 width = static_cast<f32>(box.getWidth());
+    const f32 firstShare = static_cast<f32>(first / 2) / width;
+    EXPECT_NEAR(t.cell(0)->getSizePercentX() + t.cell(1)->getSizePercentX(), 1.0f, 1e-5f);
+    EXPECT_LT(t.cell(0)->getSizePercentX(), 0.26f);
+    EXPECT_GT(t.cell(0)->getSizePercentX(), firstShare - 0.01f);
+    undo->undo();
+    EXPECT_FLOAT_EQ(t.cell(0)->getSizePercentX(), 0.5f);
+}
+
+// A separator taken at its spacing and let go anywhere in its range: the
+// next column's (row's) cells move as far as the pointer did. Rows take any
+// height; columns whole percents of the width the spacing leaves, which
+// puts a separator on every pixel only where that width is 100 pixels or
+// less: elsewhere it lands on the nearest place a whole percent gives (one
+// pixel off at most in a table 300 wide), and exactly where one does. Undo
+// puts it back.
+TEST_F(TableTest, DraggedSeparatorLandsWhereThePointerLetsGo)
+{
+    const struct
+    {
+        const char* name;
+        s32 columns, rows, width, spacing;
+        bool column;
+        s32 separator, worst;
+    } cases[] = {
+        {"two columns in 100 pixels", 2, 1, 105, 1, true, 0, 0}, {"three columns 300 wide", 3, 3, 300, 1, true, 1, 1},
+        {"three columns, spacing 5", 3, 2, 300, 5, true, 0, 1},  {"rows", 2, 4, 200, 1, false, 1, 0},
+        {"rows, spacing 5", 2, 3, 200, 5, false, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        STableSite t(c.columns, c.rows);
+        t.table.setCellSpacing(c.spacing);
+        t.table.setSize(c.width, 150, nullptr);
+        t.layOut();
+        // The cell after the separator, and its left (top) edge.
+        Cell* next = c.column ? t.cell(static_cast<size_t>(c.separator + 1))
+                              : t.cell(static_cast<size_t>((c.separator + 1) * c.columns));
+        const auto edgeOf = [&](const Cell* cell)
+        { return c.column ? cell->getLayoutPos().X : cell->getLayoutPos().Y; };
+        const s32 edge = edgeOf(next);
+        // The last column (row), unless it is the next one, stays.
+        const Cell* last = t.cell(t.cells().size() - 1);
+        const bool lastStays = c.separator + 2 < (c.column ? c.columns : c.rows);
+        const s32 lastEdge = edgeOf(last);
+        // The spacing before the next cell's td, whose text lies the
+        // padding and the td's border further in.
+        const s32 separator = edge - t.table.getCellPadding() - t.table.getBorderWidth() - c.spacing;
+        const kem::core::recti box = t.table.getLayoutRect();
+        WebDocumentNode::STableSeparatorHit hit;
+        ASSERT_TRUE(c.column ? t.table.hitTestTableSeparator(separator, box.y1 + 5, hit)
+                             : t.table.hitTestTableSeparator(box.x1 + 5, separator, hit))
+            << c.name;
+        ASSERT_EQ(hit.isColumn, c.column) << c.name;
+        const s32 from = c.column ? hit.dragRange.x1 : hit.dragRange.y1;
+        const s32 to = c.column ? hit.dragRange.x2 : hit.dragRange.y2;
+        ASSERT_LT(from + 20, to) << c.name;
+        std::vector<s32> landed(static_cast<size_t>(to - from + 1));
+        UndoManager* undo = UndoManager::get(true);
+        for (s32 at = from; at <= to; ++at)
+        {
+            {
+                UndoManager::ScopedUndoStep step(undo);
+                ASSERT_TRUE(t.table.dragTableSeparator(c.column ? at : 0, c.column ? 0 : at, hit.separatorId, undo));
+            }
+            t.layOut();
+            const s32 moved = edgeOf(next) - edge;
+            landed[static_cast<size_t>(at - from)] = separator + moved;
+            EXPECT_LE(std::abs(separator + moved - at), c.worst) << c.name << ", let go at " << at;
+            if (lastStays)
+            {
+                EXPECT_EQ(edgeOf(last), lastEdge) << c.name << ": the last cell moved, let go at " << at;
+            }
+            undo->undo();
+            t.layOut();
+            ASSERT_EQ(edgeOf(next), edge) << c.name << ": undone after " << at;
+        }
+        for (s32 place : landed)
+            if (place >= from && place <= to)
+            {
+                EXPECT_EQ(landed[static_cast<size_t>(place - from)], place)
+                    << c.name << ": a separator lands at " << place << ", but not when let go there";
+            }
+        UndoManager::destroyInstance();
+    }
+}
+
+TEST_F(TableTest, RowSeparatorIsFoundBelowTheColumnOnes)
+{
+    STableSite t(2, 2);
+    t.layOut();
+    const kem::core::recti box = t.table.getLayoutRect();
+    WebDocumentNode::STableSeparatorHit hit;
+    ASSERT_TRUE(t.table.hitTestTableSeparator(box.x1 + 20, box.y1 + t.table.getRowHeights()[0], hit));
+    EXPECT_EQ(hit.kind, 1);
+    EXPECT_EQ(hit.separatorId, 1000000);
+    EXPECT_TRUE(t.table.dragTableSeparator(0, box.y1 + 20, hit.separatorId, nullptr));
+    EXPECT_NEAR(t.cell(0)->getSizePercentY() + t.cell(2)->getSizePercentY(), 1.0f, 1e-5f);
+}
+
+TEST_F(TableTest, TableWithoutSizeRefusesTheDrag)
+{
+    STableSite t(2, 2);
+    EXPECT_FALSE(t.table.dragTableSeparator(10, 10, 0, nullptr));
+    EXPECT_FALSE(t.table.dragTableSeparator(10, 10, 1000000, nullptr));
+}
+
+TEST_F(TableTest, BorderlessTableOutlinesItsCellsOnlyWhileSelected)
+{
+    STableSite t(2, 1);
+    t.table.setBorderMode(WebDocumentNode::EBRD_NONE, nullptr);
+    t.layOut();
+    kem::test::RecordingRenderer renderer;
+    const auto outlines = [&](WebHierarchicalElement* selected)
+    {
+        kem::render::ScopedRenderTarget target(&renderer, kem::test::RecordingRenderer::fakeContext(), 1.0f, 1.0f, 800,
+                                               600, 0, 0, nullptr, selected);
+        renderer.clearCalls();
+        SDrawOptions options;
+        t.table.draw(&renderer, options);
+        size_t count = 0;
+        for (const std::string& call : renderer.calls())
+            count += call.rfind("drawRectOutline", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(outlines(nullptr), 0u);
+    EXPECT_EQ(outlines(t.cell(1)), 2u);
+    EXPECT_EQ(outlines(&t.table), 2u);
+}
+} // namespace
+
+namespace
+{
+TEST_F(TableTest, ACellLowerThanTheBordersGetsNoNegativeTdHeight)
+{
+    STableSite t(1, 1);
+    t.table.setBorderWidth(30, nullptr);
+    t.layOut();
+    ASSERT_LT(t.cell(0)->getLayoutSize().Height, 60);
+    const std::string html = elementtest::written(t.table, false).html;
+    EXPECT_EQ(html.find("height=\"-"), std::string::npos) << html;
+    EXPECT_NE(html.find("height=\"0px\""), std::string::npos) << html;
+}
+} // namespace
+
+namespace
+{
+// A word wider than its cell stops at the cell's edge on the canvas, as
+// the published td with its hidden overflow shows it.
+TEST_F(TableTest, CellTextWiderThanTheCellIsClippedToIt)
+{
+    STableSite t(2, 1);
+    t.table.setBorderMode(WebDocumentNode::EBRD_NONE, nullptr);
+    t.table.setSize(100, 30, nullptr);
+    type(*t.cell(0), u"WWWWWWWWWWWWWWWWWWWW");
+    kem::render::WebRendererWxWidgets& renderer = elementtest::browserTestRenderer();
+    {
+        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 400, 200);
+        t.site.page->relayout(&renderer, true);
+    }
+    rendertest::Canvas canvas(400, 200);
+    {
+        kem::render::ScopedRenderTarget target(&renderer, canvas.context(), 1.0f, 1.0f, 400, 200, 0, 0, nullptr,
+                                               nullptr);
+        SDrawOptions options;
+        t.table.draw(&renderer, options);
+    }
+    const wxImage image = canvas.finish();
+    const kem::core::recti first = t.cell(0)->getLayoutRect();
+    EXPECT_GT(rendertest::countInked(image, first.x1, first.y1, first.x2, first.y2), 20);
+    EXPECT_EQ(rendertest::countInked(image, first.x2, 0, 400, 200), 0);
+}
+} // namespace
+
+} // namespace webdocumentnodetabletest
