@@ -104,6 +104,12 @@ stringw WebSitePublishingRun::publish()
             if (laidOut.insert(page).second)
                 layOut(*page, *renderer, false);
 
+            // The preview runs no PHP and shows the page to its author only.
+            if (!isPreviewMode() && !isNoFileOutput() && page->lacksItsGuard())
+            {
+                noteFailure(getTargetFolder() + page->getOutputPath(false), stringw(), EPublishFailure::NoLoginPage);
+                continue;
+            }
             resetPageState();
             const kem::s32 failuresBefore = getReport().failed();
             const stringw written = page->writeHTML(nullptr, this);

@@ -25,17 +25,38 @@
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace editortest
 {
+// Answers every message box with OK at once, keeping its text.
+class MessageRecorder : public wxModalDialogHook
+{
+public:
+    MessageRecorder() { Register(); }
+    ~MessageRecorder() override { Unregister(); }
+    std::vector<std::string> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* message = dynamic_cast<wxMessageDialogBase*>(dialog))
+            messages.push_back(message->GetMessage().utf8_string());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 // The main window's part: the selection, the tool, the view switches, and a
 // count of what the canvas asked of it.
 class FakeEditorHost : public IEditorHost

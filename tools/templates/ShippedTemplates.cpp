@@ -3,6 +3,7 @@
 #include "core/kemClock.h"
 #include "core/kemUtf.h"
 #include "dialogs/TemplateListing.h"
+#include "elements/LoginPageBuilder.h"
 #include "model/element/SDrawOptions.h"
 #include "model/element/WebBreakPointDataContainer.h"
 #include "model/element/WebDocumentNode.h"
@@ -167,6 +168,8 @@ struct STemplate
     const char* name;
     kem::s32 priority;
     const char* label;
+    // Further lines of the description (none when null).
+    const char* moreDescription;
     // Builds the pages; answers the page the picture shows.
     std::function<Diagram*(SiteBuilder&)> build;
 };
@@ -336,12 +339,65 @@ Diagram* responsivePage(SiteBuilder& b)
     return page;
 }
 
+// The login the members template documents in its description. Only the
+// hash of its password is in the project, as with every login; it was made
+// once (bcrypt, cost 10), as a new hash would change the template's bytes.
+constexpr char membersUser[] = "member";
+constexpr char membersPasswordHash[] = "$2y$10$.g.SId3CmNu8F5nOM2pPHem/KouphUdpjQduRS1HY.IQq26Pt0P5y";
+constexpr char membersLogin[] = "login: user member, password letmein\n";
+
+// A club's site whose members page only members see: the page holds a
+// password protection, the project its login page and one login.
+Diagram* membersSite(SiteBuilder& b)
+{
+    Diagram* home = b.page("index.html", "Riverside Rowing Club");
+    Diagram* members = b.page("members.php", "Members");
+    const std::vector<Diagram*> pages = {home, members};
+    const std::vector<const char*> labels = {"Home", "Members"};
+    constexpr u32 navy = 0xff23406b;
+    constexpr u32 pale = 0xffe6edf6;
+    for (Diagram* page : pages)
+    {
+        b.textBox(page, 0, 0, 960, 110, navy, "", 16, white);
+        b.heading(page, 1, 40, 25, 880, "Riverside Rowing Club", white);
+        navigation(b, page, pages, labels, 110, pale, navy);
+    }
+    b.heading(home, 2, 40, 190, 880, "Welcome aboard", ink);
+    b.textBox(home, 40, 250, 880, 120, 0,
+              "We row on the river every Saturday morning, in any weather. Guests are welcome to join a trial "
+              "session. Members find the boat bookings and the club news on the members page, after logging in.",
+              18, ink);
+    b.textBox(home, 40, 400, 420, 160, pale, "Trial sessions\n\nSaturdays at 8, from the boat house.", 17, ink);
+
+    b.heading(members, 2, 40, 190, 880, "For members only", ink);
+    b.textBox(members, 40, 250, 880, 120, 0,
+              "Only visitors who have logged in see this page. Boat bookings for next month open on the first "
+              "Monday; the summer regatta needs helpers at the finish line.",
+              18, ink);
+    b.textBox(members, 40, 400, 880, 120, pale,
+              "To try it, log in as member with the password letmein. Select the dark Password Protection box on "
+              "this page to give your own members' names and passwords in the Properties pane.",
+              16, ink);
+    b.box<WebDocumentNode>(members, ElementType::PasswordProtection, 40, 560, 170, 30, 0);
+    members->setFileExtension(u"php", nullptr);
+    bool added = false;
+    ensureLoginPage(b.site(), *members, added, nullptr);
+    SUserAndPasswordData user;
+    user.userName = wide(membersUser);
+    user.password = wide(membersPasswordHash);
+    b.site().getPasswordProtectionData().users.push_back(user);
+    return home;
+}
+
 const std::vector<STemplate>& templates()
 {
     static const std::vector<STemplate> all = {
-        {"personal", 10, "Personal Page", personalPage},       {"business", 20, "Small Business", businessSite},
-        {"portfolio", 30, "Portfolio", portfolioPage},         {"blog", 40, "Blog", blogPage},
-        {"responsive", 50, "Responsive Page", responsivePage},
+        {"personal", 10, "Personal Page", nullptr, personalPage},
+        {"business", 20, "Small Business", nullptr, businessSite},
+        {"portfolio", 30, "Portfolio", nullptr, portfolioPage},
+        {"blog", 40, "Blog", nullptr, blogPage},
+        {"responsive", 50, "Responsive Page", nullptr, responsivePage},
+        {"members", 60, "Members", membersLogin, membersSite},
     };
     return all;
 }
@@ -404,8 +460,9 @@ std::string writeShippedTemplates(const std::string& folder, kem::render::WebRen
         const wxImage picture = pictureOf(*first, renderer);
         if (!picture.IsOk() || !picture.SaveFile(wxString::FromUTF8(base + ".bmp"), wxBITMAP_TYPE_PNG))
             return "cannot draw " + base + ".bmp";
-        const std::string description =
-            "priority: " + std::to_string(shipped.priority) + "\ndisplaytext:" + shipped.label + ";\n";
+        const std::string description = "priority: " + std::to_string(shipped.priority) +
+                                        "\ndisplaytext:" + shipped.label + ";\n" +
+                                        (shipped.moreDescription ? shipped.moreDescription : "");
         if (!writeFile(base + ".txt", description))
             return "cannot write " + base + ".txt";
     }

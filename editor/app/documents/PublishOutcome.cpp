@@ -25,6 +25,8 @@ const char16_t* reasonText(EPublishFailure reason)
         return texts::sPublishFileMissingResource;
     case EPublishFailure::TargetTaken:
         return texts::sPublishFileTargetTaken;
+    case EPublishFailure::NoLoginPage:
+        return texts::sPublishPageWithoutLoginPage;
     }
     return texts::sPublishFileCannotCreate;
 }

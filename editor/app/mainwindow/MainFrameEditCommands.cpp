@@ -309,6 +309,8 @@ void MainFrame::pasteElements(WebHierarchicalElement& target, WebDocumentTextNod
         return;
     const kem::app::SPasteTarget where = kem::app::choosePasteTarget(target, pasted->getChildren());
     const std::vector<WebHierarchicalElement*> inserted = kem::app::pasteElements(*pasted, where, undo);
+    // A pasted protection guards its page as one placed with the editor does.
+    WebDocumentEditor::protectPagesOf(inserted, undo, this);
     if (!inserted.empty() && !inserted.front()->isOfType(ElementType::TextSpan))
     {
         setSelectedElement(inserted.front(), true, false);

@@ -1,6 +1,7 @@
 #include "elements/forms/LoginPageBuilder.h"
 
 #include "core/IAttributes.h"
+#include "core/UiTexts.h"
 #include "elements/forms/WebDocumentNodeButton.h"
 #include "elements/forms/WebDocumentNodeForm.h"
 #include "elements/forms/WebDocumentNodeTextEdit.h"
@@ -64,9 +65,22 @@ void addWrongPasswordScript(Diagram& page)
     keys->addBool("CreateDivAroundCode", false);
     script->deserializeAttributes(keys.get(), nullptr);
 }
+// The language the project's pages are written in: the protected page's,
+// else the first a page of the project has.
+kem::core::stringw languageOf(WebDocument& project, const Diagram& protectedPage)
+{
+    if (!protectedPage.getLanguage().empty())
+        return protectedPage.getLanguage();
+    WebElementList pages;
+    project.collectAllOfType(ElementType::Page, pages, false);
+    for (const WebHierarchicalElement* page : pages)
+        if (const kem::core::stringw& language = static_cast<const Diagram*>(page)->getLanguage(); !language.empty())
+            return language;
+    return kem::core::stringw();
+}
 } // namespace
 
-Diagram* ensureLoginPage(WebDocument& project, bool responsive, bool& added, UndoManager* undo)
+Diagram* ensureLoginPage(WebDocument& project, const Diagram& protectedPage, bool& added, UndoManager* undo)
 {
     added = false;
     SPasswordProtectionData& data = project.getPasswordProtectionData();
@@ -75,13 +89,16 @@ Diagram* ensureLoginPage(WebDocument& project, bool responsive, bool& added, Und
             found && found->isOfType(ElementType::Page))
             return static_cast<Diagram*>(found);
 
-    WebHierarchicalElement* made = project.addPage(undo, nullptr, responsive);
+    WebHierarchicalElement* made = project.addPage(undo, nullptr, protectedPage.isResponsive());
     if (!made)
         return nullptr;
     added = true;
     auto* page = static_cast<Diagram*>(made);
     WebHierarchicalElement::makeUniqueName(page, ElementType::Page, u"login", u".php", false, true);
     data.pageId = page->getId();
+    page->setTitle(protectedPage.getTitle().empty() ? kem::core::stringw(kem::texts::sLoginPageTitle)
+                                                    : protectedPage.getTitle());
+    page->setLanguage(languageOf(project, protectedPage));
     page->insertText(u"\n\n\n", 0, nullptr);
 
     auto* form = new WebDocumentNodeForm(page);
@@ -101,4 +118,51 @@ Diagram* ensureLoginPage(WebDocument& project, bool responsive, bool& added, Und
 
     addWrongPasswordScript(*page);
     return page;
+}
+
+SPageProtection& SPageProtection::operator|=(const SPageProtection& other)
+{
+    extensionChanged |= other.extensionChanged;
+    loginPageAdded |= other.loginPageAdded;
+    return *this;
+}
+
+kem::core::stringw SPageProtection::note() const
+{
+    if (!extensionChanged && !loginPageAdded)
+        return kem::core::stringw();
+    kem::core::stringw note(kem::texts::sNotePwdProtectHeader);
+    if (extensionChanged)
+    {
+        note += u"\n\n- ";
+        note += kem::texts::sNoteExtensionChangedToPHP;
+    }
+    if (loginPageAdded)
+    {
+        note += u"\n\n- ";
+        note += kem::texts::sNoteAddedPasswordPage;
+    }
+    return note;
+}
+
+SPageProtection protectPagesOf(WebHierarchicalElement& element, UndoManager* undo)
+{
+    SPageProtection changes;
+    WebHierarchicalElement* root = element.getRoot();
+    if (!root || root->getType() != ElementType::Document)
+        return changes;
+    WebElementList protections;
+    element.collectAllOfType(ElementType::PasswordProtection, protections, true);
+    for (WebHierarchicalElement* protection : protections)
+    {
+        WebHierarchicalElement* itsPage = protection->getPage(false);
+        if (!itsPage || !itsPage->isOfType(ElementType::Page))
+            continue;
+        auto* page = static_cast<Diagram*>(itsPage);
+        changes.extensionChanged |= page->setFileExtension(u"php", undo);
+        bool added = false;
+        ensureLoginPage(*static_cast<WebDocument*>(root), *page, added, undo);
+        changes.loginPageAdded |= added;
+    }
+    return changes;
 }

@@ -24,6 +24,9 @@ enum class EPublishFailure
     MissingResource,
     // A page of this run was written at that path already.
     TargetTaken,
+    // A page holding a password protection, in a project without a login
+    // page: without its guard it is not written at all.
+    NoLoginPage,
 };
 
 struct SPublishFailure

@@ -152,6 +152,10 @@ public:
     // login page: such a page can only be published as PHP.
     bool isProtected() const;
     bool isLoginPage() const;
+    // It or its template holds a password protection element while the
+    // site names no login page: no guard can be written for it, and without
+    // one its content would be served to everyone.
+    bool lacksItsGuard() const;
     // The site-relative name of the page's external CSS file: the output
     // path without ".html" added, its last '.' made '_' when it is a page
     // file name, then ".css" ("about.html" gives "about_html.css"). siblings
@@ -214,6 +218,8 @@ protected:
     void accumulateContentBounds(WebHierarchicalElement* element);
     // The login page of the site, when the site names one that exists.
     Diagram* findLoginPage() const;
+    // It or its template holds a password protection element.
+    bool holdsProtection() const;
 
     kem::core::stringw FileName;
     kem::core::stringw Title;

@@ -149,6 +149,16 @@ bool Diagram::isProtected() const
     const Diagram* login = findLoginPage();
     if (!login || login == this)
         return false;
+    return holdsProtection();
+}
+
+bool Diagram::lacksItsGuard() const
+{
+    return !findLoginPage() && holdsProtection();
+}
+
+bool Diagram::holdsProtection() const
+{
     return holdsType(this, ElementType::PasswordProtection) ||
            holdsType(getMasterPage(true), ElementType::PasswordProtection);
 }

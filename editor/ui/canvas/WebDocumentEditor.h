@@ -15,6 +15,7 @@
 #include <wx/timer.h>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class Diagram;
@@ -186,6 +187,12 @@ public:
     // none (ensureLoginPage of the elements); added tells whether it was.
     // Null without a page in a project.
     Diagram* ensureLoginPage(bool& added, UndoManager* undo);
+    // Elements that were just placed on pages, inserted with a tool or
+    // pasted: the page of every password protection among them (or inside
+    // them) becomes PHP and the project gets its login page when it has
+    // none, in undo's open step; the views are updated and the user is told
+    // what changed in a message over parent (nothing when nothing changed).
+    static void protectPagesOf(std::span<WebHierarchicalElement* const> placed, UndoManager* undo, wxWindow* parent);
     // One file dropped at a window point: a picture, a PDF or a video
     // becomes an element there, in one undo step; other files are ignored.
     // True when an element was made.
@@ -238,9 +245,6 @@ private:
     WebHierarchicalElement* createElementAt(ElementTypeCode type, WebDocumentNode* target, kem::s32 x, kem::s32 y,
                                             bool anchorInText, UndoManager* undo,
                                             WebHierarchicalElement* prepared = nullptr);
-    // A protection element joined the page: the page becomes PHP and the
-    // login page is made when missing; the user is told what changed.
-    void protectPage(WebDocumentNode* protection, UndoManager* undo);
     // Ends the click's mouse capture when it holds it.
     void releaseCapture();
     void captureMouse();

@@ -285,7 +285,10 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
             auto* node = static_cast<WebDocumentNode*>(created);
             applyNewElementSettings(node, type, responsive, answers);
             if (type == ElementType::PasswordProtection)
-                protectPage(node, undo);
+            {
+                WebHierarchicalElement* const placed[] = {node};
+                protectPagesOf(placed, undo, this);
+            }
             if (host)
                 host->setSelectedElement(node, true, true);
         }
@@ -306,32 +309,21 @@ Diagram* WebDocumentEditor::ensureLoginPage(bool& added, UndoManager* undo)
     WebHierarchicalElement* root = page ? page->getRoot() : nullptr;
     if (!root || root->getType() != ElementType::Document)
         return nullptr;
-    return ::ensureLoginPage(*static_cast<WebDocument*>(root), page->isResponsive(), added, undo);
+    return ::ensureLoginPage(*static_cast<WebDocument*>(root), *page, added, undo);
 }
 
-void WebDocumentEditor::protectPage(WebDocumentNode* protection, UndoManager* undo)
+void WebDocumentEditor::protectPagesOf(std::span<WebHierarchicalElement* const> placed, UndoManager* undo,
+                                       wxWindow* parent)
 {
-    bool extensionChanged = false;
-    if (WebHierarchicalElement* itsPage = protection->getPage(false); itsPage && itsPage->isOfType(ElementType::Page))
-        extensionChanged = static_cast<Diagram*>(itsPage)->setFileExtension(u"php", undo);
-    bool pageAdded = false;
-    ensureLoginPage(pageAdded, undo);
-    if (!extensionChanged && !pageAdded)
+    SPageProtection changes;
+    for (WebHierarchicalElement* element : placed)
+        changes |= ::protectPagesOf(*element, undo);
+    const kem::core::stringw note = changes.note();
+    if (note.empty())
         return;
     if (IEditorHost* host = getEditorHost())
         host->updateViews(true, true, true, false);
-    kem::core::stringw note(kem::texts::sNotePwdProtectHeader);
-    if (extensionChanged)
-    {
-        note += u"\n\n- ";
-        note += kem::texts::sNoteExtensionChangedToPHP;
-    }
-    if (pageAdded)
-    {
-        note += u"\n\n- ";
-        note += kem::texts::sNoteAddedPasswordPage;
-    }
-    wxMessageBox(kem::render::toWx(note), kem::render::toWx(kem::texts::sAppTitleShort), wxOK, this);
+    wxMessageBox(kem::render::toWx(note), kem::render::toWx(kem::texts::sAppTitleShort), wxOK, parent);
 }
 
 void WebDocumentEditor::commitDrag()

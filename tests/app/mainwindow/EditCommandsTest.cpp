@@ -5,11 +5,15 @@
 #include "app/MainFrameTestSupport.h"
 #include "app/commands/CustomLineHeight.h"
 #include "app/commands/ElementClipboard.h"
+#include "elements/forms/LoginPageBuilder.h"
 #include "elements/table/WebDocumentNodeTable.h"
 #include "elements/table/WebDocumentNodeTableCell.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/richtext/WebDocumentTextNode.h"
+#include "model/php/PhpPeer.h"
 #include "model/tree/UndoManager.h"
+#include "publish/WebSitePublishingRun.h"
+#include "support/Utf8Text.h"
 #include "ui/PageEditorTestSupport.h"
 #include "ui/canvas/WebDocumentEditor.h"
 #include "ui/explorer/DocGraphExplorer.h"
@@ -22,6 +26,7 @@
 #include <wx/dataobj.h>
 #include <wx/textctrl.h>
 
+#include <filesystem>
 #include <set>
 
 namespace editcommandstest
@@ -29,6 +34,7 @@ namespace editcommandstest
 namespace
 {
 using namespace mainframetest;
+using editortest::MessageRecorder;
 using editortest::settleUntil;
 
 WebHierarchicalElement* childAt(WebHierarchicalElement* parent, int index)
@@ -190,6 +196,71 @@ TEST_F(EditCommands, CopyAndPasteTwiceMakesTwoCopiesWithNewIdsOneUndoStepEach)
     EXPECT_EQ(Page->getChildren().size(), 4u);
     command(6020);
     EXPECT_EQ(Page->getChildren().size(), 3u);
+}
+
+// The password protection copied from the members page of one project and
+// pasted onto the page of another guards that page as placing it with the
+// editor does: the page becomes index.php, the project gets its login page,
+// and the user is told both. Published, PHP's own server sends a visitor of
+// the page to the login page and shows none of its content.
+TEST_F(EditCommands, APastedProtectionGuardsThePublishedPageAndTheUserIsTold)
+{
+    openFromCommandLine(saveProject("members.qfdd",
+                                    [](WebDocument& project)
+                                    {
+                                        auto* page = static_cast<Diagram*>(project.addPage(nullptr, nullptr, false));
+                                        page->setName(u"members.php");
+                                        WebHierarchicalElement* protection =
+                                            createElementByType(ElementType::PasswordProtection, page, nullptr);
+                                        protection->drop();
+                                        protectPagesOf(*protection, nullptr);
+                                    }));
+    ASSERT_TRUE(Frame->getDocument());
+    Frame->Show();
+    focusCanvas();
+    WebHierarchicalElement* copied = Frame->getDocument()->findFirstOfType(ElementType::PasswordProtection, false);
+    ASSERT_TRUE(copied);
+    Frame->setSelectedElement(copied, true, true);
+    command(6024);
+
+    openFromCommandLine(saveProject("ours.qfdd",
+                                    [](WebDocument& project)
+                                    {
+                                        auto* page = static_cast<Diagram*>(project.addPage(nullptr, nullptr, false));
+                                        page->setName(u"index.html");
+                                        page->setTitle(u"Minutes");
+                                        page->insertText(u"The minutes of our last meeting.", 0, nullptr);
+                                    }));
+    ASSERT_TRUE(Frame->getDocument());
+    Diagram* ours = page(u"index.html");
+    ASSERT_TRUE(ours);
+    focusCanvas();
+    Frame->setSelectedElement(nullptr, true, true);
+    MessageRecorder recorder;
+    command(6025);
+    ASSERT_TRUE(ours->findFirstOfType(ElementType::PasswordProtection, false));
+    EXPECT_EQ(utf8(ours->getName()), "index.php");
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_NE(recorder.messages[0].find("changed to .PHP"), std::string::npos) << recorder.messages[0];
+    EXPECT_NE(recorder.messages[0].find("A new web page has been added"), std::string::npos) << recorder.messages[0];
+
+    // Published as the Publish command publishes.
+    const std::string site = Folder.path("site");
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(Frame->getDocument(), wide(site).c_str(), ours, false, false, nullptr));
+    run->setPhpPagesEnabled(true);
+    run->publish();
+    EXPECT_TRUE(run->getReport().succeeded());
+    std::filesystem::create_directories(Folder.path("sessions"));
+    phppeer::PhpServer php(site, Folder.path("sessions"), Folder.path("php.log"));
+    ASSERT_TRUE(php.running());
+    const phppeer::Visitor visitor(Folder.path("jar"));
+    const auto answer = visitor.get(php.url("/index.php"));
+    EXPECT_EQ(answer.status, 302);
+    EXPECT_EQ(answer.location, php.url("/login.php"));
+    EXPECT_EQ(answer.body.find("minutes"), std::string::npos) << answer.body;
+    EXPECT_EQ(visitor.get(php.url("/index.html")).status, 404);
+    EXPECT_EQ(visitor.get(php.url("/login.php")).status, 200);
 }
 
 // Cells copied from a table and pasted with a cell of it selected come in

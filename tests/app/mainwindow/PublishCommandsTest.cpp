@@ -55,13 +55,17 @@ TEST(PublishOutcome, SuccessOnlyWhenTheRunSaysSoAndEveryProblemNamed)
     failed.failures.push_back({stringw(u"/site/a.html"), stringw(), EPublishFailure::CannotCreate});
     failed.failures.push_back(
         {stringw(u"/site/img/b.png"), stringw(u"/home/b.png"), EPublishFailure::SourceUnreadable});
+    failed.failures.push_back({stringw(u"/site/members.html"), stringw(), EPublishFailure::NoLoginPage});
     failed.unconfirmedOutsideFiles.push_back(stringw(u"/etc/c.pdf"));
     failed.loginsWithoutPassword.push_back(stringw(u"anna"));
     failed.loginsWithoutPassword.push_back(stringw(u"bob"));
     EXPECT_EQ(outcome(failed, EPublishRoad::Preview),
               "These files of the website could not be written:\n"
               "/site/a.html: the file could not be created\n"
-              "/site/img/b.png: the file to copy could not be read: /home/b.png\n\n"
+              "/site/img/b.png: the file to copy could not be read: /home/b.png\n"
+              "/site/members.html: the page holds a password protection, but the project has no login page; it "
+              "was not published, so that its content is not shown to everyone (paste the password protection "
+              "onto the page again to make the login page)\n\n"
               "These linked files were not published, as you chose:\n/etc/c.pdf\n\n"
               "These users have no password and cannot log in to the protected pages; give each a password in "
               "the password protection's properties:\nanna\nbob");

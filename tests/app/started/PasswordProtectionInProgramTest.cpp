@@ -60,7 +60,7 @@ protected:
         // What placing the element in the editor does to the project.
         page->setFileExtension(u"php", nullptr);
         bool added = false;
-        EXPECT_NE(ensureLoginPage(*project, false, added, nullptr), nullptr);
+        EXPECT_NE(ensureLoginPage(*project, *page, added, nullptr), nullptr);
         const std::string path = (Home / "members.qfdd").string();
         EXPECT_TRUE(project->saveAs(kem::core::utf8ToWide(path.c_str()), 0));
         UndoManager::destroyInstance();

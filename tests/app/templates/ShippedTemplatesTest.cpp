@@ -2,13 +2,16 @@
 // generator they are the same bytes as those committed, and each, loaded
 // and published as the user publishes it, passes the Nu HTML checker, opens
 // in headless Chromium without a console message, and every text of it
-// breaks its lines at the words where Chromium breaks them.
+// breaks its lines at the words where Chromium breaks them. Pages published
+// as PHP are checked as PHP's own server sends them to a visitor who logged
+// in with the login the template's description gives.
 
 #include "templates/ShippedTemplates.h"
 
 #include "core/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
+#include "model/php/PhpPeer.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextSpan.h"
@@ -61,14 +64,77 @@ protected:
         return *made;
     }
 
-    // Every .html file below folder.
+    // Loads the template into site as the user starts from it and publishes
+    // it into target, as the Publish command does.
+    void publishTemplate(const std::string& name, WebDocument& site, const std::string& target)
+    {
+        ASSERT_EQ(site.loadFromFile(kem::core::utf8ToWide((committed + "/" + name + ".qfdt").c_str())),
+                  ProjectFile::ELR_LOADED);
+        site.startFromTemplate();
+        auto* first = static_cast<Diagram*>(site.findById(site.getActivePageId(), false));
+        ASSERT_TRUE(first);
+        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
+            &site, kem::core::utf8ToWide(target.c_str()).c_str(), first, false, false, nullptr));
+        // As the Publish command runs.
+        run->setPhpPagesEnabled(true);
+        ASSERT_FALSE(run->publish().empty());
+        EXPECT_TRUE(run->getReport().succeeded());
+    }
+
+    // The page files below folder: .html and .php.
     static std::vector<std::string> pagesBelow(const std::string& folder)
     {
         std::vector<std::string> pages;
         for (const auto& entry : fs::recursive_directory_iterator(folder))
-            if (entry.path().extension() == ".html")
+            if (entry.path().extension() == ".html" || entry.path().extension() == ".php")
                 pages.push_back(entry.path().string());
         return pages;
+    }
+
+    // The user and the password the template's description gives ("login:
+    // user <name>, password <password>"); empty when it gives none.
+    static std::pair<std::string, std::string> documentedLogin(const std::string& name)
+    {
+        const std::string description = filetest::readText(committed + "/" + name + ".txt");
+        const std::regex login("login: user (\\S+), password (\\S+)\n");
+        std::smatch found;
+        if (!std::regex_search(description, found, login))
+            return {};
+        return {found[1].str(), found[2].str()};
+    }
+
+    // The pages of the site published into target, as a visitor's browser
+    // gets them: an .html page as it is; a .php page as PHP's own server
+    // sends it to a visitor who logged in with the template's documented
+    // login, kept beside it as <page>.php.html.
+    std::vector<std::string> servedPages(const std::string& name, WebDocument& site, const std::string& target)
+    {
+        std::vector<std::string> served;
+        std::vector<std::string> php;
+        for (const std::string& page : pagesBelow(target))
+            (fs::path(page).extension() == ".php" ? php : served).push_back(page);
+        if (php.empty())
+            return served;
+        const auto [user, password] = documentedLogin(name);
+        EXPECT_NE(user, "") << name << ".txt gives no login for its PHP pages";
+        const auto* login = static_cast<Diagram*>(site.findById(site.getPasswordProtectionData().pageId, true));
+        EXPECT_TRUE(login) << name << " has PHP pages but no login page";
+        if (!login)
+            return served;
+        fs::create_directories(work.path("sessions-" + name));
+        phppeer::PhpServer server(target, work.path("sessions-" + name), work.path("php-" + name + ".log"));
+        EXPECT_TRUE(server.running()) << filetest::readText(work.path("php-" + name + ".log"));
+        const phppeer::Visitor visitor(work.path("jar-" + name));
+        const std::string loginPath = "/" + std::string(kem::core::wideToUtf8(login->getOutputPath(false)).c_str());
+        visitor.post(server.url(loginPath), {"name=" + user, "password=" + password});
+        for (const std::string& page : php)
+        {
+            const auto answer = visitor.get(server.url("/" + fs::relative(page, target).string()));
+            EXPECT_EQ(answer.status, 200) << page << " is not served to the logged-in visitor";
+            served.push_back(page + ".html");
+            filetest::writeText(served.back(), answer.body);
+        }
+        return served;
     }
 
     // What Chromium said on its console about the page: one line per
@@ -136,20 +202,6 @@ TEST_F(ShippedTemplates, EachLoadsWhole)
 // One template each, so that the test's parts check them side by side.
 class ShippedTemplate : public ShippedTemplates, public ::testing::WithParamInterface<std::string>
 {
-protected:
-    // Loads the template into site as the user starts from it and publishes
-    // it into target for a window of 1000 x 800.
-    void publishTemplate(const std::string& name, WebDocument& site, const std::string& target)
-    {
-        ASSERT_EQ(site.loadFromFile(kem::core::utf8ToWide((committed + "/" + name + ".qfdt").c_str())),
-                  ProjectFile::ELR_LOADED);
-        site.startFromTemplate();
-        auto* first = static_cast<Diagram*>(site.findById(site.getActivePageId(), false));
-        ASSERT_TRUE(first);
-        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
-            &site, kem::core::utf8ToWide(target.c_str()).c_str(), first, false, false, nullptr));
-        ASSERT_FALSE(run->publish().empty());
-    }
 };
 
 TEST_P(ShippedTemplate, PublishedPassesTheCheckerAndOpensInChromiumWithoutConsoleMessages)
@@ -159,7 +211,7 @@ TEST_P(ShippedTemplate, PublishedPassesTheCheckerAndOpensInChromiumWithoutConsol
     const std::string target = work.path("site-" + name);
     publishTemplate(name, *site, target);
     ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> pages = pagesBelow(target);
+    const std::vector<std::string> pages = servedPages(name, *site, target);
     WebElementList sitePages;
     site->collectAllOfType(ElementType::Page, sitePages, true);
     EXPECT_EQ(pages.size(), sitePages.size());
@@ -378,7 +430,7 @@ TEST_P(ShippedTemplate, EveryTextBreaksItsLinesAtTheWordsChromiumBreaksThemAt)
 
     std::map<std::string, Lines> browser;
     size_t pagesWithTexts = 0;
-    for (const std::string& page : pagesBelow(target))
+    for (const std::string& page : servedPages(name, *site, target))
     {
         std::string html = filetest::readText(page);
         std::vector<std::string> ids;
@@ -505,6 +557,43 @@ TEST_F(ShippedTemplates, TheResponsivePageFollowsTheWidthOfTheWindow)
                 EXPECT_GE(column.y1, before.y2 - 0.5) << "column " << i << " below the box before";
         }
     }
+}
+
+// The members template's login, as its description gives it, lets a visitor
+// of the published site in to the members page, which sends everyone else
+// to the login page; a wrong password is refused.
+TEST_F(ShippedTemplates, TheMembersTemplatesDocumentedLoginReachesItsMembersPage)
+{
+    EXPECT_NE(filetest::readText(committed + "/members.txt").find("displaytext:Members;"), std::string::npos);
+    const auto [user, password] = documentedLogin("members");
+    ASSERT_NE(user, "");
+    auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    const std::string target = work.path("site-members");
+    publishTemplate("members", *site, target);
+    ASSERT_FALSE(HasFatalFailure());
+    // The password is in the project only as its hash.
+    EXPECT_EQ(filetest::readText(committed + "/members.qfdt").find(password), std::string::npos);
+
+    fs::create_directories(work.path("sessions"));
+    phppeer::PhpServer php(target, work.path("sessions"), work.path("php.log"));
+    ASSERT_TRUE(php.running()) << filetest::readText(work.path("php.log"));
+    const phppeer::Visitor visitor(work.path("jar"));
+    EXPECT_EQ(visitor.get(php.url("/index.html")).status, 200);
+    auto answer = visitor.get(php.url("/members.php"));
+    EXPECT_EQ(answer.status, 302);
+    EXPECT_EQ(answer.location, php.url("/login.php"));
+    EXPECT_EQ(answer.body.find("For members only"), std::string::npos);
+
+    answer = visitor.post(php.url("/login.php"), {"name=" + user, "password=" + password + "x"});
+    EXPECT_EQ(answer.location, php.url("/login.php?msg=wrongpassword"));
+    EXPECT_EQ(visitor.get(php.url("/members.php")).status, 302) << "a wrong password let the visitor in";
+
+    answer = visitor.post(php.url("/login.php"), {"name=" + user, "password=" + password});
+    EXPECT_EQ(answer.status, 302);
+    EXPECT_EQ(answer.location, php.url("/members.php"));
+    answer = visitor.get(php.url("/members.php"));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_NE(answer.body.find("For members only"), std::string::npos) << answer.body;
 }
 
 // The check above would pass on a browser that reports nothing: a page with

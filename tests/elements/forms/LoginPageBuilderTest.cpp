@@ -18,7 +18,7 @@ TEST(LoginPage, IsMadeOnceWithAFormPostingNameAndPasswordToItself)
 {
     elementtest::SitePage site;
     bool added = false;
-    Diagram* login = ensureLoginPage(*site.site, false, added, nullptr);
+    Diagram* login = ensureLoginPage(*site.site, *site.page, added, nullptr);
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(added);
     EXPECT_EQ(utf8(login->getName()), "login.php");
@@ -44,7 +44,7 @@ TEST(LoginPage, IsMadeOnceWithAFormPostingNameAndPasswordToItself)
     EXPECT_EQ(utf8(button->getButtonType()), "submit");
 
     // A second protected page finds the same login page.
-    EXPECT_EQ(ensureLoginPage(*site.site, false, added, nullptr), login);
+    EXPECT_EQ(ensureLoginPage(*site.site, *site.page, added, nullptr), login);
     EXPECT_FALSE(added);
 }
 
@@ -53,11 +53,11 @@ TEST(LoginPage, ADeletedLoginPageIsMadeAgainUnderAFreeName)
     elementtest::SitePage site;
     site.page->setName(u"login.php");
     bool added = false;
-    Diagram* first = ensureLoginPage(*site.site, false, added, nullptr);
+    Diagram* first = ensureLoginPage(*site.site, *site.page, added, nullptr);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(utf8(first->getName()), "login2.php");
     site.site->removeChild(first, nullptr);
-    Diagram* second = ensureLoginPage(*site.site, false, added, nullptr);
+    Diagram* second = ensureLoginPage(*site.site, *site.page, added, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(added);
     EXPECT_EQ(site.site->getPasswordProtectionData().pageId, second->getId());

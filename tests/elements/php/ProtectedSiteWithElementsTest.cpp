@@ -19,6 +19,7 @@
 #include "publish/WebSitePublishingRun.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
+#include "support/NuHtmlChecker.h"
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"
 #include "support/Utf8Text.h"
@@ -135,7 +136,7 @@ struct SProtectedSite : SProject
         // As the editor does on inserting the element.
         secret->setFileExtension(u"php", nullptr);
         bool added = false;
-        login = ensureLoginPage(*root, false, added, nullptr);
+        login = ensureLoginPage(*root, *secret, added, nullptr);
 
         auto* guarded = static_cast<Diagram*>(root->addPageTemplate(nullptr));
         addElement(guarded, ElementType::PasswordProtection);
@@ -273,6 +274,66 @@ TEST(ProtectedSiteWithElements, ARemovedUserNoLongerLogsIn)
     answer =
         s.visitor.post(s.server.url("/login.php"), {"name=J\u00fcrgen \u00d8ster", "password=p\u00e4ss w\u00f6rd"});
     EXPECT_EQ(answer.body, "logged in.");
+}
+
+// A page that holds a protection while the project has no login page (it
+// was deleted, or the element came without one) cannot be guarded: it is
+// not published at all, and the run reports it as a page that failed.
+TEST(ProtectedSiteWithElements, APageWhoseGuardCannotBeWrittenIsNotPublishedAndTheRunSaysSo)
+{
+    SProject p;
+    Diagram* index = p.addPage(u"index.html");
+    addText(index, u"open content");
+    Diagram* secret = p.addPage(u"secret.html");
+    addText(secret, u"secret content");
+    addElement(secret, ElementType::PasswordProtection);
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(p.root.get(), p.folder.wide("site").c_str(), index, false, false, nullptr));
+    run->setPhpPagesEnabled(true);
+    run->publish();
+    const SPublishReport& report = run->getReport();
+    EXPECT_FALSE(report.succeeded());
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(utf8(report.failures[0].fullPath), p.site("secret.html"));
+    EXPECT_EQ(report.failures[0].reason, EPublishFailure::NoLoginPage);
+    EXPECT_EQ(report.pagesWritten, 1);
+
+    SServed s(p);
+    ASSERT_TRUE(s.server.running());
+    EXPECT_EQ(s.visitor.get(s.server.url("/index.html")).status, 200);
+    for (const char* path : {"/secret.html", "/secret.php"})
+    {
+        const auto answer = s.visitor.get(s.server.url(path));
+        EXPECT_EQ(answer.status, 404) << path;
+        EXPECT_FALSE(contains(answer.body, "secret content")) << path;
+    }
+}
+
+// The login page the editor makes is a page like the others: the title and
+// the language of the page it protects, and valid HTML as PHP serves it.
+TEST(ProtectedSiteWithElements, TheLoginPageHasTheProtectedPagesTitleAndLanguageAndPassesTheChecker)
+{
+    SProject p;
+    Diagram* first = p.addPage(u"index.html");
+    first->setLanguage(u"de");
+    Diagram* secret = p.addPage(u"secret.html");
+    secret->setTitle(u"Club & news");
+    addText(secret, u"secret content");
+    const SPageProtection changes = protectPagesOf(*addElement(secret, ElementType::PasswordProtection), nullptr);
+    EXPECT_TRUE(changes.extensionChanged);
+    EXPECT_TRUE(changes.loginPageAdded);
+    p.publish(secret);
+
+    SServed s(p);
+    ASSERT_TRUE(s.server.running());
+    const auto answer = s.visitor.get(s.server.url("/login.php"));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_TRUE(contains(answer.body, "<form ")) << answer.body;
+    EXPECT_TRUE(contains(answer.body, "<html lang=\"de\">")) << answer.body;
+    EXPECT_TRUE(contains(answer.body, "<title>Club &amp; news</title>")) << answer.body;
+    const std::string served = p.folder.path("login-served.html");
+    filetest::writeText(served, answer.body);
+    EXPECT_EQ(htmlcheck::runChecker({served}), "");
 }
 
 namespace

@@ -7,36 +7,16 @@
 #include "core/kemUtf.h"
 #include "support/Utf8Text.h"
 
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
-
 #include <string>
 #include <vector>
 
 namespace passwordprotectioninsertiontest
 {
 using editortest::EditorFixture;
+using editortest::MessageRecorder;
 
 namespace
 {
-// Answers every message box with OK at once, keeping its text.
-class MessageRecorder : public wxModalDialogHook
-{
-public:
-    MessageRecorder() { Register(); }
-    ~MessageRecorder() override { Unregister(); }
-    std::vector<std::string> messages;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        if (auto* message = dynamic_cast<wxMessageDialogBase*>(dialog))
-            messages.push_back(message->GetMessage().utf8_string());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 class PasswordProtectionInsertion : public EditorFixture
 {
 protected:
