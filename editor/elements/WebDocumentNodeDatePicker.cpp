@@ -8,6 +8,9 @@
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
 
+#include <cstdio>
+#include <ctime>
+
 using kem::s32;
 using kem::u32;
 using kem::core::recti;
@@ -27,6 +30,17 @@ bool hasDateForm(const stringw& text)
             return false;
     }
     return true;
+}
+
+// Today's local date in the form a date input holds.
+stringw todaysDate()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return stringw(text);
 }
 
 constexpr s32 datePicture = 8;
@@ -67,10 +81,8 @@ void WebDocumentNodeDatePicker::deserializeAttributes(kem::io::IAttributes* attr
     if (!attributes)
         return;
     kem::io::IAttributes& in = *attributes;
-    // A value that is no date stays empty: a field quietly showing the day
-    // the project was opened would be a value nobody chose.
     if (const s32 at = in.indexOf("Value"); at >= 0)
-        Value = checkedDate(in.getStringW(at), u"");
+        Value = checkedDate(in.getStringW(at), todaysDate().c_str());
     if (const s32 at = in.indexOf("Min"); at >= 0)
         Min = checkedDate(in.getStringW(at), u"1900-01-01");
     if (const s32 at = in.indexOf("Max"); at >= 0)

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -465,8 +467,20 @@ TEST(FormFields, DropDownListItemsReadBackWithGapsAndThePropertyWindowsEmptyPair
     EXPECT_EQ(combo->getSelectedItem(), -1);
 }
 
-TEST(FormFields, DatesKeepTheirFormOrFallBackWithoutInventingAValue)
+// Today's local date as a date input writes it.
+std::string today()
 {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return text;
+}
+
+TEST(FormFields, DatesKeepTheirFormAndAValueThatIsNoDateShowsAndPublishesToday)
+{
+    constexpr const char* todayMark = "today";
     struct Case
     {
         const char16_t* value;
@@ -475,12 +489,13 @@ TEST(FormFields, DatesKeepTheirFormOrFallBackWithoutInventingAValue)
         std::string expectedMin;
     } cases[] = {
         {u" 2023-02-30\t", u"2000-01-01", "2023-02-30", "2000-01-01"},
-        {u"2023-2-3", u"1.1.2000", "", "1900-01-01"},
+        {u"2023-2-3", u"1.1.2000", todayMark, "1900-01-01"},
         {u"", u"", "", ""},
-        {u"2023-02-03x", u"2000-01-01 ", "", "2000-01-01"},
+        {u"2023-02-03x", u"2000-01-01 ", todayMark, "2000-01-01"},
     };
     for (const Case& c : cases)
     {
+        const std::string before = today();
         SField f(ElementType::DatePicker,
                  [&c](IAttributes& k)
                  {
@@ -488,10 +503,22 @@ TEST(FormFields, DatesKeepTheirFormOrFallBackWithoutInventingAValue)
                      k.addStringW("Min", c.min);
                      k.addStringW("Max", u"31.12.2099");
                  });
-        auto* date = static_cast<WebDocumentNodeDatePicker*>(f.field);
-        EXPECT_EQ(utf8(date->getValue()), c.expectedValue) << utf8(c.value);
-        EXPECT_EQ(utf8(date->getMin()), c.expectedMin) << utf8(c.min);
-        EXPECT_EQ(utf8(date->getMax()), "2090-01-31");
+        const std::string after = today();
+        const std::string html = f.written().html;
+        const std::string stored = utf8(static_cast<WebDocumentNodeDatePicker*>(f.field)->getValue());
+        if (c.expectedValue == todayMark)
+            // Read at a midnight, either day is today.
+            EXPECT_TRUE(stored == before || stored == after) << utf8(c.value) << " gave " << stored;
+        else
+            EXPECT_EQ(stored, c.expectedValue) << utf8(c.value);
+        const auto publishes = [&html](const char* key, const std::string& date)
+        {
+            return date.empty() ? html.find(std::string(" ") + key + "=") == std::string::npos
+                                : html.find(std::string(" ") + key + "=\"" + date + "\"") != std::string::npos;
+        };
+        EXPECT_TRUE(publishes("value", stored)) << html;
+        EXPECT_TRUE(publishes("min", c.expectedMin)) << html;
+        EXPECT_NE(html.find(R"( max="2090-01-31")"), std::string::npos) << html;
     }
 }
 
