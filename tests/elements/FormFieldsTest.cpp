@@ -433,20 +433,33 @@ TEST(FormFields, ButtonHoverRulesBeatItsOwnStyleInlineAndInAStyleSheet)
 TEST(FormFields, DropDownListItemsReadBackWithGapsAndThePropertyWindowsEmptyPair)
 {
     const SAttributeOptions grid{SAttributeOptions::EAOF_PROPERTY_WINDOW};
-    SField gaps(ElementType::ComboBox,
-                [](IAttributes& k)
-                {
-                    for (int n : {1, 2, 12})
-                        k.addStringW(("ItemName" + std::to_string(n)).c_str(), u"x");
-                });
-    EXPECT_EQ(static_cast<WebDocumentNodeComboBox*>(gaps.field)->getItems().size(), 3u);
-    SField farGap(ElementType::ComboBox,
-                  [](IAttributes& k)
-                  {
-                      for (int n : {1, 13})
-                          k.addStringW(("ItemName" + std::to_string(n)).c_str(), u"x");
-                  });
-    EXPECT_EQ(static_cast<WebDocumentNodeComboBox*>(farGap.field)->getItems().size(), 1u);
+    // Rows by number with their name; only rows that gave an item bridge a
+    // gap of up to ten numbers.
+    const struct
+    {
+        std::vector<std::pair<int, const char16_t*>> rows;
+        std::size_t options;
+    } cases[] = {
+        {{{1, u"a"}, {2, u"b"}, {12, u"c"}}, 3},
+        {{{1, u"a"}, {13, u"b"}}, 1},
+        {{{1, u"a"}, {5, u""}, {13, u"b"}}, 1},
+        {{{1, u""}, {11, u"a"}}, 1},
+        {{{1, u""}, {12, u"a"}}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SField gaps(ElementType::ComboBox,
+                    [&c](IAttributes& k)
+                    {
+                        for (const auto& [n, name] : c.rows)
+                            k.addStringW(("ItemName" + std::to_string(n)).c_str(), name);
+                    });
+        const std::string html = gaps.written().html;
+        std::size_t options = 0;
+        for (std::size_t at = html.find("<option"); at != std::string::npos; at = html.find("<option", at + 1))
+            ++options;
+        EXPECT_EQ(options, c.options) << html;
+    }
 
     // The window shows one filled pair and the empty one; choosing the empty
     // choice selects nothing.
