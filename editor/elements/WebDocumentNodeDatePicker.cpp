@@ -3,13 +3,13 @@
 #include "elements/ElementCopy.h"
 
 #include "core/IAttributes.h"
+#include "core/kemClock.h"
 #include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
 
 #include <cstdio>
-#include <ctime>
 
 using kem::s32;
 using kem::u32;
@@ -35,11 +35,9 @@ bool hasDateForm(const stringw& text)
 // Today's local date in the form a date input holds.
 stringw todaysDate()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const kem::core::SLocalDate today = kem::core::localDate();
     char text[32];
-    std::snprintf(text, sizeof text, "%d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", today.year, today.month, today.day);
     return stringw(text);
 }
 
