@@ -9,6 +9,15 @@ namespace kem::core
 // subtraction. Never fails.
 u32 getRealTimeMs();
 
+// Today's date on the local wall clock.
+struct SLocalDate
+{
+    s32 year = 0;  // four digits
+    s32 month = 0; // 1 to 12
+    s32 day = 0;   // 1 to 31
+};
+SLocalDate localDate();
+
 // The generator's seed at program start.
 inline constexpr s32 randomStartSeed = 0x0F0F0F0F;
 

@@ -19,7 +19,6 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 
@@ -133,9 +132,6 @@ WebBreakPointEditorDialog::WebBreakPointEditorDialog(wxWindow* parent, const cha
       element(kem::RefPtr<WebHierarchicalElement>::share(edited))
 {
     using namespace kem::texts;
-    tell = [this](const kem::core::stringw& text)
-    { wxMessageBox(toWx(text), toWx(sAppTitleShort), wxOK | wxICON_INFORMATION, this); };
-
     auto* existing = element ? static_cast<WebBreakPointDataContainer*>(element->getBreakPointData()) : nullptr;
     workingCopy = existing ? copyOf(*existing)
                            : kem::RefPtr<WebBreakPointDataContainer>::adopt(new WebBreakPointDataContainer());
@@ -247,32 +243,18 @@ void WebBreakPointEditorDialog::selectBreakPoint(const WebBreakPoint* breakPoint
     updateControls();
 }
 
-std::optional<int> WebBreakPointEditorDialog::askWidth(const char16_t* title, const wxString& shown,
-                                                       const WebBreakPoint* editing)
+std::optional<int> WebBreakPointEditorDialog::askWidth(const char16_t* title, const wxString& shown)
 {
     UserInputDialog question(UserInputDialog::Standard, this, toWx(title),
                              toWx(kem::texts::sBreakPointDisplayTextBegin), shown);
     if (question.ShowModal() != dialogid::ok)
         return std::nullopt;
-    const std::optional<int> width = readBreakPointWidth(kem::render::fromWx(question.Value1));
-    if (!width)
-    {
-        tell(kem::texts::sBreakPointWidthNotANumber);
-        return std::nullopt;
-    }
-    // Two breakpoints of one width would share one media block, the later
-    // one silently winning.
-    if (const WebBreakPoint* same = workingCopy->findBreakPointByWidth(*width); same && same != editing)
-    {
-        tell(kem::texts::sBreakPointWidthTaken);
-        return std::nullopt;
-    }
-    return width;
+    return readBreakPointWidth(kem::render::fromWx(question.Value1));
 }
 
 void WebBreakPointEditorDialog::onAddBreakPoint(wxCommandEvent&)
 {
-    const std::optional<int> width = askWidth(kem::texts::sAddButtonCaption, "640", nullptr);
+    const std::optional<int> width = askWidth(kem::texts::sAddButtonCaption, "640");
     if (!width)
         return;
     auto* added = new WebBreakPoint(workingCopy.get(), nullptr);
@@ -289,7 +271,7 @@ void WebBreakPointEditorDialog::onEditBreakPoint(wxCommandEvent&)
     if (!selected)
         return;
     const std::optional<int> width =
-        askWidth(kem::texts::sEditButtonCaption, wxString::Format("%d", selected->getScreenWidth()), selected);
+        askWidth(kem::texts::sEditButtonCaption, wxString::Format("%d", selected->getScreenWidth()));
     if (!width)
         return;
     selected->setScreenWidth(*width);

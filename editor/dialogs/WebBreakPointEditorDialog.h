@@ -6,7 +6,6 @@
 
 #include <wx/dialog.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,8 +42,6 @@ public:
     // has not got yet and that apply to the element, in menu order. Null (no menu) when it has them all or
     // nothing is selected. Owned by the dialog.
     wxMenu* buildOverrideMenu();
-    // Where refusals go (a message box unless replaced).
-    void setMessageSink(std::function<void(const kem::core::stringw&)> sink) { tell = std::move(sink); }
 
     enum
     {
@@ -63,9 +60,8 @@ private:
     void fillBreakPointList();
     void updateControls();
     void selectBreakPoint(const WebBreakPoint* breakPoint);
-    // The width typed into the input dialog, after the checks; nothing
-    // after Cancel or a refusal.
-    std::optional<int> askWidth(const char16_t* title, const wxString& shown, const WebBreakPoint* editing);
+    // The width typed into the input dialog, clamped; nothing after Cancel.
+    std::optional<int> askWidth(const char16_t* title, const wxString& shown);
 
     void onOk(wxCommandEvent& event);
     void onBreakPointSelected(wxCommandEvent& event);
@@ -86,5 +82,4 @@ private:
     wxButton* deleteOverrideButton = nullptr;
     std::unique_ptr<wxMenu> overrideMenu;
     PropertyWindow* propertyWindow = nullptr;
-    std::function<void(const kem::core::stringw&)> tell;
 };

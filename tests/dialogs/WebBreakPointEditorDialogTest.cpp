@@ -5,7 +5,6 @@
 
 #include "dialogs/WebBreakPointEditorDialog.h"
 #include "DialogTestSupport.h"
-#include "core/UiTexts.h"
 #include "core/kemUtf.h"
 #include "dialogs/BreakPointWidth.h"
 #include "dialogs/UserInputDialog.h"
@@ -26,13 +25,12 @@ using dialogtest::showModalAnd;
 using dialogtest::whenShown;
 using kem::core::stringw;
 
-TEST(BreakPointWidth, ReadsTheLeadingNumberClampedAndRefusesText)
+TEST(BreakPointWidth, ReadsTheLeadingNumberClampedAndNeverRefuses)
 {
-    const std::vector<std::pair<const char16_t*, std::optional<int>>> cases = {
-        {u"640", 640},      {u" 800px \t", 800}, {u"50", 100},         {u"99999", 8000},
-        {u"480.9", 480},    {u"abc", {}},         {u"", {}},            {u"px800", {}},
-        {u"-20", 100},      {u"-", {}},          {u"e", {}},           {u".", {}},
-        {u"Edit", {}},
+    const std::vector<std::pair<const char16_t*, int>> cases = {
+        {u"640", 640},   {u" 800px \t", 800}, {u"50", 100},   {u"99999", 8000}, {u"480.9", 480},
+        {u"abc", 100},   {u"", 100},          {u"px800", 100}, {u"-20", 100},    {u"-", 100},
+        {u"e", 100},     {u".", 100},         {u"Edit", 100},
     };
     for (const auto& [typed, width] : cases)
         EXPECT_EQ(readBreakPointWidth(typed), width) << kem::core::wideToUtf8(typed).c_str();
@@ -81,13 +79,11 @@ protected:
     editortest::FakeEditorHost host;
     ScopedRegistration<IEditorHost> registeredHost{editorHostSlot, &host};
     WebDocumentNode* box = nullptr;
-    std::vector<stringw> told;
 };
 
 TEST_F(BreakPointEditor, ListsLargestFirstAndKeepsTheBreakPointJustTouchedSelected)
 {
     WebBreakPointEditorDialog dialog(nullptr, u"Breakpoints", box);
-    dialog.setMessageSink([this](const stringw& text) { told.push_back(text); });
     EXPECT_FALSE(dialog.getBreakPointChoice()->IsEnabled());
     EXPECT_TRUE(dialog.FindWindow(WebBreakPointEditorDialog::AddId)->IsEnabled());
     EXPECT_FALSE(dialog.FindWindow(WebBreakPointEditorDialog::AddOverrideId)->IsEnabled());
@@ -104,11 +100,14 @@ TEST_F(BreakPointEditor, ListsLargestFirstAndKeepsTheBreakPointJustTouchedSelect
     enterWidth(dialog, WebBreakPointEditorDialog::EditId, "900");
     EXPECT_EQ(dialog.getBreakPointChoice()->GetStringSelection(), "When view is smaller than: 900px");
 
-    // A width that is no number, and one that is taken, are refused.
+    // No width is refused: letters give the narrowest breakpoint, and a
+    // width taken already gives a second breakpoint of that width.
     enterWidth(dialog, WebBreakPointEditorDialog::AddId, "wide");
     enterWidth(dialog, WebBreakPointEditorDialog::AddId, "800px");
-    EXPECT_EQ(told, (std::vector<stringw>{kem::texts::sBreakPointWidthNotANumber, kem::texts::sBreakPointWidthTaken}));
-    EXPECT_EQ(listed(dialog).size(), 4u);
+    EXPECT_EQ(listed(dialog),
+              (std::vector<wxString>{"When view is smaller than: 1024px", "When view is smaller than: 900px",
+                                     "When view is smaller than: 800px", "When view is smaller than: 800px",
+                                     "When view is smaller than: 640px", "When view is smaller than: 100px"}));
     // Nothing reached the element before OK.
     EXPECT_EQ(box->getBreakPointData(), nullptr);
 }

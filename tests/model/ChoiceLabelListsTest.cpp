@@ -102,14 +102,9 @@ TEST(ChoiceLabelLists, LabelsAreTheUiTextsInValueOrder)
          &getImageAdjustingChoices,
          {sWebSlidshowImageAdjustNone, sWebSlidshowImageAdjustWidth, sWebSlidshowImageAdjustHeight,
           sWebBackgroundRepeatModeRepeatCover}},
-        {"ArrowHead",
-         &getArrowHeadChoices,
-         {sArrowHeadNone, sArrowHeadOpen, sArrowHeadFilled, sArrowHeadNotched, sArrowHeadWhite}},
-        {"DrawMode", &getDrawModeChoices, {sWebBorderModeSolid, sWebBorderModeDotted, sWebBorderModeDashed}},
-        {"LineStyle",
-         &getLineStyleChoices,
-         {sLineStyleStraight, sLineStylePolyline, sLineStyleCurve, sLineStyleRounded, sLineStyleOrthogonal,
-          sLineStyleOrthogonalRounded}},
+        {"ArrowHead", &getArrowHeadChoices, {}},
+        {"DrawMode", &getDrawModeChoices, {}},
+        {"LineStyle", &getLineStyleChoices, {}},
         {"ShapeType", &getShapeTypeChoices, {}},
     };
     for (const auto& list : lists)

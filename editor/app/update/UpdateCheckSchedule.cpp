@@ -1,6 +1,6 @@
 #include "app/update/UpdateCheckSchedule.h"
 
-#include <ctime>
+#include "core/kemClock.h"
 
 namespace kem::app
 {
@@ -38,9 +38,7 @@ SUpdateCheckDecision decideUpdateCheck(const core::stringw& storedDate, const SS
 
 SSettingsDate localToday()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+    const core::SLocalDate today = core::localDate();
+    return {today.day, today.month, today.year};
 }
 } // namespace kem::app

@@ -13,4 +13,12 @@ u32 getRealTimeMs()
     const u64 ms = static_cast<u64>(now.tv_sec) * 1000u + static_cast<u64>(now.tv_nsec) / 1000000u;
     return static_cast<u32>(ms);
 }
+
+SLocalDate localDate()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
 } // namespace kem::core

@@ -68,8 +68,8 @@ void WebDocumentNodeComboBox::deserializeAttributes(kem::io::IAttributes* attrib
     readBool(in, "Enabled", Enabled);
     deserializeFont(in, options);
 
-    // A gap of up to ten missing numbers is stepped over (an item deleted in
-    // the property window leaves one); a longer one ends the list.
+    // A gap of up to ten numbers without an item is stepped over (an item
+    // deleted in the property window leaves one); a longer one ends the list.
     Items.clear();
     s32 last = 0;
     for (s32 n = 1; n <= last + 11; ++n)
@@ -80,9 +80,10 @@ void WebDocumentNodeComboBox::deserializeAttributes(kem::io::IAttributes* attrib
         SComboItem item;
         item.name = in.getStringW(name);
         readText(in, numberedKey("ItemValue", n), item.value);
+        if (item.name.empty() && item.value.empty())
+            continue;
+        Items.push_back(item);
         last = n;
-        if (!item.name.empty() || !item.value.empty())
-            Items.push_back(item);
     }
     const s32 selected = in.indexOf("SelectedItem");
     SelectedItem = selected >= 0 ? in.getInt(selected) : 0;

@@ -3,10 +3,13 @@
 #include "elements/support/ElementCopy.h"
 
 #include "core/IAttributes.h"
+#include "core/kemClock.h"
 #include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
+
+#include <cstdio>
 
 using kem::s32;
 using kem::u32;
@@ -27,6 +30,15 @@ bool hasDateForm(const stringw& text)
             return false;
     }
     return true;
+}
+
+// Today's local date in the form a date input holds.
+stringw todaysDate()
+{
+    const kem::core::SLocalDate today = kem::core::localDate();
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", today.year, today.month, today.day);
+    return stringw(text);
 }
 
 constexpr s32 datePicture = 8;
@@ -67,10 +79,8 @@ void WebDocumentNodeDatePicker::deserializeAttributes(kem::io::IAttributes* attr
     if (!attributes)
         return;
     kem::io::IAttributes& in = *attributes;
-    // A value that is no date stays empty: a field quietly showing the day
-    // the project was opened would be a value nobody chose.
     if (const s32 at = in.indexOf("Value"); at >= 0)
-        Value = checkedDate(in.getStringW(at), u"");
+        Value = checkedDate(in.getStringW(at), todaysDate().c_str());
     if (const s32 at = in.indexOf("Min"); at >= 0)
         Min = checkedDate(in.getStringW(at), u"1900-01-01");
     if (const s32 at = in.indexOf("Max"); at >= 0)

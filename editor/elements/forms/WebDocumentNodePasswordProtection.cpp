@@ -4,6 +4,7 @@
 
 #include "core/IAttributes.h"
 #include "core/UiTexts.h"
+#include "core/kemFileNameText.h"
 #include "elements/support/OwnLayerDrawing.h"
 #include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
@@ -14,6 +15,7 @@
 #include "render/WebRenderer.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 using kem::s32;
@@ -76,6 +78,20 @@ bool restoreLogins(kem::io::IAttributes& kept, SPasswordProtectionData& data)
         data.users.push_back(user);
     }
     return true;
+}
+
+// A user name as a visitor types it into the login form: trimmed, blanks and
+// the characters a file name refuses taken out, every other character outside
+// A-Z, a-z, 0-9, '.' and '-' made '_'.
+stringw cleanUserName(stringw typed)
+{
+    typed.trim();
+    stringw kept;
+    for (u32 i = 0; i < typed.size(); ++i)
+        if (std::u16string_view(u" /\\:*?\"<>|").find(typed[i]) == std::u16string_view::npos)
+            kept += typed[i];
+    kem::core::sanitizeFileName(kept);
+    return kept;
 }
 
 bool sameLogins(const SPasswordProtectionData& a, const SPasswordProtectionData& b)
@@ -173,10 +189,13 @@ void WebDocumentNodePasswordProtection::readLogins(kem::io::IAttributes& attribu
     if (const s32 at = attributes.indexOf("Password Page"); at >= 0)
     {
         // By position in the list only: an index and a page's Id must never
-        // be taken one for the other.
+        // be taken one for the other. -1 names no page: the site has no
+        // login page then.
         const std::vector<WebHierarchicalElement*> pages = projectPages(project);
         const s32 index = attributes.getInt(at);
-        if (index >= 0 && index < static_cast<s32>(pages.size()))
+        if (index == -1)
+            data.pageId = -1;
+        else if (index >= 0 && index < static_cast<s32>(pages.size()))
             data.pageId = pages[static_cast<u32>(index)]->getId();
     }
 
@@ -191,11 +210,13 @@ void WebDocumentNodePasswordProtection::readLogins(kem::io::IAttributes& attribu
         const s32 userAt = attributes.findAttribute(numberedKey("User", n).c_str());
         if (userAt < 0)
             continue;
-        last = n;
         SUserAndPasswordData user;
-        user.userName = attributes.getStringW(userAt).trim();
+        user.userName = cleanUserName(attributes.getStringW(userAt));
         if (user.userName.empty())
             continue;
+        // Only a row that gave a login counts: an empty one does not carry
+        // the reading over a longer gap.
+        last = n;
         stringw password;
         if (const s32 passwordAt = attributes.findAttribute(numberedKey("Password", n).c_str()); passwordAt >= 0)
             password = attributes.getStringW(passwordAt).trim();

@@ -123,10 +123,10 @@ void WebDocumentLineNode::serializeAttributes(IAttributes* attributes, const SAt
     // The labelled passes show the style as the user sees it; the file and
     // the plain snapshots (undo, clone) keep the stored one, so that a copy
     // and an undone change are the line itself.
-    if (pass.labels)
+    if (pass.labels && hasLabels(getLineStyleChoices()))
         out.addEnum("LineStyle", getEffectiveLineStyle(), getLineStyleChoices());
     else
-        out.addInt("LineStyle", LineStyle);
+        out.addInt("LineStyle", pass.labels ? getEffectiveLineStyle() : LineStyle);
     out.addInt("Width", BorderWidth);
     out.addColor("Color", BorderColor);
     writeChoice(out, pass, "ArrowHead", ArrowHead, getArrowHeadChoices());
@@ -163,9 +163,10 @@ void WebDocumentLineNode::deserializeAttributes(IAttributes* attributes, const S
 
     if (!pass.labels)
         readInt(in, "LineStyle", LineStyle);
-    else if (in.existsAttribute("LineStyle"))
+    else if (const s32 at = in.indexOf("LineStyle"); at >= 0)
     {
-        const s32 chosen = in.getEnumIndex("LineStyle", getLineStyleChoices());
+        const s32 chosen =
+            hasLabels(getLineStyleChoices()) ? in.getEnumIndex("LineStyle", getLineStyleChoices()) : in.getInt(at);
         if (chosen >= 0 && chosen != getEffectiveLineStyle())
         {
             LineStyle = chosen;

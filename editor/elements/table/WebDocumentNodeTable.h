@@ -132,10 +132,6 @@ private:
     // For new rows: a table of its own height in pixels gets that much
     // higher.
     void growHigher(kem::s32 by, UndoManager* undo);
-    // Separator drags (to `at` from the inner top or left edge) between
-    // row (column) k and the next.
-    void moveRowSeparator(size_t k, kem::s32 at, UndoManager* undo);
-    void moveColumnSeparator(size_t k, kem::s32 at, UndoManager* undo);
     // The layout's inner rectangle: inside the border, and the spacing off
     // the right and bottom.
     kem::core::recti innerRect() const;

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <limits>
 #include <unordered_set>
 #include <vector>
 
@@ -66,35 +64,6 @@ std::vector<f32> normalizedShares(std::vector<f32> values)
     for (f32& value : values)
         value = sum > shareTolerance ? value / sum : 1.0f / static_cast<f32>(values.size());
     return values;
-}
-
-// Where the layout ends column k, from the inner left edge (the spacing
-// before the next column starts there): the whole percents scaled to the
-// width the spacing leaves, each column edge rounded on its own.
-s32 columnEnd(const std::vector<s32>& percents, size_t k, s32 innerWidth, s32 spacing)
-{
-    s32 sum = 0;
-    s32 reached = 0;
-    for (size_t i = 0; i < percents.size(); ++i)
-    {
-        sum += percents[i];
-        reached += i <= k ? percents[i] : 0;
-    }
-    const f32 available = static_cast<f32>(std::max(innerWidth - static_cast<s32>(percents.size()) * spacing, 0));
-    const f32 share = sum > 0 ? static_cast<f32>(reached) / static_cast<f32>(sum)
-                              : static_cast<f32>(k + 1) / static_cast<f32>(percents.size());
-    return static_cast<s32>(k + 1) * spacing + static_cast<s32>(std::floor(available * share + 0.5f));
-}
-
-// A share that publishes as percent: above (a part of a percent) more than
-// percent / 100, and at least as much as the truncation of share x 100 to
-// a whole percent needs (53 / 100 in floats is a hair below 0.53).
-f32 shareOfPercent(s32 percent, f32 above)
-{
-    f32 share = (static_cast<f32>(percent) + above) / 100.0f;
-    for (s32 step = 0; step < 8 && WebDocumentNodeTableCell::publishedPercent(share) < percent; ++step)
-        share = std::nextafter(share, 1.0f);
-    return share;
 }
 
 bool sumsToOne(const std::vector<f32>& values)
@@ -500,105 +469,53 @@ bool WebDocumentNodeTable::hitTestTableSeparator(s32 x, s32 y, STableSeparatorHi
 
 bool WebDocumentNodeTable::dragTableSeparator(s32 x, s32 y, s32 separatorId, UndoManager* undo)
 {
-    const recti inner = innerRect();
+    const recti box = getLayoutRect();
     if (separatorId >= rowSeparatorBase)
     {
         const size_t k = static_cast<size_t>(separatorId - rowSeparatorBase);
-        if (inner.getHeight() < 1)
+        const s32 height = box.getHeight();
+        if (height < 1)
             return false;
         if (k + 1 < RowHeights.size())
-            moveRowSeparator(k, y - inner.y1, undo);
+        {
+            const s32 top = box.y1 + sumOf(RowHeights, k);
+            const f32 upper = static_cast<f32>(y - top) / static_cast<f32>(height);
+            const f32 lower =
+                static_cast<f32>(RowHeights[k + 1] + (top + RowHeights[k] - y)) / static_cast<f32>(height);
+            for (WebDocumentNodeTableCell* cell : cells())
+            {
+                if (cell->getRowNumber() == static_cast<s32>(k))
+                    cell->setSizePercentY(upper, undo);
+                else if (cell->getRowNumber() == static_cast<s32>(k + 1))
+                    cell->setSizePercentY(lower, undo);
+            }
+        }
         normalizeRowHeights(undo);
         return true;
     }
-    if (separatorId < 0 || inner.getWidth() < 1)
+    if (separatorId < 0)
         return false;
     const size_t k = static_cast<size_t>(separatorId);
+    const s32 width = box.getWidth();
+    if (width < 1)
+        return false;
     if (k + 1 < ColumnWidths.size())
-        moveColumnSeparator(k, x - inner.x1, undo);
-    normalizeColumnWidths(undo);
-    return true;
-}
-
-void WebDocumentNodeTable::moveRowSeparator(size_t k, s32 at, UndoManager* undo)
-{
-    const WebDocumentNodeTableCell* upperCell = getFirstCellOfRow(static_cast<s32>(k));
-    const WebDocumentNodeTableCell* lowerCell = getFirstCellOfRow(static_cast<s32>(k + 1));
-    if (!upperCell || !lowerCell)
-        return;
-    // Rows take their shares of the inner height, each rounded on its own.
-    // The upper row gets the height that puts the separator at the pointer,
-    // the lower one the rest of the two, and the two keep their sum of
-    // shares, so that no other row moves: what rounding the two left over
-    // is shared between them.
-    const f32 innerHeight = static_cast<f32>(innerRect().getHeight());
-    const s32 pairHeight = RowHeights[k] + RowHeights[k + 1];
-    const s32 upperHeight = std::clamp(at - sumOf(RowHeights, k), 0, pairHeight);
-    const f32 pairShare = upperCell->getSizePercentY() + lowerCell->getSizePercentY();
-    const f32 leftOver = std::clamp(pairShare * innerHeight - static_cast<f32>(pairHeight), -0.98f, 0.98f) / 2.0f;
-    const f32 upper = std::clamp((static_cast<f32>(upperHeight) + leftOver) / innerHeight, 0.0f, pairShare);
-    const f32 lower = pairShare - upper;
-    for (WebDocumentNodeTableCell* cell : cells())
     {
-        if (cell->getRowNumber() == static_cast<s32>(k))
-            cell->setSizePercentY(upper, undo);
-        else if (cell->getRowNumber() == static_cast<s32>(k + 1))
-            cell->setSizePercentY(lower, undo);
-    }
-}
-
-void WebDocumentNodeTable::moveColumnSeparator(size_t k, s32 at, UndoManager* undo)
-{
-    // Columns are laid out (and published) from whole percents, which
-    // cannot put a separator on every pixel of a table wider than 100: of
-    // the splits of the two columns' percents, the one whose separator the
-    // layout puts nearest the pointer wins.
-    std::vector<s32> percents = columnPercents();
-    if (k + 1 >= percents.size())
-        return;
-    const s32 pair = percents[k] + percents[k + 1];
-    const s32 innerWidth = innerRect().getWidth();
-    s32 best = percents[k];
-    s32 bestDistance = std::numeric_limits<s32>::max();
-    for (s32 candidate = 0; candidate <= pair; ++candidate)
-    {
-        percents[k] = candidate;
-        percents[k + 1] = pair - candidate;
-        const s32 distance = std::abs(columnEnd(percents, k, innerWidth, CellSpacing) - at);
-        if (distance < bestDistance)
+        const s32 left = box.x1 + sumOf(ColumnWidths, k);
+        const f32 first = static_cast<f32>(x - left) / static_cast<f32>(width);
+        const f32 second = static_cast<f32>(ColumnWidths[k + 1] + left + ColumnWidths[k] - x) / static_cast<f32>(width);
+        const std::vector<WebDocumentNodeTableCell*> all = cells();
+        const std::vector<s32> columns = columnIndices(all);
+        for (size_t i = 0; i < all.size(); ++i)
         {
-            best = candidate;
-            bestDistance = distance;
+            if (columns[i] == static_cast<s32>(k))
+                all[i]->setSizePercentX(first, undo);
+            else if (columns[i] == static_cast<s32>(k + 1))
+                all[i]->setSizePercentX(second, undo);
         }
     }
-    const std::vector<WebDocumentNodeTableCell*> all = cells();
-    const std::vector<s32> columns = columnIndices(all);
-    // The shares the percents were read from: the first cell of each column.
-    const WebDocumentNodeTableCell* firstOfColumn = nullptr;
-    const WebDocumentNodeTableCell* firstOfNext = nullptr;
-    for (size_t i = 0; i < all.size(); ++i)
-    {
-        if (columns[i] == static_cast<s32>(k) && !firstOfColumn)
-            firstOfColumn = all[i];
-        else if (columns[i] == static_cast<s32>(k + 1) && !firstOfNext)
-            firstOfNext = all[i];
-    }
-    if (!firstOfColumn || !firstOfNext)
-        return;
-    // The two new shares add up to what the two had (no other column
-    // moves), each the same part of a percent above its whole percent.
-    const f32 pairShare = firstOfColumn->getSizePercentX() + firstOfNext->getSizePercentX();
-    const f32 room = pairShare * 100.0f - static_cast<f32>(pair);
-    const f32 above = room < 1e-3f ? 0.0f : room / 2.0f;
-    const f32 first = shareOfPercent(best, above);
-    const f32 second = shareOfPercent(pair - best, above);
-    for (size_t i = 0; i < all.size(); ++i)
-    {
-        if (columns[i] == static_cast<s32>(k))
-            all[i]->setSizePercentX(first, undo);
-        else if (columns[i] == static_cast<s32>(k + 1))
-            all[i]->setSizePercentX(second, undo);
-    }
+    normalizeColumnWidths(undo);
+    return true;
 }
 
 void WebDocumentNodeTable::onChildrenPasted(const WebElementList& pasted, UndoManager* undo)

@@ -228,25 +228,20 @@ const char16_t* const* getImageAdjustingChoices()
 
 const char16_t* const* getArrowHeadChoices()
 {
-    static constexpr TextVariable labels[] = {&sArrowHeadNone, &sArrowHeadOpen, &sArrowHeadFilled, &sArrowHeadNotched,
-                                              &sArrowHeadWhite};
     static LabelList list;
-    return buildOnce(list, labels);
+    return buildOnce(list, {});
 }
 
 const char16_t* const* getDrawModeChoices()
 {
-    static constexpr TextVariable labels[] = {&sWebBorderModeSolid, &sWebBorderModeDotted, &sWebBorderModeDashed};
     static LabelList list;
-    return buildOnce(list, labels);
+    return buildOnce(list, {});
 }
 
 const char16_t* const* getLineStyleChoices()
 {
-    static constexpr TextVariable labels[] = {&sLineStyleStraight, &sLineStylePolyline,   &sLineStyleCurve,
-                                              &sLineStyleRounded,  &sLineStyleOrthogonal, &sLineStyleOrthogonalRounded};
     static LabelList list;
-    return buildOnce(list, labels);
+    return buildOnce(list, {});
 }
 
 const char16_t* const* getShapeTypeChoices()

@@ -28,9 +28,16 @@ struct SPass
     bool labels;
 };
 
+// A choice whose list holds no label travels as its number in every pass,
+// so the property window shows it as a number row the user can still set.
+inline bool hasLabels(Labels labels)
+{
+    return labels && labels[0];
+}
+
 inline void writeChoice(kem::io::IAttributes& out, const SPass& pass, const char* key, kem::s32 value, Labels labels)
 {
-    if (pass.labels)
+    if (pass.labels && hasLabels(labels))
         out.addEnum(key, value, labels);
     else
         out.addInt(key, value);
@@ -48,7 +55,7 @@ inline void readChoice(kem::io::IAttributes& in, const SPass& pass, kem::io::Att
     const kem::s32 at = in.indexOf(key);
     if (at < 0)
         return;
-    if (!pass.labels)
+    if (!pass.labels || !hasLabels(labels))
     {
         value = in.getInt(at);
         return;

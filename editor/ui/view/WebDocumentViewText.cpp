@@ -122,15 +122,19 @@ void WebDocumentView::createTextTools()
 {
     // Two rows, so that a page view beside the side panes of a laptop-wide
     // main window shows every tool (GTK moves what does not fit into an
-    // overflow menu): the paragraph, character and shadow tools after the
-    // position list, then the fields, the lists and the marks.
+    // overflow menu): the paragraph, character and shadow tools and the
+    // marks after the position list, then the fields and the lists.
     const int iconSize = FromDIP(16);
     for (const SToolRow& row : styleTools)
         addTool(toolBar, row, iconSize);
+    addTool(toolBar, invisibleCharactersTool, iconSize);
 
     wxArrayString sizes;
     for (const char* size : sizeItems())
         sizes.Add(size);
+    // GTK cannot draw the size field 40 pixels wide: it widens it to its
+    // own minimum, where the drop-down button leaves the text no room to
+    // show a size or take a typed one.
     sizeCombo = new wxComboBox(formatBar, sizeComboId, wxEmptyString, wxDefaultPosition, FromDIP(wxSize(70, -1)), sizes,
                                wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
     sizeCombo->SetSelection(2);
@@ -138,7 +142,7 @@ void WebDocumentView::createTextTools()
     formatBar->AddSeparator();
 
     fontCombo = new FontIconComboBox(formatBar, familyComboId, wxEmptyString, wxDefaultPosition,
-                                     FromDIP(wxSize(160, -1)), 0, nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+                                     FromDIP(wxSize(220, -1)), 0, nullptr, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
     fontCombo->setMaxItemWidth(FromDIP(300));
     fillFontList();
     if (fontCombo->GetCount() > 0)
@@ -152,8 +156,6 @@ void WebDocumentView::createTextTools()
 
     for (const SToolRow& row : listTools)
         addTool(formatBar, row, iconSize);
-    formatBar->AddSeparator();
-    addTool(formatBar, invisibleCharactersTool, iconSize);
 }
 
 wxToolBar* WebDocumentView::getToolBarHolding(int id) const
@@ -269,7 +271,7 @@ void WebDocumentView::updateTextToolbar(bool keepSizeText)
     colourButton->Enable(access != nullptr);
 
     IEditorHost* host = getEditorHost();
-    formatBar->ToggleTool(invisibleCharactersToolId, host && host->isShowingInvisibleCharacters());
+    toolBar->ToggleTool(invisibleCharactersToolId, host && host->isShowingInvisibleCharacters());
     // Every open page refreshes its toolbar after an edit, but the panes
     // show the selection of the page being worked on: another page's (most
     // often none) would empty them.
@@ -485,14 +487,13 @@ void WebDocumentView::openColourPopup()
                                   byteToComponent(shown.Blue()), 1.0f};
     colourPopup = new FloatColorSelectionTransientWindow(this, start, colourPopupStyle, this);
 
-    // Below the button and starting at its left edge, as a drop-down list
-    // opens, so the pointer has the shortest way into it. Asked of the
-    // button's own window: the toolbar lays its controls out itself, and the
-    // position the button keeps of itself can lie beside where it is shown.
+    // Asked of the button's own window: the toolbar lays its controls out
+    // itself, and the position the button keeps of itself can lie beside
+    // where it is shown.
     const wxRect button(colourButton->ClientToScreen(wxPoint(0, 0)), colourButton->GetSize());
     const wxSize size = colourPopup->GetSize();
-    int x = button.x;
-    int y = button.y + button.height;
+    int x = button.x - (button.width + size.x) / 2;
+    const int y = button.y + button.height;
 
     WebDocumentNode* node = editor ? editor->getSelectedNodeOnPage(true, false, false) : nullptr;
     kem::core::recti aim;
@@ -516,9 +517,6 @@ void WebDocumentView::openColourPopup()
         x = display.GetRight() - 1 - size.x;
     if (x < display.x)
         x = display.x;
-    // Where there is no room below the button, the popup opens above it.
-    if (y + size.y > display.GetBottom() + 1 && button.y - size.y >= display.y)
-        y = button.y - size.y;
     colourPopup->Move(x, y);
     colourPopup->Popup();
 }

@@ -404,10 +404,10 @@ TEST_F(TableInProgram, InsertedEditedUndoneSavedReopenedAndPublishedAsTheCanvasD
         moveTo(separator + wxPoint(5 * step, 0));
     button(1, false);
     clickBesideTheTable();
-    // The separator lands where the mouse let go, as near as the columns'
-    // whole percents of the table allow: a percent is about 3 pixels of this
-    // table, so 1 pixel off at most.
-    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    // The separator lands within 2 pixels of where the mouse let go: the
+    // new shares are taken of the table's whole width, and the columns share
+    // its inner width, rounded.
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
     const std::vector<SCellShown> dragged = waitForCells(
         [&](const std::vector<SCellShown>& cells)
         { return cells.size() == merged.size() && near(distinct(cells, &wxRect::x)[2], lefts[2] + 30); });

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -431,20 +433,33 @@ TEST(FormFields, ButtonHoverRulesBeatItsOwnStyleInlineAndInAStyleSheet)
 TEST(FormFields, DropDownListItemsReadBackWithGapsAndThePropertyWindowsEmptyPair)
 {
     const SAttributeOptions grid{SAttributeOptions::EAOF_PROPERTY_WINDOW};
-    SField gaps(ElementType::ComboBox,
-                [](IAttributes& k)
-                {
-                    for (int n : {1, 2, 12})
-                        k.addStringW(("ItemName" + std::to_string(n)).c_str(), u"x");
-                });
-    EXPECT_EQ(static_cast<WebDocumentNodeComboBox*>(gaps.field)->getItems().size(), 3u);
-    SField farGap(ElementType::ComboBox,
-                  [](IAttributes& k)
-                  {
-                      for (int n : {1, 13})
-                          k.addStringW(("ItemName" + std::to_string(n)).c_str(), u"x");
-                  });
-    EXPECT_EQ(static_cast<WebDocumentNodeComboBox*>(farGap.field)->getItems().size(), 1u);
+    // Rows by number with their name; only rows that gave an item bridge a
+    // gap of up to ten numbers.
+    const struct
+    {
+        std::vector<std::pair<int, const char16_t*>> rows;
+        std::size_t options;
+    } cases[] = {
+        {{{1, u"a"}, {2, u"b"}, {12, u"c"}}, 3},
+        {{{1, u"a"}, {13, u"b"}}, 1},
+        {{{1, u"a"}, {5, u""}, {13, u"b"}}, 1},
+        {{{1, u""}, {11, u"a"}}, 1},
+        {{{1, u""}, {12, u"a"}}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SField gaps(ElementType::ComboBox,
+                    [&c](IAttributes& k)
+                    {
+                        for (const auto& [n, name] : c.rows)
+                            k.addStringW(("ItemName" + std::to_string(n)).c_str(), name);
+                    });
+        const std::string html = gaps.written().html;
+        std::size_t options = 0;
+        for (std::size_t at = html.find("<option"); at != std::string::npos; at = html.find("<option", at + 1))
+            ++options;
+        EXPECT_EQ(options, c.options) << html;
+    }
 
     // The window shows one filled pair and the empty one; choosing the empty
     // choice selects nothing.
@@ -465,8 +480,20 @@ TEST(FormFields, DropDownListItemsReadBackWithGapsAndThePropertyWindowsEmptyPair
     EXPECT_EQ(combo->getSelectedItem(), -1);
 }
 
-TEST(FormFields, DatesKeepTheirFormOrFallBackWithoutInventingAValue)
+// Today's local date as a date input writes it.
+std::string today()
 {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return text;
+}
+
+TEST(FormFields, DatesKeepTheirFormAndAValueThatIsNoDateShowsAndPublishesToday)
+{
+    constexpr const char* todayMark = "today";
     struct Case
     {
         const char16_t* value;
@@ -475,12 +502,13 @@ TEST(FormFields, DatesKeepTheirFormOrFallBackWithoutInventingAValue)
         std::string expectedMin;
     } cases[] = {
         {u" 2023-02-30\t", u"2000-01-01", "2023-02-30", "2000-01-01"},
-        {u"2023-2-3", u"1.1.2000", "", "1900-01-01"},
+        {u"2023-2-3", u"1.1.2000", todayMark, "1900-01-01"},
         {u"", u"", "", ""},
-        {u"2023-02-03x", u"2000-01-01 ", "", "2000-01-01"},
+        {u"2023-02-03x", u"2000-01-01 ", todayMark, "2000-01-01"},
     };
     for (const Case& c : cases)
     {
+        const std::string before = today();
         SField f(ElementType::DatePicker,
                  [&c](IAttributes& k)
                  {
@@ -488,10 +516,22 @@ TEST(FormFields, DatesKeepTheirFormOrFallBackWithoutInventingAValue)
                      k.addStringW("Min", c.min);
                      k.addStringW("Max", u"31.12.2099");
                  });
-        auto* date = static_cast<WebDocumentNodeDatePicker*>(f.field);
-        EXPECT_EQ(utf8(date->getValue()), c.expectedValue) << utf8(c.value);
-        EXPECT_EQ(utf8(date->getMin()), c.expectedMin) << utf8(c.min);
-        EXPECT_EQ(utf8(date->getMax()), "2090-01-31");
+        const std::string after = today();
+        const std::string html = f.written().html;
+        const std::string stored = utf8(static_cast<WebDocumentNodeDatePicker*>(f.field)->getValue());
+        if (c.expectedValue == todayMark)
+            // Read at a midnight, either day is today.
+            EXPECT_TRUE(stored == before || stored == after) << utf8(c.value) << " gave " << stored;
+        else
+            EXPECT_EQ(stored, c.expectedValue) << utf8(c.value);
+        const auto publishes = [&html](const char* key, const std::string& date)
+        {
+            return date.empty() ? html.find(std::string(" ") + key + "=") == std::string::npos
+                                : html.find(std::string(" ") + key + "=\"" + date + "\"") != std::string::npos;
+        };
+        EXPECT_TRUE(publishes("value", stored)) << html;
+        EXPECT_TRUE(publishes("min", c.expectedMin)) << html;
+        EXPECT_NE(html.find(R"( max="2090-01-31")"), std::string::npos) << html;
     }
 }
 

@@ -4,7 +4,6 @@
 #include "core/IAttributes.h"
 #include "elements/lines/LineGeometry.h"
 #include "elements/lines/WebLinePoint.h"
-#include "model/element/ChoiceLabelLists.h"
 #include "model/element/SDrawOptions.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
@@ -254,7 +253,7 @@ TEST_F(LineOnPage, ChoosingStraightRemovesTheWaypointsInOneUndoStepEvenBeforeALa
         l.serializeAttributes(before.get(), nullptr);
         auto chosen = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
         l.serializeAttributes(chosen.get(), &grid);
-        chosen->setEnum("LineStyle", getLineStyleChoices()[0], getLineStyleChoices());
+        chosen->setInt("LineStyle", WebDocumentLineNode::ELS_STRAIGHT);
         l.deserializeAttributes(chosen.get(), &grid);
         auto after = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
         l.serializeAttributes(after.get(), nullptr);
@@ -275,7 +274,7 @@ TEST_F(LineOnPage, ChoosingStraightRemovesTheWaypointsInOneUndoStepEvenBeforeALa
     const SAttributeOptions grid{SAttributeOptions::EAOF_PROPERTY_WINDOW};
     auto chosen = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
     other.serializeAttributes(chosen.get(), &grid);
-    chosen->setEnum("LineStyle", getLineStyleChoices()[0], getLineStyleChoices());
+    chosen->setInt("LineStyle", WebDocumentLineNode::ELS_STRAIGHT);
     other.deserializeAttributes(chosen.get(), &grid);
     EXPECT_EQ(other.countChildrenOfTypeExact(ElementType::LinePoint), 0);
 }

@@ -236,7 +236,7 @@ TEST(ProtectedSiteWithElements, OnlyTheProjectsUsersReadProtectedPagesAndTheSess
     EXPECT_TRUE(contains(answer.body, "member content"));
 }
 
-TEST(ProtectedSiteWithElements, ANonAsciiUserLogsInThroughATemplatesGuardAndAForeignTargetIsNotFollowed)
+TEST(ProtectedSiteWithElements, ANonAsciiUserLogsInByTheCleanedNameThroughATemplatesGuardAndAForeignTargetIsNotFollowed)
 {
     SProtectedSite p;
     p.publish(p.secret);
@@ -245,8 +245,12 @@ TEST(ProtectedSiteWithElements, ANonAsciiUserLogsInThroughATemplatesGuardAndAFor
         ASSERT_TRUE(s.server.running());
         auto answer = s.visitor.get(s.server.url("/member.php"));
         EXPECT_EQ(answer.location, s.server.url("/login.php"));
+        // The name was cleaned as it was typed in: the blank taken out, the
+        // letters outside ASCII made '_'. The password stays as typed.
         answer =
             s.visitor.post(s.server.url("/login.php"), {"name=J\u00fcrgen \u00d8ster", "password=p\u00e4ss w\u00f6rd"});
+        EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword"));
+        answer = s.visitor.post(s.server.url("/login.php"), {"name=J_rgen_ster", "password=p\u00e4ss w\u00f6rd"});
         EXPECT_EQ(answer.location, s.server.url("/member.php"));
         answer = s.visitor.get(s.server.url("/member.php"));
         EXPECT_TRUE(contains(answer.body, "member content"));
@@ -271,8 +275,7 @@ TEST(ProtectedSiteWithElements, ARemovedUserNoLongerLogsIn)
     ASSERT_TRUE(s.server.running());
     auto answer = s.visitor.post(s.server.url("/login.php"), {"name=alice", "password=secret"});
     EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword"));
-    answer =
-        s.visitor.post(s.server.url("/login.php"), {"name=J\u00fcrgen \u00d8ster", "password=p\u00e4ss w\u00f6rd"});
+    answer = s.visitor.post(s.server.url("/login.php"), {"name=J_rgen_ster", "password=p\u00e4ss w\u00f6rd"});
     EXPECT_EQ(answer.body, "logged in.");
 }
 

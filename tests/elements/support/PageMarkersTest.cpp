@@ -297,7 +297,7 @@ TEST(PasswordProtection, ThePropertyWindowShowsTheLoginsAndOneEmptyPair)
     EXPECT_FALSE(shown->existsAttribute("Position"));
 }
 
-TEST(PasswordProtection, PasswordsAreHashedExactlyAsTypedAndNamesKeptAsTyped)
+TEST(PasswordProtection, PasswordsAreHashedExactlyAsTypedAndNamesCleanedAsFileNames)
 {
     SProtected p;
     p.editInWindow(
@@ -307,7 +307,9 @@ TEST(PasswordProtection, PasswordsAreHashedExactlyAsTypedAndNamesKeptAsTyped)
             k.setStringW("Password 1", u" s\u00e9cret +/\\\"x \n");
         });
     ASSERT_EQ(p.data().users.size(), 1u);
-    EXPECT_EQ(utf8(p.data().users[0].userName), "J\u00fcrgen M\u00fcller/+");
+    // Blanks and slashes taken out, the rest outside ASCII letters, digits,
+    // '.' and '-' made '_'.
+    EXPECT_EQ(utf8(p.data().users[0].userName), "J_rgenM_ller_");
     const stringw hash = p.data().users[0].password;
     EXPECT_EQ(utf8(hash).substr(0, 7), "$2y$10$");
     EXPECT_TRUE(verifies(hash, "s\u00e9cret +/\\\"x"));
@@ -344,21 +346,28 @@ TEST(PasswordProtection, LoginsAreAddedAndRemovedThroughTheirRows)
     EXPECT_EQ(utf8(p.data().users[0].password), utf8(bobHash));
 }
 
-TEST(PasswordProtection, UserRowsAfterAGapOfTenAreStillRead)
+TEST(PasswordProtection, UserRowsAfterAGapOfTenRowsWithoutALoginAreStillRead)
 {
-    struct Case
+    // Rows by number with their user name: only rows that gave a login
+    // bridge a gap of up to ten numbers.
+    const struct
     {
-        int second;
+        std::vector<std::pair<int, const char16_t*>> rows;
         std::size_t logins;
-    } cases[] = {{12, 2}, {13, 1}};
-    for (const Case& c : cases)
+    } cases[] = {
+        {{{1, u"alice"}, {12, u"bob"}}, 2},
+        {{{1, u"alice"}, {13, u"bob"}}, 1},
+        {{{1, u"alice"}, {5, u" "}, {13, u"bob"}}, 1},
+        {{{1, u"/"}, {12, u"bob"}}, 0},
+    };
+    for (const auto& c : cases)
     {
         SProtected p;
         auto keys = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
-        keys->addStringW("User 1", u"alice");
-        keys->addStringW(("User " + std::to_string(c.second)).c_str(), u"bob");
+        for (const auto& [n, name] : c.rows)
+            keys->addStringW(("User " + std::to_string(n)).c_str(), name);
         p.protection->deserializeAttributes(keys.get(), &grid);
-        EXPECT_EQ(p.data().users.size(), c.logins) << c.second;
+        EXPECT_EQ(p.data().users.size(), c.logins) << c.rows.back().first;
     }
 }
 
@@ -373,6 +382,13 @@ TEST(PasswordProtection, PasswordPageIsChosenByItsPlaceInTheListOnly)
     // The empty label and an index past the list change nothing.
     p.editInWindow([](IAttributes& k) { k.setEnum("Password Page", u"", nullptr); });
     EXPECT_EQ(p.data().pageId, original);
+    // -1 names no page: the site has no login page any more.
+    {
+        auto keys = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
+        keys->addInt("Password Page", -1);
+        p.protection->deserializeAttributes(keys.get(), &grid);
+        EXPECT_EQ(p.data().pageId, -1);
+    }
     // The 120th page can be chosen as well as the first.
     const stringw last = pages.back()->getName();
     p.editInWindow([&last](IAttributes& k) { k.setEnum("Password Page", last.c_str(), nullptr); });

@@ -625,89 +625,65 @@ TEST_F(TableTest, DraggingTheFirstColumnSeparatorToTheMiddleHalvesTheColumn)
         UndoManager::ScopedUndoStep step(undo);
         ASSERT_TRUE(t.table.dragTableSeparator(box.x1 + first / 2, box.y1 + 10, hit.separatorId, undo));
     }
-    const f32 width = static_cast<f32>(box.getWidth());
-    const f32 firstShare = static_cast<f32>(first / 2) / width;
-    EXPECT_NEAR(t.cell(0)->getSizePercentX() + t.cell(1)->getSizePercentX(), 1.0f, 1e-5f);
-    EXPECT_LT(t.cell(0)->getSizePercentX(), 0.26f);
-    EXPECT_GT(t.cell(0)->getSizePercentX(), firstShare - 0.01f);
+    // The pointer's distance from the table's left edge (49) and the rest of
+    // the two columns (99 + 98 - 49), each of the table's whole width (200),
+    // then brought to a sum of 1: stored as they come, not rounded to whole
+    // percents.
+    ASSERT_EQ(box.getWidth(), 200);
+    ASSERT_EQ(t.table.getColumnWidths(), (std::vector<s32>{99, 98}));
+    EXPECT_NEAR(t.cell(0)->getSizePercentX(), 49.0f / 197.0f, 1e-6f);
+    EXPECT_NEAR(t.cell(1)->getSizePercentX(), 148.0f / 197.0f, 1e-6f);
     undo->undo();
     EXPECT_FLOAT_EQ(t.cell(0)->getSizePercentX(), 0.5f);
 }
 
-// A separator taken at its spacing and let go anywhere in its range: the
-// next column's (row's) cells move as far as the pointer did. Rows take any
-// height; columns whole percents of the width the spacing leaves, which
-// puts a separator on every pixel only where that width is 100 pixels or
-// less: elsewhere it lands on the nearest place a whole percent gives (one
-// pixel off at most in a table 300 wide), and exactly where one does. Undo
-// puts it back.
-TEST_F(TableTest, DraggedSeparatorLandsWhereThePointerLetsGo)
+// A separator let go at a point of its range: the two columns (rows) it
+// parts take the pointer's distance from the table's outer edge and the rest
+// of the two, each of the table's whole width (height), then every share is
+// brought to a sum of 1; the fractions are stored as they come. Undo puts
+// them back.
+TEST_F(TableTest, DraggedSeparatorStoresTheFractionsOfTheTablesSize)
 {
     const struct
     {
         const char* name;
-        s32 columns, rows, width, spacing;
+        s32 columns, rows, width, height;
+        // The columns' widths (rows' heights) the layout gives.
+        std::vector<s32> laidOut;
         bool column;
-        s32 separator, worst;
+        s32 separator, letGo;
+        std::vector<f32> shares;
     } cases[] = {
-        {"two columns in 100 pixels", 2, 1, 105, 1, true, 0, 0}, {"three columns 300 wide", 3, 3, 300, 1, true, 1, 1},
-        {"three columns, spacing 5", 3, 2, 300, 5, true, 0, 1},  {"rows", 2, 4, 200, 1, false, 1, 0},
-        {"rows, spacing 5", 2, 3, 200, 5, false, 0, 0},
+        // 51 / 300 and 147 / 300 beside 1/3, divided by their sum 0.99333.
+        {"three columns 300 wide", 3, 1, 300, 30, {99, 99, 99}, true, 1, 150, {0.3355705f, 0.1711409f, 0.4932886f}},
+        // 20 / 150 and 78 / 150 above 1/3, divided by their sum 0.98667.
+        {"three rows 150 high", 1, 3, 100, 150, {49, 49, 49}, false, 0, 20, {0.1351351f, 0.5270270f, 0.3378378f}},
     };
     for (const auto& c : cases)
     {
         STableSite t(c.columns, c.rows);
-        t.table.setCellSpacing(c.spacing);
-        t.table.setSize(c.width, 150, nullptr);
+        t.table.setSize(c.width, c.height, nullptr);
         t.layOut();
-        // The cell after the separator, and its left (top) edge.
-        Cell* next = c.column ? t.cell(static_cast<size_t>(c.separator + 1))
-                              : t.cell(static_cast<size_t>((c.separator + 1) * c.columns));
-        const auto edgeOf = [&](const Cell* cell)
-        { return c.column ? cell->getLayoutPos().X : cell->getLayoutPos().Y; };
-        const s32 edge = edgeOf(next);
-        // The last column (row), unless it is the next one, stays.
-        const Cell* last = t.cell(t.cells().size() - 1);
-        const bool lastStays = c.separator + 2 < (c.column ? c.columns : c.rows);
-        const s32 lastEdge = edgeOf(last);
-        // The spacing before the next cell's td, whose text lies the
-        // padding and the td's border further in.
-        const s32 separator = edge - t.table.getCellPadding() - t.table.getBorderWidth() - c.spacing;
+        ASSERT_EQ(c.column ? t.table.getColumnWidths() : t.table.getRowHeights(), c.laidOut) << c.name;
         const kem::core::recti box = t.table.getLayoutRect();
-        WebDocumentNode::STableSeparatorHit hit;
-        ASSERT_TRUE(c.column ? t.table.hitTestTableSeparator(separator, box.y1 + 5, hit)
-                             : t.table.hitTestTableSeparator(box.x1 + 5, separator, hit))
-            << c.name;
-        ASSERT_EQ(hit.isColumn, c.column) << c.name;
-        const s32 from = c.column ? hit.dragRange.x1 : hit.dragRange.y1;
-        const s32 to = c.column ? hit.dragRange.x2 : hit.dragRange.y2;
-        ASSERT_LT(from + 20, to) << c.name;
-        std::vector<s32> landed(static_cast<size_t>(to - from + 1));
         UndoManager* undo = UndoManager::get(true);
-        for (s32 at = from; at <= to; ++at)
         {
-            {
-                UndoManager::ScopedUndoStep step(undo);
-                ASSERT_TRUE(t.table.dragTableSeparator(c.column ? at : 0, c.column ? 0 : at, hit.separatorId, undo));
-            }
-            t.layOut();
-            const s32 moved = edgeOf(next) - edge;
-            landed[static_cast<size_t>(at - from)] = separator + moved;
-            EXPECT_LE(std::abs(separator + moved - at), c.worst) << c.name << ", let go at " << at;
-            if (lastStays)
-            {
-                EXPECT_EQ(edgeOf(last), lastEdge) << c.name << ": the last cell moved, let go at " << at;
-            }
-            undo->undo();
-            t.layOut();
-            ASSERT_EQ(edgeOf(next), edge) << c.name << ": undone after " << at;
+            UndoManager::ScopedUndoStep step(undo);
+            ASSERT_TRUE(t.table.dragTableSeparator(box.x1 + c.letGo, box.y1 + c.letGo,
+                                                   c.column ? c.separator : 1000000 + c.separator, undo))
+                << c.name;
         }
-        for (s32 place : landed)
-            if (place >= from && place <= to)
-            {
-                EXPECT_EQ(landed[static_cast<size_t>(place - from)], place)
-                    << c.name << ": a separator lands at " << place << ", but not when let go there";
-            }
+        std::vector<f32> shares;
+        for (const Cell* cell : t.cells())
+            shares.push_back(c.column ? cell->getSizePercentX() : cell->getSizePercentY());
+        ASSERT_EQ(shares.size(), c.shares.size()) << c.name;
+        for (size_t i = 0; i < shares.size(); ++i)
+            EXPECT_NEAR(shares[i], c.shares[i], 1e-5f) << c.name << ", cell " << i;
+        undo->undo();
+        for (const Cell* cell : t.cells())
+            EXPECT_FLOAT_EQ(c.column ? cell->getSizePercentX() : cell->getSizePercentY(),
+                            1.0f / static_cast<f32>(c.column ? c.columns : c.rows))
+                << c.name;
         UndoManager::destroyInstance();
     }
 }

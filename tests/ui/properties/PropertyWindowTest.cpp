@@ -208,9 +208,9 @@ TEST_F(PropertyWindowFixture, AColourChangedInTheGridIsOneUndoStepAndTheGridIsRe
     EXPECT_EQ(box->getBackgroundColor(), 0xFF102030u);
 }
 
-// The line's style row offers every style by name; choosing "Straight" for
-// a line with waypoints removes them in the same undo step, so the row then
-// shows the choice.
+// The line's style, arrowhead and drawing rows have no labels: they are
+// number rows. Choosing 0 (straight) for a line with waypoints removes them
+// in the same undo step, so the row then shows the choice.
 TEST_F(PropertyWindowFixture, ChoosingTheStraightLineStyleRemovesTheWaypointsInOneStep)
 {
     auto* line = static_cast<WebDocumentLineNode*>(createElementByType(ElementType::Line5, site.page, nullptr));
@@ -222,19 +222,23 @@ TEST_F(PropertyWindowFixture, ChoosingTheStraightLineStyleRemovesTheWaypointsInO
         waypoint->setPos(at);
     }
     select(line);
+    for (const char* name : {"LineStyle", "ArrowHead", "DrawMode"})
+    {
+        ASSERT_NE(rowOf(name), nullptr) << name;
+        EXPECT_NE(dynamic_cast<wxIntProperty*>(rowOf(name)), nullptr) << name;
+    }
     wxPGProperty* style = rowOf("LineStyle");
-    ASSERT_NE(style, nullptr);
-    EXPECT_EQ(style->GetValueAsString(), wxString(kem::render::toWx(kem::texts::sLineStyleCurve)));
+    EXPECT_EQ(style->GetValueAsString(), "2");
     EXPECT_NE(rowOf("ArrowHeadSize"), nullptr);
     EXPECT_EQ(rowOf("StartArrowHeadSize"), nullptr);
     EXPECT_EQ(rowOf("FromID"), nullptr);
 
-    ASSERT_TRUE(window->GetGrid()->ChangePropertyValue(style, kem::render::toWx(kem::texts::sLineStyleStraight)));
+    ASSERT_TRUE(window->GetGrid()->ChangePropertyValue(style, wxVariant(0L)));
     EXPECT_EQ(line->getLineStyle(), WebDocumentLineNode::ELS_STRAIGHT);
     EXPECT_EQ(line->countChildrenOfTypeExact(ElementType::LinePoint), 0);
     EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), 1u);
     ASSERT_TRUE(settleUntil([this] { return !window->isRefreshPending(); }));
-    EXPECT_EQ(rowOf("LineStyle")->GetValueAsString(), wxString(kem::render::toWx(kem::texts::sLineStyleStraight)));
+    EXPECT_EQ(rowOf("LineStyle")->GetValueAsString(), "0");
 
     UndoManager::get(true)->undo();
     EXPECT_EQ(line->getLineStyle(), WebDocumentLineNode::ELS_SPLINE);

@@ -191,6 +191,33 @@ TEST_F(TextToolbarOnScreen, AWordMadeBoldBigInAnotherFamilyAndAListIndentedByPoi
     EXPECT_EQ(list.getListAtCursor()->getBulletLevel(), level + 1);
     shoot("07-list-indented.png", "both paragraphs made a bulleted list and indented one level by the toolbar");
 }
+// The size and family fields as GTK lays them out on the toolbar, and the
+// colour popup opened by a click on its button: below the button, its
+// middle half a button's width left of the button's left edge.
+TEST_F(TextToolbarOnScreen, TheFieldsKeepTheirWidthsAndTheColourPopupOpensBelowItsButton)
+{
+    // Far to the right, clear of where the popup opens.
+    auto& words = addText(900, 200, u"Colour me");
+    open(1500, 420);
+    ASSERT_NE(x.get(), nullptr);
+    frame->Raise();
+    settle();
+    clickAt(canvas(), characterPoint(words, 1));
+    ASSERT_TRUE(settleUntil([&] { return view->getColourButton()->IsEnabled(); }));
+    // The size field as wide as GTK needs to show a size beside its button.
+    EXPECT_EQ(view->getSizeCombo()->GetSize().x, view->FromDIP(70));
+    EXPECT_EQ(view->getFontCombo()->GetSize().x, view->FromDIP(220));
+
+    ColorPickerButton* button = view->getColourButton();
+    clickAt(button, wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2));
+    ASSERT_TRUE(settleUntil([&] { return view->getColourPopup() && view->getColourPopup()->IsShown(); }));
+    shoot("07-colour-popup-placed.png",
+          "the colour button clicked: the popup below it, its middle half a button left of the button");
+    const wxRect shown = view->getColourPopup()->GetScreenRect();
+    const wxPoint buttonAt = button->ClientToScreen(wxPoint(0, 0));
+    EXPECT_EQ(shown.x, buttonAt.x - (button->GetSize().x + shown.width) / 2);
+    EXPECT_EQ(shown.y, buttonAt.y + button->GetSize().y);
+}
 } // namespace
 
 } // namespace texttoolbaronscreentest
