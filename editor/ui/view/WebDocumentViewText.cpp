@@ -492,7 +492,8 @@ void WebDocumentView::openColourPopup()
     // where it is shown.
     const wxRect button(colourButton->ClientToScreen(wxPoint(0, 0)), colourButton->GetSize());
     const wxSize size = colourPopup->GetSize();
-    int x = button.x - (button.width + size.x) / 2;
+    // Centred under the button: its middle below the button's middle.
+    int x = button.x + (button.width - size.x) / 2;
     const int y = button.y + button.height;
 
     WebDocumentNode* node = editor ? editor->getSelectedNodeOnPage(true, false, false) : nullptr;

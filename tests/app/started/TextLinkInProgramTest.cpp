@@ -290,10 +290,10 @@ TEST_F(TextLinkInProgram, WordLinkedToTheOtherPageUndoneRedoneSavedAndFollowedIn
         << followed.dom;
 }
 
-// The colour button's popup opens right below the button, its left edge
-// half the button's and the popup's width left of the button's; there it
-// would hide the middle of the selected text, so it moves half its width to
-// the right, still starting left of the button. As the X server places it.
+// The colour button's popup opens right below the button, centred under
+// it, and moves half its width aside where it would hide the middle of the
+// selected text: either way it lies under the button. As the X server places
+// it.
 TEST_F(TextLinkInProgram, ColourPopupOpensBelowTheButtonAsPlacedForIt)
 {
     ASSERT_TRUE(startWithProject(saveProject())) << readFile(ErrorLog);
@@ -342,8 +342,10 @@ TEST_F(TextLinkInProgram, ColourPopupOpensBelowTheButtonAsPlacedForIt)
         << "the screen does not show the popup";
     keep(shot, "colour-popup.png", "the colour button clicked: its popup opens below it, clear of the selected text");
     // The swatch gives the button's left edge, not its width (the colour's
-    // digits beside it): the popup starts left of that edge and spans it.
-    EXPECT_LT(placed->first.first, button.x) << "button at " << button.x << "," << button.y;
+    // digits beside it), and the button is narrower than the popup: centred
+    // or moved half its width aside, the popup starts no further right than
+    // half its width past that edge and reaches past it.
+    EXPECT_LE(placed->first.first, button.x + placed->second.first / 2) << "button at " << button.x << "," << button.y;
     EXPECT_GT(placed->first.first + placed->second.first, button.x) << "button at " << button.x << "," << button.y;
     EXPECT_EQ(placed->first.second, button.GetBottom() + 1) << "button at " << button.x << "," << button.y;
     EXPECT_EQ(X.shownWindows(Child).size(), before.size() + 1) << "the popup closed by itself";
