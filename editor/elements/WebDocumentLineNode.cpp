@@ -430,6 +430,14 @@ void WebDocumentLineNode::layout(WebRenderer* renderer, SLayoutOptions& options,
     {
         computeRoute();
         layoutSelf(renderer, options, parent);
+        // The route is in page pixels, as it is drawn. Placed from Position
+        // inside a container, the box would lie off by the container's place
+        // (and be cut to it): clicks on the line would miss it.
+        if (isVisible())
+        {
+            setLayoutPos(Position);
+            setLayoutSize(Size);
+        }
     }
     WebDocumentNode::layout(renderer, options, parent);
 }

@@ -222,4 +222,24 @@ TEST_F(ConnectorLinesInMainWindow, APageAddedAsACopyHasItsLinesConnectingItsOwnE
     EXPECT_NE(childrenOf(pages[0])[0]->getId(), childrenOf(pages[1])[0]->getId());
 }
 
+TEST_F(ConnectorLinesInMainWindow, AClickOnALineInsideAContainerSelectsIt)
+{
+    openLinesInAndOutOfAContainer();
+    WebHierarchicalElement* container = childrenOf(Frame->getCurrentPage())[3];
+    const auto* line = asLine(childrenOf(container)[2]);
+    ASSERT_TRUE(line);
+    // Halfway along the line as it is drawn: the screen shows it there.
+    const kem::core::position2di from = line->getStartPoint();
+    const kem::core::position2di to = line->getEndPoint();
+    const s32 x = (from.X + to.X) / 2;
+    const s32 y = (from.Y + to.Y) / 2;
+    const wxImage shown = editortest::screenPixels(Frame->getCurrentEditor());
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_EQ(editortest::rgbAt(shown, x, y), lineColour & 0xffffff) << "the line is not drawn at " << x << ", " << y;
+
+    mouse(wxEVT_LEFT_DOWN, x, y);
+    mouse(wxEVT_LEFT_UP, x, y);
+    EXPECT_EQ(Frame->getSelectedElement(), line);
+}
+
 } // namespace connectorlinesinmainwindowtest
