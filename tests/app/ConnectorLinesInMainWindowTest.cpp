@@ -242,4 +242,33 @@ TEST_F(ConnectorLinesInMainWindow, AClickOnALineInsideAContainerSelectsIt)
     EXPECT_EQ(Frame->getSelectedElement(), line);
 }
 
+TEST_F(ConnectorLinesInMainWindow, DraggingALinesMoveGripChangesNothingAndLeavesTheProjectUnmodified)
+{
+    openLinesInAndOutOfAContainer();
+    const auto* line = asLine(childrenOf(Frame->getCurrentPage())[2]);
+    ASSERT_TRUE(line);
+    Frame->setSelectedElement(const_cast<WebDocumentLineNode*>(line), true, true);
+    WebDocumentEditor* canvas = Frame->getCurrentEditor();
+    canvas->updateHandles();
+    const WebDocumentEditor::SResizeHandle& grip = canvas->getHandle(canvasgeometry::moveHandle);
+    ASSERT_TRUE(grip.visible);
+    const kem::core::position2di start = line->getStartPoint();
+    const kem::core::position2di end = line->getEndPoint();
+    const auto stepBefore = UndoManager::get(true)->getLastCompletedStep();
+    const s32 x = grip.rect.x1 + 4;
+    const s32 y = grip.rect.y1 + 4;
+    mouse(wxEVT_LEFT_DOWN, x, y);
+    mouse(wxEVT_MOTION, x + 20, y + 15);
+    mouse(wxEVT_MOTION, x + 40, y + 30);
+    mouse(wxEVT_LEFT_UP, x + 40, y + 30);
+    canvas->relayoutPage();
+
+    EXPECT_EQ(line->getStartPoint(), start);
+    EXPECT_EQ(line->getEndPoint(), end);
+    EXPECT_EQ(line->getParent(), Frame->getCurrentPage());
+    EXPECT_EQ(UndoManager::get(true)->getLastCompletedStep(), stepBefore);
+    EXPECT_FALSE(Frame->isModified());
+    EXPECT_FALSE(Frame->GetTitle().EndsWith("*")) << Frame->GetTitle().utf8_string();
+}
+
 } // namespace connectorlinesinmainwindowtest
