@@ -129,6 +129,7 @@ std::vector<WebHierarchicalElement*> pasteElements(WebDocument& source, const SP
     std::vector<RefPtr<WebHierarchicalElement>> candidates;
     // Each pasted element gets a new Id: one walk of the project for all.
     WebHierarchicalElement::ScopedIdIndex ids(target->getRoot());
+    WebElementIdMap renewed;
     for (WebHierarchicalElement* element : source.getChildren())
         if (target->canContain(element))
             candidates.push_back(RefPtr<WebHierarchicalElement>::share(element));
@@ -148,10 +149,14 @@ std::vector<WebHierarchicalElement*> pasteElements(WebDocument& source, const SP
         {
             element->setParent(target, undo);
         }
-        element->assignNewIdsRecursive(true, nullptr);
+        element->assignNewIdsRecursive(true, &renewed);
         element->makeNameUnique();
         pasted.push_back(element.get());
     }
+    // A line pasted with the boxes it connects connects the pasted boxes;
+    // an end whose box stayed behind keeps pointing at that box.
+    for (WebHierarchicalElement* element : pasted)
+        element->remapIdsRecursive(renewed);
     // A container that orders its children (a table's rows) fits the
     // newcomers in.
     if (!text && !pasted.empty())

@@ -469,7 +469,11 @@ void MainFrame::onAddPage(wxCommandEvent&)
             original->cloneChildrenInto(copy.get(), nullptr, false);
             UndoManager::ScopedUndoStep step(undo);
             copy->setParent(folder ? folder : document.get(), undo);
-            copy->assignNewIdsRecursive(true, nullptr);
+            // The copy's lines connect the copy's elements, not the
+            // original's, which are on another page.
+            WebElementIdMap renewed;
+            copy->assignNewIdsRecursive(true, &renewed);
+            copy->remapIdsRecursive(renewed);
             copy->makeNameUnique();
             showPage(dynamic_cast<Diagram*>(copy.get()), true);
             updateViews(true, true, false, false);

@@ -1,6 +1,7 @@
 #include "elements/code/WebDocumentNodeWebCodeElement.h"
 
 #include "core/IAttributes.h"
+#include "elements/support/OwnLayerDrawing.h"
 #include "model/element/AdditionalCss.h"
 #include "model/element/SDrawOptions.h"
 #include "model/output/WebSitePublisher.h"
@@ -8,7 +9,6 @@
 #include "render/TextStyle.h"
 #include "render/WebRenderer.h"
 
-using kem::s32;
 using kem::core::recti;
 using kem::core::stringw;
 using kem::render::WebRenderer;
@@ -98,29 +98,16 @@ stringw WebDocumentNodeWebCodeElement::writeHTML(kem::io::IWriteFile* file, WebS
 
 void WebDocumentNodeWebCodeElement::draw(WebRenderer* renderer, SDrawOptions& options)
 {
-    if (!renderer || !isVisible())
-        return;
-    const s32 layer = getDrawLayer();
-    if (layer != options.layer && !(options.includeLowerLayers && layer < options.layer))
-    {
-        drawChildren(renderer, options);
-        return;
-    }
-    if (!isLayoutRectVisible(renderer))
-        return;
-    const recti rect = getLayoutRect();
-    drawBackgroundAndBorder(renderer);
-    renderer->setClipRect(rect);
-    kem::render::TextStyle style;
-    style.flags = kem::render::TextStyle::Bold;
-    style.size = 12;
-    style.color = 0xff646464;
-    const stringw label(getLabel());
-    s32 width = 0;
-    s32 height = 0;
-    renderer->getTextSize(label, style, width, height);
-    renderer->drawText(rect.x1 + (rect.getWidth() - width) / 2, rect.y1 + (rect.getHeight() - height) / 2, style,
-                       label);
-    renderer->resetClip();
-    drawChildren(renderer, options);
+    drawInOwnLayer(*this, renderer, options,
+                   [this](WebRenderer& target, const recti& rect)
+                   {
+                       drawBackgroundAndBorder(&target);
+                       target.setClipRect(rect);
+                       kem::render::TextStyle style;
+                       style.flags = kem::render::TextStyle::Bold;
+                       style.size = 12;
+                       style.color = 0xff646464;
+                       drawCentredLabel(target, rect, style, stringw(getLabel()));
+                       target.resetClip();
+                   });
 }

@@ -1,5 +1,6 @@
 #include "elements/lines/WebDocumentLineNode.h"
 
+#include "elements/support/OwnLayerDrawing.h"
 #include "elements/lines/WebLinePoint.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "model/element/ElementAttributes.h"
@@ -431,6 +432,14 @@ void WebDocumentLineNode::layout(WebRenderer* renderer, SLayoutOptions& options,
     {
         computeRoute();
         layoutSelf(renderer, options, parent);
+        // The route is in page pixels, as it is drawn. Placed from Position
+        // inside a container, the box would lie off by the container's place
+        // (and be cut to it): clicks on the line would miss it.
+        if (isVisible())
+        {
+            setLayoutPos(Position);
+            setLayoutSize(Size);
+        }
     }
     WebDocumentNode::layout(renderer, options, parent);
 }
@@ -439,16 +448,11 @@ void WebDocumentLineNode::layout(WebRenderer* renderer, SLayoutOptions& options,
 
 void WebDocumentLineNode::draw(WebRenderer* renderer, SDrawOptions& options)
 {
-    if (!renderer || !isVisible())
-        return;
-    const s32 layer = getDrawLayer();
-    if (!(layer == options.layer || (options.includeLowerLayers && layer < options.layer)))
-    {
-        drawChildren(renderer, options);
-        return;
-    }
-    if (!isLayoutRectVisible(renderer))
-        return;
+    drawInOwnLayer(*this, renderer, options, [this](WebRenderer& target, const recti&) { drawRoute(target); });
+}
+
+void WebDocumentLineNode::drawRoute(WebRenderer& renderer) const
+{
     const bool dotted = DrawMode == 1;
     const bool dashed = DrawMode == 2;
     const u32 color = BorderColor;
@@ -456,48 +460,47 @@ void WebDocumentLineNode::draw(WebRenderer* renderer, SDrawOptions& options)
     const position2di start = StartArrow.shortened ? StartArrow.shortenedEnd : StartPoint;
     const position2di end = EndArrow.shortened ? EndArrow.shortenedEnd : EndPoint;
     if (Waypoints.empty())
-        renderer->drawLine(start.X, start.Y, end.X, end.Y, color, width, dotted, dashed);
+        renderer.drawLine(start.X, start.Y, end.X, end.Y, color, width, dotted, dashed);
     else if (!CurvePoints.empty())
     {
         const position2df first = CurvePoints[0];
         const position2df last = CurvePoints[CurvePoints.size() - 1];
-        renderer->drawLineF(static_cast<f32>(start.X), static_cast<f32>(start.Y), first.X, first.Y, color, width,
-                            dotted, dashed);
-        renderer->drawPolylineF(CurvePoints.const_pointer(), CurvePoints.size(), color, width, dotted, dashed);
-        renderer->drawLineF(last.X, last.Y, static_cast<f32>(end.X), static_cast<f32>(end.Y), color, width, dotted,
-                            dashed);
+        renderer.drawLineF(static_cast<f32>(start.X), static_cast<f32>(start.Y), first.X, first.Y, color, width, dotted,
+                           dashed);
+        renderer.drawPolylineF(CurvePoints.const_pointer(), CurvePoints.size(), color, width, dotted, dashed);
+        renderer.drawLineF(last.X, last.Y, static_cast<f32>(end.X), static_cast<f32>(end.Y), color, width, dotted,
+                           dashed);
     }
     else
     {
         position2di from = start;
         for (const SRoutePoint& p : Waypoints)
         {
-            renderer->drawLine(from.X, from.Y, p.x, p.y, color, width, dotted, dashed);
+            renderer.drawLine(from.X, from.Y, p.x, p.y, color, width, dotted, dashed);
             from = position2di(p.x, p.y);
         }
-        renderer->drawLine(from.X, from.Y, end.X, end.Y, color, width, dotted, dashed);
+        renderer.drawLine(from.X, from.Y, end.X, end.Y, color, width, dotted, dashed);
     }
 
-    if (renderer->getSelectedElement() == this)
+    if (renderer.getSelectedElement() == this)
         for (const SRoutePoint& p : Waypoints)
             if (!isOrthogonal(LineStyle) || p.waypoint)
-                renderer->fillRect(recti(p.x - handleHalf, p.y - handleHalf, p.x + handleHalf, p.y + handleHalf), color,
-                                   0, color, false, false);
+                renderer.fillRect(recti(p.x - handleHalf, p.y - handleHalf, p.x + handleHalf, p.y + handleHalf), color,
+                                  0, color, false, false);
 
     const auto drawArrow = [&](const linegeometry::SArrowHead& arrow, s32 kind)
     {
         if (arrow.outline.empty())
             return;
         if (kind == EAH_OPEN)
-            renderer->drawPolylineF(arrow.outline.const_pointer(), arrow.outline.size(), color, width, false, false);
+            renderer.drawPolylineF(arrow.outline.const_pointer(), arrow.outline.size(), color, width, false, false);
         else if (kind == EAH_FILLED || kind == EAH_NOTCHED)
-            renderer->drawPolygon(arrow.outline, true, color, 0, color, false, false, 0, 0, nullptr, false);
+            renderer.drawPolygon(arrow.outline, true, color, 0, color, false, false, 0, 0, nullptr, false);
         else if (kind == EAH_WHITE)
-            renderer->drawPolygon(arrow.outline, true, 0xffffffff, 1, color, false, false, 0, 0, nullptr, false);
+            renderer.drawPolygon(arrow.outline, true, 0xffffffff, 1, color, false, false, 0, 0, nullptr, false);
     };
     drawArrow(EndArrow, ArrowHead);
     drawArrow(StartArrow, StartArrowHead);
-    drawChildren(renderer, options);
 }
 
 bool WebDocumentLineNode::hitTest(s32 x, s32 y, s32 /*tolerance*/) const

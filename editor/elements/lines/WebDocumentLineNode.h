@@ -118,6 +118,8 @@ private:
     void routeOrthogonal();
     void computeArrows();
     void computeBoundingBox();
+    // The route, the waypoint squares of the selected line and the arrowheads.
+    void drawRoute(kem::render::WebRenderer& renderer) const;
 
     kem::s32 LineStyle = ELS_ORTHOGONAL_ROUNDED;
     kem::s32 AttachementModeFrom = EAM_CENTER;

@@ -2,6 +2,7 @@
 
 #include "core/IAttributes.h"
 #include "core/kemHtmlText.h"
+#include "elements/support/OwnLayerDrawing.h"
 #include "model/element/AdditionalCss.h"
 #include "model/element/SDrawOptions.h"
 #include "model/output/WebSitePublisher.h"
@@ -29,19 +30,13 @@ stringw WebDocumentMediaNode::writeHTML(kem::io::IWriteFile* file, WebSitePublis
 
 void WebDocumentMediaNode::draw(WebRenderer* renderer, SDrawOptions& options)
 {
-    if (!renderer || !isVisible())
-        return;
-    const kem::s32 layer = getDrawLayer();
-    if (layer == options.layer || (options.includeLowerLayers && layer < options.layer))
-    {
-        if (!isLayoutRectVisible(renderer))
-            return;
-        const recti rect = getLayoutRect();
-        drawUnderBox(*renderer, rect);
-        drawBackgroundAndBorder(renderer);
-        drawContent(*renderer, rect);
-    }
-    drawChildren(renderer, options);
+    drawInOwnLayer(*this, renderer, options,
+                   [this](WebRenderer& target, const recti& rect)
+                   {
+                       drawUnderBox(target, rect);
+                       drawBackgroundAndBorder(&target);
+                       drawContent(target, rect);
+                   });
 }
 
 WebHierarchicalElement* WebDocumentMediaNode::finishClone(WebDocumentMediaNode* copy)

@@ -337,7 +337,10 @@ void WebDocumentEditor::commitDrag()
         for (kem::u32 i = 0; i < dragRects.size(); ++i)
         {
             WebDocumentNode* element = dragRects[i].element;
-            if (!element)
+            // Where the layout alone places an element (a connector line
+            // follows what it connects), a drag would record a step that
+            // changes nothing the user sees, and mark the project modified.
+            if (!element || !element->hasUserPositionAndSize())
                 continue;
             // An element inside another dragged one moves with it.
             bool insideAnother = false;
