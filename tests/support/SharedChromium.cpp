@@ -192,7 +192,7 @@ std::vector<std::string> SharedChromium::headlessArguments(const std::string& pr
             "--user-data-dir=" + profileFolder};
 }
 
-SharedChromium::SharedChromium(const std::vector<std::string>& flags) : Flags(flags) {}
+SharedChromium::SharedChromium(const std::vector<std::string>& flags) : Flags(flags), Owner(::getpid()) {}
 
 SharedChromium::~SharedChromium()
 {
@@ -238,6 +238,8 @@ bool SharedChromium::start()
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
+        // A group of its own, so that its helper processes go with it.
+        ::setpgid(0, 0);
         // The pipe is the browser's descriptors 3 (commands) and 4 (answers).
         const int commands = ::fcntl(toChild[0], F_DUPFD, 10);
         const int answers = ::fcntl(fromChild[1], F_DUPFD, 10);
@@ -269,6 +271,9 @@ bool SharedChromium::start()
 
 void SharedChromium::stop()
 {
+    // A process forked from the test program's has nothing of its own to stop.
+    if (::getpid() != Owner)
+        return;
     if (ToBrowser >= 0)
         ::close(ToBrowser);
     if (FromBrowser >= 0)
@@ -276,25 +281,28 @@ void SharedChromium::stop()
     ToBrowser = FromBrowser = -1;
     if (Pid > 0)
     {
-        // With its pipe closed the browser shuts down by itself.
+        // With its pipe closed the browser shuts down by itself. It is
+        // reaped only after its group (its helpers, which may outlive it for
+        // a moment, writing to the profile) was stopped, so that the group's
+        // number is still its own then.
         bool ended = false;
         for (int i = 0; i < 250 && !ended; ++i)
         {
-            ended = ::waitpid(Pid, nullptr, WNOHANG) == Pid;
+            siginfo_t info{};
+            ended = ::waitid(P_PID, static_cast<id_t>(Pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                    info.si_pid == Pid;
             if (!ended)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        if (!ended)
-        {
-            ::kill(Pid, SIGKILL);
-            ::waitpid(Pid, nullptr, 0);
-        }
+        ::kill(-Pid, SIGKILL);
+        ::waitpid(Pid, nullptr, 0);
         Pid = -1;
     }
     if (!Folder.empty())
     {
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
+        std::error_code failed;
+        for (int i = 0; i < 50 && (std::filesystem::remove_all(Folder, failed), std::filesystem::exists(Folder)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         Folder.clear();
     }
 }
@@ -365,11 +373,11 @@ SharedChromium::SPage SharedChromium::open(const std::string& address, int width
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     SPage page;
-    if (Pid > 0 && ::waitpid(Pid, nullptr, WNOHANG) == Pid)
-    {
-        Pid = -1;
+    // A browser that ended by itself starts afresh.
+    siginfo_t ended{};
+    if (Pid > 0 && ::waitid(P_PID, static_cast<id_t>(Pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        ended.si_pid == Pid)
         stop();
-    }
     if (Pid <= 0 && !start())
     {
         page.problem = std::string("cannot start ") + sharedchromium::browserPath;

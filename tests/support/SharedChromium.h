@@ -63,6 +63,8 @@ private:
                const std::string& picturePath, std::chrono::steady_clock::time_point deadline);
 
     std::vector<std::string> Flags;
+    // The test program's process, which stops the browser.
+    pid_t Owner = -1;
     std::string Folder;
     pid_t Pid = -1;
     int ToBrowser = -1;
