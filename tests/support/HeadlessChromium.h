@@ -1,12 +1,13 @@
 #pragma once
 
-// Debian's Chromium run headless on a local file with a fresh profile and
-// home folder, the DOM read back after the page's scripts ran (--dump-dom).
+// Debian's Chromium run headless on a local file, each page as in a fresh
+// profile, the DOM read back after the page's scripts ran (as --dump-dom).
 // Outside hosts are never looked up. A page's own script can list the boxes
 // the browser laid out in it.
 
 #include "core/kemGeometry.h"
 #include "support/ChildProcess.h"
+#include "support/SharedChromium.h"
 
 #include <chrono>
 #include <cmath>
@@ -33,30 +34,18 @@ struct SDomDump
     bool exitedCleanly() const { return finished && status == 0; }
 };
 
-// Opens the file at htmlPath (or the http:// address it is) in a window of width x height; the profile, the
-// home folder and the browser's messages (errorsPath) go into folder.
-// extraArguments are added before the page's address.
-inline SDomDump dumpDom(const std::string& folder, const std::string& htmlPath, const std::string& errorsPath,
-                        int width, int height, const std::vector<std::string>& extraArguments = {})
+// Opens the file at htmlPath (or the http:// address it is) in a browser of
+// its own, with a fresh profile and home folder in folder, its messages in
+// errorsPath; for flags the shared browser does not take.
+inline SDomDump dumpDomInOwnBrowser(const std::string& folder, const std::string& htmlPath,
+                                    const std::string& errorsPath, int width, int height,
+                                    const std::vector<std::string>& extraArguments)
 {
-    std::vector<std::string> arguments = {chromiumPath,
-                                          "--headless",
-                                          "--no-sandbox",
-                                          "--disable-gpu",
-                                          "--disable-background-networking",
-                                          "--disable-component-update",
-                                          "--no-first-run",
-                                          "--disable-quic",
-                                          "--disable-sync",
-                                          "--hide-scrollbars",
-                                          "--log-level=3",
-                                          "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1",
-                                          "--user-data-dir=" + folder + "/profile",
-                                          "--window-size=" + std::to_string(width) + "," + std::to_string(height),
-                                          "--virtual-time-budget=5000",
-                                          "--dump-dom"};
+    std::vector<std::string> arguments = SharedChromium::headlessArguments(folder + "/profile");
+    arguments.insert(arguments.end(),
+                     {"--window-size=" + std::to_string(width) + "," + std::to_string(height),
+                      "--virtual-time-budget=5000", "--dump-dom"});
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-    // A page a test server serves is given by its address.
     arguments.push_back(htmlPath.rfind("http://", 0) == 0 ? htmlPath : "file://" + htmlPath);
     testpeer::ChildProcess browser(arguments, errorsPath, {{"HOME", folder + "/home"}});
     SDomDump run;
@@ -67,6 +56,37 @@ inline SDomDump dumpDom(const std::string& folder, const std::string& htmlPath, 
     run.dom = browser.read(limit);
     run.finished = browser.outputEnded();
     run.status = run.finished ? browser.wait(limit) : -1;
+    return run;
+}
+
+// Opens the file at htmlPath (or the http:// address it is) in a window of
+// width x height as --dump-dom does in a fresh profile, and answers the DOM
+// after the page's timers ran for 5 s of virtual time. extraArguments are
+// browser flags; --screenshot=<file> saves the window too. The pages share
+// one browser per set of flags (SharedChromium), except with flags that make
+// the browser log, which the test then reads from errorsPath; what went wrong
+// is written there. folder is the test's own, for a browser of the page's own.
+inline SDomDump dumpDom(const std::string& folder, const std::string& htmlPath, const std::string& errorsPath,
+                        int width, int height, const std::vector<std::string>& extraArguments = {})
+{
+    std::vector<std::string> browserFlags;
+    std::string picturePath;
+    for (const std::string& argument : extraArguments)
+        if (argument.rfind("--screenshot=", 0) == 0)
+            picturePath = argument.substr(std::string("--screenshot=").size());
+        else if (argument == "--allow-file-access-from-files" || argument.rfind("--autoplay-policy=", 0) == 0)
+            browserFlags.push_back(argument);
+        else
+            return dumpDomInOwnBrowser(folder, htmlPath, errorsPath, width, height, extraArguments);
+    const std::string address = htmlPath.rfind("http://", 0) == 0 ? htmlPath : "file://" + htmlPath;
+    const SharedChromium::SPage page =
+        SharedChromium::withFlags(browserFlags).open(address, width, height, 5000, picturePath);
+    std::ofstream(errorsPath) << page.problem;
+    SDomDump run;
+    run.started = true;
+    run.finished = page.problem.empty();
+    run.status = run.finished ? 0 : -1;
+    run.dom = page.dom;
     return run;
 }
 
