@@ -74,6 +74,15 @@ public:
     // Set only for generated images the renderer's cache may drop by age.
     virtual bool isAutoRelease() const { return autoRelease; }
 
+    // Whether the pixels are read from the image's file on their first use
+    // and that use has not come yet; false for every other image.
+    virtual bool isWaitingToBeRead() const { return false; }
+    // An image whose pixels were read from its file on a use and not changed
+    // since lets them go, to be read again on the next use: a publish that
+    // reads many large pictures once each then holds one at a time. Nothing
+    // for any other image.
+    virtual void forgetPixelsReadFromFile() {}
+
     // After drawing into the display bitmap through a device context: takes
     // the drawn pixels back into the image.
     virtual void syncImageFromBitmap() {}

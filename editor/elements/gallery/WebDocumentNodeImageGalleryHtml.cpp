@@ -103,6 +103,7 @@ stringw WebDocumentNodeImageGallery::publishThumbnail(const SGalleryImage& image
     stringw path;
     if (!publisher->findGeneratedImage(key, path))
     {
+        const bool readForThumbnail = picture->isWaitingToBeRead();
         auto thumbnail =
             kem::RefPtr<WebImage>::adopt(renderer->createImage(stringw(), size.Width, size.Height, false, true));
         if (!thumbnail)
@@ -120,6 +121,10 @@ stringw WebDocumentNodeImageGallery::publishThumbnail(const SGalleryImage& image
             thumbnail->blitScaled((size.Width - sw) / 2, (size.Height - sh) / 2, sw, sh, picture, nullptr);
         }
         thumbnail->endPixelWrite();
+        // A photograph read for its thumbnail alone is let go again: a
+        // gallery of a hundred would otherwise hold them all at once.
+        if (readForThumbnail)
+            picture->forgetPixelsReadFromFile();
         path = publisher->publishGeneratedImage(thumbnail.get(), key, u"jpg");
     }
     return path.empty() ? path : getPageLinkTarget(path, publisher);

@@ -104,7 +104,10 @@ void WebImageWxWidgets::decodeIfPending() const
     // already have sized their buffers by the declared size.
     if (WebRendererWxWidgets::readRasterFile(fileName, pixels) && pixels.GetWidth() == declaredWidth &&
         pixels.GetHeight() == declaredHeight)
+    {
         self->image = pixels;
+        self->readFromFile = true;
+    }
     if (!withoutBitmap)
         self->buildDisplayBitmap();
 }
@@ -144,6 +147,7 @@ wxBitmap* WebImageWxWidgets::getBitmap()
 bool WebImageWxWidgets::beginPixelWrite()
 {
     decodeIfPending();
+    readFromFile = false;
     return true;
 }
 
@@ -176,6 +180,7 @@ void WebImageWxWidgets::endPixelWrite()
 void WebImageWxWidgets::setPixel(s32 x, s32 y, u32 argb)
 {
     decodeIfPending();
+    readFromFile = false;
     if (!image.IsOk())
         return;
     // SetRGB/SetAlpha unshare pixels that are still shared with another wxImage.
@@ -207,6 +212,7 @@ void WebImageWxWidgets::readPixels(u32* argb) const
 void WebImageWxWidgets::writePixels(const u32* argb)
 {
     decodeIfPending();
+    readFromFile = false;
     if (!image.IsOk())
         return;
     // The pixels may still be shared with another toolkit image.
@@ -219,6 +225,7 @@ void WebImageWxWidgets::blit(s32 x, s32 y, WebImage* source, const u8* alphaOver
 {
     // Both sizes clip the copy, so both must be the decoded ones.
     decodeIfPending();
+    readFromFile = false;
     if (auto* wxSource = dynamic_cast<WebImageWxWidgets*>(source))
         wxSource->decodeIfPending();
     copyPixels(x, y, source, alphaOverride);
@@ -239,6 +246,7 @@ void WebImageWxWidgets::blitScaled(s32 x, s32 y, s32 width, s32 height, WebImage
 void WebImageWxWidgets::syncImageFromBitmap()
 {
     decodeIfPending();
+    readFromFile = false;
     if (!bitmap || !bitmap->IsOk())
         return;
     wxImage drawn = bitmap->ConvertToImage();
@@ -275,11 +283,23 @@ wxImage WebImageWxWidgets::makeScaledImage(s32 width, s32 height) const
 
 void WebImageWxWidgets::setImage(const wxImage& source)
 {
+    readFromFile = false;
     clearSizedBitmaps();
     deleteDisplayBitmaps();
     undecoded = false;
     image = source;
     buildDisplayBitmap();
+}
+
+void WebImageWxWidgets::forgetPixelsReadFromFile()
+{
+    if (!readFromFile)
+        return;
+    readFromFile = false;
+    clearSizedBitmaps();
+    deleteDisplayBitmaps();
+    image = wxImage();
+    undecoded = true;
 }
 
 void WebImageWxWidgets::setGraphicsBitmap(const wxGraphicsBitmap& source)

@@ -58,6 +58,8 @@ public:
     void blit(s32 x, s32 y, WebImage* source, const u8* alphaOverride) override;
     void blitScaled(s32 x, s32 y, s32 width, s32 height, WebImage* source, const u8* alphaOverride) override;
     void syncImageFromBitmap() override;
+    bool isWaitingToBeRead() const override { return undecoded; }
+    void forgetPixelsReadFromFile() override;
 
     // The display bitmap, or null (made without one, or no valid pixels).
     // An SVG image answers a bitmap of the size set by setRequestedSize.
@@ -110,6 +112,8 @@ private:
     void buildDisplayBitmap();
 
     bool undecoded = false;
+    // The pixels are the file's, as read on their first use.
+    bool readFromFile = false;
     s32 declaredWidth = 0;
     s32 declaredHeight = 0;
 };

@@ -67,11 +67,11 @@ class GalleryThumbnails : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(wxtest::ensureGui()); }
 
-    // Publishes a three-column gallery of the pictures with the aspect and
-    // answers the JPEG files in the images folder, and the page.
-    std::vector<SThumbnail> publish(s32 aspect, const std::vector<std::string>& pictures, std::string& page)
+    // A three-column gallery of the pictures with the aspect on the site's
+    // page, read as a project file reads it and laid out.
+    static WebDocumentNodeImageGallery& addGallery(elementtest::SitePage& site, s32 aspect,
+                                                   const std::vector<std::string>& pictures)
     {
-        elementtest::SitePage site;
         site.page->setTitle(u"Gallery");
         auto& gallery = site.add<WebDocumentNodeImageGallery>(ElementType::ImageGallery);
         gallery.setId(0x2a);
@@ -88,10 +88,25 @@ protected:
             auto target = kem::render::ScopedRenderBegin::offscreen(&toolkitRenderer(), 800, 600);
             site.page->relayout(&toolkitRenderer(), true);
         }
-        filetest::TempFolder out;
+        return gallery;
+    }
+
+    // Publishes the site into out and answers the page.
+    static std::string publishInto(elementtest::SitePage& site, const filetest::TempFolder& out)
+    {
         auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
             new WebSitePublishingRun(site.site.get(), out.wide().c_str(), site.page, false, false, nullptr));
-        page = filetest::readText(kem::core::wideToUtf8(run->publish()).c_str());
+        return filetest::readText(kem::core::wideToUtf8(run->publish()).c_str());
+    }
+
+    // Publishes a three-column gallery of the pictures with the aspect and
+    // answers the JPEG files in the images folder, and the page.
+    std::vector<SThumbnail> publish(s32 aspect, const std::vector<std::string>& pictures, std::string& page)
+    {
+        elementtest::SitePage site;
+        addGallery(site, aspect, pictures);
+        filetest::TempFolder out;
+        page = publishInto(site, out);
         std::vector<SThumbnail> thumbnails;
         for (const std::string& name : filetest::listFolder(out.path("qfd_images")))
         {
@@ -179,6 +194,46 @@ TEST_F(GalleryThumbnails, APictureWithoutAFileLeavesItsCellWithoutAPictureAndThe
         filetest::writeText(file, page);
         EXPECT_EQ(htmlcheck::runChecker({file}), "");
     }
+}
+
+// A photograph read from its file for its thumbnail alone is let go once the
+// thumbnail is made: a gallery of a hundred large photographs is published
+// holding one at a time. One the editor had read (shown) is kept. The
+// thumbnails are the same bytes either way.
+TEST_F(GalleryThumbnails, PhotographsReadOnlyForTheirThumbnailsAreLetGoWithTheSameThumbnails)
+{
+    const std::string wide = pictures.path("wide.png");
+    const std::string tall = pictures.path("tall.png");
+    writePicture(wide, 800, 600);
+    writePicture(tall, 600, 800);
+    std::vector<std::string> thumbnails[2];
+    for (const bool shownBefore : {false, true})
+    {
+        SCOPED_TRACE(shownBefore ? "shown before" : "not shown before");
+        elementtest::SitePage site;
+        WebDocumentNodeImageGallery& gallery = addGallery(site, 4, {wide, tall});
+        ASSERT_EQ(gallery.getImages().size(), 2u);
+        for (const SGalleryImage& image : gallery.getImages())
+        {
+            ASSERT_TRUE(image.image);
+            ASSERT_TRUE(image.image->isWaitingToBeRead());
+            kem::u32 argb = 0;
+            if (shownBefore)
+                image.image->getPixel(0, 0, argb);
+        }
+        filetest::TempFolder out;
+        publishInto(site, out);
+        for (const SGalleryImage& image : gallery.getImages())
+        {
+            EXPECT_EQ(image.image->isWaitingToBeRead(), !shownBefore);
+            EXPECT_EQ(image.image->getWidth() + image.image->getHeight(), 1400);
+        }
+        for (const std::string& name : filetest::listFolder(out.path("qfd_images")))
+            if (name.size() > 4 && name.substr(name.size() - 4) == ".jpg")
+                thumbnails[shownBefore].push_back(name + " " + filetest::readText(out.path("qfd_images/" + name)));
+    }
+    ASSERT_EQ(thumbnails[0].size(), 2u);
+    EXPECT_EQ(thumbnails[0], thumbnails[1]);
 }
 
 } // namespace gallerythumbnailfilestest
