@@ -220,8 +220,8 @@ TEST_F(ShippedTemplatesDialog, AClickSelectsATemplateAndOkGivesItsPath)
 {
     WebsiteFromTemplateDialog dialog(nullptr, u"New Website", u"Please select a template for the new web site.",
                                      stringw(QF_SHIPPED_TEMPLATES_DIR));
-    const std::vector<std::string> expected = {"Empty Page", "Personal Page", "Small Business",
-                                               "Portfolio",  "Blog",          "Responsive Page"};
+    const std::vector<std::string> expected = {"Empty Page", "Personal Page",   "Small Business", "Portfolio",
+                                               "Blog",       "Responsive Page", "Members"};
     ASSERT_EQ(labels(dialog), expected);
     ImageListControl& list = *dialog.getList();
 

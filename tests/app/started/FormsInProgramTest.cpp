@@ -88,7 +88,6 @@ protected:
         addAt(page, ElementType::HiddenFormField, hiddenAt.x, hiddenAt.y,
               [](kem::io::IAttributes& k) { k.addStringW("Value", u"hidden value"); });
         addAt(page, ElementType::ContentPlaceholder, 20, 280)->setSize(360, 120, nullptr);
-        addAt(page, ElementType::PasswordProtection, 20, 420);
         const std::string path = (Home / "forms.qfdd").string();
         EXPECT_TRUE(project->saveAs(kem::core::utf8ToWide(path.c_str()), 0));
         UndoManager::destroyInstance();

@@ -192,8 +192,8 @@ TEST_F(TextToolbarOnScreen, AWordMadeBoldBigInAnotherFamilyAndAListIndentedByPoi
     shoot("07-list-indented.png", "both paragraphs made a bulleted list and indented one level by the toolbar");
 }
 // The size and family fields as GTK lays them out on the toolbar, and the
-// colour popup opened by a click on its button: below the button, its
-// middle half a button's width left of the button's left edge.
+// colour popup opened by a click on its button: below the button and
+// centred under it.
 TEST_F(TextToolbarOnScreen, TheFieldsKeepTheirWidthsAndTheColourPopupOpensBelowItsButton)
 {
     // Far to the right, clear of where the popup opens.
@@ -212,10 +212,10 @@ TEST_F(TextToolbarOnScreen, TheFieldsKeepTheirWidthsAndTheColourPopupOpensBelowI
     clickAt(button, wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2));
     ASSERT_TRUE(settleUntil([&] { return view->getColourPopup() && view->getColourPopup()->IsShown(); }));
     shoot("07-colour-popup-placed.png",
-          "the colour button clicked: the popup below it, its middle half a button left of the button");
+          "the colour button clicked: the popup below it, centred under it");
     const wxRect shown = view->getColourPopup()->GetScreenRect();
     const wxPoint buttonAt = button->ClientToScreen(wxPoint(0, 0));
-    EXPECT_EQ(shown.x, buttonAt.x - (button->GetSize().x + shown.width) / 2);
+    EXPECT_EQ(shown.x, buttonAt.x + (button->GetSize().x - shown.width) / 2);
     EXPECT_EQ(shown.y, buttonAt.y + button->GetSize().y);
 }
 } // namespace
