@@ -1,6 +1,7 @@
 #include "model/element/WebDocumentNode.h"
 
 #include "core/kemCssText.h"
+#include "core/kemHtmlText.h"
 #include "core/kemUtf.h"
 #include "model/element/AdditionalCss.h"
 #include "model/element/CssBuilder.h"
@@ -112,23 +113,7 @@ const char* borderStyle(s32 mode)
 // character reference, which the browser decodes before it reads the CSS.
 stringc cssForStyleAttribute(const stringw& css)
 {
-    const stringc utf8 = kem::core::wideToUtf8(css);
-    stringc safe;
-    for (u32 i = 0; i < utf8.size(); ++i)
-    {
-        const char c = utf8[i];
-        if (c == '"')
-            safe.append("&quot;");
-        else if (c == '&')
-            safe.append("&amp;");
-        else if (c == '<')
-            safe.append("&lt;");
-        else if (c == '>')
-            safe.append("&gt;");
-        else
-            safe.append(c);
-    }
-    return safe;
+    return kem::core::wideToUtf8(kem::core::escapeHtmlAttribute(css));
 }
 
 // A URL inside url('...'): quoted, with the characters that could end the
