@@ -17,7 +17,7 @@
 #include "support/ChildProcess.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
-#include "support/NuHtmlChecker.h"
+#include "support/HtmlValidate.h"
 #include "support/ScopedRegistration.h"
 #include "support/Utf8Text.h"
 
@@ -358,6 +358,7 @@ struct SPublishedRow
     recti canvas;
     std::string htmlId;
     std::string checkerReport;
+    std::string validateReport;
     bool inBrowser = false;
     chromiumtest::SBox browser;
 };
@@ -461,20 +462,27 @@ void PublishedElementConformance::SetUpTestSuite()
         files.push_back(out.file);
     }
 
-    const std::string report = files.empty() ? std::string() : htmlcheck::runChecker(files);
-    for (auto& [name, out] : run.rows)
+    // Each checker names the file on each of its messages.
+    const auto shareOut = [&run](const std::string& report, std::string SPublishedRow::*field)
     {
-        if (out.file.empty())
-            continue;
-        // The checker names the file on each of its messages.
-        std::istringstream lines(report);
-        for (std::string line; std::getline(lines, line);)
-            if (line.find(out.file) != std::string::npos)
-                out.checkerReport += line + "\n";
-    }
-    if (report.find("cannot start") != std::string::npos || report == "the checker failed")
         for (auto& [name, out] : run.rows)
-            out.checkerReport = report;
+        {
+            if (out.file.empty())
+                continue;
+            std::istringstream lines(report);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find(out.file) != std::string::npos)
+                    out.*field += line + "\n";
+        }
+        if (report.find("cannot start") != std::string::npos || report == "the checker failed")
+            for (auto& [name, out] : run.rows)
+                out.*field = report;
+    };
+    if (!files.empty())
+    {
+        shareOut(htmlcheck::runChecker(files), &SPublishedRow::checkerReport);
+        shareOut(htmlcheck::runHtmlValidate(files), &SPublishedRow::validateReport);
+    }
 
     if (::access(chromiumtest::chromiumPath, X_OK) != 0)
     {
@@ -516,6 +524,13 @@ TEST_P(PublishedElementConformance, HtmlPassesTheNuChecker)
     EXPECT_EQ(out.checkerReport, "");
 }
 
+TEST_P(PublishedElementConformance, HtmlPassesHtmlValidate)
+{
+    const SPublishedRow& out = publishedRun().rows[GetParam().name];
+    ASSERT_EQ(out.problem, "");
+    EXPECT_EQ(out.validateReport, "");
+}
+
 TEST_P(PublishedElementConformance, ChromiumShowsTheBoxWhereTheCanvasLaysItOut)
 {
     ASSERT_EQ(publishedRun().problem, "");
@@ -526,8 +541,7 @@ TEST_P(PublishedElementConformance, ChromiumShowsTheBoxWhereTheCanvasLaysItOut)
     const chromiumtest::SBox& b = out.browser;
     if (!GetParam().takesRoom)
     {
-        const bool atCorner = (std::abs(b.x1 - c.x1) <= 1 && std::abs(b.y1 - c.y1) <= 1) ||
-                              (b.x1 == 0 && b.y1 == 0);
+        const bool atCorner = (std::abs(b.x1 - c.x1) <= 1 && std::abs(b.y1 - c.y1) <= 1) || (b.x1 == 0 && b.y1 == 0);
         EXPECT_TRUE(atCorner && b.x2 == b.x1 && b.y2 == b.y1)
             << "canvas " << c.x1 << " " << c.y1 << ", browser " << b.x1 << " " << b.y1 << " " << b.x2 << " " << b.y2;
         return;
