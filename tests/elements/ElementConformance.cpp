@@ -551,4 +551,49 @@ TEST_P(PublishedElementConformance, ChromiumShowsTheBoxWhereTheCanvasLaysItOut)
     EXPECT_TRUE(near) << "canvas " << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2 << ", browser " << b.x1 << " "
                       << b.y1 << " " << b.x2 << " " << b.y2;
 }
+
+// Every page-element kind together on one page, each configured as its row
+// does: the page passes both checkers (ids, scripts and styles of different
+// kinds side by side). The PHP code element is left out: its page is PHP,
+// which its own row runs through PHP first.
+TEST(ElementConformanceTogether, APageWithEveryKindPassesBothCheckers)
+{
+    toolkitRenderer();
+    registerModelElementTypes();
+    registerPageElementTypes();
+    auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    auto* page = static_cast<Diagram*>(createElementByType(ElementType::Page, site.get(), nullptr));
+    page->drop();
+    page->setName(u"index.html");
+    page->setTitle(u"Every kind");
+    std::string kinds;
+    for (const SConformanceCase& row : publishedRows(allRows()))
+    {
+        if (isPageKind(row) || row.code == ElementType::CodePHP)
+            continue;
+        WebHierarchicalElement* parent = page;
+        if (row.parentCode)
+        {
+            parent = createElementByType(row.parentCode, page, nullptr);
+            ASSERT_NE(parent, nullptr) << row.name;
+            parent->drop();
+        }
+        WebHierarchicalElement* made = createElementByType(row.code, parent, nullptr);
+        ASSERT_NE(made, nullptr) << row.name;
+        made->drop();
+        row.configure(*static_cast<WebDocumentNode*>(made));
+        kinds += std::string(row.name) + " ";
+    }
+    ASSERT_EQ(utf8(page->getName()), "index.html") << kinds;
+    layOutPage(*page);
+    filetest::TempFolder folder;
+    auto publishing = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(site.get(), folder.wide("site").c_str(), page, false, false, nullptr));
+    publishing->setViewSize(viewWidth, viewHeight);
+    const std::string file = utf8(publishing->publish());
+    UndoManager::destroyInstance();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(htmlcheck::runChecker({file}), "") << kinds;
+    EXPECT_EQ(htmlcheck::runHtmlValidate({file}), "") << kinds;
+}
 } // namespace conformance
