@@ -541,7 +541,8 @@ TEST_P(PublishedElementConformance, ChromiumShowsTheBoxWhereTheCanvasLaysItOut)
     const chromiumtest::SBox& b = out.browser;
     if (!GetParam().takesRoom)
     {
-        const bool atCorner = (std::abs(b.x1 - c.x1) <= 1 && std::abs(b.y1 - c.y1) <= 1) || (b.x1 == 0 && b.y1 == 0);
+        const bool atCorner = (std::abs(b.x1 - c.x1) <= 1 && std::abs(b.y1 - c.y1) <= 1) ||
+                              (b.x1 == 0 && b.y1 == 0);
         EXPECT_TRUE(atCorner && b.x2 == b.x1 && b.y2 == b.y1)
             << "canvas " << c.x1 << " " << c.y1 << ", browser " << b.x1 << " " << b.y1 << " " << b.x2 << " " << b.y2;
         return;

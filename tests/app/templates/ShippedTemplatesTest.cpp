@@ -466,9 +466,9 @@ TEST_F(ShippedTemplates, TheResponsivePageFollowsTheWidthOfTheWindow)
         // width shows the page, and the boxes it lists are copied out.
         const std::string frame = target + "/framed-" + std::to_string(width) + ".html";
         filetest::writeText(frame, "<!DOCTYPE html>\n<html><head><title>frame</title></head><body style=\"margin:0\">"
-                                   "<iframe id=\"page\" src=\"" +
-                                       fs::path(published).filename().string() +
-                                       "\" style=\"border:0; width:" + std::to_string(width) +
+                                   "<iframe id=\"page\" src=\"" + fs::path(published).filename().string() +
+                                       "\" style=\"border:0; width:" +
+                                       std::to_string(width) +
                                        "px; height:800px\"></iframe>\n<script>\n"
                                        "window.addEventListener('load', function () {\n"
                                        "  const listed = document.getElementById('page').contentDocument"
