@@ -192,7 +192,18 @@ stringw WebDocumentNode::getHTMLId() const
 
 stringw WebDocumentNode::getJavaScriptVariableName() const
 {
-    return stringw(u"js_") + getHTMLId();
+    // An id the user gave may hold a '-', which would turn the declaration
+    // into a subtraction.
+    stringw name = stringw(u"js_") + getHTMLId();
+    for (u32 i = 0; i < name.size(); ++i)
+    {
+        const char16_t c = name[i];
+        const bool word =
+            (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$';
+        if (!word)
+            name[i] = u'_';
+    }
+    return name;
 }
 
 bool WebDocumentNode::isValidHTMLIdText(const stringw& text)
