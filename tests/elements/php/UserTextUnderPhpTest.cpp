@@ -1,8 +1,8 @@
 // Every kind of text the user types outside a PHP code element, holding
 // PHP's openers, published on a page that is itself PHP (it holds a PHP code
 // element) and served by PHP's own web server: the page is served, the
-// author's code runs, the user's text does not, and it stands in the page as
-// the user typed it, escaped for the place it is in.
+// author's code runs, the user's text does not, it stands in the page
+// escaped for the place it is in, and Chromium shows it as typed.
 
 #include "core/IAttributes.h"
 #include "core/kemUtf.h"
@@ -19,10 +19,13 @@
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
 #include "support/FileTestSupport.h"
+#include "support/HeadlessChromium.h"
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -60,6 +63,9 @@ enum class EPlace
     Markup,
     Script,
     MarkupInScript,
+    // In a script string, and in the document only once the visitor acts
+    // (a slide's link).
+    ScriptUntilUsed,
     // Only served and not run (a link address may be rewritten).
     Anywhere,
 };
@@ -74,7 +80,7 @@ std::string expectedForm(const std::string& text, EPlace place)
             out += "&lt;";
         else if (markup && c == '>')
             out += "&gt;";
-        else if (place == EPlace::Script && c == '<')
+        else if ((place == EPlace::Script || place == EPlace::ScriptUntilUsed) && c == '<')
             out += "\\x3C";
         else if (place != EPlace::Markup && c == '\'')
             out += "\\'";
@@ -195,7 +201,7 @@ const SUserText userTexts[] = {
                      a.addStringW("ImageAltText1", text.c_str());
                  });
      }},
-    {"SlideShowLink", EPlace::Script,
+    {"SlideShowLink", EPlace::ScriptUntilUsed,
      [](Diagram& page, const stringw& text)
      {
          addWith(&page, ElementType::SlideShow,
@@ -314,6 +320,49 @@ TEST(UserTextUnderPhp, NoUserTextRunsAsPhpAndEachStandsAsTyped)
                 << answer.body;
         }
     }
+
+    // In the browser, every text that shows (not an address, which may be
+    // rewritten) is the text as typed: in the page's title, its text or an
+    // attribute of an element, the menu's rows made by its script included.
+    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
+        GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+    std::string frames;
+    std::string checks;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+    {
+        if (pages[i].userText->place == EPlace::Anywhere || pages[i].userText->place == EPlace::ScriptUntilUsed)
+            continue;
+        frames += "<iframe src=\"" + pages[i].file + "\"></iframe>\n";
+        checks += "  check('" + pages[i].file + "', '" + expectedForm(pages[i].opener, EPlace::Script) + "');\n";
+    }
+    const std::string runner = "<!DOCTYPE html>\n<html><head><title>runner</title></head><body>\n" + frames +
+                               "<pre id=\"result\"></pre>\n<script>\n"
+                               "const lines = [];\n"
+                               "let frame = 0;\n"
+                               "function check(file, typed) {\n"
+                               "  const doc = document.querySelectorAll('iframe')[frame++].contentDocument;\n"
+                               "  const seen = [doc.title, doc.body.textContent];\n"
+                               "  doc.querySelectorAll('*').forEach((e) => { for (const a of e.attributes) "
+                               "seen.push(a.value); });\n"
+                               "  lines.push(file + (seen.some((t) => t.includes(typed)) ? ' shown' : ' MISSING'));\n"
+                               "}\n"
+                               "window.addEventListener('load', function () {\n" +
+                               checks +
+                               "  document.getElementById('result').textContent = lines.join('\\n');\n"
+                               "});\n"
+                               "</script></body></html>\n";
+    filetest::writeText(folder.path("site/runner.html"), runner);
+    const chromiumtest::SDomDump shown =
+        chromiumtest::dumpDom(folder.path(), server.url("/runner.html"), folder.path("chromium.txt"), 800, 600);
+    ASSERT_TRUE(shown.exitedCleanly()) << filetest::readText(folder.path("chromium.txt"));
+    const std::size_t open = shown.dom.find("<pre id=\"result\">");
+    ASSERT_NE(open, std::string::npos) << shown.dom;
+    const std::string result = shown.dom.substr(open, shown.dom.find("</pre>", open) - open);
+    EXPECT_EQ(result.find("MISSING"), std::string::npos) << result;
+    std::size_t count = 0;
+    for (std::size_t at = result.find(" shown"); at != std::string::npos; at = result.find(" shown", at + 1))
+        ++count;
+    EXPECT_EQ(count, static_cast<std::size_t>(std::count(checks.begin(), checks.end(), '\n'))) << result;
     UndoManager::destroyInstance();
 }
 } // namespace usertextunderphptest
