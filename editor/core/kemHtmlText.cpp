@@ -138,6 +138,20 @@ void escapeHtmlKeepPhp(const stringw& source, stringw& target)
     target = toString(out);
 }
 
+stringw htmlIdFromName(const stringw& name)
+{
+    stringw id = name;
+    for (u32 i = 0; i < id.size(); ++i)
+    {
+        const char16_t c = id[i];
+        const bool kept = c > 0x7f || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                          (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u'.';
+        if (!kept)
+            id[i] = u'_';
+    }
+    return id;
+}
+
 array<SUnitRange> findRawTextContents(const stringw& html)
 {
     array<SUnitRange> contents;

@@ -44,6 +44,13 @@ void escapeHtmlKeepPhp(const stringw& source, stringw& target);
 // ">" and '"' become entities; everything else (line breaks included) stays.
 stringw escapeHtmlAttribute(const stringw& source);
 
+// A valid HTML id, fit for a link's fragment as it stands, made from a name
+// the user typed (a named anchor's): ASCII letters, digits, "-", "_", "." and
+// every character past ASCII stay, every other unit (white space, quotes,
+// "<", "#", "%" and the like) becomes "_". Empty for an empty name, which
+// gives no id.
+stringw htmlIdFromName(const stringw& name);
+
 // Units [begin, end) of a text.
 struct SUnitRange
 {

@@ -18,7 +18,7 @@
 #include "support/ChildProcess.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
-#include "support/NuHtmlChecker.h"
+#include "support/HtmlValidate.h"
 #include "support/ScopedRegistration.h"
 #include "support/Utf8Text.h"
 
@@ -359,6 +359,7 @@ struct SPublishedRow
     recti canvas;
     std::string htmlId;
     std::string checkerReport;
+    std::string validateReport;
     bool inBrowser = false;
     chromiumtest::SBox browser;
 };
@@ -461,20 +462,27 @@ void PublishedElementConformance::SetUpTestSuite()
         files.push_back(out.file);
     }
 
-    const std::string report = files.empty() ? std::string() : htmlcheck::runChecker(files);
-    for (auto& [name, out] : run.rows)
+    // Each checker names the file on each of its messages.
+    const auto shareOut = [&run](const std::string& report, std::string SPublishedRow::*field)
     {
-        if (out.file.empty())
-            continue;
-        // The checker names the file on each of its messages.
-        std::istringstream lines(report);
-        for (std::string line; std::getline(lines, line);)
-            if (line.find(out.file) != std::string::npos)
-                out.checkerReport += line + "\n";
-    }
-    if (report.find("cannot start") != std::string::npos || report == "the checker failed")
         for (auto& [name, out] : run.rows)
-            out.checkerReport = report;
+        {
+            if (out.file.empty())
+                continue;
+            std::istringstream lines(report);
+            for (std::string line; std::getline(lines, line);)
+                if (line.find(out.file) != std::string::npos)
+                    out.*field += line + "\n";
+        }
+        if (report.find("cannot start") != std::string::npos || report == "the checker failed")
+            for (auto& [name, out] : run.rows)
+                out.*field = report;
+    };
+    if (!files.empty())
+    {
+        shareOut(htmlcheck::runChecker(files), &SPublishedRow::checkerReport);
+        shareOut(htmlcheck::runHtmlValidate(files), &SPublishedRow::validateReport);
+    }
 
     if (::access(chromiumtest::chromiumPath, X_OK) != 0)
     {
@@ -516,6 +524,13 @@ TEST_P(PublishedElementConformance, HtmlPassesTheNuChecker)
     EXPECT_EQ(out.checkerReport, "");
 }
 
+TEST_P(PublishedElementConformance, HtmlPassesHtmlValidate)
+{
+    const SPublishedRow& out = publishedRun().rows[GetParam().name];
+    ASSERT_EQ(out.problem, "");
+    EXPECT_EQ(out.validateReport, "");
+}
+
 TEST_P(PublishedElementConformance, ChromiumShowsTheBoxWhereTheCanvasLaysItOut)
 {
     ASSERT_EQ(publishedRun().problem, "");
@@ -536,5 +551,50 @@ TEST_P(PublishedElementConformance, ChromiumShowsTheBoxWhereTheCanvasLaysItOut)
                       std::abs(b.y2 - c.y2) <= 1;
     EXPECT_TRUE(near) << "canvas " << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2 << ", browser " << b.x1 << " "
                       << b.y1 << " " << b.x2 << " " << b.y2;
+}
+
+// Every page-element kind together on one page, each configured as its row
+// does: the page passes both checkers (ids, scripts and styles of different
+// kinds side by side). The PHP code element is left out: its page is PHP,
+// which its own row runs through PHP first.
+TEST(ElementConformanceTogether, APageWithEveryKindPassesBothCheckers)
+{
+    toolkitRenderer();
+    registerModelElementTypes();
+    registerPageElementTypes();
+    auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    auto* page = static_cast<Diagram*>(createElementByType(ElementType::Page, site.get(), nullptr));
+    page->drop();
+    page->setName(u"index.html");
+    page->setTitle(u"Every kind");
+    std::string kinds;
+    for (const SConformanceCase& row : publishedRows(allRows()))
+    {
+        if (isPageKind(row) || row.code == ElementType::CodePHP)
+            continue;
+        WebHierarchicalElement* parent = page;
+        if (row.parentCode)
+        {
+            parent = createElementByType(row.parentCode, page, nullptr);
+            ASSERT_NE(parent, nullptr) << row.name;
+            parent->drop();
+        }
+        WebHierarchicalElement* made = createElementByType(row.code, parent, nullptr);
+        ASSERT_NE(made, nullptr) << row.name;
+        made->drop();
+        row.configure(*static_cast<WebDocumentNode*>(made));
+        kinds += std::string(row.name) + " ";
+    }
+    ASSERT_EQ(utf8(page->getName()), "index.html") << kinds;
+    layOutPage(*page);
+    filetest::TempFolder folder;
+    auto publishing = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(site.get(), folder.wide("site").c_str(), page, false, false, nullptr));
+    publishing->setViewSize(viewWidth, viewHeight);
+    const std::string file = utf8(publishing->publish());
+    UndoManager::destroyInstance();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(htmlcheck::runChecker({file}), "") << kinds;
+    EXPECT_EQ(htmlcheck::runHtmlValidate({file}), "") << kinds;
 }
 } // namespace conformance

@@ -21,12 +21,10 @@ inline std::string checkerPath()
     return QF_VNU_JAR;
 }
 
-// The checker's errors for all the files, from one run (its start-up is the
-// slow part): empty when every file is valid. A checker that cannot start,
-// or fails without a word, says so.
-inline std::string runChecker(const std::vector<std::string>& files)
+// What the command prints on both outputs when given all the files as
+// arguments; a command that cannot start, or fails without a word, says so.
+inline std::string runOnFiles(std::string command, const std::vector<std::string>& files)
 {
-    std::string command = "java -jar '" + checkerPath() + "' --errors-only";
     for (const std::string& file : files)
         command += " '" + file + "'";
     command += " 2>&1";
@@ -41,4 +39,12 @@ inline std::string runChecker(const std::vector<std::string>& files)
         report = "the checker failed";
     return report;
 }
+
+// The checker's errors for all the files, from one run (its start-up is the
+// slow part): empty when every file is valid.
+inline std::string runChecker(const std::vector<std::string>& files)
+{
+    return runOnFiles("java -jar '" + checkerPath() + "' --errors-only", files);
+}
+
 } // namespace htmlcheck

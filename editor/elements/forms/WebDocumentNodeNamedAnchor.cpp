@@ -3,6 +3,7 @@
 #include "elements/support/ElementCopy.h"
 
 #include "core/IAttributes.h"
+#include "core/kemHtmlText.h"
 #include "elements/support/ElementMarkup.h"
 #include "elements/support/OwnLayerDrawing.h"
 #include "model/element/AdditionalCss.h"
@@ -62,11 +63,18 @@ stringw WebDocumentNodeNamedAnchor::writeHTML(kem::io::IWriteFile* file, WebSite
     out.write(additionalCssText(AdditionalCSSStyle, publisher));
     out.endStyle(true);
     elementmarkup::writeIdAndAttributes(*this, out);
-    // The name as the anchor's id: "#name" finds it all the same, and the
-    // name attribute of a link is no longer valid HTML.
-    out.write("><a id=\"");
-    elementmarkup::writeAttributeText(out, Name);
-    out.write("\"></a></div>\n");
+    // The name as the anchor's id (the name attribute of a link is no
+    // longer valid HTML), made valid as links to it make it; without a name
+    // links go to the div.
+    const stringw id = kem::core::htmlIdFromName(Name);
+    if (id.empty())
+        out.write("><a></a></div>\n");
+    else
+    {
+        out.write("><a id=\"");
+        elementmarkup::writeAttributeText(out, id);
+        out.write("\"></a></div>\n");
+    }
     writeChildrenHTML(file, publisher);
     return stringw();
 }

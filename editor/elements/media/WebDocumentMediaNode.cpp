@@ -1,5 +1,7 @@
 #include "elements/media/WebDocumentMediaNode.h"
 
+#include "elements/media/MediaFrame.h"
+
 #include "core/IAttributes.h"
 #include "core/kemHtmlText.h"
 #include "elements/support/OwnLayerDrawing.h"
@@ -86,24 +88,26 @@ const char* WebDocumentMediaNode::beginPluginBox(WebSitePublisher& publisher, co
     return "object";
 }
 
-void WebDocumentMediaNode::beginFillingEmbed(WebSitePublisher& publisher, const char* type, const char* srcName,
-                                             const stringw& path)
+void WebDocumentMediaNode::writeFillingEmbed(WebSitePublisher& publisher, const char* type, const stringw& path,
+                                             const std::vector<SEmbedSetting>& settings)
 {
+    if (path.empty())
+        return;
     publisher.write("\t<embed type=\"");
     publisher.write(type);
     publisher.write("\"");
-    if (!path.empty())
-        writeAttribute(publisher, srcName, path);
+    writeAttribute(publisher, "src", path);
+    writeAttribute(publisher, "title", mediaframe::fileNameOf(path));
     publisher.write(" style=\"width:100%;height:100%\"");
-}
-
-void WebDocumentMediaNode::writeEmbedSetting(WebSitePublisher& publisher, const char* name, const stringw& value)
-{
-    publisher.write("\n\t\t");
-    publisher.write(name);
-    publisher.write("=\"");
-    writeAttributeValue(publisher, value);
-    publisher.write("\"");
+    for (const SEmbedSetting& setting : settings)
+    {
+        publisher.write("\n\t\t");
+        publisher.write(setting.name);
+        publisher.write("=\"");
+        writeAttributeValue(publisher, setting.value);
+        publisher.write("\"");
+    }
+    publisher.write(">\n");
 }
 
 void WebDocumentMediaNode::writeEndTag(WebSitePublisher& publisher, bool indenting, const char* tag)

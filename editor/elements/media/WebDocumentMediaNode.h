@@ -3,6 +3,8 @@
 #include "core/kemString.h"
 #include "model/element/WebDocumentNode.h"
 
+#include <vector>
+
 // What the media elements (plug-in objects, audio and video, inline frames,
 // PDF documents, the video-site player) share: the frame of their drawing
 // and of their HTML, and the pieces of their tags. Not an element kind of
@@ -44,12 +46,18 @@ protected:
     // The box of a plug-in: an object of the type with its data when path
     // is not empty (an object must have data), else a div; answers the tag.
     static const char* beginPluginBox(WebSitePublisher& publisher, const char* type, const kem::core::stringw& path);
-    // `<embed type="..."` and, when path is not empty, its src, then a style
-    // filling the object the embed stands in.
-    static void beginFillingEmbed(WebSitePublisher& publisher, const char* type, const char* srcName,
-                                  const kem::core::stringw& path);
-    // A further setting of the plug-in on a line of its own inside the embed.
-    static void writeEmbedSetting(WebSitePublisher& publisher, const char* name, const kem::core::stringw& value);
+    // A setting of the plug-in, an attribute of the embed that it reads.
+    struct SEmbedSetting
+    {
+        const char* name;
+        kem::core::stringw value;
+    };
+    // `<embed>` filling the object it stands in, with its type, the file at
+    // path as its src, the file's name as its title and the settings, each
+    // on a line of its own; nothing when path is empty (an embed must have a
+    // src, and would show nothing without).
+    static void writeFillingEmbed(WebSitePublisher& publisher, const char* type, const kem::core::stringw& path,
+                                  const std::vector<SEmbedSetting>& settings);
     static const char16_t* boolText(bool value) { return value ? u"true" : u"false"; }
     // The end tag, on the level the element's tag began when indenting.
     static void writeEndTag(WebSitePublisher& publisher, bool indenting, const char* tag);

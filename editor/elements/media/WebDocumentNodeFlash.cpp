@@ -71,15 +71,14 @@ void WebDocumentNodeFlash::writeTag(WebSitePublisher& publisher, bool indenting)
     writeId(publisher);
     writeUserAttributes(publisher);
     publisher.write(">\n");
-    beginFillingEmbed(publisher, flashType, "src", movie);
-    writeEmbedSetting(publisher, "quality", Quality);
-    writeEmbedSetting(publisher, "allowScriptAccess", AllowScriptAccess);
-    writeEmbedSetting(publisher, "flashvars", FlashVars);
-    writeEmbedSetting(publisher, "play", boolText(Play));
-    writeEmbedSetting(publisher, "loop", boolText(Loop));
-    writeEmbedSetting(publisher, "allowfullscreen", boolText(AllowFullScreen));
-    writeEmbedSetting(publisher, "wmode", WindowMode);
-    publisher.write(">\n");
+    writeFillingEmbed(publisher, flashType, movie,
+                      {{"quality", Quality},
+                       {"allowScriptAccess", AllowScriptAccess},
+                       {"flashvars", FlashVars},
+                       {"play", boolText(Play)},
+                       {"loop", boolText(Loop)},
+                       {"allowfullscreen", boolText(AllowFullScreen)},
+                       {"wmode", WindowMode}});
     writeEndTag(publisher, indenting, box);
 }
 

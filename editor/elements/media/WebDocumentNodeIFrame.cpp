@@ -103,8 +103,13 @@ void WebDocumentNodeIFrame::writeTag(WebSitePublisher& publisher, bool indenting
     writeAttribute(publisher, "name", Name);
     // An empty src is an error, and a script address would run the user's
     // script in the page: both leave the frame empty.
-    if (const stringw address = browserAddressOf(WebURL); !address.empty() && !isScriptAddress(address))
+    const stringw address = browserAddressOf(WebURL);
+    const bool shown = !address.empty() && !isScriptAddress(address);
+    if (shown)
         writeAttribute(publisher, "src", address);
+    // Every frame needs a title for those who cannot see it: the frame's
+    // name, else what it shows.
+    writeAttribute(publisher, "title", !Name.empty() ? Name : shown ? address : getHTMLId());
     if (Scrollbars == u"no")
         publisher.write(" scrolling=\"no\"");
     finishFrameTag(publisher, indenting);

@@ -143,18 +143,22 @@ void WebDocumentNodeJava::writeTag(WebSitePublisher& publisher, bool indenting)
     writeId(publisher);
     writeUserAttributes(publisher);
     publisher.write(">\n");
-    beginFillingEmbed(publisher, appletType, "code", code);
+    // The applet plug-in reads its class from code.
+    std::vector<SEmbedSetting> settings = {{"code", code}};
     if (!CodeBase.empty())
-        writeEmbedSetting(publisher, "codebase", CodeBase);
+        settings.push_back({"codebase", CodeBase});
+    std::vector<std::string> names;
+    names.reserve(Parameters.size());
     for (const SAppletParameter& parameter : Parameters)
         if (isPlainParameterName(parameter.name))
         {
             std::string name;
             for (kem::u32 i = 0; i < parameter.name.size(); ++i)
                 name += static_cast<char>(parameter.name[i]);
-            writeEmbedSetting(publisher, name.c_str(), parameter.value);
+            names.push_back(name);
+            settings.push_back({names.back().c_str(), parameter.value});
         }
-    publisher.write(">\n");
+    writeFillingEmbed(publisher, appletType, code, settings);
     // Shown where no plug-in runs the applet: the user's words, as text.
     publisher.writeHtmlText(NoJavaSupportText);
     writeEndTag(publisher, indenting, box);

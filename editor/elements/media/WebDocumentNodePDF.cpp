@@ -45,8 +45,11 @@ void WebDocumentNodePDF::writeTag(WebSitePublisher& publisher, bool indenting)
 {
     publisher.write("<iframe");
     // Without a file the frame stays empty rather than show the page again.
-    if (const stringw document = publishedLink(PDFFilename, publisher); !document.empty())
+    const stringw document = publishedLink(PDFFilename, publisher);
+    if (!document.empty())
         writeAttribute(publisher, "src", document + u"#zoom=FitH");
+    // Every frame needs a title for those who cannot see it.
+    writeAttribute(publisher, "title", document.empty() ? getHTMLId() : mediaframe::fileNameOf(document));
     finishFrameTag(publisher, indenting);
 }
 

@@ -58,12 +58,11 @@ void WebDocumentNodeQuicktime::writeTag(WebSitePublisher& publisher, bool indent
     writeId(publisher);
     writeUserAttributes(publisher);
     publisher.write(">\n");
-    beginFillingEmbed(publisher, quicktimeType, "src", movie);
-    writeEmbedSetting(publisher, "pluginspage", u"https://support.apple.com/quicktime/download/");
-    writeEmbedSetting(publisher, "autoplay", boolText(Play));
-    writeEmbedSetting(publisher, "loop", boolText(Loop));
-    writeEmbedSetting(publisher, "controller", boolText(Controller));
-    publisher.write(">\n");
+    writeFillingEmbed(publisher, quicktimeType, movie,
+                      {{"pluginspage", u"https://support.apple.com/quicktime/download/"},
+                       {"autoplay", boolText(Play)},
+                       {"loop", boolText(Loop)},
+                       {"controller", boolText(Controller)}});
     writeEndTag(publisher, indenting, box);
 }
 

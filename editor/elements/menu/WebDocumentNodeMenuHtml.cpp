@@ -32,21 +32,6 @@ stringc hexColor(kem::u32 color)
     return kem::core::colorToCSSString(color, true, false);
 }
 
-// A JavaScript identifier from the menu's variable name: an id the user gave
-// may hold a '-', which would turn the declaration into a subtraction.
-stringw scriptIdentifier(const stringw& name)
-{
-    stringw out;
-    for (kem::u32 i = 0; i < name.size(); ++i)
-    {
-        const char16_t c = name[i];
-        const bool word = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                          c == u'_' || c == u'$';
-        out.append(word ? c : u'_');
-    }
-    return out;
-}
-
 // The text of a row for a string literal: one line, escaped.
 stringw rowLiteral(stringw text)
 {
@@ -217,7 +202,7 @@ stringw WebDocumentNodeMenu::writeHTML(kem::io::IWriteFile* file, WebSitePublish
     // The values written into the script are escaped: an id or a path may
     // come from the user.
     const stringw idLiteral = kem::core::escapeJavaScriptString(id);
-    const stringw variable = scriptIdentifier(getJavaScriptVariableName());
+    const stringw variable = getJavaScriptVariableName();
     publisher->write("\n\t<script type=\"text/javascript\" src=\"");
     publisher->write(kem::core::escapeHtmlAttribute(scriptSource), false);
     publisher->write("\"></script>\n\t<script type=\"text/javascript\">\n\t\tvar ");

@@ -22,24 +22,26 @@ const char* const verticalAlignments[] = {"top", "middle", "bottom"};
 void writeCell(WebDocumentNodeTableCell& cell, const WebDocumentNodeTable::SRowColSpanEntry& slot, s32 widthPercent,
                s32 tableBorderWidth, kem::io::IWriteFile* file, WebSitePublisher& publisher)
 {
-    std::string tag = "\n\t\t<td width=\"" + std::to_string(widthPercent) + "%\" height=\"" +
-                      std::to_string(std::max(0, cell.getLayoutSize().Height - 2 * tableBorderWidth)) + "px\" ";
+    std::string tag = "\n\t\t<td ";
     if (slot.colSpan > 1)
         tag += "colspan=\"" + std::to_string(slot.colSpan) + "\" ";
     if (slot.rowSpan > 1)
         tag += "rowspan=\"" + std::to_string(slot.rowSpan) + "\" ";
+    // The size as style: the width and height attributes of a cell are gone
+    // from HTML.
+    tag += "style=\"width: " + std::to_string(widthPercent) +
+           "%; height: " + std::to_string(std::max(0, cell.getLayoutSize().Height - 2 * tableBorderWidth)) + "px; ";
     const bool hasText = cell.getTextLength() > 0;
     publisher.write(tag.c_str());
     if (hasText || cell.getBackgroundMode() != WebDocumentNode::EBM_NONE || slot.colSpan > 1 || slot.rowSpan > 1)
     {
         const s32 alignment = std::clamp(cell.getCellVAlignment(), 0, 2);
-        publisher.write("style=\"vertical-align: ");
+        publisher.write("vertical-align: ");
         publisher.write(verticalAlignments[alignment]);
         publisher.write("; overflow:hidden; ");
         publisher.write(cell.writeCellBackgroundCSS(&publisher));
-        publisher.write("\"");
     }
-    publisher.write(">");
+    publisher.write("\">");
     if (hasText)
         cell.writeHTML(file, &publisher);
     else
@@ -59,13 +61,15 @@ stringw WebDocumentNodeTable::writeHTML(kem::io::IWriteFile* file, WebSitePublis
         publisher->indent();
     publisher->write("<table id=\"");
     publisher->write(getHTMLId(), false);
-    const std::string spacing =
-        "\" cellpadding=\"" + std::to_string(CellPadding) + "\" cellspacing=\"" + std::to_string(CellSpacing) + "\" ";
-    publisher->write(spacing.c_str());
+    publisher->write("\" ");
     publisher->beginStyle(true, this, nullptr);
     publisher->write(writeCSSPositionAndSize(false));
     publisher->write(writeCSSBackground(publisher, false));
     publisher->write("table-layout: fixed; ");
+    // The spacing as style (the cellspacing attribute is gone from HTML);
+    // the padding goes with the cells' rule (writeCSS).
+    const std::string spacing = "border-spacing: " + std::to_string(CellSpacing) + "px; ";
+    publisher->write(spacing.c_str());
     publisher->write(additionalCssText(AdditionalCSSStyle, publisher));
     publisher->endStyle(true);
     publisher->writeUserAttributes(AdditionalHTMLAttributes);
@@ -146,6 +150,8 @@ void WebDocumentNodeTable::writeCSS(kem::io::IWriteFile* file, WebSitePublisher*
     if (!file || !publisher)
         return;
     const stringc border = writeCSSBorder(false);
+    // The cell padding as the cellpadding attribute, gone from HTML, gave it.
+    const std::string padding = "padding: " + std::to_string(CellPadding) + "px;";
     for (const char* part : {" th { ", " td { "})
     {
         if (!publisher->usesExternalCss())
@@ -154,6 +160,7 @@ void WebDocumentNodeTable::writeCSS(kem::io::IWriteFile* file, WebSitePublisher*
         publisher->write(getHTMLId(), true);
         publisher->write(part);
         publisher->write(border);
+        publisher->write(padding.c_str());
         publisher->write(" } \n");
     }
     writeChildrenCSS(file, publisher);

@@ -444,8 +444,9 @@ public:
     // True for a non-empty text without blanks, double quotes, '<' and '>':
     // what the id dialog accepts.
     static bool isValidHTMLIdText(const kem::core::stringw& text);
-    // "js_" and the HTML id: the script variable that holds the element's
-    // runtime object (slide shows, menus).
+    // "js_" and the HTML id, every unit a script identifier cannot hold as
+    // "_": the script variable that holds the element's runtime object
+    // (slide shows, menus).
     kem::core::stringw getJavaScriptVariableName() const;
     // path prefixed by "../" for every folder around the element's page (the
     // page written, when its template is being written).

@@ -1,6 +1,7 @@
 #include "model/element/WebDocumentNode.h"
 
 #include "core/kemCssText.h"
+#include "core/kemHtmlText.h"
 #include "core/kemUtf.h"
 #include "model/element/AdditionalCss.h"
 #include "model/element/CssBuilder.h"
@@ -112,23 +113,7 @@ const char* borderStyle(s32 mode)
 // character reference, which the browser decodes before it reads the CSS.
 stringc cssForStyleAttribute(const stringw& css)
 {
-    const stringc utf8 = kem::core::wideToUtf8(css);
-    stringc safe;
-    for (u32 i = 0; i < utf8.size(); ++i)
-    {
-        const char c = utf8[i];
-        if (c == '"')
-            safe.append("&quot;");
-        else if (c == '&')
-            safe.append("&amp;");
-        else if (c == '<')
-            safe.append("&lt;");
-        else if (c == '>')
-            safe.append("&gt;");
-        else
-            safe.append(c);
-    }
-    return safe;
+    return kem::core::wideToUtf8(kem::core::escapeHtmlAttribute(css));
 }
 
 // A URL inside url('...'): quoted, with the characters that could end the
@@ -207,7 +192,18 @@ stringw WebDocumentNode::getHTMLId() const
 
 stringw WebDocumentNode::getJavaScriptVariableName() const
 {
-    return stringw(u"js_") + getHTMLId();
+    // An id the user gave may hold a '-', which would turn the declaration
+    // into a subtraction.
+    stringw name = stringw(u"js_") + getHTMLId();
+    for (u32 i = 0; i < name.size(); ++i)
+    {
+        const char16_t c = name[i];
+        const bool word =
+            (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$';
+        if (!word)
+            name[i] = u'_';
+    }
+    return name;
 }
 
 bool WebDocumentNode::isValidHTMLIdText(const stringw& text)

@@ -14,7 +14,7 @@ using kem::core::stringw;
 namespace
 {
 // What a project link (kind 2) points at: a page or folder, and for a named
-// anchor the page that holds it and "#" + the anchor's name.
+// anchor the page that holds it and "#" + the anchor's id.
 struct SLinkedElement
 {
     WebHierarchicalElement* element = nullptr;
@@ -29,7 +29,10 @@ SLinkedElement findLinkedElement(const WebHierarchicalElement& link, s32 id, Web
     WebHierarchicalElement* found = publisher ? publisher->findLinkTarget(*root, id) : root->findById(id, true);
     if (found && found->getType() == ElementType::NamedAnchor)
     {
-        linked.fragment = stringw(u"#") + found->getName();
+        // As the anchor writes its id; an anchor without a name has only
+        // its div's.
+        const stringw id = kem::core::htmlIdFromName(found->getName());
+        linked.fragment = stringw(u"#") + (id.empty() ? found->getHTMLId() : id);
         found = found->getPage(false);
     }
     linked.element = found;

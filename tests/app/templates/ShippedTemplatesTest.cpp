@@ -23,7 +23,7 @@
 #include "render/wx/WebRendererWxWidgets.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
-#include "support/NuHtmlChecker.h"
+#include "support/HtmlValidate.h"
 #include "support/ScopedRegistration.h"
 #include "support/wx/WxTestGui.h"
 
@@ -217,6 +217,7 @@ TEST_P(ShippedTemplate, PublishedPassesTheCheckerAndOpensInChromiumWithoutConsol
     EXPECT_EQ(pages.size(), sitePages.size());
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(htmlcheck::runChecker(pages), "");
+    EXPECT_EQ(htmlcheck::runHtmlValidate(pages), "");
     for (const std::string& page : pages)
         EXPECT_EQ(consoleOf(page), "") << page;
 }

@@ -163,7 +163,8 @@ TEST(HostileFormText, EveryUserTextParsesAsWrittenAndNoScriptOfTheUsersRuns)
           {"edit_107", "", "name"}},
          [](IAttributes& k) { k.addBool("MultiLine", true); }},
         {ElementType::Form, 0x108, {"Action"}, {{"form_108", "", "action"}}, {}},
-        {ElementType::NamedAnchor, 0x109, {"Name"}, {{"anchor_109", "a", "id"}}, {}},
+        // A named anchor's name becomes a valid id, not the text as typed
+        // (NamedAnchorLinksInChromiumTest).
     };
 
     std::vector<Diagram*> pages;

@@ -115,7 +115,7 @@ std::string jsonString(const kem::core::stringw& text)
 }
 
 // Drives the page with DOM events and lists what it saw, one finding per
-// line, in <pre id="probe">.
+// line, in <pre id="probe">; slides is the slide show's script variable.
 std::string probeScript(const std::string& gallery, const std::string& slides, const std::string& stepped,
                         const std::string& hostileGallery, const std::string& hostileSlides, const std::string& next,
                         const std::string& previous)
@@ -154,7 +154,7 @@ std::string probeScript(const std::string& gallery, const std::string& slides, c
            "  key('Escape');\n"
            "  await wait(100);\n"
            "  out.push('escape ' + layerOpen() + ' ' + shown() + ' ' + document.body.style.overflow);\n"
-           "  const show = window['js_" +
+           "  const show = window['" +
            slides +
            "'];\n"
            "  const pictures = show.images;\n"
@@ -312,6 +312,9 @@ TEST(GalleryAndSlideShowInBrowser, LayerKeysSlideStepsFadingAndHostileTexts)
              [&pictures](IAttributes& a)
              {
                  a.setBool("FixedAspectRatio", false);
+                 // An id of the user's with a '-' still names its script
+                 // variable.
+                 a.addStringW("OverriddenHTMLId", u"my-slides");
                  a.setInt("AnimationMode", 1);
                  a.setInt("TimeForAnImage", 400);
                  a.setInt("TimeForFading", 200);
@@ -370,9 +373,10 @@ TEST(GalleryAndSlideShowInBrowser, LayerKeysSlideStepsFadingAndHostileTexts)
     html.insert(head + 6, errorCatcher);
     const size_t bodyEnd = html.rfind("</body>");
     ASSERT_NE(bodyEnd, std::string::npos) << html;
-    html.insert(bodyEnd, probeScript(utf8(gallery.getHTMLId()), utf8(slides.getHTMLId()), utf8(stepped.getHTMLId()),
-                                     utf8(hostileGallery.getHTMLId()), utf8(hostileSlides.getHTMLId()),
-                                     utf8(next.getHTMLId()), utf8(previous.getHTMLId())));
+    html.insert(bodyEnd,
+                probeScript(utf8(gallery.getHTMLId()), utf8(slides.getJavaScriptVariableName()),
+                            utf8(stepped.getHTMLId()), utf8(hostileGallery.getHTMLId()),
+                            utf8(hostileSlides.getHTMLId()), utf8(next.getHTMLId()), utf8(previous.getHTMLId())));
     filetest::writeText(file, html);
 
     const chromiumtest::SDomDump dump =

@@ -485,7 +485,7 @@ TEST(ImageGalleryHtml, LinkTextsAreEscapedAsScriptStringsInAnAttribute)
     image.naturalHeight = 20;
     stringw target;
     EXPECT_EQ(std::string(kem::core::stringc(gallery.buildImageLink(image, u"a'b\\c%27</x\"y", target)).c_str()),
-              std::string("javascript:qfd_gallery.openlayer('a\\'b\\\\c%2527<\\/x\\\"y',30,20,true, 'g1');"));
+              std::string("javascript:qfd_gallery.openlayer('a\\'b\\\\c%2527\\x3C/x\\\"y',30,20,true, 'g1');"));
 }
 
 } // namespace webdocumentnodeimagegallerytest

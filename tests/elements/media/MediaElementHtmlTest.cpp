@@ -95,17 +95,9 @@ void hostileFiles(IAttributes& a)
 TEST(MediaElementHtml, WritesEachTagWithEveryUserValueEscaped)
 {
     const SMarkupCase cases[] = {
-        {"Flash without a file: a div box, no src", ElementType::Flash, nullptr,
+        {"Flash without a file: a div box, no embed (it must have a src)", ElementType::Flash, nullptr,
          "<div style=\"box-sizing: border-box; position:absolute; left:20px; top:10px; width:220px; height:150px; "
          "background-color:#D1D1D1; border: 1px solid #A0A0A0; \" id=\"flash_2a\">\n"
-         "\t<embed type=\"application/x-shockwave-flash\" style=\"width:100%;height:100%\"\n"
-         "\t\tquality=\"high\"\n"
-         "\t\tallowScriptAccess=\"sameDomain\"\n"
-         "\t\tflashvars=\"\"\n"
-         "\t\tplay=\"true\"\n"
-         "\t\tloop=\"false\"\n"
-         "\t\tallowfullscreen=\"false\"\n"
-         "\t\twmode=\"transparent\">\n"
          "  </div>\n"},
         {"Flash: the movie on the object and the embed, the settings escaped", ElementType::Flash,
          [](IAttributes& a)
@@ -118,7 +110,7 @@ TEST(MediaElementHtml, WritesEachTagWithEveryUserValueEscaped)
          "border-box; position:absolute; left:20px; top:10px; width:220px; height:150px; background-color:#D1D1D1; "
          "border: 1px solid #A0A0A0; \" id=\"flash_2a\">\n"
          "\t<embed type=\"application/x-shockwave-flash\" src=\"qfd_images/a__b___c__.bin\" "
-         "style=\"width:100%;height:100%\"\n"
+         "title=\"a__b___c__.bin\" style=\"width:100%;height:100%\"\n"
          "\t\tquality=\"high\"\n"
          "\t\tallowScriptAccess=\"sameDomain\"\n"
          "\t\tflashvars=\"x=&quot;1&quot;&amp;y=&lt;2&gt;\"\n"
@@ -143,8 +135,9 @@ TEST(MediaElementHtml, WritesEachTagWithEveryUserValueEscaped)
          "<object type=\"application/x-java-applet\" data=\"qfd_images/a__b___c__.bin\" style=\"box-sizing: "
          "border-box; position:absolute; left:20px; top:10px; width:220px; height:150px; background-color:#D1D1D1; "
          "border: 1px solid #A0A0A0; \" id=\"java_2a\">\n"
-         "\t<embed type=\"application/x-java-applet\" code=\"qfd_images/a__b___c__.bin\" "
-         "style=\"width:100%;height:100%\"\n"
+         "\t<embed type=\"application/x-java-applet\" src=\"qfd_images/a__b___c__.bin\" "
+         "title=\"a__b___c__.bin\" style=\"width:100%;height:100%\"\n"
+         "\t\tcode=\"qfd_images/a__b___c__.bin\"\n"
          "\t\tcodebase=\"http://x/?a=1&amp;b=&quot;2&quot;\"\n"
          "\t\tspeed=\"&quot;fast&quot;\">\n"
          "&lt;b&gt;No Java&lt;/b&gt;<br/>here  </object>\n"},
@@ -152,7 +145,8 @@ TEST(MediaElementHtml, WritesEachTagWithEveryUserValueEscaped)
          "<object type=\"video/quicktime\" data=\"qfd_images/a__b___c__.bin\" style=\"box-sizing: border-box; "
          "position:absolute; left:20px; top:10px; width:220px; height:150px; background-color:#D1D1D1; border: 1px "
          "solid #A0A0A0; \" id=\"quickt_2a\">\n"
-         "\t<embed type=\"video/quicktime\" src=\"qfd_images/a__b___c__.bin\" style=\"width:100%;height:100%\"\n"
+         "\t<embed type=\"video/quicktime\" src=\"qfd_images/a__b___c__.bin\" title=\"a__b___c__.bin\" "
+         "style=\"width:100%;height:100%\"\n"
          "\t\tpluginspage=\"https://support.apple.com/quicktime/download/\"\n"
          "\t\tautoplay=\"true\"\n"
          "\t\tloop=\"false\"\n"
@@ -192,6 +186,7 @@ TEST(MediaElementHtml, WritesEachTagWithEveryUserValueEscaped)
              a.addStringW("Name", u"n\"<>&");
          },
          "<iframe name=\"n&quot;&lt;&gt;&amp;\" src=\"https://example.org/?a=1&amp;b=%222%22\" "
+         "title=\"n&quot;&lt;&gt;&amp;\" "
          "style=\"box-sizing: border-box; position:absolute; left:20px; top:10px; width:250px; height:250px; "
          "background:none; border: 1px solid #A0A0A0; \" id=\"iframe_2a\"></iframe>\n"},
         {"inline frame: a script address and no scroll bars", ElementType::IFrame,
@@ -200,14 +195,17 @@ TEST(MediaElementHtml, WritesEachTagWithEveryUserValueEscaped)
              a.addStringW("WebURL", u" \tJavaScript:alert(1)");
              a.addStringW("Scrollbars", u"no");
          },
-         "<iframe name=\"IFrame1\" scrolling=\"no\" style=\"box-sizing: border-box; position:absolute; left:20px; "
+         "<iframe name=\"IFrame1\" title=\"IFrame1\" scrolling=\"no\" style=\"box-sizing: border-box; "
+         "position:absolute; left:20px; "
          "top:10px; width:250px; height:250px; background:none; border: 1px solid #A0A0A0; \" "
          "id=\"iframe_2a\"></iframe>\n"},
         {"PDF without a file: no src", ElementType::PDF, nullptr,
-         "<iframe style=\"box-sizing: border-box; position:absolute; left:20px; top:10px; width:220px; height:300px; "
+         "<iframe title=\"pdf_2a\" style=\"box-sizing: border-box; position:absolute; left:20px; top:10px; "
+         "width:220px; height:300px; "
          "background-color:#D1D1D1; border: 1px solid #A0A0A0; \" id=\"pdf_2a\"></iframe>\n"},
         {"PDF: the document fitted to the width", ElementType::PDF, hostileFiles,
-         "<iframe src=\"qfd_images/a__b___c__.bin#zoom=FitH\" style=\"box-sizing: border-box; position:absolute; "
+         "<iframe src=\"qfd_images/a__b___c__.bin#zoom=FitH\" title=\"a__b___c__.bin\" style=\"box-sizing: border-box; "
+         "position:absolute; "
          "left:20px; top:10px; width:220px; height:300px; background-color:#D1D1D1; border: 1px solid #A0A0A0; \" "
          "id=\"pdf_2a\"></iframe>\n"},
         {"video site: the default video", ElementType::Youtube, nullptr,

@@ -566,10 +566,10 @@ TEST(WebDocumentNodeMenuHtml, ScriptCallsOfTheMenuAndItsEntries)
     EXPECT_NE(written.find("\t<script type=\"text/javascript\" src=\"qfd_images/qfd_menu.js\"></script>\n"
                            "\t<script type=\"text/javascript\">\n"
                            "\t\tvar js_menu_1f= new qfd_menu('menu_1f', 'menu_1f', 10, null, true);\n\n"
-                           "\t\tjs_menu_1f.createMenuForItem('menuentry_20', [\"<span "),
+                           "\t\tjs_menu_1f.createMenuForItem('menuentry_20', [\"\\x3Cspan "),
               std::string::npos)
         << written;
-    EXPECT_NE(written.find(">Item<\\/span>\", 'a.html', '']);\n\n\t</script>\n"), std::string::npos) << written;
+    EXPECT_NE(written.find(">Item\\x3C/span>\", 'a.html', '']);\n\n\t</script>\n"), std::string::npos) << written;
 }
 
 TEST(WebDocumentNodeMenuHtml, RowsOfOnePaneContinueAfterThirtyFiveBlanks)
@@ -584,7 +584,7 @@ TEST(WebDocumentNodeMenuHtml, RowsOfOnePaneContinueAfterThirtyFiveBlanks)
     const std::string written = html(site.menu);
     const std::string continuation = ",\n\t\t" + std::string(35, ' ');
     EXPECT_NE(written.find("'one.html', '_blank'" + continuation + "\"-\", 'javascript:void(0);', ''" + continuation +
-                           "\"<span"),
+                           "\"\\x3Cspan"),
               std::string::npos)
         << written;
     EXPECT_NE(written.find("', []);"), std::string::npos) << "an entry without rows: " << written;
@@ -668,8 +668,8 @@ TEST(WebDocumentNodeMenuHtml, ADeeperLevelBecomesANestedPane)
     const std::string written = html(site.menu);
     // The arrow's span closes its style with a self-closing mark, which the
     // browser ignores inside a row.
-    EXPECT_NE(written.find("\\\"/>&#x25BA;<\\/span><\\/div>\", [\"<span"), std::string::npos) << written;
-    EXPECT_NE(written.find(">Deeper<\\/span>\", 'deep.html', '']"), std::string::npos) << written;
+    EXPECT_NE(written.find("\\\"/>&#x25BA;\\x3C/span>\\x3C/div>\", [\"\\x3Cspan"), std::string::npos) << written;
+    EXPECT_NE(written.find(">Deeper\\x3C/span>\", 'deep.html', '']"), std::string::npos) << written;
 }
 
 TEST(WebDocumentNodeMenuHtml, UserTextCannotLeaveItsStringInTheScript)

@@ -161,7 +161,8 @@ TEST(NamedAnchor, PublishesAPlacedDivWithoutSizeHoldingTheAnchor)
     EXPECT_TRUE(contains(written, "left:30px; top:40px;")) << written;
     EXPECT_FALSE(contains(written, "width")) << written;
     EXPECT_FALSE(contains(written, "height")) << written;
-    EXPECT_TRUE(contains(written, "\" id=\"anchor_2a\"><a id=\"Top &quot;1&quot;\"></a></div>\n")) << written;
+    // The name made a valid id, as links to it write it.
+    EXPECT_TRUE(contains(written, "\" id=\"anchor_2a\"><a id=\"Top__1_\"></a></div>\n")) << written;
 }
 
 // --- content placeholder ---

@@ -146,7 +146,7 @@ TEST_F(TableTest, ThreeByThreeSharesItsInnerWidthInWholeColumns)
         EXPECT_EQ(t.cell(i)->getLayoutPos().X, lefts[i % 3]) << i;
     }
     const std::string html = elementtest::written(t.table, false).html;
-    EXPECT_NE(html.find("<td width=\"33%\""), std::string::npos) << html;
+    EXPECT_NE(html.find("<td style=\"width: 33%;"), std::string::npos) << html;
 }
 
 TEST_F(TableTest, RowGrowsWithItsTextAndTheTableWithItsRows)
@@ -173,20 +173,21 @@ TEST_F(TableTest, HtmlOpensEveryRowAndWritesVisibleCells)
     const s32 h0 = t.cell(0)->getLayoutSize().Height - 2;
     const s32 h1 = t.cell(1)->getLayoutSize().Height - 2;
     const s32 h3 = t.cell(3)->getLayoutSize().Height - 2;
-    const std::string expected = "\n\t<tr>\n\t\t<td width=\"50%\" height=\"" + std::to_string(h0) +
-                                 "px\" rowspan=\"2\" style=\"vertical-align: top; overflow:hidden; \">\n\t\t</td>"
-                                 "\n\t\t<td width=\"50%\" height=\"" +
-                                 std::to_string(h1) +
-                                 "px\" >\n\t\t</td>\n\t</tr>\n\t<tr>\n\t\t<td width=\"50%\" height=\"" +
-                                 std::to_string(h3) + "px\" >\n\t\t</td>\n\t</tr>\n  </table>\n";
+    const std::string expected =
+        "\n\t<tr>\n\t\t<td rowspan=\"2\" style=\"width: 50%; height: " + std::to_string(h0) +
+        "px; vertical-align: top; overflow:hidden; \">\n\t\t</td>"
+        "\n\t\t<td style=\"width: 50%; height: " +
+        std::to_string(h1) +
+        "px; \">\n\t\t</td>\n\t</tr>\n\t<tr>\n\t\t<td style=\"width: 50%; height: " + std::to_string(h3) +
+        "px; \">\n\t\t</td>\n\t</tr>\n  </table>\n";
     EXPECT_EQ(rows.substr(rows.find("\n\t<tr>")), expected) << html;
     // Every column's share stated once, before the rows.
     EXPECT_NE(html.find(">\n\t<colgroup><col style=\"width: 50%\"><col style=\"width: 50%\"></colgroup>\n\t<tr>"),
               std::string::npos)
         << html;
-    EXPECT_EQ(html.find("<table id=\"table_2a\" cellpadding=\"3\" cellspacing=\"1\"  style=\"box-sizing: border-box; "
+    EXPECT_EQ(html.find("<table id=\"table_2a\"  style=\"box-sizing: border-box; "
                         "position:absolute; left:0px; top:0px; width:200px; height:60px; background:none; "
-                        "border: 1px solid #8C8C8C; table-layout: fixed; \">"),
+                        "border: 1px solid #8C8C8C; table-layout: fixed; border-spacing: 1px; \">"),
               0u)
         << html;
 }
@@ -199,8 +200,8 @@ TEST_F(TableTest, CssRepeatsTheBorderOnEveryThAndTd)
         MemoryPublisher out(external);
         t.table.writeCSS(out.page.get(), out.publisher.get());
         const std::string prefix = external ? "" : "\t\t";
-        const std::string expected = prefix + "#table_2a th { border: 1px solid #8C8C8C;  } \n" + prefix +
-                                     "#table_2a td { border: 1px solid #8C8C8C;  } \n";
+        const std::string expected = prefix + "#table_2a th { border: 1px solid #8C8C8C; padding: 3px; } \n" + prefix +
+                                     "#table_2a td { border: 1px solid #8C8C8C; padding: 3px; } \n";
         EXPECT_EQ(out.pageText(), expected);
     }
 }
@@ -741,8 +742,8 @@ TEST_F(TableTest, ACellLowerThanTheBordersGetsNoNegativeTdHeight)
     t.layOut();
     ASSERT_LT(t.cell(0)->getLayoutSize().Height, 60);
     const std::string html = elementtest::written(t.table, false).html;
-    EXPECT_EQ(html.find("height=\"-"), std::string::npos) << html;
-    EXPECT_NE(html.find("height=\"0px\""), std::string::npos) << html;
+    EXPECT_EQ(html.find("height: -"), std::string::npos) << html;
+    EXPECT_NE(html.find("height: 0px;"), std::string::npos) << html;
 }
 } // namespace
 
