@@ -590,7 +590,6 @@ TEST(ElementConformanceTogether, APageWithEveryKindPassesBothCheckers)
     filetest::TempFolder folder;
     auto publishing = kem::RefPtr<WebSitePublishingRun>::adopt(
         new WebSitePublishingRun(site.get(), folder.wide("site").c_str(), page, false, false, nullptr));
-    publishing->setViewSize(viewWidth, viewHeight);
     const std::string file = utf8(publishing->publish());
     UndoManager::destroyInstance();
     ASSERT_FALSE(file.empty());
