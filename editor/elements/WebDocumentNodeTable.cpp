@@ -51,34 +51,6 @@ s32 contentHeightOf(const WebDocumentNodeTableCell& cell)
     return std::max(0, cell.getFlowChildrenBounds().y2 - cell.getLayoutPos().Y);
 }
 
-// The width of every column, its spacing on the left included, as a
-// browser lays out the published fixed table from its column percents: the
-// percents are scaled to fill the width the spacing leaves, and each column
-// edge is rounded on its own, so that rounding never adds up along a row of
-// many columns.
-std::vector<s32> columnWidthsOf(const std::vector<s32>& percents, s32 innerWidth, s32 spacing)
-{
-    const s32 columnCount = static_cast<s32>(percents.size());
-    s32 sum = 0;
-    for (s32 percent : percents)
-        sum += percent;
-    const f32 available = static_cast<f32>(std::max(innerWidth - columnCount * spacing, 0));
-    std::vector<s32> widths(percents.size(), 0);
-    s32 reached = 0;
-    s32 previousEdge = 0;
-    for (s32 k = 0; k < columnCount; ++k)
-    {
-        reached += percents[static_cast<size_t>(k)];
-        // Shares that say nothing (all 0) divide the width equally.
-        const f32 share = sum > 0 ? static_cast<f32>(reached) / static_cast<f32>(sum)
-                                  : static_cast<f32>(k + 1) / static_cast<f32>(columnCount);
-        const s32 edge = (k + 1) * spacing + static_cast<s32>(std::floor(available * share + 0.5f));
-        widths[static_cast<size_t>(k)] = edge - previousEdge;
-        previousEdge = edge;
-    }
-    return widths;
-}
-
 // A row's share of the height a spanning cell still needs.
 struct SSpanningRowHeightsToCorrect
 {
@@ -344,6 +316,33 @@ std::vector<s32> WebDocumentNodeTable::columnPercents() const
     for (s32& percent : percents)
         percent = std::max(percent, 0);
     return percents;
+}
+
+// The percents are scaled to fill the width the spacing leaves, as a
+// browser lays out the published fixed table, and each column edge is
+// rounded on its own, so that rounding never adds up along a row of many
+// columns.
+std::vector<s32> WebDocumentNodeTable::columnWidthsOf(const std::vector<s32>& percents, s32 innerWidth, s32 spacing)
+{
+    const s32 columnCount = static_cast<s32>(percents.size());
+    s32 sum = 0;
+    for (s32 percent : percents)
+        sum += percent;
+    const f32 available = static_cast<f32>(std::max(innerWidth - columnCount * spacing, 0));
+    std::vector<s32> widths(percents.size(), 0);
+    s32 reached = 0;
+    s32 previousEdge = 0;
+    for (s32 k = 0; k < columnCount; ++k)
+    {
+        reached += percents[static_cast<size_t>(k)];
+        // Shares that say nothing (all 0) divide the width equally.
+        const f32 share = sum > 0 ? static_cast<f32>(reached) / static_cast<f32>(sum)
+                                  : static_cast<f32>(k + 1) / static_cast<f32>(columnCount);
+        const s32 edge = (k + 1) * spacing + static_cast<s32>(std::floor(available * share + 0.5f));
+        widths[static_cast<size_t>(k)] = edge - previousEdge;
+        previousEdge = edge;
+    }
+    return widths;
 }
 
 s32 WebDocumentNodeTable::shownBorderWidth() const

@@ -148,6 +148,11 @@ private:
     // The whole percent of the table's width each column takes: the share
     // of the first row that has a cell in it.
     std::vector<kem::s32> columnPercents() const;
+    // The width of every column, its spacing on the left included, in an
+    // inner width: where the layout puts the columns and a dragged
+    // separator lands.
+    static std::vector<kem::s32> columnWidthsOf(const std::vector<kem::s32>& percents, kem::s32 innerWidth,
+                                                kem::s32 spacing);
     // The colgroup that states every column's percent.
     void writeColumnGroup(WebSitePublisher& publisher) const;
     // The td width of a visible cell at (row, column): its own share and

@@ -68,24 +68,6 @@ std::vector<f32> normalizedShares(std::vector<f32> values)
     return values;
 }
 
-// Where the layout ends column k, from the inner left edge (the spacing
-// before the next column starts there): the whole percents scaled to the
-// width the spacing leaves, each column edge rounded on its own.
-s32 columnEnd(const std::vector<s32>& percents, size_t k, s32 innerWidth, s32 spacing)
-{
-    s32 sum = 0;
-    s32 reached = 0;
-    for (size_t i = 0; i < percents.size(); ++i)
-    {
-        sum += percents[i];
-        reached += i <= k ? percents[i] : 0;
-    }
-    const f32 available = static_cast<f32>(std::max(innerWidth - static_cast<s32>(percents.size()) * spacing, 0));
-    const f32 share = sum > 0 ? static_cast<f32>(reached) / static_cast<f32>(sum)
-                              : static_cast<f32>(k + 1) / static_cast<f32>(percents.size());
-    return static_cast<s32>(k + 1) * spacing + static_cast<s32>(std::floor(available * share + 0.5f));
-}
-
 // A share that publishes as percent: above (a part of a percent) more than
 // percent / 100, and at least as much as the truncation of share x 100 to
 // a whole percent needs (53 / 100 in floats is a hair below 0.53).
@@ -564,7 +546,7 @@ void WebDocumentNodeTable::moveColumnSeparator(size_t k, s32 at, UndoManager* un
     {
         percents[k] = candidate;
         percents[k + 1] = pair - candidate;
-        const s32 distance = std::abs(columnEnd(percents, k, innerWidth, CellSpacing) - at);
+        const s32 distance = std::abs(sumOf(columnWidthsOf(percents, innerWidth, CellSpacing), k + 1) - at);
         if (distance < bestDistance)
         {
             best = candidate;
