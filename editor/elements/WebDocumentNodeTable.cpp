@@ -375,9 +375,10 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
     RowHeights.assign(static_cast<size_t>(rowCount), 0);
     RowOverhangs.assign(static_cast<size_t>(rowCount), 0);
     // A td is as high as the cell's layout height less its two borders,
-    // and a cell's text block inside it as high as that height less the
-    // padding: a border thicker than half the padding makes the block
-    // higher than the td's content, and the browser the row higher with it.
+    // and a top-aligned cell's text block inside it as high as that height
+    // less the padding: a border thicker than half the padding makes the
+    // block higher than the td's content, and the browser the row higher
+    // with it.
     const s32 border = shownBorderWidth();
     const s32 textOverhang = std::max(0, 2 * border - CellPadding);
     // What the base layout left each cell laid out at: a cell the table
@@ -413,7 +414,8 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
             RowHeights[static_cast<size_t>(row)] = std::max(RowHeights[static_cast<size_t>(row)], need);
         else
             spanning.push_back({row, slot->rowSpan, need});
-        if (cell->getTextLength() > 0 && slot->spanOwner == cell)
+        if (cell->getCellVAlignment() == WebDocumentNodeTableCell::EVA_TOP && slot->spanOwner == cell &&
+            cell->getTextLength() > 0)
             RowOverhangs[static_cast<size_t>(std::min(row + slot->rowSpan - 1, rowCount - 1))] = textOverhang;
     }
     const s32 columnCount = *std::max_element(cellsInRow.begin(), cellsInRow.end());
@@ -478,7 +480,8 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
         const s32 right = column == columnCount - 1 ? inner.x2 : curX + w;
         const s32 bottom = currentRow == rowCount - 1 ? inner.y2 : curY + rowH;
         const s32 width = right - curX - CellSpacing - 2 * CellPadding;
-        const s32 height = bottom - curY - CellSpacing - 2 * CellPadding - RowOverhangs[static_cast<size_t>(currentRow)];
+        const s32 overhang = RowOverhangs[static_cast<size_t>(currentRow)];
+        const s32 height = bottom - curY - CellSpacing - 2 * CellPadding - overhang;
         cell->setLayoutPos(position2di(left, top));
         cell->setLayoutSize(dimension2di(std::max(width, 0), std::max(height, 0)));
         if (showsSpan(currentRow, column))
