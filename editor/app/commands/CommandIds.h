@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/canvas/TableCommandIds.h"
+
 // The main window's command ids. The menu bar, the main toolbar, the page
 // editor's menus and toolbars and the element palette all issue ids of this
 // one space, so that one event table routes them and one update-UI handler
@@ -60,8 +62,8 @@ inline constexpr int moveForward = 6064;
 inline constexpr int moveBackward = 6065;
 // Insert row above, below, column left, right, delete column, row, table,
 // split cell vertically, horizontally, merge cells, make same height.
-inline constexpr int firstTableCommand = 6066;
-inline constexpr int lastTableCommand = 6076;
+inline constexpr int firstTableCommand = tablecmd::first;
+inline constexpr int lastTableCommand = tablecmd::last;
 
 inline constexpr int about = 6077;
 inline constexpr int openDocumentation = 6078;

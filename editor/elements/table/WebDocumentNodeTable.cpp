@@ -51,34 +51,6 @@ s32 contentHeightOf(const WebDocumentNodeTableCell& cell)
     return std::max(0, cell.getFlowChildrenBounds().y2 - cell.getLayoutPos().Y);
 }
 
-// The width of every column, its spacing on the left included, as a
-// browser lays out the published fixed table from its column percents: the
-// percents are scaled to fill the width the spacing leaves, and each column
-// edge is rounded on its own, so that rounding never adds up along a row of
-// many columns.
-std::vector<s32> columnWidthsOf(const std::vector<s32>& percents, s32 innerWidth, s32 spacing)
-{
-    const s32 columnCount = static_cast<s32>(percents.size());
-    s32 sum = 0;
-    for (s32 percent : percents)
-        sum += percent;
-    const f32 available = static_cast<f32>(std::max(innerWidth - columnCount * spacing, 0));
-    std::vector<s32> widths(percents.size(), 0);
-    s32 reached = 0;
-    s32 previousEdge = 0;
-    for (s32 k = 0; k < columnCount; ++k)
-    {
-        reached += percents[static_cast<size_t>(k)];
-        // Shares that say nothing (all 0) divide the width equally.
-        const f32 share = sum > 0 ? static_cast<f32>(reached) / static_cast<f32>(sum)
-                                  : static_cast<f32>(k + 1) / static_cast<f32>(columnCount);
-        const s32 edge = (k + 1) * spacing + static_cast<s32>(std::floor(available * share + 0.5f));
-        widths[static_cast<size_t>(k)] = edge - previousEdge;
-        previousEdge = edge;
-    }
-    return widths;
-}
-
 // A row's share of the height a spanning cell still needs.
 struct SSpanningRowHeightsToCorrect
 {
@@ -346,11 +318,43 @@ std::vector<s32> WebDocumentNodeTable::columnPercents() const
     return percents;
 }
 
+// The percents are scaled to fill the width the spacing leaves, as a
+// browser lays out the published fixed table, and each column edge is
+// rounded on its own, so that rounding never adds up along a row of many
+// columns.
+std::vector<s32> WebDocumentNodeTable::columnWidthsOf(const std::vector<s32>& percents, s32 innerWidth, s32 spacing)
+{
+    const s32 columnCount = static_cast<s32>(percents.size());
+    s32 sum = 0;
+    for (s32 percent : percents)
+        sum += percent;
+    const f32 available = static_cast<f32>(std::max(innerWidth - columnCount * spacing, 0));
+    std::vector<s32> widths(percents.size(), 0);
+    s32 reached = 0;
+    s32 previousEdge = 0;
+    for (s32 k = 0; k < columnCount; ++k)
+    {
+        reached += percents[static_cast<size_t>(k)];
+        // Shares that say nothing (all 0) divide the width equally.
+        const f32 share = sum > 0 ? static_cast<f32>(reached) / static_cast<f32>(sum)
+                                  : static_cast<f32>(k + 1) / static_cast<f32>(columnCount);
+        const s32 edge = (k + 1) * spacing + static_cast<s32>(std::floor(available * share + 0.5f));
+        widths[static_cast<size_t>(k)] = edge - previousEdge;
+        previousEdge = edge;
+    }
+    return widths;
+}
+
+s32 WebDocumentNodeTable::shownBorderWidth() const
+{
+    return BorderMode == EBRD_NONE ? 0 : std::max(BorderWidth, 0);
+}
+
 recti WebDocumentNodeTable::innerRect() const
 {
     const recti box = getLayoutRect();
-    return recti(box.x1 + BorderWidth, box.y1 + BorderWidth, box.x2 - BorderWidth - CellSpacing,
-                 box.y2 - BorderWidth - CellSpacing);
+    const s32 border = shownBorderWidth();
+    return recti(box.x1 + border, box.y1 + border, box.x2 - border - CellSpacing, box.y2 - border - CellSpacing);
 }
 
 void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options, WebDocumentNode* parent)
@@ -363,11 +367,20 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
     const s32 innerH = inner.getHeight();
     RowHeights.clear();
     ColumnWidths.clear();
+    RowOverhangs.clear();
     const std::vector<WebDocumentNodeTableCell*> all = cells();
     const s32 rowCount = getRowCount();
     if (rowCount == 0)
         return;
     RowHeights.assign(static_cast<size_t>(rowCount), 0);
+    RowOverhangs.assign(static_cast<size_t>(rowCount), 0);
+    // A td is as high as the cell's layout height less its two borders,
+    // and a top-aligned cell's text block inside it as high as that height
+    // less the padding: a border thicker than half the padding makes the
+    // block higher than the td's content, and the browser the row higher
+    // with it.
+    const s32 border = shownBorderWidth();
+    const s32 textOverhang = std::max(0, 2 * border - CellPadding);
     // What the base layout left each cell laid out at: a cell the table
     // puts back there needs no second layout (every row's texts measured
     // and broken twice per pass would double the table's layout time).
@@ -401,6 +414,9 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
             RowHeights[static_cast<size_t>(row)] = std::max(RowHeights[static_cast<size_t>(row)], need);
         else
             spanning.push_back({row, slot->rowSpan, need});
+        if (cell->getCellVAlignment() == WebDocumentNodeTableCell::EVA_TOP && slot->spanOwner == cell &&
+            cell->getTextLength() > 0)
+            RowOverhangs[static_cast<size_t>(std::min(row + slot->rowSpan - 1, rowCount - 1))] = textOverhang;
     }
     const s32 columnCount = *std::max_element(cellsInRow.begin(), cellsInRow.end());
     for (const SSpanningRowHeightsToCorrect& entry : spanning)
@@ -416,8 +432,11 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
         return;
 
     s32 total = 0;
-    for (s32 height : RowHeights)
-        total += height;
+    for (size_t r = 0; r < RowHeights.size(); ++r)
+    {
+        RowHeights[r] += RowOverhangs[r];
+        total += RowHeights[r];
+    }
     if (total > LayoutSize.Height)
     {
         LayoutSize.Height = total;
@@ -427,7 +446,6 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
     const s32 innerW = inner.getWidth();
 
     ColumnWidths = columnWidthsOf(columnPercents(), innerW, CellSpacing);
-    const s32 tdBorder = BorderMode == EBRD_NONE ? 0 : BorderWidth;
     bool someSpan = false;
     s32 curX = inner.x1;
     s32 curY = inner.y1;
@@ -451,18 +469,20 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
             ++column;
             continue;
         }
+        // The td box less its padding, moved in by the border the td
+        // repeats inside its box, where a browser puts the cell's text
+        // block (which keeps the size, so that it reaches a border's width
+        // into the td's padding); the last column and row reach the
+        // table's inner edge.
         const s32 w = ColumnWidths[static_cast<size_t>(column)];
-        const s32 left = curX + CellSpacing + CellPadding;
-        const s32 top = curY + CellSpacing + CellPadding;
-        s32 width = w - 2 * CellPadding - CellSpacing;
-        s32 height = rowH - 2 * CellPadding - CellSpacing;
-        if (column == columnCount - 1)
-            width = inner.x2 - CellPadding - left;
-        if (currentRow == rowCount - 1)
-            height = inner.y2 - CellPadding - top;
-        // The td repeats the table's border inside its box: a browser puts
-        // the content that much further in, the sizes staying the same.
-        cell->setLayoutPos(position2di(left + tdBorder, top + tdBorder));
+        const s32 left = curX + CellSpacing + border + CellPadding;
+        const s32 top = curY + CellSpacing + border + CellPadding;
+        const s32 right = column == columnCount - 1 ? inner.x2 : curX + w;
+        const s32 bottom = currentRow == rowCount - 1 ? inner.y2 : curY + rowH;
+        const s32 width = right - curX - CellSpacing - 2 * CellPadding;
+        const s32 overhang = RowOverhangs[static_cast<size_t>(currentRow)];
+        const s32 height = bottom - curY - CellSpacing - 2 * CellPadding - overhang;
+        cell->setLayoutPos(position2di(left, top));
         cell->setLayoutSize(dimension2di(std::max(width, 0), std::max(height, 0)));
         if (showsSpan(currentRow, column))
             someSpan = true;
@@ -548,11 +568,30 @@ void WebDocumentNodeTable::drawCellOutlines(WebRenderer* renderer)
         const WebDocumentNodeTableCell* cell = asCell(child);
         if (!cell || !cell->isVisible())
             continue;
-        recti box = cell->getLayoutRect();
-        box.x1 -= CellPadding;
-        box.y1 -= CellPadding;
-        box.x2 += CellPadding;
-        box.y2 += CellPadding;
+        // A wide pen runs along the middle of the rectangle's edges: moved
+        // in by half its width, the line lies inside the td as a browser
+        // draws its border.
+        const s32 inset = width / 2;
+        recti box = cellBox(*cell);
+        box.x1 += inset;
+        box.y1 += inset;
+        box.x2 -= inset;
+        box.y2 -= inset;
         renderer->drawRectOutline(box, BorderColor, width, dotted, dashed);
     }
+}
+
+recti WebDocumentNodeTable::cellBox(const WebDocumentNodeTableCell& cell) const
+{
+    // The cell starts inside the td's border and padding and is as wide
+    // and high as the td's content with both its borders; its last row
+    // may be higher by what a text block reaches below that content.
+    const s32 border = shownBorderWidth();
+    const s32 lastRow = cell.getRowNumber() + cell.getRowSpan() - 1;
+    const s32 overhang = lastRow >= 0 && lastRow < static_cast<s32>(RowOverhangs.size())
+                             ? RowOverhangs[static_cast<size_t>(lastRow)]
+                             : 0;
+    const recti content = cell.getLayoutRect();
+    return recti(content.x1 - CellPadding - border, content.y1 - CellPadding - border,
+                 content.x2 + CellPadding - border, content.y2 + overhang + CellPadding - border);
 }

@@ -87,6 +87,12 @@ public:
     kem::s32 getCellSpacing() const { return CellSpacing; }
     void setCellPadding(kem::s32 padding) { CellPadding = padding; }
     void setCellSpacing(kem::s32 spacing) { CellSpacing = spacing; }
+    // The box of the cell's td as the last layout put it, its padding and
+    // the border it repeats included: where the grid's lines are drawn.
+    kem::core::recti cellBox(const WebDocumentNodeTableCell& cell) const;
+    // The border's width as shown: 0 without a border, whatever width the
+    // border would have.
+    kem::s32 shownBorderWidth() const;
     // From the last layout.
     const std::vector<kem::s32>& getRowHeights() const { return RowHeights; }
     const std::vector<kem::s32>& getColumnWidths() const { return ColumnWidths; }
@@ -138,6 +144,11 @@ private:
     // The whole percent of the table's width each column takes: the share
     // of the first row that has a cell in it.
     std::vector<kem::s32> columnPercents() const;
+    // The width of every column, its spacing on the left included, in an
+    // inner width: where the layout puts the columns and a dragged
+    // separator lands.
+    static std::vector<kem::s32> columnWidthsOf(const std::vector<kem::s32>& percents, kem::s32 innerWidth,
+                                                kem::s32 spacing);
     // The colgroup that states every column's percent.
     void writeColumnGroup(WebSitePublisher& publisher) const;
     // The td width of a visible cell at (row, column): its own share and
@@ -171,6 +182,9 @@ private:
     kem::s32 CellSpacing = 1;
     std::vector<kem::s32> RowHeights;
     std::vector<kem::s32> ColumnWidths;
+    // How much higher than its share each row of the last layout is
+    // because a cell's text block reaches below the content box of its td.
+    std::vector<kem::s32> RowOverhangs;
     std::vector<SRowColSpanEntry> Grid;
     kem::s32 GridRows = 0;
     kem::s32 GridColumns = 0;

@@ -172,22 +172,20 @@ s32 WebDocumentNodeTableCell::tableCellPadding() const
     return table ? table->getCellPadding() : 0;
 }
 
-s32 WebDocumentNodeTableCell::tableBorderWidth() const
-{
-    const WebDocumentNode* table = getLayoutContainer();
-    return table ? table->getBorderWidth() : 0;
-}
-
 void WebDocumentNodeTableCell::drawBackgroundAndBorder(WebRenderer* renderer)
 {
-    s32 grow = 0;
-    if (getLayoutContainer())
-        grow = tableCellPadding() - static_cast<s32>(std::floor(static_cast<f32>(tableBorderWidth()) * 0.5f + 0.5f));
+    // Over the td inside its border, where a browser shows the background
+    // between the grid's lines.
     recti box = getLayoutRect();
-    box.x1 -= grow;
-    box.y1 -= grow;
-    box.x2 += grow;
-    box.y2 += grow;
+    if (const auto* table = static_cast<const WebDocumentNodeTable*>(getLayoutContainer()))
+    {
+        const s32 border = table->shownBorderWidth();
+        box = table->cellBox(*this);
+        box.x1 += border;
+        box.y1 += border;
+        box.x2 -= border;
+        box.y2 -= border;
+    }
     drawBackground(renderer, &box, false);
     drawBorder(renderer, &box);
 }
@@ -233,6 +231,24 @@ s32 WebDocumentNodeTableCell::getVerticalTextPlacement() const
 bool WebDocumentNodeTableCell::clipsTextToInnerRect() const
 {
     return true;
+}
+
+recti WebDocumentNodeTableCell::getTextClipRect() const
+{
+    // The published text block of a top-aligned cell is its height less
+    // the padding high and hides what reaches below; the td hides what
+    // reaches past its padding.
+    recti clip = getInnerRect();
+    const auto* table = static_cast<const WebDocumentNodeTable*>(getLayoutContainer());
+    if (!table)
+        return clip;
+    const s32 border = table->shownBorderWidth();
+    const recti box = table->cellBox(*this);
+    clip.x2 = std::min(clip.x2, box.x2 - border);
+    clip.y2 = std::min(clip.y2, box.y2 - border);
+    if (CellVAlignment == EVA_TOP)
+        clip.y2 = std::min(clip.y2, LayoutPos.Y + std::max(0, LayoutSize.Height - table->getCellPadding()));
+    return clip;
 }
 
 bool WebDocumentNodeTableCell::boundsChangeNeedsAnotherPass() const

@@ -53,6 +53,7 @@ public:
     kem::s32 getVerticalTextPlacement() const override;
     // Like the published td with its hidden overflow.
     bool clipsTextToInnerRect() const override;
+    kem::core::recti getTextClipRect() const override;
     // Inside a table, no: the table measures the text after laying it out
     // and sizes the row in the same pass.
     bool boundsChangeNeedsAnotherPass() const override;
@@ -78,9 +79,8 @@ public:
     void setSizePercentY(kem::f32 share, UndoManager* undo);
 
 private:
-    // The table's padding and border width; 0 without a table.
+    // The table's padding; 0 without a table.
     kem::s32 tableCellPadding() const;
-    kem::s32 tableBorderWidth() const;
 
     kem::s32 CellVAlignment = EVA_TOP;
     kem::s32 RowNumber = 0;

@@ -105,7 +105,8 @@ stringw WebDocumentNodeTable::writeHTML(kem::io::IWriteFile* file, WebSitePublis
         static const SRowColSpanEntry single;
         const SRowColSpanEntry* slot = gridSlot(row, column);
         if (cell.isVisible())
-            writeCell(cell, slot ? *slot : single, spannedPercent(cell, row, column), BorderWidth, file, *publisher);
+            writeCell(cell, slot ? *slot : single, spannedPercent(cell, row, column), shownBorderWidth(), file,
+                      *publisher);
         ++column;
     }
     if (rowOpen)

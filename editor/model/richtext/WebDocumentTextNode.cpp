@@ -272,6 +272,11 @@ bool WebDocumentTextNode::clipsTextToInnerRect() const
     return false;
 }
 
+kem::core::recti WebDocumentTextNode::getTextClipRect() const
+{
+    return getInnerRect();
+}
+
 bool WebDocumentTextNode::boundsChangeNeedsAnotherPass() const
 {
     return true;

@@ -240,6 +240,9 @@ public:
     virtual bool supportsTextAlignment() const;
     // False: the text may draw outside the inner rectangle.
     virtual bool clipsTextToInnerRect() const;
+    // Where the text is clipped when clipsTextToInnerRect: the inner
+    // rectangle.
+    virtual kem::core::recti getTextClipRect() const;
     // True: when the text's bounds change in a layout pass, the page needs
     // another pass (its own automatic size, and what it pushes, follow).
     virtual bool boundsChangeNeedsAnotherPass() const;

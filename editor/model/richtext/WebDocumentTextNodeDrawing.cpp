@@ -93,7 +93,7 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
     }
     else if (!isPage && !editing && clipsTextToInnerRect())
     {
-        renderer->setClipRect(getInnerRect());
+        renderer->setClipRect(getTextClipRect());
         clipped = true;
     }
 

@@ -12,6 +12,7 @@
 #include "render/wx/WxText.h"
 #include "ui/canvas/CanvasToolTip.h"
 #include "ui/canvas/IEditorHost.h"
+#include "ui/canvas/TableCommandIds.h"
 #include "ui/shell/NamedBitmaps.h"
 #include "ui/widgets/NonFocusingScrollbar.h"
 #include "ui/view/WebDocumentView.h"
@@ -50,7 +51,7 @@ wxBEGIN_EVENT_TABLE(WebDocumentEditor, wxPanel)
     EVT_MENU(6090, WebDocumentEditor::onCanvasCommand)
     EVT_MENU(6113, WebDocumentEditor::onCanvasCommand)
     EVT_MENU(6091, WebDocumentEditor::onCanvasCommand)
-    EVT_MENU_RANGE(6066, 6076, WebDocumentEditor::onTableEditCommand)
+    EVT_MENU_RANGE(tablecmd::first, tablecmd::last, WebDocumentEditor::onTableEditCommand)
     EVT_TIMER(WebDocumentEditor::autoScrollTimerId, WebDocumentEditor::onAutoScrollTimer)
     EVT_TIMER(WebDocumentEditor::caretTimerId, WebDocumentEditor::onCaretTimer)
 wxEND_EVENT_TABLE()

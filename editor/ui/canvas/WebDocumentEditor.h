@@ -99,7 +99,7 @@ public:
     void setTextEditingElement(WebDocumentTextNode* element);
     bool canReorderSelection() const;
     bool isTableCellSelected() const;
-    // A table command (6066 to 6076) on the selected cell or table of this
+    // A table command (TableCommandIds.h) on the selected cell or table of this
     // page, as one undo step; then relayout and repaint. Nothing for any
     // other selection. (WebDocumentEditorTableCommands.cpp)
     void runTableCommand(int id);

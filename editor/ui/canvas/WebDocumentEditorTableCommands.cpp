@@ -7,27 +7,13 @@
 #include "model/page/Diagram.h"
 #include "model/tree/UndoManager.h"
 #include "ui/canvas/IEditorHost.h"
+#include "ui/canvas/TableCommandIds.h"
 #include "ui/canvas/WebDocumentEditor.h"
 
 #include <vector>
 
 namespace
 {
-enum ETableCommand
-{
-    InsertRowAbove = 6066,
-    InsertRowBelow = 6067,
-    InsertColumnLeft = 6068,
-    InsertColumnRight = 6069,
-    DeleteColumn = 6070,
-    DeleteRow = 6071,
-    DeleteTable = 6072,
-    SplitCellVertically = 6073,
-    SplitCellHorizontally = 6074,
-    MergeCells = 6075,
-    MakeSameHeight = 6076,
-};
-
 // Takes the cells a command deleted out of the multi-selection.
 void forgetDeletedCells(IEditorHost& host)
 {
@@ -87,34 +73,34 @@ void WebDocumentEditor::runTableCommand(int id)
         UndoManager::ScopedUndoStep step(undo);
         switch (id)
         {
-        case InsertRowAbove:
+        case tablecmd::insertRowAbove:
             table->insertRowAbove(cell, undo);
             break;
-        case InsertRowBelow:
+        case tablecmd::insertRowBelow:
             table->insertRowBelow(cell, undo);
             break;
-        case InsertColumnLeft:
+        case tablecmd::insertColumnLeft:
             table->insertColumnLeft(cell, undo);
             break;
-        case InsertColumnRight:
+        case tablecmd::insertColumnRight:
             table->insertColumnRight(cell, undo);
             break;
-        case DeleteColumn:
+        case tablecmd::deleteColumn:
             table->removeColumn(cell, undo);
             break;
-        case DeleteRow:
+        case tablecmd::deleteRow:
             table->removeRow(cell, undo);
             break;
-        case SplitCellVertically:
+        case tablecmd::splitCellVertically:
             table->splitCellVertically(cell, undo);
             break;
-        case SplitCellHorizontally:
+        case tablecmd::splitCellHorizontally:
             table->splitCellHorizontally(cell, undo);
             break;
-        case MakeSameHeight:
+        case tablecmd::makeSameHeight:
             table->makeAllRowsSameHeight(cell, undo);
             break;
-        case MergeCells:
+        case tablecmd::mergeCells:
         {
             std::vector<WebDocumentNodeTableCell*> cells;
             IEditorHost* host = getEditorHost();
@@ -138,9 +124,9 @@ void WebDocumentEditor::runTableCommand(int id)
         default:
             break;
         }
-        if (table->getRowCount() == 0 || id == DeleteTable)
+        if (table->getRowCount() == 0 || id == tablecmd::deleteTable)
         {
-            if (IEditorHost* host = getEditorHost(); host && (cell || id == DeleteTable))
+            if (IEditorHost* host = getEditorHost(); host && (cell || id == tablecmd::deleteTable))
             {
                 // Nothing of the table stays selected once it is gone.
                 setTextEditingElement(nullptr);

@@ -3,6 +3,7 @@
 #include "core/UiTexts.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "render/wx/WxText.h"
+#include "ui/canvas/TableCommandIds.h"
 #include "ui/widgets/MenuItemWithBitmap.h"
 #include "ui/palette/ToolPaletteEntries.h"
 
@@ -193,19 +194,19 @@ wxMenu* buildTextFloatMenu()
 wxMenu* buildTableEditMenu()
 {
     static const SMenuRow rows[] = {
-        {6066, &sTableEditInsertRowAbove, "tableedit_insert_row_above"},
-        {6067, &sTableEditInsertRowBelow, "tableedit_insert_row_below"},
-        {6068, &sTableEditInsertColumnLeft, "tableedit_insert_column_left"},
-        {6069, &sTableEditInsertColumnRight, "tableedit_insert_column_right"},
+        {tablecmd::insertRowAbove, &sTableEditInsertRowAbove, "tableedit_insert_row_above"},
+        {tablecmd::insertRowBelow, &sTableEditInsertRowBelow, "tableedit_insert_row_below"},
+        {tablecmd::insertColumnLeft, &sTableEditInsertColumnLeft, "tableedit_insert_column_left"},
+        {tablecmd::insertColumnRight, &sTableEditInsertColumnRight, "tableedit_insert_column_right"},
         {0, nullptr, nullptr},
-        {6070, &sTableEditInsertDeleteColumn, "tableedit_delete_column"},
-        {6071, &sTableEditInsertDeleteRow, "tableedit_delete_row"},
-        {6072, &sTableEditDeleteAll, "edit_delete"},
+        {tablecmd::deleteColumn, &sTableEditInsertDeleteColumn, "tableedit_delete_column"},
+        {tablecmd::deleteRow, &sTableEditInsertDeleteRow, "tableedit_delete_row"},
+        {tablecmd::deleteTable, &sTableEditDeleteAll, "edit_delete"},
         {0, nullptr, nullptr},
-        {6073, &sTableEditSplitCellVertically, nullptr},
-        {6074, &sTableEditSplitCellHorizontally, nullptr},
-        {6075, &sTableEditMergeCells, nullptr},
-        {6076, &sTableEditMakeSameHeight, nullptr},
+        {tablecmd::splitCellVertically, &sTableEditSplitCellVertically, nullptr},
+        {tablecmd::splitCellHorizontally, &sTableEditSplitCellHorizontally, nullptr},
+        {tablecmd::mergeCells, &sTableEditMergeCells, nullptr},
+        {tablecmd::makeSameHeight, &sTableEditMakeSameHeight, nullptr},
     };
     return menuOf(rows);
 }

@@ -23,5 +23,5 @@ wxMenu* buildLineHeightMenu();
 // Check items 6044 to 6046: float none, left, right.
 wxMenu* buildTextFloatMenu();
 
-// The table commands 6066 to 6076.
+// The table commands (ui/canvas/TableCommandIds.h).
 wxMenu* buildTableEditMenu();

@@ -28,7 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -173,8 +176,11 @@ struct SPublishedSite
         filetest::writeText(shownFile, shown);
         ASSERT_EQ(::access(chromiumtest::chromiumPath, X_OK), 0) << "scripts/install-deps installs Chromium";
         const std::string errors = folder.path("chromium-errors.txt");
-        const chromiumtest::SDomDump dump = chromiumtest::dumpDom(folder.path(), shownFile, errors, viewWidth,
-                                                                  viewHeight, {"--allow-file-access-from-files"});
+        std::vector<std::string> arguments = {"--allow-file-access-from-files"};
+        if (!shotPath.empty())
+            arguments.push_back("--screenshot=" + shotPath);
+        const chromiumtest::SDomDump dump =
+            chromiumtest::dumpDom(folder.path(), shownFile, errors, viewWidth, viewHeight, arguments);
         ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(errors);
         boxes = chromiumtest::listedBoxes(dump.dom);
         looks = hoverLooks(dump.dom);
@@ -202,6 +208,9 @@ struct SPublishedSite
     bool externalCss = false;
     // More listing of the test's own, run with the page.
     std::string extraScript;
+    // Where the browser saves the page as it shows it, when not empty (the
+    // listings then best kept out of sight).
+    std::string shotPath;
     filetest::TempFolder folder;
     std::string file;
     std::string html;
@@ -542,6 +551,171 @@ TEST_F(PublishedElements, HostileCellTextsShowAsTypedAndRunNothing)
     // Had a script run, the body would carry its attribute, the title its word.
     EXPECT_EQ(published.dom.find("data-pwned=\"1\""), std::string::npos);
     EXPECT_EQ(published.dom.find("<title>pwned"), std::string::npos);
+}
+
+namespace
+{
+// The box of every td that holds a cell's text, as "<cell id>_td", in a
+// <pre id="tds">; the listings out of sight, so that a screenshot shows the
+// page alone.
+std::string tdListingScript()
+{
+    return "<style>pre { display: none; }</style>\n"
+           "<script>\n"
+           "window.addEventListener('load', function () {\n"
+           "  const lines = [];\n"
+           "  for (const td of document.querySelectorAll('td')) {\n"
+           "    const inner = td.querySelector('[id]');\n"
+           "    if (!inner) continue;\n"
+           "    const r = td.getBoundingClientRect();\n"
+           "    lines.push(inner.id + '_td ' + r.left + ' ' + r.top + ' ' + r.right + ' ' + r.bottom);\n"
+           "  }\n"
+           "  const out = document.createElement('pre');\n"
+           "  out.id = 'tds';\n"
+           "  out.textContent = lines.join('\\n');\n"
+           "  document.body.appendChild(out);\n"
+           "});\n"
+           "</script>\n";
+}
+
+// The page as the canvas draws it with the toolkit's renderer.
+wxImage drawnCanvas(Diagram& page)
+{
+    rendertest::Canvas canvas(viewWidth, viewHeight);
+    {
+        auto target =
+            kem::render::ScopedRenderBegin::onDC(&toolkitRenderer(), canvas.context(), 1.0f, viewWidth, viewHeight, false);
+        SDrawOptions options;
+        page.draw(&toolkitRenderer(), options);
+    }
+    return canvas.finish();
+}
+
+bool isBorderGrey(const wxImage& image, int x, int y)
+{
+    // The table's border colour, #8C8C8C; text is black and its edges
+    // never this even a grey.
+    const auto near = [](int value) { return std::abs(value - 0x8c) <= 24; };
+    return near(image.GetRed(x, y)) && near(image.GetGreen(x, y)) && near(image.GetBlue(x, y));
+}
+
+// The pixels of border grey along a line across the picture: a row at y from
+// x = from to x = to, or (down) a column at x from y = from to y = to, as
+// "first-last" runs.
+std::string borderRuns(const wxImage& image, int at, int from, int to, bool down)
+{
+    std::string runs;
+    int start = -1;
+    for (int i = from; i <= to + 1; ++i)
+    {
+        const bool grey = i <= to && (down ? isBorderGrey(image, at, i) : isBorderGrey(image, i, at));
+        if (grey && start < 0)
+            start = i;
+        if (!grey && start >= 0)
+        {
+            runs += (runs.empty() ? "" : " ") + std::to_string(start) + "-" + std::to_string(i - 1);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+// The lowest row of the box that has dark (text) pixels in it; -1 when none.
+int lowestInk(const wxImage& image, const recti& box)
+{
+    for (int y = box.y2 - 1; y >= box.y1; --y)
+        for (int x = box.x1; x < box.x2; ++x)
+            if (image.GetRed(x, y) < 96 && image.GetGreen(x, y) < 96 && image.GetBlue(x, y) < 96)
+                return y;
+    return -1;
+}
+} // namespace
+
+// Tables with no border (what choosing none leaves: its width still 1), a
+// thin one and a thick one, each with a row its text makes higher than its
+// share: the published page shows the table as high as the canvas does,
+// every td where the canvas draws the cell's box, the grid's lines on the
+// same pixels, and the text of the high row cut (or not) where the canvas
+// cuts it.
+TEST_F(PublishedElements, TablesOfEveryBorderShowTheirCellsAndLinesWhereTheCanvasDrawsThem)
+{
+    struct SBorder
+    {
+        const char* name;
+        s32 mode;
+        s32 width;
+    };
+    const SBorder borders[] = {
+        {"no border", WebDocumentNode::EBRD_NONE, 1},
+        {"border 1", WebDocumentNode::EBRD_SOLID, 1},
+        {"border 3", WebDocumentNode::EBRD_SOLID, 3},
+    };
+    SPublishedSite published;
+    std::vector<WebDocumentNodeTable*> tables;
+    const kem::core::position2di places[] = {{20, 20}, {330, 20}, {20, 200}};
+    for (size_t t = 0; t < std::size(borders); ++t)
+    {
+        const SBorder& border = borders[t];
+        auto& table = published.add<WebDocumentNodeTable>(ElementType::Table, places[t].X, places[t].Y);
+        table.createCells(3, 3);
+        table.setBorderMode(border.mode, nullptr);
+        table.setBorderWidth(border.width, nullptr);
+        const std::vector<WebDocumentNodeTableCell*> cells = cellsOf(table);
+        writeWords(*cells[0], u"Top");
+        writeWords(*cells[4], u"Some words that wrap in the cell");
+        tables.push_back(&table);
+    }
+    published.extraScript = tdListingScript();
+    published.shotPath = published.folder.path("tables.png");
+    published.publish();
+    const std::map<std::string, chromiumtest::SBox> tds = chromiumtest::listedBoxes(published.dom, "tds");
+    const wxImage drawn = drawnCanvas(*published.site.page);
+    wxImage shown;
+    ASSERT_TRUE(shown.LoadFile(wxString::FromUTF8(published.shotPath), wxBITMAP_TYPE_PNG));
+
+    for (size_t t = 0; t < tables.size(); ++t)
+    {
+        WebDocumentNodeTable& table = *tables[t];
+        SCOPED_TRACE(borders[t].name);
+        published.expectPlacedAsOnCanvas(table);
+        const std::vector<WebDocumentNodeTableCell*> cells = cellsOf(table);
+        for (WebDocumentNodeTableCell* cell : {cells[0], cells[4]})
+        {
+            const std::string id = utf8(cell->getHTMLId()) + "_td";
+            const auto td = tds.find(id);
+            ASSERT_NE(td, tds.end()) << id << " is not in the page";
+            EXPECT_TRUE(chromiumtest::within1px(td->second, table.cellBox(*cell)))
+                << id << ": canvas " << chromiumtest::text(table.cellBox(*cell)) << ", browser "
+                << chromiumtest::text(td->second);
+            expectCellPlacedAsOnCanvas(published.boxes, *cell, table.getCellPadding());
+        }
+
+        // The lines across the empty last row and down the empty first
+        // column, the table's outer border included.
+        const recti box = table.getLayoutRect();
+        const recti lastRow = table.cellBox(*cells[6]);
+        const s32 across = (lastRow.y1 + lastRow.y2) / 2;
+        const s32 down = (table.cellBox(*cells[3]).x1 + table.cellBox(*cells[3]).x2) / 2;
+        EXPECT_EQ(borderRuns(drawn, across, box.x1 - 2, box.x2 + 1, false),
+                  borderRuns(shown, across, box.x1 - 2, box.x2 + 1, false))
+            << "across the last row at y " << across << ": canvas first, browser second";
+        EXPECT_EQ(borderRuns(drawn, down, box.y1 - 2, box.y2 + 1, true),
+                  borderRuns(shown, down, box.y1 - 2, box.y2 + 1, true))
+            << "down the first column at x " << down << ": canvas first, browser second";
+
+        // The wrapped text ends (or is cut) on the same row of pixels.
+        const recti textBox = table.cellBox(*cells[4]);
+        EXPECT_NEAR(lowestInk(drawn, textBox), lowestInk(shown, textBox), 1);
+    }
+    if (const char* shots = std::getenv("QF_SHOTS_DIR"))
+    {
+        drawn.SaveFile(wxString::FromUTF8(std::string(shots) + "/table-borders-canvas.png"), wxBITMAP_TYPE_PNG);
+        shown.SaveFile(wxString::FromUTF8(std::string(shots) + "/table-borders-chromium.png"), wxBITMAP_TYPE_PNG);
+        std::ofstream(std::string(shots) + "/captions.txt", std::ios::app)
+            << "table-borders-canvas.png: 3 x 3 tables with no border (width 1 left), a 1-pixel and a 3-pixel "
+               "border, a row its wrapped text makes higher, as the canvas draws them\n"
+            << "table-borders-chromium.png: the same tables as Chromium shows the published page\n";
+    }
 }
 
 } // namespace publishedelementsinchromiumtest
