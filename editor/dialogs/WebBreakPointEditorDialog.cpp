@@ -301,12 +301,13 @@ wxMenu* WebBreakPointEditorDialog::buildOverrideMenu()
     if (!selected || !element)
         return nullptr;
     overrideMenu = std::make_unique<wxMenu>();
-    // Kinds that do not apply to the element are left out rather than shown
-    // disabled: a popup menu's items are not reliably updated before it
-    // shows, and a choice that then does nothing leaves the user guessing.
+    // Kinds that do not apply to the element stand disabled. Set here, not
+    // by update-UI events, which a popup menu does not reliably get before
+    // it shows.
     for (const s32 kind : menuOrder)
-        if (!selected->findValueByKind(kind) && isOverrideOffered(kind, element.get()))
-            overrideMenu->Append(FirstOverrideMenuId + kind, toWx(kindLabel(kind)), wxString());
+        if (!selected->findValueByKind(kind))
+            overrideMenu->Append(FirstOverrideMenuId + kind, toWx(kindLabel(kind)), wxString())
+                ->Enable(isOverrideOffered(kind, element.get()));
     if (overrideMenu->GetMenuItemCount() == 0)
         overrideMenu.reset();
     return overrideMenu.get();

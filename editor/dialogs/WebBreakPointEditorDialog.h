@@ -39,7 +39,8 @@ public:
     PropertyWindow* getPropertyWindow() const { return propertyWindow; }
     WebBreakPointDataContainer* getWorkingCopy() const { return workingCopy.get(); }
     // Builds the menu "Add..." shows: the kinds the selected breakpoint
-    // has not got yet and that apply to the element, in menu order. Null (no menu) when it has them all or
+    // has not got yet, in menu order, those that do not apply to the element
+    // disabled. Null (no menu) when it has them all or
     // nothing is selected. Owned by the dialog.
     wxMenu* buildOverrideMenu();
 

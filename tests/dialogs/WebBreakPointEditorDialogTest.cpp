@@ -136,13 +136,14 @@ TEST_F(BreakPointEditor, OffersOverridesByElementKindAndSeedsThemFromTheElement)
     // The menu offers only kinds the breakpoint does not have yet.
     wxMenu* menu = dialog.buildOverrideMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->GetMenuItemCount(), 4u);
+    EXPECT_EQ(menu->GetMenuItemCount(), 5u);
     EXPECT_EQ(menu->FindItem(WebBreakPointEditorDialog::FirstOverrideMenuId + EBPVK_WIDTH), nullptr);
 }
 
-// The menu "Add..." pops up holds only kinds the element can take, each one
-// enabled, so every item the user sees adds its override.
-TEST_F(BreakPointEditor, TheMenuOffersOnlyTheKindsThatApplyToTheElement)
+// The menu "Add..." pops up enables only kinds the element can take (the
+// others stand disabled), so every item the user can choose adds its
+// override.
+TEST_F(BreakPointEditor, TheMenuEnablesOnlyTheKindsThatApplyToTheElement)
 {
     auto& text = site.add<WebDocumentNode>(ElementType::TextNode);
     struct SCase
@@ -179,9 +180,11 @@ TEST_F(BreakPointEditor, TheMenuOffersOnlyTheKindsThatApplyToTheElement)
         ASSERT_NE(menu, nullptr) << c.what;
         std::vector<wxString> shown;
         std::vector<int> kinds;
+        EXPECT_EQ(menu->GetMenuItemCount(), 7u) << c.what;
         for (const wxMenuItem* item : menu->GetMenuItems())
         {
-            EXPECT_TRUE(item->IsEnabled()) << c.what << ": " << item->GetItemLabelText();
+            if (!item->IsEnabled())
+                continue;
             shown.push_back(item->GetItemLabelText());
             kinds.push_back(item->GetId() - WebBreakPointEditorDialog::FirstOverrideMenuId);
         }

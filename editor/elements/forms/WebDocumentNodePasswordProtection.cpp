@@ -188,15 +188,19 @@ void WebDocumentNodePasswordProtection::readLogins(kem::io::IAttributes& attribu
 
     if (const s32 at = attributes.indexOf("Password Page"); at >= 0)
     {
-        // By position in the list only: an index and a page's Id must never
-        // be taken one for the other. -1 names no page: the site has no
-        // login page then.
+        // A page's Id or, below 100, its place in the list: element Ids
+        // are above 100, so the two never meet. -1 names no page: the site
+        // has no login page then; a value that names no page leaves it.
         const std::vector<WebHierarchicalElement*> pages = projectPages(project);
-        const s32 index = attributes.getInt(at);
-        if (index == -1)
+        const s32 value = attributes.getInt(at);
+        if (value == -1)
             data.pageId = -1;
-        else if (index >= 0 && index < static_cast<s32>(pages.size()))
-            data.pageId = pages[static_cast<u32>(index)]->getId();
+        for (size_t j = 0; value != -1 && j < pages.size(); ++j)
+            if (pages[j]->getId() == value || (value < 100 && static_cast<s32>(j) == value))
+            {
+                data.pageId = pages[j]->getId();
+                break;
+            }
     }
 
     // Only the property window's rows (or their undo snapshot) carry the

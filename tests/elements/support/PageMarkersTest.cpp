@@ -372,7 +372,7 @@ TEST(PasswordProtection, UserRowsAfterAGapOfTenRowsWithoutALoginAreStillRead)
     }
 }
 
-TEST(PasswordProtection, PasswordPageIsChosenByItsPlaceInTheListOnly)
+TEST(PasswordProtection, PasswordPageIsChosenByItsIdOrBelow100ByItsPlaceInTheList)
 {
     SProtected p;
     std::vector<Diagram*> pages = {p.site.page};
@@ -384,15 +384,23 @@ TEST(PasswordProtection, PasswordPageIsChosenByItsPlaceInTheListOnly)
     p.editInWindow([](IAttributes& k) { k.setEnum("Password Page", u"", nullptr); });
     EXPECT_EQ(p.data().pageId, original);
     // -1 names no page: the site has no login page any more.
+    const auto readValue = [&p](int value)
     {
         auto keys = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
-        keys->addInt("Password Page", -1);
+        keys->addInt("Password Page", value);
         p.protection->deserializeAttributes(keys.get(), &grid);
-        EXPECT_EQ(p.data().pageId, -1);
-    }
-    // The 120th page can be chosen as well as the first.
+    };
+    readValue(-1);
+    EXPECT_EQ(p.data().pageId, -1);
+    // Only the first 100 pages can be chosen by their place: the 120th
+    // changes nothing.
     const stringw last = pages.back()->getName();
     p.editInWindow([&last](IAttributes& k) { k.setEnum("Password Page", last.c_str(), nullptr); });
+    EXPECT_EQ(p.data().pageId, -1);
+    p.editInWindow([&pages](IAttributes& k) { k.setEnum("Password Page", pages[99]->getName().c_str(), nullptr); });
+    EXPECT_EQ(p.data().pageId, pages[99]->getId());
+    // A page's Id names it wherever it stands.
+    readValue(pages.back()->getId());
     EXPECT_EQ(p.data().pageId, pages.back()->getId());
     // An undo snapshot names the page by its index too.
     auto snapshot = keysOf(*p.protection, &grid);
