@@ -5,7 +5,6 @@
 #include "core/IAttributes.h"
 #include "elements/support/ElementMarkup.h"
 #include "elements/support/OwnLayerDrawing.h"
-#include "model/element/AdditionalCss.h"
 #include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/tree/ElementFactory.h"
@@ -57,10 +56,7 @@ stringw WebDocumentNodeNamedAnchor::writeHTML(kem::io::IWriteFile* file, WebSite
     WebSitePublisher& out = *publisher;
     elementmarkup::writeCodeBefore(*this, out);
     out.write("<div");
-    out.beginStyle(true, this, nullptr);
-    out.write(writeCSSPositionAndSize(true));
-    out.write(additionalCssText(AdditionalCSSStyle, publisher));
-    out.endStyle(true);
+    elementmarkup::writeBoxStyle(*this, out, {.size = false, .background = elementmarkup::BoxStyle::Background::None});
     elementmarkup::writeIdAndAttributes(*this, out);
     // The name as the anchor's id: "#name" finds it all the same, and the
     // name attribute of a link is no longer valid HTML.
