@@ -18,7 +18,7 @@ AdvancedSettingsDialog::AdvancedSettingsDialog(wxWindow* parent)
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(propertyWindow, 1, wxEXPAND | wxALL, 0);
     top->AddSpacer(dialogBorder);
-    top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    addButtonRow(*top, createButtonRow(*this));
     finishDialogLayout(*this, top);
 
     IEditorHost* host = getEditorHost();

@@ -182,7 +182,7 @@ ButtonStyleDialog::ButtonStyleDialog(wxWindow* parent)
     galleryRow->Add(scrollBar, 0, wxEXPAND);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(galleryRow, 1, wxEXPAND | wxALL, dialogBorder);
-    top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    addButtonRow(*top, createButtonRow(*this));
     SetSizer(top);
     SetMinClientSize(top->GetMinSize());
     SetClientSize(top->GetMinSize());

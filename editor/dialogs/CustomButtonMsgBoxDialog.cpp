@@ -8,7 +8,6 @@
 
 #include <wx/button.h>
 #include <wx/sizer.h>
-#include <wx/statline.h>
 #include <wx/utils.h>
 
 namespace
@@ -79,12 +78,11 @@ CustomButtonMsgBoxDialog::CustomButtonMsgBoxDialog(wxWindow* parent, const char1
             if (rowOrder[i] == button.id)
                 created[i] = made;
     }
-    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-             wxEXPAND | wxLEFT | wxRIGHT | wxTOP, dialogBorder);
+    addSeparatorLine(*this, *top);
     for (wxButton* button : created)
         if (button)
             row->Add(button, 0, wxLEFT, dialogBorder);
-    top->Add(row, 0, wxALL | wxALIGN_RIGHT, dialogBorder);
+    top->Add(row, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_RIGHT, dialogBorder);
 
     // Escape and the close box: Cancel when there is one, else OK; with
     // neither, the close box ends the box with 5101.

@@ -12,6 +12,7 @@
 #include "ui/explorer/DocGraphExplorer.h"
 #include "ui/explorer/ExplorerListing.h"
 #include "ui/properties/PropertyWindow.h"
+#include "ui/widgets/DialogLayout.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -93,7 +94,7 @@ LinkCreationDialog::LinkCreationDialog(wxWindow* parent, WebHyperlinkData* link,
 
     notebook = new wxNotebook(this, wxID_ANY);
     auto* linkPage = new wxPanel(notebook);
-    auto* grid = new wxFlexGridSizer(4, 2, FromDIP(10), FromDIP(10));
+    auto* grid = new wxFlexGridSizer(4, 2, dialogBorder, dialogBorder);
     grid->AddGrowableCol(1);
 
     wxArrayString kindLabels;
@@ -134,13 +135,13 @@ LinkCreationDialog::LinkCreationDialog(wxWindow* parent, WebHyperlinkData* link,
                                 wxCB_DROPDOWN);
     auto* targetRow = new wxBoxSizer(wxHORIZONTAL);
     targetRow->Add(targetChoice, 0);
-    targetRow->AddSpacer(FromDIP(10));
+    targetRow->AddSpacer(dialogBorder);
     targetRow->Add(targetName, 1);
     grid->Add(caption(linkPage, texts::sLinkCreationTargetCaption), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(targetRow, 0, wxEXPAND);
 
     auto* linkBox = new wxBoxSizer(wxVERTICAL);
-    linkBox->Add(grid, 1, wxEXPAND | wxALL, FromDIP(10));
+    linkBox->Add(grid, 1, wxEXPAND | wxALL, dialogBorder);
     linkPage->SetSizer(linkBox);
     notebook->AddPage(linkPage, toWx(texts::sLinkCreationSectionTitle));
 
@@ -169,7 +170,7 @@ LinkCreationDialog::LinkCreationDialog(wxWindow* parent, WebHyperlinkData* link,
     if (withStylePage)
     {
         auto* stylePage = new wxPanel(notebook);
-        auto* styleGrid = new wxFlexGridSizer(2, 2, FromDIP(10), FromDIP(10));
+        auto* styleGrid = new wxFlexGridSizer(2, 2, dialogBorder, dialogBorder);
         styleGrid->AddGrowableCol(1);
         styleGrid->AddGrowableRow(1);
         styleChoice = new wxComboBox(stylePage, StyleChoiceId, wxEmptyString, wxDefaultPosition,
@@ -185,17 +186,14 @@ LinkCreationDialog::LinkCreationDialog(wxWindow* parent, WebHyperlinkData* link,
         styleGrid->Add(caption(stylePage, texts::sLinkStylePropsLabel), 0);
         styleGrid->Add(styleRow, 1, wxEXPAND);
         auto* styleBox = new wxBoxSizer(wxVERTICAL);
-        styleBox->Add(styleGrid, 1, wxEXPAND | wxALL, FromDIP(10));
+        styleBox->Add(styleGrid, 1, wxEXPAND | wxALL, dialogBorder);
         stylePage->SetSizer(styleBox);
         notebook->AddPage(stylePage, toWx(texts::sLinkStyleSectionTitle));
     }
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, toWx(texts::sOK)));
-    buttons->Add(new wxButton(this, wxID_CANCEL, toWx(texts::sCancel)), 0, wxLEFT, FromDIP(10));
     auto* main = new wxBoxSizer(wxVERTICAL);
-    main->Add(notebook, 1, wxEXPAND | wxALL, FromDIP(10));
-    main->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(10));
+    main->Add(notebook, 1, wxEXPAND | wxALL, dialogBorder);
+    addButtonRow(*main, createButtonRow(*this));
     SetSizerAndFit(main);
     SetMinSize(GetSize());
     CentreOnScreen(wxBOTH);

@@ -80,22 +80,11 @@ UserInputDialog::UserInputDialog(int flags, wxWindow* parent, const wxString& ti
         Checks[1]->SetValue(checkState2);
         top->Add(Checks[1], 0, wxEXPAND | wxLEFT | wxRIGHT, fieldMargin);
     }
-    top->Add(separator(this), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, dialogBorder);
-
-    auto* buttons = new wxStdDialogButtonSizer();
-    auto* ok = new wxButton(this, dialogid::ok, kem::render::toWx(kem::texts::sOK));
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    if (!(flags & NoCancelButton))
-    {
-        const char16_t* secondLabel = (flags & SecondButtonIsNo) ? kem::texts::sNo : kem::texts::sCancel;
-        buttons->AddButton(new wxButton(this, dialogid::cancel, kem::render::toWx(secondLabel)));
-    }
-    buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxALL, dialogBorder);
-    // Escape and the close box act as the second button, or as OK without it.
-    SetAffirmativeId(dialogid::ok);
-    SetEscapeId((flags & NoCancelButton) ? dialogid::ok : dialogid::cancel);
+    addSeparatorLine(*this, *top);
+    const SecondButton second = (flags & NoCancelButton)     ? SecondButton::None
+                                : (flags & SecondButtonIsNo) ? SecondButton::No
+                                                             : SecondButton::Cancel;
+    addButtonRow(*top, createButtonRow(*this, second));
 
     finishDialogLayout(*this, top);
     SelectFirstField = !(flags & ReadOnly) && Fields[0];

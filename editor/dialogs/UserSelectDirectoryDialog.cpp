@@ -8,7 +8,6 @@
 #include <wx/button.h>
 #include <wx/dirdlg.h>
 #include <wx/sizer.h>
-#include <wx/statline.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/valtext.h>
@@ -37,19 +36,10 @@ UserSelectDirectoryDialog::UserSelectDirectoryDialog(wxWindow* parent, const wxS
     row->Add(Field, 0);
     row->Add(new wxButton(this, BrowseId, "..."), 0, wxLEFT, 5);
     top->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 15);
-    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-             wxEXPAND | wxLEFT | wxRIGHT | wxTOP, dialogBorder);
-
-    auto* buttons = new wxStdDialogButtonSizer();
-    OkButton = new wxButton(this, dialogid::ok, kem::render::toWx(kem::texts::sOK));
-    OkButton->SetDefault();
-    buttons->AddButton(OkButton);
-    buttons->AddButton(new wxButton(this, dialogid::cancel, kem::render::toWx(kem::texts::sCancel)));
-    buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxALL, dialogBorder);
+    addSeparatorLine(*this, *top);
+    addButtonRow(*top, createButtonRow(*this));
+    OkButton = dynamic_cast<wxButton*>(FindWindow(dialogid::ok));
     OkButton->Enable(!path.empty());
-    SetAffirmativeId(dialogid::ok);
-    SetEscapeId(dialogid::cancel);
 
     finishDialogLayout(*this, top);
 }

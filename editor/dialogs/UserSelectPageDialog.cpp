@@ -46,15 +46,7 @@ UserSelectPageDialog::UserSelectPageDialog(wxWindow* parent, WebHierarchicalElem
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(inner, 0, wxALL, dialogBorder);
-    auto* buttons = new wxStdDialogButtonSizer();
-    auto* ok = new wxButton(this, dialogid::ok, kem::render::toWx(kem::texts::sOK));
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, dialogid::cancel, kem::render::toWx(kem::texts::sCancel)));
-    buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxALL, dialogBorder);
-    SetAffirmativeId(dialogid::ok);
-    SetEscapeId(dialogid::cancel);
+    addButtonRow(*top, createButtonRow(*this));
 
     finishDialogLayout(*this, top);
     PageChoice->Enable(!EmptyPage->GetValue());

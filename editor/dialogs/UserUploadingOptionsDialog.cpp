@@ -8,7 +8,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
-#include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
@@ -45,7 +44,7 @@ UserUploadingOptionsDialog::UserUploadingOptionsDialog(wxWindow* parent, const w
     top->Add(AddressField, 0, wxLEFT | wxRIGHT, margin);
     top->AddSpacer(FromDIP(20));
 
-    auto* grid = new wxFlexGridSizer(2, FromDIP(10), FromDIP(10));
+    auto* grid = new wxFlexGridSizer(2, dialogBorder, dialogBorder);
     const wxSize fieldSize(FromDIP(200), -1);
     UserNameField = new wxTextCtrl(this, UserNameId, wxString(), wxDefaultPosition, fieldSize, 0,
                                    wxTextValidator(wxFILTER_NONE, &UserName));
@@ -60,22 +59,13 @@ UserUploadingOptionsDialog::UserUploadingOptionsDialog(wxWindow* parent, const w
     SkipOldFiles = new wxCheckBox(this, SkipOldFilesId, text(kem::texts::sPublishInternetUploadOldFiles));
     for (wxCheckBox* box : {SavePassword, SkipBigFiles, SkipOldFiles})
     {
-        grid->Add(FromDIP(10), 1);
+        grid->Add(dialogBorder, 1);
         grid->Add(box, 0, wxALIGN_CENTER_VERTICAL);
     }
     top->Add(grid, 0, wxLEFT | wxRIGHT, margin);
 
-    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-             wxEXPAND | wxLEFT | wxRIGHT | wxTOP, dialogBorder);
-    auto* buttons = new wxStdDialogButtonSizer();
-    auto* ok = new wxButton(this, dialogid::ok, text(kem::texts::sOK));
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, dialogid::cancel, text(kem::texts::sCancel)));
-    buttons->Realize();
-    top->Add(buttons, 0, wxEXPAND | wxALL, dialogBorder);
-    SetAffirmativeId(dialogid::ok);
-    SetEscapeId(dialogid::cancel);
+    addSeparatorLine(*this, *top);
+    addButtonRow(*top, createButtonRow(*this));
 
     finishDialogLayout(*this, top);
 }

@@ -20,7 +20,6 @@
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
-#include <wx/statline.h>
 
 using kem::s32;
 using kem::render::toWx;
@@ -155,7 +154,7 @@ WebBreakPointEditorDialog::WebBreakPointEditorDialog(wxWindow* parent, const cha
 
     auto* topRow = new wxBoxSizer(wxHORIZONTAL);
     topRow->Add(breakPointChoice, 1, wxEXPAND);
-    topRow->Add(addButton, 0, wxLEFT, 10);
+    topRow->Add(addButton, 0, wxLEFT, dialogBorder);
     topRow->Add(deleteButton, 0);
     topRow->Add(editButton, 0);
     auto* overrideButtons = new wxBoxSizer(wxVERTICAL);
@@ -165,11 +164,11 @@ WebBreakPointEditorDialog::WebBreakPointEditorDialog(wxWindow* parent, const cha
     propertyRow->Add(propertyWindow, 1, wxEXPAND);
     propertyRow->Add(overrideButtons, 0, wxLEFT, 5);
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(topRow, 0, wxEXPAND | wxALL, 10);
-    top->Add(propertyRow, 1, wxEXPAND | wxALL, 10);
+    top->Add(topRow, 0, wxEXPAND | wxALL, dialogBorder);
+    top->Add(propertyRow, 1, wxEXPAND | wxALL, dialogBorder);
     top->AddSpacer(5);
-    top->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxALL, 10);
-    top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    addSeparatorLine(*this, *top);
+    addButtonRow(*top, createButtonRow(*this));
     SetSizerAndFit(top);
     SetMinSize(GetSize());
     Centre(wxBOTH | wxCENTRE_ON_SCREEN);

@@ -5,7 +5,6 @@
 #include "ui/widgets/DialogLayout.h"
 
 #include <wx/sizer.h>
-#include <wx/statline.h>
 #include <wx/textctrl.h>
 
 namespace
@@ -28,9 +27,8 @@ WebCodeEditorDialog::WebCodeEditorDialog(wxWindow* parent, const char16_t* title
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(text, 1, wxEXPAND | wxALL, dialogBorder);
-    top->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine"), 0,
-             wxEXPAND | wxALL, dialogBorder);
-    top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    addSeparatorLine(*this, *top);
+    addButtonRow(*top, createButtonRow(*this));
     SetSizer(top);
     // Without a minimum the window could be dragged down to nothing,
     // hiding the buttons and the text.

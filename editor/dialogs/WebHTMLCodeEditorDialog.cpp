@@ -123,7 +123,7 @@ WebHTMLCodeEditorDialog::WebHTMLCodeEditorDialog(wxWindow* parent, const char16_
     top->AddSpacer(5);
     top->Add(codeEditor, 1, wxEXPAND | wxLEFT | wxRIGHT, dialogBorder);
     top->AddSpacer(dialogBorder);
-    top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    addButtonRow(*top, createButtonRow(*this));
     SetSizer(top);
     SetMinSize(FromDIP(wxSize(300, 300)));
     htmlEditorSize.restore(*this, wxSize(600, 500));

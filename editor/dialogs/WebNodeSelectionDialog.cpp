@@ -10,7 +10,6 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/sizer.h>
-#include <wx/statline.h>
 
 namespace
 {
@@ -32,8 +31,6 @@ WebNodeSelectionDialog::WebNodeSelectionDialog(wxWindow* parent, const char16_t*
             new wxComboBox(this, choiceId, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
     explorer = new DocGraphExplorer(this, true, false, false);
 
-    wxSizer* buttons = createOkCancelRow(this);
-
     auto* top = new wxBoxSizer(wxVERTICAL);
     if (message)
         top->Add(CreateTextSizer(toWx(message)), 0, wxALL, dialogBorder);
@@ -42,8 +39,8 @@ WebNodeSelectionDialog::WebNodeSelectionDialog(wxWindow* parent, const char16_t*
     if (choiceMessage)
         top->Add(CreateTextSizer(toWx(choiceMessage)), 0, wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
     top->Add(explorer, 1, wxEXPAND | wxALL, dialogBorder);
-    top->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, dialogBorder);
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    addSeparatorLine(*this, *top);
+    addButtonRow(*top, createButtonRow(*this));
     SetSizer(top);
 
     SetMinSize(FromDIP(minimumSize));

@@ -17,7 +17,6 @@
 #include <wx/imaglist.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
-#include <wx/statline.h>
 
 #include <string>
 
@@ -61,8 +60,8 @@ WebsiteFromTemplateDialog::WebsiteFromTemplateDialog(wxWindow* parent, const str
         wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry().GetWidth();
     List->SetMinSize(FromDIP(screenWidth >= wideScreen ? wideListSize : narrowListSize));
     top->Add(List, 1, wxEXPAND | wxALL, dialogBorder);
-    top->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxALL, dialogBorder);
-    top->Add(createOkCancelRow(this), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
+    addSeparatorLine(*this, *top);
+    addButtonRow(*top, createButtonRow(*this));
     SetAffirmativeId(dialogid::ok);
     SetEscapeId(dialogid::cancel);
     finishDialogLayout(*this, top);

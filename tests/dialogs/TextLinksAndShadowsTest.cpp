@@ -129,6 +129,15 @@ TEST_F(LinkDialog, TheChooseButtonHasRoomToShowItsLabel)
     EXPECT_GE(button->GetSize().y, button->GetBestSize().y);
 }
 
+// The link dialog ends as every other dialog does: Cancel, then OK at the
+// right, and Enter presses OK.
+TEST_F(LinkDialog, ItsButtonsStandInTheDesktopsOrderWithOkTheDefault)
+{
+    LinkCreationDialog dialog(nullptr, nullptr, site.site.get(), false, true);
+    EXPECT_EQ(dialogtest::buttonRow(dialog), (std::vector<std::string>{"Cancel", "OK"}));
+    EXPECT_EQ(dialog.GetDefaultItem(), dialog.FindWindow(wxID_OK));
+}
+
 TEST_F(LinkDialog, AnExistingLinkOpensAsItsKindAndTargetAndOkChangesItAsOneStep)
 {
     struct SCase

@@ -15,6 +15,7 @@
 #include "support/ChildProcess.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
+#include "support/wx/ToolkitRenderer.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -27,12 +28,7 @@ namespace elementtest
 // does (register it as the global renderer). Made once.
 inline kem::render::WebRendererWxWidgets& browserTestRenderer()
 {
-    static auto* renderer = []
-    {
-        wxtest::ensureGui();
-        return new kem::render::WebRendererWxWidgets();
-    }();
-    return *renderer;
+    return wxtest::toolkitRenderer();
 }
 
 struct SProbed

@@ -21,6 +21,7 @@
 #include "support/HtmlValidate.h"
 #include "support/ScopedRegistration.h"
 #include "support/Utf8Text.h"
+#include "support/wx/ToolkitRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,15 +63,10 @@ bool isPageKind(const SConformanceCase& row)
 // renderer the reader and the publishing run ask for pictures.
 kem::render::WebRendererWxWidgets& toolkitRenderer()
 {
-    static auto* renderer = []
-    {
-        wxtest::ensureGui();
-        auto* made = new kem::render::WebRendererWxWidgets();
-        return made;
-    }();
+    kem::render::WebRendererWxWidgets& renderer = wxtest::toolkitRenderer();
     // Registered for the whole program: every case reads and publishes with it.
-    static ScopedRegistration<kem::render::WebRenderer> registered(kem::render::globalRendererSlot, renderer);
-    return *renderer;
+    static ScopedRegistration<kem::render::WebRenderer> registered(kem::render::globalRendererSlot, &renderer);
+    return renderer;
 }
 
 void layOutPage(Diagram& page)

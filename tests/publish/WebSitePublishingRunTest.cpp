@@ -547,18 +547,6 @@ TEST(PublishingRun, APictureThatFailsIsReportedWhileItsPageCountsAsWritten)
     EXPECT_FALSE(run->getReport().succeeded());
 }
 
-namespace
-{
-std::vector<std::string> filesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-} // namespace
-
 // Someone changes a folder of the site while the run writes it: every file is
 // opened at its path as that path is now, never through a link and never in
 // a folder that was moved out of the way.
@@ -621,11 +609,11 @@ TEST(PublishingRun, AFolderChangedWhileItsPagesAreWrittenIsTakenAsItIsNow)
                 EXPECT_TRUE(contains(filetest::readText(p.site(page)), "</html>")) << page;
             }
         }
-        EXPECT_EQ(filesIn(p.folder.path("outside")), std::vector<std::string>{"secret.txt"});
+        EXPECT_EQ(filetest::listFolder(p.folder.path("outside")), std::vector<std::string>{"secret.txt"});
         EXPECT_EQ(filetest::readText(p.folder.path("outside/secret.txt")), "secret");
         if (std::filesystem::exists(p.site("moved")))
         {
-            EXPECT_EQ(filesIn(p.site("moved")), std::vector<std::string>{"a.html"});
+            EXPECT_EQ(filetest::listFolder(p.site("moved")), std::vector<std::string>{"a.html"});
         }
     }
 }

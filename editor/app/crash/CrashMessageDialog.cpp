@@ -1,5 +1,7 @@
 #include "app/crash/CrashMessageDialog.h"
 
+#include "ui/widgets/DialogLayout.h"
+
 #include <wx/artprov.h>
 #include <wx/clipbrd.h>
 #include <wx/sizer.h>
@@ -48,13 +50,12 @@ CrashMessageDialog::CrashMessageDialog(const wxString& caption, const wxString& 
     MessageField->SetMinSize(sizeForWholeText(*MessageField, message));
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(icon, 0, wxALL, FromDIP(10));
-    row->Add(MessageField, 1, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, FromDIP(10));
+    row->Add(icon, 0, wxALL, dialogBorder);
+    row->Add(MessageField, 1, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, dialogBorder);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(row, 1, wxEXPAND);
-    column->Add(CreateButtonSizer(wxOK), 0, wxEXPAND | wxALL, FromDIP(10));
+    addButtonRow(*column, createButtonRow(*this, SecondButton::None));
     SetSizerAndFit(column);
-    SetEscapeId(wxID_OK);
     CentreOnScreen();
     if (wxWindow* ok = FindWindow(wxID_OK))
         ok->SetFocus();

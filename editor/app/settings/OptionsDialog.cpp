@@ -113,16 +113,9 @@ OptionsDialog::OptionsDialog(wxWindow* parent, WebDocument& project, UndoManager
     RememberWindowsBox->SetValue(!DoNotStoreWindowPositions);
     addRow(*moreGrid, more, texts::sOptionsRestoreWindows, RememberWindowsBox, wxALIGN_CENTER_VERTICAL);
 
-    auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, dialogid::ok, toWx(texts::sOK)));
-    buttons->AddButton(new wxButton(this, dialogid::cancel, toWx(texts::sCancel)));
-    buttons->Realize();
-    SetAffirmativeId(dialogid::ok);
-    SetEscapeId(dialogid::cancel);
-
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(book, 1, wxALL | wxEXPAND, dialogBorder);
-    top->Add(buttons, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, dialogBorder);
+    addButtonRow(*top, createButtonRow(*this));
     finishDialogLayout(*this, top);
 }
 

@@ -3,7 +3,7 @@
 #include "core/IAttributes.h"
 #include "core/UiTexts.h"
 #include "core/kemHtmlText.h"
-#include "model/element/AdditionalCss.h"
+#include "elements/support/ElementMarkup.h"
 #include "model/element/SDrawOptions.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/projectfile/WebSerializer.h"
@@ -171,13 +171,7 @@ stringw WebDocumentImageNode::writeHTML(kem::io::IWriteFile* file, WebSitePublis
         publisher->write(size.c_str());
     }
 
-    publisher->beginStyle(true, this, nullptr);
-    publisher->write(writeCSSPositionAndSize(false));
-    publisher->write(writeCSSBackground(publisher, false));
-    if (ownSize)
-        publisher->write("height:auto; ");
-    publisher->write(additionalCssText(AdditionalCSSStyle, publisher));
-    publisher->endStyle(true);
+    elementmarkup::writeBoxStyle(*this, *publisher, {.own = ownSize ? "height:auto; " : nullptr});
 
     publisher->write(" id=\"");
     publisher->write(getHTMLId(), false);

@@ -1,8 +1,8 @@
 #include "elements/code/WebDocumentNodeWebCodeElement.h"
 
 #include "core/IAttributes.h"
+#include "elements/support/ElementMarkup.h"
 #include "elements/support/OwnLayerDrawing.h"
-#include "model/element/AdditionalCss.h"
 #include "model/element/SDrawOptions.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/tree/UndoManager.h"
@@ -74,11 +74,7 @@ stringw WebDocumentNodeWebCodeElement::writeHTML(kem::io::IWriteFile* file, WebS
         publisher->write("<div id=\"");
         publisher->write(getHTMLId(), false);
         publisher->write("\"");
-        publisher->beginStyle(true, this, nullptr);
-        publisher->write(writeCSSPositionAndSize(false));
-        publisher->write(writeCSSBackground(publisher, false));
-        publisher->write(additionalCssText(AdditionalCSSStyle, publisher));
-        publisher->endStyle(true);
+        elementmarkup::writeBoxStyle(*this, *publisher);
         publisher->write(">");
     }
     if (writesPlaceholderInPreview() && publisher->isPreviewMode())

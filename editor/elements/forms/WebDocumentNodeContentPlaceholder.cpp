@@ -6,7 +6,6 @@
 #include "core/UiTexts.h"
 #include "elements/support/ElementMarkup.h"
 #include "elements/support/OwnLayerDrawing.h"
-#include "model/element/AdditionalCss.h"
 #include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/page/Diagram.h"
@@ -65,11 +64,7 @@ stringw WebDocumentNodeContentPlaceholder::writeHTML(kem::io::IWriteFile* file, 
     WebSitePublisher& out = *publisher;
     elementmarkup::writeCodeBefore(*this, out);
     out.write("<div ");
-    out.beginStyle(true, this, nullptr);
-    out.write(writeCSSPositionAndSize(false));
-    out.write(writeCSSBackground(publisher, true));
-    out.write(additionalCssText(AdditionalCSSStyle, publisher));
-    out.endStyle(true);
+    elementmarkup::writeBoxStyle(*this, out, {.background = elementmarkup::BoxStyle::Background::WrittenUnlessNone});
     elementmarkup::writeIdAndAttributes(*this, out);
     out.write(" >\n");
     Diagram* templatePage = publisher->getTemplateBeingWritten();

@@ -5,7 +5,7 @@
 #include "core/IAttributes.h"
 #include "core/UiTexts.h"
 #include "core/kemHtmlText.h"
-#include "model/element/AdditionalCss.h"
+#include "elements/support/ElementMarkup.h"
 #include "model/output/WebSitePublisher.h"
 
 using kem::s32;
@@ -95,11 +95,7 @@ stringw WebDocumentNodeForm::writeHTML(kem::io::IWriteFile* file, WebSitePublish
     if (indenting)
         out.indent();
     out.write("<form ");
-    out.beginStyle(true, this, nullptr);
-    out.write(writeCSSPositionAndSize(false));
-    out.write(writeCSSBackground(publisher, false));
-    out.write(additionalCssText(AdditionalCSSStyle, publisher));
-    out.endStyle(true);
+    elementmarkup::writeBoxStyle(*this, out);
     // Without an action the form posts to its own page, as an empty one
     // would; an empty action attribute is not valid HTML.
     if (!Action.empty())

@@ -6,7 +6,6 @@
 #include "core/kemHtmlText.h"
 #include "elements/support/ElementMarkup.h"
 #include "elements/support/OwnLayerDrawing.h"
-#include "model/element/AdditionalCss.h"
 #include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/tree/ElementFactory.h"
@@ -58,10 +57,7 @@ stringw WebDocumentNodeNamedAnchor::writeHTML(kem::io::IWriteFile* file, WebSite
     WebSitePublisher& out = *publisher;
     elementmarkup::writeCodeBefore(*this, out);
     out.write("<div");
-    out.beginStyle(true, this, nullptr);
-    out.write(writeCSSPositionAndSize(true));
-    out.write(additionalCssText(AdditionalCSSStyle, publisher));
-    out.endStyle(true);
+    elementmarkup::writeBoxStyle(*this, out, {.size = false, .background = elementmarkup::BoxStyle::Background::None});
     elementmarkup::writeIdAndAttributes(*this, out);
     // The name as the anchor's id (the name attribute of a link is no
     // longer valid HTML), made valid as links to it make it; without a name

@@ -3,7 +3,6 @@
 #include "core/IAttributes.h"
 #include "elements/support/ElementMarkup.h"
 #include "elements/support/OwnLayerDrawing.h"
-#include "model/element/AdditionalCss.h"
 #include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/tree/ElementFactory.h"
@@ -42,16 +41,10 @@ void WebDocumentNodeWebFormElement::writeBefore(WebSitePublisher& publisher)
 void WebDocumentNodeWebFormElement::writeStyle(WebSitePublisher& publisher, bool background, bool omitBackgroundNone,
                                                const kem::render::TextStyle* font, const char* own)
 {
-    publisher.beginStyle(true, this, nullptr);
-    publisher.write(writeCSSPositionAndSize(false));
-    if (background)
-        publisher.write(writeCSSBackground(&publisher, omitBackgroundNone));
-    if (font)
-        publisher.write(font->toCss(false, false, true), false);
-    if (own)
-        publisher.write(own);
-    publisher.write(additionalCssText(AdditionalCSSStyle, &publisher));
-    publisher.endStyle(true);
+    using Background = elementmarkup::BoxStyle::Background;
+    const Background written = omitBackgroundNone ? Background::WrittenUnlessNone : Background::Written;
+    elementmarkup::writeBoxStyle(*this, publisher,
+                                 {.background = background ? written : Background::None, .font = font, .own = own});
 }
 
 void WebDocumentNodeWebFormElement::writeTagEnd(WebSitePublisher& publisher, const char* closing)

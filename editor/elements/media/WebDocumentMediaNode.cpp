@@ -4,8 +4,8 @@
 
 #include "core/IAttributes.h"
 #include "core/kemHtmlText.h"
+#include "elements/support/ElementMarkup.h"
 #include "elements/support/OwnLayerDrawing.h"
-#include "model/element/AdditionalCss.h"
 #include "model/element/SDrawOptions.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/tree/ScopedAttributeChange.h"
@@ -140,11 +140,7 @@ void WebDocumentMediaNode::changeFileName(stringw& field, const stringw& path, U
 
 void WebDocumentMediaNode::writeStyle(WebSitePublisher& publisher)
 {
-    publisher.beginStyle(true, this, nullptr);
-    publisher.write(writeCSSPositionAndSize(false));
-    publisher.write(writeCSSBackground(&publisher, false));
-    publisher.write(additionalCssText(AdditionalCSSStyle, &publisher));
-    publisher.endStyle(true);
+    elementmarkup::writeBoxStyle(*this, publisher);
 }
 
 void WebDocumentMediaNode::writeId(WebSitePublisher& publisher)

@@ -20,12 +20,11 @@ FloatColorSelectionDialog::FloatColorSelectionDialog(wxWindow* parent, const kem
 {
     SetSize(FromDIP(wxSize(400, 200)));
     pane = new FloatColorSelectionPane(this, color, style, nullptr);
-    wxSizer* buttons = createOkCancelRow(this);
 
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(pane, 1, wxEXPAND);
-    box->AddSpacer(FromDIP(10));
-    box->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(5));
+    box->AddSpacer(dialogBorder);
+    addButtonRow(*box, createButtonRow(*this));
     box->SetSizeHints(this);
     SetSizer(box);
 }

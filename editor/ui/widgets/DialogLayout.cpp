@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
+#include <wx/statline.h>
 
 void finishDialogLayout(wxDialog& dialog, wxSizer* top)
 {
@@ -16,15 +17,32 @@ void finishDialogLayout(wxDialog& dialog, wxSizer* top)
     dialog.Centre(wxBOTH);
 }
 
-wxSizer* createOkCancelRow(wxWindow* dialog)
+wxSizer* createButtonRow(wxDialog& dialog, SecondButton second)
 {
     auto* buttons = new wxStdDialogButtonSizer();
-    auto* ok = new wxButton(dialog, wxID_OK, kem::render::toWx(kem::texts::sOK), wxDefaultPosition, wxDefaultSize, 0,
+    auto* ok = new wxButton(&dialog, wxID_OK, kem::render::toWx(kem::texts::sOK), wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "button");
     ok->SetDefault();
     buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(dialog, wxID_CANCEL, kem::render::toWx(kem::texts::sCancel), wxDefaultPosition,
-                                    wxDefaultSize, 0, wxDefaultValidator, "button"));
+    if (second != SecondButton::None)
+    {
+        const char16_t* label = second == SecondButton::No ? kem::texts::sNo : kem::texts::sCancel;
+        buttons->AddButton(new wxButton(&dialog, wxID_CANCEL, kem::render::toWx(label), wxDefaultPosition,
+                                        wxDefaultSize, 0, wxDefaultValidator, "button"));
+    }
     buttons->Realize();
+    dialog.SetAffirmativeId(wxID_OK);
+    dialog.SetEscapeId(second == SecondButton::None ? wxID_OK : wxID_CANCEL);
     return buttons;
+}
+
+void addSeparatorLine(wxWindow& dialog, wxSizer& top)
+{
+    top.Add(new wxStaticLine(&dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0, wxEXPAND | wxALL,
+            dialogBorder);
+}
+
+void addButtonRow(wxSizer& top, wxSizer* row)
+{
+    top.Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, dialogBorder);
 }

@@ -160,6 +160,13 @@ TEST_F(OptionsDialogTest, ShowsTheProjectsSettingsAndTheLanguagesOfTheLanguageFi
     EXPECT_EQ(dialog.getRememberWindowsBox()->GetValue(), !kem::app::getDoNotStoreWindowPositions());
 }
 
+// Enter presses OK, as in every other dialog of the program.
+TEST_F(OptionsDialogTest, OkIsTheDefaultButton)
+{
+    OptionsDialog dialog(nullptr, *Project, UndoManager::get(true));
+    EXPECT_EQ(dialog.GetDefaultItem(), dialog.FindWindow(wxID_OK));
+}
+
 // OK writes the project's settings as one undo step, which takes them all
 // back; an OK that changes nothing records nothing, and Cancel writes nothing.
 TEST_F(OptionsDialogTest, OkRecordsTheProjectSettingsAsOneUndoStepAndCancelWritesNothing)

@@ -40,6 +40,21 @@ std::optional<std::string> storedValue(const char* name)
     return filetest::narrow(text);
 }
 
+// A fresh settings folder for one row of a table of cases, with the
+// messages of the rows before it cleared.
+struct SRowHome
+{
+    explicit SRowHome(std::vector<std::string>& messages) : Config("XDG_CONFIG_HOME", Home.path())
+    {
+        messages.clear();
+    }
+    std::string path(const std::string& below) const { return Home.path(below); }
+    std::string settingsPath() const { return Home.path("quillfold/settings.ini"); }
+
+    filetest::TempFolder Home;
+    filetest::ScopedEnv Config;
+};
+
 // How something at the settings file's place is made, for a table of cases.
 struct SSettingsPlaceCase
 {
@@ -59,15 +74,6 @@ void takeEveryAsideName(const std::string& path)
     filetest::writeText(path + ".unreadable", "taken");
     for (int n = 2; n <= 100; ++n)
         filetest::writeText(path + ".unreadable-" + std::to_string(n), "taken");
-}
-
-std::vector<std::string> filesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 } // namespace
 
@@ -334,15 +340,13 @@ TEST_F(SettingsTest, AnUnparsableFileIsKeptAsideOnceAndTheDefaultsApply)
     for (const SCase& row : cases)
     {
         SCOPED_TRACE(row.name);
-        filetest::TempFolder home;
-        filetest::ScopedEnv config("XDG_CONFIG_HOME", home.path());
-        Messages.clear();
+        const SRowHome home(Messages);
         std::filesystem::create_directories(home.path("quillfold"));
         filetest::writeText(home.path("quillfold/settings.ini"), row.bytes);
 
         EXPECT_TRUE(getLanguageSetting().empty());
         EXPECT_TRUE(getDoNotStoreWindowPositions());
-        EXPECT_EQ(filesIn(home.path("quillfold")), (std::vector<std::string>{"settings.ini.unreadable"}));
+        EXPECT_EQ(filetest::listFolder(home.path("quillfold")), (std::vector<std::string>{"settings.ini.unreadable"}));
         EXPECT_EQ(filetest::readText(home.path("quillfold/settings.ini.unreadable")), row.bytes);
         ASSERT_EQ(Messages.size(), 1u);
         EXPECT_NE(Messages[0].find(home.path("quillfold/settings.ini.unreadable")), std::string::npos);
@@ -406,7 +410,7 @@ TEST_F(SettingsTest, AFailedWriteLeavesTheOldFileWholeAndNoScratchFile)
     }
     EXPECT_EQ(filetest::readText(settingsPath()), before);
     EXPECT_EQ(getWindowLayout(), stringw(u"old layout"));
-    EXPECT_EQ(filesIn(Folder.path("config/quillfold")), (std::vector<std::string>{"settings.ini"}));
+    EXPECT_EQ(filetest::listFolder(Folder.path("config/quillfold")), (std::vector<std::string>{"settings.ini"}));
 }
 
 TEST_F(SettingsTest, AReaderNeverSeesHalfOfAWrite)
@@ -459,10 +463,8 @@ TEST_F(SettingsTest, ASettingsFileThatTakesNoWriteIsSetAsideOnceAndSettingsAreKe
     for (const SSettingsPlaceCase& row : cases)
     {
         SCOPED_TRACE(row.name);
-        filetest::TempFolder home;
-        filetest::ScopedEnv config("XDG_CONFIG_HOME", home.path());
-        Messages.clear();
-        const std::string path = home.path("quillfold/settings.ini");
+        const SRowHome home(Messages);
+        const std::string path = home.settingsPath();
         makeAtSettingsPlace(row, path);
         const auto kind = std::filesystem::symlink_status(path).type();
 
@@ -542,10 +544,8 @@ TEST_F(SettingsTest, WhenNoSettingCanBeStoredTheUserIsToldOnceWithoutAClaimOfAKe
     for (const SSettingsPlaceCase& row : cases)
     {
         SCOPED_TRACE(row.name);
-        filetest::TempFolder home;
-        filetest::ScopedEnv config("XDG_CONFIG_HOME", home.path());
-        Messages.clear();
-        const std::string path = home.path("quillfold/settings.ini");
+        const SRowHome home(Messages);
+        const std::string path = home.settingsPath();
         makeAtSettingsPlace(row, path);
         const std::string before = std::filesystem::is_regular_file(path) ? filetest::readText(path) : "";
 

@@ -213,7 +213,8 @@ TEST_F(TextLinkInProgram, WordLinkedToTheOtherPageUndoneRedoneSavedAndFollowedIn
     ASSERT_TRUE(clickButton(picker, 1, 2));
     ASSERT_TRUE(waitUntilDialogGone("Select website"));
     keep(settled(dialog), "link-5-dialog-filled.png", "the hyperlink dialog showing the chosen page");
-    ASSERT_TRUE(clickButton(dialog, 0, 2));
+    // Its buttons too are Cancel, then OK.
+    ASSERT_TRUE(clickButton(dialog, 1, 2));
     ASSERT_TRUE(waitUntilDialogGone("Create new Hyperlink"));
     EXPECT_TRUE(waitFor([&] { return wordDrawnAsLink(); }, stepTimeLimit)) << "the word is not drawn as a link";
     keep(X.capture(Main), "link-6-linked.png", "OK: \"Products\" is a link, drawn in the link colour");

@@ -23,6 +23,7 @@
 #include "support/NuHtmlChecker.h"
 #include "support/ScopedRegistration.h"
 #include "support/Utf8Text.h"
+#include "support/wx/ToolkitRenderer.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -36,19 +37,10 @@
 namespace galleryandslideshowinchromiumtest
 {
 using kem::io::IAttributes;
+using wxtest::toolkitRenderer;
 
 namespace
 {
-kem::render::WebRendererWxWidgets& toolkitRenderer()
-{
-    static auto* renderer = []
-    {
-        wxtest::ensureGui();
-        return new kem::render::WebRendererWxWidgets();
-    }();
-    return *renderer;
-}
-
 // The page laid out by the canvas's renderer at 800 x 600 and published
 // into the folder's "site"; its file, empty when nothing was written.
 std::string publishedPage(elementtest::SitePage& site, filetest::TempFolder& folder)

@@ -13,6 +13,7 @@
 #include "support/FileTestSupport.h"
 #include "support/NuHtmlChecker.h"
 #include "support/ScopedRegistration.h"
+#include "support/wx/ToolkitRenderer.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -24,19 +25,10 @@ namespace gallerythumbnailfilestest
 {
 using kem::s32;
 using kem::io::IAttributes;
+using wxtest::toolkitRenderer;
 
 namespace
 {
-kem::render::WebRendererWxWidgets& toolkitRenderer()
-{
-    static auto* renderer = []
-    {
-        wxtest::ensureGui();
-        return new kem::render::WebRendererWxWidgets();
-    }();
-    return *renderer;
-}
-
 // A w x h picture whose left and right quarters are blue and whose middle is
 // red: a thumbnail cut to a narrower aspect loses blue, one bent keeps it.
 void writePicture(const std::string& path, int w, int h)

@@ -12,6 +12,7 @@
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "support/FileTestSupport.h"
 #include "support/ScopedRegistration.h"
+#include "support/wx/ToolkitRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 
 namespace webdocumentlinenodetest
 {
+using wxtest::toolkitRenderer;
 
 using kem::f32;
 using kem::s32;
@@ -36,16 +38,6 @@ using kem::io::IAttributes;
 namespace
 {
 using Points = std::vector<std::pair<s32, s32>>;
-
-kem::render::WebRendererWxWidgets& toolkitRenderer()
-{
-    static auto* renderer = []
-    {
-        wxtest::ensureGui();
-        return new kem::render::WebRendererWxWidgets();
-    }();
-    return *renderer;
-}
 
 class LineOnPage : public ::testing::Test
 {

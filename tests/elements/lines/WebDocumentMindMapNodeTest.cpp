@@ -12,6 +12,7 @@
 #include "render/ScopedRenderTarget.h"
 #include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "support/ScopedRegistration.h"
+#include "support/wx/ToolkitRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +27,10 @@ using kem::core::position2df;
 using kem::core::position2di;
 using kem::core::recti;
 using kem::io::IAttributes;
+using wxtest::toolkitRenderer;
 
 namespace
 {
-kem::render::WebRendererWxWidgets& toolkitRenderer()
-{
-    static auto* renderer = []
-    {
-        wxtest::ensureGui();
-        return new kem::render::WebRendererWxWidgets();
-    }();
-    return *renderer;
-}
-
 void layOut(Diagram& page)
 {
     kem::render::WebRendererWxWidgets& renderer = toolkitRenderer();

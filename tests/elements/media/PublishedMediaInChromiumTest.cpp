@@ -20,6 +20,7 @@
 #include "support/NuHtmlChecker.h"
 #include "support/ScopedRegistration.h"
 #include "support/Utf8Text.h"
+#include "support/wx/ToolkitRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -37,21 +38,12 @@ namespace publishedmediainchromiumtest
 using kem::s32;
 using kem::core::stringw;
 using kem::io::IAttributes;
+using wxtest::toolkitRenderer;
 
 namespace
 {
 constexpr s32 viewWidth = 800;
 constexpr s32 viewHeight = 600;
-
-kem::render::WebRendererWxWidgets& toolkitRenderer()
-{
-    static auto* renderer = []
-    {
-        wxtest::ensureGui();
-        return new kem::render::WebRendererWxWidgets();
-    }();
-    return *renderer;
-}
 
 // One page of its own site published into a folder, checked by the Nu
 // checker and opened in Chromium with the report scripts in a copy.

@@ -19,6 +19,7 @@
 #include "support/NuHtmlChecker.h"
 #include "support/ScopedRegistration.h"
 #include "support/Utf8Text.h"
+#include "support/wx/ToolkitRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -33,19 +34,10 @@
 namespace multipolyinchromiumtest
 {
 using kem::s32;
+using wxtest::toolkitRenderer;
 
 namespace
 {
-kem::render::WebRendererWxWidgets& toolkitRenderer()
-{
-    static auto* renderer = []
-    {
-        wxtest::ensureGui();
-        return new kem::render::WebRendererWxWidgets();
-    }();
-    return *renderer;
-}
-
 // Every text the user may give the shape, as the list of hostile
 // texts has them.
 const std::u16string hostileTexts[] = {

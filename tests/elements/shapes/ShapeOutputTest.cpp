@@ -15,6 +15,7 @@
 #include "support/FileTestSupport.h"
 #include "support/ScopedRegistration.h"
 #include "support/Utf8Text.h"
+#include "support/wx/ToolkitRenderer.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -29,19 +30,10 @@ namespace shapeoutputtest
 using kem::s32;
 using kem::u32;
 using kem::io::IAttributes;
+using wxtest::toolkitRenderer;
 
 namespace
 {
-kem::render::WebRendererWxWidgets& toolkitRenderer()
-{
-    static auto* renderer = []
-    {
-        wxtest::ensureGui();
-        return new kem::render::WebRendererWxWidgets();
-    }();
-    return *renderer;
-}
-
 const SAttributeOptions filePass{SAttributeOptions::EAOF_PROJECT_FILE};
 const SAttributeOptions gridPass{SAttributeOptions::EAOF_PROPERTY_WINDOW};
 

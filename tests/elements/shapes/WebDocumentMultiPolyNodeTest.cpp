@@ -6,6 +6,7 @@
 #include "model/tree/UndoManager.h"
 #include "render/RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
+#include "support/wx/ToolkitRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,11 @@ using kem::s32;
 using kem::u32;
 using kem::core::position2df;
 using kem::io::IAttributes;
+using wxtest::toolkitRenderer;
 
 namespace
 {
 using Polygon = WebDocumentMultiPolyNode::SPolyData;
-
-kem::render::WebRendererWxWidgets& toolkitRenderer()
-{
-    static auto* renderer = []
-    {
-        wxtest::ensureGui();
-        return new kem::render::WebRendererWxWidgets();
-    }();
-    return *renderer;
-}
 
 Polygon square(u32 fill)
 {

@@ -15,6 +15,7 @@
 #include "render/WebImage.h"
 #include "support/FileTestSupport.h"
 #include "support/ScopedRegistration.h"
+#include "support/wx/ToolkitRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 namespace webdocumentshapenodetest
 {
 using kem::s32;
+using wxtest::toolkitRenderer;
 
 namespace
 {
@@ -60,16 +62,6 @@ struct SShapeSite
     kem::RefPtr<WebDocument> site = kem::RefPtr<WebDocument>::adopt(new WebDocument());
     Diagram* page = nullptr;
 };
-
-kem::render::WebRendererWxWidgets& toolkitRenderer()
-{
-    static auto* renderer = []
-    {
-        wxtest::ensureGui();
-        return new kem::render::WebRendererWxWidgets();
-    }();
-    return *renderer;
-}
 
 int pngCount(const filetest::TempFolder& folder)
 {

@@ -25,6 +25,7 @@
 #include "support/NuHtmlChecker.h"
 #include "support/ScopedRegistration.h"
 #include "support/Utf8Text.h"
+#include "support/wx/ToolkitRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ namespace publishedelementsinchromiumtest
 {
 using kem::s32;
 using kem::core::recti;
+using wxtest::toolkitRenderer;
 
 namespace
 {
@@ -49,16 +51,6 @@ namespace
 // browser are compared.
 constexpr s32 viewWidth = kem::render::WebRenderer::defaultMeasuringWidth;
 constexpr s32 viewHeight = kem::render::WebRenderer::defaultMeasuringHeight;
-
-kem::render::WebRendererWxWidgets& toolkitRenderer()
-{
-    static auto* renderer = []
-    {
-        wxtest::ensureGui();
-        return new kem::render::WebRendererWxWidgets();
-    }();
-    return *renderer;
-}
 
 void writeWords(WebDocumentTextNode& text, const char16_t* words)
 {
