@@ -148,31 +148,31 @@ WebDocumentNodeTableCell* WebDocumentNodeTable::makeCellLike(WebDocumentNodeTabl
     return cell;
 }
 
-void WebDocumentNodeTable::insertRowAbove(WebDocumentNodeTableCell* reference, UndoManager* undo)
+bool WebDocumentNodeTable::insertRowAbove(WebDocumentNodeTableCell* reference, UndoManager* undo)
 {
-    insertRow(reference, true, undo);
+    return insertRow(reference, true, undo);
 }
 
-void WebDocumentNodeTable::insertRowBelow(WebDocumentNodeTableCell* reference, UndoManager* undo)
+bool WebDocumentNodeTable::insertRowBelow(WebDocumentNodeTableCell* reference, UndoManager* undo)
 {
-    insertRow(reference, false, undo);
+    return insertRow(reference, false, undo);
 }
 
-void WebDocumentNodeTable::insertColumnLeft(WebDocumentNodeTableCell* reference, UndoManager* undo)
+bool WebDocumentNodeTable::insertColumnLeft(WebDocumentNodeTableCell* reference, UndoManager* undo)
 {
-    insertColumn(reference, true, undo);
+    return insertColumn(reference, true, undo);
 }
 
-void WebDocumentNodeTable::insertColumnRight(WebDocumentNodeTableCell* reference, UndoManager* undo)
+bool WebDocumentNodeTable::insertColumnRight(WebDocumentNodeTableCell* reference, UndoManager* undo)
 {
-    insertColumn(reference, false, undo);
+    return insertColumn(reference, false, undo);
 }
 
-void WebDocumentNodeTable::insertRow(WebDocumentNodeTableCell* reference, bool above, UndoManager* undo)
+bool WebDocumentNodeTable::insertRow(WebDocumentNodeTableCell* reference, bool above, UndoManager* undo)
 {
     reference = referenceOr(reference);
-    if (!reference)
-        return;
+    if (!reference || getRowCount() >= MaxRows)
+        return false;
     s32 row = reference->getRowNumber();
     s32 at = 0;
     if (above)
@@ -204,6 +204,7 @@ void WebDocumentNodeTable::insertRow(WebDocumentNodeTableCell* reference, bool a
                                                                      : defaultInsertedLength,
                undo);
     normalizeRowHeights(undo);
+    return true;
 }
 
 void WebDocumentNodeTable::growHigher(s32 by, UndoManager* undo)
@@ -213,11 +214,11 @@ void WebDocumentNodeTable::growHigher(s32 by, UndoManager* undo)
         setSizeWithUndo(Size.Width, Size.Height + by, undo);
 }
 
-void WebDocumentNodeTable::insertColumn(WebDocumentNodeTableCell* reference, bool left, UndoManager* undo)
+bool WebDocumentNodeTable::insertColumn(WebDocumentNodeTableCell* reference, bool left, UndoManager* undo)
 {
     reference = referenceOr(reference);
-    if (!reference)
-        return;
+    if (!reference || getColumnCount() >= MaxColumns)
+        return false;
     const s32 col = getColumnIndex(reference);
     const std::vector<WebDocumentNodeTableCell*> before = cells();
     const std::vector<s32> columns = columnIndices(before);
@@ -238,6 +239,7 @@ void WebDocumentNodeTable::insertColumn(WebDocumentNodeTableCell* reference, boo
                                                                              : defaultInsertedLength;
     setSizeWithUndo(Size.Width + grow, Size.Height, undo);
     normalizeColumnWidths(undo);
+    return true;
 }
 
 void WebDocumentNodeTable::removeColumn(WebDocumentNodeTableCell* reference, UndoManager* undo)
@@ -357,10 +359,8 @@ void WebDocumentNodeTable::splitCell(WebDocumentNodeTableCell* cell, bool oneAbo
             cell->setColSpan(span - 1, undo);
         return;
     }
-    if (oneAboveTheOther)
-        insertRowBelow(cell, undo);
-    else
-        insertColumnRight(cell, undo);
+    if (!(oneAboveTheOther ? insertRowBelow(cell, undo) : insertColumnRight(cell, undo)))
+        return;
     rebuildGrid(true);
     const s32 col = getColumnIndex(cell);
     const s32 row = cell->getRowNumber();
