@@ -17,6 +17,22 @@ std::string numberedKey(const char* key, s32 n)
     return key + std::to_string(n);
 }
 
+void readNumberedRows(kem::io::IAttributes& in, const char* key,
+                      const std::function<bool(s32 number, s32 at)>& row)
+{
+    s32 last = 0;
+    for (s32 n = 1; n - last <= MaxMissingNumbers + 1; ++n)
+    {
+        const s32 at = in.findAttribute(numberedKey(key, n).c_str());
+        if (at < 0)
+            continue;
+        [[maybe_unused]] const bool produced = row(n, at);
+        // A row present counts toward the gap even when it produced nothing
+        // (`if (produced)` before this line counts only the rows that did).
+        last = n;
+    }
+}
+
 void readNumberedPictures(kem::io::IAttributes& in, const SAttributeOptions* options,
                           const std::function<void(const SNumberedPicture&)>& found)
 {
