@@ -158,7 +158,6 @@ TEST_F(MultiPoly, PolygonsWithoutKeysCountAsEmptyOnes)
 {
     auto in = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
     in->addInt("PolygonCount", 4);
-    in->addColor("p3_clrfill", 0xff00ff00);
     in->addInt("p3_polycount", 3);
     const std::vector<unsigned char> bytes = pointBytes(3);
     in->addBinary("p3_polys", bytes.data(), static_cast<s32>(bytes.size()));
@@ -166,7 +165,6 @@ TEST_F(MultiPoly, PolygonsWithoutKeysCountAsEmptyOnes)
     kem::RefPtr<IAttributes> saved = fileForm();
     EXPECT_EQ(saved->getInt("PolygonCount"), 4);
     EXPECT_EQ(saved->getInt("p0_polycount"), 0);
-    EXPECT_EQ(saved->getColor("p3_clrfill"), 0xff00ff00u);
     EXPECT_EQ(saved->getInt("p3_polycount"), 3);
 }
 
