@@ -17,8 +17,7 @@ std::string numberedKey(const char* key, s32 n)
     return key + std::to_string(n);
 }
 
-void readNumberedRows(kem::io::IAttributes& in, const char* key,
-                      const std::function<bool(s32 number, s32 at)>& row)
+void readNumberedRows(kem::io::IAttributes& in, const char* key, const std::function<bool(s32 number, s32 at)>& row)
 {
     s32 last = 0;
     for (s32 n = 1; n - last <= MaxMissingNumbers + 1; ++n)

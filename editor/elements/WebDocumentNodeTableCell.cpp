@@ -62,8 +62,8 @@ void WebDocumentNodeTableCell::deserializeAttributes(kem::io::IAttributes* attri
     {
         // Outside input: the grid is sized from the rows, and no table the
         // editor makes holds more than the table's limits.
-        elementattributes::readBoundedInt(*attributes, "RowNumber", RowNumber, 0,
-                                          WebDocumentNodeTable::MaxRows - 1, options);
+        elementattributes::readBoundedInt(*attributes, "RowNumber", RowNumber, 0, WebDocumentNodeTable::MaxRows - 1,
+                                          options);
         if (const s32 at = attributes->indexOf("SizePercentX"); at >= 0)
             SizePercentX = attributes->getFloat(at);
         if (const s32 at = attributes->indexOf("SizePercentY"); at >= 0)
@@ -76,8 +76,7 @@ void WebDocumentNodeTableCell::deserializeAttributes(kem::io::IAttributes* attri
         SizePercentY = std::clamp(SizePercentY, 0.0f, 1.0f);
         elementattributes::readBoundedInt(*attributes, "ColSpan", ColSpan, 1, WebDocumentNodeTable::MaxColumns,
                                           options);
-        elementattributes::readBoundedInt(*attributes, "RowSpan", RowSpan, 1, WebDocumentNodeTable::MaxRows,
-                                          options);
+        elementattributes::readBoundedInt(*attributes, "RowSpan", RowSpan, 1, WebDocumentNodeTable::MaxRows, options);
     }
     readTextAttribute(attributes, options);
     WebDocumentNode::deserializeAttributes(attributes, options);

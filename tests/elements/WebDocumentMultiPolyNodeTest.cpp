@@ -1,8 +1,8 @@
 #include "elements/WebDocumentMultiPolyNode.h"
 
 #include "ElementTestSupport.h"
-#include "model/ProjectFileTestSupport.h"
 #include "core/IAttributes.h"
+#include "model/ProjectFileTestSupport.h"
 #include "model/element/SDrawOptions.h"
 #include "model/tree/UndoManager.h"
 #include "render/RendererTestSupport.h"

@@ -546,8 +546,8 @@ TEST_F(TableTest, RowsAndSpansBeyondTheLimitsReadBackAsADamagedFile)
     };
     for (const SCase& c : cases)
     {
-        const std::string name = std::string(c.key, c.key + std::char_traits<char16_t>::length(c.key)) + " " +
-                                 std::to_string(c.value);
+        const std::string name =
+            std::string(c.key, c.key + std::char_traits<char16_t>::length(c.key)) + " " + std::to_string(c.value);
         STableSite t(2, 2);
         // Spans are stored only above 1.
         t.cell(0)->setColSpan(2, nullptr);
