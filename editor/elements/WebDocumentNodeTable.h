@@ -55,7 +55,8 @@ public:
     void serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     void deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     WebHierarchicalElement* clone() override;
-    // Pasted cells become new rows after the existing ones.
+    // Pasted cells become new rows after the existing ones; those that would
+    // stand past MaxRows leave the table again.
     void onChildrenPasted(const WebElementList& pasted, UndoManager* undo) override;
     void layout(kem::render::WebRenderer* renderer, SLayoutOptions& options, WebDocumentNode* parent) override;
     void draw(kem::render::WebRenderer* renderer, SDrawOptions& options) override;

@@ -607,15 +607,22 @@ void WebDocumentNodeTable::onChildrenPasted(const WebElementList& pasted, UndoMa
     s32 columns = getColumnCount(&pasted);
     if (columns == 0)
     {
-        // Nothing to line up with: the pasted cells form one row.
+        // Nothing to line up with: the pasted cells form one row, as wide
+        // as a table may be.
         for (WebHierarchicalElement* element : pasted)
             columns += element->isOfType(ElementType::TableCell) ? 1 : 0;
-        columns = std::max(columns, 1);
+        columns = std::clamp(columns, 1, MaxColumns);
     }
     std::vector<WebDocumentNodeTableCell*> newcomers;
     for (WebHierarchicalElement* element : pasted)
         if (element->isOfType(ElementType::TableCell))
             newcomers.push_back(static_cast<WebDocumentNodeTableCell*>(element));
+    // Rows past the most a table holds would not read back: those cells
+    // leave again, in the paste's own undo step.
+    const size_t fitting = static_cast<size_t>(std::max(MaxRows - rows, 0)) * static_cast<size_t>(columns);
+    for (size_t n = fitting; n < newcomers.size(); ++n)
+        newcomers[n]->removeFromParent(undo);
+    newcomers.resize(std::min(newcomers.size(), fitting));
     const size_t newRows = (newcomers.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
     // Each new row takes the largest share its cells bring (cells copied
     // from different rows disagree); one that brings none takes an average

@@ -680,6 +680,35 @@ TEST_F(TableTest, PastedCellsBecomeNewRows)
     }
 }
 
+// Cells pasted past the most rows a table holds leave it again, so the
+// table reads back whole.
+TEST_F(TableTest, PastedCellsStopAtTheTableLimit)
+{
+    STableSite t(2, Table::MaxRows - 1);
+    WebElementList pasted;
+    for (s32 i = 0; i < 5; ++i)
+    {
+        auto* cell = new Cell(&t.table, nullptr);
+        pasted.push_back(cell);
+        cell->drop();
+    }
+    kem::RefPtr<WebHierarchicalElement> keep[5];
+    s32 i = 0;
+    for (WebHierarchicalElement* element : pasted)
+        keep[i++] = kem::RefPtr<WebHierarchicalElement>::share(element);
+    t.table.onChildrenPasted(pasted, nullptr);
+    s32 stayed = 0;
+    for (const auto& element : keep)
+        stayed += element->getParent() == &t.table ? 1 : 0;
+    EXPECT_EQ(stayed, 2);
+    EXPECT_EQ(t.table.getRowCount(), Table::MaxRows);
+    kem::RefPtr<WebDocument> loaded;
+    Table* table = readBackTable(savedSite(*t.site.site), loaded);
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(loaded->wasLastLoadDamaged());
+    EXPECT_EQ(table->getRowCount(), Table::MaxRows);
+}
+
 // Pasted rows are as high as the rows they copy, the last one too: the
 // table grows by their heights and the rows it had keep theirs. Cells that
 // bring no share of their own get an average row's. The table as the
