@@ -604,23 +604,31 @@ TEST_F(TableTest, SpansTheEditorMakesComeBackWhole)
 // limits a file may hold, so every table the editor makes reads back.
 TEST_F(TableTest, InsertingStopsAtTheTableLimits)
 {
+    using Edit = void (Table::*)(Cell*, UndoManager*);
+    const struct
     {
-        STableSite t(Table::MaxColumns, 1);
-        t.table.insertColumnLeft(t.cell(0), nullptr);
-        t.table.splitCellVertically(t.cell(0), nullptr);
-        EXPECT_EQ(t.table.getColumnCount(), Table::MaxColumns);
-        EXPECT_EQ(t.pattern().find('x'), std::string::npos);
-        t.table.insertRowBelow(t.cell(0), nullptr);
-        EXPECT_EQ(t.table.getRowCount(), 2);
-    }
+        const char* name;
+        s32 columns, rows;
+        // What the full side refuses, then an insert on the other side.
+        bool (Table::*insert)(Cell*, UndoManager*);
+        Edit split;
+        bool (Table::*other)(Cell*, UndoManager*);
+    } cases[] = {
+        {"full of columns", Table::MaxColumns, 1, &Table::insertColumnLeft, &Table::splitCellVertically,
+         &Table::insertRowBelow},
+        {"full of rows", 1, Table::MaxRows, &Table::insertRowAbove, &Table::splitCellHorizontally,
+         &Table::insertColumnRight},
+    };
+    for (const auto& c : cases)
     {
-        STableSite t(1, Table::MaxRows);
-        t.table.insertRowAbove(t.cell(0), nullptr);
-        t.table.splitCellHorizontally(t.cell(0), nullptr);
-        EXPECT_EQ(t.table.getRowCount(), Table::MaxRows);
-        EXPECT_EQ(t.pattern().find('x'), std::string::npos);
-        t.table.insertColumnRight(t.cell(0), nullptr);
-        EXPECT_EQ(t.table.getColumnCount(), 2);
+        STableSite t(c.columns, c.rows);
+        (t.table.*c.insert)(t.cell(0), nullptr);
+        (t.table.*c.split)(t.cell(0), nullptr);
+        EXPECT_EQ(t.table.getColumnCount(), c.columns) << c.name;
+        EXPECT_EQ(t.table.getRowCount(), c.rows) << c.name;
+        EXPECT_EQ(t.pattern().find('x'), std::string::npos) << c.name;
+        (t.table.*c.other)(t.cell(0), nullptr);
+        EXPECT_EQ(t.table.getColumnCount() * t.table.getRowCount(), 2 * c.columns * c.rows) << c.name;
     }
 }
 
