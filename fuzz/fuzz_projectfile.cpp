@@ -1,6 +1,7 @@
 #include "core/CMemoryWriteFile.h"
 #include "core/IReadFile.h"
 #include "core/kemFileSystem.h"
+#include "elements/support/ElementClasses.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
@@ -19,14 +20,14 @@
 
 namespace
 {
-// Every code of the factory's table builds an element: the model's own
-// classes where they exist, a keeper of attributes elsewhere. The stand-in
-// fills only the codes left without a class after the real registration, so
-// it retires kind by kind as classes arrive: the rich text element and the
-// page kinds already load here as themselves.
+// Every code of the factory's table builds an element: the model's and the
+// page elements' own classes where they exist, a keeper of attributes
+// elsewhere, as the program registers them at start-up. The stand-in fills
+// only the codes left without a class.
 void registerEveryElementType()
 {
     registerModelElementTypes();
+    registerPageElementTypes();
     for (kem::u32 i = 0; i < getKnownElementTypeCount(); ++i)
     {
         const ElementTypeCode code = getKnownElementTypeCode(i);

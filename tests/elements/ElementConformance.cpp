@@ -252,6 +252,41 @@ TEST_P(ElementConformance, SavingWhatWasLoadedGivesTheSameBytes)
     EXPECT_TRUE(first == siteBytes(*loaded));
 }
 
+// The project-file fuzz target starts from a project of every kind, so that
+// it reaches every kind's reader: the committed seed is what this program
+// writes for the configured kind. QF_WRITE_FUZZ_SEEDS=1 writes the seeds
+// anew (commit them).
+TEST_P(ElementConformance, ProjectFileFuzzTargetHasASeedOfTheKind)
+{
+    const SConformanceCase& row = GetParam();
+    const std::string path =
+        std::string(QF_TEST_DATA_DIR) + "/../../fuzz/corpus/fuzz_projectfile/kind-" + row.name + ".qfdd";
+    if (std::getenv("QF_WRITE_FUZZ_SEEDS"))
+    {
+        SInstance instance = makeInstance(row, true);
+        ASSERT_NE(instance.element, nullptr);
+        const Bytes bytes = siteBytes(*instance.site);
+        filetest::writeText(path, std::string(bytes.begin(), bytes.end()));
+    }
+    const std::string stored = filetest::readText(path);
+    const Bytes seed(stored.begin(), stored.end());
+    ASSERT_FALSE(seed.empty()) << path;
+    registerModelElementTypes();
+    registerPageElementTypes();
+    ProjectFile::ELoadResult result{};
+    kem::RefPtr<WebDocument> loaded = projectfile::loadDocument(seed, &result);
+    ASSERT_EQ(result, ProjectFile::ELR_LOADED);
+    EXPECT_FALSE(loaded->wasLastLoadDamaged());
+    // The kind itself, not one that only answers to its code (a page is a
+    // text element too).
+    WebElementList answering;
+    loaded->collectAllOfType(row.code, answering, true);
+    bool found = false;
+    for (WebHierarchicalElement* element : answering)
+        found = found || element->getType() == row.code;
+    EXPECT_TRUE(found);
+}
+
 TEST_P(ElementConformance, PropertyWindowFormReadsBackAsWritten)
 {
     const SConformanceCase& row = GetParam();

@@ -10,6 +10,7 @@
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/site/WebDocument.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -125,6 +126,37 @@ inline Bytes savedBytes(WebHierarchicalElement* element, kem::s32 flags = 0, boo
     WebElementList elements;
     elements.push_back(element);
     return savedBytes(elements, flags, skipSelf);
+}
+
+// The saved bytes with the UTF-16 units of `from` replaced, where they first
+// stand, by those of `to` (as long): a stored value no program writes. Empty
+// when `from` is not there.
+inline Bytes withTextReplaced(Bytes bytes, const std::u16string& from, const std::u16string& to)
+{
+    Bytes needle;
+    Bytes replacement;
+    for (char16_t c : from)
+        needle.insert(needle.end(), {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>(c >> 8)});
+    for (char16_t c : to)
+        replacement.insert(replacement.end(), {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>(c >> 8)});
+    const auto at = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
+    if (at == bytes.end() || from.size() != to.size())
+        return {};
+    std::copy(replacement.begin(), replacement.end(), at);
+    return bytes;
+}
+
+// The saved bytes with the first stored int attribute `name` set to value.
+// Empty when there is none.
+inline Bytes withIntAttribute(Bytes bytes, const std::u16string& name, std::int32_t value)
+{
+    const Bytes needle = ByteWriter().i32(0).wstr(name).data();
+    const auto at = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
+    if (at == bytes.end())
+        return {};
+    const Bytes field = ByteWriter().i32(value).data();
+    std::copy(field.begin(), field.end(), at + static_cast<std::ptrdiff_t>(needle.size()));
+    return bytes;
 }
 
 // A new document loaded from bytes; the result code through `result`.

@@ -21,6 +21,9 @@ struct SCommandStateSnapshot
     int selectedFloat = 0; // 0 none, 1 left, 2 right
     bool canReorderSelection = false;
     bool tableCellSelected = false;
+    // The selected table holds the most rows (columns) a table may.
+    bool tableFullOfRows = false;
+    bool tableFullOfColumns = false;
     bool codeElementSelected = false; // that element is a code element
 
     bool canUndo = false; // the undo list is not empty

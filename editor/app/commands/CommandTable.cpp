@@ -88,9 +88,15 @@ SCommandState reorderable(int, const SCommandStateSnapshot& s)
     return {editorPresent(s) && s.canReorderSelection, {}};
 }
 
-SCommandState tableCellSelected(int, const SCommandStateSnapshot& s)
+SCommandState tableCellSelected(int id, const SCommandStateSnapshot& s)
 {
-    return {editorPresent(s) && s.tableCellSelected, {}};
+    // Insert Row Above / Below, then Insert Column Left / Right: a full
+    // table takes no more.
+    const int insert = id - cmdid::firstTableCommand;
+    const bool full = (insert == 0 || insert == 1)   ? s.tableFullOfRows
+                      : (insert == 2 || insert == 3) ? s.tableFullOfColumns
+                                                     : false;
+    return {editorPresent(s) && s.tableCellSelected && !full, {}};
 }
 
 SCommandState invisibleCharactersShown(int, const SCommandStateSnapshot& s)

@@ -165,6 +165,8 @@ std::vector<WebHierarchicalElement*> pasteElements(WebDocument& source, const SP
         for (WebHierarchicalElement* element : pasted)
             list.push_back(element);
         target->onChildrenPasted(list, undo);
+        // It may have sent some back (a table keeps no rows past its limit).
+        std::erase_if(pasted, [target](WebHierarchicalElement* element) { return element->getParent() != target; });
     }
     return pasted;
 }

@@ -78,6 +78,8 @@ SCommandStateSnapshot MainFrame::commandStateSnapshot()
         return snapshot;
     snapshot.canReorderSelection = editor->canReorderSelection();
     snapshot.tableCellSelected = editor->isTableCellSelected();
+    snapshot.tableFullOfRows = editor->isSelectedTableFull(true);
+    snapshot.tableFullOfColumns = editor->isSelectedTableFull(false);
     if (const WebDocumentNode* selected = editor->getSelectedNodeOnPage(true, true, false))
     {
         snapshot.hasSelectedOnPage = true;

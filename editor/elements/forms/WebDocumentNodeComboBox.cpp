@@ -34,7 +34,9 @@ void WebDocumentNodeComboBox::serializeAttributes(kem::io::IAttributes* attribut
     out.addStringW("Tooltip", Tooltip.c_str());
     out.addBool("Enabled", Enabled);
     serializeFont(out, options);
-    if (pass.file)
+    // By index wherever no one reads a label: values may repeat or be empty,
+    // and a snapshot (undo, copy) must bring back the very item.
+    if (!pass.labels)
         out.addInt("SelectedItem", SelectedItem);
     else
     {
@@ -68,23 +70,18 @@ void WebDocumentNodeComboBox::deserializeAttributes(kem::io::IAttributes* attrib
     readBool(in, "Enabled", Enabled);
     deserializeFont(in, options);
 
-    // A gap of up to ten numbers without an item is stepped over (an item
-    // deleted in the property window leaves one); a longer one ends the list.
     Items.clear();
-    s32 last = 0;
-    for (s32 n = 1; n <= last + 11; ++n)
-    {
-        const s32 name = in.findAttribute(numberedKey("ItemName", n).c_str());
-        if (name < 0)
-            continue;
-        SComboItem item;
-        item.name = in.getStringW(name);
-        readText(in, numberedKey("ItemValue", n), item.value);
-        if (item.name.empty() && item.value.empty())
-            continue;
-        Items.push_back(item);
-        last = n;
-    }
+    readNumberedRows(in, "ItemName",
+                     [&in, this](s32 n, s32 nameAt)
+                     {
+                         SComboItem item;
+                         item.name = in.getStringW(nameAt);
+                         readText(in, numberedKey("ItemValue", n), item.value);
+                         if (item.name.empty() && item.value.empty())
+                             return false;
+                         Items.push_back(item);
+                         return true;
+                     });
     const s32 selected = in.indexOf("SelectedItem");
     SelectedItem = selected >= 0 ? in.getInt(selected) : 0;
     if (!pass.file && SelectedItem >= static_cast<s32>(Items.size()))

@@ -6,6 +6,7 @@
 #include "core/UiTexts.h"
 #include "core/kemFileNameText.h"
 #include "elements/support/OwnLayerDrawing.h"
+#include "elements/support/NumberedPictures.h"
 #include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/platform/PasswordHash.h"
@@ -25,11 +26,6 @@ using kem::core::stringw;
 
 namespace
 {
-std::string numberedKey(const char* key, s32 n)
-{
-    return std::string(key) + " " + std::to_string(n);
-}
-
 // Every page kind of the project, depth first, in stored order.
 std::vector<WebHierarchicalElement*> projectPages(WebDocument& project)
 {
@@ -54,8 +50,8 @@ kem::RefPtr<kem::io::IAttributes> keepLogins(const SPasswordProtectionData& data
     for (u32 i = 0; i < data.users.size(); ++i)
     {
         const s32 n = static_cast<s32>(i) + 1;
-        kept->addStringW(numberedKey("Kept User", n).c_str(), data.users[i].userName.c_str());
-        kept->addStringW(numberedKey("Kept Hash", n).c_str(), data.users[i].password.c_str());
+        kept->addStringW(numberedKey("Kept User ", n).c_str(), data.users[i].userName.c_str());
+        kept->addStringW(numberedKey("Kept Hash ", n).c_str(), data.users[i].password.c_str());
     }
     return kept;
 }
@@ -73,8 +69,8 @@ bool restoreLogins(kem::io::IAttributes& kept, SPasswordProtectionData& data)
     for (s32 n = 1; n <= count; ++n)
     {
         SUserAndPasswordData user;
-        user.userName = kept.getStringW(numberedKey("Kept User", n).c_str());
-        user.password = kept.getStringW(numberedKey("Kept Hash", n).c_str());
+        user.userName = kept.getStringW(numberedKey("Kept User ", n).c_str());
+        user.password = kept.getStringW(numberedKey("Kept Hash ", n).c_str());
         data.users.push_back(user);
     }
     return true;
@@ -152,8 +148,8 @@ void WebDocumentNodePasswordProtection::serializeAttributes(kem::io::IAttributes
     for (s32 n = 1; n <= count + 1; ++n)
     {
         const SUserAndPasswordData* user = n <= count ? &data.users[static_cast<u32>(n - 1)] : nullptr;
-        attributes->addStringW(numberedKey("User", n).c_str(), user ? user->userName.c_str() : u"");
-        attributes->addStringW(numberedKey("Password", n).c_str(), user ? user->password.c_str() : u"");
+        attributes->addStringW(numberedKey("User ", n).c_str(), user ? user->userName.c_str() : u"");
+        attributes->addStringW(numberedKey("Password ", n).c_str(), user ? user->password.c_str() : u"");
     }
 }
 
@@ -205,31 +201,27 @@ void WebDocumentNodePasswordProtection::readLogins(kem::io::IAttributes& attribu
 
     // Only the property window's rows (or their undo snapshot) carry the
     // logins: any other set, a pasted copy's say, leaves them alone.
-    if (attributes.findAttribute(numberedKey("User", 1).c_str()) < 0)
+    if (attributes.findAttribute(numberedKey("User ", 1).c_str()) < 0)
         return;
     data.users.clear();
-    s32 last = 0;
-    for (s32 n = 1; n <= last + 11; ++n)
-    {
-        const s32 userAt = attributes.findAttribute(numberedKey("User", n).c_str());
-        if (userAt < 0)
-            continue;
-        SUserAndPasswordData user;
-        user.userName = cleanUserName(attributes.getStringW(userAt));
-        if (user.userName.empty())
-            continue;
-        // Only a row that gave a login counts: an empty one does not carry
-        // the reading over a longer gap.
-        last = n;
-        stringw password;
-        if (const s32 passwordAt = attributes.findAttribute(numberedKey("Password", n).c_str()); passwordAt >= 0)
-            password = attributes.getStringW(passwordAt).trim();
-        if (isPasswordHash(password))
-            user.password = password;
-        else if (!password.empty())
-            user.password = makePasswordHash(password);
-        data.users.push_back(user);
-    }
+    readNumberedRows(attributes, "User ",
+                     [&attributes, &data](s32 n, s32 userAt)
+                     {
+                         SUserAndPasswordData user;
+                         user.userName = cleanUserName(attributes.getStringW(userAt));
+                         if (user.userName.empty())
+                             return false;
+                         stringw password;
+                         if (const s32 passwordAt = attributes.findAttribute(numberedKey("Password ", n).c_str());
+                             passwordAt >= 0)
+                             password = attributes.getStringW(passwordAt).trim();
+                         if (isPasswordHash(password))
+                             user.password = password;
+                         else if (!password.empty())
+                             user.password = makePasswordHash(password);
+                         data.users.push_back(user);
+                         return true;
+                     });
 }
 
 WebHierarchicalElement* WebDocumentNodePasswordProtection::clone()

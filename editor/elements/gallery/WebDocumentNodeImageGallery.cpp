@@ -219,8 +219,7 @@ WebHierarchicalElement* WebDocumentNodeImageGallery::clone()
 
 void WebDocumentNodeImageGallery::collectEmbeddedFiles(WebSerializer& serializer, s32 optionFlags)
 {
-    for (SGalleryImage& image : Images)
-        serializer.addEmbeddedImage(image.image.get());
+    addEmbeddedPictures(serializer, Images);
     WebDocumentNode::collectEmbeddedFiles(serializer, optionFlags);
 }
 

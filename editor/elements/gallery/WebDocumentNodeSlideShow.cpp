@@ -148,8 +148,7 @@ WebHierarchicalElement* WebDocumentNodeSlideShow::clone()
 
 void WebDocumentNodeSlideShow::collectEmbeddedFiles(WebSerializer& serializer, s32 optionFlags)
 {
-    for (SSlideShowImage& image : Images)
-        serializer.addEmbeddedImage(image.image.get());
+    addEmbeddedPictures(serializer, Images);
     WebDocumentNode::collectEmbeddedFiles(serializer, optionFlags);
 }
 

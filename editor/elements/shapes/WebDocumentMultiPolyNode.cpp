@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -65,6 +66,32 @@ s32 binaryLength(const IAttributes& in, s32 at)
 {
     return static_cast<s32>(in.getString(at).size() / 2);
 }
+
+// The points of polygon `index`: false when the count is beyond the bytes
+// there or the most a polygon holds, or a point is not a finite number.
+bool readPoints(IAttributes& in, std::size_t index, std::vector<position2df>& points)
+{
+    s32 count = 0;
+    readInt(in, key(index, "polycount"), count);
+    if (count == 0)
+        return true;
+    const s32 at = in.indexOf(key(index, "polys"));
+    if (count < 0 || count > WebDocumentMultiPolyNode::MaxPointsPerPolygon || at < 0 ||
+        binaryLength(in, at) < count * bytesPerPoint)
+        return false;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(count) * bytesPerPoint);
+    in.getBinary(at, bytes.data(), static_cast<s32>(bytes.size()));
+    points.reserve(static_cast<std::size_t>(count));
+    for (std::size_t p = 0; p < static_cast<std::size_t>(count); ++p)
+    {
+        const f32 x = takeFloat(&bytes[p * bytesPerPoint]);
+        const f32 y = takeFloat(&bytes[p * bytesPerPoint + 4]);
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return false;
+        points.emplace_back(x, y);
+    }
+    return true;
+}
 } // namespace
 
 WebDocumentMultiPolyNode::WebDocumentMultiPolyNode(WebHierarchicalElement* parent, UndoManager* undo)
@@ -115,10 +142,10 @@ void WebDocumentMultiPolyNode::deserializeAttributes(IAttributes* attributes, co
         readInt(in, "UseUserColors", UseUserColors);
         Polygons.clear();
         s32 count = 0;
-        readInt(in, "PolygonCount", count);
-        // The count comes from the file: every polygon it names must have
-        // its keys there, so no more are read than the set holds.
-        count = std::clamp(count, 0, std::min(MaxPolygons, static_cast<s32>(in.getAttributeCount())));
+        // Polygons whose keys are missing read as empty ones, so the count
+        // alone says how many there are: one beyond what any shape holds
+        // is refused whole.
+        readBoundedInt(in, "PolygonCount", count, 0, MaxPolygons, options);
         for (s32 i = 0; i < count; ++i)
         {
             const std::size_t index = static_cast<std::size_t>(i);
@@ -129,21 +156,12 @@ void WebDocumentMultiPolyNode::deserializeAttributes(IAttributes* attributes, co
             readBool(in, key(index, "usegrd"), polygon.useGradient);
             readBool(in, key(index, "vertgrd"), polygon.verticalGradient);
             readInt(in, key(index, "borderw"), polygon.borderWidth);
-            s32 points = 0;
-            readInt(in, key(index, "polycount"), points);
-            const s32 at = in.indexOf(key(index, "polys"));
-            // A polygon whose points are not all in the data is left out.
-            if (points < 0 || points > MaxPointsPerPolygon ||
-                (points > 0 && (at < 0 || binaryLength(in, at) < points * bytesPerPoint)))
-                continue;
-            if (points > 0)
+            if (!readPoints(in, index, polygon.points))
             {
-                std::vector<unsigned char> bytes(static_cast<std::size_t>(points) * bytesPerPoint);
-                in.getBinary(at, bytes.data(), static_cast<s32>(bytes.size()));
-                polygon.points.reserve(static_cast<std::size_t>(points));
-                for (std::size_t p = 0; p < static_cast<std::size_t>(points); ++p)
-                    polygon.points.emplace_back(takeFloat(&bytes[p * bytesPerPoint]),
-                                                takeFloat(&bytes[p * bytesPerPoint + 4]));
+                // Not all its points are in the data, or not all are numbers
+                // that can be drawn: the polygon is left out.
+                refuseValue(options);
+                continue;
             }
             Polygons.push_back(std::move(polygon));
         }

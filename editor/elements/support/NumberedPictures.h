@@ -16,6 +16,16 @@ struct SAttributeOptions;
 // key followed by n: "ImageFile3".
 std::string numberedKey(const char* key, kem::s32 n);
 
+// Reads a list stored as key1, key2, ... (the drop-down list's items, the
+// logins): row is called, in order, with each number whose key is present
+// and that key's index in the set, and answers whether the row produced an
+// entry. A gap of up to ten missing numbers is stepped over (a row deleted
+// in the property window leaves one); the list ends at the first missing
+// number more than ten past the last row that counts. However large the
+// numbers, the rows read are bounded by the keys in the set.
+void readNumberedRows(kem::io::IAttributes& in, const char* key,
+                      const std::function<bool(kem::s32 number, kem::s32 at)>& row);
+
 // A picture key found by readNumberedPictures.
 struct SNumberedPicture
 {
@@ -62,6 +72,15 @@ void writeNumberedPictures(kem::io::IAttributes& out, const kem::core::array<Pic
             if (text.written)
                 out.addStringW(numberedKey(text.key, n).c_str(), picture ? (picture->*text.text).c_str() : u"");
     }
+}
+
+// Hands every picture of the list to the project writer (a WebSerializer),
+// to be embedded in the file.
+template <typename Picture, typename Serializer>
+void addEmbeddedPictures(Serializer& serializer, kem::core::array<Picture>& pictures)
+{
+    for (Picture& picture : pictures)
+        serializer.addEmbeddedImage(picture.image.get());
 }
 
 // Appends to pictures each picture readNumberedPictures finds, with the

@@ -22,9 +22,13 @@ class WebDocumentNodeTableCell;
 class WebDocumentNodeTable : public ElementClass<WebDocumentNodeTable, WebDocumentNode, ElementType::Table>
 {
 public:
-    // What the insertion question allows; also bounds spans read from files.
-    static constexpr kem::s32 MaxRows = 200;
-    static constexpr kem::s32 MaxColumns = 40;
+    // The most rows and columns a table holds: what the insertion question
+    // allows, what Insert Row and Insert Column grow a table to, and so the
+    // row numbers and spans a file may give. A thousand rows is a long data
+    // table; a hundred columns are ten pixels each on a wide page. The grid
+    // of a full table (100,000 slots) stays small.
+    static constexpr kem::s32 MaxRows = 1000;
+    static constexpr kem::s32 MaxColumns = 100;
 
     // One slot of the span grid.
     struct SRowColSpanEntry
@@ -51,7 +55,8 @@ public:
     void serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     void deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     WebHierarchicalElement* clone() override;
-    // Pasted cells become new rows after the existing ones.
+    // Pasted cells become new rows after the existing ones; those that would
+    // stand past MaxRows leave the table again.
     void onChildrenPasted(const WebElementList& pasted, UndoManager* undo) override;
     void layout(kem::render::WebRenderer* renderer, SLayoutOptions& options, WebDocumentNode* parent) override;
     void draw(kem::render::WebRenderer* renderer, SDrawOptions& options) override;
@@ -103,17 +108,20 @@ public:
 
     // Size columns x 100 by rows x 30 (not recorded); rows x columns cells.
     void createCells(kem::s32 columns, kem::s32 rows);
-    void insertRowAbove(WebDocumentNodeTableCell* reference, UndoManager* undo);
-    void insertRowBelow(WebDocumentNodeTableCell* reference, UndoManager* undo);
-    void insertColumnLeft(WebDocumentNodeTableCell* reference, UndoManager* undo);
-    void insertColumnRight(WebDocumentNodeTableCell* reference, UndoManager* undo);
+    // False, changing nothing, for a table that holds MaxRows rows
+    // (MaxColumns columns) already, or has no cells.
+    bool insertRowAbove(WebDocumentNodeTableCell* reference, UndoManager* undo);
+    bool insertRowBelow(WebDocumentNodeTableCell* reference, UndoManager* undo);
+    bool insertColumnLeft(WebDocumentNodeTableCell* reference, UndoManager* undo);
+    bool insertColumnRight(WebDocumentNodeTableCell* reference, UndoManager* undo);
     void removeColumn(WebDocumentNodeTableCell* reference, UndoManager* undo);
     void removeRow(WebDocumentNodeTableCell* reference, UndoManager* undo);
     // Merges the bounding rectangle of the cells into its top-left cell and
     // answers it; null for an empty list, cells outside the grid, or a
     // top-left slot that another span covers.
     WebDocumentNodeTableCell* mergeCells(const std::vector<WebDocumentNodeTableCell*>& cells, UndoManager* undo);
-    // One cell above the other.
+    // One cell above the other; nothing where the split would need a row
+    // (column) beyond the table's limits.
     void splitCellHorizontally(WebDocumentNodeTableCell* cell, UndoManager* undo);
     // Two cells side by side.
     void splitCellVertically(WebDocumentNodeTableCell* cell, UndoManager* undo);
@@ -127,8 +135,8 @@ private:
     std::vector<WebDocumentNodeTableCell*> cells() const;
     // The reference or, without one, the first cell found; null without cells.
     WebDocumentNodeTableCell* referenceOr(WebDocumentNodeTableCell* reference) const;
-    void insertRow(WebDocumentNodeTableCell* reference, bool above, UndoManager* undo);
-    void insertColumn(WebDocumentNodeTableCell* reference, bool left, UndoManager* undo);
+    bool insertRow(WebDocumentNodeTableCell* reference, bool above, UndoManager* undo);
+    bool insertColumn(WebDocumentNodeTableCell* reference, bool left, UndoManager* undo);
     // Both splits: one cell above the other, or side by side.
     void splitCell(WebDocumentNodeTableCell* cell, bool oneAboveTheOther, UndoManager* undo);
     // A new cell for an inserted row or column or a split: the reference's

@@ -60,10 +60,10 @@ void WebDocumentNodeTableCell::deserializeAttributes(kem::io::IAttributes* attri
     CellVAlignment = std::clamp(CellVAlignment, static_cast<s32>(EVA_TOP), static_cast<s32>(EVA_BOTTOM));
     if (!pass.grid)
     {
-        // Outside input: a row, share or span out of range would only make
-        // the grid misplace the cell, never reach past it.
-        elementattributes::readInt(*attributes, "RowNumber", RowNumber);
-        RowNumber = std::max(RowNumber, 0);
+        // Outside input: the grid is sized from the rows, and no table the
+        // editor makes holds more than the table's limits.
+        elementattributes::readBoundedInt(*attributes, "RowNumber", RowNumber, 0, WebDocumentNodeTable::MaxRows - 1,
+                                          options);
         if (const s32 at = attributes->indexOf("SizePercentX"); at >= 0)
             SizePercentX = attributes->getFloat(at);
         if (const s32 at = attributes->indexOf("SizePercentY"); at >= 0)
@@ -74,10 +74,9 @@ void WebDocumentNodeTableCell::deserializeAttributes(kem::io::IAttributes* attri
             SizePercentY = 0;
         SizePercentX = std::clamp(SizePercentX, 0.0f, 1.0f);
         SizePercentY = std::clamp(SizePercentY, 0.0f, 1.0f);
-        elementattributes::readInt(*attributes, "ColSpan", ColSpan);
-        elementattributes::readInt(*attributes, "RowSpan", RowSpan);
-        ColSpan = std::clamp(ColSpan, 1, WebDocumentNodeTable::MaxColumns);
-        RowSpan = std::clamp(RowSpan, 1, WebDocumentNodeTable::MaxRows);
+        elementattributes::readBoundedInt(*attributes, "ColSpan", ColSpan, 1, WebDocumentNodeTable::MaxColumns,
+                                          options);
+        elementattributes::readBoundedInt(*attributes, "RowSpan", RowSpan, 1, WebDocumentNodeTable::MaxRows, options);
     }
     readTextAttribute(attributes, options);
     WebDocumentNode::deserializeAttributes(attributes, options);
@@ -280,12 +279,12 @@ void WebDocumentNodeTableCell::setRowNumber(s32 row, UndoManager* undo)
 
 void WebDocumentNodeTableCell::setColSpan(s32 span, UndoManager* undo)
 {
-    changeInt(this, ColSpan, std::max(span, 1), undo);
+    changeInt(this, ColSpan, std::clamp(span, 1, WebDocumentNodeTable::MaxColumns), undo);
 }
 
 void WebDocumentNodeTableCell::setRowSpan(s32 span, UndoManager* undo)
 {
-    changeInt(this, RowSpan, std::max(span, 1), undo);
+    changeInt(this, RowSpan, std::clamp(span, 1, WebDocumentNodeTable::MaxRows), undo);
 }
 
 void WebDocumentNodeTableCell::setSizePercentX(f32 share, UndoManager* undo)

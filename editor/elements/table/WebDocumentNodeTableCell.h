@@ -73,6 +73,7 @@ public:
 
     // Each with an int or float change record.
     void setRowNumber(kem::s32 row, UndoManager* undo);
+    // Spans within 1 .. the table's limits, as a file may give them.
     void setColSpan(kem::s32 span, UndoManager* undo);
     void setRowSpan(kem::s32 span, UndoManager* undo);
     void setSizePercentX(kem::f32 share, UndoManager* undo);

@@ -117,31 +117,31 @@ WebDocumentNodeTableCell* WebDocumentNodeTable::makeCellLike(WebDocumentNodeTabl
     return cell;
 }
 
-void WebDocumentNodeTable::insertRowAbove(WebDocumentNodeTableCell* reference, UndoManager* undo)
+bool WebDocumentNodeTable::insertRowAbove(WebDocumentNodeTableCell* reference, UndoManager* undo)
 {
-    insertRow(reference, true, undo);
+    return insertRow(reference, true, undo);
 }
 
-void WebDocumentNodeTable::insertRowBelow(WebDocumentNodeTableCell* reference, UndoManager* undo)
+bool WebDocumentNodeTable::insertRowBelow(WebDocumentNodeTableCell* reference, UndoManager* undo)
 {
-    insertRow(reference, false, undo);
+    return insertRow(reference, false, undo);
 }
 
-void WebDocumentNodeTable::insertColumnLeft(WebDocumentNodeTableCell* reference, UndoManager* undo)
+bool WebDocumentNodeTable::insertColumnLeft(WebDocumentNodeTableCell* reference, UndoManager* undo)
 {
-    insertColumn(reference, true, undo);
+    return insertColumn(reference, true, undo);
 }
 
-void WebDocumentNodeTable::insertColumnRight(WebDocumentNodeTableCell* reference, UndoManager* undo)
+bool WebDocumentNodeTable::insertColumnRight(WebDocumentNodeTableCell* reference, UndoManager* undo)
 {
-    insertColumn(reference, false, undo);
+    return insertColumn(reference, false, undo);
 }
 
-void WebDocumentNodeTable::insertRow(WebDocumentNodeTableCell* reference, bool above, UndoManager* undo)
+bool WebDocumentNodeTable::insertRow(WebDocumentNodeTableCell* reference, bool above, UndoManager* undo)
 {
     reference = referenceOr(reference);
-    if (!reference)
-        return;
+    if (!reference || getRowCount() >= MaxRows)
+        return false;
     s32 row = reference->getRowNumber();
     s32 at = 0;
     if (above)
@@ -173,6 +173,7 @@ void WebDocumentNodeTable::insertRow(WebDocumentNodeTableCell* reference, bool a
                                                                      : defaultInsertedLength,
                undo);
     normalizeRowHeights(undo);
+    return true;
 }
 
 void WebDocumentNodeTable::growHigher(s32 by, UndoManager* undo)
@@ -182,11 +183,11 @@ void WebDocumentNodeTable::growHigher(s32 by, UndoManager* undo)
         setSizeWithUndo(Size.Width, Size.Height + by, undo);
 }
 
-void WebDocumentNodeTable::insertColumn(WebDocumentNodeTableCell* reference, bool left, UndoManager* undo)
+bool WebDocumentNodeTable::insertColumn(WebDocumentNodeTableCell* reference, bool left, UndoManager* undo)
 {
     reference = referenceOr(reference);
-    if (!reference)
-        return;
+    if (!reference || getColumnCount() >= MaxColumns)
+        return false;
     const s32 col = getColumnIndex(reference);
     const std::vector<WebDocumentNodeTableCell*> before = cells();
     const std::vector<s32> columns = columnIndices(before);
@@ -207,6 +208,7 @@ void WebDocumentNodeTable::insertColumn(WebDocumentNodeTableCell* reference, boo
                                                                              : defaultInsertedLength;
     setSizeWithUndo(Size.Width + grow, Size.Height, undo);
     normalizeColumnWidths(undo);
+    return true;
 }
 
 void WebDocumentNodeTable::removeColumn(WebDocumentNodeTableCell* reference, UndoManager* undo)
@@ -326,10 +328,8 @@ void WebDocumentNodeTable::splitCell(WebDocumentNodeTableCell* cell, bool oneAbo
             cell->setColSpan(span - 1, undo);
         return;
     }
-    if (oneAboveTheOther)
-        insertRowBelow(cell, undo);
-    else
-        insertColumnRight(cell, undo);
+    if (!(oneAboveTheOther ? insertRowBelow(cell, undo) : insertColumnRight(cell, undo)))
+        return;
     rebuildGrid(true);
     const s32 col = getColumnIndex(cell);
     const s32 row = cell->getRowNumber();
@@ -524,15 +524,22 @@ void WebDocumentNodeTable::onChildrenPasted(const WebElementList& pasted, UndoMa
     s32 columns = getColumnCount(&pasted);
     if (columns == 0)
     {
-        // Nothing to line up with: the pasted cells form one row.
+        // Nothing to line up with: the pasted cells form one row, as wide
+        // as a table may be.
         for (WebHierarchicalElement* element : pasted)
             columns += element->isOfType(ElementType::TableCell) ? 1 : 0;
-        columns = std::max(columns, 1);
+        columns = std::clamp(columns, 1, MaxColumns);
     }
     std::vector<WebDocumentNodeTableCell*> newcomers;
     for (WebHierarchicalElement* element : pasted)
         if (element->isOfType(ElementType::TableCell))
             newcomers.push_back(static_cast<WebDocumentNodeTableCell*>(element));
+    // Rows past the most a table holds would not read back: those cells
+    // leave again, in the paste's own undo step.
+    const size_t fitting = static_cast<size_t>(std::max(MaxRows - rows, 0)) * static_cast<size_t>(columns);
+    for (size_t n = fitting; n < newcomers.size(); ++n)
+        newcomers[n]->removeFromParent(undo);
+    newcomers.resize(std::min(newcomers.size(), fitting));
     const size_t newRows = (newcomers.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
     // Each new row takes the largest share its cells bring (cells copied
     // from different rows disagree); one that brings none takes an average

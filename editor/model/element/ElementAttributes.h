@@ -71,6 +71,29 @@ inline void readInt(kem::io::IAttributes& in, kem::io::AttributeKey key, kem::s3
         value = in.getInt(at);
 }
 
+// A value from outside that the element cannot hold is left out: the
+// element keeps what it has, and the options (when given) tell the reader.
+inline void refuseValue(const SAttributeOptions* options)
+{
+    if (options)
+        options->refusedValue = true;
+}
+
+// Leaves value alone when the key is missing, and refuses (refuseValue) one
+// outside low .. high.
+inline void readBoundedInt(kem::io::IAttributes& in, kem::io::AttributeKey key, kem::s32& value, kem::s32 low,
+                           kem::s32 high, const SAttributeOptions* options)
+{
+    const kem::s32 at = in.indexOf(key);
+    if (at < 0)
+        return;
+    const kem::s32 read = in.getInt(at);
+    if (read < low || read > high)
+        refuseValue(options);
+    else
+        value = read;
+}
+
 inline void readPercent(kem::io::IAttributes& in, kem::io::AttributeKey key, kem::s32& value)
 {
     if (const kem::s32 at = in.indexOf(key); at >= 0)

@@ -567,6 +567,8 @@ void WebDeserializer::readElements(WebHierarchicalElement* parent)
                 SAttributeOptions options;
                 options.flags = SAttributeOptions::EAOF_PROJECT_FILE | SAttributeOptions::EAOF_SET_HANDED_OVER;
                 parent->deserializeAttributes(Attributes.get(), &options);
+                if (options.refusedValue)
+                    Damaged = true;
             }
         }
         Limit = levelEnd;

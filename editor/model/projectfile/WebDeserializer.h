@@ -71,7 +71,8 @@ public:
     // Set when the file was not as this program writes it: a value or chunk
     // past its bounds, a negative length, a truncated file (also one cut
     // where a chunk ends: a top level read to its end without the end
-    // chunk), too deep nesting.
+    // chunk), too deep nesting, a value an element refused as beyond what it
+    // can hold.
     bool isDamaged() const { return Damaged; }
     // The elements made so far (not the ones a document chunk filled).
     kem::u32 elementsMade() const { return ElementsMade; }

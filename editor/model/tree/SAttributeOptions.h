@@ -34,6 +34,11 @@ struct SAttributeOptions
     // reads attributes (the property window passes it when it records undo);
     // null otherwise. Not owned.
     UndoManager* undo = nullptr;
+    // Set by an element that left a value of the set out because it lay
+    // beyond what the element can hold (a file's count, row or point that no
+    // program writes): the project-file reader then tells the user the file
+    // is damaged. Set through a const options pointer, as the hooks get it.
+    mutable bool refusedValue = false;
 
     bool has(kem::s32 flag) const { return (flags & flag) != 0; }
 };

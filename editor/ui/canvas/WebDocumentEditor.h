@@ -99,6 +99,9 @@ public:
     void setTextEditingElement(WebDocumentTextNode* element);
     bool canReorderSelection() const;
     bool isTableCellSelected() const;
+    // The selected cell's table (or the selected table) holds the most rows
+    // (rows) or columns (!rows) a table may: Insert Row (Column) adds none.
+    bool isSelectedTableFull(bool rows) const;
     // A table command (TableCommandIds.h) on the selected cell or table of this
     // page, as one undo step; then relayout and repaint. Nothing for any
     // other selection. (WebDocumentEditorTableCommands.cpp)

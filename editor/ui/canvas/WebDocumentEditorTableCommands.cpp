@@ -27,6 +27,20 @@ void forgetDeletedCells(IEditorHost& host)
 }
 } // namespace
 
+bool WebDocumentEditor::isSelectedTableFull(bool rows) const
+{
+    const WebDocumentNode* selected = getSelectedNodeOnPage(true, false, false);
+    if (!selected)
+        return false;
+    const WebHierarchicalElement* table =
+        selected->isOfType(ElementType::Table) ? selected : selected->findAncestorOfType(ElementType::Table);
+    if (!table)
+        return false;
+    const auto& grid = static_cast<const WebDocumentNodeTable&>(*table);
+    return rows ? grid.getRowCount() >= WebDocumentNodeTable::MaxRows
+                : grid.getColumnCount() >= WebDocumentNodeTable::MaxColumns;
+}
+
 void WebDocumentEditor::onTableEditCommand(wxCommandEvent& event)
 {
     runTableCommand(event.GetId());

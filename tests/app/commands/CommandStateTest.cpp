@@ -124,6 +124,15 @@ const Case cases[] = {
     {"table_cell_selected", 6066, editing([](Snapshot& s) { s.tableCellSelected = true; }), enable},
     {"table_last_command_cell_selected", 6076, editing([](Snapshot& s) { s.tableCellSelected = true; }), enable},
     {"table_no_cell", 6070, editing(), disable},
+    // A table that holds the most rows (columns) takes no more.
+    {"table_full_of_rows_insert_row", 6067,
+     editing([](Snapshot& s) { s.tableCellSelected = s.tableFullOfRows = true; }), disable},
+    {"table_full_of_rows_insert_column", 6068,
+     editing([](Snapshot& s) { s.tableCellSelected = s.tableFullOfRows = true; }), enable},
+    {"table_full_of_columns_insert_column", 6069,
+     editing([](Snapshot& s) { s.tableCellSelected = s.tableFullOfColumns = true; }), disable},
+    {"table_full_of_columns_merge", 6075,
+     editing([](Snapshot& s) { s.tableCellSelected = s.tableFullOfColumns = true; }), enable},
     {"table_without_view", 6066, Snapshot{.hasPageNotebook = true, .hasEditor = true, .tableCellSelected = true},
      disable},
     // Left to the page view's text toolbar and the editor's own items.

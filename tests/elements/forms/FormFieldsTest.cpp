@@ -11,6 +11,7 @@
 #include "elements/forms/WebDocumentNodeTextEdit.h"
 #include "model/PageElementTestSupport.h"
 #include "model/tree/SAttributeOptions.h"
+#include "model/tree/UndoManager.h"
 #include "support/RecordingRenderer.h"
 #include "support/Utf8Text.h"
 
@@ -478,6 +479,44 @@ TEST(FormFields, DropDownListItemsReadBackWithGapsAndThePropertyWindowsEmptyPair
     auto* combo = static_cast<WebDocumentNodeComboBox*>(list.field);
     EXPECT_EQ(combo->getItems().size(), 1u);
     EXPECT_EQ(combo->getSelectedItem(), -1);
+}
+
+// Item values may repeat or be empty: a copy, and the undo of a move, keep
+// the very item selected, as the published list shows.
+TEST(FormFields, DropDownListKeepsItsSelectedItemThroughCopiesAndUndo)
+{
+    for (int selected : {1, 3})
+    {
+        SField list(ElementType::ComboBox,
+                    [selected](IAttributes& k)
+                    {
+                        const char16_t* names[] = {u"Red", u"Green", u"Blue", u"Black"};
+                        const char16_t* values[] = {u"c", u"c", u"", u""};
+                        for (int n = 1; n <= 4; ++n)
+                        {
+                            k.addStringW(("ItemName" + std::to_string(n)).c_str(), names[n - 1]);
+                            k.addStringW(("ItemValue" + std::to_string(n)).c_str(), values[n - 1]);
+                        }
+                        k.addInt("SelectedItem", selected);
+                    });
+        const std::string html = list.written().html;
+        const std::string option = selected == 1 ? R"(<option value="c" selected="selected">Green</option>)"
+                                                 : R"(<option value="" selected="selected">Black</option>)";
+        ASSERT_NE(html.find(option), std::string::npos) << html;
+
+        kem::RefPtr<WebHierarchicalElement> copy = kem::RefPtr<WebHierarchicalElement>::adopt(list.field->clone());
+        EXPECT_EQ(static_cast<WebDocumentNodeComboBox*>(copy.get())->getSelectedItem(), selected);
+
+        UndoManager* undo = UndoManager::get(true);
+        {
+            UndoManager::ScopedUndoStep step(undo);
+            list.field->setPosition(50, 60, undo);
+        }
+        undo->undo();
+        EXPECT_EQ(static_cast<WebDocumentNodeComboBox*>(list.field)->getSelectedItem(), selected);
+        EXPECT_EQ(list.written().html, html);
+        UndoManager::destroyInstance();
+    }
 }
 
 // Today's local date as a date input writes it.

@@ -2,6 +2,7 @@
 
 #include "elements/ElementTestSupport.h"
 #include "core/IAttributes.h"
+#include "model/ProjectFileTestSupport.h"
 #include "model/element/SDrawOptions.h"
 #include "model/tree/UndoManager.h"
 #include "render/RendererTestSupport.h"
@@ -106,7 +107,7 @@ TEST_F(MultiPoly, PointsAreSavedAsEightBytesEach)
     EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 4), (std::vector<unsigned char>{0, 0, 0x80, 0x3e}));
 }
 
-TEST_F(MultiPoly, MalformedPolygonDataIsSkippedOrCapped)
+TEST_F(MultiPoly, MalformedPolygonDataIsRefused)
 {
     struct SCase
     {
@@ -115,14 +116,15 @@ TEST_F(MultiPoly, MalformedPolygonDataIsSkippedOrCapped)
         s32 pointCount;
         s32 pointBytesThere;
         std::size_t polygonsRead;
+        bool refused;
     } cases[] = {
-        {"sound", 1, 3, 3, 1},
-        {"points beyond the data", 1, 4, 2, 0},
-        {"negative point count", 1, -3, 0, 0},
-        {"no points at all", 1, 0, 0, 1},
-        {"huge point count", 1, 0x7fffffff, 3, 0},
-        {"huge polygon count", 0x7fffffff, 3, 3, 1},
-        {"negative polygon count", -4, 3, 3, 0},
+        {"sound", 1, 3, 3, 1, false},
+        {"points beyond the data", 1, 4, 2, 0, true},
+        {"negative point count", 1, -3, 0, 0, true},
+        {"no points at all", 1, 0, 0, 1, false},
+        {"huge point count", 1, 0x7fffffff, 3, 0, true},
+        {"huge polygon count", 0x7fffffff, 3, 3, 0, true},
+        {"negative polygon count", -4, 3, 3, 0, true},
     };
     for (const SCase& c : cases)
     {
@@ -135,15 +137,55 @@ TEST_F(MultiPoly, MalformedPolygonDataIsSkippedOrCapped)
             const std::vector<unsigned char> bytes = pointBytes(c.pointBytesThere);
             in->addBinary("p0_polys", bytes.data(), static_cast<s32>(bytes.size()));
         }
-        shape.deserializeAttributes(in.get(), &file);
-        // Polygons after the first have no keys: they read as empty ones,
-        // but never more than the set could name.
-        std::size_t withPoints = 0;
-        for (const Polygon& polygon : shape.getPolygons())
-            withPoints += polygon.points.empty() ? 0 : 1;
-        EXPECT_EQ(withPoints, c.polygonsRead == 1 && c.pointCount > 0 ? 1u : 0u) << c.name;
-        EXPECT_LE(shape.getPolygons().size(), 8u) << c.name;
-        EXPECT_EQ(!shape.getPolygons().empty(), c.polygonsRead == 1) << c.name;
+        const SAttributeOptions options{SAttributeOptions::EAOF_PROJECT_FILE};
+        shape.deserializeAttributes(in.get(), &options);
+        EXPECT_EQ(shape.getPolygons().size(), c.polygonsRead) << c.name;
+        EXPECT_EQ(options.refusedValue, c.refused) << c.name;
+    }
+}
+
+// Keys missing from a file read as 0, so a polygon whose keys are all
+// missing is an empty polygon, not a lost one: the count says how many.
+TEST_F(MultiPoly, PolygonsWithoutKeysCountAsEmptyOnes)
+{
+    auto in = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
+    in->addInt("PolygonCount", 4);
+    in->addInt("p3_polycount", 3);
+    const std::vector<unsigned char> bytes = pointBytes(3);
+    in->addBinary("p3_polys", bytes.data(), static_cast<s32>(bytes.size()));
+    shape.deserializeAttributes(in.get(), &file);
+    kem::RefPtr<IAttributes> saved = fileForm();
+    EXPECT_EQ(saved->getInt("PolygonCount"), 4);
+    EXPECT_EQ(saved->getInt("p0_polycount"), 0);
+    EXPECT_EQ(saved->getInt("p3_polycount"), 3);
+}
+
+// A point that is no finite number would reach the drawing as an integer
+// it cannot be: the file is damaged, and its polygon is left out.
+TEST_F(MultiPoly, PointsThatAreNoNumbersReadBackAsADamagedFile)
+{
+    struct SCase
+    {
+        const char* name;
+        const char16_t* bits;
+    } cases[] = {{"NaN", u"0000c07f"}, {"infinity", u"0000807f"}, {"minus infinity", u"000080ff"}};
+    shape.setPolygons({square(0xffff0000), square(0xff0000ff)});
+    auto file = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+    ASSERT_TRUE(site.site->save(file.get(), 0));
+    const projectfile::Bytes saved = projectfile::bytesOf(*file);
+    for (const SCase& c : cases)
+    {
+        // The first point of the first polygon: 0.25f.
+        const projectfile::Bytes bytes = projectfile::withTextReplaced(saved, u"0000803e", c.bits);
+        ASSERT_FALSE(bytes.empty()) << c.name;
+        ProjectFile::ELoadResult result{};
+        kem::RefPtr<WebDocument> loaded = projectfile::loadDocument(bytes, &result);
+        ASSERT_EQ(result, ProjectFile::ELR_LOADED) << c.name;
+        EXPECT_TRUE(loaded->wasLastLoadDamaged()) << c.name;
+        auto* read = static_cast<WebDocumentMultiPolyNode*>(loaded->findFirstOfType(ElementType::MultiPoly, true));
+        ASSERT_NE(read, nullptr) << c.name;
+        ASSERT_EQ(read->getPolygons().size(), 1u) << c.name;
+        EXPECT_EQ(read->getPolygons()[0].fillColor, 0xff0000ffu) << c.name;
     }
 }
 

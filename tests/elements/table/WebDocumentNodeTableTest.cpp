@@ -496,6 +496,143 @@ TEST_F(TableTest, OverlappingSpansLoadedFromAFileLeaveEveryRowItsColumns)
     EXPECT_TRUE(projectfile::bytesOf(*again) == saved);
 }
 
+// The table of a project read back from bytes, laid out; null when the
+// bytes did not load or hold no table.
+Table* readBackTable(const projectfile::Bytes& bytes, kem::RefPtr<WebDocument>& loaded)
+{
+    ProjectFile::ELoadResult result{};
+    loaded = projectfile::loadDocument(bytes, &result);
+    if (result != ProjectFile::ELR_LOADED)
+        return nullptr;
+    auto* page = static_cast<Diagram*>(loaded->findFirstOfType(ElementType::Page, false));
+    auto* table = page ? static_cast<Table*>(page->findFirstOfType(ElementType::Table, false)) : nullptr;
+    if (table)
+    {
+        kem::test::RecordingRenderer renderer;
+        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 800, 600);
+        page->relayout(&renderer, true);
+    }
+    return table;
+}
+
+projectfile::Bytes savedSite(WebDocument& site)
+{
+    auto file = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
+    if (!site.save(file.get(), 0))
+        return {};
+    return projectfile::bytesOf(*file);
+}
+
+// A row or span no table holds (a billion rows would take gigabytes in the
+// layout) is left out where it is read, and the user is told the file is
+// damaged; the rest of the table reads as it was.
+TEST_F(TableTest, RowsAndSpansBeyondTheLimitsReadBackAsADamagedFile)
+{
+    struct SCase
+    {
+        const char16_t* key;
+        s32 value;
+        bool damaged;
+    } cases[] = {
+        {u"RowNumber", 1000000000, true},
+        {u"RowNumber", Table::MaxRows, true},
+        {u"RowNumber", -1, true},
+        {u"RowNumber", 1, false},
+        {u"ColSpan", Table::MaxColumns + 1, true},
+        {u"ColSpan", 0, true},
+        {u"ColSpan", Table::MaxColumns, false},
+        {u"RowSpan", Table::MaxRows + 1, true},
+        {u"RowSpan", 0x7fffffff, true},
+        {u"RowSpan", Table::MaxRows, false},
+    };
+    for (const SCase& c : cases)
+    {
+        const std::string name =
+            std::string(c.key, c.key + std::char_traits<char16_t>::length(c.key)) + " " + std::to_string(c.value);
+        STableSite t(2, 2);
+        // Spans are stored only above 1.
+        t.cell(0)->setColSpan(2, nullptr);
+        t.cell(0)->setRowSpan(2, nullptr);
+        const projectfile::Bytes bytes = projectfile::withIntAttribute(savedSite(*t.site.site), c.key, c.value);
+        ASSERT_FALSE(bytes.empty()) << name;
+        // Told before any layout: an unbounded row would end the program
+        // there.
+        ProjectFile::ELoadResult result{};
+        ASSERT_EQ(projectfile::loadDocument(bytes, &result)->wasLastLoadDamaged(), c.damaged) << name;
+        ASSERT_EQ(result, ProjectFile::ELR_LOADED) << name;
+        kem::RefPtr<WebDocument> loaded;
+        Table* table = readBackTable(bytes, loaded);
+        ASSERT_NE(table, nullptr) << name;
+        ASSERT_EQ(table->getChildren().size(), 4u) << name;
+        auto* first = static_cast<Cell*>(*table->getChildren().begin());
+        if (c.damaged)
+        {
+            // The refused value leaves the cell as the table made it.
+            EXPECT_EQ(first->getRowNumber(), 0) << name;
+            EXPECT_EQ(first->getColSpan(), std::u16string(c.key) == u"ColSpan" ? 1 : 2) << name;
+            EXPECT_EQ(first->getRowSpan(), std::u16string(c.key) == u"RowSpan" ? 1 : 2) << name;
+        }
+        EXPECT_LE(table->getRowCount(), Table::MaxRows) << name;
+    }
+}
+
+// Spans the editor makes beyond the insertion question's 40 columns come
+// back whole: nothing is cut, no covered cell shows again.
+TEST_F(TableTest, SpansTheEditorMakesComeBackWhole)
+{
+    STableSite t(40, 2);
+    t.layOut();
+    for (int i = 0; i < 5; ++i)
+        t.table.insertColumnRight(t.cell(0), nullptr);
+    t.layOut();
+    ASSERT_EQ(t.table.getColumnCount(), 45);
+    ASSERT_EQ(t.table.mergeCells({t.cell(0), t.cell(44)}, nullptr), t.cell(0));
+    t.layOut();
+    const std::string pattern = t.pattern();
+    ASSERT_EQ(t.cell(0)->getColSpan(), 45);
+
+    const projectfile::Bytes saved = savedSite(*t.site.site);
+    kem::RefPtr<WebDocument> loaded;
+    Table* table = readBackTable(saved, loaded);
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(loaded->wasLastLoadDamaged());
+    EXPECT_EQ(static_cast<Cell*>(*table->getChildren().begin())->getColSpan(), 45);
+    EXPECT_EQ(patternOf(*table), pattern);
+    EXPECT_TRUE(savedSite(*loaded) == saved);
+}
+
+// Insert Row and Insert Column (and the splits that insert one) stop at the
+// limits a file may hold, so every table the editor makes reads back.
+TEST_F(TableTest, InsertingStopsAtTheTableLimits)
+{
+    using Edit = void (Table::*)(Cell*, UndoManager*);
+    const struct
+    {
+        const char* name;
+        s32 columns, rows;
+        // What the full side refuses, then an insert on the other side.
+        bool (Table::*insert)(Cell*, UndoManager*);
+        Edit split;
+        bool (Table::*other)(Cell*, UndoManager*);
+    } cases[] = {
+        {"full of columns", Table::MaxColumns, 1, &Table::insertColumnLeft, &Table::splitCellVertically,
+         &Table::insertRowBelow},
+        {"full of rows", 1, Table::MaxRows, &Table::insertRowAbove, &Table::splitCellHorizontally,
+         &Table::insertColumnRight},
+    };
+    for (const auto& c : cases)
+    {
+        STableSite t(c.columns, c.rows);
+        (t.table.*c.insert)(t.cell(0), nullptr);
+        (t.table.*c.split)(t.cell(0), nullptr);
+        EXPECT_EQ(t.table.getColumnCount(), c.columns) << c.name;
+        EXPECT_EQ(t.table.getRowCount(), c.rows) << c.name;
+        EXPECT_EQ(t.pattern().find('x'), std::string::npos) << c.name;
+        (t.table.*c.other)(t.cell(0), nullptr);
+        EXPECT_EQ(t.table.getColumnCount() * t.table.getRowCount(), 2 * c.columns * c.rows) << c.name;
+    }
+}
+
 // A merge across a slot another cell's span covers: the grid gives the
 // slot to the merged cell, and undo and redo bring back exactly the table
 // before and after, with layouts in between.
@@ -550,6 +687,35 @@ TEST_F(TableTest, PastedCellsBecomeNewRows)
         for (WebHierarchicalElement* element : pasted)
             EXPECT_EQ(static_cast<Cell*>(element)->getRowNumber(), c.rowsOfPasted[n++]) << c.columns;
     }
+}
+
+// Cells pasted past the most rows a table holds leave it again, so the
+// table reads back whole.
+TEST_F(TableTest, PastedCellsStopAtTheTableLimit)
+{
+    STableSite t(2, Table::MaxRows - 1);
+    WebElementList pasted;
+    for (s32 i = 0; i < 5; ++i)
+    {
+        auto* cell = new Cell(&t.table, nullptr);
+        pasted.push_back(cell);
+        cell->drop();
+    }
+    kem::RefPtr<WebHierarchicalElement> keep[5];
+    s32 i = 0;
+    for (WebHierarchicalElement* element : pasted)
+        keep[i++] = kem::RefPtr<WebHierarchicalElement>::share(element);
+    t.table.onChildrenPasted(pasted, nullptr);
+    s32 stayed = 0;
+    for (const auto& element : keep)
+        stayed += element->getParent() == &t.table ? 1 : 0;
+    EXPECT_EQ(stayed, 2);
+    EXPECT_EQ(t.table.getRowCount(), Table::MaxRows);
+    kem::RefPtr<WebDocument> loaded;
+    Table* table = readBackTable(savedSite(*t.site.site), loaded);
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(loaded->wasLastLoadDamaged());
+    EXPECT_EQ(table->getRowCount(), Table::MaxRows);
 }
 
 // Pasted rows are as high as the rows they copy, the last one too: the
