@@ -8,6 +8,7 @@
 #include "elements/menu/WebDocumentNodeMenu.h"
 
 #include "elements/BrowserProbe.h"
+#include "elements/menu/BrowserMenuEntries.h"
 #include "elements/ElementTestSupport.h"
 #include "core/kemUtf.h"
 #include "elements/menu/WebDocumentNodeMenuEntry.h"
@@ -29,25 +30,7 @@ namespace menuruntimeinchromiumtest
 {
 namespace
 {
-WebDocumentNodeMenuEntry& addEntry(WebDocumentNodeMenu& menu, const char16_t* text,
-                                   WebDocumentNodeMenuEntry* parent = nullptr, const char16_t* url = nullptr)
-{
-    WebDocumentNodeMenuEntry* entry = menu.createEntry(parent, kem::render::TextStyle(), nullptr);
-    entry->deleteAllText(nullptr);
-    entry->insertText(text, 0, nullptr);
-    STextAttributeChange font;
-    font.fontFamily = u"DejaVu Sans";
-    font.changeFontFamily = true;
-    entry->changeTextAttributes(nullptr, true, font);
-    if (url)
-    {
-        auto link = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData());
-        link->setHyperlinkType(WebHyperlinkData::EHT_URL);
-        link->setURL(url);
-        entry->setHyperlink(link.get(), nullptr);
-    }
-    return *entry;
-}
+using menutest::addEntry;
 
 // Set before the menus are made: the page's own click handler and a record
 // of every script error.

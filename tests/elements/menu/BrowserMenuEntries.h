@@ -1,0 +1,33 @@
+#pragma once
+
+// Menu entries for the tests that open a published menu in Chromium: in a
+// font the toolkit and the browser measure alike, optionally linking to a
+// URL.
+
+#include "elements/menu/WebDocumentNodeMenu.h"
+#include "elements/menu/WebDocumentNodeMenuEntry.h"
+#include "model/richtext/WebHyperlinkData.h"
+#include "model/richtext/WebTextAttributesChangeAccess.h"
+
+namespace menutest
+{
+inline WebDocumentNodeMenuEntry& addEntry(WebDocumentNodeMenu& menu, const char16_t* text,
+                                          WebDocumentNodeMenuEntry* parent = nullptr, const char16_t* url = nullptr)
+{
+    WebDocumentNodeMenuEntry* entry = menu.createEntry(parent, kem::render::TextStyle(), nullptr);
+    entry->deleteAllText(nullptr);
+    entry->insertText(text, 0, nullptr);
+    STextAttributeChange font;
+    font.fontFamily = u"DejaVu Sans";
+    font.changeFontFamily = true;
+    entry->changeTextAttributes(nullptr, true, font);
+    if (url)
+    {
+        auto link = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData());
+        link->setHyperlinkType(WebHyperlinkData::EHT_URL);
+        link->setURL(url);
+        entry->setHyperlink(link.get(), nullptr);
+    }
+    return *entry;
+}
+} // namespace menutest
