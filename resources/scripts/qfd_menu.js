@@ -45,7 +45,7 @@ function qfd_menu(elementid, menuidsuffix, panepadding, animations, openViaMouse
     // handlers stay as they are.
     if (!window.qfd_menuClickListener)
     {
-        window.qfd_menuClickListener = function() { qfd_menu.prototype.clickedOutside(); };
+        window.qfd_menuClickListener = function(event) { qfd_menu.prototype.clickedOutside(event); };
         document.addEventListener('click', window.qfd_menuClickListener, false);
     }
 
@@ -97,7 +97,11 @@ qfd_menu.prototype.createMenuForItem = function(menuelementid, elementData)
         link.setAttribute('aria-expanded', 'false');
     }
     var menu = this;
-    element.addEventListener('click', function() { menu.onMenuitemHovered(element, true); }, false);
+    element.addEventListener('click', function(event)
+    {
+        menu.markOwnClick(event);
+        menu.onMenuitemHovered(element, true);
+    }, false);
     if (this.openViaMouseHovering)
         element.addEventListener('mouseover', function() { menu.onMenuitemHovered(element, false); }, false);
 };
@@ -191,7 +195,10 @@ qfd_menu.prototype.createMenuElements = function(parentElement, items, parentPan
                 {
                     menu.onSubMenuEntryHovered(child);
                     if (event && event.type == 'click')
+                    {
+                        menu.markOwnClick(event);
                         event.preventDefault();
+                    }
                 };
                 entry.addEventListener('click', open, false);
                 entry.addEventListener('mouseover', open, false);
@@ -476,8 +483,19 @@ qfd_menu.prototype.closeAllMenus = function()
         qfd_allmenus[i].closeOwnPanes();
 };
 
-qfd_menu.prototype.clickedOutside = function()
+// A click a menu opened a pane with reaches the document too: marked, it
+// closes nothing there however long the page's own handlers took in
+// between (on a busy machine, more than the 250 ms that keep a click just
+// after a hover from closing the pane the hover opened).
+qfd_menu.prototype.markOwnClick = function(event)
 {
+    event.qfdMenuClick = true;
+};
+
+qfd_menu.prototype.clickedOutside = function(event)
+{
+    if (event && event.qfdMenuClick)
+        return;
     if (new Date().getTime() - QfdMenusLastTimeClicked < 250)
         return;
     qfd_menu.prototype.closeAllMenus();
