@@ -4,6 +4,7 @@
 // font the toolkit and the browser measure alike, optionally linking to a
 // URL.
 
+#include "elements/ElementTestSupport.h"
 #include "elements/menu/WebDocumentNodeMenu.h"
 #include "elements/menu/WebDocumentNodeMenuEntry.h"
 #include "model/richtext/WebHyperlinkData.h"
@@ -11,6 +12,14 @@
 
 namespace menutest
 {
+// A menu at (x, y) on the site's page; the page holds it.
+inline WebDocumentNodeMenu& addMenu(elementtest::SitePage& site, kem::s32 x, kem::s32 y)
+{
+    auto& menu = site.add<WebDocumentNodeMenu>(ElementType::Menu);
+    menu.setPosition(x, y, nullptr);
+    return menu;
+}
+
 inline WebDocumentNodeMenuEntry& addEntry(WebDocumentNodeMenu& menu, const char16_t* text,
                                           WebDocumentNodeMenuEntry* parent = nullptr, const char16_t* url = nullptr)
 {

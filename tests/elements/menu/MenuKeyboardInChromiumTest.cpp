@@ -36,8 +36,7 @@ TEST(MenuKeyboardInBrowser, PanesOpenAndCloseFromTheKeyboardAndFocusFollows)
     ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot,
                                                         &elementtest::browserTestRenderer());
     elementtest::SitePage site;
-    auto& menu = site.add<WebDocumentNodeMenu>(ElementType::Menu);
-    menu.setPosition(20, 20, nullptr);
+    auto& menu = menutest::addMenu(site, 20, 20);
     menu.setSize(400, 38, nullptr);
     auto& home = addEntry(menu, u"Home");
     addEntry(menu, u"One", &home, u"one.html");

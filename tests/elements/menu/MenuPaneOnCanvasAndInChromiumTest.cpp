@@ -96,8 +96,7 @@ TEST(MenuPaneOnCanvasAndInBrowser, EntryPaneRowsAndSeparatorLieAndLookAsInChromi
         SCOPED_TRACE("aligned " + std::to_string(c.alignment) + ", " + std::to_string(c.height) +
                      " high, border " + std::to_string(c.border) + ", pane border " + hex(c.paneBorderColor));
         elementtest::SitePage site;
-        auto& menu = site.add<WebDocumentNodeMenu>(ElementType::Menu);
-        menu.setPosition(30, 20, nullptr);
+        auto& menu = menutest::addMenu(site, 30, 20);
         menu.setSize(320, c.height, nullptr);
         menu.setBorderWidth(c.border, nullptr);
         menu.setMenuAlignment(c.alignment);

@@ -284,8 +284,7 @@ TEST(MenuRuntimeInBrowser, TheOpeningClickKeepsThePaneOpenOnASlowPage)
     ASSERT_TRUE(wxtest::ensureGui());
     ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot, &elementtest::browserTestRenderer());
     elementtest::SitePage site;
-    auto& menu = site.add<WebDocumentNodeMenu>(ElementType::Menu);
-    menu.setPosition(20, 20, nullptr);
+    auto& menu = menutest::addMenu(site, 20, 20);
     menu.setOpenMode(WebDocumentNodeMenu::EOM_CLICK);
     auto& home = addEntry(menu, u"Home");
     auto& products = addEntry(menu, u"Products", &home);
