@@ -259,7 +259,7 @@ void WebDocumentNodeMenuEntry::setSiteTextBox(s32 top, s32 height)
 }
 
 void WebDocumentNodeMenuEntry::measureCached(WebRenderer* renderer, const stringw& text, const TextStyle& style,
-                                             s32 slot, s32& width, s32& height)
+                                             s32 slot, s32& width, s32& height, s32* lineHeight)
 {
     SMeasured& kept = Measured[slot];
     const kem::u64 serial = renderer->getMeasuringSerial();
@@ -274,12 +274,17 @@ void WebDocumentNodeMenuEntry::measureCached(WebRenderer* renderer, const string
         kem::core::array<kem::f32> advances;
         renderer->measureText(text, style, width, kept.height, advances);
         kept.width = static_cast<s32>(std::lround(width));
+        kem::render::STextReach reach;
+        renderer->getFontReach(style, reach);
+        kept.lineHeight = reach.above + reach.below;
         // A renderer without a target measures nothing: not an answer to
         // keep.
         kept.serial = kept.height > 0 ? serial : 0;
     }
     width = kept.width;
     height = kept.height;
+    if (lineHeight)
+        *lineHeight = kept.lineHeight;
 }
 
 void WebDocumentNodeMenuEntry::setPaneOpen(bool open)
@@ -339,12 +344,11 @@ void WebDocumentNodeMenuEntry::layoutSubMenuPane(WebRenderer* renderer, SLayoutO
             {
                 TextStyle style;
                 entry->getFirstTextStyle(style);
-                entry->measureCached(renderer, entry->getText(), style, 0, w, h);
+                s32 line = 0;
+                entry->measureCached(renderer, entry->getText(), style, 0, w, h, &line);
                 // The site's row is as high as a line of the font, whatever
                 // the letters reach.
-                kem::render::STextReach reach;
-                renderer->getFontReach(style, reach);
-                h = std::max(h, reach.above + reach.below);
+                h = std::max(h, line);
             }
             if (h == 0)
                 h = lastHeight;
