@@ -2,8 +2,9 @@
 // one pane open, with real font metrics (the device-context renderer on a
 // memory bitmap); the goal is under 2 ms for both together. And the same menu
 // published and opened in headless Chromium, where the runtime script is to
-// open a pane within one frame (16.7 ms), measured by the page itself with
-// performance.now. Run under a virtual display (xvfb-run -a).
+// open a pane within one frame: the slowest of 100 openings under 16 ms,
+// measured by the page itself with performance.now (the median and the
+// slowest are reported). Run under a virtual display (xvfb-run -a).
 
 #include "BenchScratchFolder.h"
 #include "BenchSmoke.h"
@@ -134,9 +135,9 @@ void layoutAndDraw(benchmark::State& state)
 }
 
 // Hovers the entries in turn, each time timing from the hover to the page
-// laid out again with the pane open, and leaves the median and the longest
-// time in milliseconds in <pre id="probe"> ("none" when a pane did not
-// open).
+// laid out again with the pane open, and leaves the median, the 90th
+// percentile and the longest time in milliseconds in <pre id="probe">
+// ("none" when a pane did not open).
 std::string paneTimingScript(int rounds)
 {
     return "<pre id=\"probe\"></pre>\n<script>\n"
@@ -157,7 +158,8 @@ std::string paneTimingScript(int rounds)
            "    }\n"
            "  }\n"
            "  times.sort((a, b) => a - b);\n"
-           "  probe.textContent = times[times.length >> 1] + ' ' + times[times.length - 1];\n"
+           "  probe.textContent = times[times.length >> 1] + ' ' + times[Math.floor(times.length * 0.9)] + ' ' +\n"
+           "    times[times.length - 1];\n"
            "});\n"
            "</script>\n";
 }
@@ -196,7 +198,8 @@ void paneOpensInChromium(benchmark::State& state)
         state.SkipWithError("the page was not published");
         return;
     }
-    html.insert(bodyEnd, paneTimingScript(benchsmoke::size(240, 24)));
+    // The goal counts the slowest of 100 openings.
+    html.insert(bodyEnd, paneTimingScript(benchsmoke::size(100, 24)));
     std::ofstream(file) << html;
 
     for (auto _ : state)
@@ -207,14 +210,16 @@ void paneOpensInChromium(benchmark::State& state)
         const size_t at = shown.dom.find(open);
         std::istringstream found(at == std::string::npos ? std::string() : shown.dom.substr(at + open.size()));
         double median = 0;
+        double ninetieth = 0;
         double longest = 0;
-        if (!shown.exitedCleanly() || !(found >> median >> longest))
+        if (!shown.exitedCleanly() || !(found >> median >> ninetieth >> longest))
         {
             state.SkipWithError("the browser gave no times: the pane did not open");
             break;
         }
         state.SetIterationTime(median / 1000.0);
         state.counters["median_ms"] = median;
+        state.counters["p90_ms"] = ninetieth;
         state.counters["longest_ms"] = longest;
     }
 }

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace elementtest
 {
@@ -38,6 +39,8 @@ struct SProbed
     std::string probe;
     // The page as the browser opened it.
     std::string html;
+    // The page as the browser held it after its scripts ran.
+    std::string dom;
 };
 
 // With QF_SHOTS_DIR set: the page as the canvas draws it (name-canvas.png)
@@ -70,9 +73,11 @@ inline void keepCanvasAndBrowserShots(Diagram& page, kem::render::WebRendererWxW
 }
 
 // Publishes page, lets edit change the page's HTML (insert the probe), and
-// opens it in a window of 800 x 600.
+// opens it in a window of 800 x 600; with a screenshotPath, the window as the
+// browser shows it after the page's scripts ran is saved there as a PNG.
 inline SProbed probePublishedPage(WebDocument& site, Diagram& page, const filetest::TempFolder& folder,
-                                  const std::function<void(std::string&)>& edit)
+                                  const std::function<void(std::string&)>& edit,
+                                  const std::string& screenshotPath = "")
 {
     SProbed out;
     auto publishing = kem::RefPtr<WebSitePublishingRun>::adopt(
@@ -87,13 +92,17 @@ inline SProbed probePublishedPage(WebDocument& site, Diagram& page, const filete
     out.html = filetest::readText(file);
     edit(out.html);
     filetest::writeText(file, out.html);
+    std::vector<std::string> extraArguments;
+    if (!screenshotPath.empty())
+        extraArguments.push_back("--screenshot=" + screenshotPath);
     const chromiumtest::SDomDump run =
-        chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"), 800, 600);
+        chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"), 800, 600, extraArguments);
     if (!run.exitedCleanly())
     {
         out.problem = "the browser failed: " + filetest::readText(folder.path("chromium-errors.txt"));
         return out;
     }
+    out.dom = run.dom;
     const std::string open = "<pre id=\"probe\">";
     const size_t begin = run.dom.find(open);
     if (begin == std::string::npos)

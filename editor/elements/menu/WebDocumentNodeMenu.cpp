@@ -300,15 +300,16 @@ void WebDocumentNodeMenu::layout(WebRenderer* renderer, SLayoutOptions& options,
         if (w < MinEntryWidth)
             w = MinEntryWidth;
         s32& offset = entry->isForMobileMenu() ? mobileOffset : normalOffset;
-        const s32 x1 = bar.x1 + offset + p;
+        // Where the site puts the entry: in the holder inside the bar's
+        // border, as high as the whole bar (the holder clips what reaches
+        // past the border); its pane opens below that.
+        const s32 x1 = inner.x1 + offset + p;
         const s32 x2 = x1 + 2 * p + w;
-        const s32 y1 = bar.y1 + 2;
-        const s32 y2 = bar.y2 - 2;
+        const s32 y1 = inner.y1;
+        const s32 y2 = y1 + bar.getHeight();
         entry->setLayoutPos(kem::core::position2di(x1, y1));
         entry->setLayoutSize(kem::core::dimension2di(x2 - x1, y2 - y1));
-        // The site's entry is as high as the bar and starts at its inner
-        // top, so its text lies where that box centres it.
-        entry->setSiteTextBox(inner.y1 - y1, bar.getHeight());
+        entry->setSiteTextBox(0, bar.getHeight());
         entry->layout(renderer, options, this);
         offset += 2 * p + w;
         entry->layoutSubMenuPane(renderer, options, *this);
@@ -319,7 +320,7 @@ void WebDocumentNodeMenu::layout(WebRenderer* renderer, SLayoutOptions& options,
     s32 tw = 0;
     s32 th = 0;
     renderer->getTextSize(addText(), getFirstEntryTextStyle(), tw, th);
-    AddArea.x1 = bar.x1 + normalOffset + 2 * p;
+    AddArea.x1 = inner.x1 + normalOffset + 2 * p;
     AddArea.x2 = AddArea.x1 + 2 * p + addAreaTextWidth;
     AddArea.y1 = bar.y1 + 2;
     AddArea.y2 = bar.y2 - 2;
@@ -330,12 +331,13 @@ void WebDocumentNodeMenu::layout(WebRenderer* renderer, SLayoutOptions& options,
 
     if (MenuAlignment != EMA_LEFT)
     {
-        s32 shift = bar.getWidth() - p - normalOffset;
         // Where the site's alignment wrapper puts the row: its left edge at
-        // half the bar's inside less half the row's width (as its rule
-        // writes it), the browser drawing a half pixel as a whole one.
+        // the bar's inside less the row's width, or at half the inside less
+        // half the row's width (as its rule writes it), the browser drawing a
+        // half pixel as a whole one.
+        s32 shift = inner.x2 - normalOffset - (inner.x1 + p);
         if (MenuAlignment == EMA_CENTER)
-            shift = inner.x1 + (inner.getWidth() + 1) / 2 - normalOffset / 2 - (bar.x1 + p);
+            shift = inner.x1 + (inner.getWidth() + 1) / 2 - normalOffset / 2 - (inner.x1 + p);
         shiftEntries(shift);
         if (MenuAlignment == EMA_CENTER)
         {
@@ -345,7 +347,7 @@ void WebDocumentNodeMenu::layout(WebRenderer* renderer, SLayoutOptions& options,
         }
         else
         {
-            AddArea.x1 = bar.x1 + shift - 2 * p - tw;
+            AddArea.x1 = inner.x1 + shift - 2 * p - tw;
             AddArea.x2 = AddArea.x1 + tw;
             AddTextPoint.X = AddArea.x1;
         }

@@ -88,6 +88,11 @@ public:
     void setSubMenuSpacing(kem::s32 spacing) { SubMenuSpacing = spacing; }
     void setMenuAlignment(kem::s32 alignment) { MenuAlignment = alignment; }
     void setOpenMode(kem::s32 mode) { OpenMode = mode; }
+    void setPaneColors(kem::u32 background, kem::u32 border)
+    {
+        PaneBackgroundColor = background;
+        PaneBorderColor = border;
+    }
     void setAnimations(bool on, bool fade, bool moveHeight)
     {
         MenuAnimations = on;

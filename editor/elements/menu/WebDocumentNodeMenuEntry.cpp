@@ -9,6 +9,7 @@
 #include "model/output/WebSitePublisher.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebHyperlinkData.h"
+#include "render/TextReach.h"
 #include "render/WebRenderer.h"
 
 #include <algorithm>
@@ -30,7 +31,16 @@ constexpr s32 firstRowHeight = 14;
 constexpr s32 arrowRoom = 20;
 // The distance a pane keeps from the right end of the page.
 constexpr s32 pageEdgeMargin = 20;
-constexpr kem::u32 separatorColor = 0xff646464;
+// The site's pane has a 1-pixel border around its padding.
+constexpr s32 paneBorder = 1;
+// The margin the browser gives a separator's line above and below: half an
+// em of the page's default 16-pixel font.
+constexpr s32 separatorMargin = 8;
+
+bool isSeparatorText(const stringw& text)
+{
+    return text == stringw(u"-");
+}
 
 bool isEntry(const WebHierarchicalElement* element)
 {
@@ -197,7 +207,7 @@ void WebDocumentNodeMenuEntry::layoutSelf(WebRenderer* /*renderer*/, SLayoutOpti
     setLayoutPos(LayoutPos);
     setLayoutSize(LayoutSize);
     FreeArea = getLayoutRect();
-    Separator = getText() == stringw(u"-");
+    Separator = isSeparatorText(getText());
 }
 
 void WebDocumentNodeMenuEntry::invalidateChildrenLayout() {}
@@ -249,7 +259,7 @@ void WebDocumentNodeMenuEntry::setSiteTextBox(s32 top, s32 height)
 }
 
 void WebDocumentNodeMenuEntry::measureCached(WebRenderer* renderer, const stringw& text, const TextStyle& style,
-                                             s32 slot, s32& width, s32& height)
+                                             s32 slot, s32& width, s32& height, s32* lineHeight)
 {
     SMeasured& kept = Measured[slot];
     const kem::u64 serial = renderer->getMeasuringSerial();
@@ -258,13 +268,23 @@ void WebDocumentNodeMenuEntry::measureCached(WebRenderer* renderer, const string
         kept.text = text;
         kept.style = style;
         kept.width = kept.height = 0;
-        renderer->getTextSize(text, style, kept.width, kept.height);
+        // At the fractions of a pixel the browser places text at, rounded as
+        // the runtime script's measuring (offsetWidth) rounds them.
+        kem::f32 width = 0;
+        kem::core::array<kem::f32> advances;
+        renderer->measureText(text, style, width, kept.height, advances);
+        kept.width = static_cast<s32>(std::lround(width));
+        kem::render::STextReach reach;
+        renderer->getFontReach(style, reach);
+        kept.lineHeight = reach.above + reach.below;
         // A renderer without a target measures nothing: not an answer to
         // keep.
         kept.serial = kept.height > 0 ? serial : 0;
     }
     width = kept.width;
     height = kept.height;
+    if (lineHeight)
+        *lineHeight = kept.lineHeight;
 }
 
 void WebDocumentNodeMenuEntry::setPaneOpen(bool open)
@@ -298,7 +318,7 @@ void WebDocumentNodeMenuEntry::layoutSubMenuPane(WebRenderer* renderer, SLayoutO
     const s32 eh = LayoutSize.Height;
     PaneRect = recti(ex, ey + eh, ex, ey + eh);
     PaneAddArea = recti();
-    kem::core::position2di row(ex + padding, ey + eh + padding);
+    kem::core::position2di row(ex + paneBorder + padding, ey + eh + paneBorder + padding);
     const kem::core::position2di firstRow = row;
     const bool addRowOffered = !isStillDefaultText();
 
@@ -313,18 +333,28 @@ void WebDocumentNodeMenuEntry::layoutSubMenuPane(WebRenderer* renderer, SLayoutO
         anySubEntry = true;
         s32 w = 0;
         s32 h = 0;
-        // An empty row measures no height here, whatever the renderer
-        // answers for the font.
-        if (entry->getTextLength() > 0)
+        s32 rowHeight = 0;
+        if (isSeparatorText(entry->getText()))
+            rowHeight = 2 * (spacing + separatorMargin) + 1;
+        else
         {
-            TextStyle style;
-            entry->getFirstTextStyle(style);
-            entry->measureCached(renderer, entry->getText(), style, 0, w, h);
+            // An empty row measures no height here, whatever the renderer
+            // answers for the font.
+            if (entry->getTextLength() > 0)
+            {
+                TextStyle style;
+                entry->getFirstTextStyle(style);
+                s32 line = 0;
+                entry->measureCached(renderer, entry->getText(), style, 0, w, h, &line);
+                // The site's row is as high as a line of the font, whatever
+                // the letters reach.
+                h = std::max(h, line);
+            }
+            if (h == 0)
+                h = lastHeight;
+            lastHeight = h;
+            rowHeight = h + 2 * spacing;
         }
-        if (h == 0)
-            h = lastHeight;
-        lastHeight = h;
-        const s32 rowHeight = h + 2 * spacing;
         entry->setLayoutPos(row);
         entry->setLayoutSize(kem::core::dimension2di(w, rowHeight));
         row.Y += rowHeight;
@@ -354,8 +384,8 @@ void WebDocumentNodeMenuEntry::layoutSubMenuPane(WebRenderer* renderer, SLayoutO
         PaneRect = recti(firstRow.X, firstRow.Y, firstRow.X, firstRow.Y);
         return;
     }
-    PaneRect.x2 += padding;
-    PaneRect.y2 += padding;
+    PaneRect.x2 += padding + paneBorder;
+    PaneRect.y2 += padding + paneBorder;
 
     if (anySubEntry)
     {
@@ -375,7 +405,8 @@ void WebDocumentNodeMenuEntry::layoutSubMenuPane(WebRenderer* renderer, SLayoutO
         WebDocumentNodeMenuEntry* entry = asEntry(child);
         if (!entry)
             continue;
-        const s32 width = std::max(entry->getLayoutSize().Width, PaneRect.x2 - 2 * padding - PaneRect.x1);
+        const s32 width =
+            std::max(entry->getLayoutSize().Width, PaneRect.x2 - 2 * (padding + paneBorder) - PaneRect.x1);
         entry->setLayoutSize(kem::core::dimension2di(width, entry->getLayoutSize().Height));
         entry->layout(renderer, cleared, this);
     }
@@ -403,11 +434,13 @@ void WebDocumentNodeMenuEntry::draw(WebRenderer* renderer, SDrawOptions& options
         renderer->drawText(rect.x2 - 15, rect.y1 + static_cast<s32>(0.4f * static_cast<kem::f32>(size)), style,
                            stringw().append(SubMenuArrow));
     }
-    if (Separator)
+    // The site's line, in the colour its rule gives it (the pane border's,
+    // which the default colours make as light as the pane).
+    if (const WebDocumentNodeMenu* menu = findMenu(); Separator && menu)
     {
-        const s32 middle = rect.y1 + rect.getHeight() / 2;
-        renderer->fillRect(recti(rect.x1, middle, rect.x2, middle + 1), separatorColor, 0, separatorColor, false,
-                           false);
+        const s32 top = rect.y1 + menu->getSubMenuSpacing() + separatorMargin;
+        const kem::u32 color = menu->getPaneBorderColor();
+        renderer->fillRect(recti(rect.x1, top, rect.x2, top + 1), color, 0, color, false, false);
     }
 }
 
@@ -435,7 +468,8 @@ stringw WebDocumentNodeMenuEntry::writeHTML(kem::io::IWriteFile* file, WebSitePu
     const s32 height = menu->getLayoutSize().Height;
     s32 text[2];
     getTextContentSize(text, true);
-    s32 left = LayoutPos.X - menu->getLayoutPos().X;
+    // The entries stand in a holder inside the bar's border.
+    s32 left = LayoutPos.X - menu->getInnerRect().x1;
     if (menu->getMenuAlignment() != WebDocumentNodeMenu::EMA_LEFT)
         if (const auto* first = asEntry(menu->findChildOfTypeExact(ElementType::MenuEntry)))
             left = LayoutPos.X - first->getLayoutPos().X;

@@ -73,12 +73,15 @@ public:
     bool isTopLevel() const { return getParentMenu() != nullptr; }
     // Whether any child is an entry.
     bool holdsEntries() const;
-    // The size of text in style as the renderer measures it, kept from the
+    // The size of text in style as the renderer measures it (the width at
+    // the browser's fractions of a pixel, rounded), and in lineHeight when
+    // given the height of a line of the style's font alone; kept from the
     // last call with the same text, style and renderer: a menu's layout
     // measures every entry's text again, and the toolkit's measuring takes
     // most of that time. slot 0: the entry's own text; 1: the add row's.
     void measureCached(kem::render::WebRenderer* renderer, const kem::core::stringw& text,
-                       const kem::render::TextStyle& style, kem::s32 slot, kem::s32& width, kem::s32& height);
+                       const kem::render::TextStyle& style, kem::s32 slot, kem::s32& width, kem::s32& height,
+                       kem::s32* lineHeight = nullptr);
     // The whole text is exactly "-" (as of the last layout).
     bool isSeparator() const { return Separator; }
     // The whole text is still the one the entry was made with ("Edit text
@@ -115,6 +118,8 @@ private:
         kem::u64 serial = 0;
         kem::s32 width = 0;
         kem::s32 height = 0;
+        // A line of the style's font alone, as high as the browser makes it.
+        kem::s32 lineHeight = 0;
     };
 
     bool IsForMobileMenu = false;

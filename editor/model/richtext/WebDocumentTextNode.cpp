@@ -428,6 +428,15 @@ void WebDocumentTextNode::getFirstTextStyle(TextStyle& out) const
         takeLookOf(out, block.span->getOwnTextStyle(), false);
         return;
     }
+    // Not laid out yet: the first run's style all the same, so that a
+    // container measuring the text before its first layout (a menu's
+    // entries) measures it in the font it is shown in.
+    for (const WebHierarchicalElement* child : getChildren())
+        if (child->getType() == ElementType::TextSpan)
+        {
+            takeLookOf(out, static_cast<const WebTextSpan*>(child)->getOwnTextStyle(), false);
+            return;
+        }
     takeLookOf(out, DefaultTextStyle, true);
 }
 

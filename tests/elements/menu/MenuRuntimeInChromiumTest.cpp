@@ -3,11 +3,13 @@
 // on a click elsewhere, stay on screen near the window's right edge, fade in
 // fully, and two menus on one page work side by side without taking the
 // page's own click handler. Nested panes open beside their row at every
-// depth, keep their ancestors open and close the other branches.
+// depth, keep their ancestors open and close the other branches. The click
+// that opens a pane never closes it, however slow the page's own handlers.
 
 #include "elements/menu/WebDocumentNodeMenu.h"
 
 #include "elements/BrowserProbe.h"
+#include "elements/menu/BrowserMenuEntries.h"
 #include "elements/ElementTestSupport.h"
 #include "core/kemUtf.h"
 #include "elements/menu/WebDocumentNodeMenuEntry.h"
@@ -29,25 +31,7 @@ namespace menuruntimeinchromiumtest
 {
 namespace
 {
-WebDocumentNodeMenuEntry& addEntry(WebDocumentNodeMenu& menu, const char16_t* text,
-                                   WebDocumentNodeMenuEntry* parent = nullptr, const char16_t* url = nullptr)
-{
-    WebDocumentNodeMenuEntry* entry = menu.createEntry(parent, kem::render::TextStyle(), nullptr);
-    entry->deleteAllText(nullptr);
-    entry->insertText(text, 0, nullptr);
-    STextAttributeChange font;
-    font.fontFamily = u"DejaVu Sans";
-    font.changeFontFamily = true;
-    entry->changeTextAttributes(nullptr, true, font);
-    if (url)
-    {
-        auto link = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData());
-        link->setHyperlinkType(WebHyperlinkData::EHT_URL);
-        link->setURL(url);
-        entry->setHyperlink(link.get(), nullptr);
-    }
-    return *entry;
-}
+using menutest::addEntry;
 
 // Set before the menus are made: the page's own click handler and a record
 // of every script error.
@@ -261,6 +245,58 @@ TEST(MenuRuntimeInBrowser, NestedPanesOpenBesideTheirRowAtEveryDepth)
                     "errors ";
         EXPECT_EQ(shown.probe, expected) << shown.html;
     }
+}
+
+
+namespace
+{
+// The page's own click handler, between the menu's and the document's, is
+// slow (as any handler is on a busy machine): it returns only once 300 ms
+// have passed. Lists whether the click on the entry left its pane open, and
+// whether a click on a row of a nested pane left both panes open.
+std::string slowPageProbeScript(const std::string& menu, const std::string& topEntry)
+{
+    return "<pre id=\"probe\"></pre>\n<script>\n"
+           "document.body.addEventListener('click', () => {\n"
+           "  const start = Date.now();\n"
+           "  while (Date.now() - start < 300) {}\n"
+           "});\n"
+           "const shown = (pane) => getComputedStyle(pane).visibility == 'visible' && "
+           "getComputedStyle(pane).display != 'none';\n"
+           "const panes = Array.from(document.querySelectorAll('[id=\"" + menu + "_pane\"]'));\n"
+           "document.getElementById('" + topEntry + "').dispatchEvent(new MouseEvent('click', {bubbles: true}));\n"
+           "const out = ['click opens ' + panes.filter(shown).length];\n"
+           "const row = Array.from(document.querySelectorAll('[id=\"" + menu + "_entry\"]'))"
+           ".find((entry) => entry.textContent.trim().startsWith('Products'));\n"
+           "row.dispatchEvent(new MouseEvent('click', {bubbles: true}));\n"
+           "out.push('row click opens ' + panes.filter(shown).length);\n"
+           "document.getElementById('probe').textContent = out.join('\\n');\n"
+           "</script>\n";
+}
+} // namespace
+
+// However long the page takes to pass a click on, the click that opened a
+// pane does not count as a click outside the menu.
+TEST(MenuRuntimeInBrowser, TheOpeningClickKeepsThePaneOpenOnASlowPage)
+{
+    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
+        GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+    ASSERT_TRUE(wxtest::ensureGui());
+    ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot, &elementtest::browserTestRenderer());
+    elementtest::SitePage site;
+    auto& menu = menutest::addMenu(site, 20, 20);
+    menu.setOpenMode(WebDocumentNodeMenu::EOM_CLICK);
+    auto& home = addEntry(menu, u"Home");
+    auto& products = addEntry(menu, u"Products", &home);
+    addEntry(menu, u"Tools", &products, u"tools.html");
+
+    filetest::TempFolder folder;
+    const std::string ids[] = {utf8(menu.getHTMLId()), utf8(home.getHTMLId())};
+    const elementtest::SProbed shown = elementtest::probePublishedPage(
+        *site.site, *site.page, folder,
+        [&ids](std::string& html) { html.insert(html.rfind("</body>"), slowPageProbeScript(ids[0], ids[1])); });
+    ASSERT_EQ(shown.problem, "");
+    EXPECT_EQ(shown.probe, "click opens 1\nrow click opens 2") << shown.html;
 }
 
 } // namespace menuruntimeinchromiumtest

@@ -268,13 +268,14 @@ TEST(WebDocumentNodeMenuLayout, EntriesSitSideBySidePaddingInsideTheBar)
     auto& empty = site.entry(u"");
     auto& wide = site.entry(u"About us");
     site.layOut();
-    // P = 10; text widths 32, 0 (-> 10 -> MinEntryWidth 20), 64.
-    EXPECT_EQ(home.getLayoutRect(), (kem::core::recti(10, 2, 62, 36)));
-    EXPECT_EQ(empty.getLayoutRect(), (kem::core::recti(62, 2, 102, 36)));
-    EXPECT_EQ(wide.getLayoutRect(), (kem::core::recti(102, 2, 186, 36)));
+    // P = 10; text widths 32, 0 (-> 10 -> MinEntryWidth 20), 64; from the
+    // inside of the 1-pixel border, as high as the bar, as the site has them.
+    EXPECT_EQ(home.getLayoutRect(), (kem::core::recti(11, 1, 63, 39)));
+    EXPECT_EQ(empty.getLayoutRect(), (kem::core::recti(63, 1, 103, 39)));
+    EXPECT_EQ(wide.getLayoutRect(), (kem::core::recti(103, 1, 187, 39)));
     // The add area: 2P after the last entry's offset, 200 + 2P wide.
-    EXPECT_EQ(site.menu.getAddArea(), (kem::core::recti(196, 2, 416, 36)));
-    EXPECT_EQ(site.menu.getAddTextPoint(), (kem::core::position2di(196, 12)));
+    EXPECT_EQ(site.menu.getAddArea(), (kem::core::recti(197, 2, 417, 36)));
+    EXPECT_EQ(site.menu.getAddTextPoint(), (kem::core::position2di(197, 12)));
     EXPECT_EQ(site.menu.getEntriesWidth(), 52 + 40 + 84);
 }
 
@@ -288,13 +289,14 @@ TEST(WebDocumentNodeMenuLayout, AlignmentsPlaceTheRowAndItsPlaceholder)
         s32 addX1;
         bool lastVisible;
     } cases[] = {
-        // Bar 0..100; entries 52 + 60 = 112 wide from x = 10.
-        {WebDocumentNodeMenu::EMA_LEFT, 10, 122, 132, true},
+        // Bar 0..100, inside 1..99; entries 52 + 60 = 112 wide from x = 11.
+        {WebDocumentNodeMenu::EMA_LEFT, 11, 123, 133, true},
         // Centred in the bar's inside as the site centres it: from
-        // 1 + 98 / 2 - 112 / 2 = -6 (a shift of -16).
+        // 1 + 98 / 2 - 112 / 2 = -6 (a shift of -17).
         {WebDocumentNodeMenu::EMA_CENTER, -6, 106, 116, true},
-        // Shift 100 - 10 - 112 = -22; the placeholder left of the entries.
-        {WebDocumentNodeMenu::EMA_RIGHT, -12, 100, 0 - 22 - 20 - 112, true},
+        // Ending at the inside's right edge: a shift of 99 - 112 - 11 = -24;
+        // the placeholder left of the entries.
+        {WebDocumentNodeMenu::EMA_RIGHT, -13, 99, 1 - 24 - 20 - 112, true},
     };
     for (const auto& c : cases)
     {
@@ -350,9 +352,9 @@ TEST(WebDocumentNodeMenuLayout, OnlyAnEntryWhollyPastTheRightEdgeIsHiddenAndMobi
 {
     SMenuSite site;
     site.menu.setSize(120, 38, nullptr);
-    auto& inside = site.entry(u"Home");    // 10..62
-    auto& partly = site.entry(u"Links");   // 62..122: sticks out
-    auto& past = site.entry(u"More");      // 122..174: wholly past
+    auto& inside = site.entry(u"Home");    // 11..63
+    auto& partly = site.entry(u"Links");   // 63..123: sticks out
+    auto& past = site.entry(u"More");      // 123..175: wholly past
     auto& mobile = site.entry(u"\u2261");
     mobile.setForMobileMenu(true);
     site.layOut();
@@ -361,7 +363,7 @@ TEST(WebDocumentNodeMenuLayout, OnlyAnEntryWhollyPastTheRightEdgeIsHiddenAndMobi
     EXPECT_FALSE(past.isVisible());
     EXPECT_FALSE(mobile.isVisible());
     // Mobile entries count from the bar's start in their own row.
-    EXPECT_EQ(mobile.getLayoutRect().x1, 10);
+    EXPECT_EQ(mobile.getLayoutRect().x1, 11);
 }
 
 TEST(WebDocumentNodeMenuLayout, PaneRowsTakeTheirTextsHeightAndAnEmptyOneThePrevious)
@@ -376,18 +378,20 @@ TEST(WebDocumentNodeMenuLayout, PaneRowsTakeTheirTextsHeightAndAnEmptyOneThePrev
     big.changeTextAttributes(nullptr, true, size);
     auto& after = site.entry(u"", &home);
     site.layOut();
-    // Rows from (P, bar bottom + P) = (20, 46); spacing 3 above and below.
-    EXPECT_EQ(empty.getLayoutPos(), (kem::core::position2di(20, 46)));
+    // Rows inside the pane's 1-pixel border and P, below the entry (which
+    // ends at the bar's inside top 1 + its height 38): (11 + 1 + P, 39 + 1 +
+    // P) = (22, 50); spacing 3 above and below.
+    EXPECT_EQ(empty.getLayoutPos(), (kem::core::position2di(22, 50)));
     EXPECT_EQ(empty.getLayoutSize().Height, 14 + 6);
     EXPECT_EQ(big.getLayoutSize().Height, 24 + 6);
     EXPECT_EQ(after.getLayoutSize().Height, 24 + 6);
-    EXPECT_EQ(after.getLayoutPos().Y, 46 + 20 + 30);
+    EXPECT_EQ(after.getLayoutPos().Y, 50 + 20 + 30);
     const kem::core::recti pane = home.getPaneRect();
-    EXPECT_EQ(pane.y1, 36);
-    // Add row 14 + 6 high, then P.
-    EXPECT_EQ(pane.y2, after.getLayoutRect().y2 + 20 + 10);
+    EXPECT_EQ(pane.y1, 39);
+    // Add row 14 + 6 high, then P and the border.
+    EXPECT_EQ(pane.y2, after.getLayoutRect().y2 + 20 + 10 + 1);
     // Every row as wide as the pane's inside.
-    EXPECT_EQ(empty.getLayoutSize().Width, pane.getWidth() - 20);
+    EXPECT_EQ(empty.getLayoutSize().Width, pane.getWidth() - 20 - 2);
 }
 
 TEST(WebDocumentNodeMenuLayout, AnEntryStillReadingTheAddTextOffersNoAddRow)
@@ -442,13 +446,13 @@ TEST(WebDocumentNodeMenuDrawing, SelectedEntryOpensItsPaneAndShowsThePlaceholder
     // The top-level entry selected: the bar's placeholder in layer 0, the
     // pane and its add row in layer 1, in the blended colours.
     layer0 = site.draw(&home, 0);
-    EXPECT_NE(layer0.find("drawText 72,12 'Edit text here' size=12 flags=256 color=ff727272"), std::string::npos)
+    EXPECT_NE(layer0.find("drawText 73,12 'Edit text here' size=12 flags=256 color=ff727272"), std::string::npos)
         << layer0;
     EXPECT_EQ(site.menu.getDrawLayer(), 1);
     EXPECT_EQ(home.getDrawLayer(), 1);
     const std::string layer1 = site.draw(&home, 1);
-    EXPECT_NE(layer1.find("fillRect 10,36,142,96 fill=ffe6e6e6 line=1 ffe6e6e6"), std::string::npos) << layer1;
-    EXPECT_NE(layer1.find("drawText 20,69 'Edit text here' size=12 flags=256 color=ff737373"), std::string::npos)
+    EXPECT_NE(layer1.find("fillRect 11,39,145,101 fill=ffe6e6e6 line=1 ffe6e6e6"), std::string::npos) << layer1;
+    EXPECT_NE(layer1.find("drawText 22,73 'Edit text here' size=12 flags=256 color=ff737373"), std::string::npos)
         << layer1;
     EXPECT_TRUE(item.isVisible());
     EXPECT_EQ(site.menu.getOpenPaneArea(), home.getPaneRect());
@@ -468,10 +472,12 @@ TEST(WebDocumentNodeMenuDrawing, SeparatorIsALineAndADeeperPaneAnArrow)
     auto& deeper = site.entry(u"Deeper", &more);
     site.layOut();
     const std::string drawn = site.draw(&home, 1);
+    // The site's line: below the spacing and the line's 8-pixel margin, in
+    // the pane border's colour, its row as high as the line and its margins.
     const kem::core::recti row = separator.getLayoutRect();
-    const std::string line = "fillRect " + std::to_string(row.x1) + "," + std::to_string(row.y1 + row.getHeight() / 2) +
-                             "," + std::to_string(row.x2) + "," + std::to_string(row.y1 + row.getHeight() / 2 + 1) +
-                             " fill=ff646464";
+    EXPECT_EQ(row.getHeight(), 3 + 8 + 1 + 8 + 3);
+    const std::string line = "fillRect " + std::to_string(row.x1) + "," + std::to_string(row.y1 + 11) + "," +
+                             std::to_string(row.x2) + "," + std::to_string(row.y1 + 12) + " fill=ffe6e6e6";
     EXPECT_NE(drawn.find(line), std::string::npos) << drawn;
     EXPECT_EQ(drawn.find("'-'"), std::string::npos) << drawn;
     const kem::core::recti moreRow = more.getLayoutRect();

@@ -368,9 +368,8 @@ double middle(double a, double b)
 
 // Each entry of a bar where the canvas lays it out, and its text where the
 // canvas draws it, for every alignment, and for a bar whose border, height
-// and inside leave the browser half pixels to place. The site's entry is as
-// high as the whole bar (the editor's leaves 2 pixels free above and below,
-// 4 in all) and starts inside the bar's border.
+// and inside leave the browser half pixels to place. The entry is as high as
+// the whole bar and starts inside the bar's border, on both.
 TEST_F(PublishedElements, MenuEntriesLieWhereTheCanvasDrawsThem)
 {
     struct SBar
@@ -429,7 +428,7 @@ TEST_F(PublishedElements, MenuEntriesLieWhereTheCanvasDrawsThem)
         EXPECT_NEAR(site.x1, canvas.x1, 1) << boxes;
         EXPECT_NEAR(site.x2, canvas.x2, 1) << boxes;
         EXPECT_NEAR(site.y1, canvas.y1, 1) << boxes;
-        EXPECT_EQ(site.y2 - site.y1, canvas.getHeight() + 4) << boxes;
+        EXPECT_EQ(site.y2 - site.y1, canvas.getHeight()) << boxes;
 
         ASSERT_FALSE(entry->getBlocks().empty());
         const WebDocumentTextNode::SUnbreakableTextBlock& block = entry->getBlocks()[0];
