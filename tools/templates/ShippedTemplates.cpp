@@ -3,7 +3,7 @@
 #include "core/kemClock.h"
 #include "core/kemUtf.h"
 #include "dialogs/TemplateListing.h"
-#include "elements/LoginPageBuilder.h"
+#include "elements/forms/LoginPageBuilder.h"
 #include "model/element/SDrawOptions.h"
 #include "model/element/WebBreakPointDataContainer.h"
 #include "model/element/WebDocumentNode.h"
