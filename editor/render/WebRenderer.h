@@ -143,9 +143,11 @@ public:
 
     // --- text ---
 
-    // Breaks text at spaces, tabs and line feeds into lines no wider than
-    // maxWidth (when wrap is set); appends the lines. A word wider than
-    // maxWidth gets a line of its own (the first word stays on the first line).
+    // Breaks text at spaces, tabs, line feeds and after hyphens between
+    // letters into lines no wider than maxWidth (when wrap is set), as a
+    // browser does: a space or tab ending a line may stand past the width;
+    // appends the lines. A word wider than maxWidth gets a line of its own
+    // (the first word stays on the first line).
     virtual void wrapText(const kem::core::stringw& text, const TextStyle& style, s32 maxWidth, bool wrap,
                           kem::core::array<SWrappedTextLine>& lines);
     // One width per UTF-16 unit (the second unit of a surrogate pair gets 0),
