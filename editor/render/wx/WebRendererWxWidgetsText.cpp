@@ -3,6 +3,7 @@
 #include "core/PixelRounding.h"
 #include "core/kemUtf16.h"
 #include "render/wx/WxText.h"
+#include "render/wx/platform/BrowserFontFamilies.h"
 
 #include <wx/dcmemory.h>
 #include <wx/wx.h>
@@ -75,44 +76,34 @@ wxString WebRendererWxWidgets::resolveFontFamily(const TextStyle& style) const
     const stringw& list = style.fontFamily;
     if (list.empty())
         return wxString("Arial");
-    const s32 firstComma = list.findFirst(u',');
-    if (firstComma < 0)
-        return toWx(list);
-    const wxString first = toWx(list.subString(0, firstComma));
-    if (isFaceInstalled(first))
-        return first;
-
-    // The name between `from` and the next comma (or the end); `comma`
-    // receives that comma's index, -1 at the end.
-    auto nameFrom = [&list](u32 from, s32& comma)
+    // The published page names the same list: the canvas takes the face the
+    // browser takes for it, name by name, and where none counts the
+    // browser's standard face, not the text engine's best guess for the
+    // first name.
+    u32 from = 0;
+    while (from <= list.size())
     {
-        comma = list.findNext(u',', from);
+        s32 comma = list.findNext(u',', from);
         const s32 end = comma < 0 ? static_cast<s32>(list.size()) : comma;
-        return list.subString(static_cast<s32>(from), end - static_cast<s32>(from));
-    };
-
-    s32 secondComma = -1;
-    stringw second = nameFrom(static_cast<u32>(firstComma) + 1, secondComma);
-    if (second.empty())
-        return wxString("Arial");
-    second.trim();
-    if (secondComma < 0)
-        return toWx(second);
-    if (second.empty())
-        return wxString();
-    if (isFaceInstalled(toWx(second)))
-        return toWx(second);
-
-    s32 thirdComma = -1;
-    stringw third = nameFrom(static_cast<u32>(secondComma) + 1, thirdComma);
-    if (third.empty())
-        return wxString("Arial");
-    third.trim();
-    if (third.empty())
-        return wxString();
-    if (isFaceInstalled(toWx(third)))
-        return toWx(third);
-    return wxString("Arial");
+        stringw name = list.subString(static_cast<s32>(from), end - static_cast<s32>(from));
+        from = static_cast<u32>(end) + 1;
+        name.trim();
+        if (name.size() >= 2 && (name[0] == u'"' || name[0] == u'\'') && name[name.size() - 1] == name[0])
+            name = name.subString(1, static_cast<s32>(name.size()) - 2);
+        if (name.empty())
+            continue;
+        const wxString face = toWx(name);
+        const std::string generic = browserFaceForGenericFamily(face.utf8_string());
+        if (!generic.empty())
+        {
+            if (isFamilyOfferedByFontconfig(generic))
+                return wxString::FromUTF8(generic);
+            continue;
+        }
+        if (isFaceInstalled(face) || isFamilyOfferedByFontconfig(face.utf8_string()))
+            return face;
+    }
+    return wxString(browserStandardFace);
 }
 
 wxFont WebRendererWxWidgets::makeFont(const TextStyle& style)

@@ -789,6 +789,51 @@ TEST_F(PublishedTextInChromium, ASpaceEndingAParagraphTakesRoomOnItsLineAsInTheB
 // What the text toolbar does to a text (through the same text-attribute
 // access, each change on a selected range) reaches the published page:
 // the styled word, the list and both links, on the lines the canvas shows.
+// A word in a family list whose first names the machine lacks: the canvas
+// draws it in the face Chromium takes for the list (the next name it has,
+// the generic family's default face, else its standard face), so the word
+// is as wide on the canvas as on the page, within the pixel or two the
+// canvas's whole-pixel advances make.
+TEST_F(PublishedTextInChromium, AWordInAFamilyListIsAsWideAsChromiumDrawsIt)
+{
+    const char16_t* const families[] = {
+        u"Georgia, serif",        u"Verdana, sans-serif",      u"Nowhere, monospace",
+        u"Georgia, Times, serif", u"'Courier New', monospace", u"Verdana",
+        u"Helvetica, Arial",      u"Comic Sans MS, cursive",
+    };
+    std::vector<const WebDocumentTextNode*> texts;
+    s32 y = 20;
+    for (const char16_t* family : families)
+    {
+        WebDocumentTextNode* text = freeText(40, y, -1);
+        WebTextSpan* run = addRun(*text, "Wonderful");
+        TextStyle style = run->getTextStyle(false);
+        style.fontFamily = family;
+        run->setTextStyle(style, nullptr);
+        texts.push_back(text);
+        y += 40;
+    }
+    SDrawnAndShown both;
+    ASSERT_NO_FATAL_FAILURE(drawAndShow(texts, both));
+    std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
+    const char* fonts = std::getenv("FONTCONFIG_FILE");
+    const std::string shots = std::string(QF_TEST_RESULTS_DIR) + "/family-fallback" +
+                              (fonts && std::string(fonts).find("cjk") != std::string::npos ? "-cjk" : "");
+    both.drawn.SaveFile(wxString::FromUTF8(shots + "-canvas.png"), wxBITMAP_TYPE_PNG);
+    both.shown.SaveFile(wxString::FromUTF8(shots + "-chromium.png"), wxBITMAP_TYPE_PNG);
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        const auto& blocks = texts[i]->getBlocks();
+        ASSERT_EQ(blocks.size(), 1u) << i;
+        const auto first = both.measured[i].characters.find({0, 0});
+        const auto last = both.measured[i].characters.find({0, 8});
+        ASSERT_TRUE(first != both.measured[i].characters.end() && last != both.measured[i].characters.end()) << i;
+        const double shown = last->second.right - first->second.left;
+        EXPECT_LE(std::fabs(shown - blocks[0].width), 2.0) << kem::core::wideToUtf8(stringw(families[i])).c_str()
+                                                           << ": canvas " << blocks[0].width << ", browser " << shown;
+    }
+}
+
 TEST_F(PublishedTextInChromium, WordsStyledListedAndLinkedAsTheToolbarDoesLieWhereTheCanvasPutsThem)
 {
     Diagram* other = project.addPage(nullptr, u"other.html");

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kem::render
+{
+// How Chromium on Linux picks the face for a name of a CSS family list: a
+// name counts only when fontconfig gives that family itself or a face it
+// binds to the name as a replacement of the same metrics (Liberation Serif
+// for Times New Roman); its best guess in another family (DejaVu Serif for
+// Georgia) does not count, the browser goes on to the list's next name. The
+// generic families stand for the browser's own default faces.
+
+// Whether fontconfig offers the family under that name, as the browser
+// accepts it.
+bool isFamilyOfferedByFontconfig(const std::string& family);
+
+// The face the browser draws a generic family (serif, sans-serif,
+// monospace, cursive, fantasy; any case) in by default; empty for any other
+// name.
+std::string browserFaceForGenericFamily(std::string_view family);
+
+// The face the browser falls back to when no name of the list counts.
+inline constexpr const char* browserStandardFace = "Times New Roman";
+} // namespace kem::render
