@@ -21,6 +21,7 @@
 #include "model/richtext/WebTextAttributesChangeAccess.h"
 #include "model/richtext/WebTextSpan.h"
 #include "render/ScopedRenderTarget.h"
+#include "ui/view/TextToolbarRules.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
@@ -789,29 +790,28 @@ TEST_F(PublishedTextInChromium, ASpaceEndingAParagraphTakesRoomOnItsLineAsInTheB
 // What the text toolbar does to a text (through the same text-attribute
 // access, each change on a selected range) reaches the published page:
 // the styled word, the list and both links, on the lines the canvas shows.
-// A word in a family list whose first names the machine lacks: the canvas
-// draws it in the face Chromium takes for the list (the next name it has,
-// the generic family's default face, else its standard face), so the word
-// is as wide on the canvas as on the page, within the pixel or two the
-// canvas's whole-pixel advances make.
+// A word in each family list of the text toolbar, and in lists whose first
+// names the machine lacks: the canvas draws it in the face Chromium takes
+// for the list (the first name fontconfig offers, a generic family's
+// default face, else the browser's standard face), so the word is as wide
+// on the canvas as on the page, within the pixel or two the canvas's
+// whole-pixel advances make.
 TEST_F(PublishedTextInChromium, AWordInAFamilyListIsAsWideAsChromiumDrawsIt)
 {
-    const char16_t* const families[] = {
-        u"Georgia, serif",        u"Verdana, sans-serif",      u"Nowhere, monospace",
-        u"Georgia, Times, serif", u"'Courier New', monospace", u"Verdana",
-        u"Helvetica, Arial",      u"Comic Sans MS, cursive",
-    };
+    std::vector<stringw> families;
+    for (const char16_t* family : texttoolbar::standardFamilies())
+        families.push_back(family);
+    for (const char16_t* family : {u"Nowhere, monospace", u"'Courier New', monospace", u"Verdana"})
+        families.push_back(family);
     std::vector<const WebDocumentTextNode*> texts;
-    s32 y = 20;
-    for (const char16_t* family : families)
+    for (size_t i = 0; i < families.size(); ++i)
     {
-        WebDocumentTextNode* text = freeText(40, y, -1);
+        WebDocumentTextNode* text = freeText(i % 2 == 0 ? 40 : 420, 20 + 40 * static_cast<s32>(i / 2), -1);
         WebTextSpan* run = addRun(*text, "Wonderful");
         TextStyle style = run->getTextStyle(false);
-        style.fontFamily = family;
+        style.fontFamily = families[i];
         run->setTextStyle(style, nullptr);
         texts.push_back(text);
-        y += 40;
     }
     SDrawnAndShown both;
     ASSERT_NO_FATAL_FAILURE(drawAndShow(texts, both));
