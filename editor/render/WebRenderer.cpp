@@ -178,6 +178,8 @@ void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxW
     // leave s32) and are stored saturated.
     s64 y = 0;
     s64 lineWidth = 0;
+    // The width of the blanks that end the line so far.
+    s64 blanksAtEnd = 0;
     s32 lineIndex = 0;
     s32 wordsPlaced = 0;
     bool afterLineFeed = false;
@@ -206,14 +208,19 @@ void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxW
             ++lineIndex;
             y += lineHeight;
             lineWidth = 0;
+            blanksAtEnd = 0;
             softBreak = !afterLineFeed;
         }
 
+        const s64 separatorWidth =
+            (hangs || endsWithLineFeed) && end < widths.size() ? static_cast<s64>(widths[end]) : 0;
+        blanksAtEnd = (hangs && end == start ? blanksAtEnd : 0) + separatorWidth;
         const stringw word = text.subString(static_cast<s32>(start), static_cast<s32>(end - start + 1));
         if (lines.size() > firstOwnLine && lines.getLast().lineIndex == lineIndex)
         {
             lines.getLast().text.append(word);
             lines.getLast().width = saturateToInt(lines.getLast().width + wordWidth);
+            lines.getLast().shownWidth = saturateToInt(static_cast<s64>(lines.getLast().width) - blanksAtEnd);
         }
         else
         {
@@ -222,6 +229,7 @@ void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxW
             line.x = saturateToInt(lineWidth);
             line.y = saturateToInt(y);
             line.width = saturateToInt(wordWidth);
+            line.shownWidth = saturateToInt(wordWidth - blanksAtEnd);
             line.height = lineHeight;
             line.lineIndex = lineIndex;
             line.softBreak = softBreak;

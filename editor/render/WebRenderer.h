@@ -29,6 +29,9 @@ struct SWrappedTextLine
     s32 y = 0;
     // Sum of the character widths of text.
     s32 width = 0;
+    // The width without the spaces, tabs or line feed ending the line, as a
+    // browser centres or right-aligns it.
+    s32 shownWidth = 0;
     // The font height.
     s32 height = 0;
     s32 lineIndex = 0;

@@ -124,6 +124,20 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"EmptyText", u"", 100, true, {}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
+// What a line shows, as a browser centres it: without the blanks or the
+// line feed ending it.
+TEST(WrapTextLines, TheShownWidthLeavesOutWhatEndsTheLine)
+{
+    RecordingRenderer renderer;
+    const ScopedRenderBegin measuring = ScopedRenderBegin::measuring(&renderer);
+    array<SWrappedTextLine> lines;
+    renderer.wrapText(stringw(u"ab cd  ef\ngh-ij"), size10(), 40, true, lines);
+    std::vector<std::pair<std::u16string, s32>> shown;
+    for (const SWrappedTextLine& line : lines)
+        shown.emplace_back(std::u16string(line.text.c_str()), line.shownWidth);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::u16string, s32>>{{u"ab cd  ", 35}, {u"ef\n", 14}, {u"gh-ij", 35}}));
+}
+
 TEST(WrapTextLines, AppendsWithoutContinuingTheCallersLastLine)
 {
     RecordingRenderer renderer;

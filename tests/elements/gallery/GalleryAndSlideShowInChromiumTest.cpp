@@ -400,6 +400,28 @@ TEST(GalleryAndSlideShowInBrowser, CaptionsBreakIntoTheLinesChromiumBreaksThemIn
     const auto& images = gallery.getImages();
     ASSERT_EQ(images.size(), 3u);
     EXPECT_GE(images[1].captionLines.size(), 3u) << "the long caption in three lines or more";
+
+    // Each line centred as the page centres it (the space ending it hangs
+    // and takes no part): its ink starts where the page's does.
+    wxImage page;
+    ASSERT_TRUE(page.LoadFile(wxString::FromUTF8(shown), wxBITMAP_TYPE_PNG));
+    const auto inkLeft = [](const wxImage& picture, const kem::core::recti& area)
+    {
+        for (int x = area.x1; x < area.x2; ++x)
+            for (int y = area.y1; y < area.y2; ++y)
+                if (picture.GetRed(x, y) < 128 && picture.GetGreen(x, y) < 128)
+                    return x;
+        return -1;
+    };
+    for (const SGalleryImage& image : images)
+        for (const kem::render::SWrappedTextLine& line : image.captionLines)
+        {
+            const int top = image.imageRect.y2 + line.y;
+            const kem::core::recti rows(image.cellRect.x1, top + 2, image.cellRect.x2, top + line.height - 2);
+            EXPECT_LE(std::abs(inkLeft(drawn, rows) - inkLeft(page, rows)), 1)
+                << utf8(line.text) << ": canvas " << inkLeft(drawn, rows) << ", browser " << inkLeft(page, rows);
+        }
+
     // No line runs past its cell's padding into the neighbour's; a space
     // ending it may, as in the page.
     for (const SGalleryImage& image : images)
