@@ -73,37 +73,11 @@ bool WebRendererWxWidgets::isFaceInstalled(const wxString& face) const
 
 wxString WebRendererWxWidgets::resolveFontFamily(const TextStyle& style) const
 {
-    const stringw& list = style.fontFamily;
-    if (list.empty())
-        return wxString("Arial");
     // The published page names the same list: the canvas takes the face the
-    // browser takes for it, name by name, and where none counts the
-    // browser's standard face, not the text engine's best guess for the
-    // first name.
-    u32 from = 0;
-    while (from <= list.size())
-    {
-        s32 comma = list.findNext(u',', from);
-        const s32 end = comma < 0 ? static_cast<s32>(list.size()) : comma;
-        stringw name = list.subString(static_cast<s32>(from), end - static_cast<s32>(from));
-        from = static_cast<u32>(end) + 1;
-        name.trim();
-        if (name.size() >= 2 && (name[0] == u'"' || name[0] == u'\'') && name[name.size() - 1] == name[0])
-            name = name.subString(1, static_cast<s32>(name.size()) - 2);
-        if (name.empty())
-            continue;
-        const wxString face = toWx(name);
-        const std::string generic = browserFaceForGenericFamily(face.utf8_string());
-        if (!generic.empty())
-        {
-            if (isFamilyOfferedByFontconfig(generic))
-                return wxString::FromUTF8(generic);
-            continue;
-        }
-        if (isFaceInstalled(face) || isFamilyOfferedByFontconfig(face.utf8_string()))
-            return face;
-    }
-    return wxString(browserStandardFace);
+    // browser takes for it, not the text engine's best guess for the first
+    // name.
+    return toWx(browserFaceForFamilyList(style.fontFamily,
+                                         [this](const stringw& name) { return isFaceInstalled(toWx(name)); }));
 }
 
 wxFont WebRendererWxWidgets::makeFont(const TextStyle& style)

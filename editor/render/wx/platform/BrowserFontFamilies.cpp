@@ -1,5 +1,7 @@
 #include "render/wx/platform/BrowserFontFamilies.h"
 
+#include "core/kemUtf.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <strings.h>
@@ -104,5 +106,36 @@ std::string browserFaceForGenericFamily(std::string_view family)
             ::strncasecmp(family.data(), generic, family.size()) == 0)
             return face;
     return std::string();
+}
+kem::core::stringw browserFaceForFamilyList(const kem::core::stringw& list,
+                                            const std::function<bool(const kem::core::stringw&)>& installed)
+{
+    using kem::core::stringw;
+    if (list.empty())
+        return stringw(u"Arial");
+    u32 from = 0;
+    while (from <= list.size())
+    {
+        const s32 comma = list.findNext(u',', from);
+        const s32 end = comma < 0 ? static_cast<s32>(list.size()) : comma;
+        stringw name = list.subString(static_cast<s32>(from), end - static_cast<s32>(from));
+        from = static_cast<u32>(end) + 1;
+        name.trim();
+        if (name.size() >= 2 && (name[0] == u'"' || name[0] == u'\'') && name[name.size() - 1] == name[0])
+            name = name.subString(1, static_cast<s32>(name.size()) - 2);
+        if (name.empty())
+            continue;
+        const std::string utf8 = kem::core::wideToUtf8(name).c_str();
+        const std::string generic = browserFaceForGenericFamily(utf8);
+        if (!generic.empty())
+        {
+            if (isFamilyOfferedByFontconfig(generic))
+                return kem::core::utf8ToWide(kem::core::stringc(generic.c_str()));
+            continue;
+        }
+        if (installed(name) || isFamilyOfferedByFontconfig(utf8))
+            return name;
+    }
+    return kem::core::utf8ToWide(kem::core::stringc(browserStandardFace));
 }
 } // namespace kem::render

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/kemString.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,4 +26,12 @@ std::string browserFaceForGenericFamily(std::string_view family);
 
 // The face the browser falls back to when no name of the list counts.
 inline constexpr const char* browserStandardFace = "Times New Roman";
+
+// The face Chromium draws a CSS family list in: "Arial" (the program's
+// default family) for an empty list; else the first name (blanks and quotes
+// trimmed) that installed answers for (the faces the caller knows) or that
+// fontconfig offers, a generic family standing for the browser's face for
+// it; else the browser's standard face.
+kem::core::stringw browserFaceForFamilyList(const kem::core::stringw& list,
+                                            const std::function<bool(const kem::core::stringw&)>& installed);
 } // namespace kem::render
