@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 namespace kem::render
@@ -83,12 +84,17 @@ bool isFamilyOfferedByFontconfig(const std::string& family)
 {
     if (family.empty())
         return false;
-    if (offeredUnder(family))
-        return true;
+    // Asked for every family list a text or the toolbar's family list draws
+    // in; the answers hold for the run, as the toolkit's list of faces does.
+    static std::unordered_map<std::string, bool> answers;
+    if (const auto known = answers.find(family); known != answers.end())
+        return known->second;
+    bool offered = offeredUnder(family);
     for (const auto& [one, other] : alternateNames)
-        if (sameName(one, family) || sameName(other, family))
-            return offeredUnder(sameName(one, family) ? other : one);
-    return false;
+        if (!offered && (sameName(one, family) || sameName(other, family)))
+            offered = offeredUnder(sameName(one, family) ? other : one);
+    answers.emplace(family, offered);
+    return offered;
 }
 
 std::string browserFaceForGenericFamily(std::string_view family)

@@ -16,7 +16,7 @@ namespace kem::render
 // generic families stand for the browser's own default faces.
 
 // Whether fontconfig offers the family under that name, as the browser
-// accepts it.
+// accepts it; asked once per name in a run. GUI thread only.
 bool isFamilyOfferedByFontconfig(const std::string& family);
 
 // The face the browser draws a generic family (serif, sans-serif,
