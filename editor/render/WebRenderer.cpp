@@ -146,6 +146,22 @@ void WebRenderer::getFontReach(const TextStyle& style, STextReach& reach)
     reach.stretches.clear();
 }
 
+namespace
+{
+// A hyphen inside a word ends a piece that may stay at a line's end, as
+// browsers break "well-known" after its hyphen; before a digit it is a
+// minus sign and binds.
+bool isHyphenBreak(const stringw& text, u32 at)
+{
+    const char16_t unit = text[at];
+    if ((unit != u'-' && unit != u'\u2010') || at == 0 || at + 1 >= text.size())
+        return false;
+    const auto joins = [](char16_t c)
+    { return c != u' ' && c != u'\t' && c != u'\n' && c != u'-' && c != u'\u2010' && !(c >= u'0' && c <= u'9'); };
+    return joins(text[at - 1]) && joins(text[at + 1]);
+}
+} // namespace
+
 void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxWidth, bool wrap,
                            kem::core::array<SWrappedTextLine>& lines)
 {
@@ -162,6 +178,8 @@ void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxW
     // leave s32) and are stored saturated.
     s64 y = 0;
     s64 lineWidth = 0;
+    // The width of the blanks that end the line so far.
+    s64 blanksAtEnd = 0;
     s32 lineIndex = 0;
     s32 wordsPlaced = 0;
     bool afterLineFeed = false;
@@ -169,7 +187,8 @@ void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxW
     while (start < length)
     {
         u32 end = start; // the word's last unit: its separator, or the text's end
-        while (end < length && text[end] != u' ' && text[end] != u'\t' && text[end] != u'\n')
+        while (end < length && text[end] != u' ' && text[end] != u'\t' && text[end] != u'\n' &&
+               !isHyphenBreak(text, end))
             ++end;
         if (end == length)
             end = length - 1;
@@ -179,19 +198,29 @@ void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxW
         for (u32 i = start; i <= end; ++i)
             wordWidth += i < widths.size() ? widths[i] : 0;
 
-        if ((wrap && lineWidth + wordWidth > maxWidth && wordsPlaced > 0) || afterLineFeed)
+        // A space or tab ending the word may stand past the width, as in a
+        // browser, where it hangs at the line's end; so may a run of them.
+        const bool hangs = text[end] == u' ' || text[end] == u'\t';
+        const s64 fitWidth = wordWidth - (hangs && end < widths.size() ? widths[end] : 0);
+        const bool fits = lineWidth + fitWidth <= maxWidth || (hangs && end == start);
+        if ((wrap && !fits && wordsPlaced > 0) || afterLineFeed)
         {
             ++lineIndex;
             y += lineHeight;
             lineWidth = 0;
+            blanksAtEnd = 0;
             softBreak = !afterLineFeed;
         }
 
+        const s64 separatorWidth =
+            (hangs || endsWithLineFeed) && end < widths.size() ? static_cast<s64>(widths[end]) : 0;
+        blanksAtEnd = (hangs && end == start ? blanksAtEnd : 0) + separatorWidth;
         const stringw word = text.subString(static_cast<s32>(start), static_cast<s32>(end - start + 1));
         if (lines.size() > firstOwnLine && lines.getLast().lineIndex == lineIndex)
         {
             lines.getLast().text.append(word);
             lines.getLast().width = saturateToInt(lines.getLast().width + wordWidth);
+            lines.getLast().shownWidth = saturateToInt(static_cast<s64>(lines.getLast().width) - blanksAtEnd);
         }
         else
         {
@@ -200,6 +229,7 @@ void WebRenderer::wrapText(const stringw& text, const TextStyle& style, s32 maxW
             line.x = saturateToInt(lineWidth);
             line.y = saturateToInt(y);
             line.width = saturateToInt(wordWidth);
+            line.shownWidth = saturateToInt(wordWidth - blanksAtEnd);
             line.height = lineHeight;
             line.lineIndex = lineIndex;
             line.softBreak = softBreak;

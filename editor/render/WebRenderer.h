@@ -29,6 +29,9 @@ struct SWrappedTextLine
     s32 y = 0;
     // Sum of the character widths of text.
     s32 width = 0;
+    // The width without the spaces, tabs or line feed ending the line, as a
+    // browser centres or right-aligns it.
+    s32 shownWidth = 0;
     // The font height.
     s32 height = 0;
     s32 lineIndex = 0;
@@ -143,9 +146,11 @@ public:
 
     // --- text ---
 
-    // Breaks text at spaces, tabs and line feeds into lines no wider than
-    // maxWidth (when wrap is set); appends the lines. A word wider than
-    // maxWidth gets a line of its own (the first word stays on the first line).
+    // Breaks text at spaces, tabs, line feeds and after hyphens between
+    // letters into lines no wider than maxWidth (when wrap is set), as a
+    // browser does: a space or tab ending a line may stand past the width;
+    // appends the lines. A word wider than maxWidth gets a line of its own
+    // (the first word stays on the first line).
     virtual void wrapText(const kem::core::stringw& text, const TextStyle& style, s32 maxWidth, bool wrap,
                           kem::core::array<SWrappedTextLine>& lines);
     // One width per UTF-16 unit (the second unit of a surrogate pair gets 0),

@@ -647,19 +647,27 @@ TEST(RendererFontFamily, FallsBackOverTheInstalledFaces)
         const char16_t* list;
         const char16_t* face;
     };
+    // As Chromium picks the face for the same list, with the pinned fonts:
+    // a name counts when installed or offered by fontconfig as itself or a
+    // face of its metrics; a generic family stands for the browser's face.
     const Case cases[] = {
         {u"", u"Arial"},
-        {u"Nowhere Sans", u"Nowhere Sans"},                      // one name: taken unchecked
-        {u"Nowhere, DejaVu Sans, Other", u"DejaVu Sans"},        // second installed, blank trimmed
-        {u"Nowhere,  Other  ", u"Other"},                        // two names: second trimmed, unchecked
-        {u" DejaVu Sans,Liberation Serif", u"Liberation Serif"}, // a leading blank is never installed
-        {u"dejavu sans, Other", u"dejavu sans"},                 // installed, case-insensitive
-        {u"Nowhere, Other, Third", u"Arial"},                    // none installed
-        {u"Nowhere, Other, Liberation Serif, x", u"Liberation Serif"},
-        {u"Nowhere,,Other", u"Arial"},  // empty second name
-        {u"Nowhere, ,Other", u""},      // blank second name
-        {u"Nowhere, Other,", u"Arial"}, // empty third name
-        {u"Nowhere, Other, ,x", u""},   // blank third name
+        {u"Nowhere Sans", u"Times New Roman"},                         // none counts: the browser's standard face
+        {u"Nowhere, DejaVu Sans, Other", u"DejaVu Sans"},              // second installed, blank trimmed
+        {u"Nowhere,  Other  ", u"Times New Roman"},                    // the last name is checked too
+        {u" DejaVu Sans,Liberation Serif", u"DejaVu Sans"},            // blanks around a name do not count
+        {u"dejavu sans, Other", u"dejavu sans"},                       // installed, case-insensitive
+        {u"Nowhere, Other, Third", u"Times New Roman"},                // none installed
+        {u"Nowhere, Other, Liberation Serif, x", u"Liberation Serif"}, // a fourth name is read as well
+        {u"Nowhere,,Other", u"Times New Roman"},                       // empty names are passed over
+        {u"Nowhere, Other, ,x", u"Times New Roman"},
+        {u"Georgia, serif", u"Times New Roman"}, // the generic family's face in the browser
+        {u"Nowhere, sans-serif", u"Arial"},
+        {u"Nowhere, MONOSPACE", u"Monospace"},
+        {u"Comic Sans MS, cursive", u"Times New Roman"}, // cursive's face missing: the standard face
+        {u"Nowhere, Helvetica", u"Helvetica"},           // offered as a face of its metrics
+        {u"'Courier New', monospace", u"Courier New"},   // quotes are not part of the name
+        {u"\"DejaVu Serif\"", u"DejaVu Serif"},          // offered by fontconfig, not in the list
     };
     for (const Case& c : cases)
     {

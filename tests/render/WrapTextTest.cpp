@@ -103,16 +103,40 @@ INSTANTIATE_TEST_SUITE_P(
                  {{u"ab ", 0, 21, 0, false}, {u"abcdefgh ", 12, 63, 1, true}, {u"cd", 24, 14, 2, true}}},
         WrapCase{
             "TabsStayAtTheEndOfTheirWords", u"a\tb c", 28, true, {{u"a\tb ", 0, 28, 0, false}, {u"c", 12, 7, 1, true}}},
-        WrapCase{
-            "SpacesCountInTheWidth", u"abc   d", 28, true, {{u"abc ", 0, 28, 0, false}, {u"  d", 12, 21, 1, true}}},
+        WrapCase{"SpacesEndingALineStandPastTheWidth",
+                 u"abc   d",
+                 28,
+                 true,
+                 {{u"abc   ", 0, 42, 0, false}, {u"d", 12, 7, 1, true}}},
+        WrapCase{"AWordFitsWithoutItsSpace", u"abc d", 21, true, {{u"abc ", 0, 28, 0, false}, {u"d", 12, 7, 1, true}}},
         WrapCase{"LineFeedBeginsAHardLine",
                  u"ab\ncd ef",
                  30,
                  true,
                  {{u"ab\n", 0, 21, 0, false}, {u"cd ", 12, 21, 1, false}, {u"ef", 24, 14, 2, true}}},
+        WrapCase{"BreaksAfterAHyphenBetweenLetters",
+                 u"ab-cd",
+                 25,
+                 true,
+                 {{u"ab-", 0, 21, 0, false}, {u"cd", 12, 14, 1, true}}},
+        WrapCase{"AHyphenBeforeADigitBinds", u"ab-5", 25, true, {{u"ab-5", 0, 28, 0, false}}},
         WrapCase{"SurrogatePairCountsOnce", u"\U0001F600 a", 100, true, {{u"\U0001F600 a", 0, 21, 0, false}}},
         WrapCase{"EmptyText", u"", 100, true, {}}),
     [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+
+// What a line shows, as a browser centres it: without the blanks or the
+// line feed ending it.
+TEST(WrapTextLines, TheShownWidthLeavesOutWhatEndsTheLine)
+{
+    RecordingRenderer renderer;
+    const ScopedRenderBegin measuring = ScopedRenderBegin::measuring(&renderer);
+    array<SWrappedTextLine> lines;
+    renderer.wrapText(stringw(u"ab cd  ef\ngh-ij"), size10(), 40, true, lines);
+    std::vector<std::pair<std::u16string, s32>> shown;
+    for (const SWrappedTextLine& line : lines)
+        shown.emplace_back(std::u16string(line.text.c_str()), line.shownWidth);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::u16string, s32>>{{u"ab cd  ", 35}, {u"ef\n", 14}, {u"gh-ij", 35}}));
+}
 
 TEST(WrapTextLines, AppendsWithoutContinuingTheCallersLastLine)
 {

@@ -428,7 +428,7 @@ void WebDocumentNodeImageGallery::draw(WebRenderer* renderer, SDrawOptions& opti
             // the thumbnail, unless a small picture leaves the cell wider.
             if (ShowText)
                 for (const kem::render::SWrappedTextLine& line : image.captionLines)
-                    renderer->drawText(image.cellRect.x1 + (image.cellRect.getWidth() - line.width) / 2,
+                    renderer->drawText(image.cellRect.x1 + (image.cellRect.getWidth() - line.shownWidth) / 2,
                                        image.imageRect.y2 + line.y, EffectiveCaptionStyle, line.text);
             drawBorder(renderer, &image.imageRect);
             renderer->resetClip();

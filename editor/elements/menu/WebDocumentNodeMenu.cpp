@@ -430,7 +430,7 @@ void WebDocumentNodeMenu::draw(WebRenderer* renderer, SDrawOptions& options)
         }
         else
             entry->setPaneOpen(false);
-        if (entry == edited && entry->getText() == addText())
+        if (entry == edited && entry->readsInitialText())
             editedStillReadsAddText = true;
     }
 

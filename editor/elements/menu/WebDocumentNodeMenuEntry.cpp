@@ -143,13 +143,12 @@ bool WebDocumentNodeMenuEntry::holdsEntries() const
 
 bool WebDocumentNodeMenuEntry::isStillDefaultText() const
 {
-    const stringw initial(kem::texts::sWebInitialTextAreaContent);
-    if (getText() != initial)
+    if (!readsInitialText())
         return false;
     if (!isTopLevel())
         return true;
     for (WebHierarchicalElement* child : getChildren())
-        if (const auto* entry = asEntry(child); entry && entry->getText() != initial)
+        if (const auto* entry = asEntry(child); entry && !entry->readsInitialText())
             return false;
     return true;
 }

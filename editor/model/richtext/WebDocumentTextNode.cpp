@@ -1,6 +1,7 @@
 #include "model/richtext/WebDocumentTextNode.h"
 
 #include "core/IAttributes.h"
+#include "core/UiTexts.h"
 #include "core/kemClock.h"
 #include "core/kemUtf16.h"
 #include "model/element/BoxBounds.h"
@@ -360,6 +361,11 @@ stringw WebDocumentTextNode::getText() const
         if (const WebTextSpan* span = asTextSpan(child))
             text += span->getText();
     return text;
+}
+
+bool WebDocumentTextNode::readsInitialText() const
+{
+    return getText() == stringw(kem::texts::sWebInitialTextAreaContent);
 }
 
 stringw WebDocumentTextNode::getTextRange(s32 from, s32 to, char16_t elementChar) const

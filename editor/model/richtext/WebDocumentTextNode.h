@@ -273,6 +273,9 @@ public:
 
     // All the text; anchored elements contribute nothing.
     kem::core::stringw getText() const;
+    // The whole text is still the one a new text or menu entry is made with
+    // ("Edit text here").
+    bool readsInitialText() const;
     // The characters of [from, to); each anchored element contributes
     // elementChar, or nothing when it is 0.
     kem::core::stringw getTextRange(kem::s32 from, kem::s32 to, char16_t elementChar) const;

@@ -143,10 +143,11 @@ public:
     wxFont makeFont(const TextStyle& style);
     // How many fonts makeFont has made so far (cache misses).
     s32 getFontsMade() const { return fontsMade; }
-    // The face for the style's family list: "Arial" for an empty list; a
-    // single name as it stands; else the first name if installed, then the
-    // second (trimmed; taken unchecked when it is the last), then the third,
-    // then "Arial". Installed means a case-insensitive match in the faces.
+    // The face for the style's family list as Chromium picks it: "Arial"
+    // for an empty list; else the first name (blanks and quotes trimmed)
+    // that is installed (a case-insensitive match in the faces) or that
+    // fontconfig offers as the browser accepts it, a generic family standing
+    // for the browser's face for it; else the browser's standard face.
     wxString resolveFontFamily(const TextStyle& style) const;
     static wxColour colourFromARGB(u32 argb);
     // The parsed drawing of an SVG file, opened by its exact path; null when

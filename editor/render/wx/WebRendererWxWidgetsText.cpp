@@ -3,6 +3,7 @@
 #include "core/PixelRounding.h"
 #include "core/kemUtf16.h"
 #include "render/wx/WxText.h"
+#include "render/wx/platform/BrowserFontFamilies.h"
 
 #include <wx/dcmemory.h>
 #include <wx/wx.h>
@@ -72,47 +73,11 @@ bool WebRendererWxWidgets::isFaceInstalled(const wxString& face) const
 
 wxString WebRendererWxWidgets::resolveFontFamily(const TextStyle& style) const
 {
-    const stringw& list = style.fontFamily;
-    if (list.empty())
-        return wxString("Arial");
-    const s32 firstComma = list.findFirst(u',');
-    if (firstComma < 0)
-        return toWx(list);
-    const wxString first = toWx(list.subString(0, firstComma));
-    if (isFaceInstalled(first))
-        return first;
-
-    // The name between `from` and the next comma (or the end); `comma`
-    // receives that comma's index, -1 at the end.
-    auto nameFrom = [&list](u32 from, s32& comma)
-    {
-        comma = list.findNext(u',', from);
-        const s32 end = comma < 0 ? static_cast<s32>(list.size()) : comma;
-        return list.subString(static_cast<s32>(from), end - static_cast<s32>(from));
-    };
-
-    s32 secondComma = -1;
-    stringw second = nameFrom(static_cast<u32>(firstComma) + 1, secondComma);
-    if (second.empty())
-        return wxString("Arial");
-    second.trim();
-    if (secondComma < 0)
-        return toWx(second);
-    if (second.empty())
-        return wxString();
-    if (isFaceInstalled(toWx(second)))
-        return toWx(second);
-
-    s32 thirdComma = -1;
-    stringw third = nameFrom(static_cast<u32>(secondComma) + 1, thirdComma);
-    if (third.empty())
-        return wxString("Arial");
-    third.trim();
-    if (third.empty())
-        return wxString();
-    if (isFaceInstalled(toWx(third)))
-        return toWx(third);
-    return wxString("Arial");
+    // The published page names the same list: the canvas takes the face the
+    // browser takes for it, not the text engine's best guess for the first
+    // name.
+    return toWx(browserFaceForFamilyList(style.fontFamily,
+                                         [this](const stringw& name) { return isFaceInstalled(toWx(name)); }));
 }
 
 wxFont WebRendererWxWidgets::makeFont(const TextStyle& style)

@@ -94,10 +94,11 @@ void WebDocumentEditor::setTextEditingElement(WebDocumentTextNode* element)
         return;
     if (element && !element->isOfType(ElementType::TextNode))
         element = nullptr;
-    // A menu entry left as it was made goes again when its editing ends.
+    // A menu entry left as it was made goes again when its editing ends; a
+    // top-level one whose sub-entries the user named stays with them.
     kem::RefPtr<WebDocumentTextNode> previous = std::move(textEditingElement);
     if (previous && previous->isOfType(ElementType::MenuEntry) &&
-        previous->getText() == kem::core::stringw(kem::texts::sWebInitialTextAreaContent))
+        static_cast<WebDocumentNodeMenuEntry*>(previous.get())->isStillDefaultText())
     {
         UndoManager* undo = UndoManager::get(true);
         if (!undo->isApplyingUndoRedo() && previous->getParent())
@@ -179,9 +180,8 @@ bool WebDocumentEditor::selectAt(s32 x, s32 y, bool secondaryClick, bool add)
     // made with is selected whole, so that typing replaces them.
     if (hit == textEditingElement.get() && hit != editedBefore)
     {
-        const kem::core::stringw text = textEditingElement->getText();
-        if (text == kem::core::stringw(kem::texts::sInitialContainerText) ||
-            text == kem::core::stringw(kem::texts::sWebInitialTextAreaContent))
+        if (textEditingElement->readsInitialText() ||
+            textEditingElement->getText() == kem::core::stringw(kem::texts::sInitialContainerText))
             textEditingElement->selectAll();
     }
     if (hit->isOfType(ElementType::Menu))

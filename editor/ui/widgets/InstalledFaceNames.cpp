@@ -1,6 +1,7 @@
 #include "ui/widgets/InstalledFaceNames.h"
 
 #include "render/wx/WxText.h"
+#include "render/wx/platform/BrowserFontFamilies.h"
 
 #include <wx/fontenum.h>
 
@@ -13,17 +14,6 @@ std::u16string lowerCase(const stringw& text)
     stringw lower = text;
     lower.make_lower();
     return std::u16string(lower.c_str(), lower.size());
-}
-
-// The part of list up to the next comma from start; start moves behind
-// that comma (to the end without one).
-stringw nextFamily(const stringw& list, kem::s32& start)
-{
-    const kem::s32 comma = list.findNext(u',', static_cast<kem::u32>(start));
-    const kem::s32 end = comma < 0 ? static_cast<kem::s32>(list.size()) : comma;
-    stringw family = list.subString(start, end - start);
-    start = comma < 0 ? static_cast<kem::s32>(list.size()) : comma + 1;
-    return family;
 }
 } // namespace
 
@@ -52,27 +42,6 @@ bool InstalledFaceNames::contains(const stringw& face) const
 
 stringw InstalledFaceNames::faceForFamilies(const stringw& familyList) const
 {
-    const stringw arial(u"Arial");
-    if (familyList.empty())
-        return arial;
-    if (familyList.findFirst(u',') < 0)
-        return familyList;
-    kem::s32 position = 0;
-    const stringw first = nextFamily(familyList, position);
-    if (contains(first))
-        return first;
-    const bool moreAfterSecond = familyList.findNext(u',', static_cast<kem::u32>(position)) >= 0;
-    stringw second = nextFamily(familyList, position);
-    if (second.empty())
-        second = arial;
-    second.trim();
-    if (!moreAfterSecond || second.empty() || contains(second))
-        return second;
-    stringw third = nextFamily(familyList, position);
-    if (third.empty())
-        third = arial;
-    third.trim();
-    if (third.empty() || contains(third))
-        return third;
-    return arial;
+    // The face the canvas and the browser draw the list in.
+    return kem::render::browserFaceForFamilyList(familyList, [this](const stringw& face) { return contains(face); });
 }

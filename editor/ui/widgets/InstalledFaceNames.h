@@ -20,11 +20,9 @@ public:
     // As enumerated, unsorted.
     const kem::core::array<kem::core::stringw>& getFaces() const { return faces; }
 
-    // The face a family list is drawn in: "Arial" for an empty list; a list
-    // of one family unchecked; else the first family when installed, else
-    // the second (trimmed) when installed or when there is no third, else
-    // the third (trimmed) when installed, else "Arial". Families after the
-    // third are never tried.
+    // The face a family list is drawn in, as the canvas and Chromium draw
+    // it (render/wx/platform/BrowserFontFamilies.h), these faces counting as
+    // installed.
     kem::core::stringw faceForFamilies(const kem::core::stringw& familyList) const;
 
 private:

@@ -74,6 +74,19 @@ void writePicture(const std::string& path, int w, int h, unsigned char red)
     ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
 }
 
+// Pictures p1.png ... in the folder, 160 x 90, the first firstRed red and
+// each next 60 redder.
+std::vector<std::string> writePictures(filetest::TempFolder& folder, int count, int firstRed)
+{
+    std::vector<std::string> pictures;
+    for (int i = 0; i < count; ++i)
+    {
+        pictures.push_back(folder.path("p" + std::to_string(i + 1) + ".png"));
+        writePicture(pictures.back(), 160, 90, static_cast<unsigned char>(60 * i + firstRed));
+    }
+    return pictures;
+}
+
 // Runs before the elements' scripts: every script error is kept.
 const char* errorCatcher = "<script>\n"
                            "window.scriptErrors = [];\n"
@@ -272,7 +285,150 @@ std::string thumbnailsAwayFromTheCanvas(elementtest::SitePage& site,
     }
     return away;
 }
+// The captions as the page breaks them: every character's line by its top
+// in Chromium, one line of text per line of the caption, "|" between lines,
+// then the caption's height: what of its container the padding and the
+// thumbnail leave.
+std::string captionLinesScript(const std::string& gallery)
+{
+    return "<pre id=\"probe\"></pre>\n<script>\n"
+           "window.addEventListener('load', () => {\n"
+           "  const out = [];\n"
+           "  document.querySelectorAll('#" +
+           gallery +
+           " div.galleryimgcontainer').forEach((container) => {\n"
+           "    const text = Array.from(container.childNodes).find((n) => n.nodeType == Node.TEXT_NODE);\n"
+           "    if (!text) { out.push(''); return; }\n"
+           "    const lines = [];\n"
+           "    let top = null;\n"
+           "    for (let i = 0; i < text.length; ++i) {\n"
+           "      const range = document.createRange();\n"
+           "      range.setStart(text, i);\n"
+           "      range.setEnd(text, i + 1);\n"
+           "      const r = range.getBoundingClientRect();\n"
+           "      if (r.width == 0 && text.data[i] == ' ') { if (lines.length) lines[lines.length - 1] += ' '; "
+           "continue; }\n"
+           "      if (top === null || r.top > top + 1) { lines.push(''); top = r.top; }\n"
+           "      lines[lines.length - 1] += text.data[i];\n"
+           "    }\n"
+           "    const box = container.getBoundingClientRect();\n"
+           "    const padding = parseFloat(getComputedStyle(container).paddingTop) * 2;\n"
+           "    const picture = container.querySelector('img').getBoundingClientRect();\n"
+           "    out.push(lines.map((l) => l.trimEnd()).join('|') + ' height ' + "
+           "Math.round(box.height - padding - picture.height));\n"
+           "  });\n"
+           "  document.getElementById('probe').textContent = out.join('\\n');\n"
+           "});\n"
+           "</script>\n";
+}
 } // namespace
+
+// A caption longer than its cell is broken into lines on the canvas where
+// the published page breaks it, at the same width: no caption runs into its
+// neighbour's cell, and each takes the height it takes in Chromium.
+TEST(GalleryAndSlideShowInBrowser, CaptionsBreakIntoTheLinesChromiumBreaksThemInto)
+{
+    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
+        GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+    ASSERT_TRUE(wxtest::ensureGui());
+    ScopedRegistration<kem::render::WebRenderer> global{kem::render::globalRendererSlot, &toolkitRenderer()};
+    filetest::TempFolder folder;
+    const std::vector<std::string> pictures = writePictures(folder, 3, 40);
+    const char16_t* const captions[] = {
+        u"Harbour",
+        u"The old harbour at dawn, seen from the lighthouse on the northern pier",
+        u"Our well-known view of the town's market-square",
+    };
+    elementtest::SitePage site;
+    auto& gallery = site.add<WebDocumentNodeImageGallery>(ElementType::ImageGallery);
+    gallery.setPosition(20, 20, nullptr);
+    readOver(gallery,
+             [&](IAttributes& a)
+             {
+                 a.setBool("ShowText", true);
+                 a.setInt("ColumnCount", 3);
+                 setPictures(a, pictures, 3);
+                 for (int i = 0; i < 3; ++i)
+                     a.addStringW(("ImageText" + std::to_string(i + 1)).c_str(), captions[i]);
+             });
+    const std::string file = publishedPage(site, folder);
+    ASSERT_FALSE(file.empty());
+
+    rendertest::Canvas canvas(800, 600);
+    {
+        auto target = kem::render::ScopedRenderBegin::onDC(&toolkitRenderer(), canvas.context(), 1.0f, 800, 600, false);
+        ASSERT_TRUE(target.isBegun());
+        SDrawOptions options;
+        gallery.draw(&toolkitRenderer(), options);
+    }
+    const wxImage drawn = canvas.finish();
+
+    std::string html = filetest::readText(file);
+    const size_t bodyEnd = html.rfind("</body>");
+    ASSERT_NE(bodyEnd, std::string::npos) << html;
+    html.insert(bodyEnd, captionLinesScript(utf8(gallery.getHTMLId())));
+    filetest::writeText(file, html);
+    std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
+    const std::string shown = std::string(QF_TEST_RESULTS_DIR) + "/gallery-captions-chromium.png";
+    const chromiumtest::SDomDump dump = chromiumtest::dumpDom(folder.path(), file, folder.path("chromium-errors.txt"),
+                                                              800, 600, {"--screenshot=" + shown});
+    ASSERT_TRUE(dump.exitedCleanly()) << filetest::readText(folder.path("chromium-errors.txt"));
+    drawn.SaveFile(wxString::FromUTF8(std::string(QF_TEST_RESULTS_DIR) + "/gallery-captions-canvas.png"),
+                   wxBITMAP_TYPE_PNG);
+
+    std::string onCanvas;
+    for (const SGalleryImage& image : gallery.getImages())
+    {
+        std::string lines;
+        for (const kem::render::SWrappedTextLine& line : image.captionLines)
+        {
+            std::string text = utf8(line.text);
+            text.erase(text.find_last_not_of(' ') + 1);
+            lines += (lines.empty() ? "" : "|") + text;
+        }
+        onCanvas += (onCanvas.empty() ? "" : "\n") + lines + " height " + std::to_string(image.captionHeight);
+    }
+    EXPECT_EQ(onCanvas, probeText(dump.dom));
+    const auto& images = gallery.getImages();
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_GE(images[1].captionLines.size(), 3u) << "the long caption in three lines or more";
+
+    // Each line centred as the page centres it (the space ending it hangs
+    // and takes no part): its ink starts where the page's does.
+    wxImage page;
+    ASSERT_TRUE(page.LoadFile(wxString::FromUTF8(shown), wxBITMAP_TYPE_PNG));
+    const auto inkLeft = [](const wxImage& picture, const kem::core::recti& area)
+    {
+        for (int x = area.x1; x < area.x2; ++x)
+            for (int y = area.y1; y < area.y2; ++y)
+                if (picture.GetRed(x, y) < 128 && picture.GetGreen(x, y) < 128)
+                    return x;
+        return -1;
+    };
+    for (const SGalleryImage& image : images)
+        for (const kem::render::SWrappedTextLine& line : image.captionLines)
+        {
+            const int top = image.imageRect.y2 + line.y;
+            const kem::core::recti rows(image.cellRect.x1, top + 2, image.cellRect.x2, top + line.height - 2);
+            EXPECT_LE(std::abs(inkLeft(drawn, rows) - inkLeft(page, rows)), 1)
+                << utf8(line.text) << ": canvas " << inkLeft(drawn, rows) << ", browser " << inkLeft(page, rows);
+        }
+
+    // No line runs past its cell's padding into the neighbour's; a space
+    // ending it may, as in the page.
+    for (const SGalleryImage& image : images)
+        for (const kem::render::SWrappedTextLine& line : image.captionLines)
+        {
+            kem::core::stringw shown = line.text;
+            while (!shown.empty() && shown[shown.size() - 1] == u' ')
+                shown = shown.subString(0, static_cast<kem::s32>(shown.size()) - 1);
+            kem::s32 w = 0;
+            kem::s32 h = 0;
+            auto measuring = kem::render::ScopedRenderBegin::offscreen(&toolkitRenderer(), 800, 600);
+            toolkitRenderer().getTextSize(shown, gallery.getCaptionStyle(), w, h);
+            EXPECT_LE(w, image.cellRect.getWidth() - 2 * gallery.getGalleryPadding()) << utf8(line.text);
+        }
+}
 
 TEST(GalleryAndSlideShowInBrowser, LayerKeysSlideStepsFadingAndHostileTexts)
 {
@@ -281,12 +437,7 @@ TEST(GalleryAndSlideShowInBrowser, LayerKeysSlideStepsFadingAndHostileTexts)
     ASSERT_TRUE(wxtest::ensureGui());
     ScopedRegistration<kem::render::WebRenderer> global{kem::render::globalRendererSlot, &toolkitRenderer()};
     filetest::TempFolder folder;
-    std::vector<std::string> pictures;
-    for (int i = 0; i < 4; ++i)
-    {
-        pictures.push_back(folder.path("p" + std::to_string(i + 1) + ".png"));
-        writePicture(pictures.back(), 160, 90, static_cast<unsigned char>(60 * i));
-    }
+    const std::vector<std::string> pictures = writePictures(folder, 4, 0);
 
     elementtest::SitePage site;
     auto& gallery = site.add<WebDocumentNodeImageGallery>(ElementType::ImageGallery);

@@ -11,6 +11,7 @@
 #include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
+#include "model/richtext/WebTextSpan.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/SAttributeOptions.h"
@@ -22,8 +23,8 @@
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
 #include "support/ScopedRegistration.h"
-#include "support/wx/WxTestGui.h"
 #include "support/Utf8Text.h"
+#include "support/wx/WxTestGui.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,17 @@ SBoxModelPage buildPage(WebDocument& site)
     b["words"] = words;
     b["words: box at the bottom"] = box(words, inFlow(60, 40, 1));
     b["words: box at the top"] = box(words, inFlow(60, 40, 0));
+
+    // A picture anchored between words, as the image tool makes it (its
+    // vertical alignment left as it comes): at the bottom of its line.
+    WebDocumentTextNode* caption = box(
+        page, [](IAttributes& a) { place(a, 80, 780, 300, -1); }, u"A picture ");
+    b["caption"] = caption;
+    b["caption: picture in the line"] = element(
+        ElementType::Image, caption, [](IAttributes& a) { fill(a, WebDocumentNode::EPT_IN_TEXT_FLOW, 60, 40); });
+    auto* after = new WebTextSpan(caption);
+    after->drop();
+    after->setTextNoUndo(u" and words after it");
 
     // Empty containers lower than their padding: as high as the padding.
     WebDocumentTextNode* stack = box(page, [](IAttributes& a) { place(a, 80, 720, 300, -1); });

@@ -21,6 +21,7 @@
 #include "model/richtext/WebTextAttributesChangeAccess.h"
 #include "model/richtext/WebTextSpan.h"
 #include "render/ScopedRenderTarget.h"
+#include "ui/view/TextToolbarRules.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
@@ -789,6 +790,50 @@ TEST_F(PublishedTextInChromium, ASpaceEndingAParagraphTakesRoomOnItsLineAsInTheB
 // What the text toolbar does to a text (through the same text-attribute
 // access, each change on a selected range) reaches the published page:
 // the styled word, the list and both links, on the lines the canvas shows.
+// A word in each family list of the text toolbar, and in lists whose first
+// names the machine lacks: the canvas draws it in the face Chromium takes
+// for the list (the first name fontconfig offers, a generic family's
+// default face, else the browser's standard face), so the word is as wide
+// on the canvas as on the page, within the pixel or two the canvas's
+// whole-pixel advances make.
+TEST_F(PublishedTextInChromium, AWordInAFamilyListIsAsWideAsChromiumDrawsIt)
+{
+    std::vector<stringw> families;
+    for (const char16_t* family : texttoolbar::standardFamilies())
+        families.push_back(family);
+    for (const char16_t* family : {u"Nowhere, monospace", u"'Courier New', monospace", u"Verdana"})
+        families.push_back(family);
+    std::vector<const WebDocumentTextNode*> texts;
+    for (size_t i = 0; i < families.size(); ++i)
+    {
+        WebDocumentTextNode* text = freeText(i % 2 == 0 ? 40 : 420, 20 + 40 * static_cast<s32>(i / 2), -1);
+        WebTextSpan* run = addRun(*text, "Wonderful");
+        TextStyle style = run->getTextStyle(false);
+        style.fontFamily = families[i];
+        run->setTextStyle(style, nullptr);
+        texts.push_back(text);
+    }
+    SDrawnAndShown both;
+    ASSERT_NO_FATAL_FAILURE(drawAndShow(texts, both));
+    std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
+    const char* fonts = std::getenv("FONTCONFIG_FILE");
+    const std::string shots = std::string(QF_TEST_RESULTS_DIR) + "/family-fallback" +
+                              (fonts && std::string(fonts).find("cjk") != std::string::npos ? "-cjk" : "");
+    both.drawn.SaveFile(wxString::FromUTF8(shots + "-canvas.png"), wxBITMAP_TYPE_PNG);
+    both.shown.SaveFile(wxString::FromUTF8(shots + "-chromium.png"), wxBITMAP_TYPE_PNG);
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        const auto& blocks = texts[i]->getBlocks();
+        ASSERT_EQ(blocks.size(), 1u) << i;
+        const auto first = both.measured[i].characters.find({0, 0});
+        const auto last = both.measured[i].characters.find({0, 8});
+        ASSERT_TRUE(first != both.measured[i].characters.end() && last != both.measured[i].characters.end()) << i;
+        const double shown = last->second.right - first->second.left;
+        EXPECT_LE(std::fabs(shown - blocks[0].width), 2.0) << kem::core::wideToUtf8(stringw(families[i])).c_str()
+                                                           << ": canvas " << blocks[0].width << ", browser " << shown;
+    }
+}
+
 TEST_F(PublishedTextInChromium, WordsStyledListedAndLinkedAsTheToolbarDoesLieWhereTheCanvasPutsThem)
 {
     Diagram* other = project.addPage(nullptr, u"other.html");

@@ -426,4 +426,37 @@ TEST_F(CanvasInput, AMenuTakesNewEntriesByClicksAndMovesThemWithShiftPageKeys)
     EXPECT_EQ(entries(), (std::vector<WebHierarchicalElement*>{second, first}));
 }
 
+// An entry is left as it was made when its text and, for a top-level entry,
+// its sub-entries' texts still read "Edit text here": its editing ending
+// takes it away. A top-level entry whose sub-entry the user named stays,
+// and the named sub-entry with it.
+TEST_F(CanvasInput, AnEntryLeftAsItWasMadeGoesWhenItsEditingEndsUnlessItsSubEntriesWereNamed)
+{
+    auto& menu = site.add<WebDocumentNodeMenu>(ElementType::Menu);
+    menu.setPosition(40, 40, nullptr);
+    open(700, 500);
+    UndoManager* undo = UndoManager::get(true);
+    WebDocumentNodeMenuEntry* named = menu.createEntry(nullptr, kem::render::TextStyle(), undo);
+    WebDocumentNodeMenuEntry* news = menu.createEntry(named, kem::render::TextStyle(), undo);
+    news->selectAll();
+    news->deleteSelection(nullptr);
+    news->insertText(u"News", 0, nullptr);
+    WebDocumentNodeMenuEntry* untouched = menu.createEntry(nullptr, kem::render::TextStyle(), undo);
+    menu.createEntry(untouched, kem::render::TextStyle(), undo);
+    ASSERT_EQ(named->getText(), kem::core::stringw(u"Edit text here"));
+
+    for (WebDocumentNodeMenuEntry* entry : {named, untouched})
+    {
+        canvas()->setTextEditingElement(entry);
+        canvas()->setTextEditingElement(nullptr);
+    }
+    std::vector<WebHierarchicalElement*> left;
+    for (WebHierarchicalElement* child : menu.getChildren())
+        if (child->getType() == ElementType::MenuEntry)
+            left.push_back(child);
+    ASSERT_EQ(left, (std::vector<WebHierarchicalElement*>{named}));
+    EXPECT_EQ(news->getParent(), named);
+    EXPECT_EQ(news->getText(), kem::core::stringw(u"News"));
+}
+
 } // namespace canvasinputtest

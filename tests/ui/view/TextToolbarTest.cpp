@@ -131,6 +131,9 @@ TEST(TextToolbarRules, TheFontListOffersTheDocumentsFamiliesFirst)
     EXPECT_EQ(narrow(all[26]), "Zeta");
 }
 
+// As the canvas and Chromium draw the list, with the pinned fonts: a name
+// counts when installed or offered by fontconfig; none counting gives the
+// browser's standard face.
 TEST(FontFaces, EachFamilyListIsShownInTheFaceChosenAmongTheInstalledOnes)
 {
     kem::core::array<stringw> installed;
@@ -144,15 +147,17 @@ TEST(FontFaces, EachFamilyListIsShownInTheFaceChosenAmongTheInstalledOnes)
     };
     const SCase cases[] = {
         {u"", u"Arial"},
-        {u"Nowhere Sans", u"Nowhere Sans"},
+        {u"Nowhere Sans", u"Times New Roman"},
         {u"arial, Helvetica, sans-serif", u"arial"},
         {u"Nowhere, DejaVu Sans, serif", u"DejaVu Sans"},
-        {u"Nowhere,  Not Here ", u"Not Here"},
+        {u"Nowhere,  Not Here ", u"Times New Roman"},
         {u"Nowhere, Not Here, liberation serif", u"liberation serif"},
-        {u"A, B, C, Courier", u"Arial"},
-        {u"A, B, C", u"Arial"},
-        {u"A,,x", u"Arial"},
-        {u"A, B,  , D", u""},
+        {u"A, B, C, Courier", u"Courier"},
+        {u"A, B, C", u"Times New Roman"},
+        {u"A,,x", u"Times New Roman"},
+        {u"A, B,  , D", u"Times New Roman"},
+        {u"Georgia, serif", u"Times New Roman"},
+        {u"Verdana, Geneva, sans-serif", u"Arial"},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(narrow(faces.faceForFamilies(stringw(c.families))), narrow(stringw(c.face)))
