@@ -408,8 +408,8 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
             continue;
         ++cellsInRow[static_cast<size_t>(row)];
         laidOutAt[index].contentHeight = contentHeightOf(*cell);
-        const s32 need =
-            std::max(roundShare(innerH, cell->getSizePercentY()), laidOutAt[index].contentHeight + CellPadding);
+        const s32 need = std::max(roundShare(innerH, cell->getSizePercentY()),
+                                  rowHeightShowing(*cell, laidOutAt[index].contentHeight));
         if (slot->rowSpan <= 1)
             RowHeights[static_cast<size_t>(row)] = std::max(RowHeights[static_cast<size_t>(row)], need);
         else
@@ -512,6 +512,21 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
             cell->setLayoutSize(dimension2di(std::max(box.getWidth(), 0), std::max(box.getHeight(), 0)));
             layOutCellUnlessInPlace(*cell, laidOutAt[indexOf.at(cell)], renderer, options);
         }
+}
+
+s32 WebDocumentNodeTable::rowHeightShowing(const WebDocumentNodeTableCell& cell, s32 contentHeight) const
+{
+    if (contentHeight <= 0)
+        return CellPadding;
+    // The row holds the spacing above the td and the td's padding on both
+    // sides of the cell's box. Published, a top-aligned cell's text block is
+    // that box less the padding high; a centred or bottom-aligned one is as
+    // high as its text and sits in the td's content, the box less the td's
+    // two borders. Either way the box is that much higher than the text, or
+    // the browser cuts its last line (and the canvas with it).
+    const s32 belowText =
+        cell.getCellVAlignment() == WebDocumentNodeTableCell::EVA_TOP ? CellPadding : 2 * shownBorderWidth();
+    return CellSpacing + 2 * CellPadding + contentHeight + belowText;
 }
 
 void WebDocumentNodeTable::layOutCellUnlessInPlace(WebDocumentNodeTableCell& cell, const SLaidOutAt& before,

@@ -162,6 +162,9 @@ private:
         bool shown = false;
         kem::s32 contentHeight = -1;
     };
+    // The least height of a row that shows the whole of a cell's content
+    // this high; the padding alone for a cell with nothing laid out.
+    kem::s32 rowHeightShowing(const WebDocumentNodeTableCell& cell, kem::s32 contentHeight) const;
     // Lays the cell out where the table has just put it, unless the base
     // layout laid it out there already.
     void layOutCellUnlessInPlace(WebDocumentNodeTableCell& cell, const SLaidOutAt& before,
