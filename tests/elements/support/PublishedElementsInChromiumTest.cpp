@@ -791,6 +791,8 @@ TEST_F(PublishedElements, RowsSizedToTheirTextShowTheLastLineWholeWhereTheCanvas
         {"no border, top", WebDocumentNode::EBRD_NONE, 1, 3, 1, WebDocumentNodeTableCell::EVA_TOP},
         {"border 3, top", WebDocumentNode::EBRD_SOLID, 3, 3, 1, WebDocumentNodeTableCell::EVA_TOP},
         {"padding 8, spacing 5, top", WebDocumentNode::EBRD_SOLID, 1, 8, 5, WebDocumentNodeTableCell::EVA_TOP},
+        {"border 1, middle", WebDocumentNode::EBRD_SOLID, 1, 3, 1, WebDocumentNodeTableCell::EVA_MIDDLE},
+        {"border 3, bottom", WebDocumentNode::EBRD_SOLID, 3, 3, 1, WebDocumentNodeTableCell::EVA_BOTTOM},
     };
     SPublishedSite published;
     std::vector<WebDocumentNodeTable*> tables;
