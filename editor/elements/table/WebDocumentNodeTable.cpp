@@ -367,9 +367,18 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
     const s32 innerH = inner.getHeight();
     RowHeights.clear();
     ColumnWidths.clear();
-    RowOverhangs.clear();
     const std::vector<WebDocumentNodeTableCell*> all = cells();
     const s32 rowCount = getRowCount();
+    // What the base layout left each cell laid out at: a cell the table
+    // puts back there needs no second layout (every row's texts measured
+    // and broken twice per pass would double the table's layout time).
+    // Read before the rows' overhangs are measured anew, which the height
+    // a cell places its text in depends on.
+    std::vector<SLaidOutAt> laidOutAt;
+    laidOutAt.reserve(all.size());
+    for (WebDocumentNodeTableCell* cell : all)
+        laidOutAt.push_back({cell->getLayoutRect(), cell->isVisible(), cell->getTextPlacementHeight()});
+    RowOverhangs.clear();
     if (rowCount == 0)
         return;
     RowHeights.assign(static_cast<size_t>(rowCount), 0);
@@ -381,13 +390,6 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
     // with it.
     const s32 border = shownBorderWidth();
     const s32 textOverhang = std::max(0, 2 * border - CellPadding);
-    // What the base layout left each cell laid out at: a cell the table
-    // puts back there needs no second layout (every row's texts measured
-    // and broken twice per pass would double the table's layout time).
-    std::vector<SLaidOutAt> laidOutAt;
-    laidOutAt.reserve(all.size());
-    for (WebDocumentNodeTableCell* cell : all)
-        laidOutAt.push_back({cell->getLayoutRect(), cell->isVisible()});
     rebuildGrid(true);
 
     // Rows: each at least its share and as high as its cells' content.
@@ -408,8 +410,8 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
             continue;
         ++cellsInRow[static_cast<size_t>(row)];
         laidOutAt[index].contentHeight = contentHeightOf(*cell);
-        const s32 need =
-            std::max(roundShare(innerH, cell->getSizePercentY()), laidOutAt[index].contentHeight + CellPadding);
+        const s32 need = std::max(roundShare(innerH, cell->getSizePercentY()),
+                                  rowHeightShowing(*cell, laidOutAt[index].contentHeight));
         if (slot->rowSpan <= 1)
             RowHeights[static_cast<size_t>(row)] = std::max(RowHeights[static_cast<size_t>(row)], need);
         else
@@ -514,12 +516,29 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
         }
 }
 
+s32 WebDocumentNodeTable::rowHeightShowing(const WebDocumentNodeTableCell& cell, s32 contentHeight) const
+{
+    if (contentHeight <= 0)
+        return CellPadding;
+    // The row holds the spacing above the td and the td's padding on both
+    // sides of the cell's box. Published, a top-aligned cell's text block is
+    // that box less the padding high; a centred or bottom-aligned one is as
+    // high as its text and sits in the td's content, the box less the td's
+    // two borders. Either way the box is that much higher than the text, or
+    // the browser cuts its last line (and the canvas with it).
+    const s32 belowText =
+        cell.getCellVAlignment() == WebDocumentNodeTableCell::EVA_TOP ? CellPadding : 2 * shownBorderWidth();
+    return CellSpacing + 2 * CellPadding + contentHeight + belowText;
+}
+
 void WebDocumentNodeTable::layOutCellUnlessInPlace(WebDocumentNodeTableCell& cell, const SLaidOutAt& before,
                                                    WebRenderer* renderer, SLayoutOptions& options)
 {
-    // Laid out by the base layout at this very rectangle and shown then as
-    // now: a second layout would give it what it has.
-    if (before.shown && cell.isVisible() && cell.getLayoutRect() == before.rect)
+    // Laid out by the base layout at this very rectangle, its text placed
+    // in the same height, and shown then as now: a second layout would give
+    // it what it has.
+    if (before.shown && cell.isVisible() && cell.getLayoutRect() == before.rect &&
+        cell.getTextPlacementHeight() == before.placementHeight)
         return;
     cell.layout(renderer, options, this);
     // Its row was sized for its content in the old box (or in none at the

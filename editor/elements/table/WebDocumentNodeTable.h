@@ -162,14 +162,19 @@ private:
     // The td width of a visible cell at (row, column): its own share and
     // those of the columns its span covers, in whole percent.
     kem::s32 spannedPercent(const WebDocumentNodeTableCell& cell, kem::s32 row, kem::s32 column) const;
-    // Where the base layout left a cell, whether it was shown then, and the
-    // height of its content there that sized its row (-1 when none did).
+    // Where the base layout left a cell, whether it was shown then, the
+    // height it placed its text in, and the height of its content there
+    // that sized its row (-1 when none did).
     struct SLaidOutAt
     {
         kem::core::recti rect;
         bool shown = false;
+        kem::s32 placementHeight = 0;
         kem::s32 contentHeight = -1;
     };
+    // The least height of a row that shows the whole of a cell's content
+    // this high; the padding alone for a cell with nothing laid out.
+    kem::s32 rowHeightShowing(const WebDocumentNodeTableCell& cell, kem::s32 contentHeight) const;
     // Lays the cell out where the table has just put it, unless the base
     // layout laid it out there already.
     void layOutCellUnlessInPlace(WebDocumentNodeTableCell& cell, const SLaidOutAt& before,

@@ -227,6 +227,15 @@ s32 WebDocumentNodeTableCell::getVerticalTextPlacement() const
     return CellVAlignment;
 }
 
+s32 WebDocumentNodeTableCell::getTextPlacementHeight() const
+{
+    const auto* table = static_cast<const WebDocumentNodeTable*>(getLayoutContainer());
+    if (!table)
+        return WebDocumentTextNode::getTextPlacementHeight();
+    const s32 inset = table->shownBorderWidth() + table->getCellPadding();
+    return std::max(0, table->cellBox(*this).getHeight() - 2 * inset);
+}
+
 bool WebDocumentNodeTableCell::clipsTextToInnerRect() const
 {
     return true;

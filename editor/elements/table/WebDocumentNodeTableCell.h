@@ -51,6 +51,9 @@ public:
     // The background belongs on the td (writeCellBackgroundCSS).
     kem::core::stringc writeCSSBackground(WebSitePublisher* publisher, bool omitBackgroundNone) override;
     kem::s32 getVerticalTextPlacement() const override;
+    // Inside a table, the height of the td's content, where the browser
+    // moves a centred or bottom-aligned text block.
+    kem::s32 getTextPlacementHeight() const override;
     // Like the published td with its hidden overflow.
     bool clipsTextToInnerRect() const override;
     kem::core::recti getTextClipRect() const override;

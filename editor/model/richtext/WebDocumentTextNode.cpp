@@ -292,6 +292,11 @@ s32 WebDocumentTextNode::getVerticalTextPlacement() const
     return supportsCenterTextVertically() && CenterTextVertically ? 1 : 0;
 }
 
+s32 WebDocumentTextNode::getTextPlacementHeight() const
+{
+    return getInnerSize().Height;
+}
+
 s32 WebDocumentTextNode::getCentredTextOffset(s32 innerHeight, s32 textHeight) const
 {
     return (innerHeight - textHeight) / 2;

@@ -253,6 +253,10 @@ public:
     virtual void drawOverBackground(kem::render::WebRenderer* renderer);
     // 0 top, 1 middle, 2 bottom: middle when centring is supported and chosen.
     virtual kem::s32 getVerticalTextPlacement() const;
+    // The height in which middle and bottom placement move the text down
+    // from the top of the inner rectangle: the inner height. One of the
+    // inputs of the text's layout: a new answer lays the text out again.
+    virtual kem::s32 getTextPlacementHeight() const;
     // How far below the top of the inner rectangle centred text starts,
     // given the inner height and the text's: half the room it leaves,
     // truncated. An answer that depends on more than the element's size
@@ -497,7 +501,7 @@ protected:
     {
         kem::s32 insets[4] = {0, 0, 0, 0};
         kem::core::dimension2di layoutSize;
-        kem::s32 innerHeight = 0;
+        kem::s32 placementHeight = 0;
         kem::s32 fontSizeOverride = -1;
         kem::s32 verticalPlacement = 0;
         bool lineBreaks = true;

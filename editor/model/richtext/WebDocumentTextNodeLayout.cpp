@@ -432,7 +432,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     STextLayoutInputs inputs;
     getContentInsets(inputs.insets);
     inputs.layoutSize = LayoutSize;
-    inputs.innerHeight = getInnerSize().Height;
+    inputs.placementHeight = getTextPlacementHeight();
     inputs.fontSizeOverride = fontSizeOverride;
     inputs.verticalPlacement = getVerticalTextPlacement();
     inputs.lineBreaks = allowsLineBreaks();
@@ -940,8 +940,8 @@ void WebDocumentTextNode::alignLines()
     getTextContentSize(content, false);
     if (placement != 0 && content[1] != 0)
     {
-        const s32 innerHeight = getInnerSize().Height;
-        const s32 offset = placement == 1 ? getCentredTextOffset(innerHeight, content[1]) : innerHeight - content[1];
+        const s32 height = getTextPlacementHeight();
+        const s32 offset = placement == 1 ? getCentredTextOffset(height, content[1]) : height - content[1];
         for (Block& block : Blocks)
             block.y += offset;
     }

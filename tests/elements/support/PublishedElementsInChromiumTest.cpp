@@ -3,18 +3,19 @@
 // hover rules taking effect on the element they are written for, and the
 // pages passing the Nu HTML checker.
 
+#include "core/IAttributes.h"
+#include "core/kemUtf.h"
 #include "elements/BrowserProbe.h"
 #include "elements/ElementTestSupport.h"
-#include "core/kemUtf.h"
-#include "elements/shapes/WebDocumentFlexibleShapeNode.h"
 #include "elements/basic/WebDocumentImageNode.h"
 #include "elements/basic/WebDocumentNodeHeading.h"
+#include "elements/basic/WebDocumentNodeResponsiveContainer.h"
 #include "elements/menu/WebDocumentNodeMenu.h"
 #include "elements/menu/WebDocumentNodeMenuEntry.h"
-#include "elements/basic/WebDocumentNodeResponsiveContainer.h"
+#include "elements/shapes/WebDocumentFlexibleShapeNode.h"
+#include "elements/shapes/WebDocumentShapeNode.h"
 #include "elements/table/WebDocumentNodeTable.h"
 #include "elements/table/WebDocumentNodeTableCell.h"
-#include "elements/shapes/WebDocumentShapeNode.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
 #include "render/RendererTestSupport.h"
@@ -347,7 +348,9 @@ std::string firstRunListingScript(const std::vector<std::string>& ids)
     return "<script>\n"
            "window.addEventListener('load', function () {\n"
            "  const lines = [];\n"
-           "  for (const id of [" + list + "]) {\n"
+           "  for (const id of [" +
+           list +
+           "]) {\n"
            "    const span = document.getElementById(id).querySelector('span');\n"
            "    const r = span.getBoundingClientRect();\n"
            "    lines.push(id + '_text ' + r.left + ' ' + r.top + ' ' + r.right + ' ' + r.bottom);\n"
@@ -437,8 +440,8 @@ TEST_F(PublishedElements, MenuEntriesLieWhereTheCanvasDrawsThem)
         const auto run = runs.find(id + "_text");
         ASSERT_NE(run, runs.end());
         const chromiumtest::SBox& shown = run->second;
-        const std::string both = "text on the canvas " + chromiumtest::text(text) + ", in the browser " +
-                                 chromiumtest::text(shown);
+        const std::string both =
+            "text on the canvas " + chromiumtest::text(text) + ", in the browser " + chromiumtest::text(shown);
         EXPECT_NEAR(middle(shown.x1, shown.x2), middle(text.x1, text.x2), 1) << both;
         EXPECT_NEAR(middle(shown.y1, shown.y2), middle(text.y1, text.y2), 1) << both;
         EXPECT_NEAR(shown.x2 - shown.x1, text.getWidth(), 1) << both;
@@ -574,8 +577,8 @@ wxImage drawnCanvas(Diagram& page)
 {
     rendertest::Canvas canvas(viewWidth, viewHeight);
     {
-        auto target =
-            kem::render::ScopedRenderBegin::onDC(&toolkitRenderer(), canvas.context(), 1.0f, viewWidth, viewHeight, false);
+        auto target = kem::render::ScopedRenderBegin::onDC(&toolkitRenderer(), canvas.context(), 1.0f, viewWidth,
+                                                           viewHeight, false);
         SDrawOptions options;
         page.draw(&toolkitRenderer(), options);
     }
@@ -611,14 +614,76 @@ std::string borderRuns(const wxImage& image, int at, int from, int to, bool down
     return runs;
 }
 
+bool isInk(const wxImage& image, int x, int y)
+{
+    return image.GetRed(x, y) < 96 && image.GetGreen(x, y) < 96 && image.GetBlue(x, y) < 96;
+}
+
 // The lowest row of the box that has dark (text) pixels in it; -1 when none.
 int lowestInk(const wxImage& image, const recti& box)
 {
     for (int y = box.y2 - 1; y >= box.y1; --y)
         for (int x = box.x1; x < box.x2; ++x)
-            if (image.GetRed(x, y) < 96 && image.GetGreen(x, y) < 96 && image.GetBlue(x, y) < 96)
+            if (isInk(image, x, y))
                 return y;
     return -1;
+}
+
+// The highest row of the box that has dark (text) pixels in it; -1 when none.
+int highestInk(const wxImage& image, const recti& box)
+{
+    for (int y = box.y1; y < box.y2; ++y)
+        for (int x = box.x1; x < box.x2; ++x)
+            if (isInk(image, x, y))
+                return y;
+    return -1;
+}
+
+// The site's tables as the canvas draws them and as the browser shows the
+// published page, with the browser's box of every td that holds text.
+struct STablesShown
+{
+    std::map<std::string, chromiumtest::SBox> tds;
+    wxImage drawn;
+    wxImage shown;
+};
+
+void showTables(SPublishedSite& published, STablesShown& out)
+{
+    published.extraScript = tdListingScript();
+    published.shotPath = published.folder.path("tables.png");
+    published.publish();
+    out.tds = chromiumtest::listedBoxes(published.dom, "tds");
+    out.drawn = drawnCanvas(*published.site.page);
+    ASSERT_TRUE(out.shown.LoadFile(wxString::FromUTF8(published.shotPath), wxBITMAP_TYPE_PNG));
+}
+
+// The cell's td where the canvas draws the cell's box.
+void expectTdAsOnCanvas(const STablesShown& tables, const WebDocumentNodeTable& table,
+                        const WebDocumentNodeTableCell& cell)
+{
+    const std::string id = utf8(cell.getHTMLId()) + "_td";
+    const auto td = tables.tds.find(id);
+    ASSERT_NE(td, tables.tds.end()) << id << " is not in the page";
+    EXPECT_TRUE(chromiumtest::within1px(td->second, table.cellBox(cell)))
+        << id << ": canvas " << chromiumtest::text(table.cellBox(cell)) << ", browser "
+        << chromiumtest::text(td->second);
+}
+
+// Both pictures kept, named stem-canvas.png and stem-chromium.png, where
+// QF_SHOTS_DIR says, with their captions.
+void keepShots(const STablesShown& tables, const std::string& stem, const std::string& what)
+{
+    const char* shots = std::getenv("QF_SHOTS_DIR");
+    if (!shots)
+        return;
+    const std::string canvas = stem + "-canvas.png";
+    const std::string chromium = stem + "-chromium.png";
+    tables.drawn.SaveFile(wxString::FromUTF8(std::string(shots) + "/" + canvas), wxBITMAP_TYPE_PNG);
+    tables.shown.SaveFile(wxString::FromUTF8(std::string(shots) + "/" + chromium), wxBITMAP_TYPE_PNG);
+    std::ofstream(std::string(shots) + "/captions.txt", std::ios::app)
+        << canvas << ": " << what << ", as the canvas draws them\n"
+        << chromium << ": the same tables as Chromium shows the published page\n";
 }
 } // namespace
 
@@ -656,13 +721,10 @@ TEST_F(PublishedElements, TablesOfEveryBorderShowTheirCellsAndLinesWhereTheCanva
         writeWords(*cells[4], u"Some words that wrap in the cell");
         tables.push_back(&table);
     }
-    published.extraScript = tdListingScript();
-    published.shotPath = published.folder.path("tables.png");
-    published.publish();
-    const std::map<std::string, chromiumtest::SBox> tds = chromiumtest::listedBoxes(published.dom, "tds");
-    const wxImage drawn = drawnCanvas(*published.site.page);
-    wxImage shown;
-    ASSERT_TRUE(shown.LoadFile(wxString::FromUTF8(published.shotPath), wxBITMAP_TYPE_PNG));
+    STablesShown seen;
+    ASSERT_NO_FATAL_FAILURE(showTables(published, seen));
+    const wxImage& drawn = seen.drawn;
+    const wxImage& shown = seen.shown;
 
     for (size_t t = 0; t < tables.size(); ++t)
     {
@@ -672,12 +734,7 @@ TEST_F(PublishedElements, TablesOfEveryBorderShowTheirCellsAndLinesWhereTheCanva
         const std::vector<WebDocumentNodeTableCell*> cells = cellsOf(table);
         for (WebDocumentNodeTableCell* cell : {cells[0], cells[4]})
         {
-            const std::string id = utf8(cell->getHTMLId()) + "_td";
-            const auto td = tds.find(id);
-            ASSERT_NE(td, tds.end()) << id << " is not in the page";
-            EXPECT_TRUE(chromiumtest::within1px(td->second, table.cellBox(*cell)))
-                << id << ": canvas " << chromiumtest::text(table.cellBox(*cell)) << ", browser "
-                << chromiumtest::text(td->second);
+            expectTdAsOnCanvas(seen, table, *cell);
             expectCellPlacedAsOnCanvas(published.boxes, *cell, table.getCellPadding());
         }
 
@@ -698,15 +755,110 @@ TEST_F(PublishedElements, TablesOfEveryBorderShowTheirCellsAndLinesWhereTheCanva
         const recti textBox = table.cellBox(*cells[4]);
         EXPECT_NEAR(lowestInk(drawn, textBox), lowestInk(shown, textBox), 1);
     }
-    if (const char* shots = std::getenv("QF_SHOTS_DIR"))
+    keepShots(seen, "table-borders",
+              "3 x 3 tables with no border (width 1 left), a 1-pixel and a 3-pixel border, a row its wrapped text "
+              "makes higher");
+}
+
+// Tables whose first row is sized to its wrapped text and whose second row
+// has room to spare, the same words in the first column of both: with every
+// border, padding, spacing and alignment, the tight row shows the text as
+// whole as the roomy one (its ink as high), inside its td, on the canvas and
+// in the browser alike, the rows as high and the text on the same pixels.
+TEST_F(PublishedElements, RowsSizedToTheirTextShowTheLastLineWholeWhereTheCanvasDrawsIt)
+{
+    struct SCase
     {
-        drawn.SaveFile(wxString::FromUTF8(std::string(shots) + "/table-borders-canvas.png"), wxBITMAP_TYPE_PNG);
-        shown.SaveFile(wxString::FromUTF8(std::string(shots) + "/table-borders-chromium.png"), wxBITMAP_TYPE_PNG);
-        std::ofstream(std::string(shots) + "/captions.txt", std::ios::app)
-            << "table-borders-canvas.png: 3 x 3 tables with no border (width 1 left), a 1-pixel and a 3-pixel "
-               "border, a row its wrapped text makes higher, as the canvas draws them\n"
-            << "table-borders-chromium.png: the same tables as Chromium shows the published page\n";
+        const char* name;
+        s32 borderMode;
+        s32 borderWidth;
+        s32 padding;
+        s32 spacing;
+        s32 alignment;
+    };
+    const SCase cases[] = {
+        {"border 1, padding 3, spacing 1, top", WebDocumentNode::EBRD_SOLID, 1, 3, 1,
+         WebDocumentNodeTableCell::EVA_TOP},
+        {"no border, top", WebDocumentNode::EBRD_NONE, 1, 3, 1, WebDocumentNodeTableCell::EVA_TOP},
+        {"border 3, top", WebDocumentNode::EBRD_SOLID, 3, 3, 1, WebDocumentNodeTableCell::EVA_TOP},
+        {"padding 8, spacing 5, top", WebDocumentNode::EBRD_SOLID, 1, 8, 5, WebDocumentNodeTableCell::EVA_TOP},
+        {"border 1, middle", WebDocumentNode::EBRD_SOLID, 1, 3, 1, WebDocumentNodeTableCell::EVA_MIDDLE},
+        {"border 3, bottom", WebDocumentNode::EBRD_SOLID, 3, 3, 1, WebDocumentNodeTableCell::EVA_BOTTOM},
+    };
+    SPublishedSite published;
+    std::vector<WebDocumentNodeTable*> tables;
+    for (size_t t = 0; t < std::size(cases); ++t)
+    {
+        const SCase& c = cases[t];
+        auto& table = published.add<WebDocumentNodeTable>(ElementType::Table, 20 + 210 * static_cast<s32>(t % 3),
+                                                          20 + 230 * static_cast<s32>(t / 3));
+        table.createCells(2, 2);
+        table.setSize(200, 140, nullptr);
+        table.setBorderMode(c.borderMode, nullptr);
+        table.setBorderWidth(c.borderWidth, nullptr);
+        table.setCellPadding(c.padding);
+        table.setCellSpacing(c.spacing);
+        const std::vector<WebDocumentNodeTableCell*> cells = cellsOf(table);
+        for (size_t i = 0; i < cells.size(); ++i)
+        {
+            cells[i]->setSizePercentX(i % 2 == 0 ? 0.7f : 0.3f, nullptr);
+            cells[i]->setSizePercentY(i < 2 ? 0.1f : 0.9f, nullptr);
+            auto alignment = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+            alignment->addInt("CellVAlignment", c.alignment);
+            cells[i]->deserializeAttributes(alignment.get(), nullptr);
+        }
+        for (WebDocumentNodeTableCell* cell : {cells[0], cells[2]})
+            writeWords(*cell, u"Words that wrap here");
+        tables.push_back(&table);
     }
+    STablesShown seen;
+    ASSERT_NO_FATAL_FAILURE(showTables(published, seen));
+    for (size_t t = 0; t < tables.size(); ++t)
+    {
+        WebDocumentNodeTable& table = *tables[t];
+        const std::vector<WebDocumentNodeTableCell*> cells = cellsOf(table);
+        WebDocumentNodeTableCell& tight = *cells[0];
+        WebDocumentNodeTableCell& roomy = *cells[2];
+        SCOPED_TRACE(cases[t].name);
+        published.expectPlacedAsOnCanvas(table);
+        ASSERT_GT(table.getRowHeights()[0], 140 / 10 + 2) << "the first row is higher than its share: its text's";
+        for (WebDocumentNodeTableCell* cell : {&tight, &roomy})
+            expectTdAsOnCanvas(seen, table, *cell);
+        // Inside the tds' borders, clear of the grid's lines.
+        const s32 border = table.shownBorderWidth();
+        const auto inside = [&](const WebDocumentNodeTableCell& cell)
+        {
+            recti box = table.cellBox(cell);
+            box.x1 += border + 1;
+            box.y1 += border + 1;
+            box.x2 -= border + 1;
+            box.y2 -= border + 1;
+            return box;
+        };
+        const recti tightBox = inside(tight);
+        const recti roomyBox = inside(roomy);
+        for (const auto& [name, image] :
+             {std::pair<const char*, const wxImage&>{"canvas", seen.drawn}, {"browser", seen.shown}})
+        {
+            SCOPED_TRACE(name);
+            const int top = highestInk(image, tightBox);
+            const int bottom = lowestInk(image, tightBox);
+            ASSERT_GE(top, 0) << "no text in the tight row";
+            // The last line whole: the tight row's ink as high as where the
+            // text has room.
+            EXPECT_NEAR(bottom - top, lowestInk(image, roomyBox) - highestInk(image, roomyBox), 1)
+                << "the text from " << top << " to " << bottom << " inside the td " << chromiumtest::text(tightBox);
+        }
+        // The text on the same pixels, tight or roomy, however aligned.
+        for (const recti& box : {tightBox, roomyBox})
+        {
+            EXPECT_NEAR(highestInk(seen.drawn, box), highestInk(seen.shown, box), 1) << "canvas first, browser second";
+            EXPECT_NEAR(lowestInk(seen.drawn, box), lowestInk(seen.shown, box), 1) << "canvas first, browser second";
+        }
+    }
+    keepShots(seen, "table-tight-rows",
+              "2 x 2 tables, the first row sized to its wrapped text, the second roomy, with several borders, "
+              "paddings, spacings and alignments");
 }
 
 } // namespace publishedelementsinchromiumtest
