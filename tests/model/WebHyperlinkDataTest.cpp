@@ -131,6 +131,14 @@ TEST(WebHyperlinkData, HrefAndDisplayTextPerKind)
              l.setLinkedPage(site.anchor->getId());
          },
          "about.html#top", "about.html#top"},
+        {"named anchor whose name is no id",
+         [&](WebHyperlinkData& l)
+         {
+             site.anchor->Name = u"top spot";
+             l.setHyperlinkType(WebHyperlinkData::EHT_PAGE);
+             l.setLinkedPage(site.anchor->getId());
+         },
+         "about.html#top_spot", "about.html#top spot"},
         {"folder",
          [&](WebHyperlinkData& l)
          {

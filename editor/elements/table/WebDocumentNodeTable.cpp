@@ -146,7 +146,10 @@ s32 WebDocumentNodeTable::getColumnCount(const WebElementList* excluded) const
         }
         most = std::max(most, ++run);
     }
-    return most;
+    // A file may put more cells in a row than a table holds (the reader
+    // refuses it as damaged); the grid and the columns are sized from this
+    // count, so cells past the limit are left out of them.
+    return std::min(most, MaxColumns);
 }
 
 s32 WebDocumentNodeTable::getColumnIndex(const WebDocumentNodeTableCell* wanted) const

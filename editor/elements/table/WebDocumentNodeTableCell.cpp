@@ -64,6 +64,8 @@ void WebDocumentNodeTableCell::deserializeAttributes(kem::io::IAttributes* attri
         // editor makes holds more than the table's limits.
         elementattributes::readBoundedInt(*attributes, "RowNumber", RowNumber, 0, WebDocumentNodeTable::MaxRows - 1,
                                           options);
+        if (rowHoldsTooManyCells())
+            elementattributes::refuseValue(options);
         if (const s32 at = attributes->indexOf("SizePercentX"); at >= 0)
             SizePercentX = attributes->getFloat(at);
         if (const s32 at = attributes->indexOf("SizePercentY"); at >= 0)
@@ -80,6 +82,25 @@ void WebDocumentNodeTableCell::deserializeAttributes(kem::io::IAttributes* attri
     }
     readTextAttribute(attributes, options);
     WebDocumentNode::deserializeAttributes(attributes, options);
+}
+
+bool WebDocumentNodeTableCell::rowHoldsTooManyCells() const
+{
+    // The cells read so far stand before this one, rows in order: counting
+    // back along this row stops at the limit, however many cells there are.
+    const WebHierarchicalElement* parent = getParent();
+    if (!parent)
+        return false;
+    const WebElementList& siblings = parent->getChildren();
+    s32 inRow = 0;
+    for (auto at = siblings.getLast(); at != siblings.end() && inRow <= WebDocumentNodeTable::MaxColumns; --at)
+    {
+        const auto* cell = dynamic_cast<const WebDocumentNodeTableCell*>(*at);
+        if (!cell || cell->RowNumber != RowNumber)
+            break;
+        ++inRow;
+    }
+    return inRow > WebDocumentNodeTable::MaxColumns;
 }
 
 WebHierarchicalElement* WebDocumentNodeTableCell::clone()

@@ -30,6 +30,9 @@ public:
     WebHierarchicalElement* clone() override;
 
     bool isLayoutControlledByContainer() const override;
+    // Read from a file: this cell's row already holds more cells before it
+    // (and it) than a table holds columns.
+    bool rowHoldsTooManyCells() const;
     bool propertiesBelongToContainer() const override;
     // The nearest table above; null outside one.
     WebDocumentNode* getLayoutContainer() const override;

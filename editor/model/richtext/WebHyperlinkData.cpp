@@ -19,6 +19,9 @@ struct SLinkedElement
 {
     WebHierarchicalElement* element = nullptr;
     stringw fragment;
+    // What the user reads for the fragment: '#' and the anchor's name as
+    // typed, while the address takes the id the anchor is written with.
+    stringw shownFragment;
 };
 
 // publisher may be null; a run knows the site's link targets by Id.
@@ -33,6 +36,7 @@ SLinkedElement findLinkedElement(const WebHierarchicalElement& link, s32 id, Web
         // its div's.
         const stringw id = kem::core::htmlIdFromName(found->getName());
         linked.fragment = stringw(u"#") + (id.empty() ? found->getHTMLId() : id);
+        linked.shownFragment = stringw(u"#") + found->getName();
         found = found->getPage(false);
     }
     linked.element = found;
@@ -154,7 +158,7 @@ stringw WebHyperlinkData::getDisplayText()
         if (linked.element->isOfType(ElementType::Page))
         {
             const IWebPage* page = linked.element->asWebPage();
-            return page ? page->getOutputPath(false) + linked.fragment : stringw();
+            return page ? page->getOutputPath(false) + linked.shownFragment : stringw();
         }
         if (linked.element->isOfType(ElementType::Folder))
             return static_cast<const WebFolder*>(linked.element)->getFolderPath();

@@ -526,6 +526,25 @@ projectfile::Bytes savedSite(WebDocument& site)
 // A row or span no table holds (a billion rows would take gigabytes in the
 // layout) is left out where it is read, and the user is told the file is
 // damaged; the rest of the table reads as it was.
+// A file may hold more cells in one row than a table holds columns: the
+// grid would be rows x cells large. Such a file is damaged, and the table
+// keeps to its limit.
+TEST_F(TableTest, MoreCellsInARowThanATableHoldsReadBackAsADamagedFile)
+{
+    for (const s32 columns : {Table::MaxColumns, Table::MaxColumns + 20})
+    {
+        STableSite t(columns, 2);
+        ProjectFile::ELoadResult result{};
+        const projectfile::Bytes bytes = savedSite(*t.site.site);
+        ASSERT_EQ(projectfile::loadDocument(bytes, &result)->wasLastLoadDamaged(), columns > Table::MaxColumns)
+            << columns;
+        kem::RefPtr<WebDocument> loaded;
+        Table* table = readBackTable(bytes, loaded);
+        ASSERT_NE(table, nullptr) << columns;
+        EXPECT_EQ(table->getColumnCount(), Table::MaxColumns) << columns;
+    }
+}
+
 TEST_F(TableTest, RowsAndSpansBeyondTheLimitsReadBackAsADamagedFile)
 {
     struct SCase
