@@ -156,7 +156,7 @@ BENCHMARK(layOutMindMap)->Unit(benchmark::kMillisecond);
 
 // The first layout of a map just opened: a new map and a new renderer each
 // time, as when a project is opened, so no text has been measured yet. Only
-// the layout is timed (median in median_ms).
+// the layout is timed (median in median_ms, the first in first_ms).
 void layOutNewMindMap(benchmark::State& state)
 {
     if (!startGui())
@@ -181,6 +181,9 @@ void layOutNewMindMap(benchmark::State& state)
     }
     state.counters["nodes"] = nodes;
     state.counters["median_ms"] = benchmedian::median(seconds) * 1000;
+    // Run alone (--benchmark_filter=layOutNewMindMap), the first map is laid
+    // out in a process that has loaded no font yet.
+    state.counters["first_ms"] = seconds.empty() ? 0 : seconds.front() * 1000;
 }
 BENCHMARK(layOutNewMindMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsmoke::count(30));
 } // namespace
