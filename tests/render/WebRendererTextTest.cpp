@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/font.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -42,6 +43,16 @@ s32 sum(const array<s32>& widths)
         total += w;
     return total;
 }
+
+// What texts are measured in again and again: two sizes, one of them bold
+// too, at two zooms.
+std::array<TextStyle, 3> remeasuredStyles()
+{
+    TextStyle bold = dejaVu(13);
+    bold.flags = TextStyle::Bold;
+    return {dejaVu(13), bold, dejaVu(9)};
+}
+constexpr float remeasuredZooms[] = {1.0f, 1.5f};
 } // namespace
 
 TEST_P(RendererText, CharWidthsAddUpToTheTextWidthAtEveryZoom)
@@ -160,12 +171,9 @@ TEST_P(RendererText, RepeatedMeasurementsEqualFreshOnes)
         array<s32> widths;
     };
     const char16_t* texts[] = {u"Hello, world", u"two\nlines", u"a\U0001F600b", u"fi fl ffi AVAVA"};
-    TextStyle bold = dejaVu(13);
-    bold.flags = TextStyle::Bold;
-    const TextStyle styles[] = {dejaVu(13), bold, dejaVu(9)};
-    const float zooms[] = {1.0f, 1.5f};
+    const std::array<TextStyle, 3> styles = remeasuredStyles();
     Canvas canvas(10, 10);
-    for (float zoom : zooms)
+    for (float zoom : remeasuredZooms)
         for (const TextStyle& style : styles)
             for (const char16_t* text : texts)
             {
@@ -659,12 +667,9 @@ TEST_P(RendererText, ShortTextsMeasuredAgainAreShapedOnceAndEqualFreshOnes)
     };
     // Each one line, so shaped from its runs (one of them in a fallback face).
     const char16_t* texts[] = {u"detail", u"Idea number a", u"fi fl AVAVA", u"a\U0001F600b"};
-    TextStyle bold = dejaVu(13);
-    bold.flags = TextStyle::Bold;
-    const TextStyle styles[] = {dejaVu(12), bold, dejaVu(9)};
-    const float zooms[] = {1.0f, 1.5f};
+    const std::array<TextStyle, 3> styles = remeasuredStyles();
     Canvas canvas(10, 10);
-    for (const float zoom : zooms)
+    for (const float zoom : remeasuredZooms)
     {
         ScopedRenderTarget target(renderer.get(), canvas.context(), zoom, 1.0f, 10, 10);
         for (int round = 0; round < 2; ++round)
