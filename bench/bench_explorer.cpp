@@ -28,16 +28,28 @@ namespace
 const int folderCount = benchsmoke::size(50, 5);
 constexpr int pagesPerFolder = 20;
 
-void BM_RebuildSiteTree(benchmark::State& state)
+// A new, empty project that the explorers list, as the main window lends it.
+struct SListedProject
 {
-    if (!benchsupport::startGui())
-    {
-        state.SkipWithError("no display");
-        return;
-    }
+    SListedProject() { host.project = kem::RefPtr<WebDocument>::adopt(new WebDocument); }
     benchsupport::BenchEditorHost host;
     ScopedRegistration<IEditorHost> registered{editorHostSlot, &host};
-    host.project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+};
+
+bool guiStarted(benchmark::State& state)
+{
+    if (benchsupport::startGui())
+        return true;
+    state.SkipWithError("no display");
+    return false;
+}
+
+void BM_RebuildSiteTree(benchmark::State& state)
+{
+    if (!guiStarted(state))
+        return;
+    SListedProject listed;
+    benchsupport::BenchEditorHost& host = listed.host;
     for (int f = 0; f < folderCount; ++f)
     {
         WebHierarchicalElement* folder = host.project->addFolder(nullptr, nullptr);
@@ -75,15 +87,10 @@ BENCHMARK(BM_RebuildSiteTree)->Unit(benchmark::kMillisecond);
 // draws them, so it is timed once (run it alone, in a process of its own).
 void BM_MakeBothExplorersAtStartUp(benchmark::State& state)
 {
-    if (!benchsupport::startGui())
-    {
-        state.SkipWithError("no display");
+    if (!guiStarted(state))
         return;
-    }
-    benchsupport::BenchEditorHost host;
-    ScopedRegistration<IEditorHost> registered{editorHostSlot, &host};
-    host.project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-    auto* page = static_cast<Diagram*>(createElementByType(ElementType::Page, host.project.get(), nullptr));
+    SListedProject listed;
+    auto* page = static_cast<Diagram*>(createElementByType(ElementType::Page, listed.host.project.get(), nullptr));
     page->drop();
     page->setName(u"index.html");
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench_explorer");
