@@ -1,8 +1,10 @@
 // Connector lines and mind maps with real font metrics (the device-context
 // renderer): routing 1,000 right-angled lines with rounded corners between
 // boxes (goal under 5 ms), and laying out a mind map of 2,000 nodes (goal
-// under 10 ms a relayout). Run under a virtual display (xvfb-run -a).
+// under 10 ms, a relayout and the first layout of a map just opened). Run
+// under a virtual display (xvfb-run -a).
 
+#include "BenchMedian.h"
 #include "BenchSmoke.h"
 #include "elements/support/ElementClasses.h"
 #include "elements/lines/WebDocumentLineNode.h"
@@ -19,6 +21,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -99,20 +102,15 @@ void routeOrthogonalLines(benchmark::State& state)
 }
 BENCHMARK(routeOrthogonalLines)->Unit(benchmark::kMillisecond);
 
-void layOutMindMap(benchmark::State& state)
+// 10 branches of 20 nodes of 9 leaves: 2,000 nodes, none laid out yet.
+// Returns the map's root; nodes receives how many nodes it has.
+WebDocumentMindMapRoot& buildMindMap(SSite& site, s32& nodes)
 {
-    if (!startGui())
-    {
-        state.SkipWithError("no display");
-        return;
-    }
-    // 10 branches of 20 nodes of 9 leaves: 2,000 nodes.
     const s32 branches = benchsmoke::size(10, 2);
-    SSite site(ElementType::MindMap);
     auto& root = make<WebDocumentMindMapRoot>(ElementType::MindMapRoot, *site.page);
     root.setPosition(600, 400, nullptr);
     root.insertText(u"Centre", 0, nullptr);
-    s32 nodes = 0;
+    nodes = 0;
     for (s32 b = 0; b < branches; ++b)
     {
         auto& branch = make<WebDocumentMindMapNode>(ElementType::MindMapNode, root);
@@ -132,6 +130,20 @@ void layOutMindMap(benchmark::State& state)
             }
         }
     }
+    return root;
+}
+
+// A relayout of a map laid out before.
+void layOutMindMap(benchmark::State& state)
+{
+    if (!startGui())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    SSite site(ElementType::MindMap);
+    s32 nodes = 0;
+    WebDocumentMindMapRoot& root = buildMindMap(site, nodes);
     kem::render::WebRendererWxWidgets renderer;
     auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 1600, 1200);
     site.page->relayout(&renderer, true);
@@ -141,6 +153,39 @@ void layOutMindMap(benchmark::State& state)
     state.counters["nodes"] = nodes;
 }
 BENCHMARK(layOutMindMap)->Unit(benchmark::kMillisecond);
+
+// The first layout of a map just opened: a new map and a new renderer each
+// time, as when a project is opened, so no text has been measured yet. Only
+// the layout is timed (median in median_ms, the first in first_ms).
+void layOutNewMindMap(benchmark::State& state)
+{
+    if (!startGui())
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    s32 nodes = 0;
+    std::vector<double> seconds;
+    for (auto _ : state)
+    {
+        SSite site(ElementType::MindMap);
+        WebDocumentMindMapRoot& root = buildMindMap(site, nodes);
+        kem::render::WebRendererWxWidgets renderer;
+        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 1600, 1200);
+        const auto begin = std::chrono::steady_clock::now();
+        site.page->relayout(&renderer, true);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        benchmark::DoNotOptimize(root.getMapBounds());
+        state.SetIterationTime(took);
+        seconds.push_back(took);
+    }
+    state.counters["nodes"] = nodes;
+    state.counters["median_ms"] = benchmedian::median(seconds) * 1000;
+    // Run alone (--benchmark_filter=layOutNewMindMap), the first map is laid
+    // out in a process that has loaded no font yet.
+    state.counters["first_ms"] = seconds.empty() ? 0 : seconds.front() * 1000;
+}
+BENCHMARK(layOutNewMindMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsmoke::count(30));
 } // namespace
 
 BENCHMARK_MAIN();

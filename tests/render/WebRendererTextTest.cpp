@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/font.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -42,6 +43,16 @@ s32 sum(const array<s32>& widths)
         total += w;
     return total;
 }
+
+// What texts are measured in again and again: two sizes, one of them bold
+// too, at two zooms.
+std::array<TextStyle, 3> remeasuredStyles()
+{
+    TextStyle bold = dejaVu(13);
+    bold.flags = TextStyle::Bold;
+    return {dejaVu(13), bold, dejaVu(9)};
+}
+constexpr float remeasuredZooms[] = {1.0f, 1.5f};
 } // namespace
 
 TEST_P(RendererText, CharWidthsAddUpToTheTextWidthAtEveryZoom)
@@ -160,12 +171,9 @@ TEST_P(RendererText, RepeatedMeasurementsEqualFreshOnes)
         array<s32> widths;
     };
     const char16_t* texts[] = {u"Hello, world", u"two\nlines", u"a\U0001F600b", u"fi fl ffi AVAVA"};
-    TextStyle bold = dejaVu(13);
-    bold.flags = TextStyle::Bold;
-    const TextStyle styles[] = {dejaVu(13), bold, dejaVu(9)};
-    const float zooms[] = {1.0f, 1.5f};
+    const std::array<TextStyle, 3> styles = remeasuredStyles();
     Canvas canvas(10, 10);
-    for (float zoom : zooms)
+    for (float zoom : remeasuredZooms)
         for (const TextStyle& style : styles)
             for (const char16_t* text : texts)
             {
@@ -346,11 +354,19 @@ TEST_P(RendererTextCorpusFace, WidthsAndLinesAreTheBrowsersOverSizesAndViews)
     const auto check = [&](const TextStyle& style, const CorpusText& text, const View& view)
     {
         const stringw units(text.text);
-        // As a layout measures its texts: both at once, kept by the caller.
+        // As a layout measures its texts: both at once, kept by the caller
+        // (and by the renderer when short).
         float laidOutWidth = 0;
         s32 laidOutHeight = 0;
         array<float> laidOutWidths;
+        const kem::u32 keptAtFirst = renderer->getCachedMeasurementCount();
+        const kem::u32 fromRunsAtFirst = renderer->getTextsMeasuredFromRuns();
         renderer->measureText(units, style, laidOutWidth, laidOutHeight, laidOutWidths);
+        if (renderer->getCachedMeasurementCount() != keptAtFirst)
+        {
+            EXPECT_EQ(renderer->getTextsMeasuredFromRuns() - fromRunsAtFirst, text.plain ? 1u : 0u)
+                << kem::core::wideToUtf8(units).c_str();
+        }
         const kem::u32 keptBefore = renderer->getCachedMeasurementCount();
         const kem::u32 fromRunsBefore = renderer->getTextsMeasuredFromRuns();
         s32 width = 0, height = 0;
@@ -613,6 +629,64 @@ TEST_P(RendererText, PiecesReachAsFarAsTheirOwnFacesAndShareTheFontsBaseline)
         ASSERT_FALSE(alone.empty());
         EXPECT_EQ(inkedRows(drawn, 200, 200 + firstAdvance), alone)
             << "the H alone is inked from row " << alone.front() << " to " << alone.back();
+    }
+}
+
+// The short texts of a page (labels, node titles, menu entries) come back
+// many times: a layout measuring one again gets what a fresh renderer
+// measures, the font's reach too, without shaping it again.
+TEST_P(RendererText, ShortTextsMeasuredAgainAreShapedOnceAndEqualFreshOnes)
+{
+    struct Measured
+    {
+        float width = 0;
+        s32 height = 0;
+        array<float> advances;
+        kem::render::STextReach reach;
+        kem::render::STextReach fontReach;
+    };
+    const auto measure = [](WebRendererWxWidgets& r, const stringw& text, const TextStyle& style)
+    {
+        Measured m;
+        r.measureText(text, style, m.width, m.height, m.advances, &m.reach);
+        r.getFontReach(style, m.fontReach);
+        return m;
+    };
+    const auto expectSame = [](const Measured& a, const Measured& b, const std::string& what)
+    {
+        EXPECT_EQ(a.width, b.width) << what;
+        EXPECT_EQ(a.height, b.height) << what;
+        ASSERT_EQ(a.advances.size(), b.advances.size()) << what;
+        for (kem::u32 i = 0; i < a.advances.size(); ++i)
+            EXPECT_EQ(a.advances[i], b.advances[i]) << what << " unit " << i;
+        EXPECT_EQ(a.reach.above, b.reach.above) << what;
+        EXPECT_EQ(a.reach.below, b.reach.below) << what;
+        EXPECT_EQ(a.reach.stretches.size(), b.reach.stretches.size()) << what;
+        EXPECT_EQ(a.fontReach.above, b.fontReach.above) << what;
+        EXPECT_EQ(a.fontReach.below, b.fontReach.below) << what;
+    };
+    // Each one line, so shaped from its runs (one of them in a fallback face).
+    const char16_t* texts[] = {u"detail", u"Idea number a", u"fi fl AVAVA", u"a\U0001F600b"};
+    const std::array<TextStyle, 3> styles = remeasuredStyles();
+    Canvas canvas(10, 10);
+    for (const float zoom : remeasuredZooms)
+    {
+        ScopedRenderTarget target(renderer.get(), canvas.context(), zoom, 1.0f, 10, 10);
+        for (int round = 0; round < 2; ++round)
+            for (const TextStyle& style : styles)
+                for (const char16_t* text : texts)
+                {
+                    const std::string what = kem::core::wideToUtf8(stringw(text)).c_str() + std::string(" size ") +
+                                             std::to_string(style.size) + " zoom " + std::to_string(zoom) + " round " +
+                                             std::to_string(round);
+                    const kem::u32 shapedBefore = renderer->getTextsMeasuredFromRuns();
+                    const Measured again = measure(*renderer, stringw(text), style);
+                    EXPECT_EQ(renderer->getTextsMeasuredFromRuns() - shapedBefore, round == 0 ? 1u : 0u) << what;
+                    const auto fresh = makeRenderer(GetParam());
+                    Canvas freshCanvas(10, 10);
+                    ScopedRenderTarget freshTarget(fresh.get(), freshCanvas.context(), zoom, 1.0f, 10, 10);
+                    expectSame(again, measure(*fresh, stringw(text), style), what);
+                }
     }
 }
 

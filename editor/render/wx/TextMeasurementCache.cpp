@@ -58,8 +58,8 @@ size_t TextMeasurementCache::SKeyHash::operator()(const SKeyView& key) const
 const TextMeasurementCache::SEntry*
 TextMeasurementCache::findKept(const kem::core::stringw& text, const TextStyle& style, f32 zoom, f32 deviceScale) const
 {
-    // Layouts measure through measureText, which keeps nothing here: when
-    // publishing, this is mostly empty, and hashing the text is the cost.
+    // Layouts measure through measureText, which keeps only short texts
+    // here: a cache still empty is not searched (hashing is the cost).
     if (entries.empty())
         return nullptr;
     const auto found = entries.find(keyOf(text, style, zoom, deviceScale));
@@ -78,5 +78,24 @@ TextMeasurementCache::SEntry& TextMeasurementCache::find(const kem::core::string
         entries.clear();
     SKey key{text, style.fontFamily, style.size, style.flags & FontFlags, zoom, deviceScale};
     return entries.emplace(std::move(key), SEntry()).first->second;
+}
+
+const STextReach* TextMeasurementCache::findFontReach(const TextStyle& style, f32 zoom, f32 deviceScale) const
+{
+    const SKeyView font{{}, unitsOf(style.fontFamily), style.size, style.flags & FontFlags, zoom, deviceScale};
+    if (!fontReach.known || !(viewOf(fontReach.font) == font))
+        return nullptr;
+    return &fontReach.reach;
+}
+
+void TextMeasurementCache::keepFontReach(const TextStyle& style, f32 zoom, f32 deviceScale, const STextReach& reach)
+{
+    fontReach.font.fontFamily = style.fontFamily;
+    fontReach.font.size = style.size;
+    fontReach.font.fontFlags = style.flags & FontFlags;
+    fontReach.font.zoom = zoom;
+    fontReach.font.deviceScale = deviceScale;
+    fontReach.reach = reach;
+    fontReach.known = true;
 }
 } // namespace kem::render

@@ -46,7 +46,18 @@ public:
     SEntry& find(const kem::core::stringw& text, const TextStyle& style, f32 zoom, f32 deviceScale);
     // The entry if there is one, without adding it.
     const SEntry* findKept(const kem::core::stringw& text, const TextStyle& style, f32 zoom, f32 deviceScale) const;
-    void clear() { entries.clear(); }
+    // How far lines of style's font reach above and below the baseline at
+    // that zoom and device scale, when kept; null otherwise. Valid until the
+    // next call of keepFontReach or clear.
+    const STextReach* findFontReach(const TextStyle& style, f32 zoom, f32 deviceScale) const;
+    // Keeps reach as that of style's font; only the font asked for last is
+    // kept (the paragraphs of a page ask for one font's, one after another).
+    void keepFontReach(const TextStyle& style, f32 zoom, f32 deviceScale, const STextReach& reach);
+    void clear()
+    {
+        entries.clear();
+        fontReach.known = false;
+    }
     u32 size() const { return static_cast<u32>(entries.size()); }
 
 private:
@@ -89,5 +100,12 @@ private:
     static SKeyView keyOf(const kem::core::stringw& text, const TextStyle& style, f32 zoom, f32 deviceScale);
 
     std::unordered_map<SKey, SEntry, SKeyHash, SKeyEqual> entries;
+    struct SFontReach
+    {
+        SKey font;
+        STextReach reach;
+        bool known = false;
+    };
+    SFontReach fontReach;
 };
 } // namespace kem::render

@@ -89,7 +89,8 @@ public:
     void getCharWidths(const kem::core::stringw& text, const TextStyle& style, kem::core::array<s32>& widths) override;
     void getTextSize(const kem::core::stringw& text, const TextStyle& style, s32& width, s32& height) override;
     void measureTextAhead(const kem::core::stringw& text, const TextStyle& style) override;
-    // Keeps nothing in the measurement cache: the caller keeps the result.
+    // Keeps a text of at most KeptTextLength units in the measurement
+    // cache, nothing else: the caller keeps the result.
     void measureText(const kem::core::stringw& text, const TextStyle& style, f32& width, s32& height,
                      kem::core::array<f32>& advances, STextReach* reach = nullptr) override;
     s32 getFontHeight(const TextStyle& style) override;
@@ -290,6 +291,8 @@ protected:
     PangoTextLayout oneLayout;
     // Reused by every text measured there.
     PangoTextLayout::SResult oneLayoutResult;
+    // The longest text measureText keeps.
+    static constexpr u32 KeptTextLength = 48;
     // What measureText measured without keeping it, reused.
     TextMeasurementCache::SEntry measuredAlone;
     enum class EOneLayout

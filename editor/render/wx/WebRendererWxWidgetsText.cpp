@@ -376,10 +376,16 @@ void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& sty
         const TextMeasurementCache::SEntry* kept = measurements.findKept(text, style, zoom, deviceScale);
         if (!kept || !kept->exact)
         {
-            // The caller keeps the result: nothing is kept here.
-            measuredAlone.exact = false;
-            if (measureInOneLayout(text, style, measuredAlone))
-                kept = &measuredAlone;
+            // A short text (a node's or a button's label, a menu entry, a
+            // cell) comes back many times on a page, and is kept so that it
+            // is shaped once. A longer one seldom does: the caller keeps
+            // it, and keeping it here too would copy it and its advances.
+            TextMeasurementCache::SEntry& into = !kept && text.size() <= KeptTextLength
+                                                     ? measurements.find(text, style, zoom, deviceScale)
+                                                     : measuredAlone;
+            into.exact = false;
+            if (measureInOneLayout(text, style, into))
+                kept = &into;
         }
         if (kept && kept->exact)
         {
@@ -409,9 +415,22 @@ s32 WebRendererWxWidgets::getFontHeight(const TextStyle& style)
 
 void WebRendererWxWidgets::getFontReach(const TextStyle& style, STextReach& reach)
 {
-    if (PangoTextLayout::SLineMetrics line; dc && browserLineMetrics(makeFont(style), line))
+    if (!dc)
+    {
+        WebRenderer::getFontReach(style, reach);
+        return;
+    }
+    // Every text element of a page asks for its paragraph font's, most of
+    // them for the same font.
+    if (const STextReach* kept = measurements.findFontReach(style, zoom, deviceScale))
+    {
+        reach = *kept;
+        return;
+    }
+    if (PangoTextLayout::SLineMetrics line; browserLineMetrics(makeFont(style), line))
     {
         reachInDocument(line, nullptr, reach);
+        measurements.keepFontReach(style, zoom, deviceScale, reach);
         return;
     }
     WebRenderer::getFontReach(style, reach);

@@ -4,9 +4,10 @@
 #include "model/tree/UndoManager.h"
 #include "model/tree/WebHierarchicalElement.h"
 #include "render/wx/WxText.h"
-#include "ui/explorer/ExplorerEdits.h"
-#include "ui/explorer/ExplorerWindowSupport.h"
 #include "ui/canvas/IEditorHost.h"
+#include "ui/explorer/ExplorerEdits.h"
+#include "ui/explorer/ExplorerPictures.h"
+#include "ui/explorer/ExplorerWindowSupport.h"
 #include "ui/widgets/MenuItemWithBitmap.h"
 
 #include <wx/imaglist.h>
@@ -27,6 +28,8 @@ public:
     Item topParent() override { return nullptr; }
     Item appendItem(Item parent, const kem::core::stringw& label, kem::s32 picture) override
     {
+        if (auto* pictures = static_cast<ExplorerPictures*>(tree.GetImageList()))
+            pictures->ensure(picture);
         const wxString text = kem::render::toWx(label);
         const wxTreeItemId item =
             parent ? tree.AppendItem(wxTreeItemId(parent), text, picture) : tree.AddRoot(text, picture);
@@ -88,7 +91,7 @@ DocGraphExplorer::DocGraphExplorer(wxWindow* parent, bool selectionOnly, bool de
                  wxTR_HAS_BUTTONS | (allowLabelEdit ? wxTR_EDIT_LABELS : 0), wxDefaultValidator, "DocGraphExplorer"),
       selectionOnly(selectionOnly), deleteWithKey(deleteWithKey), allowLabelEdit(allowLabelEdit)
 {
-    AssignImageList(explorer::makeImageList(false));
+    AssignImageList(new ExplorerPictures(false));
     refreshTree();
 }
 

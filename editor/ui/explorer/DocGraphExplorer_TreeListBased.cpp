@@ -2,8 +2,9 @@
 
 #include "model/tree/WebHierarchicalElement.h"
 #include "render/wx/WxText.h"
-#include "ui/explorer/ExplorerWindowSupport.h"
 #include "ui/canvas/IEditorHost.h"
+#include "ui/explorer/ExplorerPictures.h"
+#include "ui/explorer/ExplorerWindowSupport.h"
 
 #include <wx/dataview.h>
 #include <wx/imaglist.h>
@@ -26,6 +27,8 @@ public:
     Item topParent() override { return list.GetRootItem().GetID(); }
     Item appendItem(Item parent, const kem::core::stringw& label, kem::s32 picture) override
     {
+        if (auto* pictures = static_cast<ExplorerPictures*>(list.GetImageList()))
+            pictures->ensure(picture);
         return list.AppendItem(toItem(parent), kem::render::toWx(label), picture, picture).GetID();
     }
     void setExpanded(Item item, bool expanded) override
@@ -61,7 +64,7 @@ DocGraphExplorer_TreeListBased::DocGraphExplorer_TreeListBased(wxWindow* parent,
                      "DocGraphExplorer_TreeListBased"),
       selectionOnly(selectionOnly), deleteWithKey(deleteWithKey)
 {
-    AssignImageList(explorer::makeImageList(true));
+    AssignImageList(new ExplorerPictures(true));
     // Keys reach the inner data view, not this window, and key events do
     // not travel up to parents.
     GetDataView()->Bind(wxEVT_CHAR, &DocGraphExplorer_TreeListBased::onChar, this);

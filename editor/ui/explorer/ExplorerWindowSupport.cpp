@@ -3,34 +3,12 @@
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
-#include "ui/explorer/ExplorerListing.h"
 #include "ui/canvas/IEditorHost.h"
+#include "ui/explorer/ExplorerListing.h"
 #include "ui/view/MainView.h"
-#include "ui/shell/NamedBitmaps.h"
-#include "ui/palette/ToolPaletteEntries.h"
-
-#include <wx/imaglist.h>
 
 namespace explorer
 {
-namespace
-{
-constexpr int pictureSize = 16;
-} // namespace
-
-wxImageList* makeImageList(bool elementBrowser)
-{
-    auto* images = new wxImageList(pictureSize, pictureSize, true);
-    const wxBitmap rootPicture = getNamedBitmap(basePictureName(pictureRoot, elementBrowser), pictureSize);
-    const auto add = [&](const wxBitmap& bitmap) { images->Add(bitmap.IsOk() ? bitmap : rootPicture); };
-    for (kem::s32 index = pictureRoot; index < pictureFirstTool; ++index)
-        add(getNamedBitmap(basePictureName(index, elementBrowser), pictureSize));
-    const kem::core::array<SToolbarPaletteEntry>& rows = getToolPaletteEntries();
-    for (kem::u32 row = 0; row < toolPaletteRowCount(); ++row)
-        add(rows[row].label && rows[row].label[0] ? getNamedBitmap(rows[row].icon, pictureSize) : rootPicture);
-    return images;
-}
-
 WebHierarchicalElement* projectRoot()
 {
     IEditorHost* host = getEditorHost();

@@ -3,7 +3,6 @@
 #include "core/kemTypes.h"
 
 class WebHierarchicalElement;
-class wxImageList;
 
 // What the site explorer and the element browser do alike with the main
 // window (IEditorHost) when the user acts in them.
@@ -11,11 +10,6 @@ namespace explorer
 {
 // The Open page command of both windows' context menus.
 constexpr int openPageId = 6083;
-
-// The image list of ExplorerListing's pictures, 16 x 16 with masks; the
-// caller owns it. A tool row without a picture gets the root's picture, so
-// that 4 + r stays row r's.
-wxImageList* makeImageList(bool elementBrowser);
 
 // The open project's root, or null.
 WebHierarchicalElement* projectRoot();
