@@ -386,6 +386,61 @@ TEST(Layout, ResizingKeepsAnAutomaticDimensionOrTheRatio)
     EXPECT_FLOAT_EQ(ratio->Ratio, 0.25f);
 }
 
+TEST(Layout, ADragAtANarrowWidthSizesTheBreakpointValueThatSizesItThere)
+{
+    // A 320 x 200 element, below 640 pixels sized by one value; dragged to
+    // 300 x 120 while shown 390 or 800 pixels wide. The root takes the view's
+    // width, so a percentage is of 390 pixels there.
+    const struct
+    {
+        const char* name;
+        s32 kind;
+        bool widthPercent;
+        s32 shownAt;
+        const char* sizes;   // own, then the value's two numbers
+        const char* laidOut; // at 390, then at 800
+    } cases[] = {
+        {"size", EBPVK_SIZE, false, 390, "320x200 300x120", "300x120 320x200"},
+        {"width alone", EBPVK_WIDTH, false, 390, "320x120 300x100", "300x120 320x120"},
+        {"size in percent", EBPVK_SIZE, true, 390, "320x200 77x120", "300x120 320x200"},
+        {"wider than the breakpoint", EBPVK_SIZE, false, 800, "300x120 160x100", "160x100 300x120"},
+    };
+    for (const auto& c : cases)
+    {
+        kem::test::RecordingRenderer renderer;
+        Root container = Root::adopt(new WebDocumentNode);
+        container->setSizeWithUndo(400, 300, nullptr);
+        WebDocumentNode* element = place(container.get(), WebDocumentNode::EPT_FREE, 10, 10, 320, 200);
+        auto* breakPoints = new WebBreakPointDataContainer(element);
+        auto* breakPoint = new WebBreakPoint(breakPoints);
+        breakPoint->setScreenWidth(640);
+        auto* value = new WebBreakPointAttributeValue(breakPoint);
+        value->setKind(c.kind);
+        value->setIntValue(c.widthPercent ? 40 : 160);
+        value->setIntValue2(100);
+        value->setBoolValue(c.widthPercent);
+        value->drop();
+        breakPoint->drop();
+        breakPoints->drop();
+
+        layOut(renderer, *container, c.shownAt, 300);
+        element->setSizeShownAt(c.shownAt, 300, 120, nullptr);
+        const auto pair = [](s32 width, s32 height) { return std::to_string(width) + "x" + std::to_string(height); };
+        EXPECT_EQ(pair(element->getSize().Width, element->getSize().Height) + " " +
+                      pair(value->getIntValue(), value->getIntValue2()),
+                  c.sizes)
+            << c.name;
+        std::string laidOut;
+        for (const s32 viewWidth : {390, 800})
+        {
+            layOut(renderer, *container, viewWidth, 300);
+            laidOut +=
+                (laidOut.empty() ? "" : " ") + pair(element->getLayoutSize().Width, element->getLayoutSize().Height);
+        }
+        EXPECT_EQ(laidOut, c.laidOut) << c.name;
+    }
+}
+
 TEST(Layout, InsertionToolsThatGoIntoTheTextFlow)
 {
     const struct

@@ -142,22 +142,40 @@ void WebBreakPointDataContainer::getMinHeightFor(s32 viewWidth, s32& minHeight) 
         minHeight = value->getIntValue();
 }
 
-void WebBreakPointDataContainer::getSizeFor(s32 viewWidth, s32& width, s32& height, bool& widthPercent,
-                                            bool& heightPercent) const
+void WebBreakPointDataContainer::findSizeValuesFor(s32 viewWidth, WebBreakPointAttributeValue*& width,
+                                                   WebBreakPointAttributeValue*& height) const
 {
+    const WebBreakPointAttributeValue* widthFound = nullptr;
+    const WebBreakPointAttributeValue* heightFound = nullptr;
     visitApplyingValues(*this, viewWidth,
                         [&](const WebBreakPointAttributeValue& value)
                         {
                             if (value.getKind() != EBPVK_WIDTH && value.getKind() != EBPVK_SIZE)
                                 return;
-                            width = value.getIntValue();
-                            widthPercent = value.getBoolValue();
+                            widthFound = &value;
                             if (value.getKind() == EBPVK_SIZE)
-                            {
-                                height = value.getIntValue2();
-                                heightPercent = value.getBoolValue2();
-                            }
+                                heightFound = &value;
                         });
+    width = const_cast<WebBreakPointAttributeValue*>(widthFound);
+    height = const_cast<WebBreakPointAttributeValue*>(heightFound);
+}
+
+void WebBreakPointDataContainer::getSizeFor(s32 viewWidth, s32& width, s32& height, bool& widthPercent,
+                                            bool& heightPercent) const
+{
+    WebBreakPointAttributeValue* widthValue = nullptr;
+    WebBreakPointAttributeValue* heightValue = nullptr;
+    findSizeValuesFor(viewWidth, widthValue, heightValue);
+    if (widthValue)
+    {
+        width = widthValue->getIntValue();
+        widthPercent = widthValue->getBoolValue();
+    }
+    if (heightValue)
+    {
+        height = heightValue->getIntValue2();
+        heightPercent = heightValue->getBoolValue2();
+    }
 }
 
 void WebBreakPointDataContainer::getPositionFor(s32 viewWidth, s32& left, s32& top, bool& leftPercent,

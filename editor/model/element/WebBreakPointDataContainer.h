@@ -50,6 +50,11 @@ public:
     // Points, or -1 when no font size applies.
     kem::s32 getFontSizeFor(kem::s32 viewWidth) const;
     void getMinHeightFor(kem::s32 viewWidth, kem::s32& minHeight) const;
+    // The values that size the owner at viewWidth, or null: the width comes
+    // from the last "Width" or "Size" value that applies, the height from
+    // the last "Size" value.
+    void findSizeValuesFor(kem::s32 viewWidth, WebBreakPointAttributeValue*& width,
+                           WebBreakPointAttributeValue*& height) const;
     // A "Width" value sets the width and its flag only, a "Size" value both.
     void getSizeFor(kem::s32 viewWidth, kem::s32& width, kem::s32& height, bool& widthPercent,
                     bool& heightPercent) const;

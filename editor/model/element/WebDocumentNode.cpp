@@ -52,6 +52,23 @@ bool toStoredPosition(const WebDocumentNode& node, bool xPercent, bool yPercent,
     return (!xPercent || toPercent(x, inner.Width, x)) && (!yPercent || toPercent(y, inner.Height, y));
 }
 
+// Dragged pixels as stored on a size axis, in percent of the parent's inner
+// size where the axis is; false (stored kept) when there is no parent to
+// measure against, or it has no extent on that axis.
+bool toStoredSize(const WebDocumentNode& node, bool percent, bool horizontal, s32 pixels, s32& stored)
+{
+    if (!percent)
+    {
+        stored = pixels;
+        return true;
+    }
+    const WebDocumentNode* parent = pageElementParent(node);
+    if (!parent)
+        return false;
+    const dimension2di inner = parent->getInnerSize();
+    return toPercent(pixels, horizontal ? inner.Width : inner.Height, stored);
+}
+
 void recordIntChange(UndoManager* undo, WebHierarchicalElement* element, s32& field, s32 value)
 {
     if (undo)
@@ -567,6 +584,62 @@ void WebDocumentNode::setPositionShownAt(s32 viewWidth, s32 x, s32 y, UndoManage
     shown->setIntValue2(y);
 }
 
+// The layout sizes an element by the Width and Size overrides in effect at
+// the view width, so a drag there must change those; the element's own size
+// is what wider views show, and keeps every axis an override covers. An
+// automatic axis of an element with a natural size stays automatic, as with
+// the element's own size.
+void WebDocumentNode::setSizeShownAt(s32 viewWidth, s32 width, s32 height, UndoManager* undo)
+{
+    const auto* breakPoints = static_cast<const WebBreakPointDataContainer*>(getBreakPointData());
+    WebBreakPointAttributeValue* widthShown = nullptr;
+    WebBreakPointAttributeValue* heightShown = nullptr;
+    if (breakPoints)
+        breakPoints->findSizeValuesFor(viewWidth, widthShown, heightShown);
+    // An element that keeps its aspect ratio takes a drag as a new ratio,
+    // never as a size.
+    f32 ratio = 0;
+    if ((!widthShown && !heightShown) || getFixedAspectRatio(ratio))
+    {
+        setSize(width, height, undo);
+        return;
+    }
+    f32 naturalWidth = 0;
+    f32 naturalHeight = 0;
+    const bool keepsAuto = getNaturalSize(naturalWidth, naturalHeight);
+    const auto storeAxis = [&](bool percent, bool horizontal, s32 pixels, s32& stored)
+    {
+        if (!(keepsAuto && stored == -1))
+            toStoredSize(*this, percent, horizontal, pixels, stored);
+    };
+
+    dimension2di own = Size;
+    if (!widthShown)
+        storeAxis(SizeAbsoluteXIsInPercent, true, width, own.Width);
+    if (!heightShown)
+        storeAxis(SizeAbsoluteYIsInPercent, false, height, own.Height);
+    setSizeWithUndo(own.Width, own.Height, undo);
+
+    const auto storeShown = [&](WebBreakPointAttributeValue& shown, bool takesWidth, bool takesHeight)
+    {
+        s32 shownWidth = shown.getIntValue();
+        s32 shownHeight = shown.getIntValue2();
+        if (takesWidth)
+            storeAxis(shown.getBoolValue(), true, width, shownWidth);
+        if (takesHeight)
+            storeAxis(shown.getBoolValue2(), false, height, shownHeight);
+        if (shownWidth == shown.getIntValue() && shownHeight == shown.getIntValue2())
+            return;
+        ScopedAttributeChange change(shown, undo);
+        shown.setIntValue(shownWidth);
+        shown.setIntValue2(shownHeight);
+    };
+    if (widthShown)
+        storeShown(*widthShown, true, widthShown == heightShown);
+    if (heightShown && heightShown != widthShown)
+        storeShown(*heightShown, false, true);
+}
+
 void WebDocumentNode::setSize(s32 width, s32 height, UndoManager* undo)
 {
     f32 naturalWidth = 0;
@@ -582,27 +655,18 @@ void WebDocumentNode::setSize(s32 width, s32 height, UndoManager* undo)
             setAspectRatio(static_cast<f32>(height) / static_cast<f32>(width), undo);
         return;
     }
-    if (SizeAbsoluteXIsInPercent || SizeAbsoluteYIsInPercent)
-    {
-        const WebDocumentNode* parent = pageElementParent(*this);
-        if (!parent)
-            return;
-        const dimension2di inner = parent->getInnerSize();
-        if (SizeAbsoluteXIsInPercent && !toPercent(width, inner.Width, width))
-            return;
-        if (SizeAbsoluteYIsInPercent && !toPercent(height, inner.Height, height))
-            return;
-    }
+    if (!toStoredSize(*this, SizeAbsoluteXIsInPercent, true, width, width) ||
+        !toStoredSize(*this, SizeAbsoluteYIsInPercent, false, height, height))
+        return;
     setSizeWithUndo(width, height, undo);
 }
 
 void WebDocumentNode::setSizeKeepingAutoDimension(s32 width, s32 height, f32 naturalWidth, f32 naturalHeight,
                                                   UndoManager* undo)
 {
-    const WebDocumentNode* parent = pageElementParent(*this);
     if (Size.Width == -1)
     {
-        if (SizeAbsoluteYIsInPercent && !(parent && toPercent(height, parent->getInnerSize().Height, height)))
+        if (!toStoredSize(*this, SizeAbsoluteYIsInPercent, false, height, height))
             return;
         if (height == Size.Height)
             return;
@@ -611,15 +675,14 @@ void WebDocumentNode::setSizeKeepingAutoDimension(s32 width, s32 height, f32 nat
     }
     if (Size.Height != -1)
         return;
-    s32 newWidth = width;
-    if (SizeAbsoluteXIsInPercent && !(parent && toPercent(newWidth, parent->getInnerSize().Width, newWidth)))
+    s32 newWidth = 0;
+    if (!toStoredSize(*this, SizeAbsoluteXIsInPercent, true, width, newWidth))
         return;
     if (newWidth == Size.Width && height != Size.Height && naturalWidth > 0 && naturalHeight > 0)
     {
         // Only the height was dragged: the width follows the picture's ratio.
         const f32 derived = naturalWidth / naturalHeight * static_cast<f32>(height);
-        newWidth = static_cast<s32>(derived);
-        if (SizeAbsoluteXIsInPercent && !(parent && toPercent(newWidth, parent->getInnerSize().Width, newWidth)))
+        if (!toStoredSize(*this, SizeAbsoluteXIsInPercent, true, static_cast<s32>(derived), newWidth))
             return;
     }
     if (newWidth == Size.Width)

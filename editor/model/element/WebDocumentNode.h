@@ -402,6 +402,10 @@ public:
     // the override takes the offsets, in percent on its own percent axes,
     // and the element's own position is left as it was.
     void setPositionShownAt(kem::s32 viewWidth, kem::s32 x, kem::s32 y, UndoManager* undo);
+    // As setSize for an element shown at viewWidth: the axes that a Width or
+    // Size override of its breakpoints sizes there take the dragged size in
+    // that override, and the element's own size keeps them.
+    void setSizeShownAt(kem::s32 viewWidth, kem::s32 width, kem::s32 height, UndoManager* undo);
     void setSizeKeepingAutoDimension(kem::s32 width, kem::s32 height, kem::f32 naturalWidth, kem::f32 naturalHeight,
                                      UndoManager* undo);
     // Setters without undo.

@@ -387,7 +387,7 @@ void WebDocumentEditor::commitDrag()
                 position = positionInParent(*static_cast<WebDocumentNode*>(parent), r.x1, r.y1);
             element->setPositionShownAt(layoutWidth(), position.X, position.Y, undo);
             if (!(move && element->hasAutoSize()))
-                element->setSize(r.getWidth(), r.getHeight(), undo);
+                element->setSizeShownAt(layoutWidth(), r.getWidth(), r.getHeight(), undo);
         }
         resetDragState();
     }
