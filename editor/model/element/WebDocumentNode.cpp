@@ -400,6 +400,18 @@ bool WebDocumentNode::heightFollowingWidth(s32& height) const
     return true;
 }
 
+bool WebDocumentNode::naturalRatio(s32& width, s32& height) const
+{
+    f32 naturalWidth = 0;
+    f32 naturalHeight = 0;
+    if (Size.Height != -1 || Size.Width <= 0 || !getNaturalSize(naturalWidth, naturalHeight) ||
+        naturalWidth < 0.00001f || naturalHeight < 0.00001f)
+        return false;
+    width = std::max(1, static_cast<s32>(naturalWidth + 0.5f));
+    height = std::max(1, static_cast<s32>(naturalHeight + 0.5f));
+    return true;
+}
+
 // --- plain values ---
 
 kem::u8 WebDocumentNode::getAlpha() const

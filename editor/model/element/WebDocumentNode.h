@@ -303,6 +303,9 @@ public:
     // fixed ratio, as the canvas lays it out and the page writes it; false
     // for any other box.
     bool heightFollowingWidth(kem::s32& height) const;
+    // The picture's own width and height, rounded, when the layout derives
+    // an automatic height from a given width by them; false otherwise.
+    bool naturalRatio(kem::s32& width, kem::s32& height) const;
 
     // --- non-virtual ---
 

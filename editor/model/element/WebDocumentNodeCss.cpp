@@ -435,6 +435,12 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
                 css << " * " << static_cast<s32>(ratio * 10000.0f + 0.5f) << " / 10000); ";
             }
         }
+        else if (s32 across = 0, down = 0; naturalRatio(across, down))
+        {
+            // The height follows the width by the picture's own ratio, as on
+            // the canvas, in whatever width the browser gives the box.
+            css << "height:auto; aspect-ratio:" << across << " / " << down << "; ";
+        }
         else if (!isHeightAuto(nullptr))
             length("height:", Size.Height, SizeAbsoluteYIsInPercent, downInsets);
         else if (hasDefaultHeight())

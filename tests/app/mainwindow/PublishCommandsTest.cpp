@@ -8,6 +8,7 @@
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/UserSelectDirectoryDialog.h"
 #include "model/output/SPublishReport.h"
+#include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "support/HeadlessChromium.h"
 #include "support/model/ColouredBox.h"
@@ -132,6 +133,16 @@ bool anyContains(const std::vector<std::string>& texts, const std::string& part)
     return false;
 }
 
+// Publish to local disk into the folder the project names, the folder
+// question and the closing message confirmed.
+void publishToItsFolder(const std::function<void(int)>& command, const std::string& site)
+{
+    DialogScript script({press(5100), press(5100)});
+    command(6097);
+    EXPECT_TRUE(script.done());
+    EXPECT_TRUE(anyContains(script.Messages, "Published the website sucessfully to: " + site));
+}
+
 // A first publish writes the site and says where; the same folder again
 // records no undo step. A second run asks before overwriting: Yes to All
 // overwrites the rest unasked; Cancel ends the run, and the user is told.
@@ -150,12 +161,7 @@ TEST_F(MainFrameWithProject, PublishToAFolderAsksBeforeOverwritingAndSaysHowTheR
     UndoManager* undo = UndoManager::get(true);
     const auto stepBefore = undo->getLastCompletedStep();
 
-    {
-        DialogScript script({press(5100), press(5100)});
-        command(6097);
-        EXPECT_TRUE(script.done());
-        EXPECT_TRUE(anyContains(script.Messages, "Published the website sucessfully to: " + site));
-    }
+    publishToItsFolder([this](int id) { command(id); }, site);
     EXPECT_TRUE(std::filesystem::exists(site + "/index.html"));
     EXPECT_EQ(undo->getLastCompletedStep(), stepBefore);
 
@@ -174,6 +180,64 @@ TEST_F(MainFrameWithProject, PublishToAFolderAsksBeforeOverwritingAndSaysHowTheR
         EXPECT_FALSE(anyContains(script.Messages, "sucessfully"));
     }
 }
+
+// Publishing writes the project out and changes nothing in it: a freshly
+// opened project published to a folder is still unmodified, with no step to
+// undo, whatever kinds of element its page holds.
+class PublishingLeavesTheProjectAlone : public MainFrameWithProject,
+                                        public ::testing::WithParamInterface<ElementTypeCode>
+{
+};
+
+TEST_P(PublishingLeavesTheProjectAlone, NoUndoStepAndNotModified)
+{
+    const std::string site = Folder.path("site");
+    std::filesystem::create_directories(site);
+    openFromCommandLine(saveProject("p.qfdd",
+                                    [&](WebDocument& project)
+                                    {
+                                        project.setLocalPublishTarget(wide(site), nullptr);
+                                        auto* page = project.addPage(nullptr, nullptr, false);
+                                        ASSERT_TRUE(createElementByType(GetParam(), page, nullptr));
+                                    }));
+    ASSERT_TRUE(Frame->getDocument());
+    Frame->Show();
+    wxtest::settle();
+    // The element selected, as a user looks at it before publishing.
+    WebHierarchicalElement* shown = Frame->getCurrentPage();
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(shown->getChildren().empty());
+    Frame->setSelectedElement(*shown->getChildren().begin(), true, true);
+    wxtest::settle();
+    ASSERT_FALSE(Frame->isModified());
+    UndoManager* undo = UndoManager::get(true);
+    const auto stepBefore = undo->getLastCompletedStep();
+
+    publishToItsFolder([this](int id) { command(id); }, site);
+    wxtest::settle();
+    EXPECT_EQ(undo->getLastCompletedStep(), stepBefore);
+    EXPECT_FALSE(Frame->isModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, PublishingLeavesTheProjectAlone,
+    ::testing::Values(ElementType::TextNode, ElementType::Heading, ElementType::Shape, ElementType::FlexibleShape,
+                      ElementType::ResponsiveContainer, ElementType::ColumnsContainer, ElementType::Line,
+                      ElementType::MultiPoly, ElementType::Image, ElementType::Form, ElementType::Button,
+                      ElementType::CheckBox, ElementType::ComboBox, ElementType::DatePicker,
+                      ElementType::HiddenFormField, ElementType::RadioButton, ElementType::TextEdit,
+                      ElementType::CodeHTML, ElementType::CodeJavaScript, ElementType::CodePHP,
+                      ElementType::ContentPlaceholder, ElementType::Flash, ElementType::HTML5Audio,
+                      ElementType::HTML5Video, ElementType::IFrame, ElementType::ImageGallery, ElementType::Java,
+                      ElementType::Menu, ElementType::NamedAnchor, ElementType::PDF, ElementType::Quicktime,
+                      ElementType::SlideShow, ElementType::Table, ElementType::Youtube),
+    [](const ::testing::TestParamInfo<ElementTypeCode>& info)
+    {
+        std::string name;
+        for (int shift = 0; shift < 32; shift += 8)
+            name += static_cast<char>((info.param >> shift) & 0xff);
+        return name;
+    });
 
 // After the page has loaded, "scroll" holds how wide the document is and
 // how wide the window is.

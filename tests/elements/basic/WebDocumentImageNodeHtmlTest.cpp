@@ -90,7 +90,7 @@ TEST(ImageElementHtml, WritesTheImgTagItsStyleAndItsHoverRule)
          },
          false, false,
          "<img src=\"../qfd_images/photo.jpg\" width=\"640\" height=\"480\" style=\"position:absolute; left:20px; "
-         "top:10px; width:320px; height:50px; background:none; height:auto; opacity:0.5;\" id=\"img_2a\" "
+         "top:10px; width:320px; height:auto; aspect-ratio:640 / 480; background:none; height:auto; opacity:0.5;\" id=\"img_2a\" "
          "alt=\"Say &quot;cheese&quot; &amp; &lt;smile&gt;\" title=\"Caf\xC3\xA9\" />\n"
          "\t\t#img_2a:hover { filter: brightness( 80%);  } \n",
          ""},

@@ -193,6 +193,39 @@ TEST(PublishedMediaInChromium, SoundVideoAndFramePlayFromTheSite)
     EXPECT_TRUE(std::filesystem::exists(siteFolder + "/qfd_images/clip.webm"));
 }
 
+// A video as wide as a share of the page with an automatic height is as tall
+// in the browser as on the canvas: the height follows the width by the
+// poster's proportions, or by the placeholder's without a poster.
+TEST(PublishedMediaInChromium, AVideosAutomaticHeightFollowsItsWidthAsOnTheCanvas)
+{
+    for (const bool withPoster : {false, true})
+    {
+        SCOPED_TRACE(withPoster ? "with a poster" : "without a poster");
+        SMediaSite page;
+        const std::string poster = page.folder.path("poster.png");
+        wxImage picture(160, 120);
+        picture.SetRGB(wxRect(0, 0, 160, 120), 0x20, 0xa0, 0xd0);
+        ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8(poster), wxBITMAP_TYPE_PNG));
+        WebDocumentNode& clip = page.add(ElementType::HTML5Video, 20, 20,
+                                         [&](IAttributes& a)
+                                         {
+                                             a.addPosition("Size", {50, -1});
+                                             a.addBool("SizeAbsoluteXIsInPercent", true);
+                                             if (withPoster)
+                                                 a.addStringW("PosterImage", stringw(poster.c_str()).c_str());
+                                         });
+        page.publishAndOpen();
+        // The canvas as wide as the browser's window: the width is a share
+        // of it.
+        {
+            auto target = kem::render::ScopedRenderBegin::offscreen(&toolkitRenderer(), viewWidth, viewHeight);
+            page.site.page->relayout(&toolkitRenderer(), true);
+        }
+        ASSERT_GT(clip.getLayoutRect().getHeight(), 200);
+        page.expectPlacedAsOnCanvas(clip);
+    }
+}
+
 namespace
 {
 // What a user might type, each through every text a class writes: quotes,
