@@ -198,7 +198,10 @@ TEST_P(PublishingLeavesTheProjectAlone, NoUndoStepAndNotModified)
                                     {
                                         project.setLocalPublishTarget(wide(site), nullptr);
                                         auto* page = project.addPage(nullptr, nullptr, false);
-                                        ASSERT_TRUE(createElementByType(GetParam(), page, nullptr));
+                                        // The page holds the element; the caller's reference goes.
+                                        WebHierarchicalElement* made = createElementByType(GetParam(), page, nullptr);
+                                        ASSERT_TRUE(made);
+                                        made->drop();
                                     }));
     ASSERT_TRUE(Frame->getDocument());
     Frame->Show();
