@@ -283,7 +283,6 @@ qfd_menu.prototype.onKeyDown = function(event)
             this.closeAllMenus();
             return;
         }
-        this.closeAllMenus();
         this.showMenuPaneWithIndex(rootIndex);
         this.focusFirstRow(this.panes[rootIndex]);
         return;
@@ -358,20 +357,18 @@ qfd_menu.prototype.onMenuitemHovered = function(element, wasClick)
         this.closeAllMenus();
         return;
     }
-    this.closeAllMenus();
     this.showMenuPaneWithIndex(index);
 };
 
-// Everything the pane's place needs is read before any style is written,
-// so that opening a pane makes the browser lay the page out once, at its
-// next frame, and not within the event.
+// Closes every menu's panes and opens the one at index. Everything the
+// pane's place needs is read before any pane is closed or any style
+// written, so that opening a pane makes the browser lay the page out once,
+// at its next frame, and not within the event as well.
 qfd_menu.prototype.showMenuPaneWithIndex = function(index)
 {
     var pane = index >= 0 && index < this.panes.length ? this.panes[index] : null;
     var place = pane ? this.rootPanePlace(pane) : null;
-    if (this.visiblePane)
-        this.hidePane(this.visiblePane);
-    this.visiblePane = null;
+    this.closeAllMenus();
     if (!pane)
         return;
     this.visiblePane = pane;
@@ -405,19 +402,23 @@ qfd_menu.prototype.rootPanePlace = function(pane)
     return {left: left, top: top};
 };
 
-// A nested pane opens beside its row; all panes of a menu share one
+// Where a nested pane opens: beside its row; all panes of a menu share one
 // positioned parent, so the parent pane's offsets place it.
-qfd_menu.prototype.placeNestedPane = function(nestedPane)
+qfd_menu.prototype.nestedPanePlace = function(nestedPane)
 {
     var parentPane = nestedPane.qfdParentPane;
-    nestedPane.style.left = (parentPane.offsetLeft + parentPane.offsetWidth) + 'px';
-    nestedPane.style.top = (parentPane.offsetTop + nestedPane.qfdRow.offsetTop) + 'px';
+    return {left: parentPane.offsetLeft + parentPane.offsetWidth,
+            top: parentPane.offsetTop + nestedPane.qfdRow.offsetTop};
 };
 
+// Both offsets are read before either is written, which would make the
+// second read lay the page out again.
 qfd_menu.prototype.moveBy = function(pane, dx, dy)
 {
-    pane.style.left = (pane.offsetLeft + dx) + 'px';
-    pane.style.top = (pane.offsetTop + dy) + 'px';
+    var left = pane.offsetLeft;
+    var top = pane.offsetTop;
+    pane.style.left = (left + dx) + 'px';
+    pane.style.top = (top + dy) + 'px';
 };
 
 // A pane running past the window's right edge moves left; a nested pane
@@ -462,9 +463,13 @@ qfd_menu.prototype.onSubMenuEntryHovered = function(nestedPane)
         this.closeSubMenusBelow(nestedPane);
         return;
     }
+    // Read before any pane closes or opens: the browser then lays the page
+    // out once within the event, for the size keepOnScreen needs.
+    var place = this.nestedPanePlace(nestedPane);
     this.closeSubMenusBelow(nestedPane.qfdParentPane);
     this.showPane(nestedPane);
-    this.placeNestedPane(nestedPane);
+    nestedPane.style.left = place.left + 'px';
+    nestedPane.style.top = place.top + 'px';
     this.keepOnScreen(nestedPane);
     this.openSubMenus.push(nestedPane);
 };

@@ -5,60 +5,26 @@
 // closes the innermost pane and gives the focus back to what opened it, and
 // the focus leaving the menu closes it; the mouse works as before.
 
-#include "elements/menu/WebDocumentNodeMenu.h"
-
-#include "elements/BrowserProbe.h"
-#include "elements/ElementTestSupport.h"
-#include "elements/menu/BrowserMenuEntries.h"
-#include "support/ChildProcess.h"
-#include "support/FileTestSupport.h"
-#include "support/HeadlessChromium.h"
-#include "support/ScopedRegistration.h"
+#include "elements/menu/BrowserMenuDriver.h"
 #include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 
 namespace menukeyboardinchromiumtest
 {
-using menutest::addEntry;
+using MenuKeyboardInBrowser = menutest::BrowserMenuDriven;
 
-TEST(MenuKeyboardInBrowser, PanesOpenAndCloseFromTheKeyboardAndFocusFollows)
+TEST_F(MenuKeyboardInBrowser, PanesOpenAndCloseFromTheKeyboardAndFocusFollows)
 {
-    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
-        GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
-    const std::string driver = QF_BROWSER_DRIVER_DIR "/menu-keys.js";
-    ASSERT_EQ(::access(QF_BROWSER_DRIVER_DIR "/node_modules/playwright-core/package.json", R_OK), 0)
-        << "playwright-core is missing: scripts/install-deps installs it";
-    ASSERT_TRUE(wxtest::ensureGui());
-    ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot,
-                                                        &elementtest::browserTestRenderer());
-    elementtest::SitePage site;
-    auto& menu = menutest::addMenu(site, 20, 20);
-    menu.setSize(400, 38, nullptr);
-    auto& home = addEntry(menu, u"Home");
-    addEntry(menu, u"One", &home, u"one.html");
-    addEntry(menu, u"-", &home);
-    auto& products = addEntry(menu, u"Products", &home);
-    addEntry(menu, u"Tools", &products, u"tools.html");
-    addEntry(menu, u"Two", &home, u"two.html");
-    auto& about = addEntry(menu, u"About", nullptr, u"about.html");
-    auto& contact = addEntry(menu, u"Contact");
-    addEntry(menu, u"Mail", &contact, u"mail.html");
-
-    filetest::TempFolder folder;
-    const std::string ids[] = {utf8(home.getHTMLId()), utf8(about.getHTMLId()), utf8(contact.getHTMLId())};
+    const std::string ids[] = {utf8(Home->getHTMLId()), utf8(About->getHTMLId()), utf8(Contact->getHTMLId())};
     // A field after the menu, for the focus to move on to.
-    const elementtest::SProbed published = elementtest::probePublishedPage(
-        *site.site, *site.page, folder,
-        [](std::string& html) { html.insert(html.rfind("</body>"), "<pre id=\"probe\"></pre><input id=\"after\">\n"); });
-    ASSERT_EQ(published.problem, "");
-    const std::string page = folder.path("site") + "/index.html";
-    const testpeer::SFinished run = testpeer::runToEnd({"/usr/bin/node", driver, page, ids[0], ids[1], ids[2], "after"},
-                                                       std::chrono::seconds(120), folder.path("node-errors.txt"));
-    ASSERT_EQ(run.exitCode, 0) << filetest::readText(folder.path("node-errors.txt"));
+    const testpeer::SFinished run = runDriver("menu-keys.js", {ids[0], ids[1], ids[2], "after"},
+                                              [](std::string& html)
+                                              { html.insert(html.rfind("</body>"), "<input id=\"after\">\n"); });
+    ASSERT_EQ(Published.problem, "");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
     const std::string h = ids[0];
     const std::string a = ids[1];
     const std::string c = ids[2];
@@ -77,7 +43,7 @@ TEST(MenuKeyboardInBrowser, PanesOpenAndCloseFromTheKeyboardAndFocusFollows)
               "click elsewhere: focus BODY, panes [], expanded false null false\n"
               "hover and click: focus " + c + ", panes [Mail], expanded false null true\n"
               "errors \n")
-        << published.html;
+        << Published.html;
 }
 
 } // namespace menukeyboardinchromiumtest
