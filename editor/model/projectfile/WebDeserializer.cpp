@@ -540,9 +540,10 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
     return true;
 }
 
-void WebDeserializer::readElements(WebHierarchicalElement* parent)
+bool WebDeserializer::readElements(WebHierarchicalElement* parent)
 {
     const s32 levelEnd = Limit;
+    bool attributesHandedOver = false;
     u16 id = 0;
     s32 chunkEnd = 0;
     while (readChunkHeader(id, chunkEnd))
@@ -567,6 +568,7 @@ void WebDeserializer::readElements(WebHierarchicalElement* parent)
                 SAttributeOptions options;
                 options.flags = SAttributeOptions::EAOF_PROJECT_FILE | SAttributeOptions::EAOF_SET_HANDED_OVER;
                 parent->deserializeAttributes(Attributes.get(), &options);
+                attributesHandedOver = true;
                 if (options.refusedValue)
                     Damaged = true;
             }
@@ -582,6 +584,7 @@ void WebDeserializer::readElements(WebHierarchicalElement* parent)
     // header) reads without a fault, yet is not whole.
     if (Depth == 0 && !Stopped && !SawEndChunk)
         Damaged = true;
+    return attributesHandedOver;
 }
 
 void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
@@ -612,8 +615,19 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
     // Every element chunk is a level, also a document chunk read into the
     // document it names: a chain of those would otherwise nest without end.
     ++Depth;
-    readElements(target);
+    const bool attributesRead = readElements(target);
     --Depth;
+    // An element whose attribute set was empty, cut off or missing is still
+    // one read from a file, not one just placed: it gets what reading any
+    // set gives it (a heading's height following its text), so that saving
+    // it and opening it again brings back the same element.
+    if (created && !attributesRead)
+    {
+        auto none = kem::RefPtr<kem::io::CAttributes>::adopt(new kem::io::CAttributes());
+        SAttributeOptions options;
+        options.flags = SAttributeOptions::EAOF_PROJECT_FILE | SAttributeOptions::EAOF_SET_HANDED_OVER;
+        created->deserializeAttributes(none.get(), &options);
+    }
 }
 
 void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder)

@@ -51,8 +51,9 @@ public:
     // The chunks up to the end of the current level into parent: element
     // chunks become new children of parent (a document chunk read into a
     // document fills that document), attribute chunks are read into parent
-    // in project-file mode, other chunks are skipped.
-    void readElements(WebHierarchicalElement* parent);
+    // in project-file mode, other chunks are skipped. Whether parent was
+    // handed an attribute set.
+    bool readElements(WebHierarchicalElement* parent);
 
     // Pass 1 over the top level: the embedded files are extracted into
     // targetFolder (which ends with '/'; it and its parent are made when a
