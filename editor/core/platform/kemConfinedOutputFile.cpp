@@ -65,38 +65,44 @@ bool holdsExactly(int fd, const void* bytes, size_t size)
 
 ConfinedOutputFile::ConfinedOutputFile(int parent, const char* name) : Name(name)
 {
-    // Most files of a first publish are new: made with O_EXCL, the file is
-    // known to be a fresh regular file, with nothing to check.
-    UniqueFd opened = createNew(parent, name);
-    if (!opened)
+    // A publish over earlier output finds nearly every file there, a first
+    // one none. Asked first, a file there is never tried with O_CREAT, which
+    // locks the folder to find it exists; a new one is made with O_EXCL and
+    // is known to be a fresh regular file, with nothing to check.
+    struct stat old
     {
-        if (errno != EEXIST)
+    };
+    UniqueFd made{-1};
+    if (::fstatat(parent, name, &old, AT_SYMLINK_NOFOLLOW) != 0)
+    {
+        if (errno != ENOENT)
             return;
+        made = createNew(parent, name);
+        // Made by someone else meanwhile: taken as a file that was there.
+        if (!made && (errno != EEXIST || ::fstatat(parent, name, &old, AT_SYMLINK_NOFOLLOW) != 0))
+            return;
+    }
+    if (!made)
+    {
         // Only a regular file this user may write is replaced, as writing
         // into it would: a link, a pipe or a folder there stays as it is.
-        struct stat old
-        {
-        };
-        if (::fstatat(parent, name, &old, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(old.st_mode) ||
-            ::faccessat(parent, name, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+        if (!S_ISREG(old.st_mode) || ::faccessat(parent, name, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
             return;
         // Its replacement is made beside it only once the new bytes are
         // known to differ; a folder that takes no new file is refused now,
         // whatever the bytes, as when the replacement was made at once.
         if (::faccessat(parent, ".", W_OK | X_OK, AT_EACCESS) != 0)
             return;
-        // To compare it with the new bytes; one this user may not read is
-        // replaced without. Not blocking, should a pipe have taken its
-        // place meanwhile.
-        opened = UniqueFd(::openat(parent, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         Replacing = true;
         OldMode = old.st_mode & 07777;
+        OldDevice = static_cast<u64>(old.st_dev);
+        OldInode = static_cast<u64>(old.st_ino);
     }
     Parent = UniqueFd(::fcntl(parent, F_DUPFD_CLOEXEC, 0));
-    if (!Parent && !Replacing)
+    if (!Parent && made)
         ::unlinkat(parent, name, 0);
     if (Parent)
-        File = std::move(opened);
+        File = std::move(made);
 }
 
 ConfinedOutputFile::~ConfinedOutputFile()
@@ -110,9 +116,11 @@ bool ConfinedOutputFile::commit(const void* bytes, size_t size)
         return false;
     if (Replacing)
     {
-        const bool same =
-            File && holdsExactly(File.get(), bytes, size) && isStillThere(Parent.get(), Name.c_str(), File.get());
-        File = UniqueFd(-1);
+        // Opened here, on the thread that writes, rather than when the file
+        // was asked for. Not blocking, should a pipe have taken its place
+        // meanwhile; one this user may not read is replaced.
+        const UniqueFd there(::openat(Parent.get(), Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const bool same = there && isTheFileChecked(there.get()) && holdsExactly(there.get(), bytes, size);
         const bool placed = same || replace(bytes, size);
         Parent = UniqueFd(-1);
         return placed;
@@ -127,6 +135,15 @@ bool ConfinedOutputFile::commit(const void* bytes, size_t size)
         ::unlinkat(Parent.get(), Name.c_str(), 0);
     Parent = UniqueFd(-1);
     return closed;
+}
+
+bool ConfinedOutputFile::isTheFileChecked(int fd) const
+{
+    struct stat info
+    {
+    };
+    return ::fstat(fd, &info) == 0 && static_cast<u64>(info.st_dev) == OldDevice &&
+           static_cast<u64>(info.st_ino) == OldInode;
 }
 
 bool ConfinedOutputFile::replace(const void* bytes, size_t size)

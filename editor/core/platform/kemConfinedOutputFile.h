@@ -45,19 +45,25 @@ public:
     void abandon();
 
 private:
+    // Whether the file open as fd is the one that was there when this was
+    // made.
+    bool isTheFileChecked(int fd) const;
     // Writes the new bytes into a scratch file beside the old one and puts
     // it in the old one's place.
     bool replace(const void* bytes, size_t size);
 
     // Open until committed or abandoned.
     UniqueFd Parent{-1};
-    // The new file, open for writing; or, with Replacing, the file that was
-    // there, open for reading (not open when this user may not read it).
+    // The new file, open for writing; not open with Replacing.
     UniqueFd File{-1};
     std::string Name;
+    // Whether a file was there, which keeps its place when it holds the new
+    // bytes already.
     bool Replacing = false;
     // The permissions of the file that was there, which its replacement
-    // gets.
+    // gets, and what it is to the system.
     unsigned OldMode = 0;
+    u64 OldDevice = 0;
+    u64 OldInode = 0;
 };
 } // namespace kem::platform
