@@ -257,15 +257,9 @@ void BackgroundFileWriter::SShared::work()
 
 void BackgroundFileWriter::SShared::write(SFile& file)
 {
-    bool whole = false;
-    {
-        // Closed here, before the thread takes the lock again: a file cut
-        // short is removed, and what was there before stays.
-        platform::ConfinedOutputFile output(std::move(file.file));
-        const size_t size = file.bytes.size();
-        whole = platform::writeDescriptor(output.descriptor(), file.bytes.data(), size) == size && output.commit();
-    }
-    if (whole)
+    // Closed here, before the thread takes the lock again: a file cut short
+    // is removed, and what was there before stays.
+    if (file.file.commit(file.bytes.data(), file.bytes.size()))
         return;
     const std::lock_guard<std::mutex> locked(lock);
     failures.push_back(file.fullPath);

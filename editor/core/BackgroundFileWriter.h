@@ -23,8 +23,9 @@ class IWriteFile;
 // a link, never outside the folder), so that one that cannot be made is
 // known at once (the folders on the way stay open until finish); its bytes
 // are gathered in memory and handed over when its last reference goes. A
-// file already there keeps its old bytes until the new ones are all written
-// (see ConfinedOutputFile); one that does not take all of its bytes is
+// file already there keeps its old bytes until the new ones are all written,
+// and is left as it is when it holds them already (see ConfinedOutputFile);
+// one that does not take all of its bytes is
 // removed, or keeps the old ones. Whether they all got to disk is known after
 // finish; every stream must be dropped before.
 class BackgroundFileWriter

@@ -192,6 +192,62 @@ TEST(BackgroundFileWriter, TakesOnlyARegularFileThatIsThereAlready)
     EXPECT_TRUE(std::filesystem::is_empty(folder.path("site/news/folder.html")));
 }
 
+// A file already there that holds exactly the new bytes is left as it is,
+// the same file with its own permissions; one that differs in any byte or
+// in length takes the new bytes as a file of its own, with the old one's
+// permissions, and a reader that held the old one keeps its bytes.
+TEST(BackgroundFileWriter, LeavesAFileThatHoldsTheNewBytesAndReplacesOneThatDiffers)
+{
+    const std::string page(40000, 'p');
+    std::string lastByteChanged = page;
+    lastByteChanged.back() = 'q';
+    struct SCase
+    {
+        const char* name;
+        std::string old;
+        std::string written;
+    };
+    const SCase cases[] = {
+        {"the same bytes", "<p>home</p>", "<p>home</p>"},
+        {"the same bytes, more than are read at once", page, page},
+        {"both empty", "", ""},
+        {"one byte changed", "<p>home</p>", "<p>Home</p>"},
+        {"the last of many bytes changed", page, lastByteChanged},
+        {"longer", "<p>home</p>", "<p>home</p>\n"},
+        {"shorter", "<p>home</p>", "<p>home</p"},
+        {"emptied", "<p>home</p>", ""},
+        {"filled", "", "<p>home</p>"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        filetest::TempFolder folder;
+        const std::string path = folder.path("page.html");
+        filetest::writeText(path, c.old);
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        struct stat before
+        {
+        };
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        std::ifstream heldOpen(path, std::ios::binary);
+        ASSERT_TRUE(heldOpen);
+
+        BackgroundFileWriter writer;
+        writeThrough(writer, folder.wide("") + u"/", u"page.html", c.written);
+        EXPECT_TRUE(writer.finish().empty());
+
+        struct stat after
+        {
+        };
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(filetest::readText(path), c.written);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.old == c.written);
+        EXPECT_EQ(after.st_mode & 07777, 0640u);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(heldOpen), {}), c.old);
+        EXPECT_EQ(filetest::listFolder(folder.path("")), std::vector<std::string>{"page.html"});
+    }
+}
+
 // A folder changed between two files of the writer: the later file goes
 // where its path leads now, never through a link and never into a folder
 // moved out of the way.

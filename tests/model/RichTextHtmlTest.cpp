@@ -45,6 +45,11 @@ TEST(RichTextHtml, SpacesTheBrowserWouldDropAreWrittenNonBreaking)
         {"two spaces then a word after the joint", {"a  b", " c "}, {"a &nbsp;b", " c&nbsp;"}},
         {"a run of spaces alone between words", {"a", "  ", "b"}, {"a", " &nbsp;", "b"}},
         {"a paragraph mark starts a new line", {"a ", "\n b"}, {"a&nbsp;", "<br/>&nbsp;b"}},
+        {"single spaces between words", {"a b c", "d e"}, {"a b c", "d e"}},
+        {"a space before a paragraph mark in one run", {"a \nb c"}, {"a&nbsp;<br/>b c"}},
+        {"a space after a paragraph mark in one run", {"a\n b c"}, {"a<br/>&nbsp;b c"}},
+        {"a word ends a run, a space starts the next", {"a b", " c d"}, {"a b", " c d"}},
+        {"a space ends a run, a word starts the next", {"a b ", "c d"}, {"a b ", "c d"}},
     };
     for (const auto& c : cases)
     {

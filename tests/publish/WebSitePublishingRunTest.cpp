@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace websitepublishingruntest
@@ -420,25 +422,98 @@ TEST(PublishingRun, APageWithoutItsOwnWidthIsWrittenTheSameWhateverViewShowedItB
     EXPECT_EQ(publish(), unshown);
 }
 
+// A target that takes no new file refuses every page, also where the
+// previous publish left files that the pages would come out the same as:
+// the run cannot write there, whatever it would write.
 TEST(PublishingRun, ReadOnlyTargetIsReportedWithAnHonestLog)
+{
+    for (const bool publishedBefore : {false, true})
+    {
+        SCOPED_TRACE(publishedBefore ? "over the previous publish" : "into an empty folder");
+        SProject p;
+        Diagram* index = p.addPage(nullptr, u"index.html");
+        SProject::addText(index, u"Home");
+        p.addPage(p.addFolder(nullptr, u"News"), u"today.html");
+        std::filesystem::create_directories(p.site());
+        std::optional<publishtest::ScopedReadOnlyFolder> news;
+        if (publishedBefore)
+        {
+            p.makeRun(index)->publish();
+            news.emplace(p.site("news"));
+        }
+        const std::string indexBefore = publishedBefore ? filetest::readText(p.site("index.html")) : "";
+        publishtest::ScopedReadOnlyFolder readOnly(p.site());
+        if (!readOnly.isReadOnly() || (news && !news->isReadOnly()))
+            GTEST_SKIP() << "the file system cannot make a folder read-only here";
+
+        auto run = p.makeRun(index);
+        EXPECT_TRUE(run->publish().empty());
+        EXPECT_EQ(run->getPublishedFileCount(), 0);
+        const SPublishReport& report = run->getReport();
+        EXPECT_EQ(report.pagesWritten, 0);
+        ASSERT_EQ(report.failed(), 2);
+        EXPECT_EQ(utf8(report.failures[0].fullPath), p.site("index.html"));
+        EXPECT_EQ(utf8(report.failures[1].fullPath), p.site("news/today.html"));
+        for (const SPublishFailure& failure : report.failures)
+            EXPECT_EQ(failure.reason, EPublishFailure::CannotCreate);
+        EXPECT_FALSE(report.succeeded());
+        if (publishedBefore)
+        {
+            EXPECT_EQ(filetest::readText(p.site("index.html")), indexBefore);
+        }
+    }
+}
+
+// Publishing again over the previous output: a page and style sheet whose
+// bytes came out the same stay the files they were, one that changed is
+// replaced, and the questions, the log and the report are those of any
+// publish over files that are there.
+TEST(PublishingRun, PublishingAgainLeavesFilesThatCameOutTheSameAndReplacesThoseThatChanged)
 {
     SProject p;
     Diagram* index = p.addPage(nullptr, u"index.html");
-    p.addPage(p.addFolder(nullptr, u"News"), u"today.html");
-    std::filesystem::create_directories(p.site());
-    publishtest::ScopedReadOnlyFolder readOnly(p.site());
-    if (!readOnly.isReadOnly())
-        GTEST_SKIP() << "the file system cannot make a folder read-only here";
+    Diagram* about = p.addPage(nullptr, u"about.html");
+    SProject::addText(index, u"Home");
+    SProject::addText(about, u"About us");
+    const auto publishOnce = [&](IAskUserForOverwriteFileCallback* question)
+    {
+        auto run = p.makeRun(index, question);
+        run->setUseExternalCss(true);
+        EXPECT_EQ(utf8(run->publish()), p.site("index.html"));
+        EXPECT_EQ(SProject::log(*run),
+                  (std::vector<std::string>{"index.html", "index_html.css", "about.html", "about_html.css"}));
+        EXPECT_EQ(run->getReport().pagesWritten, 2);
+        EXPECT_TRUE(run->getReport().succeeded());
+    };
+    const auto inode = [&](const char* name)
+    {
+        struct stat info
+        {
+        };
+        EXPECT_EQ(::stat(p.site(name).c_str(), &info), 0) << name;
+        return info.st_ino;
+    };
+    publishOnce(nullptr);
+    const std::string indexBefore = filetest::readText(p.site("index.html"));
+    const std::string aboutBefore = filetest::readText(p.site("about.html"));
+    const auto indexInode = inode("index.html");
+    const auto aboutInode = inode("about.html");
+    const auto aboutCssInode = inode("about_html.css");
 
-    auto run = p.makeRun(index);
-    EXPECT_TRUE(run->publish().empty());
-    EXPECT_EQ(run->getPublishedFileCount(), 0);
-    const SPublishReport& report = run->getReport();
-    EXPECT_EQ(report.pagesWritten, 0);
-    ASSERT_EQ(report.failed(), 2);
-    EXPECT_EQ(utf8(report.failures[0].fullPath), p.site("index.html"));
-    EXPECT_EQ(utf8(report.failures[1].fullPath), p.site("news/today.html"));
-    EXPECT_FALSE(report.succeeded());
+    SProject::addText(about, u" and more");
+    ScriptedOverwriteQuestion question{EAnswer::YesToAll};
+    publishOnce(&question);
+    EXPECT_EQ(question.Asked, std::vector<std::string>{p.site("index.html")});
+    EXPECT_EQ(filetest::readText(p.site("index.html")), indexBefore);
+    EXPECT_EQ(inode("index.html"), indexInode);
+    // The style sheet of the changed page came out the same.
+    EXPECT_EQ(inode("about_html.css"), aboutCssInode);
+    const std::string aboutAfter = filetest::readText(p.site("about.html"));
+    EXPECT_TRUE(contains(aboutAfter, "About us and more"));
+    EXPECT_NE(aboutAfter, aboutBefore);
+    EXPECT_NE(inode("about.html"), aboutInode);
+    EXPECT_EQ(filetest::listFolder(p.site()),
+              (std::vector<std::string>{"about.html", "about_html.css", "index.html", "index_html.css"}));
 }
 
 // A page whose file cannot be made is skipped whole: neither its style sheet

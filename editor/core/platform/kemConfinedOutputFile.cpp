@@ -4,6 +4,7 @@
 #include "core/platform/kemReplacementFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,50 +32,77 @@ bool isStillThere(int parent, const char* name, int fd)
     return ::fstat(fd, &open) == 0 && ::fstatat(parent, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
+
+// Whether the file open as fd holds exactly the size bytes at bytes.
+bool holdsExactly(int fd, const void* bytes, size_t size)
+{
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<unsigned long long>(info.st_size) != size)
+        return false;
+    const char* expected = static_cast<const char*>(bytes);
+    // Most pages and style sheets fit at once.
+    char buffer[16 * 1024];
+    size_t at = 0;
+    for (;;)
+    {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        // Grown or shrunk since it was asked its size: not what is wanted.
+        if (got == 0)
+            return at == size;
+        const size_t read = static_cast<size_t>(got);
+        if (read > size - at || std::memcmp(buffer, expected + at, read) != 0)
+            return false;
+        at += read;
+    }
+}
 } // namespace
 
 ConfinedOutputFile::ConfinedOutputFile(int parent, const char* name) : Name(name)
 {
-    // Most files of a publish are new: made with O_EXCL, the file is known to
-    // be a fresh regular file, with nothing to check.
-    UniqueFd made = createNew(parent, name);
+    // A publish over earlier output finds nearly every file there, a first
+    // one none. Asked first, a file there is never tried with O_CREAT, which
+    // locks the folder to find it exists; a new one is made with O_EXCL and
+    // is known to be a fresh regular file, with nothing to check.
+    struct stat old
+    {
+    };
+    UniqueFd made{-1};
+    if (::fstatat(parent, name, &old, AT_SYMLINK_NOFOLLOW) != 0)
+    {
+        if (errno != ENOENT)
+            return;
+        made = createNew(parent, name);
+        // Made by someone else meanwhile: taken as a file that was there.
+        if (!made && (errno != EEXIST || ::fstatat(parent, name, &old, AT_SYMLINK_NOFOLLOW) != 0))
+            return;
+    }
     if (!made)
     {
-        if (errno != EEXIST)
-            return;
         // Only a regular file this user may write is replaced, as writing
         // into it would: a link, a pipe or a folder there stays as it is.
-        struct stat old
-        {
-        };
-        if (::fstatat(parent, name, &old, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(old.st_mode) ||
-            ::faccessat(parent, name, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+        if (!S_ISREG(old.st_mode) || ::faccessat(parent, name, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
             return;
-        for (int attempt = 0; attempt < scratchNameAttempts && !made; ++attempt)
-        {
-            std::string scratch = randomScratchName().c_str();
-            made = createNew(parent, scratch.c_str());
-            if (made)
-                ScratchName = std::move(scratch);
-            else if (errno != EEXIST)
-                return;
-        }
-        // The replacement has the permissions the file had.
-        if (made && ::fchmod(made.get(), old.st_mode & 07777) != 0)
-        {
-            ::unlinkat(parent, ScratchName.c_str(), 0);
+        // Its replacement is made beside it only once the new bytes are
+        // known to differ; a folder that takes no new file is refused now,
+        // whatever the bytes, as when the replacement was made at once.
+        if (::faccessat(parent, ".", W_OK | X_OK, AT_EACCESS) != 0)
             return;
-        }
+        Replacing = true;
+        OldMode = old.st_mode & 07777;
+        OldDevice = static_cast<u64>(old.st_dev);
+        OldInode = static_cast<u64>(old.st_ino);
     }
-    if (!made)
-        return;
     Parent = UniqueFd(::fcntl(parent, F_DUPFD_CLOEXEC, 0));
-    if (!Parent)
-    {
-        ::unlinkat(parent, ScratchName.empty() ? name : ScratchName.c_str(), 0);
-        return;
-    }
-    File = std::move(made);
+    if (!Parent && made)
+        ::unlinkat(parent, name, 0);
+    if (Parent)
+        File = std::move(made);
 }
 
 ConfinedOutputFile::~ConfinedOutputFile()
@@ -82,37 +110,73 @@ ConfinedOutputFile::~ConfinedOutputFile()
     abandon();
 }
 
-bool ConfinedOutputFile::commit()
+bool ConfinedOutputFile::commit(const void* bytes, size_t size)
 {
-    if (!File)
+    if (!Parent)
         return false;
-    const std::string& made = ScratchName.empty() ? Name : ScratchName;
-    // Only our own scratch file is put in the old file's place.
-    if (!ScratchName.empty() && !isStillThere(Parent.get(), made.c_str(), File.get()))
+    if (Replacing)
     {
-        File = UniqueFd(-1);
+        // Opened here, on the thread that writes, rather than when the file
+        // was asked for. Not blocking, should a pipe have taken its place
+        // meanwhile; one this user may not read is replaced.
+        const UniqueFd there(::openat(Parent.get(), Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const bool same = there && isTheFileChecked(there.get()) && holdsExactly(there.get(), bytes, size);
+        const bool placed = same || replace(bytes, size);
+        Parent = UniqueFd(-1);
+        return placed;
+    }
+    if (writeDescriptor(File.get(), bytes, size) != size)
+    {
+        abandon();
         return false;
     }
-    if (::close(File.release()) != 0)
+    const bool closed = ::close(File.release()) == 0;
+    if (!closed)
+        ::unlinkat(Parent.get(), Name.c_str(), 0);
+    Parent = UniqueFd(-1);
+    return closed;
+}
+
+bool ConfinedOutputFile::isTheFileChecked(int fd) const
+{
+    struct stat info
     {
-        ::unlinkat(Parent.get(), made.c_str(), 0);
-        return false;
+    };
+    return ::fstat(fd, &info) == 0 && static_cast<u64>(info.st_dev) == OldDevice &&
+           static_cast<u64>(info.st_ino) == OldInode;
+}
+
+bool ConfinedOutputFile::replace(const void* bytes, size_t size)
+{
+    UniqueFd made{-1};
+    std::string scratch;
+    for (int attempt = 0; attempt < scratchNameAttempts && !made; ++attempt)
+    {
+        scratch = randomScratchName().c_str();
+        made = createNew(Parent.get(), scratch.c_str());
+        if (!made && errno != EEXIST)
+            return false;
     }
-    if (ScratchName.empty())
+    if (!made)
+        return false;
+    // The replacement has the permissions the file had.
+    const bool written = ::fchmod(made.get(), OldMode) == 0 && writeDescriptor(made.get(), bytes, size) == size;
+    // Only our own scratch file is put in the old file's place, or removed.
+    if (!isStillThere(Parent.get(), scratch.c_str(), made.get()))
+        return false;
+    if (::close(made.release()) == 0 && written && putInPlaceOf(Parent.get(), scratch.c_str(), Name.c_str()))
         return true;
-    if (putInPlaceOf(Parent.get(), ScratchName.c_str(), Name.c_str()))
-        return true;
-    ::unlinkat(Parent.get(), ScratchName.c_str(), 0);
+    ::unlinkat(Parent.get(), scratch.c_str(), 0);
     return false;
 }
 
 void ConfinedOutputFile::abandon()
 {
-    if (!File)
+    if (!Parent)
         return;
-    const std::string& made = ScratchName.empty() ? Name : ScratchName;
-    if (isStillThere(Parent.get(), made.c_str(), File.get()))
-        ::unlinkat(Parent.get(), made.c_str(), 0);
+    if (!Replacing && File && isStillThere(Parent.get(), Name.c_str(), File.get()))
+        ::unlinkat(Parent.get(), Name.c_str(), 0);
     File = UniqueFd(-1);
+    Parent = UniqueFd(-1);
 }
 } // namespace kem::platform

@@ -2,6 +2,7 @@
 
 #include "core/platform/kemSystemFiles.h"
 
+#include <cstddef>
 #include <string>
 
 namespace kem::platform
@@ -12,15 +13,19 @@ namespace kem::platform
 // written into a scratch file beside it, which then takes its place. The old
 // file is never emptied and rewritten: ext4 forces every file truncated and
 // written again to disk when it is closed, which made a publish over the
-// previous output several times slower than the first one.
+// previous output several times slower than the first one. A file already
+// there that holds exactly the new bytes stays as it is: reading it back
+// costs a fraction of making, renaming and removing a file in its folder,
+// which is most of publishing a site again.
 class ConfinedOutputFile
 {
 public:
     // Not open.
     ConfinedOutputFile() = default;
     // name inside the open folder parent (duplicated; the caller keeps its
-    // own). Not open when name is a link or not a regular file, or the
-    // system refuses.
+    // own). Not open when name is a link or not a regular file, when a file
+    // there may not be written or the folder takes no new file beside it,
+    // or the system refuses.
     ConfinedOutputFile(int parent, const char* name);
     // Abandons what was written unless committed.
     ~ConfinedOutputFile();
@@ -29,23 +34,36 @@ public:
     ConfinedOutputFile(const ConfinedOutputFile&) = delete;
     ConfinedOutputFile& operator=(const ConfinedOutputFile&) = delete;
 
-    bool isOpen() const { return static_cast<bool>(File); }
-    // The descriptor the bytes go to; -1 when not open.
-    int descriptor() const { return File.get(); }
+    bool isOpen() const { return static_cast<bool>(Parent); }
 
-    // Closes the file and puts it in its name's place; true when it is
-    // there. False when not open, or when the system refuses a step: then
-    // nothing of the new bytes is left and what was there stays.
-    bool commit();
+    // Gives the file the size bytes at bytes as its whole content and puts
+    // it in its name's place, once; true when it is there. False when not
+    // open, or when the system refuses a step: then nothing of the new
+    // bytes is left and what was there stays.
+    bool commit(const void* bytes, size_t size);
     // Closes the file and removes what was made; what was there stays.
     void abandon();
 
 private:
+    // Whether the file open as fd is the one that was there when this was
+    // made.
+    bool isTheFileChecked(int fd) const;
+    // Writes the new bytes into a scratch file beside the old one and puts
+    // it in the old one's place.
+    bool replace(const void* bytes, size_t size);
+
+    // Open until committed or abandoned.
     UniqueFd Parent{-1};
+    // The new file, open for writing; not open with Replacing.
     UniqueFd File{-1};
     std::string Name;
-    // The scratch file that takes an existing file's place; empty for a
-    // new name.
-    std::string ScratchName;
+    // Whether a file was there, which keeps its place when it holds the new
+    // bytes already.
+    bool Replacing = false;
+    // The permissions of the file that was there, which its replacement
+    // gets, and what it is to the system.
+    unsigned OldMode = 0;
+    u64 OldDevice = 0;
+    u64 OldInode = 0;
 };
 } // namespace kem::platform

@@ -31,6 +31,20 @@ bool startsNewBlock(WebHierarchicalElement* before, WebHierarchicalElement* afte
     return !writtenOnOneLine(before, after);
 }
 
+// Whether any space of text can be one to keep. A space between two
+// characters of the text that are neither spaces nor a line's end follows
+// no collapsible space and ends no line, whatever the runs around: nearly
+// every text has only such spaces, and its line need not be read.
+bool mayKeepSpaces(const kem::core::stringw& text)
+{
+    const u32 size = text.size();
+    const auto isBlankOrEnd = [](char16_t c) { return c == u' ' || endsLine(c); };
+    for (u32 i = 0; i < size; ++i)
+        if (text[i] == u' ' && (i == 0 || i + 1 == size || isBlankOrEnd(text[i - 1]) || isBlankOrEnd(text[i + 1])))
+            return true;
+    return false;
+}
+
 // Runs and elements in the flow; floating elements, lists' and links' data
 // stand on no line.
 bool isOnLine(WebHierarchicalElement* child)
@@ -57,11 +71,8 @@ std::vector<bool> spacesKeptInBrowser(const WebTextSpan& span)
 {
     const kem::core::stringw& text = span.getText();
     std::vector<bool> kept(text.size(), false);
-    bool anySpace = false;
-    for (u32 i = 0; i < text.size() && !anySpace; ++i)
-        anySpace = text[i] == u' ';
     WebHierarchicalElement* parent = span.getParent();
-    if (!anySpace || !parent)
+    if (!mayKeepSpaces(text) || !parent)
         return kept;
 
     // The block of the parent's children that the writer puts in one
