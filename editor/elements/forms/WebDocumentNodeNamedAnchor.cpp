@@ -3,10 +3,10 @@
 #include "elements/support/ElementCopy.h"
 
 #include "core/IAttributes.h"
-#include "core/kemHtmlText.h"
 #include "elements/support/ElementMarkup.h"
 #include "elements/support/OwnLayerDrawing.h"
 #include "model/element/ElementAttributes.h"
+#include "model/element/NamedAnchorId.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/tree/ElementFactory.h"
 #include "render/WebImage.h"
@@ -60,9 +60,9 @@ stringw WebDocumentNodeNamedAnchor::writeHTML(kem::io::IWriteFile* file, WebSite
     elementmarkup::writeBoxStyle(*this, out, {.size = false, .background = elementmarkup::BoxStyle::Background::None});
     elementmarkup::writeIdAndAttributes(*this, out);
     // The name as the anchor's id (the name attribute of a link is no
-    // longer valid HTML), made valid as links to it make it; without a name
-    // links go to the div.
-    const stringw id = kem::core::htmlIdFromName(Name);
+    // longer valid HTML), made valid and unique on the page as links to it
+    // make it; without a name links go to the div.
+    const stringw id = namedAnchorId(*this);
     if (id.empty())
         out.write("><a></a></div>\n");
     else

@@ -2,6 +2,7 @@
 
 #include "core/IAttributes.h"
 #include "core/kemHtmlText.h"
+#include "model/element/NamedAnchorId.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/element/WebLinkStyle.h"
 #include "model/output/WebSitePublisher.h"
@@ -34,7 +35,7 @@ SLinkedElement findLinkedElement(const WebHierarchicalElement& link, s32 id, Web
     {
         // As the anchor writes its id; an anchor without a name has only
         // its div's.
-        const stringw id = kem::core::htmlIdFromName(found->getName());
+        const stringw id = namedAnchorId(*found);
         linked.fragment = stringw(u"#") + (id.empty() ? found->getHTMLId() : id);
         linked.shownFragment = stringw(u"#") + found->getName();
         found = found->getPage(false);

@@ -1,6 +1,6 @@
-// A named anchor whatever its name (blanks, quotes, markup, none at all) is
-// published as valid HTML, and a link to it, followed in Chromium, lands on
-// it.
+// A named anchor whatever its name (blanks, quotes, markup, none at all, one
+// that cleans to another anchor's id) is published as valid HTML, and a link
+// to it, followed in Chromium, lands on it.
 
 #include "elements/ElementTestSupport.h"
 #include "core/IAttributes.h"
@@ -40,6 +40,8 @@ struct SAnchorCase
     // The element the link lands on: its tag and id; null: the anchor's div,
     // whose id is the element's HTML id.
     const char* landsOn;
+    // Anchors before it on its page, not linked to.
+    std::vector<const char16_t*> earlierNames = {};
 };
 
 const SAnchorCase anchorCases[] = {
@@ -49,6 +51,8 @@ const SAnchorCase anchorCases[] = {
     {u"say \"hi\" <b>#1% & 'bye'", "A#say__hi___b__1_____bye_"},
     {u"Ankerpl\u00e4tze \u00fcber\tall", "A#Ankerpl\xC3\xA4tze_\xC3\xBC"
                                          "ber_all"},
+    {u"my_anchor", "A#my_anchor_2", {u"my anchor"}},
+    {u"my anchor", "A#my_anchor_3", {u"my_anchor", u"my_anchor_2"}},
 };
 
 // Once the page has loaded, the element the address' fragment chose.
@@ -100,6 +104,13 @@ TEST(NamedAnchorLinks, EveryNameGivesAValidIdAndLinksLandOnTheAnchor)
         page->setPageSize(800, 3000);
         files.push_back(folder.path("site/" + file));
 
+        for (const char16_t* earlierName : anchorCases[i].earlierNames)
+        {
+            WebHierarchicalElement* earlier = createElementByType(ElementType::NamedAnchor, page, nullptr);
+            earlier->drop();
+            earlier->setName(earlierName);
+            static_cast<WebDocumentNode*>(earlier)->setPosition(20, 2000, nullptr);
+        }
         WebHierarchicalElement* made = createElementByType(ElementType::NamedAnchor, page, nullptr);
         made->drop();
         auto* anchor = static_cast<WebDocumentNode*>(made);
