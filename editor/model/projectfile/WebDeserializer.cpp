@@ -12,6 +12,7 @@
 #include "model/tree/ElementFactory.h"
 #include "model/tree/SAttributeOptions.h"
 #include "model/tree/WebHierarchicalElement.h"
+#include "render/WebImage.h"
 #include "render/WebRenderer.h"
 
 #include <algorithm>
@@ -109,6 +110,8 @@ WebDeserializer::WebDeserializer(kem::io::IReadFile* file) : File(file)
 
 WebDeserializer::~WebDeserializer()
 {
+    // The copying thread reads the stream until it is done.
+    Copier.finish();
     File->drop();
 }
 
@@ -616,10 +619,13 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
     --Depth;
 }
 
-void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder)
+void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder, bool besideElements)
 {
-    if (!kem::render::getGlobalRenderer())
+    kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer();
+    if (!renderer)
         return;
+    AlternativesBefore = renderer->getAlternativeImageCount();
+    besideElements = besideElements && kem::io::BackgroundWindowCopier::canCopyFrom(*File);
     u16 id = 0;
     s32 chunkEnd = 0;
     while (readChunkHeader(id, chunkEnd))
@@ -633,7 +639,7 @@ void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder)
             {
                 Limit = fileEnd;
                 if (fileId == ProjectFile::ECI_EMBEDDED_FILE)
-                    readEmbeddedFile(targetFolder);
+                    readEmbeddedFile(targetFolder, besideElements);
                 Limit = chunkEnd;
                 if (!Stopped)
                     seekTo(fileEnd);
@@ -643,9 +649,32 @@ void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder)
         if (!Stopped)
             seekTo(chunkEnd);
     }
+    Copier.start(*File);
 }
 
-void WebDeserializer::readEmbeddedFile(const stringw& targetFolder)
+bool WebDeserializer::finishEmbeddedFiles()
+{
+    const std::vector<bool> copied = Copier.finish();
+    bool whole = true;
+    for (std::size_t i = 0; i < CopiedBeside.size(); ++i)
+    {
+        const SCopiedBeside& file = CopiedBeside[i];
+        // An image read before its file was whole holds what it found then.
+        if (!copied[i] || (file.waitingToBeRead && !file.image->isWaitingToBeRead()))
+            whole = false;
+    }
+    if (!whole)
+    {
+        kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer();
+        renderer->removeAlternativeImagesFrom(AlternativesBefore);
+        for (const SCopiedBeside& file : CopiedBeside)
+            renderer->removeImage(file.image.get());
+    }
+    CopiedBeside.clear();
+    return whole;
+}
+
+void WebDeserializer::readEmbeddedFile(const stringw& targetFolder, bool besideElements)
 {
     const s32 flags = readInt32();
     stringw storedName;
@@ -672,7 +701,25 @@ void WebDeserializer::readEmbeddedFile(const stringw& targetFolder)
     if (!File->seek(Pos))
         return;
     auto window = kem::RefPtr<kem::io::IReadFile>::adopt(kem::io::createLimitReadFile(path, File, size));
-    if (!window || !kem::core::copyReadFileToPath(window.get(), path))
+    if (!window)
+        return;
+    // The elements look their pictures up as they are read: a picture whose
+    // header tells its image is registered now, and its bytes are copied
+    // while they are read.
+    if (besideElements)
+    {
+        if (kem::render::WebImage* image = renderer->getImageAhead(path, *window))
+        {
+            renderer->addAlternativeImage(image, storedName);
+            Copier.add(Pos, size, path);
+            CopiedBeside.push_back(
+                SCopiedBeside{kem::RefPtr<kem::render::WebImage>::share(image), image->isWaitingToBeRead()});
+            return;
+        }
+        if (!window->seek(0))
+            return;
+    }
+    if (!kem::core::copyReadFileToPath(window.get(), path))
         return;
     if (kem::render::WebImage* image = renderer->getImage(path, true))
         renderer->addAlternativeImage(image, storedName);
