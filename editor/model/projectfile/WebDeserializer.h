@@ -163,7 +163,7 @@ private:
     void leave(const SWindow& from);
     // take, takeUnits and readInt32 through the window: the same answers,
     // the window moved past what they read.
-    const kem::u8* take(SWindow& from, kem::u32 count)
+    [[gnu::always_inline]] const kem::u8* take(SWindow& from, kem::u32 count)
     {
         // An empty window has no place to answer a count of 0 with.
         if (count <= static_cast<std::size_t>(from.end - from.at) && (count != 0 || from.at))
@@ -175,7 +175,9 @@ private:
         return takeOutside(from, count);
     }
     const kem::u8* takeOutside(SWindow& from, kem::u32 count);
-    kem::s32 readInt32(SWindow& from)
+    // Always inline: the compiler would otherwise call it for every field of
+    // an attribute set.
+    [[gnu::always_inline]] kem::s32 readInt32(SWindow& from)
     {
         const kem::u8* bytes = take(from, 4);
         return bytes ? static_cast<kem::s32>(littleEndian32(bytes)) : 0;
