@@ -3,6 +3,9 @@
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 
+#include <atomic>
+#include <cstddef>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -10,8 +13,8 @@ namespace kem::io
 {
 class IReadFile;
 
-// Copies windows of a stream into files on a thread of its own, while the
-// caller goes on reading the same stream: the thread reads only by position
+// Copies windows of a stream into files on threads of its own, while the
+// caller goes on reading the same stream: the threads read only by position
 // (IReadFile::readAt), so the stream's own position and buffer stay the
 // caller's. Each file is written as copyReadFileToPath writes it: whole, or
 // left as it was.
@@ -30,7 +33,7 @@ public:
     // Notes a copy of size bytes of source at position into path; the copies
     // noted begin with start.
     void add(s32 position, s32 size, const core::stringw& path);
-    // Begins the copies noted, from source (which canCopyFrom): on a thread,
+    // Begins the copies noted, from source (which canCopyFrom): on threads,
     // or here when no thread can be had. source is not grabbed: it must live
     // and stay open until finish returns.
     void start(const IReadFile& source);
@@ -45,12 +48,15 @@ private:
         s32 size = 0;
         core::stringw path;
     };
-    void copyAll(const IReadFile& source);
+    // Copies the next copy not taken yet, until none is left.
+    void copyNext(const IReadFile& source);
 
-    // Read by the thread while it runs; the caller touches them only before
-    // start and after the join.
+    // Read by the threads while they run; the caller touches them only
+    // before start and after the join. Each copy's answer is written by the
+    // thread that took it.
     std::vector<SCopy> Copies;
-    std::vector<bool> Copied;
-    std::thread Thread;
+    std::unique_ptr<bool[]> Copied;
+    std::atomic<std::size_t> Next{0};
+    std::vector<std::thread> Threads;
 };
 } // namespace kem::io
