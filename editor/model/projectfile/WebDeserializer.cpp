@@ -31,6 +31,9 @@ using kem::core::stringw;
 namespace
 {
 constexpr u32 readBufferSize = 256 * 1024;
+// What a fill reads while the embedded files are gone through: a chunk
+// header, the flags, the name and the size of each, with the data skipped.
+constexpr u32 skippingFillSize = 4 * 1024;
 // Past this many names a new store is begun (the old one lives on in the
 // sets that use it), so a file of ever new names grows no table without end.
 constexpr std::size_t knownNamesLimit = 4096;
@@ -106,6 +109,7 @@ WebDeserializer::WebDeserializer(kem::io::IReadFile* file) : File(file)
     FileSize = File->getSize();
     Limit = FileSize;
     Buffer.resize(readBufferSize);
+    FillSize = readBufferSize;
 }
 
 WebDeserializer::~WebDeserializer()
@@ -182,7 +186,7 @@ const u8* WebDeserializer::takeRefilling(u32 count)
         u8* target = large ? Scratch.data() : Buffer.data();
         if (kept > 0)
             std::memmove(target, Buffer.data() + (Pos - BufferStart), kept);
-        const u32 room = large ? count : static_cast<u32>(Buffer.size());
+        const u32 room = large ? count : std::max(count, FillSize);
         const s32 readFrom = Pos + static_cast<s32>(kept);
         const s32 got = File->read(target + kept, room - kept);
         StreamPos = got >= 0 && got <= FileSize - readFrom ? readFrom + got : -1;
@@ -626,6 +630,9 @@ void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder, bool beside
         return;
     AlternativesBefore = renderer->getAlternativeImageCount();
     besideElements = besideElements && kem::io::BackgroundWindowCopier::canCopyFrom(*File);
+    // The files' bytes are skipped (or copied by their own streams): a full
+    // buffer at each file would read most of the project for nothing.
+    FillSize = skippingFillSize;
     u16 id = 0;
     s32 chunkEnd = 0;
     while (readChunkHeader(id, chunkEnd))
@@ -649,6 +656,7 @@ void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder, bool beside
         if (!Stopped)
             seekTo(chunkEnd);
     }
+    FillSize = readBufferSize;
     Copier.start(*File);
 }
 

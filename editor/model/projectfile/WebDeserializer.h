@@ -248,6 +248,9 @@ private:
     kem::s32 Pos = 0;
     kem::s32 StreamPos = -1;
     std::vector<kem::u8> Buffer;
+    // How many bytes a fill reads, at most Buffer's size (a larger value
+    // goes to Scratch).
+    kem::u32 FillSize = 0;
     // Holds a value larger than Buffer.
     std::vector<kem::u8> Scratch;
     // The file's bytes [BufferStart, BufferEnd) are in Buffer.
