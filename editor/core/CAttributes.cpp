@@ -246,6 +246,8 @@ CAttributes::SEntry& CAttributes::append(const char* name, AttributeType type)
     return appendKeyed(text, key.length(), key.hash(), true, type);
 }
 
+const CAttributes::SEntry CAttributes::BlankEntry;
+
 void CAttributes::growEntries()
 {
     Entries.reserve(Entries.capacity() == 0 ? firstEntryCount : Entries.capacity() * 2);

@@ -238,6 +238,10 @@ private:
     // dropped, grown and shifted as plain bytes, and a set of which no entry
     // owned anything goes without a look at its entries.
     static_assert(std::is_trivially_destructible_v<SEntry>);
+    // What a new entry starts from: copied from memory in a few wide moves,
+    // where value-initialising each entry in place clears it with a string
+    // instruction that costs a large load more than the decoding around it.
+    static const SEntry BlankEntry;
 
     // Null for an invalid position or a name not found.
     SEntry* at(s32 index);
@@ -254,7 +258,7 @@ private:
     {
         if (Entries.size() == Entries.capacity())
             growEntries();
-        SEntry& entry = Entries.emplace_back();
+        SEntry& entry = Entries.emplace_back(BlankEntry);
         entry.name = name;
         entry.nameLength = length;
         entry.nameHash = hash;

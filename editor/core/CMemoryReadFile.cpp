@@ -30,6 +30,16 @@ s32 CMemoryReadFile::read(void* buffer, u32 sizeToRead)
     return static_cast<s32>(count);
 }
 
+s32 CMemoryReadFile::readAt(s64 position, void* buffer, u32 count) const
+{
+    if (position < 0 || position >= Len || !buffer)
+        return 0;
+    const u32 left = static_cast<u32>(Len - position);
+    const u32 copied = count < left ? count : left;
+    std::memcpy(buffer, Buffer + position, copied);
+    return static_cast<s32>(copied);
+}
+
 bool CMemoryReadFile::seek(s32 finalPos, bool relativeMovement)
 {
     const s64 target = relativeMovement ? static_cast<s64>(Pos) + finalPos : finalPos;

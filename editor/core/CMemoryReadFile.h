@@ -19,6 +19,7 @@ public:
     bool seek(s32 finalPos, bool relativeMovement = false) override;
     s32 getSize() const override { return Len; }
     s32 getPos() const override { return Pos; }
+    s32 readAt(s64 position, void* buffer, u32 count) const override;
     const char* getFileName() const override { return Filename.c_str(); }
     const char16_t* getFileNameW() const override { return FilenameW.c_str(); }
 

@@ -38,6 +38,16 @@ bool CReadFile::readsFromFileAt(const core::stringw& path) const
     return platform::isFileAt(File.get(), path);
 }
 
+s32 CReadFile::readAt(s64 position, void* buffer, u32 count) const
+{
+    if (!File || position < 0 || position >= FileSize)
+        return 0;
+    // By position on the descriptor: the stream's own buffer and position
+    // are not touched.
+    const u32 left = static_cast<u32>(FileSize - position);
+    return platform::readStreamAt(File.get(), position, buffer, count < left ? count : left);
+}
+
 IReadFile* createReadFile(const core::stringw& fileName)
 {
     auto* file = new CReadFile(fileName);

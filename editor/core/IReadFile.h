@@ -42,5 +42,16 @@ public:
         (void)path;
         return false;
     }
+    // Copies up to count bytes from position into buffer without moving the
+    // stream, whatever its position: safe on another thread while the stream
+    // is read as usual. How many it copied (0 past the end); -1 when the
+    // stream cannot read that way (a window of another stream, say).
+    virtual s32 readAt(s64 position, void* buffer, u32 count) const
+    {
+        (void)position;
+        (void)buffer;
+        (void)count;
+        return -1;
+    }
 };
 } // namespace kem::io

@@ -272,6 +272,16 @@ WebImage* WebRenderer::getImage(const stringw& name, bool load, bool offerReduce
     return loaded;
 }
 
+WebImage* WebRenderer::getImageAhead(const stringw& path, kem::io::IReadFile& content)
+{
+    if (path.empty() || getImage(path, false))
+        return nullptr;
+    WebImage* made = loadImageAhead(path, content);
+    if (made)
+        addToCache(made, made->fileName);
+    return made;
+}
+
 WebImage* WebRenderer::loadImageFromMemory(u32, const void*, const stringw&, s32)
 {
     return nullptr;
@@ -323,6 +333,17 @@ void WebRenderer::addAlternativeImage(WebImage* image, const stringw& name)
     alternativeImages.push_back(entry);
 }
 
+void WebRenderer::removeAlternativeImagesFrom(u32 count)
+{
+    while (alternativeImages.size() > count)
+    {
+        WebImage* image = alternativeImages.getLast().image;
+        alternativeImages.erase(alternativeImages.size() - 1);
+        if (image)
+            image->drop();
+    }
+}
+
 void WebRenderer::clearAlternativeImages()
 {
     for (SAlternativeImageName& entry : alternativeImages)
@@ -341,6 +362,11 @@ void WebRenderer::reloadAllImages()
 }
 
 WebImage* WebRenderer::loadImageFile(const stringw&, bool)
+{
+    return nullptr;
+}
+
+WebImage* WebRenderer::loadImageAhead(const stringw&, kem::io::IReadFile&)
 {
     return nullptr;
 }

@@ -13,6 +13,11 @@ class wxDC;
 // A model element; the renderer only hands these pointers back to the model.
 class WebHierarchicalElement;
 
+namespace kem::io
+{
+class IReadFile;
+} // namespace kem::io
+
 namespace kem::render
 {
 class TextStyle;
@@ -192,6 +197,14 @@ public:
     // names); with load, a missing one is loaded from the file (by the name as
     // given) and cached. No reference is added: a caller that keeps it grabs.
     virtual WebImage* getImage(const kem::core::stringw& name, bool load, bool offerReduce = false);
+    // What getImage(name, true) will answer once the file at path holds the
+    // bytes of content (from its position on), told from those bytes alone
+    // while the file is still being written: a new image, cached under path,
+    // whose pixels are read from path on first use (which must come after
+    // the file is whole). Null, with nothing cached, when an image is known
+    // under path already or only the file itself can tell (see
+    // loadImageAhead).
+    WebImage* getImageAhead(const kem::core::stringw& path, kem::io::IReadFile& content);
     // No renderer loads from memory: null and false.
     virtual WebImage* loadImageFromMemory(u32 byteCount, const void* bytes, const kem::core::stringw& name, s32 flag);
     virtual bool canLoadImagesFromMemory() const { return false; }
@@ -209,6 +222,10 @@ public:
     // Registers image (may be null) under name; it gains a reference.
     virtual void addAlternativeImage(WebImage* image, const kem::core::stringw& name);
     virtual void clearAlternativeImages();
+    // How many names are registered; removeAlternativeImagesFrom(count)
+    // takes back those registered since, each giving up its reference.
+    u32 getAlternativeImageCount() const { return alternativeImages.size(); }
+    void removeAlternativeImagesFrom(u32 count);
     // Reads the image again from its file; on failure it keeps its pixels.
     virtual void loadImage(WebImage* image);
     virtual void reloadAllImages();
@@ -219,6 +236,10 @@ public:
     virtual bool hasGraphicsContext() const { return false; }
     // A new image with one reference for the caller, or null.
     virtual WebImage* loadImageFile(const kem::core::stringw& path, bool offerReduce);
+    // The image loadImageFile(path, false) will make once the file at path
+    // holds content's bytes, when their header is all it reads (one
+    // reference for the caller); else null, as always here.
+    virtual WebImage* loadImageAhead(const kem::core::stringw& path, kem::io::IReadFile& content);
     // Drops generated autoRelease images unused for more than 5 frames (all
     // of them with force). Only the cache's own reference is given up.
     virtual void releaseUnusedImages(bool force);

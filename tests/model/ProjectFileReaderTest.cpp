@@ -832,6 +832,110 @@ TEST_F(EmbeddedFilesTest, EntriesWithoutDataOrOfImpossibleSizeAreNotExtracted)
     EXPECT_EQ(document->getChildren().size(), 1u);
 }
 
+// A project on disk is read by position, so its pictures are copied out
+// while the elements are read; a stream read only in order has each copied
+// before them. Both give the same files and the same images: also for two
+// files of one name (from different folders, or the very same name twice), a
+// file this machine has, a file cut short, and a copy that fails (a target
+// that may not be replaced), which reads the project again.
+TEST_F(EmbeddedFilesTest, PicturesCopiedBesideTheElementsAreTheOnesCopiedBeforeThem)
+{
+    class CountingRenderer : public kem::test::DiskImageRenderer
+    {
+    public:
+        kem::render::WebImage* loadImageAhead(const stringw& path, kem::io::IReadFile& content) override
+        {
+            ++madeAhead;
+            return DiskImageRenderer::loadImageAhead(path, content);
+        }
+        int madeAhead = 0;
+    };
+    CountingRenderer renderer;
+    ScopedRegistration<kem::render::WebRenderer> registered{kem::render::globalRendererSlot, &renderer};
+    filetest::TempFolder site;
+    filetest::writeText(site.path("local.png"), "LOCAL");
+    const std::u16string local(site.wide("local.png").c_str());
+    const std::vector<std::u16string> names = {u"/site/a.png", u"/old/a.png", u"/site/b.png", local, u"/gone/c.png"};
+    ByteWriter elements;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        elements.bytes(imageElement(301 + static_cast<s32>(i), names[i]));
+    const Bytes whole = projectWithFiles(elements.data(), ByteWriter()
+                                                              .bytes(embeddedFile(u"/site/a.png", "A-SITE"))
+                                                              .bytes(embeddedFile(u"/old/a.png", "A-OLD"))
+                                                              .bytes(embeddedFile(u"/site/a.png", "A-AGAIN"))
+                                                              .bytes(embeddedFile(local, "EMBEDDED"))
+                                                              .bytes(embeddedFile(u"/site/b.png", "B"))
+                                                              .data());
+    const std::size_t endOfB = whole.size() - ProjectFile::ChunkHeaderSize;
+    struct SCase
+    {
+        const char* name;
+        Bytes bytes;
+        // An extracted file there already that may not be replaced.
+        bool readOnlyTarget;
+        // Part of what both loads leave.
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {"whole", whole, false, "site/a.png=A-SITE\nLoomtrace/templatedata/site/a_"},
+        {"cut in the last file", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(endOfB - 1)), false,
+         "image data/Loomtrace/templatedata/site/a.png\n"},
+        // The same name again then takes the place of the first.
+        {"a copy fails", whole, true, "=A-AGAIN\n"},
+    };
+
+    // What a load left: the files in the data folder with their bytes, the
+    // file of each element's image (below the data folder), whether damaged.
+    auto outcomeOf = [&](const filetest::TempFolder& data, WebDocument& document)
+    {
+        std::string outcome;
+        for (const std::string& file : filesUnder(data.path()))
+            outcome += file + "=" + filetest::readText(data.path(file)) + "\n";
+        WebElementList images;
+        document.collectAllOfType(ElementType::Image, images, true);
+        for (WebHierarchicalElement* element : images)
+        {
+            const kem::render::WebImage* image = static_cast<StoredAttributesElement*>(element)->image();
+            std::string file = image ? u8(image->fileName) : "none";
+            if (file.rfind(data.path(), 0) == 0)
+                file = "data" + file.substr(data.path().size());
+            outcome += "image " + file + "\n";
+        }
+        return outcome + (document.wasLastLoadDamaged() ? "damaged" : "whole");
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string outcomes[2];
+        for (const bool fromDisk : {false, true})
+        {
+            filetest::TempFolder data;
+            filetest::ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
+            if (c.readOnlyTarget)
+            {
+                std::filesystem::create_directories(data.path("Loomtrace/templatedata/site"));
+                filetest::writeText(data.path("Loomtrace/templatedata/site/a.png"), "OLD");
+                std::filesystem::permissions(data.path("Loomtrace/templatedata/site/a.png"),
+                                             std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::others_read);
+            }
+            filetest::writeText(site.path("site.qfdd"), std::string(c.bytes.begin(), c.bytes.end()));
+            auto onDisk = kem::RefPtr<kem::io::IReadFile>::adopt(kem::io::createReadFile(site.wide("site.qfdd")));
+            ASSERT_TRUE(onDisk);
+            // A window of the file reads only in order.
+            auto inOrder = kem::RefPtr<kem::io::IReadFile>::adopt(
+                kem::io::createLimitReadFile(site.wide("site.qfdd"), onDisk.get(), onDisk->getSize()));
+            renderer.madeAhead = 0;
+            auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+            ASSERT_EQ(document->load(fromDisk ? onDisk.get() : inOrder.get()), ProjectFile::ELR_LOADED);
+            EXPECT_EQ(renderer.madeAhead > 0, fromDisk);
+            outcomes[fromDisk] = outcomeOf(data, *document);
+        }
+        EXPECT_EQ(outcomes[1], outcomes[0]);
+        EXPECT_NE(outcomes[0].find(c.expected), std::string::npos) << outcomes[0];
+    }
+}
+
 TEST_F(EmbeddedFilesTest, WithoutARendererNothingIsExtracted)
 {
     ScopedRegistration none(kem::render::globalRendererSlot, nullptr);

@@ -2,6 +2,8 @@
 
 #include "RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
+#include "core/IReadFile.h"
+#include "core/kemFileSystem.h"
 #include "render/wx/INamedBitmapProvider.h"
 #include "render/wx/WebImageWxWidgets.h"
 #include "render/wx/WebImageWxWidgetsSVG.h"
@@ -336,6 +338,42 @@ TEST(RendererRasterFiles, PictureWhoseBodyIsBrokenTurnsEmptyWhenFirstUsed)
         EXPECT_EQ(picture->getWidth(), sound ? 7 : 0);
         EXPECT_EQ(picture->getHeight(), sound ? 5 : 0);
     }
+}
+
+// A picture being copied out of a project is known by the header of its
+// bytes before its file is written: the image the file then gives, its
+// pixels read from the file once used. A drawing, a picture known already
+// under that name, or one the header does not settle gives nothing, and
+// nothing is cached.
+TEST(RendererRasterFiles, PictureKnownAheadOfItsFileIsTheOneTheFileGives)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    filetest::TempFolder folder;
+    savePng(folder.path("source.png"), 7, 5, 10);
+    const std::string png = filetest::readText(folder.path("source.png"));
+    const std::string svg = filetest::readText(std::string(QF_TEST_DATA_DIR) + "/images/two-boxes.svg");
+    auto bytesOf = [](const std::string& bytes)
+    {
+        return RefPtr<kem::io::IReadFile>::adopt(
+            kem::io::createMemoryReadFile(bytes.data(), static_cast<s32>(bytes.size()), "", false));
+    };
+    WebRendererWxWidgets renderer;
+
+    WebImage* ahead = renderer.getImageAhead(folder.wide("copy.png"), *bytesOf(png));
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(ahead->getWidth(), 7);
+    EXPECT_EQ(ahead->getHeight(), 5);
+    EXPECT_TRUE(ahead->isWaitingToBeRead());
+    EXPECT_EQ(renderer.getImage(folder.wide("copy.png"), true), ahead);
+    EXPECT_EQ(renderer.getImageAhead(folder.wide("copy.png"), *bytesOf(png)), nullptr);
+    std::filesystem::copy_file(folder.path("source.png"), folder.path("copy.png"));
+    u32 argb = 0;
+    ahead->getPixel(0, 0, argb);
+    EXPECT_EQ((argb >> 16) & 0xff, 10u);
+
+    EXPECT_EQ(renderer.getImageAhead(folder.wide("drawing.svg"), *bytesOf(svg)), nullptr);
+    EXPECT_EQ(renderer.getImageAhead(folder.wide("drawing.png"), *bytesOf(svg)), nullptr);
+    EXPECT_EQ(renderer.getCachedImageCount(), 1u);
 }
 
 // --- placeholder pictures ---

@@ -19,5 +19,13 @@ public:
         image->fileName = path;
         return image;
     }
+    // Any bytes are such a picture too, so that files are found while they
+    // are still being copied out of a project.
+    kem::render::WebImage* loadImageAhead(const kem::core::stringw& path, kem::io::IReadFile&) override
+    {
+        auto* image = new MemoryImage(1, 1, false, false);
+        image->fileName = path;
+        return image;
+    }
 };
 } // namespace kem::test

@@ -12,6 +12,7 @@
 #include "model/tree/ElementFactory.h"
 #include "model/tree/SAttributeOptions.h"
 #include "model/tree/WebHierarchicalElement.h"
+#include "render/WebImage.h"
 #include "render/WebRenderer.h"
 
 #include <algorithm>
@@ -30,6 +31,9 @@ using kem::core::stringw;
 namespace
 {
 constexpr u32 readBufferSize = 256 * 1024;
+// What a fill reads while the embedded files are gone through: a chunk
+// header, the flags, the name and the size of each, with the data skipped.
+constexpr u32 skippingFillSize = 4 * 1024;
 // Past this many names a new store is begun (the old one lives on in the
 // sets that use it), so a file of ever new names grows no table without end.
 constexpr std::size_t knownNamesLimit = 4096;
@@ -105,10 +109,13 @@ WebDeserializer::WebDeserializer(kem::io::IReadFile* file) : File(file)
     FileSize = File->getSize();
     Limit = FileSize;
     Buffer.resize(readBufferSize);
+    FillSize = readBufferSize;
 }
 
 WebDeserializer::~WebDeserializer()
 {
+    // The copying thread reads the stream until it is done.
+    Copier.finish();
     File->drop();
 }
 
@@ -179,7 +186,7 @@ const u8* WebDeserializer::takeRefilling(u32 count)
         u8* target = large ? Scratch.data() : Buffer.data();
         if (kept > 0)
             std::memmove(target, Buffer.data() + (Pos - BufferStart), kept);
-        const u32 room = large ? count : static_cast<u32>(Buffer.size());
+        const u32 room = large ? count : std::max(count, FillSize);
         const s32 readFrom = Pos + static_cast<s32>(kept);
         const s32 got = File->read(target + kept, room - kept);
         StreamPos = got >= 0 && got <= FileSize - readFrom ? readFrom + got : -1;
@@ -630,10 +637,16 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
     }
 }
 
-void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder)
+void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder, bool besideElements)
 {
-    if (!kem::render::getGlobalRenderer())
+    kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer();
+    if (!renderer)
         return;
+    AlternativesBefore = renderer->getAlternativeImageCount();
+    besideElements = besideElements && kem::io::BackgroundWindowCopier::canCopyFrom(*File);
+    // The files' bytes are skipped (or copied by their own streams): a full
+    // buffer at each file would read most of the project for nothing.
+    FillSize = skippingFillSize;
     u16 id = 0;
     s32 chunkEnd = 0;
     while (readChunkHeader(id, chunkEnd))
@@ -647,7 +660,7 @@ void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder)
             {
                 Limit = fileEnd;
                 if (fileId == ProjectFile::ECI_EMBEDDED_FILE)
-                    readEmbeddedFile(targetFolder);
+                    readEmbeddedFile(targetFolder, besideElements);
                 Limit = chunkEnd;
                 if (!Stopped)
                     seekTo(fileEnd);
@@ -657,9 +670,33 @@ void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder)
         if (!Stopped)
             seekTo(chunkEnd);
     }
+    FillSize = readBufferSize;
+    Copier.start(*File);
 }
 
-void WebDeserializer::readEmbeddedFile(const stringw& targetFolder)
+bool WebDeserializer::finishEmbeddedFiles()
+{
+    const std::vector<bool> copied = Copier.finish();
+    bool whole = true;
+    for (std::size_t i = 0; i < CopiedBeside.size(); ++i)
+    {
+        const SCopiedBeside& file = CopiedBeside[i];
+        // An image read before its file was whole holds what it found then.
+        if (!copied[i] || (file.waitingToBeRead && !file.image->isWaitingToBeRead()))
+            whole = false;
+    }
+    if (!whole)
+    {
+        kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer();
+        renderer->removeAlternativeImagesFrom(AlternativesBefore);
+        for (const SCopiedBeside& file : CopiedBeside)
+            renderer->removeImage(file.image.get());
+    }
+    CopiedBeside.clear();
+    return whole;
+}
+
+void WebDeserializer::readEmbeddedFile(const stringw& targetFolder, bool besideElements)
 {
     const s32 flags = readInt32();
     stringw storedName;
@@ -686,7 +723,25 @@ void WebDeserializer::readEmbeddedFile(const stringw& targetFolder)
     if (!File->seek(Pos))
         return;
     auto window = kem::RefPtr<kem::io::IReadFile>::adopt(kem::io::createLimitReadFile(path, File, size));
-    if (!window || !kem::core::copyReadFileToPath(window.get(), path))
+    if (!window)
+        return;
+    // The elements look their pictures up as they are read: a picture whose
+    // header tells its image is registered now, and its bytes are copied
+    // while they are read.
+    if (besideElements)
+    {
+        if (kem::render::WebImage* image = renderer->getImageAhead(path, *window))
+        {
+            renderer->addAlternativeImage(image, storedName);
+            Copier.add(Pos, size, path);
+            CopiedBeside.push_back(
+                SCopiedBeside{kem::RefPtr<kem::render::WebImage>::share(image), image->isWaitingToBeRead()});
+            return;
+        }
+        if (!window->seek(0))
+            return;
+    }
+    if (!kem::core::copyReadFileToPath(window.get(), path))
         return;
     if (kem::render::WebImage* image = renderer->getImage(path, true))
         renderer->addAlternativeImage(image, storedName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BackgroundWindowCopier.h"
 #include "core/CAttributeNames.h"
 #include "core/IReferenceCounted.h"
 #include "core/kemSameBytes.h"
@@ -12,6 +13,11 @@
 #include <set>
 #include <string>
 #include <vector>
+
+namespace kem::render
+{
+class WebImage;
+} // namespace kem::render
 
 namespace kem::io
 {
@@ -59,8 +65,20 @@ public:
     // targetFolder (which ends with '/'; it and its parent are made when a
     // file is extracted, the folder above them must exist) and registered
     // with the application renderer under their stored names. Nothing
-    // without a renderer.
-    void readEmbeddedFiles(const kem::core::stringw& targetFolder);
+    // without a renderer. With besideElements, a file whose image the
+    // renderer tells from its header (WebRenderer::getImageAhead) is
+    // registered at once and copied on a thread while the elements are
+    // read, when the stream can be read by position; finishEmbeddedFiles
+    // then waits for those copies.
+    void readEmbeddedFiles(const kem::core::stringw& targetFolder, bool besideElements = false);
+    // Waits for the copies begun beside the elements. True when every one
+    // wrote its file whole and no image made ahead of its file was used
+    // before the file was whole: the elements then found what pass 1 alone
+    // would have given them. Else false, with every name pass 1 registered
+    // and every image made ahead taken back from the renderer: the project
+    // is to be read again without besideElements (by a new reader), as
+    // elements may hold such an image.
+    bool finishEmbeddedFiles();
 
     // From here on progress (null: none) is told the position before each
     // fill of the read buffer, which moves forward only while the elements
@@ -146,7 +164,7 @@ private:
     void leave(const SWindow& from);
     // take, takeUnits and readInt32 through the window: the same answers,
     // the window moved past what they read.
-    const kem::u8* take(SWindow& from, kem::u32 count)
+    [[gnu::always_inline]] const kem::u8* take(SWindow& from, kem::u32 count)
     {
         // An empty window has no place to answer a count of 0 with.
         if (count <= static_cast<std::size_t>(from.end - from.at) && (count != 0 || from.at))
@@ -158,7 +176,9 @@ private:
         return takeOutside(from, count);
     }
     const kem::u8* takeOutside(SWindow& from, kem::u32 count);
-    kem::s32 readInt32(SWindow& from)
+    // Always inline: the compiler would otherwise call it for every field of
+    // an attribute set.
+    [[gnu::always_inline]] kem::s32 readInt32(SWindow& from)
     {
         const kem::u8* bytes = take(from, 4);
         return bytes ? static_cast<kem::s32>(littleEndian32(bytes)) : 0;
@@ -208,7 +228,7 @@ private:
     // when the read has stopped. chunkEnd is clamped to the bounds.
     bool readChunkHeader(kem::u16& id, kem::s32& chunkEnd);
     void readElementChunk(WebHierarchicalElement* parent);
-    void readEmbeddedFile(const kem::core::stringw& targetFolder);
+    void readEmbeddedFile(const kem::core::stringw& targetFolder, bool besideElements);
     kem::core::stringw extractionPathFor(const kem::core::stringw& targetFolder, const kem::core::stringw& storedName);
     kem::s32 position() const;
     void seekTo(kem::s32 position);
@@ -229,6 +249,9 @@ private:
     kem::s32 Pos = 0;
     kem::s32 StreamPos = -1;
     std::vector<kem::u8> Buffer;
+    // How many bytes a fill reads, at most Buffer's size (a larger value
+    // goes to Scratch).
+    kem::u32 FillSize = 0;
     // Holds a value larger than Buffer.
     std::vector<kem::u8> Scratch;
     // The file's bytes [BufferStart, BufferEnd) are in Buffer.
@@ -247,6 +270,18 @@ private:
     bool Cancelled = false;
     // Names taken by files extracted during this read.
     std::set<std::u16string> ExtractedNames;
+    // The files copied beside the elements, in the copier's order, with the
+    // image made ahead of each (a reference held) and whether its pixels
+    // were still to be read from the file then.
+    struct SCopiedBeside
+    {
+        kem::RefPtr<kem::render::WebImage> image;
+        bool waitingToBeRead = false;
+    };
+    kem::io::BackgroundWindowCopier Copier;
+    std::vector<SCopiedBeside> CopiedBeside;
+    // The renderer's registered names before pass 1.
+    kem::u32 AlternativesBefore = 0;
     // Kept from one attribute chunk to the next: the set, unless an element
     // kept it, and the text being decoded.
     kem::RefPtr<kem::io::CAttributes> Attributes;

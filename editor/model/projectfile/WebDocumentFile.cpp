@@ -89,15 +89,22 @@ ProjectFile::ELoadResult WebDocument::load(kem::io::IReadFile* file, ILoadProgre
     }
 
     kem::render::WebRenderer* renderer = kem::render::getGlobalRenderer();
-    if (renderer)
-    {
-        const stringw folder = extractionFolderFor(*file);
-        if (!folder.empty())
-            reader->readEmbeddedFiles(folder);
-    }
+    const stringw folder = renderer ? extractionFolderFor(*file) : stringw();
     const std::size_t childrenBefore = getChildren().size();
     bool cancelled = false;
+    // The embedded pictures are copied out while the elements are read. When
+    // one of them was not (a full disk, a file cut meanwhile), the elements
+    // may hold its image: the project is read again with each picture copied
+    // before the elements, so they find what is really there.
+    for (const bool besideElements : {true, false})
     {
+        if (!besideElements)
+        {
+            reader = kem::RefPtr<WebDeserializer>::adopt(new WebDeserializer(file));
+            reader->readHeader(version);
+        }
+        if (!folder.empty())
+            reader->readEmbeddedFiles(folder, besideElements);
         // Elements take Ids unchecked while the tree grows; the duplicates
         // (from the file or by chance) are renewed once it is complete.
         WebHierarchicalElement::ScopedDeferredIdCheck deferIdChecks;
@@ -105,10 +112,13 @@ ProjectFile::ELoadResult WebDocument::load(kem::io::IReadFile* file, ILoadProgre
         reader->readHeader(version);
         reader->setProgress(progress);
         reader->readElements(this);
+        const bool filesWhole = reader->finishEmbeddedFiles();
         cancelled = reader->wasCancelled() ||
                     (progress && !progress->goOn(file->getSize(), file->getSize()));
-        if (cancelled)
+        if (cancelled || !filesWhole)
             removeChildrenFrom(childrenBefore);
+        if (cancelled || filesWhole)
+            break;
     }
     if (cancelled)
         return ProjectFile::ELR_CANCELLED;

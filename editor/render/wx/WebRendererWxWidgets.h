@@ -110,6 +110,9 @@ public:
     // is saved in the private temporary folder as
     // <base>_<w>x<h>_<hash of the full source path>.<ext>.
     WebImage* loadImageFile(const kem::core::stringw& path, bool offerReduce) override;
+    // A PNG or JPEG picture whose header can be trusted: the image
+    // loadImageFile(path, false) makes, its pixels read on first use.
+    WebImage* loadImageAhead(const kem::core::stringw& path, kem::io::IReadFile& content) override;
     // Loads a raster file by its exact path without showing toolkit errors;
     // false for a missing, unreadable, unsupported or over-large picture.
     // Pictures loaded from files read their pixels through it on first use.

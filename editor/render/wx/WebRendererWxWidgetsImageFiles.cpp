@@ -1,5 +1,7 @@
 #include "render/wx/WebRendererWxWidgets.h"
 
+#include "core/CPositionalReadFile.h"
+#include "core/CReadFile.h"
 #include "core/FileHelpers.h"
 #include "core/IReadFile.h"
 #include "core/platform/ImageHeaderSize.h"
@@ -67,42 +69,6 @@ private:
     mutable s32 size = -1;
 };
 
-// A regular file opened for reading, read by position: its size is known
-// from the opening and no read seeks, so a picture's header costs a read or
-// two where the toolkit's stream (which finds a file's length by seeking to
-// its end and back at every seek) makes a dozen system calls, and a project
-// being opened reads the header of each of its pictures.
-class PositionalFileReader final : public kem::io::IReadFile
-{
-public:
-    PositionalFileReader(std::FILE* file, s32 size) : file(file), size(size) {}
-
-    s32 read(void* buffer, u32 sizeToRead) override
-    {
-        const u32 count = std::min(sizeToRead, static_cast<u32>(size - position));
-        const s32 got = kem::platform::readStreamAt(file, position, buffer, count);
-        position += got;
-        return got;
-    }
-    bool seek(s32 finalPos, bool relativeMovement = false) override
-    {
-        const s64 target = relativeMovement ? static_cast<s64>(position) + finalPos : finalPos;
-        if (target < 0 || target > size)
-            return false;
-        position = static_cast<s32>(target);
-        return true;
-    }
-    s32 getSize() const override { return size; }
-    s32 getPos() const override { return position; }
-    const char* getFileName() const override { return ""; }
-    const char16_t* getFileNameW() const override { return u""; }
-
-private:
-    std::FILE* file;
-    s32 size;
-    s32 position = 0;
-};
-
 // The toolkit allocates a picture's pixels before anyone can look at its
 // size, so a small file that declares a huge picture is judged by its header
 // first. A header that cannot be read is refused; a format the reader does
@@ -141,15 +107,9 @@ template <class Read> bool readFileStream(const stringw& path, Read read)
 // two formats the header states exactly the size the toolkit decodes. Other
 // formats (several pictures in one file, no header the reader knows) answer
 // false and are decoded at once, as are headers that do not read.
-bool readTrustedHeaderSize(const stringw& path, s32& width, s32& height)
+bool readTrustedHeaderSize(kem::io::IReadFile& content, s32& width, s32& height)
 {
-    s32 size = 0;
-    const kem::platform::UniqueFile file =
-        kem::platform::openRegularFile(path, kem::platform::EFileAccess::Read, false, size);
-    if (!file)
-        return false;
-    PositionalFileReader reader(file.get(), size);
-    const kem::core::SImageHeaderSize declared = kem::core::readImageHeaderSize(&reader);
+    const kem::core::SImageHeaderSize declared = kem::core::readImageHeaderSize(&content);
     if (declared.status != kem::core::EImageHeaderStatus::Known ||
         (declared.format != kem::core::EImageHeaderFormat::Png &&
          declared.format != kem::core::EImageHeaderFormat::Jpeg) ||
@@ -158,6 +118,29 @@ bool readTrustedHeaderSize(const stringw& path, s32& width, s32& height)
     width = static_cast<s32>(declared.width);
     height = static_cast<s32>(declared.height);
     return true;
+}
+
+bool readTrustedHeaderSize(const stringw& path, s32& width, s32& height)
+{
+    // Read by position: a picture's header costs a read or two where the
+    // toolkit's stream (which finds a file's length by seeking to its end
+    // and back at every seek) makes a dozen system calls, and a project
+    // being opened reads the header of each of its pictures.
+    const kem::io::CReadFile file(path);
+    if (!file.isOpen())
+        return false;
+    kem::io::CPositionalReadFile reader(file, 0, file.getSize());
+    return readTrustedHeaderSize(reader, width, height);
+}
+
+// Drawings are read whole, whatever their header says.
+bool isSvgPath(const stringw& path)
+{
+    if (path.size() <= 4)
+        return false;
+    stringw extension = path.subString(static_cast<s32>(path.size()) - 4, 4);
+    extension.make_lower();
+    return extension == u".svg";
 }
 
 // 32-bit FNV-1a over the UTF-16 units: short, stable between runs, enough to
@@ -315,17 +298,12 @@ stringw WebRendererWxWidgets::makeReducedImagePath(const stringw& sourcePath, s3
 
 WebImage* WebRendererWxWidgets::loadImageFile(const stringw& path, bool offerReduce)
 {
-    if (path.size() > 4)
+    if (isSvgPath(path))
     {
-        stringw extension = path.subString(static_cast<s32>(path.size()) - 4, 4);
-        extension.make_lower();
-        if (extension == u".svg")
-        {
-            std::unique_ptr<SvgDrawing> drawing = loadSvgFile(path);
-            if (!drawing)
-                return nullptr;
-            return new WebImageWxWidgetsSVG(wxImage(), path, false, false, std::move(drawing));
-        }
+        std::unique_ptr<SvgDrawing> drawing = loadSvgFile(path);
+        if (!drawing)
+            return nullptr;
+        return new WebImageWxWidgetsSVG(wxImage(), path, false, false, std::move(drawing));
     }
 
     // A picture whose header can be trusted is decoded when first used. Its
@@ -375,6 +353,15 @@ WebImage* WebRendererWxWidgets::loadImageFile(const stringw& path, bool offerRed
     if (!decoded)
         return new WebImageWxWidgets(path, width, height);
     return new WebImageWxWidgets(pixels, name, false, false);
+}
+
+WebImage* WebRendererWxWidgets::loadImageAhead(const stringw& path, kem::io::IReadFile& content)
+{
+    s32 width = 0;
+    s32 height = 0;
+    if (isSvgPath(path) || !readTrustedHeaderSize(content, width, height))
+        return nullptr;
+    return new WebImageWxWidgets(path, width, height);
 }
 
 } // namespace kem::render
