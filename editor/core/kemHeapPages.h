@@ -10,7 +10,7 @@ namespace kem::core
 // Both are called on the main thread only.
 //
 // At program start: the heap grows in large steps from now on, and what it
-// holds is advised for huge pages and faulted in on a thread of its own.
+// holds is advised for huge pages, faulted in as the program touches it.
 void useHugePagesForHeap();
 
 // After work that may have grown the heap (called once per element while a

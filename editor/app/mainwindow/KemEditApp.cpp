@@ -7,6 +7,7 @@
 #include "app/crash/CrashHandler.h"
 #include "app/platform/SessionEndSignals.h"
 #include "app/platform/SettingsFile.h"
+#include "app/platform/SvgPictureLoader.h"
 #include "app/platform/WhenMappedOnScreen.h"
 #include "core/FileHelpers.h"
 #include "core/LanguageFile.h"
@@ -62,6 +63,8 @@ KemEditApp::~KemEditApp() = default;
 
 bool KemEditApp::Initialize(int& argc, wxChar** argv)
 {
+    // Loaded while the toolkit starts and the windows are built.
+    svgPictureLoader = kem::app::loadSvgPictureLoaderMeanwhile();
     kem::render::ToolkitWithoutOpenGl withoutOpenGl;
     return wxApp::Initialize(argc, argv);
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 class wxGUIEventLoop;
 class wxIdleEvent;
@@ -60,6 +61,7 @@ private:
     void waitWithSplash();
 
     std::unique_ptr<kem::app::SessionEndSignals> sessionEndSignals;
+    std::jthread svgPictureLoader;
     wxGUIEventLoop* splashWait = nullptr;
     bool mainWindowClosePending = false;
 

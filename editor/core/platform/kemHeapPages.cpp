@@ -66,6 +66,28 @@ void faultInMeanwhile(std::uintptr_t start, std::uintptr_t end)
         // No thread to spare: the memory is faulted in as it is touched.
     }
 }
+
+// Advises the heap for huge pages and, when faultIn, has what it gained
+// since the last call faulted in meanwhile.
+void adviseHeapGrowth(bool faultIn)
+{
+    const std::uintptr_t now = heapBreak();
+    if (now == breakSeen)
+        return;
+    const std::uintptr_t before = breakSeen;
+    breakSeen = now;
+    static const std::uintptr_t mappingStart = heapMappingStart();
+    if (mappingStart == 0)
+        return;
+    const std::uintptr_t heapStart = (mappingStart + hugePageSize - 1) & ~(hugePageSize - 1);
+    // The whole heap, as memory given back and taken again between two
+    // calls lost the advice: for memory advised already this changes nothing.
+    const std::uintptr_t end = now & ~(hugePageSize - 1);
+    if (end > heapStart)
+        ::madvise(reinterpret_cast<void*>(heapStart), end - heapStart, MADV_HUGEPAGE);
+    if (faultIn && now > before)
+        faultInMeanwhile(std::max(before, mappingStart), now);
+}
 } // namespace
 
 void useHugePagesForHeap()
@@ -89,28 +111,18 @@ void useHugePagesForHeap()
     std::size_t taken = 0;
     while (taken < blocks.size() && heapBreak() == before)
         blocks[taken++] = std::malloc(16 * 1024);
-    adviseHugePagesForHeapGrowth();
+    // Advised only: the start touches a few MiB of the step, each huge page
+    // faulted in as it is reached. Faulting all of it in at once kept
+    // another core busy clearing memory for some 35 ms and left the main
+    // thread's first mappings (the toolkit's libraries, threads' stacks)
+    // waiting meanwhile.
+    adviseHeapGrowth(false);
     for (std::size_t i = 0; i < taken; ++i)
         std::free(blocks[i]);
 }
 
 void adviseHugePagesForHeapGrowth()
 {
-    const std::uintptr_t now = heapBreak();
-    if (now == breakSeen)
-        return;
-    const std::uintptr_t before = breakSeen;
-    breakSeen = now;
-    static const std::uintptr_t mappingStart = heapMappingStart();
-    if (mappingStart == 0)
-        return;
-    const std::uintptr_t heapStart = (mappingStart + hugePageSize - 1) & ~(hugePageSize - 1);
-    // The whole heap, as memory given back and taken again between two
-    // calls lost the advice: for memory advised already this changes nothing.
-    const std::uintptr_t end = now & ~(hugePageSize - 1);
-    if (end > heapStart)
-        ::madvise(reinterpret_cast<void*>(heapStart), end - heapStart, MADV_HUGEPAGE);
-    if (now > before)
-        faultInMeanwhile(std::max(before, mappingStart), now);
+    adviseHeapGrowth(true);
 }
 } // namespace kem::core
