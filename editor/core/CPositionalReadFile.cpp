@@ -16,6 +16,13 @@ s32 CPositionalReadFile::read(void* buffer, u32 sizeToRead)
     return got;
 }
 
+s64 CPositionalReadFile::copyAt(s64 position, s64 count, std::FILE* target) const
+{
+    if (position < 0 || count < 0 || count > Size - position)
+        return -1;
+    return Source.copyAt(static_cast<s64>(Start) + position, count, target);
+}
+
 bool CPositionalReadFile::seek(s32 finalPos, bool relativeMovement)
 {
     const s64 target = relativeMovement ? static_cast<s64>(Position) + finalPos : finalPos;

@@ -22,6 +22,7 @@ public:
     const char* getFileName() const override { return ""; }
     const char16_t* getFileNameW() const override { return u""; }
     bool readsFromFileAt(const core::stringw& path) const override { return Source.readsFromFileAt(path); }
+    s64 copyAt(s64 position, s64 count, std::FILE* target) const override;
 
 private:
     const IReadFile& Source;

@@ -48,6 +48,13 @@ s32 CReadFile::readAt(s64 position, void* buffer, u32 count) const
     return platform::readStreamAt(File.get(), position, buffer, count < left ? count : left);
 }
 
+s64 CReadFile::copyAt(s64 position, s64 count, std::FILE* target) const
+{
+    if (!File || position < 0 || count < 0 || count > FileSize - position)
+        return -1;
+    return platform::copyStreamRangeAt(File.get(), position, count, target);
+}
+
 IReadFile* createReadFile(const core::stringw& fileName)
 {
     auto* file = new CReadFile(fileName);

@@ -21,6 +21,7 @@ public:
     const char16_t* getFileNameW() const override { return FilenameW.c_str(); }
     bool readsFromFileAt(const core::stringw& path) const override;
     s32 readAt(s64 position, void* buffer, u32 count) const override;
+    s64 copyAt(s64 position, s64 count, std::FILE* target) const override;
 
     // False when the file could not be opened; every read then answers 0.
     virtual bool isOpen() const { return File != nullptr; }

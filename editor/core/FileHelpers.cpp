@@ -154,7 +154,15 @@ bool copyReadFileToPath(io::IReadFile* source, const stringw& path)
     platform::ReplacementFile replacement(path);
     if (!replacement.isOpen())
         return false;
+    // The system copies a file's bytes itself where it can: nothing passes
+    // through this process, which halves the work of copying out a project's
+    // pictures.
+    const s64 left = static_cast<s64>(source->getSize()) - source->getPos();
+    const s64 copiedBySystem = left > 0 ? source->copyAt(source->getPos(), left, replacement.stream()) : -1;
     bool copied = false;
+    if (copiedBySystem >= 0)
+        copied = copiedBySystem == left && source->seek(source->getSize());
+    else
     {
         auto target = RefPtr<io::IWriteFile>::adopt(new io::CWriteFile(replacement.stream(), path));
         copied = copyReadFileToWriteFile(source, target.get());

@@ -3,6 +3,8 @@
 #include "core/IReferenceCounted.h"
 #include "core/kemTypes.h"
 
+#include <cstdio>
+
 namespace kem::core
 {
 template <typename T> class string;
@@ -51,6 +53,18 @@ public:
         (void)position;
         (void)buffer;
         (void)count;
+        return -1;
+    }
+    // Copies count bytes from position into the file target writes to, by
+    // the system alone (no bytes pass through this process), without moving
+    // the stream: safe on another thread as readAt is. How many it copied;
+    // -1, with nothing copied, when the stream or the two files cannot be
+    // copied that way (the caller then reads and writes the bytes itself).
+    virtual s64 copyAt(s64 position, s64 count, std::FILE* target) const
+    {
+        (void)position;
+        (void)count;
+        (void)target;
         return -1;
     }
 };

@@ -283,4 +283,27 @@ s32 readStreamAt(std::FILE* file, s64 offset, void* buffer, u32 count)
     return got > 0 ? static_cast<s32>(got) : 0;
 }
 
+s64 copyStreamRangeAt(std::FILE* file, s64 offset, s64 count, std::FILE* target)
+{
+    if (!file || !target || offset < 0 || count < 0)
+        return -1;
+    loff_t from = static_cast<loff_t>(offset);
+    s64 copied = 0;
+    while (copied < count)
+    {
+        const ssize_t done =
+            ::copy_file_range(::fileno(file), &from, ::fileno(target), nullptr, static_cast<size_t>(count - copied), 0);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0 && copied == 0 &&
+            (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF))
+            return -1;
+        // An error or the source's end: what was copied is what there is.
+        if (done <= 0)
+            break;
+        copied += done;
+    }
+    return copied;
+}
+
 } // namespace kem::platform

@@ -104,6 +104,14 @@ bool seekStream(std::FILE* file, s32 position, bool relative, s64 limit);
 // seek and a read take several. Answers the bytes read (0 at the end or on
 // failure).
 s32 readStreamAt(std::FILE* file, s64 offset, void* buffer, u32 count);
+// count bytes of the stream's file from offset on copied into the file
+// target writes to, at target's position, by the kernel (copy_file_range),
+// past both streams' buffers; file's position does not move. target must
+// have nothing buffered. Answers count; -1 when the kernel copied nothing
+// because it cannot copy between these files (another file system on an
+// old kernel, a file system that does not offer it): the caller copies by
+// hand. A failure after some bytes were copied answers how many were.
+s64 copyStreamRangeAt(std::FILE* file, s64 offset, s64 count, std::FILE* target);
 
 // Makes the last folder of path with the given mode (less the umask). True
 // when the folder was made or a folder is already there.
