@@ -708,18 +708,20 @@ TEST_F(PublishedTextInChromium, SmallerTextStandsOnTheParagraphFontsBaselineAsIn
 // of two sizes as high as the inline boxes of both reach above and below
 // its one baseline (and the paragraph font's line, which a small line
 // height leaves higher than the text's). Each text in a column of its line
-// height, the lines of a small size a fraction of a pixel high.
+// height; lines of a small size a fraction of a pixel high, which add up
+// line by line as in the browser.
 struct SSpacedLines
 {
     const char* name;
     const char16_t* family;
     std::vector<std::pair<const char*, s32>> runs;
+    size_t lines;
 };
 
 const SSpacedLines spacedLines[] = {
-    {"24 pt", u"DejaVu Sans", {{"Hum\nHum", 24}}},
-    {"12 pt and 24 pt on a line, then 12 pt", u"DejaVu Sans", {{"Hum ", 12}, {"Tum\n", 24}, {"Ham", 12}}},
-    {"10 pt", u"Liberation Sans", {{"Hum\nHum", 10}}},
+    {"24 pt", u"DejaVu Sans", {{"Hum\nHum", 24}}, 2},
+    {"12 pt and 24 pt on a line, then 12 pt", u"DejaVu Sans", {{"Hum ", 12}, {"Tum\n", 24}, {"Ham", 12}}, 2},
+    {"10 pt", u"Liberation Sans", {{"Hum\nHum\nHum\nHum", 10}}, 4},
 };
 
 const kem::f32 lineHeights[] = {0.8f, 1.0f, 1.5f, 2.0f, 3.0f};
@@ -748,13 +750,10 @@ TEST_F(PublishedTextInChromium, LinesOfASetLineHeightAreAsHighAsInChromium)
             texts.push_back(text);
         }
         // Below the highest of the row, at line height 3.
-        s32 lines = 1;
-        for (const auto& run : spaced.runs)
-            lines += static_cast<s32>(std::string(run.first).find('\n') != std::string::npos);
         s32 largest = 0;
         for (const auto& run : spaced.runs)
             largest = std::max(largest, run.second);
-        y += lines * largest * 4 + 8;
+        y += static_cast<s32>(spaced.lines) * largest * 4 + 8;
     }
     ASSERT_LE(y, viewHeight);
     SDrawnAndShown both;
@@ -762,13 +761,14 @@ TEST_F(PublishedTextInChromium, LinesOfASetLineHeightAreAsHighAsInChromium)
     for (size_t i = 0; i < texts.size(); ++i)
     {
         const size_t column = i % std::size(lineHeights);
-        SCOPED_TRACE(std::string(spacedLines[i / std::size(lineHeights)].name) + ", line height " +
+        const SSpacedLines& spaced = spacedLines[i / std::size(lineHeights)];
+        SCOPED_TRACE(std::string(spaced.name) + ", line height " +
                      kem::core::floatToTrimmedText(lineHeights[column]).c_str());
         const WebDocumentTextNode& text = *texts[i];
         const SMeasured& browser = both.measured[i];
         EXPECT_NEAR(browser.element.bottom - browser.element.top, text.getLayoutSize().Height, 1.0)
             << "in the browser " << browser.element << ", on the canvas " << text.getLayoutSize().Height << " high";
-        EXPECT_EQ(expectGlyphsInkedWhereTheBrowserInksThem(text, browser, both.drawn, both.shown).size(), 2u);
+        EXPECT_EQ(expectGlyphsInkedWhereTheBrowserInksThem(text, browser, both.drawn, both.shown).size(), spaced.lines);
     }
     if (HasFailure())
     {
