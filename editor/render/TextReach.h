@@ -26,6 +26,11 @@ struct STextReach
 
     s32 above = 0;
     s32 below = 0;
+    // How far the font's own box reaches above and below the baseline,
+    // without its line gap: the box a line of a set line-height spreads its
+    // leading around, other faces not counting.
+    s32 ascent = 0;
+    s32 descent = 0;
     // Apart from each other (a few at most: only those reaching further).
     std::vector<SStretch> stretches;
 

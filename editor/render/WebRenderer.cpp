@@ -129,6 +129,8 @@ void WebRenderer::measureText(const stringw& text, const TextStyle& style, f32& 
     {
         reach->above = height;
         reach->below = 0;
+        reach->ascent = height;
+        reach->descent = 0;
         reach->stretches.clear();
     }
     width = static_cast<f32>(wholeWidth);
@@ -143,6 +145,8 @@ void WebRenderer::getFontReach(const TextStyle& style, STextReach& reach)
 {
     reach.above = getFontHeight(style);
     reach.below = 0;
+    reach.ascent = reach.above;
+    reach.descent = 0;
     reach.stretches.clear();
 }
 

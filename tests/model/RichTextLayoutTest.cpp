@@ -60,7 +60,9 @@ TEST(RichTextLayout, LinesBreakAlignAndJustify)
              t.run("cd", TextStyle::AlignRight);
          },
          "ab@0,0 / cd@184,14"},
-        {"line height 1.5 over 20 pixels adds 7", 200,
+        // 17 points are 22.66 pixels (in sixty-fourths): the line is 33.98
+        // high, its text at the whole pixel nearest.
+        {"line height 1.5 makes a line 1.5 times the font size", 200,
          [](RichText& t)
          {
              WebTextSpan* span = t.run("a⏎b", 0, 17);
@@ -68,7 +70,7 @@ TEST(RichTextLayout, LinesBreakAlignAndJustify)
              style.lineHeight = 1.5f;
              span->setTextStyle(style, nullptr);
          },
-         "a⏎@0,0 / b@0,27"},
+         "a⏎@0,0 / b@0,34"},
         {"line height within a millionth adds nothing", 200,
          [](RichText& t)
          {

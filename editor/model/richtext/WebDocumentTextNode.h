@@ -494,7 +494,7 @@ protected:
 
     // Layout helper: rule N (a new line).
     struct SLineState;
-    void newLine(SLineState& state, kem::s32 lineHeight, kem::s32 tallestText, kem::s32 indent) const;
+    void newLine(SLineState& state, kem::s32 lineHeight, kem::s32 indent) const;
 
     // What the last line breaking read besides its runs.
     struct STextLayoutInputs

@@ -3,6 +3,7 @@
 #include "core/PixelRounding.h"
 #include "model/element/SLayoutOptions.h"
 #include "model/element/WebBreakPointDataContainer.h"
+#include "model/richtext/InlineBoxReach.h"
 #include "model/richtext/SpacesKeptInBrowser.h"
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebTextSpan.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 using kem::f32;
+using kem::f64;
 using kem::s32;
 using kem::u32;
 using kem::u64;
@@ -103,6 +105,8 @@ void measureRun(WebRenderer& renderer, const stringw& text, const TextStyle& sty
                     height = std::max(height, lineHeight);
                     reach.above = lineReach.above;
                     reach.below = lineReach.below;
+                    reach.ascent = lineReach.ascent;
+                    reach.descent = lineReach.descent;
                     reach.addStretchesOf(lineReach, start);
                 });
     // Marks alone: the line of an empty paragraph.
@@ -235,17 +239,19 @@ struct WebDocumentTextNode::SLineState
     // At fractions of a pixel, as the browser places text; blocks stand at
     // the whole pixel nearest.
     f32 penX = 0.0f;
+    // The line's top at the whole pixel nearest to where the browser puts
+    // it: lines of a set line height may be a fraction of a pixel high.
     s32 penY = 0;
+    f64 exactPenY = 0.0;
+    // The tallest element on the line.
     s32 lineHeight = 0;
-    s32 tallestText = 0;
     // How far the line's text reaches above and below the baseline its
     // blocks share.
     s32 textAbove = 0;
-    s32 textBelow = 0;
+    f32 textBelow = 0.0f;
     s32 blocksOnLine = 0;
     s32 lineNumber = 0;
     s32 characterIndex = 0;
-    f32 lineHeightFactor = 1.0f;
     s32 leftMargin = 0;
     s32 rightLimit = 0;
     s32 leftFloatBottom = 0;
@@ -269,15 +275,17 @@ struct WebDocumentTextNode::SLineState
     s32 strutBelow = 0;
 
     // Takes a block of text reaching that far above and below its baseline
-    // onto the line: the line is as high as the faces on it make it, and
-    // outside a list as high as the paragraph font's strut.
-    void addText(s32 above, s32 below, bool inList)
+    // onto the line: the line is as high as the inline boxes on it make it,
+    // and outside a list as high as the paragraph font's strut.
+    void addText(const SInlineBoxReach& box, bool inList)
     {
-        textAbove = std::max(textAbove, inList ? above : std::max(above, strutAbove));
-        textBelow = std::max(textBelow, inList ? below : std::max(below, strutBelow));
-        lineHeight = std::max(lineHeight, textAbove + textBelow);
-        tallestText = std::max(tallestText, above + below);
+        textAbove = std::max(textAbove, inList ? box.above : std::max(box.above, strutAbove));
+        textBelow = std::max(textBelow, inList ? box.below : std::max(box.below, static_cast<f32>(strutBelow)));
     }
+
+    f64 exactHeight() const { return std::max<f64>(lineHeight, static_cast<f64>(textAbove) + textBelow); }
+    // The line's height so far, in whole pixels.
+    s32 height() const { return std::max(lineHeight, textAbove + roundToInt(textBelow)); }
 };
 
 s32 WebDocumentTextNode::alignmentOfFlags(s32 flags)
@@ -352,18 +360,15 @@ void WebDocumentTextNode::computeFlowChildrenBounds()
     FlowChildrenBounds.addInternalPoint(LayoutPos.X + size[0], LayoutPos.Y + size[1]);
 }
 
-void WebDocumentTextNode::newLine(SLineState& state, s32 lineHeight, s32 tallestText, s32 indent) const
+void WebDocumentTextNode::newLine(SLineState& state, s32 lineHeight, s32 indent) const
 {
-    state.penY += state.lineHeight;
-    const f32 factor = state.lineHeightFactor;
-    if (factor - 1.0f > 1e-6f || 1.0f - factor > 1e-6f)
-        state.penY += roundToInt((factor - 1.0f) * static_cast<f32>(state.tallestText) * 0.7f);
+    state.exactPenY += state.exactHeight();
+    state.penY = roundToInt(state.exactPenY);
     ++state.lineNumber;
     state.blocksOnLine = 0;
     state.lineHeight = lineHeight;
-    state.tallestText = tallestText;
     state.textAbove = 0;
-    state.textBelow = 0;
+    state.textBelow = 0.0f;
     if (state.leftFloatBottom < state.penY)
         state.leftMargin = state.insets[0];
     if (state.rightFloatBottom < state.penY)
@@ -469,6 +474,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     state.layoutWidth = LayoutSize.Width;
     state.penX = state.insets[0];
     state.penY = state.insets[1];
+    state.exactPenY = state.insets[1];
     state.leftMargin = state.insets[0];
     state.rightLimit = state.layoutWidth - state.insets[2];
     state.leftFloatBottom = state.insets[1];
@@ -511,7 +517,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                     if (!fits)
                     {
                         x = state.insets[0];
-                        y = std::max(state.leftFloatBottom, state.penY + state.lineHeight);
+                        y = std::max(state.leftFloatBottom, state.penY + state.height());
                         state.leftMargin = state.insets[0] + boxWidth;
                     }
                     else
@@ -533,7 +539,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                     {
                         state.rightLimit = state.layoutWidth - state.insets[2] - boxWidth;
                         x = std::max(state.leftMargin, state.rightLimit);
-                        y = std::max(state.rightFloatBottom, state.penY + state.lineHeight);
+                        y = std::max(state.rightFloatBottom, state.penY + state.height());
                     }
                     else
                     {
@@ -557,7 +563,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                 const bool wrap = !fits && lineBreaks && wordWrap;
                 if (state.blocksOnLine > 0 &&
                     (wrap || alignment != state.currentAlignment || item != state.currentListItem))
-                    newLine(state, boxHeight, 0, indent);
+                    newLine(state, boxHeight, indent);
                 state.currentAlignment = alignment;
                 state.currentListItem = item;
                 block.x = roundToInt(state.penX);
@@ -580,7 +586,6 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             continue;
 
         const TextStyle style = runStyle(*span, fontSizeOverride);
-        state.lineHeightFactor = style.lineHeight;
 
         const WebBulletListData* data = span->getListData();
         keepable = keepable && !data;
@@ -588,7 +593,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         const s32 item = data ? data->getBulletListItemId() : -1;
         const s32 alignment = alignmentOf(style.flags);
         if (state.blocksOnLine > 0 && (alignment != state.currentAlignment || item != state.currentListItem))
-            newLine(state, 0, 0, indent);
+            newLine(state, 0, indent);
         else if (state.blocksOnLine == 0)
             state.applyIndent(indent);
 
@@ -670,17 +675,15 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             block.hasHyperlink = hasHyperlink;
             setBlockText(block, measured, 0, text.size());
             placeAtPen(block, state.penX, measured.width);
-            s32 above = 0;
-            s32 below = 0;
-            reach.reachOf(0, text.size(), above, below);
+            const SInlineBoxReach box = inlineBoxReach(reach, 0, text.size(), style);
             block.y = state.penY;
-            block.height = above + below;
-            block.baseline = above;
+            block.height = box.above + roundToInt(box.below);
+            block.baseline = box.above;
             block.startIndex = state.characterIndex;
             block.line = state.lineNumber;
             state.penX += measured.width;
             ++state.blocksOnLine;
-            state.addText(above, below, data != nullptr);
+            state.addText(box, data != nullptr);
             state.characterIndex += static_cast<s32>(text.size());
             if (newItem)
             {
@@ -719,9 +722,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             // A piece reaches only as far as the faces drawing its own
             // characters: a word of a fallback face makes its line taller,
             // not the run's other lines.
-            s32 above = 0;
-            s32 below = 0;
-            reach.reachOf(start, end, above, below);
+            const SInlineBoxReach box = inlineBoxReach(reach, start, end, style);
 
             bool wrapped = false;
             if (previousEndedWithLineFeed ||
@@ -729,7 +730,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
                  !hanging.fit(state.penX, width, static_cast<f32>(state.rightLimit), start, end)))
             {
                 wrapped = !previousEndedWithLineFeed;
-                newLine(state, above + below, above + below, indent);
+                newLine(state, 0, indent);
             }
             Block block;
             block.span = span;
@@ -737,21 +738,21 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             setBlockText(block, measured, start, end - start);
             placeAtPen(block, state.penX, width);
             block.y = state.penY;
-            block.height = above + below;
-            block.baseline = above;
+            block.height = box.above + roundToInt(box.below);
+            block.baseline = box.above;
             block.startIndex = state.characterIndex;
             block.line = state.lineNumber;
             block.startsWrappedLine = wrapped;
             state.penX += width;
             ++state.blocksOnLine;
-            state.addText(above, below, data != nullptr);
+            state.addText(box, data != nullptr);
             state.characterIndex += static_cast<s32>(end - start);
             previousEndedWithLineFeed = text[end - 1] == LineFeed;
             place(block);
             start = end;
         }
         if (previousEndedWithLineFeed)
-            newLine(state, 0, 0, indent);
+            newLine(state, 0, indent);
     }
 
     Blocks.erase(placed, Blocks.size() - placed);

@@ -268,6 +268,8 @@ bool WebRendererWxWidgets::measureInOneLayout(const stringw& text, const TextSty
     {
         entry.reach.above = targetToDocument(targetHeight);
         entry.reach.below = 0;
+        entry.reach.ascent = entry.reach.above;
+        entry.reach.descent = 0;
         entry.reach.stretches.clear();
     }
     entry.height = targetToDocument(targetHeight);
@@ -298,6 +300,8 @@ void WebRendererWxWidgets::reachInDocument(const PangoTextLayout::SLineMetrics& 
     const s32 fontBelow = line.normalHeight - line.normalBaseline;
     reach.above = targetToDocument(fontAbove);
     reach.below = targetToDocument(fontAbove + fontBelow) - reach.above;
+    reach.ascent = targetToDocument(line.ascent);
+    reach.descent = targetToDocument(line.ascent + line.descent) - reach.ascent;
     reach.stretches.clear();
     if (!measured)
         return;

@@ -7,6 +7,7 @@
 // of spaces take as much room as on the canvas, and so does the space beside
 // a linked word.
 
+#include "core/kemCssText.h"
 #include "publish/PublishTestProject.h"
 #include "render/wx/WebRendererWxWidgets.h"
 #include "support/HeadlessChromium.h"
@@ -330,6 +331,41 @@ std::pair<int, int> inkRows(const wxImage& picture, int left, int right, int thr
     return {top, bottom};
 }
 
+// Every word's first glyph inked on the canvas in the rows the browser inks
+// it in, within a pixel: each stands on its line's baseline where the
+// browser's does. Answers the lines the words stand on.
+std::set<s32> expectGlyphsInkedWhereTheBrowserInksThem(const WebDocumentTextNode& text, const SMeasured& browser,
+                                                       const wxImage& drawn, const wxImage& shown)
+{
+    const kem::core::position2di at = text.getLayoutPos();
+    const RunPlaces runs = runPlaces(text);
+    std::set<s32> lines;
+    for (const Block& block : text.getBlocks())
+    {
+        if (!showsWord(block))
+            continue;
+        const SRect* box = browserBox(block, runs, browser);
+        if (!box)
+        {
+            ADD_FAILURE() << "\"" << wordOf(block) << "\" is not on the page";
+            return lines;
+        }
+        const SRect& r = *box;
+        const int middle = static_cast<int>(std::lround((r.top + r.bottom) / 2));
+        const std::pair<int, int> inBrowser =
+            inkRows(shown, static_cast<int>(std::ceil(r.left)), static_cast<int>(std::floor(r.right)), middle);
+        const std::pair<int, int> onCanvas = inkRows(drawn, at.X + block.x, at.X + block.x + block.offsetOf(1), middle);
+        EXPECT_GE(inBrowser.first, 0) << "\"" << wordOf(block) << "\" " << r << ": no ink in the browser";
+        EXPECT_TRUE(std::abs(onCanvas.first - inBrowser.first) <= 1 &&
+                    std::abs(onCanvas.second - inBrowser.second) <= 1)
+            << "\"" << wordOf(block) << "\" on line " << block.line << ": inked from row " << inBrowser.first << " to "
+            << inBrowser.second << " in the browser, from " << onCanvas.first << " to " << onCanvas.second
+            << " on the canvas";
+        lines.insert(block.line);
+    }
+    return lines;
+}
+
 // Whether a face on the machine has CJK characters, which the fallback
 // draws those of the texts in (else both draw boxes of their own widths).
 bool hasCjkFace()
@@ -603,31 +639,8 @@ TEST_F(PublishedTextInChromium, LinesMixingFacesAreAsHighAndTheirGlyphsAsLowAsIn
         SCOPED_TRACE(mixedTexts[i].name);
         const WebDocumentTextNode& text = *texts[i];
         const SMeasured& browser = measured[i];
-        const kem::core::position2di at = text.getLayoutPos();
         EXPECT_NEAR(browser.element.bottom - browser.element.top, text.getLayoutSize().Height, 1.0) << browser.element;
-        const RunPlaces runs = runPlaces(text);
-        std::set<s32> lines;
-        for (const Block& block : text.getBlocks())
-        {
-            if (!showsWord(block))
-                continue;
-            const SRect* box = browserBox(block, runs, browser);
-            ASSERT_TRUE(box) << "\"" << wordOf(block) << "\" is not on the page";
-            const SRect& r = *box;
-            const int middle = static_cast<int>(std::lround((r.top + r.bottom) / 2));
-            const std::pair<int, int> inBrowser =
-                inkRows(shown, static_cast<int>(std::ceil(r.left)), static_cast<int>(std::floor(r.right)), middle);
-            const std::pair<int, int> onCanvas =
-                inkRows(drawn, at.X + block.x, at.X + block.x + block.offsetOf(1), middle);
-            ASSERT_GE(inBrowser.first, 0) << "\"" << wordOf(block) << "\" " << r << ": no ink in the browser";
-            EXPECT_TRUE(std::abs(onCanvas.first - inBrowser.first) <= 1 &&
-                        std::abs(onCanvas.second - inBrowser.second) <= 1)
-                << "\"" << wordOf(block) << "\" on line " << block.line << ": inked from row " << inBrowser.first
-                << " to " << inBrowser.second << " in the browser, from " << onCanvas.first << " to " << onCanvas.second
-                << " on the canvas";
-            lines.insert(block.line);
-        }
-        EXPECT_EQ(lines.size(), mixedTexts[i].lines);
+        EXPECT_EQ(expectGlyphsInkedWhereTheBrowserInksThem(text, browser, drawn, shown).size(), mixedTexts[i].lines);
     }
     if (HasFailure())
     {
@@ -686,6 +699,82 @@ TEST_F(PublishedTextInChromium, SmallerTextStandsOnTheParagraphFontsBaselineAsIn
                   static_cast<int>(smallTexts[i].runs.size()));
         EXPECT_NEAR(measured[i].element.bottom - measured[i].element.top, texts[i]->getLayoutSize().Height, 1.0)
             << measured[i].element;
+    }
+}
+
+// Texts whose line height the line-height command set, which the page
+// writes as a multiple of each run's font size: every line as high as the
+// browser makes it, its leading split above and below the text, and a line
+// of two sizes as high as the inline boxes of both reach above and below
+// its one baseline (and the paragraph font's line, which a small line
+// height leaves higher than the text's). Each text in a column of its line
+// height; lines of a small size a fraction of a pixel high, which add up
+// line by line as in the browser.
+struct SSpacedLines
+{
+    const char* name;
+    const char16_t* family;
+    std::vector<std::pair<const char*, s32>> runs;
+    size_t lines;
+};
+
+const SSpacedLines spacedLines[] = {
+    {"24 pt", u"DejaVu Sans", {{"Hum\nHum", 24}}, 2},
+    {"12 pt and 24 pt on a line, then 12 pt", u"DejaVu Sans", {{"Hum ", 12}, {"Tum\n", 24}, {"Ham", 12}}, 2},
+    {"10 pt", u"Liberation Sans", {{"Hum\nHum\nHum\nHum", 10}}, 4},
+};
+
+const kem::f32 lineHeights[] = {0.8f, 1.0f, 1.5f, 2.0f, 3.0f};
+
+TEST_F(PublishedTextInChromium, LinesOfASetLineHeightAreAsHighAsInChromium)
+{
+    std::vector<const WebDocumentTextNode*> texts;
+    s32 y = 4;
+    for (const SSpacedLines& spaced : spacedLines)
+    {
+        for (size_t column = 0; column < std::size(lineHeights); ++column)
+        {
+            WebDocumentTextNode* text = freeText(8 + 158 * static_cast<s32>(column), y, 150);
+            for (const auto& [run, points] : spaced.runs)
+            {
+                WebTextSpan* span = addRun(*text, run);
+                TextStyle style = span->getOwnTextStyle();
+                style.fontFamily = spaced.family;
+                style.size = points;
+                span->setTextStyle(style, nullptr);
+            }
+            STextAttributeChange lineHeight;
+            lineHeight.lineHeight = lineHeights[column];
+            lineHeight.changeLineHeight = true;
+            text->changeTextAttributes(nullptr, true, lineHeight);
+            texts.push_back(text);
+        }
+        // Below the highest of the row, at line height 3.
+        s32 largest = 0;
+        for (const auto& run : spaced.runs)
+            largest = std::max(largest, run.second);
+        y += static_cast<s32>(spaced.lines) * largest * 4 + 8;
+    }
+    ASSERT_LE(y, viewHeight);
+    SDrawnAndShown both;
+    ASSERT_NO_FATAL_FAILURE(drawAndShow(texts, both));
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        const size_t column = i % std::size(lineHeights);
+        const SSpacedLines& spaced = spacedLines[i / std::size(lineHeights)];
+        SCOPED_TRACE(std::string(spaced.name) + ", line height " +
+                     kem::core::floatToTrimmedText(lineHeights[column]).c_str());
+        const WebDocumentTextNode& text = *texts[i];
+        const SMeasured& browser = both.measured[i];
+        EXPECT_NEAR(browser.element.bottom - browser.element.top, text.getLayoutSize().Height, 1.0)
+            << "in the browser " << browser.element << ", on the canvas " << text.getLayoutSize().Height << " high";
+        EXPECT_EQ(expectGlyphsInkedWhereTheBrowserInksThem(text, browser, both.drawn, both.shown).size(), spaced.lines);
+    }
+    if (HasFailure())
+    {
+        std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
+        both.drawn.SaveFile(wxString::FromUTF8(QF_TEST_RESULTS_DIR "/line-heights-canvas.png"), wxBITMAP_TYPE_PNG);
+        both.shown.SaveFile(wxString::FromUTF8(QF_TEST_RESULTS_DIR "/line-heights-browser.png"), wxBITMAP_TYPE_PNG);
     }
 }
 

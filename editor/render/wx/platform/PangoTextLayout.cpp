@@ -483,6 +483,8 @@ bool PangoTextLayout::lineMetrics(const wxFont& font, SLineMetrics& metrics)
     metrics.layoutAscent = -logical.y;
     metrics.normalHeight = face.ascent + face.descent + face.lineGap;
     metrics.normalBaseline = face.ascent + face.lineGap / 2;
+    metrics.ascent = face.ascent;
+    metrics.descent = face.descent;
 
     KeptLineMetrics.emplace_back(pango_font_description_copy(description), metrics);
     return true;

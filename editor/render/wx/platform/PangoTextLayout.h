@@ -97,6 +97,10 @@ public:
         int layoutAscent = 0;
         s32 normalHeight = 0;
         s32 normalBaseline = 0;
+        // The face's ascent and descent as Chromium rounds them, without
+        // the line gap.
+        s32 ascent = 0;
+        s32 descent = 0;
     };
     // The metrics of the face the layout takes for font first; false when
     // not attached or the face answers none.
