@@ -15,7 +15,7 @@
 namespace kem::render
 {
 struct STextReach;
-struct TextStyle;
+class TextStyle;
 } // namespace kem::render
 
 struct SInlineBoxReach
