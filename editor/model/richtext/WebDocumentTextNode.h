@@ -393,6 +393,13 @@ public:
     // How far the paragraph font's strut reaches above and below a line's
     // baseline (0 and 0 without one).
     void measureStrut(kem::render::WebRenderer* renderer, kem::s32& above, kem::s32& below);
+    // The strut of a list item's lines, in its list's font of that size,
+    // kept for strutOf.
+    void measureItemStrut(kem::render::WebRenderer* renderer, kem::s32 item, kem::s32 points, kem::s32& above,
+                          kem::s32& below);
+    // How far the strut of the block's line reaches above and below its
+    // baseline: the paragraph font's, in a list item the list's font's.
+    void strutOf(const SUnbreakableTextBlock& block, kem::s32& above, kem::s32& below) const;
     // Alignment, justification, vertical placement, element positions.
     void alignLines();
     // The blocks' extent (width, height); with padding the content insets
@@ -554,6 +561,16 @@ protected:
         kem::u64 strutSerial = 0;
         kem::s32 strutAbove = 0;
         kem::s32 strutBelow = 0;
+        // The strut of each list item's lines: its list's font, which the
+        // page writes in the list's tag.
+        struct SItemStrut
+        {
+            kem::s32 item = -1;
+            kem::s32 points = 0;
+            kem::s32 above = 0;
+            kem::s32 below = 0;
+        };
+        kem::core::array<SItemStrut> itemStruts;
     };
     // Made by the first layout: a project opens with thousands of texts that
     // no layout has seen yet, and their memory is most of what opening it

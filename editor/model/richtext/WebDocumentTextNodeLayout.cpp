@@ -4,6 +4,7 @@
 #include "model/element/SLayoutOptions.h"
 #include "model/element/WebBreakPointDataContainer.h"
 #include "model/richtext/InlineBoxReach.h"
+#include "model/richtext/PublishedListFont.h"
 #include "model/richtext/SpacesKeptInBrowser.h"
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebTextSpan.h"
@@ -258,6 +259,8 @@ struct WebDocumentTextNode::SLineState
     s32 rightFloatBottom = 0;
     s32 currentAlignment = std::numeric_limits<s32>::max();
     s32 currentListItem = -1;
+    // The font size of the list the current item stands in on the page.
+    s32 listPoints = 0;
     // The list indent already in penX on this line: a second run of a list
     // item that starts a line after a line feed must not indent again.
     s32 indentApplied = 0;
@@ -269,18 +272,18 @@ struct WebDocumentTextNode::SLineState
         indentApplied = indent;
     }
 
-    // How far the paragraph font's strut reaches above and below the
-    // baseline on lines outside lists.
+    // How far the strut of the run being placed reaches above and below
+    // the baseline: the paragraph font's, in a list item the list's font's.
     s32 strutAbove = 0;
     s32 strutBelow = 0;
 
     // Takes a block of text reaching that far above and below its baseline
-    // onto the line: the line is as high as the inline boxes on it make it,
-    // and outside a list as high as the paragraph font's strut.
-    void addText(const SInlineBoxReach& box, bool inList)
+    // onto the line: the line is as high as the inline boxes on it and the
+    // strut make it.
+    void addText(const SInlineBoxReach& box)
     {
-        textAbove = std::max(textAbove, inList ? box.above : std::max(box.above, strutAbove));
-        textBelow = std::max(textBelow, inList ? box.below : std::max(box.below, static_cast<f32>(strutBelow)));
+        textAbove = std::max({textAbove, box.above, strutAbove});
+        textBelow = std::max({textBelow, box.below, static_cast<f32>(strutBelow)});
     }
 
     f64 exactHeight() const { return std::max<f64>(lineHeight, static_cast<f64>(textAbove) + textBelow); }
@@ -479,12 +482,13 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     state.rightLimit = state.layoutWidth - state.insets[2];
     state.leftFloatBottom = state.insets[1];
     state.rightFloatBottom = state.insets[1];
-    state.strutAbove = inputs.strutAbove;
-    state.strutBelow = inputs.strutBelow;
+    laidOut.itemStruts.set_used(0);
+    PublishedListFont listFont;
     const bool lineBreaks = inputs.lineBreaks;
     const bool wordWrap = inputs.wordWrap;
     for (WebHierarchicalElement* child : getChildren())
     {
+        const s32 listPoints = listFont.sizeAt(child);
         if (WebDocumentNode* element = asFlowElement(child))
         {
             keepable = false;
@@ -599,6 +603,16 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
 
         const bool newItem = data && item != state.currentListItem;
         if (!data)
+        {
+            state.strutAbove = inputs.strutAbove;
+            state.strutBelow = inputs.strutBelow;
+        }
+        else if (newItem || listPoints != state.listPoints)
+        {
+            measureItemStrut(renderer, item, listPoints, state.strutAbove, state.strutBelow);
+        }
+        state.listPoints = listPoints;
+        if (!data)
             state.numbering.clear();
         if (newItem)
             numberListItem(state.numbering, *data);
@@ -683,7 +697,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             block.line = state.lineNumber;
             state.penX += measured.width;
             ++state.blocksOnLine;
-            state.addText(box, data != nullptr);
+            state.addText(box);
             state.characterIndex += static_cast<s32>(text.size());
             if (newItem)
             {
@@ -745,7 +759,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
             block.startsWrappedLine = wrapped;
             state.penX += width;
             ++state.blocksOnLine;
-            state.addText(box, data != nullptr);
+            state.addText(box);
             state.characterIndex += static_cast<s32>(end - start);
             previousEndedWithLineFeed = text[end - 1] == LineFeed;
             place(block);
@@ -781,6 +795,55 @@ void WebDocumentTextNode::measureStrut(WebRenderer* renderer, s32& above, s32& b
     }
     above = laidOut.strutAbove;
     below = laidOut.strutBelow;
+}
+
+void WebDocumentTextNode::measureItemStrut(WebRenderer* renderer, s32 item, s32 points, s32& above, s32& below)
+{
+    above = 0;
+    below = 0;
+    SLaidOutState& laidOut = laidOutState();
+    // Most lists of a text share a size: measured once.
+    const SLaidOutState::SItemStrut* same = nullptr;
+    for (const SLaidOutState::SItemStrut& strut : laidOut.itemStruts)
+        if (strut.points == points)
+            same = &strut;
+    if (same)
+    {
+        above = same->above;
+        below = same->below;
+    }
+    else if (renderer && points > 0)
+    {
+        TextStyle font;
+        font.fontFamily = BrowserStandardFamily;
+        font.size = points;
+        STextReach reach;
+        renderer->getFontReach(font, reach);
+        above = reach.above;
+        below = reach.below;
+    }
+    laidOut.itemStruts.push_back({item, points, above, below});
+}
+
+void WebDocumentTextNode::strutOf(const Block& block, s32& above, s32& below) const
+{
+    above = 0;
+    below = 0;
+    if (!LaidOut)
+        return;
+    const s32 item = block.span ? block.span->getListItemId() : -1;
+    if (item == -1)
+    {
+        above = LaidOut->inputs.strutAbove;
+        below = LaidOut->inputs.strutBelow;
+        return;
+    }
+    for (const SLaidOutState::SItemStrut& strut : LaidOut->itemStruts)
+        if (strut.item == item)
+        {
+            above = strut.above;
+            below = strut.below;
+        }
 }
 
 WebDocumentTextNode::SLaidOutState& WebDocumentTextNode::laidOutState()
@@ -841,7 +904,6 @@ void WebDocumentTextNode::alignLines()
     getContentInsets(insets);
     const s32 width = LayoutSize.Width;
     const u32 count = Blocks.size();
-    const STextLayoutInputs& inputs = laidOutState().inputs;
     u32 i = 0;
     while (i < count)
     {
@@ -867,11 +929,11 @@ void WebDocumentTextNode::alignLines()
             bottom = std::max(bottom, block.y + block.height);
             if (block.span)
             {
-                const bool strut = !block.span->getListData();
-                textAbove = std::max(textAbove, strut ? std::max(block.baseline, inputs.strutAbove) : block.baseline);
-                textBelow = std::max(textBelow, block.height - block.baseline);
-                if (strut)
-                    textBelow = std::max(textBelow, inputs.strutBelow);
+                s32 strutAbove = 0;
+                s32 strutBelow = 0;
+                strutOf(block, strutAbove, strutBelow);
+                textAbove = std::max({textAbove, block.baseline, strutAbove});
+                textBelow = std::max({textBelow, block.height - block.baseline, strutBelow});
             }
         }
         // The text stands on one baseline: the line reaches as high above it
@@ -968,18 +1030,19 @@ void WebDocumentTextNode::getTextContentSize(s32 (&out)[2], bool withPadding) co
         s32 minY = std::numeric_limits<s32>::max();
         s32 maxX = std::numeric_limits<s32>::min();
         s32 maxY = std::numeric_limits<s32>::min();
-        // A line of text smaller than the paragraph font reaches as far as
-        // that font's strut, past its blocks.
-        const s32 strutAbove = LaidOut ? LaidOut->inputs.strutAbove : 0;
-        const s32 strutBelow = LaidOut ? LaidOut->inputs.strutBelow : 0;
+        // A line of text smaller than its strut's font (the paragraph's or
+        // the list's) reaches as far as that strut, past its blocks.
         for (const Block& block : Blocks)
         {
             minX = std::min(minX, block.x);
             minY = std::min(minY, block.y);
             maxX = std::max(maxX, block.x + block.width + (block.endsPastWidth ? 1 : 0));
             maxY = std::max(maxY, block.y + block.height);
-            if (block.span && !block.span->getListData())
+            if (block.span)
             {
+                s32 strutAbove = 0;
+                s32 strutBelow = 0;
+                strutOf(block, strutAbove, strutBelow);
                 minY = std::min(minY, block.y + block.baseline - strutAbove);
                 maxY = std::max(maxY, block.y + block.baseline + strutBelow);
             }

@@ -53,7 +53,7 @@ namespace
 {
 // The browser's window, and the editor's view the canvas lays out in.
 constexpr int viewWidth = 800;
-constexpr int viewHeight = 600;
+constexpr int viewHeight = 800;
 
 struct SRect
 {
@@ -709,19 +709,25 @@ TEST_F(PublishedTextInChromium, SmallerTextStandsOnTheParagraphFontsBaselineAsIn
 // its one baseline (and the paragraph font's line, which a small line
 // height leaves higher than the text's). Each text in a column of its line
 // height; lines of a small size a fraction of a pixel high, which add up
-// line by line as in the browser.
+// line by line as in the browser. Runs ending in a paragraph separator are
+// items of a list, whose lines hold room for a letter of the list's font
+// (its first item's size, the page's family) as a paragraph's lines hold
+// room for one of the paragraph's.
 struct SSpacedLines
 {
     const char* name;
     const char16_t* family;
     std::vector<std::pair<const char*, s32>> runs;
     size_t lines;
+    bool numbered = false;
 };
 
 const SSpacedLines spacedLines[] = {
     {"24 pt", u"DejaVu Sans", {{"Hum\nHum", 24}}, 2},
     {"12 pt and 24 pt on a line, then 12 pt", u"DejaVu Sans", {{"Hum ", 12}, {"Tum\n", 24}, {"Ham", 12}}, 2},
     {"10 pt", u"Liberation Sans", {{"Hum\nHum\nHum\nHum", 10}}, 4},
+    {"10 pt, a bulleted list", u"Liberation Sans", {{"Hum\u2029", 10}, {"Hum\u2029", 10}}, 2},
+    {"a numbered list of 12 pt, its second item 8 pt", u"DejaVu Sans", {{"Hum\u2029", 12}, {"Hum\u2029", 8}}, 2, true},
 };
 
 const kem::f32 lineHeights[] = {0.8f, 1.0f, 1.5f, 2.0f, 3.0f};
@@ -730,6 +736,7 @@ TEST_F(PublishedTextInChromium, LinesOfASetLineHeightAreAsHighAsInChromium)
 {
     std::vector<const WebDocumentTextNode*> texts;
     s32 y = 4;
+    s32 item = 100;
     for (const SSpacedLines& spaced : spacedLines)
     {
         for (size_t column = 0; column < std::size(lineHeights); ++column)
@@ -737,7 +744,8 @@ TEST_F(PublishedTextInChromium, LinesOfASetLineHeightAreAsHighAsInChromium)
             WebDocumentTextNode* text = freeText(8 + 158 * static_cast<s32>(column), y, 150);
             for (const auto& [run, points] : spaced.runs)
             {
-                WebTextSpan* span = addRun(*text, run);
+                const bool listed = std::string(run).find("\u2029") != std::string::npos;
+                WebTextSpan* span = addRun(*text, run, listed ? item++ : -1, !spaced.numbered);
                 TextStyle style = span->getOwnTextStyle();
                 style.fontFamily = spaced.family;
                 style.size = points;
