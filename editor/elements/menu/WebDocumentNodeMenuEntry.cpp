@@ -1,6 +1,7 @@
 #include "elements/menu/WebDocumentNodeMenuEntry.h"
 
 #include "core/IAttributes.h"
+#include "core/PixelRounding.h"
 #include "core/UiTexts.h"
 #include "elements/menu/WebDocumentNodeMenu.h"
 #include "model/element/ElementAttributes.h"
@@ -8,6 +9,7 @@
 #include "model/element/SLayoutOptions.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/page/Diagram.h"
+#include "model/richtext/InlineBoxReach.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "render/TextReach.h"
 #include "render/WebRenderer.h"
@@ -220,7 +222,12 @@ bool WebDocumentNodeMenuEntry::allowsLineBreaks() const
 
 std::optional<kem::render::TextStyle> WebDocumentNodeMenuEntry::getParagraphFont() const
 {
-    return std::nullopt;
+    // The site's bar and pane rows set no font around the runs, anchored
+    // elements or not.
+    TextStyle font;
+    font.fontFamily = BrowserStandardFamily;
+    font.size = 12;
+    return font;
 }
 
 s32 WebDocumentNodeMenuEntry::getDefaultAlignment() const
@@ -271,11 +278,19 @@ void WebDocumentNodeMenuEntry::measureCached(WebRenderer* renderer, const string
         // the runtime script's measuring (offsetWidth) rounds them.
         kem::f32 width = 0;
         kem::core::array<kem::f32> advances;
-        renderer->measureText(text, style, width, kept.height, advances);
-        kept.width = static_cast<s32>(std::lround(width));
         kem::render::STextReach reach;
-        renderer->getFontReach(style, reach);
-        kept.lineHeight = reach.above + reach.below;
+        renderer->measureText(text, style, width, kept.height, advances, &reach);
+        kept.width = static_cast<s32>(std::lround(width));
+        // The site writes the text as one line of its markup: as high as the
+        // text's inline box in its line height and the strut of the
+        // browser's font reach around the baseline, as the canvas lays the
+        // entry's text out.
+        const SInlineBoxReach box = inlineBoxReach(reach, 0, text.size(), style);
+        s32 strutAbove = 0;
+        s32 strutBelow = 0;
+        measureStrut(renderer, strutAbove, strutBelow);
+        kept.lineHeight = std::max(box.above, strutAbove) +
+                          kem::core::roundToInt(std::max(box.below, static_cast<kem::f32>(strutBelow)));
         // A renderer without a target measures nothing: not an answer to
         // keep.
         kept.serial = kept.height > 0 ? serial : 0;
@@ -345,9 +360,9 @@ void WebDocumentNodeMenuEntry::layoutSubMenuPane(WebRenderer* renderer, SLayoutO
                 entry->getFirstTextStyle(style);
                 s32 line = 0;
                 entry->measureCached(renderer, entry->getText(), style, 0, w, h, &line);
-                // The site's row is as high as a line of the font, whatever
-                // the letters reach.
-                h = std::max(h, line);
+                // The site's row is as high as its line, whatever the letters
+                // reach: less than the letters at a line height below 1.
+                h = line;
             }
             if (h == 0)
                 h = lastHeight;

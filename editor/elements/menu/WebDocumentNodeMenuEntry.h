@@ -51,7 +51,8 @@ public:
     // Not the sub-entries: the pane's layout places and lays them out.
     void layoutChildren(kem::render::WebRenderer* renderer, SLayoutOptions& options) override;
     bool allowsLineBreaks() const override;
-    // None: the entry's runs stand in the menu's own markup, no paragraph.
+    // The browser's own font: the entry's runs stand in the menu's markup,
+    // which sets none, and each line of it holds that font's strut.
     std::optional<kem::render::TextStyle> getParagraphFont() const override;
     // Centre for a top-level entry, left for a sub-entry.
     kem::s32 getDefaultAlignment() const override;
@@ -75,7 +76,8 @@ public:
     bool holdsEntries() const;
     // The size of text in style as the renderer measures it (the width at
     // the browser's fractions of a pixel, rounded), and in lineHeight when
-    // given the height of a line of the style's font alone; kept from the
+    // given the height of the line the site makes for it (the text's inline
+    // box and the strut of the browser's font); kept from the
     // last call with the same text, style and renderer: a menu's layout
     // measures every entry's text again, and the toolkit's measuring takes
     // most of that time. slot 0: the entry's own text; 1: the add row's.
@@ -118,7 +120,7 @@ private:
         kem::u64 serial = 0;
         kem::s32 width = 0;
         kem::s32 height = 0;
-        // A line of the style's font alone, as high as the browser makes it.
+        // The text's line, as high as the browser makes it.
         kem::s32 lineHeight = 0;
     };
 
