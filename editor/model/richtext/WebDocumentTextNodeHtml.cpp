@@ -2,6 +2,7 @@
 
 #include "core/kemCssText.h"
 #include "model/output/WebSitePublisher.h"
+#include "model/richtext/PublishedListNesting.h"
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/richtext/WebTextSpan.h"
@@ -42,10 +43,9 @@ const char* alignmentCss(s32 alignment)
     }
 }
 
-// The writer of paragraphs and lists. Lists live inside the paragraph that
-// is open and are closed, items first, before it closes; a deeper list opens
-// inside the item that is open, so the markup nests validly.
-class ParagraphWriter
+// The writer of paragraphs and lists: the markup of each step the children
+// take through them.
+class ParagraphWriter final : private PublishedListNesting::IMarkup
 {
 public:
     ParagraphWriter(WebDocumentTextNode& node, WebSitePublisher& publisher)
@@ -56,37 +56,25 @@ public:
 
     void write(WebHierarchicalElement* child, kem::io::IWriteFile* file)
     {
-        const s32 alignment = WebDocumentTextNode::getAlignmentFlags(child);
-        if (alignment != ParagraphAlignment)
-        {
-            closeParagraph();
-            openParagraph(alignment);
-        }
-        const WebHierarchicalElement* dataElement = child->getBulletListData();
-        const auto* data = static_cast<const WebBulletListData*>(dataElement);
-        const s32 item = data ? data->getBulletListItemId() : -1;
-        const bool unordered = data ? data->isUnordered() : true;
-        const s32 level = data ? std::max(data->getBulletLevel(), 1) : 0;
-        countItem(child, data, item);
-        if (item != CurrentItem || (data && (unordered != innermostUnordered() || level != depth())))
-            changeItem(child, data, item, unordered, level);
+        countItem(child);
+        Nesting.follow(child, *this);
         child->writeHTML(file, &Publisher);
     }
 
-    void finish() { closeParagraph(); }
+    void finish()
+    {
+        Nesting.closeLists(*this);
+        closeParagraph();
+    }
 
 private:
-    struct SOpenList
-    {
-        bool unordered = true;
-        bool itemOpen = false;
-    };
-
     // Numbers the items as the layout does (anchored elements that do not
     // float end the item, runs outside lists end the numbering), so that a
     // list the writer has to reopen goes on with the editor's numbers.
-    void countItem(WebHierarchicalElement* child, const WebBulletListData* data, s32 item)
+    void countItem(WebHierarchicalElement* child)
     {
+        const auto* data = static_cast<const WebBulletListData*>(child->getBulletListData());
+        const s32 item = data ? data->getBulletListItemId() : -1;
         if (!asTextSpan(child))
         {
             const WebDocumentNode* element = WebDocumentTextNode::asFlowElement(child);
@@ -113,9 +101,6 @@ private:
         return 0;
     }
 
-    s32 depth() const { return static_cast<s32>(Lists.size()); }
-    bool innermostUnordered() const { return Lists.empty() ? true : Lists.getLast().unordered; }
-
     void text(const char* value) { Publisher.write(value); }
     void lineFeed()
     {
@@ -131,6 +116,12 @@ private:
     {
         if (Indenting)
             Publisher.unindent(true);
+    }
+
+    void changeParagraph(s32 alignment) override
+    {
+        closeParagraph();
+        openParagraph(alignment);
     }
 
     void openParagraph(s32 alignment)
@@ -151,13 +142,11 @@ private:
         Publisher.writeStyle(css.c_str(), nullptr);
         text(">");
         lineFeed();
-        ParagraphAlignment = alignment;
         ParagraphOpen = true;
     }
 
     void closeParagraph()
     {
-        closeListsDownTo(0);
         if (!ParagraphOpen)
             return;
         unindent();
@@ -167,30 +156,9 @@ private:
         ParagraphOpen = false;
     }
 
-    void closeItem()
+    void openList(WebHierarchicalElement* child, const WebBulletListData& data, s32 level, bool innermost) override
     {
-        if (Lists.empty() || !Lists.getLast().itemOpen)
-            return;
-        unindent();
-        text("</li>\n");
-        Lists.getLast().itemOpen = false;
-    }
-
-    void closeListsDownTo(s32 level)
-    {
-        while (depth() > level)
-        {
-            closeItem();
-            unindent();
-            text(Lists.getLast().unordered ? "</ul>\n" : "</ol>\n");
-            Lists.erase(Lists.size() - 1);
-        }
-        if (level == 0)
-            CurrentItem = -1;
-    }
-
-    void openList(WebHierarchicalElement* child, const WebBulletListData& data, bool unordered, bool innermost)
-    {
+        const bool unordered = data.isUnordered();
         indent();
         text(unordered ? "<ul" : "<ol");
         text(" id=\"");
@@ -200,13 +168,13 @@ private:
         if (!innermost)
         {
             id += "_";
-            id += decimal(depth() + 1);
+            id += decimal(level);
         }
         Publisher.write(id);
         text("\"");
         // A list split by a paragraph change goes on counting in a second
         // list: the browser starts it at 1 unless told otherwise.
-        const s32 first = unordered ? 1 : firstNumberAt(depth() + 1);
+        const s32 first = unordered ? 1 : firstNumberAt(level);
         if (first != 1)
         {
             text(" start=\"");
@@ -215,40 +183,24 @@ private:
         }
         Node.writeListCSS(&Publisher, child, const_cast<WebBulletListData*>(&data));
         text(">\n");
-        Lists.push_back({unordered, false});
     }
 
-    void openItem(bool visible)
+    void openItem(bool visible) override
     {
         indent();
         text(visible ? "<li>" : "<li style=\"list-style-type:none\">");
-        Lists.getLast().itemOpen = true;
     }
 
-    void changeItem(WebHierarchicalElement* child, const WebBulletListData* data, s32 item, bool unordered, s32 level)
+    void closeItem() override
     {
-        if (!data)
-        {
-            closeListsDownTo(0);
-            return;
-        }
-        // Deeper lists than the item's level close, and so does a list of
-        // the other kind at its level.
-        if (depth() > level)
-            closeListsDownTo(level);
-        if (depth() == level && innermostUnordered() != unordered)
-            closeListsDownTo(level - 1);
-        if (depth() == level)
-            closeItem();
-        while (depth() < level)
-        {
-            // A level skipped over still needs an item to hold the next list.
-            if (!Lists.empty() && !Lists.getLast().itemOpen)
-                openItem(false);
-            openList(child, *data, unordered, depth() + 1 == level);
-        }
-        openItem(true);
-        CurrentItem = item;
+        unindent();
+        text("</li>\n");
+    }
+
+    void closeList(bool unordered) override
+    {
+        unindent();
+        text(unordered ? "</ul>\n" : "</ol>\n");
     }
 
     WebDocumentTextNode& Node;
@@ -257,9 +209,7 @@ private:
     const char* const ParagraphTag;
     const bool HoldsFlowElements;
     bool ParagraphOpen = false;
-    s32 ParagraphAlignment = 0;
-    s32 CurrentItem = -1;
-    array<SOpenList> Lists;
+    PublishedListNesting Nesting;
     array<WebDocumentTextNode::SIdentationTracking> Numbering;
     s32 NumberedItem = -1;
 };

@@ -4,7 +4,7 @@
 #include "model/element/SLayoutOptions.h"
 #include "model/element/WebBreakPointDataContainer.h"
 #include "model/richtext/InlineBoxReach.h"
-#include "model/richtext/PublishedListFont.h"
+#include "model/richtext/PublishedListNesting.h"
 #include "model/richtext/SpacesKeptInBrowser.h"
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebTextSpan.h"
@@ -483,12 +483,13 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     state.leftFloatBottom = state.insets[1];
     state.rightFloatBottom = state.insets[1];
     laidOut.itemStruts.set_used(0);
-    PublishedListFont listFont;
+    PublishedListNesting listNesting;
     const bool lineBreaks = inputs.lineBreaks;
     const bool wordWrap = inputs.wordWrap;
     for (WebHierarchicalElement* child : getChildren())
     {
-        const s32 listPoints = listFont.sizeAt(child);
+        listNesting.follow(child);
+        const s32 listPoints = listNesting.listPoints();
         if (WebDocumentNode* element = asFlowElement(child))
         {
             keepable = false;
