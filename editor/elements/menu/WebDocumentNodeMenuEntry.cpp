@@ -254,6 +254,24 @@ s32 WebDocumentNodeMenuEntry::getCentredTextOffset(s32 innerHeight, s32 textHeig
     return SiteTextTop + above - insets[1];
 }
 
+recti WebDocumentNodeMenuEntry::getAreaDrawnFromText() const
+{
+    const WebDocumentNodeMenu* menu = findMenu();
+    if (!menu)
+        return recti();
+    recti area = menu->getLayoutRect();
+    const WebDocumentNodeMenuEntry* paneOwner = isTopLevel() ? this : asEntry(getParent());
+    if (paneOwner && paneOwner->isTopLevel())
+        if (const recti& pane = paneOwner->PaneRect; pane.getWidth() > 0 && pane.getHeight() > 0)
+        {
+            // Without a shadow, still the smoothed pixel of a rounded
+            // pane's outline.
+            const s32 reach = std::max(1, menu->getSubMenuShadow().reach());
+            area.addInternalRect(recti(pane.x1 - reach, pane.y1 - reach, pane.x2 + reach, pane.y2 + reach));
+        }
+    return area;
+}
+
 void WebDocumentNodeMenuEntry::setSiteTextBox(s32 top, s32 height)
 {
     if (top == SiteTextTop && height == SiteTextHeight)

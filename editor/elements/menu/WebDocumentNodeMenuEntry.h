@@ -60,6 +60,11 @@ public:
     // A top-level entry's text where the site centres it (setSiteTextBox);
     // the text element's answer otherwise.
     kem::s32 getCentredTextOffset(kem::s32 innerHeight, kem::s32 textHeight) const override;
+    // The menu's bar, and the pane the entry opens (top level) or lies in,
+    // with the pane's shadow: the entry's text places the bar's add row and
+    // sizes the pane, and its first letter gives a new entry's pane the
+    // add row.
+    kem::core::recti getAreaDrawnFromText() const override;
 
     // The children's HTML as writeChildrenHTML gives it.
     void writeInnerHTML(kem::io::IWriteFile* file, WebSitePublisher* publisher);

@@ -4,6 +4,7 @@
 #include "model/element/CssBuilder.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 SBoxShadow SBoxShadow::clamped() const
 {
@@ -13,6 +14,16 @@ SBoxShadow SBoxShadow::clamped() const
     result.spread = std::clamp(spread, MinOffset, MaxOffset);
     result.blur = std::clamp(blur, 0, MaxBlur);
     return result;
+}
+
+kem::s32 SBoxShadow::reach() const
+{
+    if (!enabled)
+        return 0;
+    // The blurred edge lies half the blur, rounded up, beyond the box the
+    // offsets and the spread make; a pixel more for its smoothed edge.
+    const kem::s32 blurPad = (blur + 1) / 2;
+    return std::abs(offsetX) + std::abs(offsetY) + std::abs(spread) + blurPad + 1;
 }
 
 kem::core::stringc SBoxShadow::toCss() const

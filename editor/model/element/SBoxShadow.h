@@ -23,6 +23,9 @@ struct SBoxShadow
 
     // The same shadow with every number clamped (not wrapped) into its range.
     SBoxShadow clamped() const;
+    // How far beyond its box the shadow may be drawn, whichever side its
+    // offsets put it on; 0 when not enabled.
+    kem::s32 reach() const;
 
     // "box-shadow: <x>px <y>px <blur>px <spread>px <colour>; ", the colour as
     // "#RRGGBB" or "rgba(...)" when not opaque; empty when not enabled.

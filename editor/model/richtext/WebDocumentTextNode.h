@@ -412,6 +412,10 @@ public:
     // (also where it overflows the box), the caret, and as far as the box's
     // and the text's shadows reach. Its child elements are not included.
     kem::core::recti getPaintedRect() const;
+    // What other elements draw from this text beyond its painted rectangle
+    // (a drop-down pane its entry opens), in page coordinates: an edit of
+    // the text may change those pixels too. Empty (no width) by default.
+    virtual kem::core::recti getAreaDrawnFromText() const;
     // How far beyond its box and its blocks the shadows of its box and of its
     // text reach (the caret's two pixels at least).
     kem::s32 getShadowReach() const;

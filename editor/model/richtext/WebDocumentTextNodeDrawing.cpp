@@ -213,16 +213,17 @@ recti WebDocumentTextNode::getPaintedRect() const
     return recti(painted.x1 - reach, painted.y1 - reach, painted.x2 + reach, painted.y2 + reach);
 }
 
+recti WebDocumentTextNode::getAreaDrawnFromText() const
+{
+    return recti();
+}
+
 s32 WebDocumentTextNode::getShadowReach() const
 {
     // The caret is drawn a pixel beyond its rectangle at most.
     s32 reach = 2;
-    if (canHaveBoxShadow() && BoxShadow.enabled)
-    {
-        const s32 blurPad = static_cast<s32>(std::ceil(static_cast<f32>(BoxShadow.blur) * 0.5f));
-        reach = std::max(reach, std::abs(BoxShadow.offsetX) + std::abs(BoxShadow.offsetY) +
-                                    std::abs(BoxShadow.spread) + blurPad + 1);
-    }
+    if (canHaveBoxShadow())
+        reach = std::max(reach, BoxShadow.reach());
     for (const Block& block : Blocks)
     {
         if (!block.span)

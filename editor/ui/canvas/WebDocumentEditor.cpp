@@ -231,6 +231,7 @@ WebDocumentEditor::SEditedTextArea WebDocumentEditor::noteEditedTextArea() const
     area.contentBounds = page->getContentBounds();
     area.painted = textEditingElement->getPaintedRect();
     area.look = std::make_unique<TextLook>(*textEditingElement);
+    area.drawnFromText = textEditingElement->getAreaDrawnFromText();
     for (const SResizeHandle& handle : handles)
         if (handle.visible)
             area.painted.addInternalRect(handle.rect);
@@ -256,13 +257,25 @@ void WebDocumentEditor::repaintEditedText(const SEditedTextArea& before)
         Refresh(false);
         return;
     }
+    const auto isEmpty = [](const recti& area) { return area.getWidth() <= 0 || area.getHeight() <= 0; };
     recti changed;
     if (!before.look->findChangedArea(*after.look, changed))
     {
         changed = before.painted;
         changed.addInternalRect(after.painted);
     }
-    else if (changed.getWidth() <= 0 || changed.getHeight() <= 0)
+    // What other elements draw from the text (a menu entry's pane) may
+    // open, grow or shrink while no element's rectangle moves.
+    for (const recti* drawn : {&before.drawnFromText, &after.drawnFromText})
+    {
+        if (isEmpty(*drawn))
+            continue;
+        if (isEmpty(changed))
+            changed = *drawn;
+        else
+            changed.addInternalRect(*drawn);
+    }
+    if (isEmpty(changed))
         return;
     s32 x1 = changed.x1;
     s32 y1 = changed.y1;

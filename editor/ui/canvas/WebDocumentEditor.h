@@ -269,6 +269,8 @@ private:
         // What the edited text and its handles cover, and how the text looks.
         kem::core::recti painted;
         std::unique_ptr<TextLook> look;
+        // What other elements draw from the text (getAreaDrawnFromText).
+        kem::core::recti drawnFromText;
         kem::s32 scrollX = 0;
         kem::s32 scrollY = 0;
         // False when no text was edited inline.
@@ -276,8 +278,8 @@ private:
     };
     SEditedTextArea noteEditedTextArea() const;
     // After an edit in the inline edited text: relayout, then a repaint of
-    // the text's area before and after when nothing else on the page moved,
-    // else of the whole canvas.
+    // the text's area and of what is drawn from it, before and after, when
+    // nothing else on the page moved, else of the whole canvas.
     void repaintEditedText(const SEditedTextArea& before);
     // relayoutPage without marking the pixels drawn so far out of date.
     void layoutPage();

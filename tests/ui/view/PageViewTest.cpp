@@ -5,6 +5,8 @@
 
 #include "ui/PageEditorTestSupport.h"
 
+#include "elements/menu/WebDocumentNodeMenu.h"
+#include "elements/menu/WebDocumentNodeMenuEntry.h"
 #include "elements/shapes/WebDocumentShapeNode.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"
@@ -131,6 +133,19 @@ int differingPixels(const wxImage& a, const wxImage& b, wxPoint& where)
     for (int y = 0; y < a.GetHeight(); ++y)
         for (int x = 0; x < a.GetWidth(); ++x)
             if (rgbAt(a, x, y) != rgbAt(b, x, y) && count++ == 0)
+                where = wxPoint(x, y);
+    return count;
+}
+
+// As differingPixels, leaving out the caret's place and two pixels around
+// it: the caret blinks, and two pictures may catch it in different phases.
+int differingBesideCaret(const wxImage& a, const wxImage& b, const kem::core::recti& caret, wxPoint& where)
+{
+    int count = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (!(x >= caret.x1 - 2 && x < caret.x2 + 2 && y >= caret.y1 - 2 && y < caret.y2 + 2) &&
+                rgbAt(a, x, y) != rgbAt(b, x, y) && count++ == 0)
                 where = wxPoint(x, y);
     return count;
 }
@@ -502,20 +517,94 @@ TEST_F(PageView, TypingInAnInlineTextRepaintsWhatChangedAsAFullRepaintShowsIt)
         canvas()->Refresh();
         const wxImage full = screenPixels(canvas());
         ASSERT_TRUE(shown.IsOk() && full.IsOk());
-        // The caret blinks: its place may differ between the two pictures
-        // (the page is not scrolled, so page and window pixels agree).
+        // The page is not scrolled: page and window pixels agree.
         kem::core::recti caret;
         text.getCaretRect(caret);
-        int differing = 0;
         wxPoint where;
-        for (int y = 0; y < shown.GetHeight(); ++y)
-            for (int x = 0; x < shown.GetWidth(); ++x)
-                if (!(x >= caret.x1 - 2 && x < caret.x2 + 2 && y >= caret.y1 - 2 && y < caret.y2 + 2) &&
-                    rgbAt(shown, x, y) != rgbAt(full, x, y) && differing++ == 0)
-                    where = wxPoint(x, y);
+        const int differing = differingBesideCaret(shown, full, caret, where);
         EXPECT_EQ(differing, 0) << "key " << key << ", first at " << where.x << "," << where.y;
     }
     EXPECT_EQ(text.getTextLength(), 133);
+}
+
+// A menu entry's text decides more than its own pixels: the drop-down pane
+// it opens or lies in (with the pane's "Edit text here" row and shadow) and
+// the bar's own add row follow it. Typed into, the canvas shows them as a
+// full repaint does.
+TEST_F(PageView, TypingInAMenuEntryShowsItsPaneAsAFullRepaintShowsIt)
+{
+    struct SCase
+    {
+        const char* name;
+        // The entry edited: a new one in the bar, or the pane's only row.
+        bool subEntry;
+        const char16_t* typed;
+    };
+    const SCase cases[] = {
+        {"a new entry in the bar, whose pane opens at the first letter", false, u"Veg"},
+        {"the only row of a pane, growing wider than the pane", true, u"s and pears"},
+    };
+    std::vector<WebDocumentNodeMenu*> menus;
+    for (int i = 0; i < 2; ++i)
+    {
+        auto& menu = site.add<WebDocumentNodeMenu>(ElementType::Menu);
+        menu.setPosition(40, 40 + 200 * i, nullptr);
+        WebDocumentNodeMenuEntry* fruits = menu.createEntry(nullptr, kem::render::TextStyle(), nullptr);
+        fruits->selectAll();
+        fruits->deleteSelection(nullptr);
+        fruits->insertText(u"Fruits", 0, nullptr);
+        menus.push_back(&menu);
+    }
+    open(700, 500);
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const SCase& c = cases[i];
+        WebDocumentNodeMenu& menu = *menus[i];
+        auto* fruits = WebDocumentNodeMenuEntry::asEntry(menu.findChildOfTypeExact(ElementType::MenuEntry));
+        WebDocumentNodeMenuEntry* edited = nullptr;
+        if (c.subEntry)
+        {
+            edited = menu.createEntry(fruits, kem::render::TextStyle(), nullptr);
+            edited->selectAll();
+            edited->deleteSelection(nullptr);
+            edited->insertText(u"Apple", 0, nullptr);
+        }
+        else
+        {
+            // As a click on the bar's add row makes it: selected, edited,
+            // its whole text selected.
+            edited = menu.createEntry(nullptr, kem::render::TextStyle(), nullptr);
+            edited->selectAll();
+        }
+        canvas()->refreshView(false, false);
+        select(edited);
+        canvas()->setTextEditingElement(edited);
+        settle();
+        ASSERT_EQ(canvas()->getTextEditingElement(), edited) << c.name;
+        if (c.subEntry)
+            edited->setSelection(5, 5);
+        for (const char16_t* letter = c.typed; *letter; ++letter)
+        {
+            wxKeyEvent typed(wxEVT_CHAR);
+            typed.m_keyCode = *letter;
+            typed.m_uniChar = static_cast<wxChar>(*letter);
+            canvas()->GetEventHandler()->ProcessEvent(typed);
+            canvas()->Update();
+            settle();
+            const wxImage shown = screenPixels(canvas());
+            canvas()->Refresh();
+            const wxImage full = screenPixels(canvas());
+            ASSERT_TRUE(shown.IsOk() && full.IsOk());
+            ASSERT_TRUE(edited->isPaneOpen() || fruits->isPaneOpen()) << c.name;
+            kem::core::recti caret;
+            edited->getCaretRect(caret);
+            wxPoint where;
+            const int differing = differingBesideCaret(shown, full, caret, where);
+            EXPECT_EQ(differing, 0) << c.name << ", after " << static_cast<char>(*letter) << ", first at " << where.x
+                                    << "," << where.y;
+        }
+        canvas()->setTextEditingElement(nullptr);
+    }
 }
 
 TEST_F(PageView, ScrolledByWheelOrBarTheCanvasShowsWhatAFullRepaintShows)
