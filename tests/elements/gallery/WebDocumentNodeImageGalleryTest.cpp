@@ -2,9 +2,10 @@
 // recording renderer's fixed text metrics and fake picture files.
 
 #include "elements/gallery/WebDocumentNodeImageGallery.h"
-#include "elements/ElementTestSupport.h"
 #include "core/IAttributes.h"
+#include "elements/ElementTestSupport.h"
 #include "elements/basic/WebDocumentImageNode.h"
+#include "elements/gallery/PictureElementSite.h"
 #include "model/PageElementTestSupport.h"
 #include "model/element/SDrawOptions.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"
@@ -31,32 +32,14 @@ const SAttributeOptions gridPass{SAttributeOptions::EAOF_PROPERTY_WINDOW};
 
 // A gallery on a page of its own site, read from the file form a case fills,
 // with the fake pictures the application renderer knows.
-struct GallerySite
+struct GallerySite : elementtest::PictureElementSite<WebDocumentNodeImageGallery>
 {
     GallerySite()
+        : PictureElementSite(
+              ElementType::ImageGallery,
+              {{u"/pics/big.jpg", 4000, 3000}, {u"/pics/small.jpg", 300, 200}, {u"/pics/wide.jpg", 800, 400}})
     {
-        renderer.addFakeImageFile(u"/pics/big.jpg", 4000, 3000);
-        renderer.addFakeImageFile(u"/pics/small.jpg", 300, 200);
-        renderer.addFakeImageFile(u"/pics/wide.jpg", 800, 400);
     }
-
-    WebDocumentNodeImageGallery& make(const std::function<void(IAttributes&)>& fill)
-    {
-        auto& gallery = site.add<WebDocumentNodeImageGallery>(ElementType::ImageGallery);
-        gallery.setId(0x2a);
-        readFileForm(gallery, fill);
-        return gallery;
-    }
-
-    void layOut()
-    {
-        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 800, 600);
-        site.page->relayout(&renderer, true);
-    }
-
-    kem::test::RecordingRenderer renderer;
-    ScopedRegistration<kem::render::WebRenderer> registered{kem::render::globalRendererSlot, &renderer};
-    elementtest::SitePage site;
 };
 
 std::vector<std::string> fileNames(const WebDocumentNodeImageGallery& gallery)

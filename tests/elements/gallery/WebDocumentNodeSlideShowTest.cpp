@@ -2,9 +2,10 @@
 // script call, with the recording renderer and fake picture files.
 
 #include "elements/gallery/WebDocumentNodeSlideShow.h"
-#include "elements/ElementTestSupport.h"
 #include "core/IAttributes.h"
 #include "core/kemCssText.h"
+#include "elements/ElementTestSupport.h"
+#include "elements/gallery/PictureElementSite.h"
 #include "model/PageElementTestSupport.h"
 #include "model/element/SDrawOptions.h"
 #include "model/tree/SAttributeOptions.h"
@@ -26,31 +27,12 @@ namespace
 {
 const SAttributeOptions filePass{SAttributeOptions::EAOF_PROJECT_FILE};
 
-struct SlideShowSite
+struct SlideShowSite : elementtest::PictureElementSite<WebDocumentNodeSlideShow>
 {
     SlideShowSite()
+        : PictureElementSite(ElementType::SlideShow, {{u"/pics/one.jpg", 400, 300}, {u"/pics/two.jpg", 200, 400}})
     {
-        renderer.addFakeImageFile(u"/pics/one.jpg", 400, 300);
-        renderer.addFakeImageFile(u"/pics/two.jpg", 200, 400);
     }
-
-    WebDocumentNodeSlideShow& make(const std::function<void(IAttributes&)>& fill)
-    {
-        auto& slides = site.add<WebDocumentNodeSlideShow>(ElementType::SlideShow);
-        slides.setId(0x2a);
-        readFileForm(slides, fill);
-        return slides;
-    }
-
-    void layOut()
-    {
-        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 800, 600);
-        site.page->relayout(&renderer, true);
-    }
-
-    kem::test::RecordingRenderer renderer;
-    ScopedRegistration<kem::render::WebRenderer> registered{kem::render::globalRendererSlot, &renderer};
-    elementtest::SitePage site;
 };
 
 kem::RefPtr<IAttributes> written(WebDocumentNodeSlideShow& slides, const SAttributeOptions* pass)
