@@ -193,6 +193,9 @@ public:
     // The in-flow children and the text with its insets.
     void computeFlowChildrenBounds() override;
     void draw(kem::render::WebRenderer* renderer, SDrawOptions& options) override;
+    // True where any of its own drawing (getPaintedRect) is, not only its
+    // box: a repaint of the lines that overflow the box must draw them.
+    bool isLayoutRectVisible(kem::render::WebRenderer* renderer) const override;
     // Less the padding.
     kem::core::dimension2di getInnerSize() const override;
     kem::core::position2di getInnerTopLeft() const override;

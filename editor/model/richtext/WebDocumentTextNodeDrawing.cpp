@@ -205,6 +205,12 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
                            1, false, false);
 }
 
+bool WebDocumentTextNode::isLayoutRectVisible(WebRenderer* renderer) const
+{
+    // The box first: most texts fit theirs, and it is the cheaper test.
+    return WebDocumentNode::isLayoutRectVisible(renderer) || (renderer && renderer->isRectVisible(getPaintedRect()));
+}
+
 recti WebDocumentTextNode::getPaintedRect() const
 {
     recti painted = getLayoutRect();

@@ -607,6 +607,74 @@ TEST_F(PageView, TypingInAMenuEntryShowsItsPaneAsAFullRepaintShowsIt)
     }
 }
 
+// A text whose lines do not fit its box runs on below it, as in the browser.
+// Typed into there, the canvas shows those lines as a full repaint does,
+// though the box they overflow lies outside the area a keystroke repaints.
+TEST_F(PageView, TypingIntoTextBelowItsBoxShowsItAsAFullRepaintShowsIt)
+{
+    struct SCase
+    {
+        const char* name;
+        bool bulleted;
+        const char16_t* typed;
+    };
+    const SCase cases[] = {
+        {"paragraphs", false, u"s\rDelta"},
+        {"a bulleted list below an intro line", true, u"s\rDelta"},
+    };
+    std::vector<WebDocumentTextNode*> texts;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        auto& text = site.add<WebDocumentTextNode>(ElementType::TextNode);
+        text.setPosition(40 + 250 * static_cast<s32>(i), 40, nullptr);
+        text.setSizeWithUndo(150, 40, nullptr);
+        writeWords(text, u"Intro line\u2029Alpha item\u2029Beta item\u2029Gamma item");
+        if (cases[i].bulleted)
+        {
+            text.setSelection(11, text.getTextLength());
+            text.toggleBulletList(true, nullptr);
+        }
+        texts.push_back(&text);
+    }
+    open(600, 400);
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const SCase& c = cases[i];
+        WebDocumentTextNode& text = *texts[i];
+        select(&text);
+        canvas()->setTextEditingElement(&text);
+        settle();
+        ASSERT_EQ(canvas()->getTextEditingElement(), &text) << c.name;
+        // The caret at the end of the last line.
+        text.setCaretPosition(text.getTextLength());
+        text.setSelection(text.getTextLength(), text.getTextLength());
+        for (const char16_t* letter = c.typed; *letter; ++letter)
+        {
+            wxKeyEvent typed(wxEVT_CHAR);
+            typed.m_keyCode = *letter == u'\r' ? int(WXK_RETURN) : int(*letter);
+            typed.m_uniChar = static_cast<wxChar>(*letter);
+            canvas()->GetEventHandler()->ProcessEvent(typed);
+            canvas()->Update();
+            settle();
+            const wxImage shown = screenPixels(canvas());
+            canvas()->Refresh();
+            const wxImage full = screenPixels(canvas());
+            ASSERT_TRUE(shown.IsOk() && full.IsOk());
+            kem::core::recti caret;
+            text.getCaretRect(caret);
+            wxPoint where;
+            const int differing = differingBesideCaret(shown, full, caret, where);
+            EXPECT_EQ(differing, 0) << c.name << ", after " << static_cast<char>(*letter) << ", first at " << where.x
+                                    << "," << where.y;
+        }
+        // The line typed last lies wholly below the box.
+        kem::core::recti caret;
+        text.getCaretRect(caret);
+        EXPECT_GE(caret.y1, text.getLayoutRect().y2) << c.name;
+        canvas()->setTextEditingElement(nullptr);
+    }
+}
+
 TEST_F(PageView, ScrolledByWheelOrBarTheCanvasShowsWhatAFullRepaintShows)
 {
     // Boxes with borders, words, a heading and a shape down a tall page, and
