@@ -2,12 +2,16 @@
 
 #include "core/BackgroundFileWriter.h"
 #include "core/FilesBelowFolder.h"
+#include "core/IWriteFile.h"
+#include "model/output/SiteOutputFiles.h"
 #include "model/element/SLayoutOptions.h"
 #include "model/page/Diagram.h"
 #include "model/site/PublishedNames.h"
 #include "model/site/WebDocument.h"
 #include "model/site/WebFolder.h"
 #include "model/tree/ElementTypeCodes.h"
+#include "publish/PageDraftPublisher.h"
+#include "publish/ParallelPageDrafts.h"
 #include "render/ScopedRenderTarget.h"
 #include "render/WebRenderer.h"
 
@@ -19,6 +23,10 @@ using kem::core::stringw;
 
 namespace
 {
+// Fewer pages are written before the threads that would draft them have
+// started.
+constexpr size_t fewestDraftedPages = 16;
+
 // The page kind the site names as its login page when the run cannot
 // publish it as one, else null.
 const Diagram* unpublishableLoginPage(WebDocument& site)
@@ -60,7 +68,7 @@ stringw WebSitePublishingRun::publish()
         if (const Diagram* login = unpublishableLoginPage(*site))
             noteRefusedLoginPage(login->getDisplayPath());
 
-    kem::core::array<Diagram*> pages;
+    std::vector<Diagram*> pages;
     for (WebHierarchicalElement* page : found)
         if (isPublishedAsFile(*page))
             pages.push_back(static_cast<Diagram*>(page));
@@ -94,7 +102,8 @@ stringw WebSitePublishingRun::publish()
         // A template shared by many pages is laid out once; a page that was
         // laid out as the template of an earlier one is not laid out again.
         // A page keeps its layout of the first pass unless it holds
-        // generated content (see layOut).
+        // generated content (see layOut). All of it before any page is
+        // written: pages are drafted on other threads meanwhile.
         std::unordered_set<const Diagram*> laidOut;
         for (Diagram* page : pages)
         {
@@ -103,16 +112,40 @@ stringw WebSitePublishingRun::publish()
                     layOut(*templatePage, *renderer, !isPublishedAsFile(*templatePage));
             if (laidOut.insert(page).second)
                 layOut(*page, *renderer, false);
+        }
 
-            // The preview runs no PHP and shows the page to its author only.
-            if (!isPreviewMode() && !isNoFileOutput() && page->lacksItsGuard())
+        // The preview runs no PHP and shows the page to its author only.
+        std::vector<bool> unguarded(pages.size(), false);
+        if (!isPreviewMode() && !isNoFileOutput())
+            for (size_t i = 0; i < pages.size(); ++i)
+                unguarded[i] = pages[i]->lacksItsGuard();
+        std::unique_ptr<ParallelPageDrafts> drafts;
+        if (Writer && PagesDrafted)
+        {
+            std::vector<bool> draftable(pages.size(), false);
+            size_t draftableCount = 0;
+            for (size_t i = 0; i < pages.size(); ++i)
+                if (!unguarded[i] && PageDraftPublisher::canDraft(*pages[i]))
+                {
+                    draftable[i] = true;
+                    ++draftableCount;
+                }
+            if (draftableCount >= fewestDraftedPages)
+                drafts = std::make_unique<ParallelPageDrafts>(*this, pages, std::move(draftable));
+        }
+        std::vector<SDraftedFile> drafted;
+        for (size_t i = 0; i < pages.size(); ++i)
+        {
+            Diagram* page = pages[i];
+            const bool isDrafted = drafts && drafts->take(i, drafted);
+            if (unguarded[i])
             {
                 noteFailure(getTargetFolder() + page->getOutputPath(false), stringw(), EPublishFailure::NoLoginPage);
                 continue;
             }
             resetPageState();
             const kem::s32 failuresBefore = getReport().failed();
-            const stringw written = page->writeHTML(nullptr, this);
+            const stringw written = isDrafted ? handOver(drafted) : page->writeHTML(nullptr, this);
             if (written.empty())
                 continue;
             if (!isNoFileOutput())
@@ -142,6 +175,31 @@ stringw WebSitePublishingRun::publish()
         copyFilesToBePublished();
     setRenderer(nullptr);
     return currentPageFile;
+}
+
+stringw WebSitePublishingRun::handOver(std::vector<SDraftedFile>& drafted)
+{
+    // Opened in the order the page's writer opened them, each through the
+    // overwrite question and into the log, as the writer's own would be.
+    stringw pageFile;
+    for (size_t i = 0; i < drafted.size(); ++i)
+    {
+        kem::io::IWriteFile* file = openOutputFile(drafted[i].relativePath);
+        if (!file)
+        {
+            // Without its page file the writer stops before any other.
+            if (i == 0)
+                return stringw();
+            continue;
+        }
+        const std::string bytes = std::move(drafted[i].bytes);
+        files().write(file, bytes.data(), static_cast<kem::u32>(bytes.size()));
+        if (i == 0)
+            if (const char16_t* name = file->getFileNameW())
+                pageFile = name;
+        files().release(file);
+    }
+    return pageFile;
 }
 
 kem::io::IWriteFile* WebSitePublishingRun::createOutputFile(const stringw& relativePath)

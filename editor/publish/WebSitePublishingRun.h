@@ -4,6 +4,9 @@
 #include "model/output/WebSitePublisher.h"
 
 #include <memory>
+#include <vector>
+
+struct SDraftedFile;
 
 // One run of the website generator over a whole project: the Preview,
 // Publish and Upload commands construct one, set the project's settings and
@@ -20,11 +23,17 @@ public:
 
     // The whole run: folders, a first pass laying out every page, a second
     // refreshing each template once and each page (laid out again when that
-    // changed them) and writing the page, then the copies. Answers the full path of the current page's file when it
+    // changed them), then the pages written in order (those of plain text
+    // drafted on other threads meanwhile: see PageDraftPublisher), then the
+    // copies. Answers the full path of the current page's file when it
     // was written whole; empty without a site, a renderer (getGlobalRenderer)
     // or a current page, and when that page is a template, a mind map, or
     // was not written (declined, cancelled, failed).
     kem::core::stringw publish() override;
+
+    // Whether pages may be written on other threads while the run writes
+    // others (on unless turned off): the same bytes either way.
+    void setPagesDrafted(bool drafted) { PagesDrafted = drafted; }
 
 protected:
     // Pages and their style sheets are made at once and filled on another
@@ -35,12 +44,16 @@ private:
     // Waits for the files filled in the background and reports those that
     // did not take all their bytes (taking them out of the log).
     void finishBackgroundWrites();
+    // Writes the files of a page drafted on another thread; answers the
+    // full path of the page's file, empty when it was not written.
+    kem::core::stringw handOver(std::vector<SDraftedFile>& drafted);
     // folders lists each folder before the folders inside it.
     void makeFolders(const kem::core::array<WebHierarchicalElement*>& folders);
     // Refreshes the page's generated content and lays it out again when that
     // changed anything or it was not laid out in the first pass.
     void layOut(Diagram& page, kem::render::WebRenderer& renderer, bool notLaidOutYet);
 
+    bool PagesDrafted = true;
     // Only while pages are written.
     std::unique_ptr<kem::io::BackgroundFileWriter> Writer;
 };

@@ -168,13 +168,14 @@ TEST(PublishingRun, EveryPageIsLaidOutBeforeAnyIsWrittenAndEachTemplateOnce)
                            // First pass: the pages that become files.
                            "layout a.html",
                            "layout b.html",
-                           // Second pass: the template once, each page, then its file.
+                           // Second pass: the template once, each page; then
+                           // the files.
                            "refresh Look",
                            "layout Look",
                            "refresh a.html",
                            "layout a.html",
-                           "write a.html",
                            "refresh b.html",
+                           "write a.html",
                            "write b.html",
                        }));
     EXPECT_EQ(SProject::log(*run), (std::vector<std::string>{"a.html", "b.html"}));

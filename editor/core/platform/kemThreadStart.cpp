@@ -1,10 +1,22 @@
 #include "core/platform/kemThreadStart.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <csignal>
 #include <sys/mman.h>
 
 namespace kem::platform
 {
+unsigned usableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&cores));
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 ThreadSignalStack::ThreadSignalStack()
 {
     void* memory = ::mmap(nullptr, signalStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -31,6 +31,10 @@ private:
     int EarlierFlags = 0;
 };
 
+// The cores this process may run on (fewer than the machine has when it is
+// pinned to some); at least 1.
+unsigned usableCores();
+
 // A thread (std::thread or std::jthread) that runs body with a signal stack
 // of its own. Throws std::system_error as the thread's constructor does.
 template <class ThreadType = std::thread, class Body> ThreadType startThread(Body&& body)

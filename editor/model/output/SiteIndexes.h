@@ -31,6 +31,13 @@ public:
     // folder: the pages of a site are not renamed while it is written, and
     // each page of a folder of many would otherwise ask all the others.
     const SiblingPageNames& getCssClashNames(const WebHierarchicalElement& folder);
+    // Takes over other's index of link targets (made by indexSite or a
+    // look-up): a second publisher of the same run need not walk the site.
+    void shareLinkTargets(const SiteIndexes& other)
+    {
+        LinkTargetRoot = other.LinkTargetRoot;
+        LinkTargets = other.LinkTargets;
+    }
     // Drops what findLinkTarget and getCssClashNames gathered: a publisher
     // used for another run sees the site as it is then, and a folder made at
     // the address of a removed one is not taken for it.

@@ -42,6 +42,12 @@ public:
     SiteTextOutput(const SiteTextOutput&) = delete;
     SiteTextOutput& operator=(const SiteTextOutput&) = delete;
 
+    // The settings below (the external stylesheet, the Unicode encoding).
+    void copySettingsFrom(const SiteTextOutput& other)
+    {
+        UseExternalCss = other.UseExternalCss;
+        EncodeUnicode = other.EncodeUnicode;
+    }
     void setUseExternalCss(bool use) { UseExternalCss = use; }
     bool usesExternalCss() const { return UseExternalCss; }
     void setEncodeUnicodeCharacters(bool encode) { EncodeUnicode = encode; }

@@ -61,6 +61,28 @@ stringw WebSitePublisher::publish()
     return stringw();
 }
 
+void WebSitePublisher::draftFor(const WebSitePublisher& run)
+{
+    Drafting = true;
+    DraftSpoiled = false;
+    Site = run.Site;
+    CurrentPage = run.CurrentPage;
+    PreviewMode = run.PreviewMode;
+    IndentAlways = run.IndentAlways;
+    PhpPagesEnabled = run.PhpPagesEnabled;
+    PluginContentDisabled = run.PluginContentDisabled;
+    HTMLVersion = run.HTMLVersion;
+    // The parts write through Files: they go first.
+    ExtraFiles.reset();
+    Text.reset();
+    Files = std::make_unique<SiteOutputFiles>(run.getTargetFolder(), run.isNoFileOutput(), nullptr);
+    Text = std::make_unique<SiteTextOutput>(*Files);
+    Text->copySettingsFrom(*run.Text);
+    ExtraFiles = std::make_unique<SiteExtraFiles>(*Files);
+    ExtraFiles->setImageSubDirectory(run.getImageSubDirectory());
+    Indexes->shareLinkTargets(*run.Indexes);
+}
+
 // --- the text output ---
 
 void WebSitePublisher::write(const char16_t* text, bool raw)
@@ -285,11 +307,15 @@ IWriteFile* WebSitePublisher::createOutputFile(const stringw& relativePath)
 
 stringw WebSitePublisher::addFileToBePublished(const stringw& sourcePath, kem::render::WebImage* owner, bool builtIn)
 {
+    if (refuseWhileDrafting())
+        return stringw();
     return ExtraFiles->addFileToBePublished(sourcePath, owner, builtIn);
 }
 
 stringw WebSitePublisher::addLinkedFileToBePublished(const stringw& sourcePath)
 {
+    if (refuseWhileDrafting())
+        return stringw();
     return ExtraFiles->addLinkedFileToBePublished(sourcePath);
 }
 
@@ -305,47 +331,64 @@ bool WebSitePublisher::isInsideTrustedFolder(const stringw& path) const
 
 stringw WebSitePublisher::publishImage(kem::render::WebImage* image)
 {
+    if (refuseWhileDrafting())
+        return stringw();
     return ExtraFiles->publishImage(image);
 }
 
 stringw WebSitePublisher::addRuntimeScript(const stringw& scriptName)
 {
+    if (refuseWhileDrafting())
+        return stringw();
     return ExtraFiles->addRuntimeScript(scriptName);
 }
 
 s32 WebSitePublisher::getFileToBePublishedCount() const
 {
+    if (refuseWhileDrafting())
+        return 0;
     return ExtraFiles->getFileToBePublishedCount();
 }
 
 const kem::core::array<SFileToBePublished>& WebSitePublisher::getFilesToBePublished() const
 {
+    refuseWhileDrafting();
     return ExtraFiles->getFilesToBePublished();
 }
 
 void WebSitePublisher::requireConfirmationBeforeCopying(const stringw& sourcePath)
 {
+    if (refuseWhileDrafting())
+        return;
     ExtraFiles->requireConfirmationBeforeCopying(sourcePath);
 }
 
 bool WebSitePublisher::findGeneratedImage(const stringw& key, stringw& relativePath) const
 {
+    if (refuseWhileDrafting())
+        return false;
     return ExtraFiles->findGeneratedImage(key, relativePath);
 }
 
 stringw WebSitePublisher::publishGeneratedImage(kem::render::WebImage* image, const stringw& key,
                                                 const stringw& extension)
 {
+    if (refuseWhileDrafting())
+        return stringw();
     return ExtraFiles->publishGeneratedImage(image, key, extension);
 }
 
 stringw WebSitePublisher::getImagesFolderPath()
 {
+    if (refuseWhileDrafting())
+        return stringw();
     return ExtraFiles->getImagesFolderPath();
 }
 
 void WebSitePublisher::copyFilesToBePublished()
 {
+    if (refuseWhileDrafting())
+        return;
     ExtraFiles->copyFilesToBePublished();
 }
 
@@ -408,6 +451,8 @@ void WebSitePublisher::noteRefusedLoginPage(const stringw& displayPath)
 
 void WebSitePublisher::addLoginLeftOut(const stringw& userName)
 {
+    if (refuseWhileDrafting())
+        return;
     LoginsLeftOut.push_back(userName);
     // Every protected page writes the same logins: the report names a user once.
     kem::core::array<stringw>& named = Files->report().loginsWithoutPassword;
@@ -419,6 +464,8 @@ void WebSitePublisher::addLoginLeftOut(const stringw& userName)
 
 bool WebSitePublisher::mayWrite(const stringw& fullPath)
 {
+    if (refuseWhileDrafting())
+        return false;
     return Files->mayWrite(fullPath);
 }
 
@@ -429,6 +476,8 @@ bool WebSitePublisher::wasCancelled() const
 
 void WebSitePublisher::noteFailure(const stringw& fullPath, const stringw& sourcePath, EPublishFailure reason)
 {
+    if (refuseWhileDrafting())
+        return;
     Files->noteFailure(fullPath, sourcePath, reason);
 }
 

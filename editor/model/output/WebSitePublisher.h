@@ -81,7 +81,11 @@ public:
     const SiteTextOutput& text() const { return *Text; }
     SiteOutputFiles& files() { return *Files; }
     const SiteOutputFiles& files() const { return *Files; }
-    SiteExtraFiles& extraFiles() { return *ExtraFiles; }
+    SiteExtraFiles& extraFiles()
+    {
+        refuseWhileDrafting();
+        return *ExtraFiles;
+    }
     const SiteExtraFiles& extraFiles() const { return *ExtraFiles; }
     SiteIndexes& indexes() { return *Indexes; }
     const SiteIndexes& indexes() const { return *Indexes; }
@@ -137,7 +141,11 @@ public:
     // Always false: no setting turns plug-in content off yet.
     bool isPluginContentDisabled() const { return PluginContentDisabled; }
     // The renderer of the run; null outside publish. Not counted.
-    kem::render::WebRenderer* getRenderer() const { return Renderer; }
+    kem::render::WebRenderer* getRenderer() const
+    {
+        refuseWhileDrafting();
+        return Renderer;
+    }
     // Folder that receives the site, ending with '/' (empty when the
     // temporary folder could not be had).
     const kem::core::stringw& getTargetFolder() const;
@@ -205,7 +213,26 @@ public:
     void addLoginLeftOut(const kem::core::stringw& userName);
     const kem::core::array<kem::core::stringw>& getLoginsLeftOut() const { return LoginsLeftOut; }
 
+    // A draft publisher writes one page at a time into memory, on a thread
+    // of its own, for the run to hand the bytes over in page order. What
+    // depends on the pages before (the names files and pictures get, the
+    // report) or on the renderer it cannot answer: a writer asking for any
+    // of it spoils the draft, and the run writes that page itself instead.
+    bool isDrafting() const { return Drafting; }
+    bool isDraftSpoiled() const { return DraftSpoiled; }
+
 protected:
+    // Makes this publisher a draft publisher with run's settings (not its
+    // overwrite question: the run asks that when it hands a draft over).
+    void draftFor(const WebSitePublisher& run);
+    void clearDraftSpoiled() { DraftSpoiled = false; }
+    // In a draft publisher, spoils the draft and answers true.
+    bool refuseWhileDrafting() const
+    {
+        if (Drafting)
+            DraftSpoiled = true;
+        return Drafting;
+    }
     // Makes the file openOutputFile hands out: base, opened on disk now (null
     // when it cannot be).
     virtual kem::io::IWriteFile* createOutputFile(const kem::core::stringw& relativePath);
@@ -237,6 +264,8 @@ private:
     Diagram* PageBeingWritten = nullptr;
     kem::render::WebRenderer* Renderer = nullptr;
     kem::core::array<kem::core::stringw> LoginsLeftOut;
+    bool Drafting = false;
+    mutable bool DraftSpoiled = false;
     // Files comes first: the others write through it.
     std::unique_ptr<SiteOutputFiles> Files;
     std::unique_ptr<SiteTextOutput> Text;

@@ -2,8 +2,6 @@
 
 #include "core/platform/kemThreadStart.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -18,17 +16,6 @@ constexpr size_t AnnouncedTogether = 64;
 // More threads than this gain nothing for a caller laying out one page at a
 // time.
 constexpr unsigned MaxThreads = 7;
-
-// The cores this process may run on (fewer than the machine has when it is
-// pinned to some).
-unsigned usableCores()
-{
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof(cores), &cores) == 0 && CPU_COUNT(&cores) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&cores));
-    return std::max(std::thread::hardware_concurrency(), 1u);
-}
 } // namespace
 
 bool AheadShaper::SSameUnits::operator()(std::u16string_view a, std::u16string_view b) const
@@ -61,7 +48,7 @@ bool AheadShaper::startThreads()
     ThreadsStarted = true;
     // One core stays with the caller, who lays out while the others shape;
     // with one core a thread still shapes, taking turns with the caller.
-    const unsigned count = std::clamp(usableCores() - 1, 1u, MaxThreads);
+    const unsigned count = std::clamp(kem::platform::usableCores() - 1, 1u, MaxThreads);
     try
     {
         for (unsigned i = 0; i < count; ++i)

@@ -1,0 +1,107 @@
+#include "publish/ParallelPageDrafts.h"
+
+#include "core/platform/kemThreadStart.h"
+#include "model/page/Diagram.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+namespace
+{
+// Drafts made ahead of the run: enough to keep every thread busy while the
+// run writes a page of its own, few enough that a site of large pages is
+// not held in memory whole.
+constexpr size_t draftsAhead = 64;
+// More threads than this write pages faster than the files are made.
+constexpr unsigned maxThreads = 15;
+} // namespace
+
+ParallelPageDrafts::ParallelPageDrafts(const WebSitePublisher& run, const std::vector<Diagram*>& pages,
+                                       std::vector<bool> draftable)
+    : Pages(pages), Draftable(std::move(draftable)), Drafts(pages.size())
+{
+    Draftable.resize(Pages.size(), false);
+    if (std::find(Draftable.begin(), Draftable.end(), true) == Draftable.end())
+        return;
+    // The run keeps one core for the pages it writes itself and for
+    // handing the drafts over; with one core a thread still drafts, taking
+    // turns with it.
+    const unsigned count = std::clamp(kem::platform::usableCores() - 1, 1u, maxThreads);
+    // Made here, while the run's indexes are not being used.
+    for (unsigned i = 0; i < count; ++i)
+        Publishers.push_back(std::make_unique<PageDraftPublisher>(run));
+    try
+    {
+        for (const auto& publisher : Publishers)
+            Threads.push_back(kem::platform::startThread([this, drafter = publisher.get()] { work(*drafter); }));
+    }
+    catch (const std::system_error&)
+    {
+        // Fewer threads still draft; with none the run writes every page.
+    }
+}
+
+ParallelPageDrafts::~ParallelPageDrafts()
+{
+    {
+        const std::lock_guard<std::mutex> locked(Lock);
+        Stopping = true;
+    }
+    Changed.notify_all();
+    for (std::thread& thread : Threads)
+        thread.join();
+}
+
+bool ParallelPageDrafts::take(size_t index, std::vector<SDraftedFile>& files)
+{
+    files.clear();
+    std::unique_lock<std::mutex> locked(Lock);
+    NextToTake = std::max(NextToTake, index + 1);
+    bool whole = false;
+    if (index < Drafts.size() && Draftable[index] && !Threads.empty())
+    {
+        // A page no thread has started yet is left to the run (the threads
+        // now pass it by): waiting for it would only leave a core idle.
+        if (index < NextToDraft)
+        {
+            Changed.wait(locked, [&] { return Drafts[index].done; });
+            whole = Drafts[index].whole;
+            files = std::move(Drafts[index].files);
+            Drafts[index].files = {};
+        }
+    }
+    locked.unlock();
+    Changed.notify_all();
+    return whole;
+}
+
+void ParallelPageDrafts::work(PageDraftPublisher& publisher)
+{
+    std::vector<SDraftedFile> files;
+    std::unique_lock<std::mutex> locked(Lock);
+    for (;;)
+    {
+        // The next page to draft, skipping those the run writes itself.
+        Changed.wait(locked,
+                     [&]
+                     {
+                         while (NextToDraft < Drafts.size() &&
+                                (!Draftable[NextToDraft] || NextToDraft < NextToTake))
+                             ++NextToDraft;
+                         return Stopping || NextToDraft >= Drafts.size() ||
+                                NextToDraft < NextToTake + draftsAhead;
+                     });
+        if (Stopping || NextToDraft >= Drafts.size())
+            return;
+        const size_t index = NextToDraft++;
+        locked.unlock();
+        const bool whole = publisher.draft(*Pages[index], files);
+        locked.lock();
+        Drafts[index].whole = whole;
+        Drafts[index].files = std::move(files);
+        files = {};
+        Drafts[index].done = true;
+        Changed.notify_all();
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "publish/PageDraftPublisher.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class Diagram;
+class WebSitePublisher;
+
+// Drafts the pages of a run that PageDraftPublisher::canDraft allows on
+// every core but one, a draft publisher each, a few pages ahead of the run,
+// which takes them in page order. The pages must be laid out, and stay
+// unchanged while the drafts are made (the run writes the other pages
+// meanwhile: those it only reads, as the drafts do).
+class ParallelPageDrafts
+{
+public:
+    // draftable has one flag per page of pages; without any set, or without
+    // a thread, nothing is drafted. Neither run nor the pages are owned;
+    // both outlive this.
+    ParallelPageDrafts(const WebSitePublisher& run, const std::vector<Diagram*>& pages, std::vector<bool> draftable);
+    // Stops the threads; drafts not taken are dropped.
+    ~ParallelPageDrafts();
+    ParallelPageDrafts(const ParallelPageDrafts&) = delete;
+    ParallelPageDrafts& operator=(const ParallelPageDrafts&) = delete;
+
+    // The draft of the page at index, waited for when it is being made:
+    // true with its files when it holds the page whole; false for a page not
+    // drafted, or one the run is to write itself. Indexes are taken in
+    // rising order, each once.
+    bool take(size_t index, std::vector<SDraftedFile>& files);
+
+private:
+    struct SDraft
+    {
+        bool done = false;
+        bool whole = false;
+        std::vector<SDraftedFile> files;
+    };
+    // What one thread does until the drafts are made or the run ends.
+    void work(PageDraftPublisher& publisher);
+
+    const std::vector<Diagram*>& Pages;
+    std::vector<bool> Draftable;
+    std::vector<SDraft> Drafts;
+    std::vector<std::unique_ptr<PageDraftPublisher>> Publishers;
+    std::vector<std::thread> Threads;
+
+    std::mutex Lock;
+    // A draft is done, the run has taken one, or the run ends.
+    std::condition_variable Changed;
+    // The next page a thread may draft, and the first the run has not taken.
+    size_t NextToDraft = 0;
+    size_t NextToTake = 0;
+    bool Stopping = false;
+};

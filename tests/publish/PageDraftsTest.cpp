@@ -1,0 +1,221 @@
+// Pages written on other threads while the run writes the rest: the run
+// publishes the same files, log and report as it does on one thread.
+#include "publish/PageDraftPublisher.h"
+#include "publish/WebSitePublishingRun.h"
+
+#include "PublishTestProject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pagedraftstest
+{
+using kem::core::stringw;
+using publishtest::SavingImage;
+using publishtest::ScriptedOverwriteQuestion;
+using publishtest::SProject;
+using publishtest::utf8;
+using EAnswer = OverwriteQuestion::EAnswer;
+
+namespace
+{
+// The threads pages were written on.
+struct SWritingThreads
+{
+    std::mutex lock;
+    std::set<std::thread::id> threads;
+};
+
+class ThreadNotingPage : public Diagram
+{
+public:
+    ThreadNotingPage(WebHierarchicalElement* parent, SWritingThreads& noted) : Diagram(parent), Noted(noted) {}
+    stringw writeHTML(kem::io::IWriteFile* file, WebSitePublisher* publisher) override
+    {
+        {
+            const std::lock_guard<std::mutex> locked(Noted.lock);
+            Noted.threads.insert(std::this_thread::get_id());
+        }
+        return Diagram::writeHTML(file, publisher);
+    }
+
+private:
+    SWritingThreads& Noted;
+};
+
+// Every file below folder, by its path there, with its bytes.
+std::map<std::string, std::string> filesBelow(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    if (!std::filesystem::exists(folder))
+        return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] = filetest::readText(entry.path());
+    return files;
+}
+
+// A site of 60 pages in two folders, most of them text that links to the
+// next page; among them pages the run writes itself: a picture (every
+// fifth), a link to a file (every seventh) spoiling its draft, as the
+// file's name depends on the pages before. Pages 20 to
+// 29 use a template, page 0 is a PHP page with non-ASCII text.
+struct SMixedSite
+{
+    SMixedSite()
+    {
+        picture.fileName = p.source("photo.jpg", "photo");
+        // Two files of one name: the second to be linked gets a number.
+        std::filesystem::create_directories(p.folder.path("sources/old"));
+        const stringw brochures[] = {p.source("brochure.pdf", "pdf"), p.source("old/brochure.pdf", "old pdf")};
+        auto* look = new WebStylePage(p.root.get());
+        look->setName(u"Look");
+        look->drop();
+        SProject::addText(look, u"Header of every page");
+        WebFolder* folders[] = {p.addFolder(nullptr, u"News"), p.addFolder(nullptr, u"Shop")};
+        for (int i = 0; i < 60; ++i)
+        {
+            auto* page = new ThreadNotingPage(folders[i % 2], noted);
+            const std::string name = i == 0 ? "start.php" : "page" + std::to_string(i) + ".html";
+            page->setName(stringw(name.c_str()));
+            page->setTitle(page->getName());
+            page->drop();
+            pages.push_back(page);
+        }
+        for (int i = 0; i < 60; ++i)
+        {
+            Diagram* page = pages[static_cast<size_t>(i)];
+            SProject::addText(page, i == 0 ? u"Caf\u00e9 \U0001F600 " : u"Text of a page. ");
+            SProject::addText(page, u"Next", SProject::linkToPage(pages[static_cast<size_t>((i + 1) % 60)]));
+            if (i % 5 == 4)
+                p.addPicture(page, &picture);
+            if (i % 7 == 6)
+                SProject::addText(page, u"Brochure", SProject::linkToFile(brochures[i / 7 % 2]));
+            if (i >= 20 && i < 30)
+                SProject::useTemplate(page, look);
+        }
+    }
+
+    kem::RefPtr<WebSitePublishingRun> makeRun(const std::string& folder, bool drafted,
+                                              IAskUserForOverwriteFileCallback* question = nullptr)
+    {
+        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
+            p.root.get(), p.folder.wide(folder).c_str(), pages[30], false, false, question));
+        run->setPhpPagesEnabled(true);
+        run->setUseExternalCss(true);
+        run->setEncodeUnicodeCharacters(true);
+        run->setPagesDrafted(drafted);
+        kem::core::array<stringw> trusted;
+        trusted.push_back(p.folder.wide("sources"));
+        run->setTrustedSourceFolders(trusted);
+        return run;
+    }
+
+    SProject p;
+    SavingImage picture{2, 2, 0xFF336699};
+    SWritingThreads noted;
+    std::vector<Diagram*> pages;
+};
+
+// What a run leaves to compare: its files, log and report.
+struct SOutcome
+{
+    std::string opened;
+    std::vector<std::string> log;
+    std::map<std::string, std::string> files;
+    int pagesWritten = 0;
+    int skipped = 0;
+    std::vector<std::string> failures;
+
+    bool operator==(const SOutcome&) const = default;
+};
+
+SOutcome outcomeOf(WebSitePublishingRun& run, const stringw& opened, const std::string& folder)
+{
+    SOutcome outcome;
+    outcome.opened = std::filesystem::path(utf8(opened)).filename().string();
+    outcome.log = SProject::log(run);
+    outcome.files = filesBelow(folder);
+    outcome.pagesWritten = run.getReport().pagesWritten;
+    outcome.skipped = run.getReport().skipped;
+    for (const SPublishFailure& failure : run.getReport().failures)
+        outcome.failures.push_back(std::filesystem::relative(utf8(failure.fullPath), folder).string());
+    return outcome;
+}
+} // namespace
+
+TEST(PageDrafts, OnlyPagesOfPlainTextAndTheirTemplatesAreDrafted)
+{
+    SMixedSite site;
+    EXPECT_TRUE(PageDraftPublisher::canDraft(*site.pages[1]));
+    EXPECT_TRUE(PageDraftPublisher::canDraft(*site.pages[21]));
+    EXPECT_FALSE(PageDraftPublisher::canDraft(*site.pages[4])); // a picture
+    // A picture on the template keeps every page using it from the threads.
+    site.p.addPicture(site.pages[21]->getMasterPage(true), &site.picture);
+    EXPECT_FALSE(PageDraftPublisher::canDraft(*site.pages[21]));
+}
+
+TEST(PageDrafts, TheSiteIsWrittenAsOnOneThread)
+{
+    SMixedSite site;
+    auto serial = site.makeRun("serial", false);
+    const SOutcome expected = outcomeOf(*serial, serial->publish(), site.p.folder.path("serial"));
+    ASSERT_EQ(expected.pagesWritten, 60);
+    ASSERT_TRUE(expected.failures.empty());
+    site.noted.threads.clear();
+
+    auto drafted = site.makeRun("drafted", true);
+    const SOutcome outcome = outcomeOf(*drafted, drafted->publish(), site.p.folder.path("drafted"));
+    EXPECT_EQ(outcome.opened, "page30.html");
+    EXPECT_EQ(outcome.log, expected.log);
+    EXPECT_EQ(outcome.files, expected.files);
+    EXPECT_TRUE(outcome == expected);
+    // Some page was written on another thread than the run's.
+    EXPECT_GT(site.noted.threads.size(), 1u);
+}
+
+// The overwrite questions come in page order, each answer taking effect on
+// its own page, and a page whose file cannot be made is reported, as on one
+// thread; after Cancel nothing more is written.
+TEST(PageDrafts, QuestionsAndFailuresComeInPageOrder)
+{
+    SMixedSite site;
+    std::map<std::string, SOutcome> outcomes;
+    std::map<std::string, std::vector<std::string>> asked;
+    for (const bool drafted : {false, true})
+    {
+        const std::string folder = drafted ? "drafted" : "serial";
+        const std::string target = site.p.folder.path(folder);
+        std::filesystem::create_directories(target + "/news");
+        std::filesystem::create_directories(target + "/shop");
+        // Old files to be asked about, and a folder where a page's file
+        // belongs.
+        for (const char* name : {"news/page2.html", "shop/page11.html", "news/page12.html", "shop/page13.html",
+                                 "news/page40.html", "shop/page41.html"})
+            filetest::writeText(target + "/" + name, "old");
+        std::filesystem::create_directories(target + "/shop/page9.html");
+        ScriptedOverwriteQuestion question{EAnswer::No, EAnswer::Yes, EAnswer::No, EAnswer::Yes, EAnswer::Cancel};
+        auto run = site.makeRun(folder, drafted, &question);
+        outcomes[folder] = outcomeOf(*run, run->publish(), target);
+        for (std::string& path : question.Asked)
+            asked[folder].push_back(std::filesystem::relative(path, target).string());
+    }
+    // A folder's pages come together: the even ones, then the odd ones.
+    EXPECT_EQ(asked["serial"], (std::vector<std::string>{"news/page2.html", "news/page12.html", "news/page40.html",
+                                                         "shop/page11.html", "shop/page13.html"}));
+    EXPECT_EQ(asked["drafted"], asked["serial"]);
+    EXPECT_EQ(outcomes["serial"].failures, std::vector<std::string>{"shop/page9.html"});
+    EXPECT_EQ(outcomes["serial"].files.at("news/page2.html"), "old");
+    EXPECT_EQ(outcomes["serial"].files.count("shop/page41.html"), 1u);
+    EXPECT_EQ(outcomes["serial"].files.at("shop/page41.html"), "old");
+    EXPECT_TRUE(outcomes["drafted"] == outcomes["serial"]);
+    EXPECT_EQ(outcomes["drafted"].log, outcomes["serial"].log);
+}
+} // namespace pagedraftstest
