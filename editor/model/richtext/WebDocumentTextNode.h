@@ -391,8 +391,11 @@ public:
     void layoutText(kem::render::WebRenderer* renderer, SLayoutOptions& options);
     // The font size the target's breakpoints give the text, -1 for none.
     kem::s32 fontSizeOverrideFor(kem::render::WebRenderer* renderer, const SLayoutOptions& options) const;
-    // The style a run is measured and drawn in.
-    static kem::render::TextStyle runStyle(WebTextSpan& span, kem::s32 fontSizeOverride);
+    // The style a run is measured and drawn in: the run's own, or under a
+    // font size override a copy of it made in overridden. Copying it for
+    // every run of every layout cost an allocation and a free each.
+    static const kem::render::TextStyle& runStyle(WebTextSpan& span, kem::s32 fontSizeOverride,
+                                                  kem::render::TextStyle& overridden);
     // How far the paragraph font's strut reaches above and below a line's
     // baseline (0 and 0 without one).
     void measureStrut(kem::render::WebRenderer* renderer, kem::s32& above, kem::s32& below);

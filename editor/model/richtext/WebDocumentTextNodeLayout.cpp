@@ -395,12 +395,14 @@ s32 WebDocumentTextNode::fontSizeOverrideFor(WebRenderer* renderer, const SLayou
     return breakPoints->getFontSizeFor(viewWidth);
 }
 
-TextStyle WebDocumentTextNode::runStyle(WebTextSpan& span, s32 fontSizeOverride)
+const TextStyle& WebDocumentTextNode::runStyle(WebTextSpan& span, s32 fontSizeOverride, TextStyle& overridden)
 {
-    TextStyle style = span.getTextStyle(true);
-    if (fontSizeOverride != -1)
-        style.size = fontSizeOverride;
-    return style;
+    const TextStyle& style = span.getTextStyle(true);
+    if (fontSizeOverride == -1)
+        return style;
+    overridden = style;
+    overridden.size = fontSizeOverride;
+    return overridden;
 }
 
 void WebDocumentTextNode::measureTextsAhead(WebRenderer* renderer, const SLayoutOptions& options)
@@ -408,11 +410,12 @@ void WebDocumentTextNode::measureTextsAhead(WebRenderer* renderer, const SLayout
     if (!renderer || !isVisibleInLayout(options))
         return;
     const s32 fontSizeOverride = fontSizeOverrideFor(renderer, options);
+    TextStyle overridden;
     for (WebHierarchicalElement* child : getChildren())
         if (WebTextSpan* span = asTextSpan(child))
         {
             const stringw& text = span->getText();
-            const TextStyle style = runStyle(*span, fontSizeOverride);
+            const TextStyle& style = runStyle(*span, fontSizeOverride, overridden);
             if (text.empty() || span->getMeasurement().isOf(text, style, renderer))
                 continue;
             if (!hasParagraphMark(text))
@@ -486,6 +489,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     PublishedListNesting listNesting;
     const bool lineBreaks = inputs.lineBreaks;
     const bool wordWrap = inputs.wordWrap;
+    TextStyle overriddenStyle;
     for (WebHierarchicalElement* child : getChildren())
     {
         listNesting.follow(child);
@@ -590,7 +594,7 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         if (!span)
             continue;
 
-        const TextStyle style = runStyle(*span, fontSizeOverride);
+        const TextStyle& style = runStyle(*span, fontSizeOverride, overriddenStyle);
 
         const WebBulletListData* data = span->getListData();
         keepable = keepable && !data;
