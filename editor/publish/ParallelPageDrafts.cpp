@@ -13,16 +13,19 @@ namespace
 // run writes a page of its own, few enough that a site of large pages is
 // not held in memory whole.
 constexpr size_t draftsAhead = 64;
+// Fewer pages are written before the threads that would draft them have
+// started.
+constexpr size_t fewestPages = 16;
 // More threads than this write pages faster than the files are made.
 constexpr unsigned maxThreads = 15;
 } // namespace
 
 ParallelPageDrafts::ParallelPageDrafts(const WebSitePublisher& run, const std::vector<Diagram*>& pages,
-                                       std::vector<bool> draftable)
-    : Pages(pages), Draftable(std::move(draftable)), Drafts(pages.size())
+                                       std::vector<bool> candidates)
+    : Pages(pages), Draftable(std::move(candidates)), Drafts(pages.size())
 {
     Draftable.resize(Pages.size(), false);
-    if (std::find(Draftable.begin(), Draftable.end(), true) == Draftable.end())
+    if (std::count(Draftable.begin(), Draftable.end(), true) < static_cast<std::ptrdiff_t>(fewestPages))
         return;
     // The run keeps one core for the pages it writes itself and for
     // handing the drafts over; with one core a thread still drafts, taking
@@ -96,7 +99,9 @@ void ParallelPageDrafts::work(PageDraftPublisher& publisher)
             return;
         const size_t index = NextToDraft++;
         locked.unlock();
-        const bool whole = publisher.draft(*Pages[index], files);
+        // Asked here rather than by the run: a look at every element of
+        // every page would otherwise keep the run from its own work.
+        const bool whole = PageDraftPublisher::canDraft(*Pages[index]) && publisher.draft(*Pages[index], files);
         locked.lock();
         Drafts[index].whole = whole;
         Drafts[index].files = std::move(files);

@@ -14,16 +14,17 @@ class WebSitePublisher;
 
 // Drafts the pages of a run that PageDraftPublisher::canDraft allows on
 // every core but one, a draft publisher each, a few pages ahead of the run,
-// which takes them in page order. The pages must be laid out, and stay
+// which takes them in page order. A run of a few pages is left to itself. The pages must be laid out, and stay
 // unchanged while the drafts are made (the run writes the other pages
 // meanwhile: those it only reads, as the drafts do).
 class ParallelPageDrafts
 {
 public:
-    // draftable has one flag per page of pages; without any set, or without
-    // a thread, nothing is drafted. Neither run nor the pages are owned;
+    // candidates has one flag per page of pages: those the run would write
+    // (a page without its login guard is only reported). Without a thread
+    // nothing is drafted. Neither run nor the pages are owned;
     // both outlive this.
-    ParallelPageDrafts(const WebSitePublisher& run, const std::vector<Diagram*>& pages, std::vector<bool> draftable);
+    ParallelPageDrafts(const WebSitePublisher& run, const std::vector<Diagram*>& pages, std::vector<bool> candidates);
     // Stops the threads; drafts not taken are dropped.
     ~ParallelPageDrafts();
     ParallelPageDrafts(const ParallelPageDrafts&) = delete;
@@ -31,7 +32,7 @@ public:
 
     // The draft of the page at index, waited for when it is being made:
     // true with its files when it holds the page whole; false for a page not
-    // drafted, or one the run is to write itself. Indexes are taken in
+    // drafted, one canDraft refuses, or one the run is to write itself. Indexes are taken in
     // rising order, each once.
     bool take(size_t index, std::vector<SDraftedFile>& files);
 
@@ -46,6 +47,7 @@ private:
     void work(PageDraftPublisher& publisher);
 
     const std::vector<Diagram*>& Pages;
+    // The candidates the threads have not passed by.
     std::vector<bool> Draftable;
     std::vector<SDraft> Drafts;
     std::vector<std::unique_ptr<PageDraftPublisher>> Publishers;

@@ -10,7 +10,6 @@
 #include "model/site/WebDocument.h"
 #include "model/site/WebFolder.h"
 #include "model/tree/ElementTypeCodes.h"
-#include "publish/PageDraftPublisher.h"
 #include "publish/ParallelPageDrafts.h"
 #include "render/ScopedRenderTarget.h"
 #include "render/WebRenderer.h"
@@ -23,10 +22,6 @@ using kem::core::stringw;
 
 namespace
 {
-// Fewer pages are written before the threads that would draft them have
-// started.
-constexpr size_t fewestDraftedPages = 16;
-
 // The page kind the site names as its login page when the run cannot
 // publish it as one, else null.
 const Diagram* unpublishableLoginPage(WebDocument& site)
@@ -122,16 +117,10 @@ stringw WebSitePublishingRun::publish()
         std::unique_ptr<ParallelPageDrafts> drafts;
         if (Writer && PagesDrafted)
         {
-            std::vector<bool> draftable(pages.size(), false);
-            size_t draftableCount = 0;
+            std::vector<bool> candidates(pages.size(), false);
             for (size_t i = 0; i < pages.size(); ++i)
-                if (!unguarded[i] && PageDraftPublisher::canDraft(*pages[i]))
-                {
-                    draftable[i] = true;
-                    ++draftableCount;
-                }
-            if (draftableCount >= fewestDraftedPages)
-                drafts = std::make_unique<ParallelPageDrafts>(*this, pages, std::move(draftable));
+                candidates[i] = !unguarded[i];
+            drafts = std::make_unique<ParallelPageDrafts>(*this, pages, std::move(candidates));
         }
         std::vector<SDraftedFile> drafted;
         for (size_t i = 0; i < pages.size(); ++i)

@@ -8,11 +8,10 @@ using kem::u32;
 
 namespace
 {
-// What links of the site name by Id.
-bool isLinkTarget(const WebHierarchicalElement& element)
+// What links of the site name by Id: pages, folders and named anchors.
+bool isLinkTarget(const WebHierarchicalElement& element, bool page, bool folder)
 {
-    return element.isOfType(ElementType::Page) || element.isOfType(ElementType::Folder) ||
-           element.getType() == ElementType::NamedAnchor;
+    return page || folder || element.getType() == ElementType::NamedAnchor;
 }
 } // namespace
 
@@ -48,7 +47,7 @@ void SiteIndexes::indexSite(WebHierarchicalElement& root, kem::core::array<WebHi
 {
     LinkTargetRoot = &root;
     LinkTargets.clear();
-    if (isLinkTarget(root))
+    if (isLinkTarget(root, root.isOfType(ElementType::Page), root.isOfType(ElementType::Folder)))
         LinkTargets.emplace(root.getId(), &root);
     for (WebHierarchicalElement* child : root.getChildren())
         indexLinkTargets(*child, &folders, &pages);
@@ -57,12 +56,15 @@ void SiteIndexes::indexSite(WebHierarchicalElement& root, kem::core::array<WebHi
 void SiteIndexes::indexLinkTargets(WebHierarchicalElement& element, kem::core::array<WebHierarchicalElement*>* folders,
                                    kem::core::array<WebHierarchicalElement*>* pages)
 {
+    // Asked once each: a site has a hundred thousand elements and more.
+    const bool page = element.isOfType(ElementType::Page);
+    const bool folder = !page && element.isOfType(ElementType::Folder);
     // The first of an Id wins, as in a search of the tree.
-    if (isLinkTarget(element))
+    if (isLinkTarget(element, page, folder))
         LinkTargets.emplace(element.getId(), &element);
-    if (pages && element.isOfType(ElementType::Page))
+    if (pages && page)
         pages->push_back(&element);
-    if (folders && element.isOfType(ElementType::Folder))
+    if (folders && folder)
         folders->push_back(&element);
     for (WebHierarchicalElement* child : element.getChildren())
         indexLinkTargets(*child, folders, pages);
