@@ -4,7 +4,8 @@
 // metrics: a first publish into an empty folder (every text measured anew,
 // by a renderer that has measured nothing yet) and, apart, a publish over
 // the previous output with the same renderer (measurements kept on the
-// texts, every file replaced). Each reports pages per second and the median
+// texts, every file replaced), also with a login page for the site (every
+// link to a page then asks for it). Each reports pages per second and the median
 // cost per page, and at 5,000 pages per_page_growth, how much more a page
 // costs than at 1,000: what does not scale. Beside them, for scale, copying the published site with
 // `cp -r`, and Hugo (Debian's package) building the same 1,000 pages, each
@@ -115,6 +116,7 @@ struct SProject
 {
     kem::RefPtr<WebDocument> site;
     Diagram* firstPage = nullptr;
+    Diagram* lastPage = nullptr;
 };
 
 SProject makeProject(int pageCount)
@@ -152,6 +154,7 @@ SProject makeProject(int pageCount)
                 linkAll(*text, *pages[(p + 1) % pages.size()]);
         }
     made.firstPage = pages.front();
+    made.lastPage = pages.back();
     return made;
 }
 
@@ -254,7 +257,9 @@ void publishFirstTime(benchmark::State& state)
 
 // Publishing again over the previous output, nothing changed: the same
 // renderer, every text keeping what was measured the first time (untimed),
-// every file replaced.
+// every file replaced. With protected set, the site's last page is its login
+// page: every link to a page then asks for it (a guarded page is published
+// as PHP).
 void publishOverPrevious(benchmark::State& state)
 {
     if (!startGui())
@@ -263,6 +268,10 @@ void publishOverPrevious(benchmark::State& state)
         return;
     }
     const int pageCount = static_cast<int>(state.range(0));
+    const bool withLoginPage = state.range(1) != 0;
+    const SProject& made = project(pageCount);
+    SPasswordProtectionData& protection = made.site->getPasswordProtectionData();
+    protection.pageId = withLoginPage ? made.lastPage->getId() : -1;
     ProgramRenderer renderer;
     ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
     ScratchFolder output;
@@ -271,8 +280,9 @@ void publishOverPrevious(benchmark::State& state)
     std::vector<double> seconds;
     for (auto _ : state)
         seconds.push_back(secondsToPublish(pageCount, output.path("site"), state));
+    protection.pageId = -1;
     setPageCounters(state, pageCount);
-    setMedianCounters(state, "again", pageCount, seconds);
+    setMedianCounters(state, withLoginPage ? "again_protected" : "again", pageCount, seconds);
 }
 
 // The published site, copied file by file with cp -r.
@@ -430,9 +440,10 @@ BENCHMARK(publishFirstTime)
     ->Iterations(benchsmoke::count(3))
     ->UseManualTime();
 BENCHMARK(publishOverPrevious)
-    ->ArgName("pages")
-    ->Arg(Pages)
-    ->Arg(ManyPages)
+    ->ArgNames({"pages", "login_page"})
+    ->Args({Pages, 0})
+    ->Args({ManyPages, 0})
+    ->Args({Pages, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(benchsmoke::count(5))
     ->UseManualTime();

@@ -118,6 +118,27 @@ bool holdsHeadingTag(WebHierarchicalElement* page, const char16_t* tag)
     return false;
 }
 
+// The page with this Id in container or its folders. Pages lie only there:
+// the elements on them, most of a site, are not looked at. Every link to a
+// page asks for the login page (a guarded page is published as PHP), and a
+// search of the whole tree made publishing a site of a thousand pages take
+// many seconds.
+Diagram* findPageIn(const WebHierarchicalElement& container, kem::s32 id)
+{
+    for (WebHierarchicalElement* child : container.getChildren())
+        if (child->isOfType(ElementType::Page))
+        {
+            if (child->getId() == id)
+                return static_cast<Diagram*>(child);
+        }
+        else if (child->isOfType(ElementType::Folder))
+        {
+            if (Diagram* found = findPageIn(*child, id))
+                return found;
+        }
+    return nullptr;
+}
+
 // The site's password protection, when the page lies in a project root.
 SPasswordProtectionData* protectionDataOf(const WebHierarchicalElement& page)
 {
@@ -135,8 +156,7 @@ Diagram* Diagram::findLoginPage() const
     const SPasswordProtectionData* protection = protectionDataOf(*this);
     if (!protection || protection->pageId == -1)
         return nullptr;
-    WebHierarchicalElement* found = getRoot()->findById(protection->pageId, true);
-    return found && found->isOfType(ElementType::Page) ? static_cast<Diagram*>(found) : nullptr;
+    return findPageIn(*getRoot(), protection->pageId);
 }
 
 bool Diagram::isLoginPage() const
