@@ -4,6 +4,7 @@
 #include "model/page/Diagram.h"
 
 #include <algorithm>
+#include <exception>
 #include <system_error>
 #include <utility>
 
@@ -22,10 +23,10 @@ constexpr unsigned maxThreads = 15;
 
 ParallelPageDrafts::ParallelPageDrafts(const WebSitePublisher& run, const std::vector<Diagram*>& pages,
                                        std::vector<bool> candidates)
-    : Pages(pages), Draftable(std::move(candidates)), Drafts(pages.size())
+    : Pages(pages), Candidates(std::move(candidates)), Drafts(pages.size())
 {
-    Draftable.resize(Pages.size(), false);
-    if (std::count(Draftable.begin(), Draftable.end(), true) < static_cast<std::ptrdiff_t>(fewestPages))
+    Candidates.resize(Pages.size(), false);
+    if (std::count(Candidates.begin(), Candidates.end(), true) < static_cast<std::ptrdiff_t>(fewestPages))
         return;
     // The run keeps one core for the pages it writes itself and for
     // handing the drafts over; with one core a thread still drafts, taking
@@ -33,7 +34,10 @@ ParallelPageDrafts::ParallelPageDrafts(const WebSitePublisher& run, const std::v
     const unsigned count = std::clamp(kem::platform::usableCores() - 1, 1u, maxThreads);
     // Made here, while the run's indexes are not being used.
     for (unsigned i = 0; i < count; ++i)
-        Publishers.push_back(std::make_unique<PageDraftPublisher>(run));
+        Publishers.push_back(kem::RefPtr<PageDraftPublisher>::adopt(new PageDraftPublisher(run)));
+    // A thread started must find its place: one left unjoined would end the
+    // program.
+    Threads.reserve(Publishers.size());
     try
     {
         for (const auto& publisher : Publishers)
@@ -62,7 +66,7 @@ bool ParallelPageDrafts::take(size_t index, std::vector<SDraftedFile>& files)
     std::unique_lock<std::mutex> locked(Lock);
     NextToTake = std::max(NextToTake, index + 1);
     bool whole = false;
-    if (index < Drafts.size() && Draftable[index] && !Threads.empty())
+    if (index < Drafts.size() && Candidates[index] && !Threads.empty())
     {
         // A page no thread has started yet is left to the run (the threads
         // now pass it by): waiting for it would only leave a core idle.
@@ -90,7 +94,7 @@ void ParallelPageDrafts::work(PageDraftPublisher& publisher)
                      [&]
                      {
                          while (NextToDraft < Drafts.size() &&
-                                (!Draftable[NextToDraft] || NextToDraft < NextToTake))
+                                (!Candidates[NextToDraft] || NextToDraft < NextToTake))
                              ++NextToDraft;
                          return Stopping || NextToDraft >= Drafts.size() ||
                                 NextToDraft < NextToTake + draftsAhead;
@@ -101,7 +105,17 @@ void ParallelPageDrafts::work(PageDraftPublisher& publisher)
         locked.unlock();
         // Asked here rather than by the run: a look at every element of
         // every page would otherwise keep the run from its own work.
-        const bool whole = PageDraftPublisher::canDraft(*Pages[index]) && publisher.draft(*Pages[index], files);
+        bool whole = false;
+        try
+        {
+            whole = PageDraftPublisher::canDraft(*Pages[index]) && publisher.draft(*Pages[index], files);
+        }
+        catch (const std::exception&)
+        {
+            // Out of memory, say: the run writes the page itself and meets
+            // the failure where it can report it.
+            files.clear();
+        }
         locked.lock();
         Drafts[index].whole = whole;
         Drafts[index].files = std::move(files);

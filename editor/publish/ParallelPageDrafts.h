@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/IReferenceCounted.h"
 #include "publish/PageDraftPublisher.h"
 
 #include <condition_variable>
 #include <cstddef>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -14,16 +14,17 @@ class WebSitePublisher;
 
 // Drafts the pages of a run that PageDraftPublisher::canDraft allows on
 // every core but one, a draft publisher each, a few pages ahead of the run,
-// which takes them in page order. A run of a few pages is left to itself. The pages must be laid out, and stay
-// unchanged while the drafts are made (the run writes the other pages
-// meanwhile: those it only reads, as the drafts do).
+// which takes them in page order; a run of a few pages is left to itself.
+// The pages must be laid out, and stay unchanged while the drafts are made:
+// the run writes the other pages meanwhile, and those it only reads, as the
+// drafts do.
 class ParallelPageDrafts
 {
 public:
     // candidates has one flag per page of pages: those the run would write
     // (a page without its login guard is only reported). Without a thread
-    // nothing is drafted. Neither run nor the pages are owned;
-    // both outlive this.
+    // nothing is drafted. Neither run nor the pages are owned; both outlive
+    // this.
     ParallelPageDrafts(const WebSitePublisher& run, const std::vector<Diagram*>& pages, std::vector<bool> candidates);
     // Stops the threads; drafts not taken are dropped.
     ~ParallelPageDrafts();
@@ -47,10 +48,10 @@ private:
     void work(PageDraftPublisher& publisher);
 
     const std::vector<Diagram*>& Pages;
-    // The candidates the threads have not passed by.
-    std::vector<bool> Draftable;
+    // The pages the run would write, drafted when canDraft allows.
+    std::vector<bool> Candidates;
     std::vector<SDraft> Drafts;
-    std::vector<std::unique_ptr<PageDraftPublisher>> Publishers;
+    std::vector<kem::RefPtr<PageDraftPublisher>> Publishers;
     std::vector<std::thread> Threads;
 
     std::mutex Lock;

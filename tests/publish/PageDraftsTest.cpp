@@ -4,15 +4,16 @@
 #include "publish/WebSitePublishingRun.h"
 
 #include "PublishTestProject.h"
+#include "model/tree/UndoManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace pagedraftstest
@@ -26,28 +27,61 @@ using EAnswer = OverwriteQuestion::EAnswer;
 
 namespace
 {
-// The threads pages were written on.
-struct SWritingThreads
+// Who wrote each page: a draft publisher (on another thread) or the run.
+struct SPageWriters
 {
     std::mutex lock;
-    std::set<std::thread::id> threads;
+    std::condition_variable drafted;
+    std::map<const Diagram*, std::vector<bool>> byDraft;
+    // The run's first page waits until a page is being drafted: however
+    // busy the machine, some page is then drafted.
+    bool runWaitsForADraft = false;
+
+    // The pages written once, by a draft publisher: drafted whole.
+    int draftedWhole()
+    {
+        const std::lock_guard<std::mutex> locked(lock);
+        int whole = 0;
+        for (const auto& [page, writers] : byDraft)
+            whole += writers == std::vector<bool>{true};
+        return whole;
+    }
+    // Whether the run wrote the page itself.
+    bool writtenByTheRun(const Diagram* page)
+    {
+        const std::lock_guard<std::mutex> locked(lock);
+        const std::vector<bool>& writers = byDraft[page];
+        return std::find(writers.begin(), writers.end(), false) != writers.end();
+    }
 };
 
-class ThreadNotingPage : public Diagram
+class WriterNotingPage : public Diagram
 {
 public:
-    ThreadNotingPage(WebHierarchicalElement* parent, SWritingThreads& noted) : Diagram(parent), Noted(noted) {}
+    WriterNotingPage(WebHierarchicalElement* parent, SPageWriters& noted) : Diagram(parent), Noted(noted) {}
     stringw writeHTML(kem::io::IWriteFile* file, WebSitePublisher* publisher) override
     {
         {
-            const std::lock_guard<std::mutex> locked(Noted.lock);
-            Noted.threads.insert(std::this_thread::get_id());
+            std::unique_lock<std::mutex> locked(Noted.lock);
+            const bool byDraft = publisher && publisher->isDrafting();
+            Noted.byDraft[this].push_back(byDraft);
+            if (byDraft)
+                Noted.drafted.notify_all();
+            else if (Noted.runWaitsForADraft)
+                Noted.drafted.wait(locked,
+                                   [&]
+                                   {
+                                       for (const auto& [page, writers] : Noted.byDraft)
+                                           if (std::find(writers.begin(), writers.end(), true) != writers.end())
+                                               return true;
+                                       return false;
+                                   });
         }
         return Diagram::writeHTML(file, publisher);
     }
 
 private:
-    SWritingThreads& Noted;
+    SPageWriters& Noted;
 };
 
 // Every file below folder, by its path there, with its bytes.
@@ -65,8 +99,8 @@ std::map<std::string, std::string> filesBelow(const std::string& folder)
 // A site of 60 pages in two folders, most of them text that links to the
 // next page; among them pages the run writes itself: a picture (every
 // fifth), a link to a file (every seventh) spoiling its draft, as the
-// file's name depends on the pages before. Pages 20 to
-// 29 use a template, page 0 is a PHP page with non-ASCII text.
+// file's name depends on the pages before. Pages 20 to 29 use a template
+// holding a list of links, page 0 is a PHP page with non-ASCII text.
 struct SMixedSite
 {
     SMixedSite()
@@ -78,11 +112,11 @@ struct SMixedSite
         auto* look = new WebStylePage(p.root.get());
         look->setName(u"Look");
         look->drop();
-        SProject::addText(look, u"Header of every page");
+        SProject::addText(look, u"Header of every page\n");
         WebFolder* folders[] = {p.addFolder(nullptr, u"News"), p.addFolder(nullptr, u"Shop")};
         for (int i = 0; i < 60; ++i)
         {
-            auto* page = new ThreadNotingPage(folders[i % 2], noted);
+            auto* page = new WriterNotingPage(folders[i % 2], noted);
             const std::string name = i == 0 ? "start.php" : "page" + std::to_string(i) + ".html";
             page->setName(stringw(name.c_str()));
             page->setTitle(page->getName());
@@ -101,6 +135,14 @@ struct SMixedSite
             if (i >= 20 && i < 30)
                 SProject::useTemplate(page, look);
         }
+        // The template's list of links: every page using it writes the
+        // same runs, on several threads at once.
+        SProject::addText(look, u"Home", SProject::linkToPage(pages[0]));
+        SProject::addText(look, u"\n");
+        SProject::addText(look, u"News", SProject::linkToPage(pages[1]));
+        look->setSelection(0, look->getTextLength());
+        look->toggleBulletList(true, UndoManager::get(true));
+        look->setSelection(-1, -1);
     }
 
     kem::RefPtr<WebSitePublishingRun> makeRun(const std::string& folder, bool drafted,
@@ -120,7 +162,7 @@ struct SMixedSite
 
     SProject p;
     SavingImage picture{2, 2, 0xFF336699};
-    SWritingThreads noted;
+    SPageWriters noted;
     std::vector<Diagram*> pages;
 };
 
@@ -169,16 +211,20 @@ TEST(PageDrafts, TheSiteIsWrittenAsOnOneThread)
     const SOutcome expected = outcomeOf(*serial, serial->publish(), site.p.folder.path("serial"));
     ASSERT_EQ(expected.pagesWritten, 60);
     ASSERT_TRUE(expected.failures.empty());
-    site.noted.threads.clear();
+    ASSERT_NE(expected.files.at("news/page20.html").find("<li"), std::string::npos);
 
+    site.noted.byDraft.clear();
+    site.noted.runWaitsForADraft = true;
     auto drafted = site.makeRun("drafted", true);
     const SOutcome outcome = outcomeOf(*drafted, drafted->publish(), site.p.folder.path("drafted"));
     EXPECT_EQ(outcome.opened, "page30.html");
     EXPECT_EQ(outcome.log, expected.log);
     EXPECT_EQ(outcome.files, expected.files);
     EXPECT_TRUE(outcome == expected);
-    // Some page was written on another thread than the run's.
-    EXPECT_GT(site.noted.threads.size(), 1u);
+    EXPECT_GT(site.noted.draftedWhole(), 0);
+    // A picture, or a file linked: the run writes the page itself.
+    for (const int page : {4, 6, 13, 14})
+        EXPECT_TRUE(site.noted.writtenByTheRun(site.pages[static_cast<size_t>(page)])) << page;
 }
 
 // The overwrite questions come in page order, each answer taking effect on

@@ -326,6 +326,8 @@ void WebSitePublisher::setTrustedSourceFolders(const kem::core::array<stringw>& 
 
 bool WebSitePublisher::isInsideTrustedFolder(const stringw& path) const
 {
+    if (refuseWhileDrafting())
+        return false;
     return ExtraFiles->isInsideTrustedFolder(path);
 }
 

@@ -62,7 +62,8 @@ void PublishedListNesting::follow(WebHierarchicalElement* child, IMarkup& markup
     // The item open at the level kept holds the first list opened; the
     // levels skipped over need one each to hold the next.
     const s32 keptLevel = depth();
-    const s32 points = span ? span->getTextStyle(true).size : 10;
+    // A link's look changes the colour and the flags, never the size.
+    const s32 points = span ? span->getOwnTextStyle().size : 10;
     while (depth() < level)
     {
         if (depth() > keptLevel)

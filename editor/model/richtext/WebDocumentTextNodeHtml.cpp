@@ -405,7 +405,7 @@ void WebDocumentTextNode::writeListCSS(WebSitePublisher* publisher, WebHierarchi
     stringc color;
     if (WebTextSpan* span = asTextSpan(child))
     {
-        const TextStyle& style = span->getTextStyle(true);
+        const TextStyle style = span->getEffectiveTextStyle();
         size = style.size;
         color = "color:";
         color += kem::core::colorToCSSString(style.color, true, false);

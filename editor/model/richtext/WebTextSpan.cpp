@@ -185,26 +185,32 @@ void WebTextSpan::setText(const stringw& text, UndoManager* undo)
 
 const TextStyle& WebTextSpan::getTextStyle(bool effective)
 {
-    const WebHyperlinkData* link = effective ? hyperlinkOf(this) : nullptr;
-    if (!link)
-        return Style;
-    if (const WebLinkStyle* linkStyle = link->getLinkStyle())
-    {
-        TextStyle& effectiveStyle = shownState().effectiveStyle;
-        effectiveStyle = Style;
-        effectiveStyle.color = linkStyle->getColor(WebLinkStyle::ES_NORMAL);
-        effectiveStyle.flags |= linkStyle->getFlags(WebLinkStyle::ES_NORMAL);
-        return effectiveStyle;
-    }
-    WebHierarchicalElement* page = getPage(false);
-    IWebPage* pageInterface = page ? page->asWebPage() : nullptr;
-    if (!pageInterface)
+    if (!effective || !hyperlinkOf(this))
         return Style;
     TextStyle& effectiveStyle = shownState().effectiveStyle;
-    effectiveStyle = Style;
-    effectiveStyle.color = pageInterface->getLinkColor();
-    effectiveStyle.flags |= pageInterface->getLinkTextFlags();
+    effectiveStyle = getEffectiveTextStyle();
     return effectiveStyle;
+}
+
+TextStyle WebTextSpan::getEffectiveTextStyle() const
+{
+    TextStyle effective = Style;
+    const WebHyperlinkData* link = hyperlinkOf(this);
+    if (!link)
+        return effective;
+    if (const WebLinkStyle* linkStyle = link->getLinkStyle())
+    {
+        effective.color = linkStyle->getColor(WebLinkStyle::ES_NORMAL);
+        effective.flags |= linkStyle->getFlags(WebLinkStyle::ES_NORMAL);
+        return effective;
+    }
+    WebHierarchicalElement* page = getPage(false);
+    if (IWebPage* pageInterface = page ? page->asWebPage() : nullptr)
+    {
+        effective.color = pageInterface->getLinkColor();
+        effective.flags |= pageInterface->getLinkTextFlags();
+    }
+    return effective;
 }
 
 WebTextSpan::SShownState& WebTextSpan::shownState()

@@ -48,6 +48,10 @@ public:
     // effective copy lives until the next call.
     const kem::render::TextStyle& getTextStyle(bool effective);
     const kem::render::TextStyle& getOwnTextStyle() const { return Style; }
+    // The style linked text shows, made anew: the writers of the published
+    // page read a run that other threads may be writing at the same time,
+    // and must not touch the copy getTextStyle keeps.
+    kem::render::TextStyle getEffectiveTextStyle() const;
     // Nothing when the look is the same (sameLook); else one attribute
     // snapshot record.
     void setTextStyle(const kem::render::TextStyle& style, UndoManager* undo);
