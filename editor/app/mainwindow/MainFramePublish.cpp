@@ -21,6 +21,7 @@
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
+#include <wx/wupdlock.h>
 
 using kem::render::fromWx;
 using kem::render::toWx;
@@ -123,7 +124,14 @@ void MainFrame::onPublish(wxCommandEvent& event)
         publisher->setPhpPagesEnabled(true);
         publisher->setTrustedSourceFolders(trustedPublishFolders());
         publisher->setOutsideFilesCallback(this);
-        pagePath = publisher->publish();
+        {
+            // The progress and the questions let the toolkit paint while
+            // pages are written on other threads, and a paint may lay the
+            // shown page out again: the window stays as it is until the
+            // pages are written.
+            const wxWindowUpdateLocker unchanged(this);
+            pagePath = publisher->publish();
+        }
         // Publishing laid out every page.
         updateViews(false, false, true, false);
     }
