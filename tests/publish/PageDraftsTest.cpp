@@ -96,6 +96,17 @@ std::map<std::string, std::string> filesBelow(const std::string& folder)
     return files;
 }
 
+// The settings of a run that its writers follow.
+struct SRunSettings
+{
+    const char* name;
+    bool externalCss = true;
+    bool encodeUnicode = true;
+    kem::s32 htmlVersion = 2;
+    bool indentAlways = false;
+    bool preview = false;
+};
+
 // A site of 60 pages in two folders, most of them text that links to the
 // next page; among them pages the run writes itself: a picture (every
 // fifth), a link to a file (every seventh) spoiling its draft, as the
@@ -146,13 +157,16 @@ struct SMixedSite
     }
 
     kem::RefPtr<WebSitePublishingRun> makeRun(const std::string& folder, bool drafted,
-                                              IAskUserForOverwriteFileCallback* question = nullptr)
+                                              IAskUserForOverwriteFileCallback* question = nullptr,
+                                              const SRunSettings& settings = {"default"})
     {
         auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
-            p.root.get(), p.folder.wide(folder).c_str(), pages[30], false, false, question));
+            p.root.get(), p.folder.wide(folder).c_str(), pages[30], settings.preview, false, question));
         run->setPhpPagesEnabled(true);
-        run->setUseExternalCss(true);
-        run->setEncodeUnicodeCharacters(true);
+        run->setUseExternalCss(settings.externalCss);
+        run->setEncodeUnicodeCharacters(settings.encodeUnicode);
+        run->setHTMLVersion(settings.htmlVersion);
+        run->setIndentAlways(settings.indentAlways);
         run->setPagesDrafted(drafted);
         kem::core::array<stringw> trusted;
         trusted.push_back(p.folder.wide("sources"));
@@ -206,25 +220,38 @@ TEST(PageDrafts, OnlyPagesOfPlainTextAndTheirTemplatesAreDrafted)
 
 TEST(PageDrafts, TheSiteIsWrittenAsOnOneThread)
 {
+    const SRunSettings settings[] = {
+        {"external CSS, Unicode as references, HTML5"},
+        {"inline CSS, UTF-8, HTML 4, indented", false, false, 1, true},
+        {"preview", true, false, 2, false, true},
+    };
     SMixedSite site;
-    auto serial = site.makeRun("serial", false);
-    const SOutcome expected = outcomeOf(*serial, serial->publish(), site.p.folder.path("serial"));
-    ASSERT_EQ(expected.pagesWritten, 60);
-    ASSERT_TRUE(expected.failures.empty());
-    ASSERT_NE(expected.files.at("news/page20.html").find("<li"), std::string::npos);
+    int run = 0;
+    for (const SRunSettings& setting : settings)
+    {
+        SCOPED_TRACE(setting.name);
+        const std::string serialFolder = "serial" + std::to_string(run);
+        const std::string draftedFolder = "drafted" + std::to_string(run++);
+        site.noted.runWaitsForADraft = false;
+        auto serial = site.makeRun(serialFolder, false, nullptr, setting);
+        const SOutcome expected = outcomeOf(*serial, serial->publish(), site.p.folder.path(serialFolder));
+        ASSERT_EQ(expected.pagesWritten, 60);
+        ASSERT_TRUE(expected.failures.empty());
+        ASSERT_NE(expected.files.at("news/page20.html").find("<li"), std::string::npos);
 
-    site.noted.byDraft.clear();
-    site.noted.runWaitsForADraft = true;
-    auto drafted = site.makeRun("drafted", true);
-    const SOutcome outcome = outcomeOf(*drafted, drafted->publish(), site.p.folder.path("drafted"));
-    EXPECT_EQ(outcome.opened, "page30.html");
-    EXPECT_EQ(outcome.log, expected.log);
-    EXPECT_EQ(outcome.files, expected.files);
-    EXPECT_TRUE(outcome == expected);
-    EXPECT_GT(site.noted.draftedWhole(), 0);
-    // A picture, or a file linked: the run writes the page itself.
-    for (const int page : {4, 6, 13, 14})
-        EXPECT_TRUE(site.noted.writtenByTheRun(site.pages[static_cast<size_t>(page)])) << page;
+        site.noted.byDraft.clear();
+        site.noted.runWaitsForADraft = true;
+        auto drafted = site.makeRun(draftedFolder, true, nullptr, setting);
+        const SOutcome outcome = outcomeOf(*drafted, drafted->publish(), site.p.folder.path(draftedFolder));
+        EXPECT_EQ(outcome.opened, "page30.html");
+        EXPECT_EQ(outcome.log, expected.log);
+        EXPECT_EQ(outcome.files, expected.files);
+        EXPECT_TRUE(outcome == expected);
+        EXPECT_GT(site.noted.draftedWhole(), 0);
+        // A picture, or a file linked: the run writes the page itself.
+        for (const int page : {4, 6, 13, 14})
+            EXPECT_TRUE(site.noted.writtenByTheRun(site.pages[static_cast<size_t>(page)])) << page;
+    }
 }
 
 // The overwrite questions come in page order, each answer taking effect on
