@@ -13,15 +13,15 @@ using kem::core::stringw;
 
 namespace
 {
-// The elements whose writers only read (their page, the site's tree, the
-// publisher) and use nothing shared besides: no renderer, no picture, no
-// cache filled on first use. Anything else on a page has it written by the
-// run itself.
+// The elements whose writers only read (their page, the site's tree, their
+// pictures' names and sizes, the publisher) and use nothing shared besides:
+// no renderer, no pixels, no cache filled on first use. Anything else on a
+// page has it written by the run itself.
 constexpr ElementTypeCode draftableTypes[] = {
     ElementType::Page,     ElementType::ResponsivePage, ElementType::StylePage,      ElementType::TextNode,
     ElementType::TextSpan, ElementType::Hyperlink,      ElementType::BulletListData, ElementType::Heading,
     ElementType::Heading2, ElementType::Heading3,       ElementType::Heading4,       ElementType::Heading5,
-    ElementType::ContentPlaceholder,
+    ElementType::ContentPlaceholder, ElementType::Image,
 };
 
 bool isDraftable(const WebHierarchicalElement& element)
@@ -71,7 +71,8 @@ private:
 };
 
 PageDraftPublisher::PageDraftPublisher(const WebSitePublisher& run)
-    : WebSitePublisher(nullptr, nullptr, nullptr, false, true, nullptr)
+    : WebSitePublisher(nullptr, nullptr, nullptr, false, true, nullptr),
+      ImageSubDirectory(run.getImageSubDirectory()), TrustedFolders(run.getTrustedSourceFolders())
 {
     draftFor(run);
 }
@@ -84,10 +85,11 @@ bool PageDraftPublisher::canDraft(const Diagram& page)
     return !templatePage || isDraftable(*templatePage);
 }
 
-bool PageDraftPublisher::draft(Diagram& page, std::vector<SDraftedFile>& files)
+bool PageDraftPublisher::draft(Diagram& page, SPageDraft& draft)
 {
-    files.clear();
-    clearDraftSpoiled();
+    draft.files.clear();
+    draft.names.clear();
+    beginDraftedPage(ImageSubDirectory, TrustedFolders);
     resetPageState();
     const s32 skippedBefore = getReport().skipped;
     page.writeHTML(nullptr, this);
@@ -98,10 +100,12 @@ bool PageDraftPublisher::draft(Diagram& page, std::vector<SDraftedFile>& files)
     for (auto& [relativePath, file] : Opened)
     {
         if (whole)
-            files.push_back({relativePath, file->takeBytes()});
+            draft.files.push_back({relativePath, file->takeBytes()});
         file->drop();
     }
     Opened.clear();
+    if (whole)
+        draft.names = getDraftedNames();
     return whole;
 }
 

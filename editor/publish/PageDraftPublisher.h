@@ -14,6 +14,14 @@ struct SDraftedFile
     std::string bytes;
 };
 
+// A page drafted: its files, in the order its writer opened them, and the
+// names it gave the files it needs, in the order it asked for them.
+struct SPageDraft
+{
+    std::vector<SDraftedFile> files;
+    std::vector<SDraftedFileName> names;
+};
+
 // Writes pages of a run into memory, on a thread other than the run's, while
 // the run writes other pages: see WebSitePublisher::isDrafting. One draft
 // publisher serves one thread; the pages it drafts and their templates are
@@ -26,18 +34,18 @@ public:
     explicit PageDraftPublisher(const WebSitePublisher& run);
 
     // Whether page, its template and everything on them are elements whose
-    // writers read nothing but their page, the site's tree and the
-    // publisher, and change nothing: those may be written on several
-    // threads at once. A writer that draws, or gives out names in page
-    // order, would have spoiled the draft anyway, but only after it had
-    // started.
+    // writers read nothing but their page, the site's tree, their pictures'
+    // names and sizes and the publisher, and change nothing: those may be
+    // written on several threads at once. A writer that draws would have
+    // spoiled the draft anyway, but only after it had started.
     static bool canDraft(const Diagram& page);
 
-    // Writes page as the run would, into files: true when they are the
-    // page's files exactly as the run would have written them. False when
-    // the draft was spoiled or hit a failure, which the run is to meet and
+    // Writes page as the run would, into draft: true when its files are
+    // the page's exactly as the run would write them, provided the run gives
+    // the files the page needs the same names (draft.names). False when the
+    // draft was spoiled or hit a failure, which the run is to meet and
     // report by writing the page itself.
-    bool draft(Diagram& page, std::vector<SDraftedFile>& files);
+    bool draft(Diagram& page, SPageDraft& draft);
 
 protected:
     kem::io::IWriteFile* createOutputFile(const kem::core::stringw& relativePath) override;
@@ -46,4 +54,7 @@ private:
     class CDraftFile;
     // The files the page being drafted opened, in the order it opened them.
     std::vector<std::pair<kem::core::stringw, CDraftFile*>> Opened;
+    // The run's, for the names of the files a page needs.
+    kem::core::stringw ImageSubDirectory;
+    kem::core::array<kem::core::stringw> TrustedFolders;
 };

@@ -60,24 +60,21 @@ ParallelPageDrafts::~ParallelPageDrafts()
         thread.join();
 }
 
-bool ParallelPageDrafts::take(size_t index, std::vector<SDraftedFile>& files)
+bool ParallelPageDrafts::take(size_t index, SPageDraft& draft)
 {
-    files.clear();
+    draft = {};
     std::unique_lock<std::mutex> locked(Lock);
-    NextToTake = std::max(NextToTake, index + 1);
     bool whole = false;
     if (index < Drafts.size() && Candidates[index] && !Threads.empty())
     {
-        // A page no thread has started yet is left to the run (the threads
-        // now pass it by): waiting for it would only leave a core idle.
-        if (index < NextToDraft)
-        {
-            Changed.wait(locked, [&] { return Drafts[index].done; });
-            whole = Drafts[index].whole;
-            files = std::move(Drafts[index].files);
-            Drafts[index].files = {};
-        }
+        // A thread has it, or is a few pages from it: a page left to the run
+        // instead would be written at the pace of one thread.
+        Changed.wait(locked, [&] { return Drafts[index].done; });
+        whole = Drafts[index].whole;
+        draft = std::move(Drafts[index].draft);
+        Drafts[index].draft = {};
     }
+    NextToTake = std::max(NextToTake, index + 1);
     locked.unlock();
     Changed.notify_all();
     return whole;
@@ -85,16 +82,15 @@ bool ParallelPageDrafts::take(size_t index, std::vector<SDraftedFile>& files)
 
 void ParallelPageDrafts::work(PageDraftPublisher& publisher)
 {
-    std::vector<SDraftedFile> files;
+    SPageDraft draft;
     std::unique_lock<std::mutex> locked(Lock);
     for (;;)
     {
-        // The next page to draft, skipping those the run writes itself.
+        // The next page to draft, within reach of the run.
         Changed.wait(locked,
                      [&]
                      {
-                         while (NextToDraft < Drafts.size() &&
-                                (!Candidates[NextToDraft] || NextToDraft < NextToTake))
+                         while (NextToDraft < Drafts.size() && !Candidates[NextToDraft])
                              ++NextToDraft;
                          return Stopping || NextToDraft >= Drafts.size() ||
                                 NextToDraft < NextToTake + draftsAhead;
@@ -108,18 +104,18 @@ void ParallelPageDrafts::work(PageDraftPublisher& publisher)
         bool whole = false;
         try
         {
-            whole = PageDraftPublisher::canDraft(*Pages[index]) && publisher.draft(*Pages[index], files);
+            whole = PageDraftPublisher::canDraft(*Pages[index]) && publisher.draft(*Pages[index], draft);
         }
         catch (const std::exception&)
         {
             // Out of memory, say: the run writes the page itself and meets
             // the failure where it can report it.
-            files.clear();
+            draft = {};
         }
         locked.lock();
         Drafts[index].whole = whole;
-        Drafts[index].files = std::move(files);
-        files = {};
+        Drafts[index].draft = std::move(draft);
+        draft = {};
         Drafts[index].done = true;
         Changed.notify_all();
     }

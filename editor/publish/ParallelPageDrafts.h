@@ -13,8 +13,9 @@ class Diagram;
 class WebSitePublisher;
 
 // Drafts the pages of a run that PageDraftPublisher::canDraft allows on
-// every core but one, a draft publisher each, a few pages ahead of the run,
-// which takes them in page order; a run of a few pages is left to itself.
+// every core but one, a draft publisher each, up to a few dozen pages ahead
+// of the run, which takes them in page order; a run of a few pages is left
+// to itself.
 // The pages must be laid out, and stay unchanged while the drafts are made:
 // the run writes the other pages meanwhile, and those it only reads, as the
 // drafts do.
@@ -31,18 +32,18 @@ public:
     ParallelPageDrafts(const ParallelPageDrafts&) = delete;
     ParallelPageDrafts& operator=(const ParallelPageDrafts&) = delete;
 
-    // The draft of the page at index, waited for when it is being made:
-    // true with its files when it holds the page whole; false for a page not
-    // drafted, one canDraft refuses, or one the run is to write itself. Indexes are taken in
-    // rising order, each once.
-    bool take(size_t index, std::vector<SDraftedFile>& files);
+    // The draft of the page at index, waited for: true with its files and
+    // names when it holds the page whole; false for a page that is no
+    // candidate, one canDraft refuses, or one the run is to write itself.
+    // Indexes are taken in rising order, each once.
+    bool take(size_t index, SPageDraft& draft);
 
 private:
     struct SDraft
     {
         bool done = false;
         bool whole = false;
-        std::vector<SDraftedFile> files;
+        SPageDraft draft;
     };
     // What one thread does until the drafts are made or the run ends.
     void work(PageDraftPublisher& publisher);

@@ -122,7 +122,7 @@ stringw WebSitePublishingRun::publish()
                 candidates[i] = !unguarded[i];
             drafts = std::make_unique<ParallelPageDrafts>(*this, pages, std::move(candidates));
         }
-        std::vector<SDraftedFile> drafted;
+        SPageDraft drafted;
         for (size_t i = 0; i < pages.size(); ++i)
         {
             Diagram* page = pages[i];
@@ -134,7 +134,7 @@ stringw WebSitePublishingRun::publish()
             }
             resetPageState();
             const kem::s32 failuresBefore = getReport().failed();
-            const stringw written = isDrafted ? handOver(drafted) : page->writeHTML(nullptr, this);
+            const stringw written = isDrafted ? handOver(*page, drafted) : page->writeHTML(nullptr, this);
             if (written.empty())
                 continue;
             if (!isNoFileOutput())
@@ -166,22 +166,35 @@ stringw WebSitePublishingRun::publish()
     return currentPageFile;
 }
 
-stringw WebSitePublishingRun::handOver(std::vector<SDraftedFile>& drafted)
+stringw WebSitePublishingRun::handOver(Diagram& page, SPageDraft& drafted)
 {
     // Opened in the order the page's writer opened them, each through the
     // overwrite question and into the log, as the writer's own would be.
-    stringw pageFile;
-    for (size_t i = 0; i < drafted.size(); ++i)
+    std::vector<std::pair<stringw, kem::io::IWriteFile*>> opened;
+    for (size_t i = 0; i < drafted.files.size(); ++i)
     {
-        kem::io::IWriteFile* file = openOutputFile(drafted[i].relativePath);
+        kem::io::IWriteFile* file = openOutputFile(drafted.files[i].relativePath);
+        // Without its page file the writer stops before any other, and
+        // before it asks for any name.
+        if (!file && i == 0)
+            return stringw();
+        opened.emplace_back(drafted.files[i].relativePath, file);
+    }
+    // The writer asks for the names of the files the page needs once its
+    // own files are open: asked here in its order, they are registered as
+    // its would be. A name the run gives otherwise (another file got it on
+    // an earlier page) is not in the drafted bytes: the page is written
+    // again, into the files opened for it.
+    for (const SDraftedFileName& name : drafted.names)
+        if (askAgain(name) != name.answer)
+            return writeAgain(page, opened);
+    stringw pageFile;
+    for (size_t i = 0; i < opened.size(); ++i)
+    {
+        kem::io::IWriteFile* file = opened[i].second;
         if (!file)
-        {
-            // Without its page file the writer stops before any other.
-            if (i == 0)
-                return stringw();
             continue;
-        }
-        const std::string bytes = std::move(drafted[i].bytes);
+        const std::string bytes = std::move(drafted.files[i].bytes);
         files().write(file, bytes.data(), static_cast<kem::u32>(bytes.size()));
         if (i == 0)
             if (const char16_t* name = file->getFileNameW())
@@ -189,6 +202,32 @@ stringw WebSitePublishingRun::handOver(std::vector<SDraftedFile>& drafted)
         files().release(file);
     }
     return pageFile;
+}
+
+stringw WebSitePublishingRun::askAgain(const SDraftedFileName& name)
+{
+    switch (name.asked)
+    {
+    case SDraftedFileName::EAsked::File:
+        return addFileToBePublished(name.sourcePath, name.owner, name.builtIn);
+    case SDraftedFileName::EAsked::LinkedFile:
+        return addLinkedFileToBePublished(name.sourcePath);
+    case SDraftedFileName::EAsked::Image:
+        return publishImage(name.owner);
+    case SDraftedFileName::EAsked::RuntimeScript:
+        return addRuntimeScript(name.sourcePath);
+    }
+    return stringw();
+}
+
+stringw WebSitePublishingRun::writeAgain(Diagram& page, std::vector<std::pair<stringw, kem::io::IWriteFile*>>& opened)
+{
+    setFilesToReopen(std::move(opened));
+    const stringw written = page.writeHTML(nullptr, this);
+    for (const auto& [relativePath, file] : takeFilesNotReopened())
+        if (file)
+            files().release(file);
+    return written;
 }
 
 kem::io::IWriteFile* WebSitePublishingRun::createOutputFile(const stringw& relativePath)

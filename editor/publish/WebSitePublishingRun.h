@@ -4,9 +4,11 @@
 #include "model/output/WebSitePublisher.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
-struct SDraftedFile;
+struct SDraftedFileName;
+struct SPageDraft;
 
 // One run of the website generator over a whole project: the Preview,
 // Publish and Upload commands construct one, set the project's settings and
@@ -44,9 +46,17 @@ private:
     // Waits for the files filled in the background and reports those that
     // did not take all their bytes (taking them out of the log).
     void finishBackgroundWrites();
-    // Writes the files of a page drafted on another thread; answers the
-    // full path of the page's file, empty when it was not written.
-    kem::core::stringw handOver(std::vector<SDraftedFile>& drafted);
+    // Writes the files of page drafted on another thread, or writes page
+    // itself when the names of the files it needs come out otherwise here;
+    // answers the full path of the page's file, empty when it was not
+    // written.
+    kem::core::stringw handOver(Diagram& page, SPageDraft& drafted);
+    // The run's answer to the question the draft publisher answered.
+    kem::core::stringw askAgain(const SDraftedFileName& name);
+    // page written by its writer into the files opened for it (null where
+    // one could not be opened).
+    kem::core::stringw writeAgain(Diagram& page,
+                                  std::vector<std::pair<kem::core::stringw, kem::io::IWriteFile*>>& opened);
     // folders lists each folder before the folders inside it.
     void makeFolders(const kem::core::array<WebHierarchicalElement*>& folders);
     // Refreshes the page's generated content and lays it out again when that

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -31,21 +30,8 @@ namespace
 struct SPageWriters
 {
     std::mutex lock;
-    std::condition_variable drafted;
     std::map<const Diagram*, std::vector<bool>> byDraft;
-    // The run's first page waits until a page is being drafted: however
-    // busy the machine, some page is then drafted.
-    bool runWaitsForADraft = false;
 
-    // The pages written once, by a draft publisher: drafted whole.
-    int draftedWhole()
-    {
-        const std::lock_guard<std::mutex> locked(lock);
-        int whole = 0;
-        for (const auto& [page, writers] : byDraft)
-            whole += writers == std::vector<bool>{true};
-        return whole;
-    }
     // Whether the run wrote the page itself.
     bool writtenByTheRun(const Diagram* page)
     {
@@ -62,20 +48,8 @@ public:
     stringw writeHTML(kem::io::IWriteFile* file, WebSitePublisher* publisher) override
     {
         {
-            std::unique_lock<std::mutex> locked(Noted.lock);
-            const bool byDraft = publisher && publisher->isDrafting();
-            Noted.byDraft[this].push_back(byDraft);
-            if (byDraft)
-                Noted.drafted.notify_all();
-            else if (Noted.runWaitsForADraft)
-                Noted.drafted.wait(locked,
-                                   [&]
-                                   {
-                                       for (const auto& [page, writers] : Noted.byDraft)
-                                           if (std::find(writers.begin(), writers.end(), true) != writers.end())
-                                               return true;
-                                       return false;
-                                   });
+            const std::lock_guard<std::mutex> locked(Noted.lock);
+            Noted.byDraft[this].push_back(publisher && publisher->isDrafting());
         }
         return Diagram::writeHTML(file, publisher);
     }
@@ -107,11 +81,10 @@ struct SRunSettings
     bool preview = false;
 };
 
-// A site of 60 pages in two folders, most of them text that links to the
-// next page; among them pages the run writes itself: a picture (every
-// fifth), a link to a file (every seventh) spoiling its draft, as the
-// file's name depends on the pages before. Pages 20 to 29 use a template
-// holding a list of links, page 0 is a PHP page with non-ASCII text.
+// A site of 60 pages in two folders, text that links to the next page; on
+// every fifth a picture, on every seventh a link to one of two files of
+// one name, brochure.pdf. Pages 20 to 29 use a template holding a list of
+// links, page 0 is a PHP page with non-ASCII text.
 struct SMixedSite
 {
     SMixedSite()
@@ -207,14 +180,26 @@ SOutcome outcomeOf(WebSitePublishingRun& run, const stringw& opened, const std::
 }
 } // namespace
 
-TEST(PageDrafts, OnlyPagesOfPlainTextAndTheirTemplatesAreDrafted)
+namespace
+{
+// An element whose writer may draw, as a shape's does.
+class DrawnElement : public ElementClass<DrawnElement, WebDocumentNode, ElementType::Shape>
+{
+public:
+    using ElementClass::ElementClass;
+};
+} // namespace
+
+TEST(PageDrafts, OnlyPagesOfTextAndPicturesAndTheirTemplatesAreDrafted)
 {
     SMixedSite site;
     EXPECT_TRUE(PageDraftPublisher::canDraft(*site.pages[1]));
+    EXPECT_TRUE(PageDraftPublisher::canDraft(*site.pages[4])); // a picture
     EXPECT_TRUE(PageDraftPublisher::canDraft(*site.pages[21]));
-    EXPECT_FALSE(PageDraftPublisher::canDraft(*site.pages[4])); // a picture
-    // A picture on the template keeps every page using it from the threads.
-    site.p.addPicture(site.pages[21]->getMasterPage(true), &site.picture);
+    (new DrawnElement(site.pages[1]))->drop();
+    EXPECT_FALSE(PageDraftPublisher::canDraft(*site.pages[1]));
+    // On the template, it keeps every page using it from the threads.
+    (new DrawnElement(site.pages[21]->getMasterPage(true)))->drop();
     EXPECT_FALSE(PageDraftPublisher::canDraft(*site.pages[21]));
 }
 
@@ -232,7 +217,6 @@ TEST(PageDrafts, TheSiteIsWrittenAsOnOneThread)
         SCOPED_TRACE(setting.name);
         const std::string serialFolder = "serial" + std::to_string(run);
         const std::string draftedFolder = "drafted" + std::to_string(run++);
-        site.noted.runWaitsForADraft = false;
         auto serial = site.makeRun(serialFolder, false, nullptr, setting);
         const SOutcome expected = outcomeOf(*serial, serial->publish(), site.p.folder.path(serialFolder));
         ASSERT_EQ(expected.pagesWritten, 60);
@@ -240,17 +224,24 @@ TEST(PageDrafts, TheSiteIsWrittenAsOnOneThread)
         ASSERT_NE(expected.files.at("news/page20.html").find("<li"), std::string::npos);
 
         site.noted.byDraft.clear();
-        site.noted.runWaitsForADraft = true;
         auto drafted = site.makeRun(draftedFolder, true, nullptr, setting);
         const SOutcome outcome = outcomeOf(*drafted, drafted->publish(), site.p.folder.path(draftedFolder));
         EXPECT_EQ(outcome.opened, "page30.html");
         EXPECT_EQ(outcome.log, expected.log);
         EXPECT_EQ(outcome.files, expected.files);
         EXPECT_TRUE(outcome == expected);
-        EXPECT_GT(site.noted.draftedWhole(), 0);
-        // A picture, or a file linked: the run writes the page itself.
-        for (const int page : {4, 6, 13, 14})
-            EXPECT_TRUE(site.noted.writtenByTheRun(site.pages[static_cast<size_t>(page)])) << page;
+        // The pages of the folder written second link the other
+        // brochure.pdf, which the run names brochure1.pdf: their drafts,
+        // which named it brochure.pdf, are written again by the run (those
+        // using the template show only its content). Every other page,
+        // pictures and the first brochure.pdf included, is drafted whole.
+        for (size_t page = 0; page < site.pages.size(); ++page)
+        {
+            const bool usesTemplate = page >= 20 && page < 30;
+            EXPECT_EQ(site.noted.writtenByTheRun(site.pages[page]), page % 7 == 6 && page % 2 == 1 && !usesTemplate)
+                << page;
+        }
+        EXPECT_NE(outcome.files.at("shop/page13.html").find("qfd_images/brochure1.pdf"), std::string::npos);
     }
 }
 
@@ -269,12 +260,15 @@ TEST(PageDrafts, QuestionsAndFailuresComeInPageOrder)
         std::filesystem::create_directories(target + "/news");
         std::filesystem::create_directories(target + "/shop");
         // Old files to be asked about, and a folder where a page's file
-        // belongs.
-        for (const char* name : {"news/page2.html", "shop/page11.html", "news/page12.html", "shop/page13.html",
-                                 "news/page40.html", "shop/page41.html"})
+        // belongs. The style sheet declined belongs to a page whose draft
+        // names its brochure otherwise than the run: written again, the
+        // page is not asked about twice.
+        for (const char* name : {"news/page2.html", "shop/page11.html", "news/page12.html", "shop/page13_html.css",
+                                 "news/page40.html", "shop/page41.html", "shop/page43.html"})
             filetest::writeText(target + "/" + name, "old");
         std::filesystem::create_directories(target + "/shop/page9.html");
-        ScriptedOverwriteQuestion question{EAnswer::No, EAnswer::Yes, EAnswer::No, EAnswer::Yes, EAnswer::Cancel};
+        ScriptedOverwriteQuestion question{EAnswer::No,  EAnswer::Yes, EAnswer::No,
+                                           EAnswer::Yes, EAnswer::No,  EAnswer::Cancel};
         auto run = site.makeRun(folder, drafted, &question);
         outcomes[folder] = outcomeOf(*run, run->publish(), target);
         for (std::string& path : question.Asked)
@@ -282,12 +276,15 @@ TEST(PageDrafts, QuestionsAndFailuresComeInPageOrder)
     }
     // A folder's pages come together: the even ones, then the odd ones.
     EXPECT_EQ(asked["serial"], (std::vector<std::string>{"news/page2.html", "news/page12.html", "news/page40.html",
-                                                         "shop/page11.html", "shop/page13.html"}));
+                                                         "shop/page11.html", "shop/page13_html.css",
+                                                         "shop/page41.html"}));
     EXPECT_EQ(asked["drafted"], asked["serial"]);
     EXPECT_EQ(outcomes["serial"].failures, std::vector<std::string>{"shop/page9.html"});
     EXPECT_EQ(outcomes["serial"].files.at("news/page2.html"), "old");
-    EXPECT_EQ(outcomes["serial"].files.count("shop/page41.html"), 1u);
+    EXPECT_EQ(outcomes["serial"].files.at("shop/page13_html.css"), "old");
+    EXPECT_NE(outcomes["serial"].files.at("shop/page13.html").find("brochure1.pdf"), std::string::npos);
     EXPECT_EQ(outcomes["serial"].files.at("shop/page41.html"), "old");
+    EXPECT_EQ(outcomes["serial"].files.at("shop/page43.html"), "old");
     EXPECT_TRUE(outcomes["drafted"] == outcomes["serial"]);
     EXPECT_EQ(outcomes["drafted"].log, outcomes["serial"].log);
 }

@@ -61,6 +61,8 @@ public:
     // copied without asking. Empty at first.
     void setTrustedSourceFolders(const kem::core::array<kem::core::stringw>& folders);
     bool isInsideTrustedFolder(const kem::core::stringw& path) const;
+    // As resolved by setTrustedSourceFolders.
+    const kem::core::array<kem::core::stringw>& getTrustedSourceFolders() const { return TrustedSourceFolders; }
     // Marks every copy of sourcePath registered without owner and not built
     // in to be confirmed before it is copied.
     void requireConfirmationBeforeCopying(const kem::core::stringw& sourcePath);

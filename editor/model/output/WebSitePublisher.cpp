@@ -8,6 +8,8 @@
 #include "model/output/SiteOutputFiles.h"
 #include "model/output/SiteTextOutput.h"
 
+#include <utility>
+
 using kem::s32;
 using kem::u32;
 using kem::core::stringc;
@@ -81,6 +83,35 @@ void WebSitePublisher::draftFor(const WebSitePublisher& run)
     ExtraFiles = std::make_unique<SiteExtraFiles>(*Files);
     ExtraFiles->setImageSubDirectory(run.getImageSubDirectory());
     Indexes->shareLinkTargets(*run.Indexes);
+}
+
+void WebSitePublisher::beginDraftedPage(const stringw& imageSubDirectory, const kem::core::array<stringw>& trustedFolders)
+{
+    DraftSpoiled = false;
+    DraftedNames.clear();
+    // The names are those a run that had written nothing but this page would
+    // give: the run asks its own at hand-over.
+    ExtraFiles = std::make_unique<SiteExtraFiles>(*Files);
+    ExtraFiles->setImageSubDirectory(imageSubDirectory);
+    ExtraFiles->setTrustedSourceFolders(trustedFolders);
+}
+
+void WebSitePublisher::noteDraftedName(SDraftedFileName name)
+{
+    if (Drafting)
+        DraftedNames.push_back(std::move(name));
+}
+
+bool WebSitePublisher::takeFileToReopen(const stringw& relativePath, IWriteFile*& file)
+{
+    for (auto kept = FilesToReopen.begin(); kept != FilesToReopen.end(); ++kept)
+        if (kept->first == relativePath)
+        {
+            file = kept->second;
+            FilesToReopen.erase(kept);
+            return true;
+        }
+    return false;
 }
 
 // --- the text output ---
@@ -293,6 +324,8 @@ Diagram* WebSitePublisher::resolveTemplatePage(Diagram* page) const
 
 IWriteFile* WebSitePublisher::openOutputFile(const stringw& relativePath)
 {
+    if (IWriteFile* kept = nullptr; takeFileToReopen(relativePath, kept))
+        return kept;
     if (!Files->mayOpen(relativePath))
         return nullptr;
     return Files->opened(relativePath, createOutputFile(relativePath));
@@ -307,16 +340,16 @@ IWriteFile* WebSitePublisher::createOutputFile(const stringw& relativePath)
 
 stringw WebSitePublisher::addFileToBePublished(const stringw& sourcePath, kem::render::WebImage* owner, bool builtIn)
 {
-    if (refuseWhileDrafting())
-        return stringw();
-    return ExtraFiles->addFileToBePublished(sourcePath, owner, builtIn);
+    const stringw answer = ExtraFiles->addFileToBePublished(sourcePath, owner, builtIn);
+    noteDraftedName({SDraftedFileName::EAsked::File, sourcePath, owner, builtIn, answer});
+    return answer;
 }
 
 stringw WebSitePublisher::addLinkedFileToBePublished(const stringw& sourcePath)
 {
-    if (refuseWhileDrafting())
-        return stringw();
-    return ExtraFiles->addLinkedFileToBePublished(sourcePath);
+    const stringw answer = ExtraFiles->addLinkedFileToBePublished(sourcePath);
+    noteDraftedName({SDraftedFileName::EAsked::LinkedFile, sourcePath, nullptr, false, answer});
+    return answer;
 }
 
 void WebSitePublisher::setTrustedSourceFolders(const kem::core::array<stringw>& folders)
@@ -326,23 +359,26 @@ void WebSitePublisher::setTrustedSourceFolders(const kem::core::array<stringw>& 
 
 bool WebSitePublisher::isInsideTrustedFolder(const stringw& path) const
 {
-    if (refuseWhileDrafting())
-        return false;
     return ExtraFiles->isInsideTrustedFolder(path);
+}
+
+const kem::core::array<stringw>& WebSitePublisher::getTrustedSourceFolders() const
+{
+    return ExtraFiles->getTrustedSourceFolders();
 }
 
 stringw WebSitePublisher::publishImage(kem::render::WebImage* image)
 {
-    if (refuseWhileDrafting())
-        return stringw();
-    return ExtraFiles->publishImage(image);
+    const stringw answer = ExtraFiles->publishImage(image);
+    noteDraftedName({SDraftedFileName::EAsked::Image, stringw(), image, false, answer});
+    return answer;
 }
 
 stringw WebSitePublisher::addRuntimeScript(const stringw& scriptName)
 {
-    if (refuseWhileDrafting())
-        return stringw();
-    return ExtraFiles->addRuntimeScript(scriptName);
+    const stringw answer = ExtraFiles->addRuntimeScript(scriptName);
+    noteDraftedName({SDraftedFileName::EAsked::RuntimeScript, scriptName, nullptr, true, answer});
+    return answer;
 }
 
 s32 WebSitePublisher::getFileToBePublishedCount() const

@@ -4,10 +4,13 @@
 #include "core/kemArray.h"
 #include "core/kemString.h"
 #include "core/kemTypes.h"
+#include "model/output/SDraftedFileName.h"
 #include "model/output/SFileToBePublished.h"
 #include "model/output/SPublishReport.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kem::io
 {
@@ -182,6 +185,7 @@ public:
     kem::core::stringw addLinkedFileToBePublished(const kem::core::stringw& sourcePath);
     void setTrustedSourceFolders(const kem::core::array<kem::core::stringw>& folders);
     bool isInsideTrustedFolder(const kem::core::stringw& path) const;
+    const kem::core::array<kem::core::stringw>& getTrustedSourceFolders() const;
     virtual kem::core::stringw publishImage(kem::render::WebImage* image);
     kem::core::stringw addRuntimeScript(const kem::core::stringw& scriptName);
     kem::s32 getFileToBePublishedCount() const;
@@ -214,18 +218,39 @@ public:
     const kem::core::array<kem::core::stringw>& getLoginsLeftOut() const { return LoginsLeftOut; }
 
     // A draft publisher writes one page at a time into memory, on a thread
-    // of its own, for the run to hand the bytes over in page order. What
-    // depends on the pages before (the names files and pictures get, the
-    // report) or on the renderer it cannot answer: a writer asking for any
-    // of it spoils the draft, and the run writes that page itself instead.
+    // of its own, for the run to hand the bytes over in page order. The
+    // names of the files the page needs depend on the pages before: it gives
+    // them as a run that had written nothing else would, and notes them for
+    // the run to ask again (getDraftedNames). What else depends on the pages
+    // before (generated pictures, the report) or on the renderer it cannot
+    // answer: a writer asking for any of it spoils the draft, and the run
+    // writes that page itself instead.
     bool isDrafting() const { return Drafting; }
     bool isDraftSpoiled() const { return DraftSpoiled; }
+    const std::vector<SDraftedFileName>& getDraftedNames() const { return DraftedNames; }
 
 protected:
     // Makes this publisher a draft publisher with run's settings (not its
     // overwrite question: the run asks that when it hands a draft over).
     void draftFor(const WebSitePublisher& run);
-    void clearDraftSpoiled() { DraftSpoiled = false; }
+    // A new page is drafted: nothing spoiled or noted yet, and the names of
+    // files start afresh, in the run's images folder and trusting its
+    // folders.
+    void beginDraftedPage(const kem::core::stringw& imageSubDirectory,
+                          const kem::core::array<kem::core::stringw>& trustedFolders);
+    // The files opened for a page before it is written: openOutputFile hands
+    // each out again, once, for its path, without asking or logging anew.
+    // Each entry carries the reference openOutputFile would give; a null
+    // one stands for a file that could not be opened (asked, reported).
+    void setFilesToReopen(std::vector<std::pair<kem::core::stringw, kem::io::IWriteFile*>> files)
+    {
+        FilesToReopen = std::move(files);
+    }
+    // Those not handed out again.
+    std::vector<std::pair<kem::core::stringw, kem::io::IWriteFile*>> takeFilesNotReopened()
+    {
+        return std::exchange(FilesToReopen, {});
+    }
     // In a draft publisher, spoils the draft and answers true.
     bool refuseWhileDrafting() const
     {
@@ -264,8 +289,14 @@ private:
     Diagram* PageBeingWritten = nullptr;
     kem::render::WebRenderer* Renderer = nullptr;
     kem::core::array<kem::core::stringw> LoginsLeftOut;
+    void noteDraftedName(SDraftedFileName name);
+    // The entry for relativePath taken out of FilesToReopen, if any.
+    bool takeFileToReopen(const kem::core::stringw& relativePath, kem::io::IWriteFile*& file);
+
     bool Drafting = false;
     mutable bool DraftSpoiled = false;
+    std::vector<SDraftedFileName> DraftedNames;
+    std::vector<std::pair<kem::core::stringw, kem::io::IWriteFile*>> FilesToReopen;
     // Files comes first: the others write through it.
     std::unique_ptr<SiteOutputFiles> Files;
     std::unique_ptr<SiteTextOutput> Text;

@@ -78,6 +78,7 @@ WebImageWxWidgets::WebImageWxWidgets(const wxImage& source, const kem::core::str
 {
     setDebugName("WebImageWxWidgets");
     fileName = name;
+    noteSize();
     if (!withoutBitmap)
         buildDisplayBitmap();
 }
@@ -87,6 +88,7 @@ WebImageWxWidgets::WebImageWxWidgets(const kem::core::stringw& path, s32 declare
 {
     setDebugName("WebImageWxWidgets");
     fileName = path;
+    noteSize();
 }
 
 WebImageWxWidgets::~WebImageWxWidgets() = default;
@@ -108,22 +110,25 @@ void WebImageWxWidgets::decodeIfPending() const
         self->image = pixels;
         self->readFromFile = true;
     }
+    self->noteSize();
     if (!withoutBitmap)
         self->buildDisplayBitmap();
 }
 
+void WebImageWxWidgets::noteSize()
+{
+    Width.store(undecoded ? declaredWidth : (image.IsOk() ? image.GetWidth() : 0), std::memory_order_relaxed);
+    Height.store(undecoded ? declaredHeight : (image.IsOk() ? image.GetHeight() : 0), std::memory_order_relaxed);
+}
+
 s32 WebImageWxWidgets::getWidth() const
 {
-    if (undecoded)
-        return declaredWidth;
-    return image.IsOk() ? image.GetWidth() : 0;
+    return Width.load(std::memory_order_relaxed);
 }
 
 s32 WebImageWxWidgets::getHeight() const
 {
-    if (undecoded)
-        return declaredHeight;
-    return image.IsOk() ? image.GetHeight() : 0;
+    return Height.load(std::memory_order_relaxed);
 }
 
 bool WebImageWxWidgets::hasAlpha() const
@@ -255,6 +260,7 @@ void WebImageWxWidgets::syncImageFromBitmap()
     if (!drawn.HasAlpha())
         drawn.InitAlpha();
     image = drawn;
+    noteSize();
     graphicsBitmap.reset();
 }
 
@@ -288,6 +294,7 @@ void WebImageWxWidgets::setImage(const wxImage& source)
     deleteDisplayBitmaps();
     undecoded = false;
     image = source;
+    noteSize();
     buildDisplayBitmap();
 }
 
@@ -300,6 +307,7 @@ void WebImageWxWidgets::forgetPixelsReadFromFile()
     deleteDisplayBitmaps();
     image = wxImage();
     undecoded = true;
+    noteSize();
 }
 
 void WebImageWxWidgets::setGraphicsBitmap(const wxGraphicsBitmap& source)

@@ -2,6 +2,7 @@
 
 #include "render/WebImage.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 #include <wx/image.h>
@@ -110,11 +111,17 @@ protected:
 
 private:
     void buildDisplayBitmap();
+    // Keeps the size getWidth and getHeight answer: the writers of a
+    // published page ask it on other threads while a gallery on another
+    // page decodes or forgets the same picture.
+    void noteSize();
 
     bool undecoded = false;
     // The pixels are the file's, as read on their first use.
     bool readFromFile = false;
     s32 declaredWidth = 0;
     s32 declaredHeight = 0;
+    std::atomic<s32> Width{0};
+    std::atomic<s32> Height{0};
 };
 } // namespace kem::render
