@@ -91,12 +91,8 @@ bool PageDraftPublisher::draft(Diagram& page, SPageDraft& draft)
     draft.names.clear();
     beginDraftedPage(ImageSubDirectory, TrustedFolders);
     resetPageState();
-    const s32 skippedBefore = getReport().skipped;
     page.writeHTML(nullptr, this);
-    // A failure is remembered once per file: after one, the drafts could no
-    // longer tell theirs, and the run writes the pages left itself.
-    const bool whole =
-        !isDraftSpoiled() && !hadWriteError() && getReport().skipped == skippedBefore && !Opened.empty();
+    const bool whole = !isDraftSpoiled() && !hadWriteError() && getReport().skipped == 0 && !Opened.empty();
     for (auto& [relativePath, file] : Opened)
     {
         if (whole)

@@ -3,8 +3,8 @@
 #include "core/BackgroundFileWriter.h"
 #include "core/FilesBelowFolder.h"
 #include "core/IWriteFile.h"
-#include "model/output/SiteOutputFiles.h"
 #include "model/element/SLayoutOptions.h"
+#include "model/output/SiteOutputFiles.h"
 #include "model/page/Diagram.h"
 #include "model/site/PublishedNames.h"
 #include "model/site/WebDocument.h"
@@ -12,6 +12,7 @@
 #include "model/tree/ElementTypeCodes.h"
 #include "publish/ParallelPageDrafts.h"
 #include "render/ScopedRenderTarget.h"
+#include "render/WebImage.h"
 #include "render/WebRenderer.h"
 
 #include <unordered_set>
@@ -22,6 +23,28 @@ using kem::core::stringw;
 
 namespace
 {
+// The files opened for a page, by path, until they are handed on: those
+// still held when it goes (a hand-over cut short) are released as the page's
+// writer would release them.
+class PageFilesHeld
+{
+public:
+    explicit PageFilesHeld(SiteOutputFiles& files) : Files(files) {}
+    ~PageFilesHeld()
+    {
+        for (const auto& [relativePath, file] : List)
+            if (file)
+                Files.release(file);
+    }
+    PageFilesHeld(const PageFilesHeld&) = delete;
+    PageFilesHeld& operator=(const PageFilesHeld&) = delete;
+
+    std::vector<std::pair<stringw, kem::io::IWriteFile*>> List;
+
+private:
+    SiteOutputFiles& Files;
+};
+
 // The page kind the site names as its login page when the run cannot
 // publish it as one, else null.
 const Diagram* unpublishableLoginPage(WebDocument& site)
@@ -170,7 +193,7 @@ stringw WebSitePublishingRun::handOver(Diagram& page, SPageDraft& drafted)
 {
     // Opened in the order the page's writer opened them, each through the
     // overwrite question and into the log, as the writer's own would be.
-    std::vector<std::pair<stringw, kem::io::IWriteFile*>> opened;
+    PageFilesHeld opened(files());
     for (size_t i = 0; i < drafted.files.size(); ++i)
     {
         kem::io::IWriteFile* file = openOutputFile(drafted.files[i].relativePath);
@@ -178,20 +201,20 @@ stringw WebSitePublishingRun::handOver(Diagram& page, SPageDraft& drafted)
         // before it asks for any name.
         if (!file && i == 0)
             return stringw();
-        opened.emplace_back(drafted.files[i].relativePath, file);
+        opened.List.emplace_back(drafted.files[i].relativePath, file);
     }
     // The writer asks for the names of the files the page needs once its
     // own files are open: asked here in its order, they are registered as
     // its would be. A name the run gives otherwise (another file got it on
-    // an earlier page) is not in the drafted bytes: the page is written
-    // again, into the files opened for it.
+    // an earlier page), or a picture's size, is not in the drafted bytes:
+    // the page is written again, into the files opened for it.
     for (const SDraftedFileName& name : drafted.names)
-        if (askAgain(name) != name.answer)
-            return writeAgain(page, opened);
+        if (askAgain(name) != name.answer || !sameSize(name))
+            return writeAgain(page, opened.List);
     stringw pageFile;
-    for (size_t i = 0; i < opened.size(); ++i)
+    for (size_t i = 0; i < opened.List.size(); ++i)
     {
-        kem::io::IWriteFile* file = opened[i].second;
+        kem::io::IWriteFile* file = std::exchange(opened.List[i].second, nullptr);
         if (!file)
             continue;
         const std::string bytes = std::move(drafted.files[i].bytes);
@@ -220,14 +243,24 @@ stringw WebSitePublishingRun::askAgain(const SDraftedFileName& name)
     return stringw();
 }
 
+bool WebSitePublishingRun::sameSize(const SDraftedFileName& name)
+{
+    if (name.asked != SDraftedFileName::EAsked::Image || !name.owner)
+        return true;
+    return name.owner->getWidth() == name.width && name.owner->getHeight() == name.height;
+}
+
 stringw WebSitePublishingRun::writeAgain(Diagram& page, std::vector<std::pair<stringw, kem::io::IWriteFile*>>& opened)
 {
-    setFilesToReopen(std::move(opened));
-    const stringw written = page.writeHTML(nullptr, this);
-    for (const auto& [relativePath, file] : takeFilesNotReopened())
-        if (file)
-            files().release(file);
-    return written;
+    setFilesToReopen(std::exchange(opened, {}));
+    // The writer's own hands on those it opens; the others are let go here,
+    // however it ends.
+    struct SNotReopened
+    {
+        WebSitePublishingRun& run;
+        ~SNotReopened() { PageFilesHeld(run.files()).List = run.takeFilesNotReopened(); }
+    } notReopened{*this};
+    return page.writeHTML(nullptr, this);
 }
 
 kem::io::IWriteFile* WebSitePublishingRun::createOutputFile(const stringw& relativePath)

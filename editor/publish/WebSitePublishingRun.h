@@ -53,6 +53,8 @@ private:
     kem::core::stringw handOver(Diagram& page, SPageDraft& drafted);
     // The run's answer to the question the draft publisher answered.
     kem::core::stringw askAgain(const SDraftedFileName& name);
+    // Whether a picture named has the size it had when it was drafted.
+    static bool sameSize(const SDraftedFileName& name);
     // page written by its writer into the files opened for it (null where
     // one could not be opened).
     kem::core::stringw writeAgain(Diagram& page,

@@ -83,7 +83,7 @@ struct SRunSettings
 
 // A site of 60 pages in two folders, text that links to the next page; on
 // every fifth a picture, on every seventh a link to one of two files of
-// one name, brochure.pdf. Pages 20 to 29 use a template holding a list of
+// one name, brochure.pdf, on every eleventh one to a file from outside. Pages 20 to 29 use a template holding a list of
 // links, page 0 is a PHP page with non-ASCII text.
 struct SMixedSite
 {
@@ -93,6 +93,10 @@ struct SMixedSite
         // Two files of one name: the second to be linked gets a number.
         std::filesystem::create_directories(p.folder.path("sources/old"));
         const stringw brochures[] = {p.source("brochure.pdf", "pdf"), p.source("old/brochure.pdf", "old pdf")};
+        // From outside the project's folders: asked about before it is copied.
+        std::filesystem::create_directories(p.folder.path("elsewhere"));
+        filetest::writeText(p.folder.path("elsewhere/notes.txt"), "notes");
+        const stringw notes = p.folder.wide("elsewhere/notes.txt");
         auto* look = new WebStylePage(p.root.get());
         look->setName(u"Look");
         look->drop();
@@ -116,6 +120,8 @@ struct SMixedSite
                 p.addPicture(page, &picture);
             if (i % 7 == 6)
                 SProject::addText(page, u"Brochure", SProject::linkToFile(brochures[i / 7 % 2]));
+            if (i % 11 == 8)
+                SProject::addText(page, u"Notes", SProject::linkToFile(notes));
             if (i >= 20 && i < 30)
                 SProject::useTemplate(page, look);
         }
@@ -217,15 +223,21 @@ TEST(PageDrafts, TheSiteIsWrittenAsOnOneThread)
         SCOPED_TRACE(setting.name);
         const std::string serialFolder = "serial" + std::to_string(run);
         const std::string draftedFolder = "drafted" + std::to_string(run++);
+        publishtest::FakeOutsideFilesQuestion serialOutside(true);
         auto serial = site.makeRun(serialFolder, false, nullptr, setting);
+        serial->setOutsideFilesCallback(&serialOutside);
         const SOutcome expected = outcomeOf(*serial, serial->publish(), site.p.folder.path(serialFolder));
+        ASSERT_EQ(serialOutside.Listed, std::vector<std::string>{site.p.folder.path("elsewhere/notes.txt")});
         ASSERT_EQ(expected.pagesWritten, 60);
         ASSERT_TRUE(expected.failures.empty());
         ASSERT_NE(expected.files.at("news/page20.html").find("<li"), std::string::npos);
 
         site.noted.byDraft.clear();
+        publishtest::FakeOutsideFilesQuestion draftedOutside(true);
         auto drafted = site.makeRun(draftedFolder, true, nullptr, setting);
+        drafted->setOutsideFilesCallback(&draftedOutside);
         const SOutcome outcome = outcomeOf(*drafted, drafted->publish(), site.p.folder.path(draftedFolder));
+        EXPECT_EQ(draftedOutside.Listed, serialOutside.Listed);
         EXPECT_EQ(outcome.opened, "page30.html");
         EXPECT_EQ(outcome.log, expected.log);
         EXPECT_EQ(outcome.files, expected.files);

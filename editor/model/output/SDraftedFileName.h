@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/kemString.h"
+#include "core/kemTypes.h"
 
 namespace kem::render
 {
@@ -26,4 +27,9 @@ struct SDraftedFileName
     kem::render::WebImage* owner = nullptr;
     bool builtIn = false;
     kem::core::stringw answer;
+    // For a picture, its size when it was named: a writer that names a
+    // picture may write its size too, and a picture that fails to decode on
+    // an earlier page (a gallery reading it) has none afterwards.
+    kem::s32 width = 0;
+    kem::s32 height = 0;
 };

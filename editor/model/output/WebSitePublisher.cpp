@@ -7,6 +7,7 @@
 #include "model/output/SiteIndexes.h"
 #include "model/output/SiteOutputFiles.h"
 #include "model/output/SiteTextOutput.h"
+#include "render/WebImage.h"
 
 #include <utility>
 
@@ -89,8 +90,15 @@ void WebSitePublisher::beginDraftedPage(const stringw& imageSubDirectory, const 
 {
     DraftSpoiled = false;
     DraftedNames.clear();
-    // The names are those a run that had written nothing but this page would
-    // give: the run asks its own at hand-over.
+    // The parts of a run that has written nothing else: the names are those
+    // it would give for this page alone (the run asks its own at hand-over),
+    // and no earlier draft's files or failures count.
+    auto files = std::make_unique<SiteOutputFiles>(Files->getTargetFolder(), Files->isNoFileOutput(), nullptr);
+    auto text = std::make_unique<SiteTextOutput>(*files);
+    text->copySettingsFrom(*Text);
+    ExtraFiles.reset();
+    Text = std::move(text);
+    Files = std::move(files);
     ExtraFiles = std::make_unique<SiteExtraFiles>(*Files);
     ExtraFiles->setImageSubDirectory(imageSubDirectory);
     ExtraFiles->setTrustedSourceFolders(trustedFolders);
@@ -370,7 +378,16 @@ const kem::core::array<stringw>& WebSitePublisher::getTrustedSourceFolders() con
 stringw WebSitePublisher::publishImage(kem::render::WebImage* image)
 {
     const stringw answer = ExtraFiles->publishImage(image);
-    noteDraftedName({SDraftedFileName::EAsked::Image, stringw(), image, false, answer});
+    if (Drafting)
+    {
+        SDraftedFileName asked{SDraftedFileName::EAsked::Image, stringw(), image, false, answer};
+        if (image)
+        {
+            asked.width = image->getWidth();
+            asked.height = image->getHeight();
+        }
+        noteDraftedName(std::move(asked));
+    }
     return answer;
 }
 

@@ -17,7 +17,9 @@ namespace kem::render
 // stays owned by the image; a pointer stays valid until the pixels change
 // (endPixelWrite, setImage), the sized entry goes stale (dropStaleSizedBitmaps)
 // or the image dies. The renderer ages the sized bitmaps of the images in its
-// cache once per frame (dropStaleSizedBitmaps). GUI thread only.
+// cache once per frame (dropStaleSizedBitmaps). GUI thread only, but for the
+// size (getWidth, getHeight), which the writers of published pages ask on
+// other threads.
 class WebImageWxWidgets : public WebImage
 {
 public:
