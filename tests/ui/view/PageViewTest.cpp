@@ -51,6 +51,11 @@ protected:
         view->onSelectionChanged(true);
         settle();
     }
+    // A key as the toolkit hands it to the canvas, and the repaint after it.
+    void typeKey(int keyCode, char16_t character);
+    // How many pixels of shown, the canvas as it stands, differ from a full
+    // repaint of it, text's caret left out; where is the first.
+    int differingFromFullRepaint(const wxImage& shown, const WebDocumentTextNode& text, wxPoint& where);
 };
 
 class ResponsivePageView : public PageView
@@ -150,6 +155,34 @@ int differingBesideCaret(const wxImage& a, const wxImage& b, const kem::core::re
     return count;
 }
 
+} // namespace
+
+void PageView::typeKey(int keyCode, char16_t character)
+{
+    wxKeyEvent typed(wxEVT_CHAR);
+    typed.m_keyCode = keyCode;
+    typed.m_uniChar = static_cast<wxChar>(character);
+    canvas()->GetEventHandler()->ProcessEvent(typed);
+    canvas()->Update();
+    settle();
+}
+
+int PageView::differingFromFullRepaint(const wxImage& shown, const WebDocumentTextNode& text, wxPoint& where)
+{
+    canvas()->Refresh();
+    const wxImage full = screenPixels(canvas());
+    if (!shown.IsOk() || !full.IsOk())
+    {
+        ADD_FAILURE() << "the canvas could not be read";
+        return -1;
+    }
+    kem::core::recti caret;
+    text.getCaretRect(caret);
+    return differingBesideCaret(shown, full, caret, where);
+}
+
+namespace
+{
 // The outline colours, softened at the dots' ends by anti-aliasing.
 bool isGrey(kem::u32 rgb)
 {
@@ -501,12 +534,7 @@ TEST_F(PageView, TypingInAnInlineTextRepaintsWhatChangedAsAFullRepaintShowsIt)
     {
         noting.areas.clear();
         noting.filled.clear();
-        wxKeyEvent typed(wxEVT_CHAR);
-        typed.m_keyCode = key;
-        typed.m_uniChar = static_cast<wxChar>(key);
-        canvas()->GetEventHandler()->ProcessEvent(typed);
-        canvas()->Update();
-        settle();
+        typeKey(key, static_cast<char16_t>(key));
         const wxImage shown = screenPixels(canvas());
         // Only the text's part of the canvas was drawn again: the box
         // beside it at the bottom right was not.
@@ -514,15 +542,10 @@ TEST_F(PageView, TypingInAnInlineTextRepaintsWhatChangedAsAFullRepaintShowsIt)
         for (const kem::core::recti& area : noting.areas)
             EXPECT_LT(area.getWidth() * area.getHeight(), client.x * client.y / 2) << "key " << key;
         EXPECT_FALSE(noting.filled.count(stackedBoxColour(7))) << "key " << key;
-        canvas()->Refresh();
-        const wxImage full = screenPixels(canvas());
-        ASSERT_TRUE(shown.IsOk() && full.IsOk());
         // The page is not scrolled: page and window pixels agree.
-        kem::core::recti caret;
-        text.getCaretRect(caret);
         wxPoint where;
-        const int differing = differingBesideCaret(shown, full, caret, where);
-        EXPECT_EQ(differing, 0) << "key " << key << ", first at " << where.x << "," << where.y;
+        EXPECT_EQ(differingFromFullRepaint(shown, text, where), 0)
+            << "key " << key << ", first at " << where.x << "," << where.y;
     }
     EXPECT_EQ(text.getTextLength(), 133);
 }
@@ -585,23 +608,12 @@ TEST_F(PageView, TypingInAMenuEntryShowsItsPaneAsAFullRepaintShowsIt)
             edited->setSelection(5, 5);
         for (const char16_t* letter = c.typed; *letter; ++letter)
         {
-            wxKeyEvent typed(wxEVT_CHAR);
-            typed.m_keyCode = *letter;
-            typed.m_uniChar = static_cast<wxChar>(*letter);
-            canvas()->GetEventHandler()->ProcessEvent(typed);
-            canvas()->Update();
-            settle();
+            typeKey(*letter, *letter);
             const wxImage shown = screenPixels(canvas());
-            canvas()->Refresh();
-            const wxImage full = screenPixels(canvas());
-            ASSERT_TRUE(shown.IsOk() && full.IsOk());
             ASSERT_TRUE(edited->isPaneOpen() || fruits->isPaneOpen()) << c.name;
-            kem::core::recti caret;
-            edited->getCaretRect(caret);
             wxPoint where;
-            const int differing = differingBesideCaret(shown, full, caret, where);
-            EXPECT_EQ(differing, 0) << c.name << ", after " << static_cast<char>(*letter) << ", first at " << where.x
-                                    << "," << where.y;
+            EXPECT_EQ(differingFromFullRepaint(shown, *edited, where), 0)
+                << c.name << ", after " << static_cast<char>(*letter) << ", first at " << where.x << "," << where.y;
         }
         canvas()->setTextEditingElement(nullptr);
     }
@@ -650,22 +662,11 @@ TEST_F(PageView, TypingIntoTextBelowItsBoxShowsItAsAFullRepaintShowsIt)
         text.setSelection(text.getTextLength(), text.getTextLength());
         for (const char16_t* letter = c.typed; *letter; ++letter)
         {
-            wxKeyEvent typed(wxEVT_CHAR);
-            typed.m_keyCode = *letter == u'\r' ? int(WXK_RETURN) : int(*letter);
-            typed.m_uniChar = static_cast<wxChar>(*letter);
-            canvas()->GetEventHandler()->ProcessEvent(typed);
-            canvas()->Update();
-            settle();
+            typeKey(*letter == u'\r' ? int(WXK_RETURN) : int(*letter), *letter);
             const wxImage shown = screenPixels(canvas());
-            canvas()->Refresh();
-            const wxImage full = screenPixels(canvas());
-            ASSERT_TRUE(shown.IsOk() && full.IsOk());
-            kem::core::recti caret;
-            text.getCaretRect(caret);
             wxPoint where;
-            const int differing = differingBesideCaret(shown, full, caret, where);
-            EXPECT_EQ(differing, 0) << c.name << ", after " << static_cast<char>(*letter) << ", first at " << where.x
-                                    << "," << where.y;
+            EXPECT_EQ(differingFromFullRepaint(shown, text, where), 0)
+                << c.name << ", after " << static_cast<char>(*letter) << ", first at " << where.x << "," << where.y;
         }
         // The line typed last lies wholly below the box.
         kem::core::recti caret;
