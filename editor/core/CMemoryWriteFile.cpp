@@ -1,7 +1,10 @@
 #include "core/CMemoryWriteFile.h"
 
+#include "core/kemUtf.h"
+
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 using kem::s32;
 using kem::s64;
@@ -26,9 +29,15 @@ s32 CMemoryWriteFile::write(const void* buffer, u32 sizeToWrite)
     if (!buffer)
         return 0;
     const u32 count = writableCount(sizeToWrite, Data.size(), Pos);
-    const auto* bytes = static_cast<const u8*>(buffer);
-    for (u32 i = 0; i < count; ++i)
-        Data.push_back(bytes[i]);
+    if (count == 0)
+        return 0;
+    // Pages of thousands of bytes are written in pieces of as many: copied
+    // at once, the room doubling as it runs out.
+    const u32 start = Data.size();
+    if (start + count > Data.allocated_size())
+        Data.reallocate(std::max(start + count, Data.allocated_size() * 2));
+    Data.set_used(start + count);
+    std::memcpy(Data.pointer() + start, buffer, count);
     Pos += static_cast<s32>(count);
     return static_cast<s32>(count);
 }
@@ -64,4 +73,10 @@ void CMemoryWriteFile::setFileName(const char* name)
 {
     Filename = name ? name : "";
     FilenameW = Filename;
+}
+
+void CMemoryWriteFile::setFileName(const kem::core::stringw& name)
+{
+    FilenameW = name;
+    Filename = kem::core::wideToUtf8(name);
 }

@@ -31,6 +31,8 @@ public:
 
     // Sets the narrow name and the wide one widened from it.
     void setFileName(const char* name);
+    // Sets the wide name and the narrow one as its UTF-8.
+    void setFileName(const kem::core::stringw& name);
 
 private:
     kem::core::array<kem::u8> Data;

@@ -1,14 +1,12 @@
 #include "publish/PageDraftPublisher.h"
 
-#include "core/IWriteFile.h"
+#include "core/CMemoryWriteFile.h"
 #include "model/page/Diagram.h"
 #include "model/tree/ElementTypeCodes.h"
 
 #include <algorithm>
-#include <limits>
+#include <utility>
 
-using kem::s32;
-using kem::u32;
 using kem::core::stringw;
 
 namespace
@@ -36,43 +34,8 @@ bool isDraftable(const WebHierarchicalElement& element)
 }
 } // namespace
 
-// A page's file in memory, named as the run's file would be (a writer may
-// ask the name: a PHP page is known by it).
-class PageDraftPublisher::CDraftFile : public kem::io::IWriteFile
-{
-public:
-    explicit CDraftFile(const stringw& fullPath) : FilenameW(fullPath), Filename(fullPath) {}
-
-    s32 write(const void* buffer, u32 sizeToWrite) override
-    {
-        constexpr size_t limit = static_cast<size_t>(std::numeric_limits<s32>::max());
-        const size_t size = std::min<size_t>(sizeToWrite, limit - std::min(Bytes.size(), limit));
-        if (size == 0 || !buffer)
-            return 0;
-        Bytes.append(static_cast<const char*>(buffer), size);
-        return static_cast<s32>(size);
-    }
-    // Pages are written front to back: a draft cannot go back, and a writer
-    // that tries fails as it would on a file it cannot seek.
-    bool seek(s32 finalPos, bool relativeMovement) override
-    {
-        return (relativeMovement ? finalPos == 0 : finalPos == getPos());
-    }
-    s32 getPos() const override { return static_cast<s32>(Bytes.size()); }
-    const char* getFileName() const override { return Filename.c_str(); }
-    const char16_t* getFileNameW() const override { return FilenameW.c_str(); }
-
-    std::string takeBytes() { return std::move(Bytes); }
-
-private:
-    stringw FilenameW;
-    kem::core::stringc Filename;
-    std::string Bytes;
-};
-
 PageDraftPublisher::PageDraftPublisher(const WebSitePublisher& run)
-    : WebSitePublisher(nullptr, nullptr, nullptr, false, true, nullptr),
-      ImageSubDirectory(run.getImageSubDirectory()), TrustedFolders(run.getTrustedSourceFolders())
+    : WebSitePublisher(nullptr, nullptr, nullptr, false, true, nullptr)
 {
     draftFor(run);
 }
@@ -89,16 +52,13 @@ bool PageDraftPublisher::draft(Diagram& page, SPageDraft& draft)
 {
     draft.files.clear();
     draft.names.clear();
-    beginDraftedPage(ImageSubDirectory, TrustedFolders);
+    beginDraftedPage();
     resetPageState();
     page.writeHTML(nullptr, this);
     const bool whole = !isDraftSpoiled() && !hadWriteError() && getReport().skipped == 0 && !Opened.empty();
-    for (auto& [relativePath, file] : Opened)
-    {
-        if (whole)
-            draft.files.push_back({relativePath, file->takeBytes()});
-        file->drop();
-    }
+    if (whole)
+        for (auto& [relativePath, file] : Opened)
+            draft.files.push_back({relativePath, std::move(file)});
     Opened.clear();
     if (whole)
         draft.names = getDraftedNames();
@@ -107,8 +67,10 @@ bool PageDraftPublisher::draft(Diagram& page, SPageDraft& draft)
 
 kem::io::IWriteFile* PageDraftPublisher::createOutputFile(const stringw& relativePath)
 {
-    auto* file = new CDraftFile(getTargetFolder() + relativePath);
-    file->grab();
-    Opened.emplace_back(relativePath, file);
+    // Named as the run's file would be: a writer may ask the name (a PHP
+    // page is known by it).
+    auto* file = new CMemoryWriteFile;
+    file->setFileName(getTargetFolder() + relativePath);
+    Opened.emplace_back(relativePath, kem::RefPtr<CMemoryWriteFile>::share(file));
     return file;
 }

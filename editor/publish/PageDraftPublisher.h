@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/CMemoryWriteFile.h"
+#include "core/IReferenceCounted.h"
 #include "model/output/WebSitePublisher.h"
 
-#include <string>
+#include <utility>
 #include <vector>
 
 class Diagram;
@@ -11,7 +13,7 @@ class Diagram;
 struct SDraftedFile
 {
     kem::core::stringw relativePath;
-    std::string bytes;
+    kem::RefPtr<CMemoryWriteFile> bytes;
 };
 
 // A page drafted: its files, in the order its writer opened them, and the
@@ -51,10 +53,6 @@ protected:
     kem::io::IWriteFile* createOutputFile(const kem::core::stringw& relativePath) override;
 
 private:
-    class CDraftFile;
     // The files the page being drafted opened, in the order it opened them.
-    std::vector<std::pair<kem::core::stringw, CDraftFile*>> Opened;
-    // The run's, for the names of the files a page needs.
-    kem::core::stringw ImageSubDirectory;
-    kem::core::array<kem::core::stringw> TrustedFolders;
+    std::vector<std::pair<kem::core::stringw, kem::RefPtr<CMemoryWriteFile>>> Opened;
 };

@@ -140,9 +140,8 @@ stringw WebSitePublishingRun::publish()
         std::unique_ptr<ParallelPageDrafts> drafts;
         if (Writer && PagesDrafted)
         {
-            std::vector<bool> candidates(pages.size(), false);
-            for (size_t i = 0; i < pages.size(); ++i)
-                candidates[i] = !unguarded[i];
+            std::vector<bool> candidates = unguarded;
+            candidates.flip();
             drafts = std::make_unique<ParallelPageDrafts>(*this, pages, std::move(candidates));
         }
         SPageDraft drafted;
@@ -217,8 +216,8 @@ stringw WebSitePublishingRun::handOver(Diagram& page, SPageDraft& drafted)
         kem::io::IWriteFile* file = std::exchange(opened.List[i].second, nullptr);
         if (!file)
             continue;
-        const std::string bytes = std::move(drafted.files[i].bytes);
-        files().write(file, bytes.data(), static_cast<kem::u32>(bytes.size()));
+        const CMemoryWriteFile& bytes = *drafted.files[i].bytes;
+        files().write(file, reinterpret_cast<const char*>(bytes.getData()), static_cast<kem::u32>(bytes.getSize()));
         if (i == 0)
             if (const char16_t* name = file->getFileNameW())
                 pageFile = name;

@@ -25,12 +25,13 @@ public:
 
     // The whole run: folders, a first pass laying out every page, a second
     // refreshing each template once and each page (laid out again when that
-    // changed them), then the pages written in order (those of plain text
-    // drafted on other threads meanwhile: see PageDraftPublisher), then the
-    // copies. Answers the full path of the current page's file when it
-    // was written whole; empty without a site, a renderer (getGlobalRenderer)
-    // or a current page, and when that page is a template, a mind map, or
-    // was not written (declined, cancelled, failed).
+    // changed them), then the pages written in order (those of text and
+    // pictures drafted on other threads meanwhile: see PageDraftPublisher),
+    // then the copies. Answers the full path of the current page's file when
+    // it was written whole; empty without a site, a renderer
+    // (getGlobalRenderer) or a current page, and when that page is a
+    // template, a mind map, or was not written (declined, cancelled,
+    // failed).
     kem::core::stringw publish() override;
 
     // Whether pages may be written on other threads while the run writes

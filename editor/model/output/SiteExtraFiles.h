@@ -61,8 +61,13 @@ public:
     // copied without asking. Empty at first.
     void setTrustedSourceFolders(const kem::core::array<kem::core::stringw>& folders);
     bool isInsideTrustedFolder(const kem::core::stringw& path) const;
-    // As resolved by setTrustedSourceFolders.
-    const kem::core::array<kem::core::stringw>& getTrustedSourceFolders() const { return TrustedSourceFolders; }
+    // The settings above (the images folder, the trusted folders as
+    // resolved), for the files of another run of the same site.
+    void copySettingsFrom(const SiteExtraFiles& other)
+    {
+        ImagesFolderName = other.ImagesFolderName;
+        TrustedSourceFolders = other.TrustedSourceFolders;
+    }
     // Marks every copy of sourcePath registered without owner and not built
     // in to be confirmed before it is copied.
     void requireConfirmationBeforeCopying(const kem::core::stringw& sourcePath);

@@ -75,33 +75,34 @@ void WebSitePublisher::draftFor(const WebSitePublisher& run)
     PhpPagesEnabled = run.PhpPagesEnabled;
     PluginContentDisabled = run.PluginContentDisabled;
     HTMLVersion = run.HTMLVersion;
-    // The parts write through Files: they go first.
-    ExtraFiles.reset();
-    Text.reset();
-    Files = std::make_unique<SiteOutputFiles>(run.getTargetFolder(), run.isNoFileOutput(), nullptr);
-    Text = std::make_unique<SiteTextOutput>(*Files);
-    Text->copySettingsFrom(*run.Text);
-    ExtraFiles = std::make_unique<SiteExtraFiles>(*Files);
-    ExtraFiles->setImageSubDirectory(run.getImageSubDirectory());
+    takeFreshParts(run);
     Indexes->shareLinkTargets(*run.Indexes);
 }
 
-void WebSitePublisher::beginDraftedPage(const stringw& imageSubDirectory, const kem::core::array<stringw>& trustedFolders)
+void WebSitePublisher::beginDraftedPage()
 {
     DraftSpoiled = false;
     DraftedNames.clear();
     // The parts of a run that has written nothing else: the names are those
     // it would give for this page alone (the run asks its own at hand-over),
     // and no earlier draft's files or failures count.
-    auto files = std::make_unique<SiteOutputFiles>(Files->getTargetFolder(), Files->isNoFileOutput(), nullptr);
+    takeFreshParts(*this);
+}
+
+void WebSitePublisher::takeFreshParts(const WebSitePublisher& settingsOf)
+{
+    // Made before the old ones go, which settingsOf may be.
+    auto files = std::make_unique<SiteOutputFiles>(settingsOf.getTargetFolder(), settingsOf.isNoFileOutput(), nullptr);
     auto text = std::make_unique<SiteTextOutput>(*files);
-    text->copySettingsFrom(*Text);
+    text->copySettingsFrom(*settingsOf.Text);
+    auto extraFiles = std::make_unique<SiteExtraFiles>(*files);
+    extraFiles->copySettingsFrom(*settingsOf.ExtraFiles);
+    // The parts write through Files: they go first.
     ExtraFiles.reset();
-    Text = std::move(text);
+    Text.reset();
     Files = std::move(files);
-    ExtraFiles = std::make_unique<SiteExtraFiles>(*Files);
-    ExtraFiles->setImageSubDirectory(imageSubDirectory);
-    ExtraFiles->setTrustedSourceFolders(trustedFolders);
+    Text = std::move(text);
+    ExtraFiles = std::move(extraFiles);
 }
 
 void WebSitePublisher::noteDraftedName(SDraftedFileName name)
@@ -368,11 +369,6 @@ void WebSitePublisher::setTrustedSourceFolders(const kem::core::array<stringw>& 
 bool WebSitePublisher::isInsideTrustedFolder(const stringw& path) const
 {
     return ExtraFiles->isInsideTrustedFolder(path);
-}
-
-const kem::core::array<stringw>& WebSitePublisher::getTrustedSourceFolders() const
-{
-    return ExtraFiles->getTrustedSourceFolders();
 }
 
 stringw WebSitePublisher::publishImage(kem::render::WebImage* image)

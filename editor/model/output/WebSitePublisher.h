@@ -185,7 +185,6 @@ public:
     kem::core::stringw addLinkedFileToBePublished(const kem::core::stringw& sourcePath);
     void setTrustedSourceFolders(const kem::core::array<kem::core::stringw>& folders);
     bool isInsideTrustedFolder(const kem::core::stringw& path) const;
-    const kem::core::array<kem::core::stringw>& getTrustedSourceFolders() const;
     virtual kem::core::stringw publishImage(kem::render::WebImage* image);
     kem::core::stringw addRuntimeScript(const kem::core::stringw& scriptName);
     kem::s32 getFileToBePublishedCount() const;
@@ -233,11 +232,9 @@ protected:
     // Makes this publisher a draft publisher with run's settings (not its
     // overwrite question: the run asks that when it hands a draft over).
     void draftFor(const WebSitePublisher& run);
-    // A new page is drafted: nothing spoiled or noted yet, and the names of
-    // files start afresh, in the run's images folder and trusting its
-    // folders.
-    void beginDraftedPage(const kem::core::stringw& imageSubDirectory,
-                          const kem::core::array<kem::core::stringw>& trustedFolders);
+    // A new page is drafted: nothing spoiled or noted yet, and the files and
+    // their names start afresh, with the same settings.
+    void beginDraftedPage();
     // The files opened for a page before it is written: openOutputFile hands
     // each out again, once, for its path, without asking or logging anew.
     // Each entry carries the reference openOutputFile would give; a null
@@ -289,6 +286,9 @@ private:
     Diagram* PageBeingWritten = nullptr;
     kem::render::WebRenderer* Renderer = nullptr;
     kem::core::array<kem::core::stringw> LoginsLeftOut;
+    // New output files, text output and extra files with the settings of
+    // settingsOf's (this publisher's own too); no overwrite question.
+    void takeFreshParts(const WebSitePublisher& settingsOf);
     void noteDraftedName(SDraftedFileName name);
     // The entry for relativePath taken out of FilesToReopen, if any.
     bool takeFileToReopen(const kem::core::stringw& relativePath, kem::io::IWriteFile*& file);
