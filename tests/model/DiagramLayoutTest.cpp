@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace diagramlayouttest
@@ -149,23 +150,28 @@ TEST(DiagramLayout, LayoutStartsWithTheSingleDrawLayerAndKeepsRegisteredOnesOnce
 
 TEST(DiagramLayout, PageClearsWithItsColourAndResponsivePageShowsItsContentOnGrey)
 {
+    // An opaque page colour is painted by the clear alone; one the clear
+    // may not give as it is is filled over it, opaque.
     const struct
     {
         const char* name;
         bool responsive;
         s32 layer;
+        kem::u32 colour;
         const char* firstCall;
+        bool pageFilled;
     } cases[] = {
-        {"plain", false, 0, "clear ff102030"},
-        {"responsive", true, 0, "clear ff404040"},
-        {"another layer", false, 1, ""},
+        {"plain", false, 0, 0xff102030, "clear ff102030", false},
+        {"translucent colour", false, 0, 0x80102030, "clear 80102030", true},
+        {"responsive", true, 0, 0xff102030, "clear ff404040", true},
+        {"another layer", false, 1, 0xff102030, "", false},
     };
     for (const auto& c : cases)
     {
         SSite site;
         Diagram* page =
             c.responsive ? site.addPage<WebResponsivePage>(nullptr, u"r.html") : site.addPage(nullptr, u"p.html");
-        page->setBackgroundColor(0xff102030, nullptr);
+        page->setBackgroundColor(c.colour, nullptr);
         kem::test::RecordingRenderer renderer;
         auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 400, 300);
         page->relayout(&renderer, true);
@@ -179,6 +185,9 @@ TEST(DiagramLayout, PageClearsWithItsColourAndResponsivePageShowsItsContentOnGre
         {
             EXPECT_EQ(calls.find("clear"), std::string::npos) << c.name;
         }
+        char fill[32];
+        std::snprintf(fill, sizeof fill, "fill=ff%06x", c.colour & 0xffffff);
+        EXPECT_EQ(calls.find(fill) != std::string::npos, c.pageFilled) << c.name << ": " << calls;
         if (c.responsive)
         {
             EXPECT_NE(calls.find("fillRect 0,0,400,300 fill=ff102030"), std::string::npos) << calls;

@@ -71,6 +71,9 @@ public:
     // The page background (only on the page's own draw layer), then the text
     // and the children.
     void draw(kem::render::WebRenderer* renderer, SDrawOptions& options) override;
+    // Nothing where the clear that begins draw painted the page's own
+    // background already.
+    void drawBackground(kem::render::WebRenderer* renderer, const kem::core::recti* rect, bool noClip) override;
     // A page keeps filling its parent.
     void setPositionType(kem::s32 type, UndoManager* undo) override;
     bool hasUserPositionAndSize() const override;

@@ -105,3 +105,14 @@ void Diagram::draw(WebRenderer* renderer, SDrawOptions& options)
         renderer->clear(BackgroundColor);
     WebDocumentTextNode::draw(renderer, options);
 }
+
+void Diagram::drawBackground(WebRenderer* renderer, const recti* rect, bool noClip)
+{
+    // A page's own background is drawn only by draw, right after the clear:
+    // one opaque colour is there already, and filling the view with it
+    // again took as long as the clear.
+    const bool cleared = !rect && !isResponsive() && BackgroundMode == EBM_COLOR && (BackgroundColor >> 24) == 0xFF &&
+                         getAlpha() == 0xFF;
+    if (!cleared)
+        WebDocumentTextNode::drawBackground(renderer, rect, noClip);
+}

@@ -453,11 +453,17 @@ bool PangoTextLayout::lineMetrics(const wxFont& font, SLineMetrics& metrics)
         return false;
     updateShapingContext();
     forgetWhenContextChanged();
+    if (LastMetricsKept && font.IsSameAs(LastMetricsFont))
+    {
+        metrics = LastMetrics;
+        return true;
+    }
     const PangoFontDescription* description = font.GetNativeFontInfo()->description;
     for (const auto& [kept, keptMetrics] : KeptLineMetrics)
         if (sameDescription(kept, description))
         {
             metrics = keptMetrics;
+            keepAsLast(font, metrics);
             return true;
         }
 
@@ -487,7 +493,15 @@ bool PangoTextLayout::lineMetrics(const wxFont& font, SLineMetrics& metrics)
     metrics.descent = face.descent;
 
     KeptLineMetrics.emplace_back(pango_font_description_copy(description), metrics);
+    keepAsLast(font, metrics);
     return true;
+}
+
+void PangoTextLayout::keepAsLast(const wxFont& font, const SLineMetrics& metrics)
+{
+    LastMetricsFont = font;
+    LastMetrics = metrics;
+    LastMetricsKept = true;
 }
 
 const PangoTextLayout::SFaceMetrics& PangoTextLayout::faceMetrics(PangoFont* font)
@@ -746,6 +760,7 @@ void PangoTextLayout::forgetAsciiRuns()
     for (auto& kept : KeptLineMetrics)
         pango_font_description_free(kept.first);
     KeptLineMetrics.clear();
+    LastMetricsKept = false;
     for (auto& kept : KeptFaceMetrics)
         g_object_unref(kept.first);
     KeptFaceMetrics.clear();

@@ -242,9 +242,15 @@ private:
     std::vector<SAsciiRun> AsciiRuns;
     // What lineMetrics found for each font, kept as long as the runs are.
     std::vector<std::pair<_PangoFontDescription*, SLineMetrics>> KeptLineMetrics;
+    // The font asked for last and its metrics, while those are kept: a
+    // text drawn asks twice, and the texts after it mostly in its font.
+    wxFont LastMetricsFont;
+    SLineMetrics LastMetrics;
+    bool LastMetricsKept = false;
     // Forgets the runs and line metrics when the shaping context's state
     // changed since they were found.
     void forgetWhenContextChanged();
+    void keepAsLast(const wxFont& font, const SLineMetrics& metrics);
     // Threads shaping ahead read a run's asciiGlyphBoxes while AsciiRuns
     // grows: moving a run must keep the table where it is.
     static_assert(std::is_nothrow_move_constructible_v<SAsciiRun>);
