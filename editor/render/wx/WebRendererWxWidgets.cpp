@@ -442,16 +442,24 @@ wxColour WebRendererWxWidgets::colourFromARGB(u32 argb)
     return wxColour((argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff, (argb >> 24) & 0xff);
 }
 
-wxPen WebRendererWxWidgets::makePen(u32 color, s32 width, bool dotted, bool dashed) const
+wxPen WebRendererWxWidgets::makePen(u32 color, s32 width, bool dotted, bool dashed)
 {
     if (width <= 0)
         return *wxTRANSPARENT_PEN;
+    if (madePen.IsOk() && madePenColor == color && madePenWidth == width && madePenDotted == dotted &&
+        madePenDashed == dashed)
+        return madePen;
     wxPenStyle style = wxPENSTYLE_SOLID;
     if (dotted)
         style = wxPENSTYLE_DOT;
     else if (dashed)
         style = wxPENSTYLE_SHORT_DASH;
-    return wxPen(colourFromARGB(color), width, style);
+    madePen = wxPen(colourFromARGB(color), width, style);
+    madePenColor = color;
+    madePenWidth = width;
+    madePenDotted = dotted;
+    madePenDashed = dashed;
+    return madePen;
 }
 
 wxBitmap* WebRendererWxWidgets::targetBitmap(WebImage* target)

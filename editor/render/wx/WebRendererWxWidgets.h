@@ -10,6 +10,7 @@
 #include "render/wx/platform/PangoTextLayout.h"
 
 #include <wx/font.h>
+#include <wx/pen.h>
 #include <wx/gdicmn.h>
 
 #include <memory>
@@ -220,7 +221,8 @@ protected:
     // context. SVG drawings are rasterised at the mapped size, or only around
     // the part that is seen when that size is large.
     virtual void drawPictureScaled(const rect64& rect, WebImageWxWidgets& picture);
-    wxPen makePen(u32 color, s32 width, bool dotted, bool dashed) const;
+    // The last pen made is kept: a table's grid asks for one per cell.
+    wxPen makePen(u32 color, s32 width, bool dotted, bool dashed);
     // Draws what waits (drawWaiting), then gives the context a
     // clip to a rectangle asked for and not given yet (see pendingClip);
     // every drawing call but text that keeps inside it does so first.
@@ -286,6 +288,12 @@ protected:
     };
     kem::core::RecentEntries<SMadeFont, 8> fonts;
     s32 fontsMade = 0;
+    // The pen makePen made last, and what it was made for.
+    wxPen madePen;
+    u32 madePenColor = 0;
+    s32 madePenWidth = 0;
+    bool madePenDotted = false;
+    bool madePenDashed = false;
     // Emptied whenever a target is attached: contexts may measure alike
     // texts differently (font options, hinting).
     TextMeasurementCache measurements;
