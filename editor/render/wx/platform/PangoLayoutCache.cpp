@@ -18,22 +18,17 @@ constexpr size_t MaxEntries = 8192;
 constexpr size_t MaxFonts = 1024;
 } // namespace
 
-struct PangoLayoutCache::SEntry
+PangoLayoutCache::SEntry::~SEntry()
 {
-    ~SEntry()
-    {
-        if (kept.layout)
-            g_object_unref(kept.layout);
-    }
+    if (kept.layout)
+        g_object_unref(kept.layout);
+}
 
-    u32 font = 0;
-    bool underline = false;
-    bool strikethrough = false;
-    SLayout kept;
-    // The context update the numbers in kept were read after; none yet.
-    u64 readAfter = ~u64(0);
-    u64 lastUse = 0;
-};
+size_t PangoLayoutCache::SKeyHash::operator()(const SKey& key) const
+{
+    const size_t lines = (key.underline ? 1u : 0u) | (key.strikethrough ? 2u : 0u);
+    return std::hash<std::string_view>{}(key.text) ^ ((static_cast<size_t>(key.font) << 2 | lines) * 0x9E3779B97F4A7C15ull);
+}
 
 namespace
 {
@@ -133,7 +128,6 @@ u32 PangoLayoutCache::fontNumber(const PangoFontDescription* description)
     if (fonts.size() >= MaxFonts)
     {
         entries.clear();
-        entryCount = 0;
         for (PangoFontDescription* font : fonts)
             pango_font_description_free(font);
         fonts.clear();
@@ -167,31 +161,23 @@ const PangoLayoutCache::SLayout* PangoLayoutCache::layoutFor(cairo_t* cr, std::s
         ++contextUpdates;
     }
     ++uses;
-    auto found = entries.find(utf8);
-    if (found == entries.end())
-        found = entries.emplace(std::string(utf8), std::vector<std::unique_ptr<SEntry>>()).first;
-    std::vector<std::unique_ptr<SEntry>>& sameText = found->second;
-    for (const std::unique_ptr<SEntry>& entry : sameText)
-        if (entry->font == font && entry->underline == underline && entry->strikethrough == strikethrough)
+    const SKey key{utf8, font, underline, strikethrough};
+    if (const auto found = entries.find(key); found != entries.end())
+    {
+        SEntry& entry = found->second;
+        entry.lastUse = uses;
+        if (entry.readAfter != contextUpdates)
         {
-            entry->lastUse = uses;
-            if (entry->readAfter != contextUpdates)
-            {
-                readNumbers(entry->kept);
-                entry->readAfter = contextUpdates;
-            }
-            return &entry->kept;
+            readNumbers(entry.kept);
+            entry.readAfter = contextUpdates;
         }
-    auto entry = std::make_unique<SEntry>();
-    entry->kept.layout = pango_layout_new(context);
-    if (!entry->kept.layout)
+        return &entry.kept;
+    }
+    PangoLayout* layout = pango_layout_new(context);
+    if (!layout)
         return nullptr;
-    entry->font = font;
-    entry->underline = underline;
-    entry->strikethrough = strikethrough;
-    entry->lastUse = uses;
-    pango_layout_set_font_description(entry->kept.layout, description);
-    pango_layout_set_text(entry->kept.layout, utf8.data(), static_cast<int>(utf8.size()));
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
     if (underline || strikethrough)
     {
         PangoAttrList* lines = pango_attr_list_new();
@@ -199,18 +185,20 @@ const PangoLayoutCache::SLayout* PangoLayoutCache::layoutFor(cairo_t* cr, std::s
             pango_attr_list_insert(lines, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
         if (strikethrough)
             pango_attr_list_insert(lines, pango_attr_strikethrough_new(TRUE));
-        pango_layout_set_attributes(entry->kept.layout, lines);
+        pango_layout_set_attributes(layout, lines);
         pango_attr_list_unref(lines);
     }
     ++layoutsMade;
-    readNumbers(entry->kept);
-    entry->readAfter = contextUpdates;
-    const SLayout* kept = &entry->kept;
-    sameText.push_back(std::move(entry));
-    // The entry just made is the newest: it stays.
-    if (++entryCount > MaxEntries)
+    // The entry just made is the newest: room is made before it comes.
+    if (entries.size() >= MaxEntries)
         dropOldest();
-    return kept;
+    SEntry& entry =
+        entries.try_emplace(SKeptKey{std::string(utf8), font, underline, strikethrough}).first->second;
+    entry.kept.layout = layout;
+    entry.lastUse = uses;
+    readNumbers(entry.kept);
+    entry.readAfter = contextUpdates;
+    return &entry.kept;
 }
 
 void PangoLayoutCache::showPlainLine(cairo_t* target, const SLayout& kept)
@@ -246,21 +234,11 @@ void PangoLayoutCache::dropOldest()
 {
     // The older half goes at once, so that this is seldom done.
     std::vector<u64> ages;
-    ages.reserve(entryCount);
-    for (const auto& [text, sameText] : entries)
-        for (const std::unique_ptr<SEntry>& entry : sameText)
-            ages.push_back(entry->lastUse);
+    ages.reserve(entries.size());
+    for (const auto& [key, entry] : entries)
+        ages.push_back(entry.lastUse);
     std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(ages.size() / 2), ages.end());
     const u64 oldest = ages[ages.size() / 2];
-    for (auto it = entries.begin(); it != entries.end();)
-    {
-        std::vector<std::unique_ptr<SEntry>>& sameText = it->second;
-        const auto old =
-            std::remove_if(sameText.begin(), sameText.end(),
-                           [oldest](const std::unique_ptr<SEntry>& entry) { return entry->lastUse < oldest; });
-        entryCount -= static_cast<size_t>(sameText.end() - old);
-        sameText.erase(old, sameText.end());
-        it = sameText.empty() ? entries.erase(it) : std::next(it);
-    }
+    std::erase_if(entries, [oldest](const auto& kept) { return kept.second.lastUse < oldest; });
 }
 } // namespace kem::render

@@ -97,7 +97,18 @@ public:
     u32 getLayoutsMade() const { return layoutsMade; }
 
 private:
-    struct SEntry;
+    struct SEntry
+    {
+        SEntry() = default;
+        ~SEntry();
+        SEntry(const SEntry&) = delete;
+        SEntry& operator=(const SEntry&) = delete;
+
+        SLayout kept;
+        // The context update the numbers in kept were read after; none yet.
+        u64 readAfter = ~u64(0);
+        u64 lastUse = 0;
+    };
 
     void dropOldest();
 
@@ -106,21 +117,49 @@ private:
     // What the context was last brought up to date from, and this draw's.
     std::unique_ptr<CairoContextInputs> updatedFrom;
     std::unique_ptr<CairoContextInputs> current;
-    // Found by a view of the text, without copying it.
-    struct STextHash
+    // A layout is found by its text, font and lines: each entry is stored
+    // in the table's own node, one memory read from the lookup, and is
+    // found by a view of the text, without copying it.
+    struct SKey
+    {
+        std::string_view text;
+        u32 font = 0;
+        bool underline = false;
+        bool strikethrough = false;
+    };
+    struct SKeptKey
+    {
+        std::string text;
+        u32 font = 0;
+        bool underline = false;
+        bool strikethrough = false;
+        SKey view() const { return {text, font, underline, strikethrough}; }
+    };
+    struct SKeyHash
     {
         using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+        size_t operator()(const SKey& key) const;
+        size_t operator()(const SKeptKey& key) const { return (*this)(key.view()); }
+    };
+    struct SKeyEqual
+    {
+        using is_transparent = void;
+        static bool same(const SKey& a, const SKey& b)
+        {
+            return a.font == b.font && a.underline == b.underline && a.strikethrough == b.strikethrough &&
+                   a.text == b.text;
+        }
+        bool operator()(const SKeptKey& a, const SKeptKey& b) const { return same(a.view(), b.view()); }
+        bool operator()(const SKey& a, const SKeptKey& b) const { return same(a, b.view()); }
+        bool operator()(const SKeptKey& a, const SKey& b) const { return same(a.view(), b); }
     };
     // The fonts numbered, by number.
     std::vector<_PangoFontDescription*> fonts;
     u64 fontsForgotten = 0;
-    // By text; the entries of one text differ in font or lines.
-    std::unordered_map<std::string, std::vector<std::unique_ptr<SEntry>>, STextHash, std::equal_to<>> entries;
+    std::unordered_map<SKeptKey, SEntry, SKeyHash, SKeyEqual> entries;
     // Counts the updates of the context: a layout's numbers are read again
     // once it changed.
     u64 contextUpdates = 0;
-    size_t entryCount = 0;
     u64 uses = 0;
     u32 layoutsMade = 0;
     // Reused by every line drawn.
