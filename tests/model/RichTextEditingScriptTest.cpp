@@ -198,6 +198,22 @@ TEST(RichTextEditingScripts, StepsGiveRunsCaretAndSelectionAndUndoBackToTheStart
          3,
          -1,
          -1},
+        {"Enter at the end of the last list item adds an item",
+         200,
+         [](RichText& t) { RichText::listItem(t.run("abc¶"), 1); },
+         {caret(3), press(Key::EK_ENTER)},
+         "u1#0:abc¶|u1#1:¶",
+         4,
+         -1,
+         -1},
+        {"Enter after the last list item's mark adds an item",
+         200,
+         [](RichText& t) { RichText::listItem(t.run("abc¶"), 1); },
+         {caret(4), press(Key::EK_ENTER)},
+         "u1#0:abc¶|u1#1:¶",
+         4,
+         -1,
+         -1},
         {"Enter in an empty list item ends the list",
          200,
          [](RichText& t)
@@ -206,6 +222,18 @@ TEST(RichTextEditingScripts, StepsGiveRunsCaretAndSelectionAndUndoBackToTheStart
              RichText::listItem(t.run("¶"), 2);
          },
          {caret(4), press(Key::EK_ENTER)},
+         "u1#0:one¶|⏎",
+         4,
+         -1,
+         -1},
+        {"Enter after an empty last item's mark ends the list",
+         200,
+         [](RichText& t)
+         {
+             RichText::listItem(t.run("one¶"), 1);
+             RichText::listItem(t.run("¶"), 2);
+         },
+         {caret(5), press(Key::EK_ENTER)},
          "u1#0:one¶|⏎",
          4,
          -1,
