@@ -7,6 +7,8 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(ColorPickerButton, wxControl)
     EVT_PAINT(ColorPickerButton::onPaint)
@@ -29,6 +31,10 @@ namespace
 {
 // The letter turns black on colours whose average channel is above this.
 constexpr double lightAverage = 150.0;
+// The button's width where its hex text fits beside the swatch.
+constexpr int plainWidth = 70;
+// Room between the hex text and the native button's frame on either side.
+constexpr int textMargin = 4;
 } // namespace
 
 ColorPickerButton::ColorPickerButton(wxWindow* parent, const wxPoint& position, wxWindowID id, const wxString& letter)
@@ -37,12 +43,20 @@ ColorPickerButton::ColorPickerButton(wxWindow* parent, const wxPoint& position, 
 {
     // Painted whole on every paint; the toolkit need not erase first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetInitialSize(wxSize(FromDIP(70), wxButton::GetDefaultSize(parent).y));
+    SetInitialSize(DoGetBestSize());
 }
 
 wxSize ColorPickerButton::DoGetBestSize() const
 {
-    return wxSize(FromDIP(70), wxButton::GetDefaultSize(GetParent()).y);
+    // The swatch is as high as the button: where buttons stand high (as
+    // GTK's do), it leaves the hex text too little of the plain width, and
+    // the button grows until all six digits show.
+    const int height = wxButton::GetDefaultSize(GetParent()).y;
+    int digit = 0;
+    for (const char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'})
+        digit = std::max(digit, GetTextExtent(wxString(c)).x);
+    const int swatchRight = 2 + height - 4;
+    return wxSize(std::max(FromDIP(plainWidth), swatchRight + 6 * digit + 2 * FromDIP(textMargin)), height);
 }
 
 void ColorPickerButton::SetColour(const wxColour& newColour)

@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -61,7 +62,6 @@ bool near(kem::u32 a, kem::u32 b)
 TEST_F(ColorButton, DrawsTheSwatchTheLetterAndTheHexText)
 {
     open("A");
-    EXPECT_EQ(button->GetSize().x, button->FromDIP(70));
     button->SetSize(70, 22);
     const struct
     {
@@ -104,6 +104,40 @@ TEST_F(ColorButton, DrawsTheSwatchTheLetterAndTheHexText)
             std::filesystem::create_directories(QF_TEST_RESULTS_DIR);
             shot.SaveFile(std::string(QF_TEST_RESULTS_DIR) + "/ui-colour-button.png", wxBITMAP_TYPE_PNG);
         }
+    }
+}
+
+// At its own size the button shows all six digits between the swatch, as
+// high as the button, and its right edge: wider than its plain 70 pixels
+// where buttons stand as high as GTK's.
+TEST_F(ColorButton, ShowsAllSixDigitsBesideTheSwatch)
+{
+    open("");
+    const int width = button->GetSize().x;
+    EXPECT_GE(width, button->FromDIP(70));
+    const kem::u32 buttonText = rgb(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    // A white swatch: no text pixel may fall on it.
+    for (const wxColour& colour : {*wxWHITE, wxColour(0xDB, 0xDB, 0xDB), wxColour(0x80, 0x80, 0x80)})
+    {
+        button->SetColour(colour);
+        const wxImage shot = screenPixels(button);
+        ASSERT_EQ(shot.GetWidth(), width);
+        const int side = shot.GetHeight() - 4;
+        int rightmost = -1;
+        int onSwatch = 0;
+        for (int y = 3; y < shot.GetHeight() - 3; ++y)
+            for (int x = 3; x < width; ++x)
+            {
+                if (!near(rgbAt(shot, x, y), buttonText))
+                    continue;
+                if (x < side + 1 && y < side + 1 && colour == *wxWHITE)
+                    ++onSwatch;
+                if (x > side + 2)
+                    rightmost = std::max(rightmost, x);
+            }
+        EXPECT_EQ(onSwatch, 0) << formatHexColor(colour);
+        EXPECT_GT(rightmost, side + 2) << formatHexColor(colour);
+        EXPECT_LT(rightmost, width - 3) << formatHexColor(colour) << ": the last digit is cut";
     }
 }
 
