@@ -10,8 +10,8 @@
 #include "render/wx/platform/PangoTextLayout.h"
 
 #include <wx/font.h>
-#include <wx/pen.h>
 #include <wx/gdicmn.h>
+#include <wx/pen.h>
 
 #include <memory>
 #include <vector>

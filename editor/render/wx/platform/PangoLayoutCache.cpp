@@ -27,7 +27,8 @@ PangoLayoutCache::SEntry::~SEntry()
 size_t PangoLayoutCache::SKeyHash::operator()(const SKey& key) const
 {
     const size_t lines = (key.underline ? 1u : 0u) | (key.strikethrough ? 2u : 0u);
-    return std::hash<std::string_view>{}(key.text) ^ ((static_cast<size_t>(key.font) << 2 | lines) * 0x9E3779B97F4A7C15ull);
+    return std::hash<std::string_view>{}(key.text) ^
+           ((static_cast<size_t>(key.font) << 2 | lines) * 0x9E3779B97F4A7C15ull);
 }
 
 namespace
@@ -173,9 +174,18 @@ const PangoLayoutCache::SLayout* PangoLayoutCache::layoutFor(cairo_t* cr, std::s
         }
         return &entry.kept;
     }
-    PangoLayout* layout = pango_layout_new(context);
-    if (!layout)
+    // The entry just made is the newest: room is made before it comes.
+    if (entries.size() >= MaxEntries)
+        dropOldest();
+    const auto made = entries.try_emplace(SKeptKey{std::string(utf8), font, underline, strikethrough}).first;
+    SEntry& entry = made->second;
+    entry.kept.layout = pango_layout_new(context);
+    if (!entry.kept.layout)
+    {
+        entries.erase(made);
         return nullptr;
+    }
+    PangoLayout* layout = entry.kept.layout;
     pango_layout_set_font_description(layout, description);
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
     if (underline || strikethrough)
@@ -189,12 +199,6 @@ const PangoLayoutCache::SLayout* PangoLayoutCache::layoutFor(cairo_t* cr, std::s
         pango_attr_list_unref(lines);
     }
     ++layoutsMade;
-    // The entry just made is the newest: room is made before it comes.
-    if (entries.size() >= MaxEntries)
-        dropOldest();
-    SEntry& entry =
-        entries.try_emplace(SKeptKey{std::string(utf8), font, underline, strikethrough}).first->second;
-    entry.kept.layout = layout;
     entry.lastUse = uses;
     readNumbers(entry.kept);
     entry.readAfter = contextUpdates;
