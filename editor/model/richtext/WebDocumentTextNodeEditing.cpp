@@ -269,7 +269,8 @@ bool WebDocumentTextNode::handleEditKey(s32 key, bool ctrl, bool shift, UndoMana
         // At the text's end the caret stands after the last item's mark,
         // where what is typed joins that item: the new item begins as it
         // does at the end of that item's text.
-        if (!shift && !hasSelection() && CaretPosition == length && length > 0 && text[length - 1] == ListItemEnd)
+        if (!shift && !hasSelection() && CaretPosition == length && length > 0 && text[length - 1] == ListItemEnd &&
+            getBulletListDataAt(length - 1, false, nullptr))
             --CaretPosition;
         if (getBulletListDataAt(CaretPosition, false, nullptr))
             newListItem(shift, undo);

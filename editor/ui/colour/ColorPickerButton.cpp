@@ -43,6 +43,10 @@ ColorPickerButton::ColorPickerButton(wxWindow* parent, const wxPoint& position, 
 {
     // Painted whole on every paint; the toolkit need not erase first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // The widest digit, measured once: the size is asked for at every
+    // layout.
+    for (const char digit : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'})
+        widestDigit = std::max(widestDigit, GetTextExtent(wxString(digit)).x);
     SetInitialSize(DoGetBestSize());
 }
 
@@ -52,11 +56,8 @@ wxSize ColorPickerButton::DoGetBestSize() const
     // GTK's do), it leaves the hex text too little of the plain width, and
     // the button grows until all six digits show.
     const int height = wxButton::GetDefaultSize(GetParent()).y;
-    int digit = 0;
-    for (const char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'})
-        digit = std::max(digit, GetTextExtent(wxString(c)).x);
     const int swatchRight = 2 + height - 4;
-    return wxSize(std::max(FromDIP(plainWidth), swatchRight + 6 * digit + 2 * FromDIP(textMargin)), height);
+    return wxSize(std::max(FromDIP(plainWidth), swatchRight + 6 * widestDigit + 2 * FromDIP(textMargin)), height);
 }
 
 void ColorPickerButton::SetColour(const wxColour& newColour)

@@ -48,6 +48,8 @@ private:
     bool pressed = false;
     bool hot = false;
     wxString letter;
+    // The widest hexadecimal digit in the button's font.
+    int widestDigit = 0;
 
     wxDECLARE_EVENT_TABLE();
 };
