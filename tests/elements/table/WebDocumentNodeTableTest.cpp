@@ -2,9 +2,9 @@
 // editing operation with its undo and redo.
 
 #include "elements/table/WebDocumentNodeTable.h"
+#include "core/IAttributes.h"
 #include "elements/BrowserProbe.h"
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
 #include "elements/table/WebDocumentNodeTableCell.h"
 #include "model/ProjectFileTestSupport.h"
 #include "model/element/SDrawOptions.h"
@@ -934,14 +934,10 @@ TEST_F(TableTest, ACellLowerThanTheBordersGetsNoNegativeTdHeight)
 
 namespace
 {
-// A word wider than its cell stops at the cell's edge on the canvas, as
-// the published td with its hidden overflow shows it.
-TEST_F(TableTest, CellTextWiderThanTheCellIsClippedToIt)
+// The page laid out, then drawn (the page or one of its elements) by the
+// toolkit's renderer on a view of 400 x 200 pixels.
+wxImage drawnWithTheToolkit(STableSite& t, WebDocumentNode& drawn)
 {
-    STableSite t(2, 1);
-    t.table.setBorderMode(WebDocumentNode::EBRD_NONE, nullptr);
-    t.table.setSize(100, 30, nullptr);
-    type(*t.cell(0), u"WWWWWWWWWWWWWWWWWWWW");
     kem::render::WebRendererWxWidgets& renderer = elementtest::browserTestRenderer();
     {
         auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 400, 200);
@@ -952,12 +948,45 @@ TEST_F(TableTest, CellTextWiderThanTheCellIsClippedToIt)
         kem::render::ScopedRenderTarget target(&renderer, canvas.context(), 1.0f, 1.0f, 400, 200, 0, 0, nullptr,
                                                nullptr);
         SDrawOptions options;
-        t.table.draw(&renderer, options);
+        drawn.draw(&renderer, options);
     }
-    const wxImage image = canvas.finish();
+    return canvas.finish();
+}
+
+// A word wider than its cell stops at the cell's edge on the canvas, as
+// the published td with its hidden overflow shows it.
+TEST_F(TableTest, CellTextWiderThanTheCellIsClippedToIt)
+{
+    STableSite t(2, 1);
+    t.table.setBorderMode(WebDocumentNode::EBRD_NONE, nullptr);
+    t.table.setSize(100, 30, nullptr);
+    type(*t.cell(0), u"WWWWWWWWWWWWWWWWWWWW");
+    const wxImage image = drawnWithTheToolkit(t, t.table);
     const kem::core::recti first = t.cell(0)->getLayoutRect();
     EXPECT_GT(rendertest::countInked(image, first.x1, first.y1, first.x2, first.y2), 20);
     EXPECT_EQ(rendertest::countInked(image, first.x2, 0, 400, 200), 0);
+}
+
+// On a coloured page the view shows the page's colour everywhere the table
+// leaves free, its grid, and a coloured cell's own colour inside the cell.
+TEST_F(TableTest, ATableOnAColouredPageShowsThePageColourAroundIt)
+{
+    STableSite t(2, 1);
+    t.site.page->setBackgroundColor(0xff3366cc, nullptr);
+    t.table.setSize(100, 30, nullptr);
+    t.cell(1)->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
+    t.cell(1)->setBackgroundColor(0xffddee11, nullptr);
+    const wxImage image = drawnWithTheToolkit(t, *t.site.page);
+    const auto rgb = [&image](int x, int y)
+    { return static_cast<kem::u32>(image.GetRed(x, y)) << 16 | image.GetGreen(x, y) << 8 | image.GetBlue(x, y); };
+    const kem::core::recti tableBox = t.table.getLayoutRect();
+    const kem::core::recti colouredCell = t.cell(1)->getLayoutRect();
+    const kem::core::recti plainCell = t.cell(0)->getLayoutRect();
+    EXPECT_EQ(rgb(tableBox.x2 + 20, 100), 0x3366ccu);
+    EXPECT_EQ(rgb(399, 199), 0x3366ccu);
+    EXPECT_EQ(rgb((plainCell.x1 + plainCell.x2) / 2, (plainCell.y1 + plainCell.y2) / 2), 0x3366ccu);
+    EXPECT_EQ(rgb((colouredCell.x1 + colouredCell.x2) / 2, (colouredCell.y1 + colouredCell.y2) / 2), 0xddee11u);
+    EXPECT_NE(rgb(tableBox.x1, (tableBox.y1 + tableBox.y2) / 2), 0x3366ccu) << "the grid";
 }
 } // namespace
 
