@@ -453,7 +453,7 @@ bool PangoTextLayout::lineMetrics(const wxFont& font, SLineMetrics& metrics)
         return false;
     updateShapingContext();
     forgetWhenContextChanged();
-    if (LastMetricsKept && font.IsSameAs(LastMetricsFont))
+    if (LastMetricsFont.IsOk() && font.IsSameAs(LastMetricsFont))
     {
         metrics = LastMetrics;
         return true;
@@ -501,7 +501,6 @@ void PangoTextLayout::keepAsLast(const wxFont& font, const SLineMetrics& metrics
 {
     LastMetricsFont = font;
     LastMetrics = metrics;
-    LastMetricsKept = true;
 }
 
 const PangoTextLayout::SFaceMetrics& PangoTextLayout::faceMetrics(PangoFont* font)
@@ -760,7 +759,7 @@ void PangoTextLayout::forgetAsciiRuns()
     for (auto& kept : KeptLineMetrics)
         pango_font_description_free(kept.first);
     KeptLineMetrics.clear();
-    LastMetricsKept = false;
+    LastMetricsFont = wxFont();
     for (auto& kept : KeptFaceMetrics)
         g_object_unref(kept.first);
     KeptFaceMetrics.clear();

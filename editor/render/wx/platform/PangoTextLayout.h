@@ -242,11 +242,11 @@ private:
     std::vector<SAsciiRun> AsciiRuns;
     // What lineMetrics found for each font, kept as long as the runs are.
     std::vector<std::pair<_PangoFontDescription*, SLineMetrics>> KeptLineMetrics;
-    // The font asked for last and its metrics, while those are kept: a
-    // text drawn asks twice, and the texts after it mostly in its font.
+    // The font asked for last (none once the metrics are forgotten) and its
+    // metrics: a text drawn asks twice, and the texts after it mostly in
+    // its font.
     wxFont LastMetricsFont;
     SLineMetrics LastMetrics;
-    bool LastMetricsKept = false;
     // Forgets the runs and line metrics when the shaping context's state
     // changed since they were found.
     void forgetWhenContextChanged();
