@@ -3,7 +3,9 @@
 #include "core/kemAllocator.h"
 #include "core/kemTypes.h"
 
+#include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace kem::core
@@ -122,10 +124,20 @@ public:
         T* old = data;
         data = n ? alloc.allocateElements(n) : nullptr;
         const u32 keep = used < n ? used : n;
-        for (u32 i = 0; i < keep; ++i)
-            new (&data[i]) T(std::move(old[i]));
-        for (u32 i = 0; i < used; ++i)
-            old[i].~T();
+        // Bytes of a page written in memory grow by doubling: copied one by
+        // one, their copies were a good part of publishing.
+        if constexpr (std::is_trivially_copyable_v<T>)
+        {
+            if (keep > 0)
+                std::memcpy(static_cast<void*>(data), static_cast<const void*>(old), keep * sizeof(T));
+        }
+        else
+        {
+            for (u32 i = 0; i < keep; ++i)
+                new (&data[i]) T(std::move(old[i]));
+            for (u32 i = 0; i < used; ++i)
+                old[i].~T();
+        }
         alloc.deallocate(old);
         allocated = n;
         if (used > n)
@@ -142,8 +154,14 @@ public:
     {
         if (count > allocated)
             reallocate(count);
-        for (u32 i = used; i < count; ++i)
-            new (&data[i]) T();
+        if constexpr (std::is_arithmetic_v<T>)
+        {
+            if (count > used)
+                std::memset(static_cast<void*>(data + used), 0, (count - used) * sizeof(T));
+        }
+        else
+            for (u32 i = used; i < count; ++i)
+                new (&data[i]) T();
         for (u32 i = count; i < used; ++i)
             data[i].~T();
         used = count;
