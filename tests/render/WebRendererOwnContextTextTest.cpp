@@ -12,6 +12,8 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace webrendererowncontexttexttest
 {
@@ -107,6 +109,81 @@ TEST(RendererOwnContext, TextsToldAheadHaveTheBrowsersWidthsAndLinesThereAndOnAC
                 measureAsTheBrowserPlacesText(*canvas.context(), renderer->makeFont(s), text, zoom);
             ASSERT_TRUE(measuresAs(*renderer, text, s, want))
                 << kem::core::wideToUtf8(text).c_str() << " zoom " << zoom;
+        }
+    }
+}
+
+// Shared among threads, as a publish laying out pages on every core shares
+// it, the renderer measures every text, told ahead or not, as it does for one
+// thread.
+TEST(RendererOwnContext, MeasuringSharedAmongThreadsMeasuresAsOnOneThread)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    struct SMeasured
+    {
+        float width = 0;
+        s32 height = 0;
+        array<float> advances;
+        kem::render::STextReach fontReach;
+        bool operator==(const SMeasured& other) const
+        {
+            return width == other.width && height == other.height && advances.size() == other.advances.size() &&
+                   std::equal(advances.begin(), advances.end(), other.advances.begin()) &&
+                   fontReach.above == other.fontReach.above && fontReach.below == other.fontReach.below;
+        }
+    };
+    const auto measure = [](WebRendererWxWidgets& renderer, size_t text, s32 size, bool toldAhead)
+    {
+        TextStyle style = dejaVu(size);
+        style.flags = size % 2 ? TextStyle::Bold : 0;
+        SMeasured measured;
+        if (toldAhead)
+            renderer.measureTextAhead(stringw(texts[text]), style);
+        renderer.measureText(stringw(texts[text]), style, measured.width, measured.height, measured.advances);
+        renderer.getFontReach(style, measured.fontReach);
+        return measured;
+    };
+    constexpr s32 sizes = 24;
+    std::vector<SMeasured> alone;
+    {
+        WebRendererWxWidgets renderer;
+        const ScopedRenderBegin measuring = ScopedRenderBegin::measuring(&renderer);
+        ASSERT_TRUE(measuring.isBegun());
+        for (s32 size = 8; size < 8 + sizes; ++size)
+            for (size_t text = 0; text < std::size(texts); ++text)
+                alone.push_back(measure(renderer, text, size, false));
+    }
+
+    WebRendererWxWidgets renderer;
+    const ScopedRenderBegin measuring = ScopedRenderBegin::measuring(&renderer);
+    ASSERT_TRUE(renderer.shareMeasuring(true));
+    std::vector<std::vector<SMeasured>> byThread(4);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < byThread.size(); ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                // Each thread in its own order, half of them told ahead.
+                for (s32 i = 0; i < sizes; ++i)
+                {
+                    const s32 size = 8 + (i + static_cast<s32>(t) * 5) % sizes;
+                    for (size_t text = 0; text < std::size(texts); ++text)
+                        byThread[t].push_back(measure(renderer, text, size, (text + t) % 2 == 0));
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    renderer.shareMeasuring(false);
+    for (size_t t = 0; t < byThread.size(); ++t)
+    {
+        ASSERT_EQ(byThread[t].size(), alone.size());
+        for (s32 i = 0; i < sizes; ++i)
+        {
+            const s32 size = 8 + (i + static_cast<s32>(t) * 5) % sizes;
+            for (size_t text = 0; text < std::size(texts); ++text)
+                EXPECT_TRUE(byThread[t][static_cast<size_t>(i) * std::size(texts) + text] ==
+                            alone[static_cast<size_t>(size - 8) * std::size(texts) + text])
+                    << kem::core::wideToUtf8(stringw(texts[text])).c_str() << " at " << size << " on thread " << t;
         }
     }
 }

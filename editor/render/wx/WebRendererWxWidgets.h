@@ -14,6 +14,7 @@
 #include <wx/pen.h>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class wxArrayInt;
@@ -96,6 +97,7 @@ public:
                      kem::core::array<f32>& advances, STextReach* reach = nullptr) override;
     s32 getFontHeight(const TextStyle& style) override;
     void getFontReach(const TextStyle& style, STextReach& reach) override;
+    bool shareMeasuring(bool shared) override;
     void drawText(s32 x, s32 y, const TextStyle& style, const kem::core::stringw& text, s32 flag = 0,
                   WebImage* target = nullptr) override;
 
@@ -340,6 +342,10 @@ protected:
     bool clipInForce = false;
 
 private:
+    // Held by a measuring call while measuring is shared; recursive, as
+    // measuring calls one another.
+    std::unique_lock<std::recursive_mutex> lockMeasuring();
+
     bool isFaceInstalled(const wxString& face) const;
     // The advance of each UTF-16 unit of text from the toolkit's prefix
     // extents (count of them, one per code point).
@@ -373,5 +379,8 @@ private:
                          s32 newScrollX, s32 newScrollY);
     // Ages the sized bitmaps of every cached image, once per frame.
     void dropStaleSizedBitmaps();
+
+    std::recursive_mutex measuringMutex;
+    bool measuringShared = false;
 };
 } // namespace kem::render

@@ -117,6 +117,7 @@ void WebRendererWxWidgets::selectFont(const TextStyle& style)
 
 void WebRendererWxWidgets::getTextSize(const stringw& text, const TextStyle& style, s32& width, s32& height)
 {
+    const auto locked = lockMeasuring();
     width = 0;
     height = 0;
     if (!dc)
@@ -325,6 +326,7 @@ void WebRendererWxWidgets::forgetOneLayout()
 
 void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& style, array<s32>& widths)
 {
+    const auto locked = lockMeasuring();
     selectFont(style);
     const u32 length = text.size();
     if (!dc || length == 0)
@@ -360,6 +362,7 @@ void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& s
 
 void WebRendererWxWidgets::measureTextAhead(const stringw& text, const TextStyle& style)
 {
+    const auto locked = lockMeasuring();
     if (!dc || text.empty() || !canMeasureInOneLayout() || measurements.findKept(text, style, zoom, deviceScale))
         return;
     oneLayout.measureAhead(makeFont(style), text.c_str(), text.size());
@@ -368,6 +371,7 @@ void WebRendererWxWidgets::measureTextAhead(const stringw& text, const TextStyle
 void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& style, f32& width, s32& height,
                                        array<f32>& advances, STextReach* reach)
 {
+    const auto locked = lockMeasuring();
     if (dc && !text.empty())
     {
         // Measuring leaves the style's font on a caller's context, to draw
@@ -406,6 +410,7 @@ void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& sty
 
 s32 WebRendererWxWidgets::getFontHeight(const TextStyle& style)
 {
+    const auto locked = lockMeasuring();
     if (!dc)
         return 0;
     const wxFont styleFont = makeFont(style);
@@ -417,8 +422,23 @@ s32 WebRendererWxWidgets::getFontHeight(const TextStyle& style)
     return targetToDocument(h);
 }
 
+bool WebRendererWxWidgets::shareMeasuring(bool shared)
+{
+    measuringShared = shared;
+    return true;
+}
+
+std::unique_lock<std::recursive_mutex> WebRendererWxWidgets::lockMeasuring()
+{
+    // Unshared, the lock is left alone: the editor's repaints measure on
+    // one thread, thousands of times a frame.
+    return measuringShared ? std::unique_lock<std::recursive_mutex>(measuringMutex)
+                           : std::unique_lock<std::recursive_mutex>();
+}
+
 void WebRendererWxWidgets::getFontReach(const TextStyle& style, STextReach& reach)
 {
+    const auto locked = lockMeasuring();
     if (!dc)
     {
         WebRenderer::getFontReach(style, reach);
