@@ -3,8 +3,8 @@
 #include "core/CMemoryWriteFile.h"
 #include "model/page/Diagram.h"
 #include "model/tree/ElementTypeCodes.h"
+#include "publish/SubtreeOfTypes.h"
 
-#include <algorithm>
 #include <utility>
 
 using kem::core::stringw;
@@ -16,22 +16,22 @@ namespace
 // no renderer, no pixels, no cache filled on first use. Anything else on a
 // page has it written by the run itself.
 constexpr ElementTypeCode draftableTypes[] = {
-    ElementType::Page,     ElementType::ResponsivePage, ElementType::StylePage,      ElementType::TextNode,
-    ElementType::TextSpan, ElementType::Hyperlink,      ElementType::BulletListData, ElementType::Heading,
-    ElementType::Heading2, ElementType::Heading3,       ElementType::Heading4,       ElementType::Heading5,
-    ElementType::ContentPlaceholder, ElementType::Image,
+    ElementType::Page,
+    ElementType::ResponsivePage,
+    ElementType::StylePage,
+    ElementType::TextNode,
+    ElementType::TextSpan,
+    ElementType::Hyperlink,
+    ElementType::BulletListData,
+    ElementType::Heading,
+    ElementType::Heading2,
+    ElementType::Heading3,
+    ElementType::Heading4,
+    ElementType::Heading5,
+    ElementType::ContentPlaceholder,
+    ElementType::Image,
 };
 
-bool isDraftable(const WebHierarchicalElement& element)
-{
-    if (std::find(std::begin(draftableTypes), std::end(draftableTypes), element.getType()) ==
-        std::end(draftableTypes))
-        return false;
-    for (const WebHierarchicalElement* child : element.getChildren())
-        if (!isDraftable(*child))
-            return false;
-    return true;
-}
 } // namespace
 
 PageDraftPublisher::PageDraftPublisher(const WebSitePublisher& run)
@@ -42,10 +42,10 @@ PageDraftPublisher::PageDraftPublisher(const WebSitePublisher& run)
 
 bool PageDraftPublisher::canDraft(const Diagram& page)
 {
-    if (!isDraftable(page))
+    if (!isSubtreeOfTypes(page, draftableTypes))
         return false;
     const Diagram* templatePage = page.getMasterPage(true);
-    return !templatePage || isDraftable(*templatePage);
+    return !templatePage || isSubtreeOfTypes(*templatePage, draftableTypes);
 }
 
 bool PageDraftPublisher::draft(Diagram& page, SPageDraft& draft)

@@ -1,6 +1,7 @@
 #include "publish/WebSitePublishingRun.h"
 
 #include "core/BackgroundFileWriter.h"
+#include "core/EveryCore.h"
 #include "core/FilesBelowFolder.h"
 #include "core/IWriteFile.h"
 #include "model/element/SLayoutOptions.h"
@@ -11,6 +12,7 @@
 #include "model/site/WebFolder.h"
 #include "model/tree/ElementTypeCodes.h"
 #include "publish/ParallelPageDrafts.h"
+#include "publish/ParallelPageLayout.h"
 #include "render/ScopedRenderTarget.h"
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
@@ -103,6 +105,9 @@ stringw WebSitePublishingRun::publish()
         // whatever size the editor had. A page wider than it (its own width,
         // or elements reaching further) still widens itself.
         const auto measuring = kem::render::ScopedRenderBegin::measuring(renderer);
+        // Pages with nothing to measure are laid out on every core; the
+        // rest here, in order.
+        const std::vector<bool> laidOutAside = ParallelPageLayout(*renderer, pages).layOut();
         // The renderer learns each page's texts a few pages before its
         // layout, to measure them meanwhile where it can.
         constexpr size_t pagesAhead = 4;
@@ -112,8 +117,11 @@ stringw WebSitePublishingRun::publish()
         size_t announced = 0;
         for (size_t i = 0; i < pages.size(); ++i)
         {
+            if (laidOutAside[i])
+                continue;
             for (; announced < pages.size() && announced <= i + pagesAhead; ++announced)
-                pages[announced]->measureTextsAhead(renderer, published);
+                if (!laidOutAside[announced])
+                    pages[announced]->measureTextsAhead(renderer, published);
             pages[i]->relayout(renderer, false);
         }
 
@@ -123,20 +131,28 @@ stringw WebSitePublishingRun::publish()
         // generated content (see layOut). All of it before any page is
         // written: pages are drafted on other threads meanwhile.
         std::unordered_set<const Diagram*> laidOut;
-        for (Diagram* page : pages)
+        for (size_t i = 0; i < pages.size(); ++i)
         {
+            Diagram* page = pages[i];
             if (Diagram* templatePage = page->getMasterPage(true))
                 if (laidOut.insert(templatePage).second)
                     layOut(*templatePage, *renderer, !isPublishedAsFile(*templatePage));
-            if (laidOut.insert(page).second)
+            // One laid out aside holds texts alone, nothing generated.
+            if (laidOut.insert(page).second && !laidOutAside[i])
                 layOut(*page, *renderer, false);
         }
 
         // The preview runs no PHP and shows the page to its author only.
         std::vector<bool> unguarded(pages.size(), false);
         if (!isPreviewMode() && !isNoFileOutput())
+        {
+            // Each a look through its page and, with a login page, the site:
+            // on every core, while nothing changes.
+            std::vector<char> lacking(pages.size(), 0);
+            kem::core::forEachIndexOnEveryCore(pages.size(), [&](size_t i) { lacking[i] = pages[i]->lacksItsGuard(); });
             for (size_t i = 0; i < pages.size(); ++i)
-                unguarded[i] = pages[i]->lacksItsGuard();
+                unguarded[i] = lacking[i] != 0;
+        }
         std::unique_ptr<ParallelPageDrafts> drafts;
         if (Writer && PagesDrafted)
         {

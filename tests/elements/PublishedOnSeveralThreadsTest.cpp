@@ -1,16 +1,21 @@
 // A site of every element class among pages of text, published with its
 // text pages written on other threads and again on one thread: the same
 // files, log and report. The pages the run writes itself (pictures, menus,
-// galleries) are written while the threads read the others.
+// galleries) are written while the threads read the others. Published
+// again, its text pages are laid out on every core, and the site is the
+// same as laid out in order.
 
 #include "ElementConformance.h"
+#include "core/platform/kemThreadStart.h"
 #include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/site/WebFolder.h"
 #include "model/tree/ElementFactory.h"
 #include "publish/PageDraftPublisher.h"
+#include "publish/ParallelPageLayout.h"
 #include "publish/WebSitePublishingRun.h"
+#include "render/ScopedRenderTarget.h"
 #include "support/FileTestSupport.h"
 #include "support/ScopedRegistration.h"
 #include "support/Utf8Text.h"
@@ -18,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -53,44 +59,77 @@ std::map<std::string, std::string> filesBelow(const std::string& folder)
             files[std::filesystem::relative(entry.path(), folder).string()] = filetest::readText(entry.path());
     return files;
 }
+
+// Two pages of text (a heading, a paragraph) before the page of each
+// element class.
+struct SSiteOfEveryElement
+{
+    SSiteOfEveryElement()
+    {
+        registerModelElementTypes();
+        registerPageElementTypes();
+        site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+        auto* folder = static_cast<WebFolder*>(make(ElementType::Folder, site.get()));
+        folder->setName(u"Pages");
+        int pageNumber = 0;
+        for (const conformance::SConformanceCase& row : conformance::publishedRows(conformance::allRows()))
+        {
+            if (row.code == ElementType::Page || row.code == ElementType::ResponsivePage)
+                continue;
+            for (int i = 0; i < 2; ++i)
+            {
+                Diagram* page = addPage(folder, "text" + std::to_string(pageNumber++) + ".html");
+                auto* heading = static_cast<WebDocumentNode*>(make(ElementType::Heading, page));
+                heading->setPosition(10, 10, nullptr);
+                auto* text = static_cast<WebDocumentTextNode*>(make(ElementType::TextNode, page));
+                text->setPosition(10, 80, nullptr);
+                text->setSize(300, 60, nullptr);
+                text->insertText(u"A paragraph of plain words on a page of text.", 0, nullptr);
+                textPages.push_back(page);
+                texts.push_back(text);
+                pages.push_back(page);
+            }
+            Diagram* page = addPage(folder, std::string(row.name) + ".html");
+            WebHierarchicalElement* parent = row.parentCode ? make(row.parentCode, page) : page;
+            auto* element = parent ? static_cast<WebDocumentNode*>(make(row.code, parent)) : nullptr;
+            if (!element)
+            {
+                ADD_FAILURE() << row.name;
+                continue;
+            }
+            row.configure(*element);
+            pages.push_back(page);
+        }
+    }
+
+    // Published into target/folderName with the renderer registered.
+    std::map<std::string, std::string> publish(kem::render::WebRenderer& renderer, const filetest::TempFolder& target,
+                                               const std::string& folderName)
+    {
+        const ScopedRegistration<kem::render::WebRenderer> registered(kem::render::globalRendererSlot, &renderer);
+        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
+            site.get(), target.wide(folderName).c_str(), textPages.front(), false, false, nullptr));
+        run->setUseExternalCss(true);
+        run->publish();
+        return filesBelow(target.path(folderName));
+    }
+
+    kem::RefPtr<WebDocument> site;
+    // In the order of the site.
+    std::vector<Diagram*> pages;
+    std::vector<Diagram*> textPages;
+    // The paragraph of each text page.
+    std::vector<WebDocumentTextNode*> texts;
+};
 } // namespace
 
 TEST(PublishedOnSeveralThreads, EveryElementClassAmongTextPagesIsPublishedAsOnOneThread)
 {
-    registerModelElementTypes();
-    registerPageElementTypes();
     kem::render::WebRendererWxWidgets& renderer = wxtest::toolkitRenderer();
+    SSiteOfEveryElement made;
     const ScopedRegistration<kem::render::WebRenderer> registered(kem::render::globalRendererSlot, &renderer);
-
-    auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-    auto* folder = static_cast<WebFolder*>(make(ElementType::Folder, site.get()));
-    folder->setName(u"Pages");
-    std::vector<Diagram*> textPages;
-    int pageNumber = 0;
-    for (const conformance::SConformanceCase& row : conformance::publishedRows(conformance::allRows()))
-    {
-        if (row.code == ElementType::Page || row.code == ElementType::ResponsivePage)
-            continue;
-        // Two pages of text (a heading, a paragraph) before each element's
-        // page.
-        for (int i = 0; i < 2; ++i)
-        {
-            Diagram* page = addPage(folder, "text" + std::to_string(pageNumber++) + ".html");
-            auto* heading = static_cast<WebDocumentNode*>(make(ElementType::Heading, page));
-            heading->setPosition(10, 10, nullptr);
-            auto* text = static_cast<WebDocumentTextNode*>(make(ElementType::TextNode, page));
-            text->setPosition(10, 80, nullptr);
-            text->setSize(300, 60, nullptr);
-            text->insertText(u"A paragraph of plain words on a page of text.", 0, nullptr);
-            textPages.push_back(page);
-        }
-        Diagram* page = addPage(folder, std::string(row.name) + ".html");
-        WebHierarchicalElement* parent = row.parentCode ? make(row.parentCode, page) : page;
-        ASSERT_NE(parent, nullptr) << row.name;
-        auto* element = static_cast<WebDocumentNode*>(make(row.code, parent));
-        ASSERT_NE(element, nullptr) << row.name;
-        row.configure(*element);
-    }
+    WebDocument* site = made.site.get();
+    const std::vector<Diagram*>& textPages = made.textPages;
     ASSERT_GE(textPages.size(), 16u);
     for (Diagram* page : textPages)
         EXPECT_TRUE(PageDraftPublisher::canDraft(*page));
@@ -102,8 +141,8 @@ TEST(PublishedOnSeveralThreads, EveryElementClassAmongTextPagesIsPublishedAsOnOn
     for (const bool drafted : {false, true})
     {
         const std::string folderName = drafted ? "drafted" : "serial";
-        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
-            site.get(), target.wide(folderName).c_str(), textPages.front(), false, false, nullptr));
+        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+            new WebSitePublishingRun(site, target.wide(folderName).c_str(), textPages.front(), false, false, nullptr));
         run->setUseExternalCss(true);
         run->setPagesDrafted(drafted);
         run->publish();
@@ -119,5 +158,72 @@ TEST(PublishedOnSeveralThreads, EveryElementClassAmongTextPagesIsPublishedAsOnOn
     ASSERT_EQ(files[true].size(), files[false].size());
     for (const auto& [path, bytes] : files[false])
         EXPECT_TRUE(files[true][path] == bytes) << path;
+}
+// Published again with the same renderer, the text pages keep what it
+// measured and are laid out on every core: after their boxes narrowed, the
+// site is what a renderer that measures everything anew, laying every page
+// out in order, publishes.
+TEST(PublishedOnSeveralThreads, TextPagesLaidOutAgainOnEveryCorePublishAsLaidOutInOrder)
+{
+    ASSERT_TRUE(wxtest::ensureGui());
+    kem::render::WebRendererWxWidgets renderer;
+    SSiteOfEveryElement made;
+    filetest::TempFolder target;
+    const auto first = made.publish(renderer, target, "first");
+    for (WebDocumentTextNode* text : made.texts)
+        text->setSize(120, 60, nullptr);
+    const auto again = made.publish(renderer, target, "again");
+    kem::render::WebRendererWxWidgets fresh;
+    const auto inOrder = made.publish(fresh, target, "in order");
+
+    ASSERT_EQ(again.size(), inOrder.size());
+    for (const auto& [path, bytes] : inOrder)
+        EXPECT_TRUE(again.at(path) == bytes) << path;
+    // The narrower boxes changed the files of every text page (its styles).
+    size_t changed = 0;
+    for (const auto& [path, bytes] : first)
+        changed += again.count(path) && again.at(path) != bytes;
+    EXPECT_GE(changed, made.textPages.size());
+}
+
+// Which pages a run publishing again lays out on every core: those of texts
+// alone whose texts the renderer measured before.
+TEST(PublishedOnSeveralThreads, OnlyTextPagesWithNothingToMeasureAreLaidOutAside)
+{
+    if (kem::platform::usableCores() < 2)
+        GTEST_SKIP() << "on one core the run lays out every page itself";
+    ASSERT_TRUE(wxtest::ensureGui());
+    kem::render::WebRendererWxWidgets renderer;
+    SSiteOfEveryElement made;
+    filetest::TempFolder target;
+    made.publish(renderer, target, "first");
+    // Another word: measured anew.
+    WebDocumentTextNode* changed = made.texts[3];
+    changed->insertText(u"Changed. ", 0, nullptr);
+
+    std::vector<bool> laidOut;
+    {
+        const auto measuring = kem::render::ScopedRenderBegin::measuring(&renderer);
+        laidOut = ParallelPageLayout(renderer, made.pages).layOut();
+    }
+    ASSERT_EQ(laidOut.size(), made.pages.size());
+    size_t textPagesLaidOut = 0;
+    for (size_t i = 0; i < made.pages.size(); ++i)
+    {
+        const Diagram* page = made.pages[i];
+        const bool textPage = std::find(made.textPages.begin(), made.textPages.end(), page) != made.textPages.end();
+        if (textPage && page != changed->getParent())
+        {
+            EXPECT_TRUE(laidOut[i]) << utf8(page->getName());
+            ++textPagesLaidOut;
+        }
+        // A page of texts alone is laid out aside, a page of any other
+        // element never.
+        if (!ParallelPageLayout::canLayOutAside(*page) || page == changed->getParent())
+        {
+            EXPECT_FALSE(laidOut[i]) << utf8(page->getName());
+        }
+    }
+    EXPECT_EQ(textPagesLaidOut, made.textPages.size() - 1);
 }
 } // namespace publishedonseveralthreadstest

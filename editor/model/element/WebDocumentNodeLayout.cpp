@@ -13,6 +13,8 @@ using kem::s32;
 using kem::core::dimension2di;
 using kem::core::position2di;
 using kem::core::recti;
+using kem::core::stringw;
+using kem::render::TextStyle;
 using kem::render::WebRenderer;
 
 namespace
@@ -55,8 +57,8 @@ s32 percentOf(s32 value, s32 whole)
 // large coordinates from a file cannot overflow.
 s32 percentPositionOf(s32 value, s32 whole)
 {
-    return static_cast<s32>(std::clamp<kem::s64>(static_cast<kem::s64>(value) * whole / 100,
-                                                 -boxbounds::maxBoxLength, boxbounds::maxBoxLength));
+    return static_cast<s32>(std::clamp<kem::s64>(static_cast<kem::s64>(value) * whole / 100, -boxbounds::maxBoxLength,
+                                                 boxbounds::maxBoxLength));
 }
 
 bool isFillSide(s32 type)
@@ -84,14 +86,34 @@ bool WebDocumentNode::isVisibleInLayout(const SLayoutOptions& options) const
     return options.ignoreBreakpoints ? Visible : isVisible();
 }
 
-void WebDocumentNode::measureTextsAhead(WebRenderer* renderer, const SLayoutOptions& options)
+bool WebDocumentNode::forEachTextToMeasure(WebRenderer* renderer, const SLayoutOptions& options,
+                                           const TextToMeasure& found)
 {
     // As layout: the children of a hidden element are not laid out.
     if (!isVisibleInLayout(options))
-        return;
+        return true;
     for (WebHierarchicalElement* child : getChildren())
-        if (child->isOfType(ElementType::DocumentNode))
-            static_cast<WebDocumentNode*>(child)->measureTextsAhead(renderer, options);
+        if (child->isOfType(ElementType::DocumentNode) &&
+            !static_cast<WebDocumentNode*>(child)->forEachTextToMeasure(renderer, options, found))
+            return false;
+    return true;
+}
+
+void WebDocumentNode::measureTextsAhead(WebRenderer* renderer, const SLayoutOptions& options)
+{
+    if (!renderer)
+        return;
+    forEachTextToMeasure(renderer, options,
+                         [renderer](const stringw& text, const TextStyle& style)
+                         {
+                             renderer->measureTextAhead(text, style);
+                             return true;
+                         });
+}
+
+bool WebDocumentNode::hasTextsToMeasure(WebRenderer* renderer, const SLayoutOptions& options)
+{
+    return !forEachTextToMeasure(renderer, options, [](const stringw&, const TextStyle&) { return false; });
 }
 
 void WebDocumentNode::layoutChildren(WebRenderer* renderer, SLayoutOptions& options)

@@ -405,10 +405,11 @@ const TextStyle& WebDocumentTextNode::runStyle(WebTextSpan& span, s32 fontSizeOv
     return overridden;
 }
 
-void WebDocumentTextNode::measureTextsAhead(WebRenderer* renderer, const SLayoutOptions& options)
+bool WebDocumentTextNode::forEachTextToMeasure(WebRenderer* renderer, const SLayoutOptions& options,
+                                               const TextToMeasure& found)
 {
     if (!renderer || !isVisibleInLayout(options))
-        return;
+        return true;
     const s32 fontSizeOverride = fontSizeOverrideFor(renderer, options);
     TextStyle overridden;
     for (WebHierarchicalElement* child : getChildren())
@@ -420,17 +421,23 @@ void WebDocumentTextNode::measureTextsAhead(WebRenderer* renderer, const SLayout
                 continue;
             if (!hasParagraphMark(text))
             {
-                renderer->measureTextAhead(text, style);
+                if (!found(text, style))
+                    return false;
                 continue;
             }
             // As measured: line by line.
+            bool going = true;
             forEachLine(text,
-                        [&](u32 start, u32 end) {
-                            renderer->measureTextAhead(
-                                text.subString(static_cast<s32>(start), static_cast<s32>(end - start)), style);
+                        [&](u32 start, u32 end)
+                        {
+                            if (going)
+                                going = found(text.subString(static_cast<s32>(start), static_cast<s32>(end - start)),
+                                              style);
                         });
+            if (!going)
+                return false;
         }
-    WebDocumentNode::measureTextsAhead(renderer, options);
+    return WebDocumentNode::forEachTextToMeasure(renderer, options, found);
 }
 
 void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& options)
@@ -680,8 +687,8 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         if (advances.size() != text.size())
             measured.units->advances.set_used(text.size());
         laidOut.runs.push_back({kem::RefPtr<const WebHierarchicalElement>::share(span),
-                               kem::RefPtr<const MeasuredRunText>::share(measured.units.get()), measured.width,
-                               measured.height, style.flags, style.lineHeight, hasHyperlink});
+                                kem::RefPtr<const MeasuredRunText>::share(measured.units.get()), measured.width,
+                                measured.height, style.flags, style.lineHeight, hasHyperlink});
 
         const bool hasLineFeed = text.findFirst(LineFeed) >= 0;
         HangingSpaces hanging(*span, text, advances);

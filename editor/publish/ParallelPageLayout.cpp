@@ -1,0 +1,80 @@
+#include "publish/ParallelPageLayout.h"
+
+#include "core/EveryCore.h"
+#include "core/platform/kemThreadStart.h"
+#include "model/element/SLayoutOptions.h"
+#include "model/page/Diagram.h"
+#include "model/tree/ElementTypeCodes.h"
+#include "publish/SubtreeOfTypes.h"
+#include "render/WebRenderer.h"
+
+#include <exception>
+
+namespace
+{
+// The elements whose layout reads and writes the element and its children,
+// the page's own settings and the renderer's measurements, and nothing
+// else: no picture, no cache of the site's, no other page.
+constexpr ElementTypeCode laidOutAloneTypes[] = {
+    ElementType::Page,     ElementType::ResponsivePage, ElementType::StylePage,      ElementType::TextNode,
+    ElementType::TextSpan, ElementType::Hyperlink,      ElementType::BulletListData, ElementType::Heading,
+    ElementType::Heading2, ElementType::Heading3,       ElementType::Heading4,       ElementType::Heading5,
+};
+
+// Fewer pages are laid out before the threads that would share them have
+// started.
+constexpr size_t fewestPagesShared = 16;
+} // namespace
+
+ParallelPageLayout::ParallelPageLayout(kem::render::WebRenderer& renderer, const std::vector<Diagram*>& pages)
+    : Renderer(renderer), Pages(pages)
+{
+}
+
+bool ParallelPageLayout::canLayOutAside(const Diagram& page)
+{
+    return isSubtreeOfTypes(page, laidOutAloneTypes);
+}
+
+std::vector<bool> ParallelPageLayout::layOut()
+{
+    std::vector<bool> done(Pages.size(), false);
+    // With one core the run lays the pages out as fast, without the lock.
+    if (Pages.size() < fewestPagesShared || kem::platform::usableCores() < 2 || !Renderer.shareMeasuring(true))
+        return done;
+    struct SUnshared
+    {
+        kem::render::WebRenderer& renderer;
+        ~SUnshared() { renderer.shareMeasuring(false); }
+    } unshared{Renderer};
+
+    // The run's options for publishing: breakpoints ignored.
+    SLayoutOptions published;
+    published.ignoreBreakpoints = true;
+    std::vector<char> laidOut(Pages.size(), 0);
+    const auto layOutAside = [&](size_t index)
+    {
+        Diagram& page = *Pages[index];
+        try
+        {
+            // Asked here rather than by the run: a look at every element of
+            // every page takes a good part of laying them out. A page with
+            // texts to measure is left to the run, which tells the renderer
+            // its texts pages ahead: measuring them here, one thread at a
+            // time, would keep the others waiting.
+            if (!canLayOutAside(page) || page.hasTextsToMeasure(&Renderer, published))
+                return;
+            page.relayout(&Renderer, false);
+            laidOut[index] = 1;
+        }
+        catch (const std::exception&)
+        {
+            // Out of memory, say: the run lays it out again and meets the
+            // failure there.
+        }
+    };
+    kem::core::forEachIndexOnEveryCore(Pages.size(), layOutAside);
+    for (size_t i = 0; i < Pages.size(); ++i)
+        done[i] = laidOut[i] != 0;
+    return done;
+}

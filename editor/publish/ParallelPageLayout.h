@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+class Diagram;
+
+namespace kem::render
+{
+class WebRenderer;
+} // namespace kem::render
+
+// Lays out the pages of a run on every core: those whose layout reads and
+// writes nothing but the page itself and what the renderer measured, and
+// whose texts keep what it measured before (a run publishing again). The
+// renderer serves the few measurements such a layout still asks for to one
+// thread at a time (WebRenderer::shareMeasuring). The run lays out the
+// other pages itself, in order, where the renderer measures the texts of the
+// next ones on other threads meanwhile.
+class ParallelPageLayout
+{
+public:
+    // Neither the renderer nor the pages are owned; both outlive this.
+    ParallelPageLayout(kem::render::WebRenderer& renderer, const std::vector<Diagram*>& pages);
+
+    // Whether page holds only elements whose layout is its own business.
+    static bool canLayOutAside(const Diagram& page);
+
+    // Lays out, as the run would (Diagram::relayout for publishing), the
+    // pages canLayOutAside allows whose texts need no measuring, and answers
+    // one flag per page: set for those laid out. Nothing is laid out (every flag clear) when the
+    // renderer cannot measure for several threads, when there are too few
+    // such pages to be worth the threads, or when no thread starts. A page
+    // whose layout failed is left to the run, which meets the failure where
+    // it can report it.
+    std::vector<bool> layOut();
+
+private:
+    kem::render::WebRenderer& Renderer;
+    const std::vector<Diagram*>& Pages;
+};
