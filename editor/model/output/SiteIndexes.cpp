@@ -1,5 +1,6 @@
 #include "model/output/SiteIndexes.h"
 
+#include "core/EveryCore.h"
 #include "model/page/Diagram.h"
 #include "model/tree/WebHierarchicalElement.h"
 
@@ -49,8 +50,57 @@ void SiteIndexes::indexSite(WebHierarchicalElement& root, kem::core::array<WebHi
     LinkTargets.clear();
     if (isLinkTarget(root, root.isOfType(ElementType::Page), root.isOfType(ElementType::Folder)))
         LinkTargets.emplace(root.getId(), &root);
+    // The elements on the pages, most of a site's hundred thousand, are
+    // looked through on every core; what they hold is then taken in the
+    // order of one walk through the tree.
+    std::vector<WebHierarchicalElement*> walked;
     for (WebHierarchicalElement* child : root.getChildren())
-        indexLinkTargets(*child, &folders, &pages);
+        walkOutsidePages(*child, walked);
+    std::vector<std::vector<WebHierarchicalElement*>> onPage(walked.size());
+    kem::core::forEachIndexOnEveryCore(walked.size(),
+                                       [&](size_t i)
+                                       {
+                                           if (walked[i]->isOfType(ElementType::Page))
+                                               for (WebHierarchicalElement* child : walked[i]->getChildren())
+                                                   gatherIndexed(*child, onPage[i]);
+                                       });
+    for (size_t i = 0; i < walked.size(); ++i)
+    {
+        index(*walked[i], folders, pages);
+        for (WebHierarchicalElement* element : onPage[i])
+            index(*element, folders, pages);
+    }
+}
+
+void SiteIndexes::walkOutsidePages(WebHierarchicalElement& element, std::vector<WebHierarchicalElement*>& walked)
+{
+    walked.push_back(&element);
+    if (element.isOfType(ElementType::Page))
+        return;
+    for (WebHierarchicalElement* child : element.getChildren())
+        walkOutsidePages(*child, walked);
+}
+
+void SiteIndexes::gatherIndexed(WebHierarchicalElement& element, std::vector<WebHierarchicalElement*>& gathered)
+{
+    if (isLinkTarget(element, element.isOfType(ElementType::Page), element.isOfType(ElementType::Folder)))
+        gathered.push_back(&element);
+    for (WebHierarchicalElement* child : element.getChildren())
+        gatherIndexed(*child, gathered);
+}
+
+void SiteIndexes::index(WebHierarchicalElement& element, kem::core::array<WebHierarchicalElement*>& folders,
+                        kem::core::array<WebHierarchicalElement*>& pages)
+{
+    const bool page = element.isOfType(ElementType::Page);
+    const bool folder = !page && element.isOfType(ElementType::Folder);
+    // The first of an Id wins, as in a search of the tree.
+    if (isLinkTarget(element, page, folder))
+        LinkTargets.emplace(element.getId(), &element);
+    if (page)
+        pages.push_back(&element);
+    if (folder)
+        folders.push_back(&element);
 }
 
 void SiteIndexes::indexLinkTargets(WebHierarchicalElement& element, kem::core::array<WebHierarchicalElement*>* folders,

@@ -5,6 +5,7 @@
 #include "model/site/SiblingPageNames.h"
 
 #include <unordered_map>
+#include <vector>
 
 class WebHierarchicalElement;
 
@@ -57,6 +58,15 @@ private:
     // given, gathers those below it too.
     void indexLinkTargets(WebHierarchicalElement& element, kem::core::array<WebHierarchicalElement*>* folders,
                           kem::core::array<WebHierarchicalElement*>* pages);
+    // Appends element and what it holds, pages excepted, in the order of a
+    // walk through the tree; a page is appended without what it holds.
+    static void walkOutsidePages(WebHierarchicalElement& element, std::vector<WebHierarchicalElement*>& walked);
+    // Appends element and what it holds that indexSite indexes, in the order
+    // of a walk through the tree.
+    static void gatherIndexed(WebHierarchicalElement& element, std::vector<WebHierarchicalElement*>& gathered);
+    // What indexSite does for each element, in the order of the walk.
+    void index(WebHierarchicalElement& element, kem::core::array<WebHierarchicalElement*>& folders,
+               kem::core::array<WebHierarchicalElement*>& pages);
 
     // Link targets by Id under LinkTargetRoot, made on the first look-up.
     WebHierarchicalElement* LinkTargetRoot = nullptr;
