@@ -16,20 +16,10 @@ namespace
 // no renderer, no pixels, no cache filled on first use. Anything else on a
 // page has it written by the run itself.
 constexpr ElementTypeCode draftableTypes[] = {
-    ElementType::Page,
-    ElementType::ResponsivePage,
-    ElementType::StylePage,
-    ElementType::TextNode,
-    ElementType::TextSpan,
-    ElementType::Hyperlink,
-    ElementType::BulletListData,
-    ElementType::Heading,
-    ElementType::Heading2,
-    ElementType::Heading3,
-    ElementType::Heading4,
-    ElementType::Heading5,
-    ElementType::ContentPlaceholder,
-    ElementType::Image,
+    ElementType::Page,     ElementType::ResponsivePage, ElementType::StylePage,      ElementType::TextNode,
+    ElementType::TextSpan, ElementType::Hyperlink,      ElementType::BulletListData, ElementType::Heading,
+    ElementType::Heading2, ElementType::Heading3,       ElementType::Heading4,       ElementType::Heading5,
+    ElementType::ContentPlaceholder, ElementType::Image,
 };
 
 } // namespace

@@ -12,13 +12,15 @@
 
 namespace
 {
-// The elements whose layout reads and writes the element and its children,
-// the page's own settings and the renderer's measurements, and nothing
-// else: no picture, no cache of the site's, no other page.
+// The elements on a page whose layout reads and writes the element and its
+// children, the page's own settings and the renderer's measurements, and
+// nothing else: no picture, no cache of the site's, no other page. A page
+// inside another (a damaged file may hold one) is laid out with it: never
+// on a thread of its own beside it.
 constexpr ElementTypeCode laidOutAloneTypes[] = {
-    ElementType::Page,     ElementType::ResponsivePage, ElementType::StylePage,      ElementType::TextNode,
-    ElementType::TextSpan, ElementType::Hyperlink,      ElementType::BulletListData, ElementType::Heading,
-    ElementType::Heading2, ElementType::Heading3,       ElementType::Heading4,       ElementType::Heading5,
+    ElementType::TextNode,       ElementType::TextSpan, ElementType::Hyperlink,
+    ElementType::BulletListData, ElementType::Heading,  ElementType::Heading2,
+    ElementType::Heading3,       ElementType::Heading4, ElementType::Heading5,
 };
 
 // Fewer pages are laid out before the threads that would share them have
@@ -33,7 +35,15 @@ ParallelPageLayout::ParallelPageLayout(kem::render::WebRenderer& renderer, const
 
 bool ParallelPageLayout::canLayOutAside(const Diagram& page)
 {
-    return isSubtreeOfTypes(page, laidOutAloneTypes);
+    if (page.getType() != ElementType::Page && page.getType() != ElementType::ResponsivePage)
+        return false;
+    for (const WebHierarchicalElement* above = page.getParent(); above; above = above->getParent())
+        if (above->isOfType(ElementType::Page))
+            return false;
+    for (const WebHierarchicalElement* child : page.getChildren())
+        if (!isSubtreeOfTypes(*child, laidOutAloneTypes))
+            return false;
+    return true;
 }
 
 std::vector<bool> ParallelPageLayout::layOut()

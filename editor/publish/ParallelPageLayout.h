@@ -23,16 +23,17 @@ public:
     // Neither the renderer nor the pages are owned; both outlive this.
     ParallelPageLayout(kem::render::WebRenderer& renderer, const std::vector<Diagram*>& pages);
 
-    // Whether page holds only elements whose layout is its own business.
+    // Whether page holds only elements whose layout is its own business
+    // (texts alone, nothing generated) and lies in no other page.
     static bool canLayOutAside(const Diagram& page);
 
     // Lays out, as the run would (Diagram::relayout for publishing), the
     // pages canLayOutAside allows whose texts need no measuring, and answers
-    // one flag per page: set for those laid out. Nothing is laid out (every flag clear) when the
-    // renderer cannot measure for several threads, when there are too few
-    // such pages to be worth the threads, or when no thread starts. A page
-    // whose layout failed is left to the run, which meets the failure where
-    // it can report it.
+    // one flag per page: set for those laid out. Nothing is laid out (every
+    // flag clear) on one core, when the renderer cannot measure for several
+    // threads, or when there are too few pages to be worth the threads. A
+    // page whose layout failed is left to the run, which meets the failure
+    // where it can report it.
     std::vector<bool> layOut();
 
 private:

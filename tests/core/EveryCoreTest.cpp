@@ -1,5 +1,7 @@
 #include "core/EveryCore.h"
 
+#include "core/platform/kemThreadStart.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +36,32 @@ TEST(EveryCore, CallsEveryIndexOnceOnSeveralThreads)
         // One thread for one index; never more than the indexes.
         EXPECT_LE(threads.size(), std::max<size_t>(count, 1)) << count;
     }
+}
+
+TEST(EveryCore, OtherThreadsTakeIndexesWhileOneIsBusy)
+{
+    if (kem::platform::usableCores() < 2)
+        GTEST_SKIP() << "one core: this thread makes every call";
+    // The first call waits until another thread has made one.
+    std::atomic<bool> another = false;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> seenElsewhere = false;
+    forEachIndexOnEveryCore(64,
+                            [&](size_t i)
+                            {
+                                if (std::this_thread::get_id() != caller)
+                                    seenElsewhere = true;
+                                if (i != 0)
+                                {
+                                    another = true;
+                                    return;
+                                }
+                                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                                while (!another && std::chrono::steady_clock::now() < until)
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                            });
+    EXPECT_TRUE(another);
+    EXPECT_TRUE(seenElsewhere);
 }
 
 TEST(EveryCore, TheFirstFailureIsThrownOnceEveryThreadHasStopped)

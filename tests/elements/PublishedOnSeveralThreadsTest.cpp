@@ -60,8 +60,8 @@ std::map<std::string, std::string> filesBelow(const std::string& folder)
     return files;
 }
 
-// Two pages of text (a heading, a paragraph) before the page of each
-// element class.
+// Two pages of text (a heading, a paragraph; on every other one a list of
+// two items instead) before the page of each element class.
 struct SSiteOfEveryElement
 {
     SSiteOfEveryElement()
@@ -85,6 +85,14 @@ struct SSiteOfEveryElement
                 text->setPosition(10, 80, nullptr);
                 text->setSize(300, 60, nullptr);
                 text->insertText(u"A paragraph of plain words on a page of text.", 0, nullptr);
+                // A list's marks are measured anew by each layout.
+                if (i == 1)
+                {
+                    text->insertText(u"\nA second item", text->getTextLength(), nullptr);
+                    text->setSelection(0, text->getTextLength());
+                    text->toggleBulletList(true, nullptr);
+                    text->setSelection(-1, -1);
+                }
                 textPages.push_back(page);
                 texts.push_back(text);
                 pages.push_back(page);
@@ -159,6 +167,7 @@ TEST(PublishedOnSeveralThreads, EveryElementClassAmongTextPagesIsPublishedAsOnOn
     for (const auto& [path, bytes] : files[false])
         EXPECT_TRUE(files[true][path] == bytes) << path;
 }
+
 // Published again with the same renderer, the text pages keep what it
 // measured and are laid out on every core: after their boxes narrowed, the
 // site is what a renderer that measures everything anew, laying every page
@@ -225,5 +234,16 @@ TEST(PublishedOnSeveralThreads, OnlyTextPagesWithNothingToMeasureAreLaidOutAside
         }
     }
     EXPECT_EQ(textPagesLaidOut, made.textPages.size() - 1);
+
+    // A page inside another (a damaged file may hold one) is laid out with
+    // it, never beside it on another thread: neither is laid out aside.
+    auto nested = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+    Diagram* outer = addPage(nested.get(), "outer.html");
+    WebHierarchicalElement* text = make(ElementType::TextNode, outer);
+    Diagram* inner = static_cast<Diagram*>(make(ElementType::Page, text));
+    make(ElementType::TextNode, inner);
+    EXPECT_FALSE(ParallelPageLayout::canLayOutAside(*outer));
+    EXPECT_FALSE(ParallelPageLayout::canLayOutAside(*inner));
+    EXPECT_TRUE(ParallelPageLayout::canLayOutAside(*made.textPages.front()));
 }
 } // namespace publishedonseveralthreadstest

@@ -57,8 +57,8 @@ s32 percentOf(s32 value, s32 whole)
 // large coordinates from a file cannot overflow.
 s32 percentPositionOf(s32 value, s32 whole)
 {
-    return static_cast<s32>(std::clamp<kem::s64>(static_cast<kem::s64>(value) * whole / 100, -boxbounds::maxBoxLength,
-                                                 boxbounds::maxBoxLength));
+    return static_cast<s32>(std::clamp<kem::s64>(static_cast<kem::s64>(value) * whole / 100,
+                                                 -boxbounds::maxBoxLength, boxbounds::maxBoxLength));
 }
 
 bool isFillSide(s32 type)

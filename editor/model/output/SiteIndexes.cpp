@@ -57,18 +57,24 @@ void SiteIndexes::indexSite(WebHierarchicalElement& root, kem::core::array<WebHi
     for (WebHierarchicalElement* child : root.getChildren())
         walkOutsidePages(*child, walked);
     std::vector<std::vector<WebHierarchicalElement*>> onPage(walked.size());
-    kem::core::forEachIndexOnEveryCore(walked.size(),
-                                       [&](size_t i)
-                                       {
-                                           if (walked[i]->isOfType(ElementType::Page))
-                                               for (WebHierarchicalElement* child : walked[i]->getChildren())
-                                                   gatherIndexed(*child, onPage[i]);
-                                       });
+    const auto gatherOnPage = [&](size_t i)
+    {
+        if (walked[i]->isOfType(ElementType::Page))
+            for (WebHierarchicalElement* child : walked[i]->getChildren())
+                gatherIndexed(*child, onPage[i]);
+    };
+    // A small site is looked through before threads would have started.
+    constexpr size_t fewestShared = 32;
+    if (walked.size() < fewestShared)
+        for (size_t i = 0; i < walked.size(); ++i)
+            gatherOnPage(i);
+    else
+        kem::core::forEachIndexOnEveryCore(walked.size(), gatherOnPage);
     for (size_t i = 0; i < walked.size(); ++i)
     {
-        index(*walked[i], folders, pages);
+        index(*walked[i], &folders, &pages);
         for (WebHierarchicalElement* element : onPage[i])
-            index(*element, folders, pages);
+            index(*element, &folders, &pages);
     }
 }
 
@@ -89,22 +95,8 @@ void SiteIndexes::gatherIndexed(WebHierarchicalElement& element, std::vector<Web
         gatherIndexed(*child, gathered);
 }
 
-void SiteIndexes::index(WebHierarchicalElement& element, kem::core::array<WebHierarchicalElement*>& folders,
-                        kem::core::array<WebHierarchicalElement*>& pages)
-{
-    const bool page = element.isOfType(ElementType::Page);
-    const bool folder = !page && element.isOfType(ElementType::Folder);
-    // The first of an Id wins, as in a search of the tree.
-    if (isLinkTarget(element, page, folder))
-        LinkTargets.emplace(element.getId(), &element);
-    if (page)
-        pages.push_back(&element);
-    if (folder)
-        folders.push_back(&element);
-}
-
-void SiteIndexes::indexLinkTargets(WebHierarchicalElement& element, kem::core::array<WebHierarchicalElement*>* folders,
-                                   kem::core::array<WebHierarchicalElement*>* pages)
+void SiteIndexes::index(WebHierarchicalElement& element, kem::core::array<WebHierarchicalElement*>* folders,
+                        kem::core::array<WebHierarchicalElement*>* pages)
 {
     // Asked once each: a site has a hundred thousand elements and more.
     const bool page = element.isOfType(ElementType::Page);
@@ -116,6 +108,12 @@ void SiteIndexes::indexLinkTargets(WebHierarchicalElement& element, kem::core::a
         pages->push_back(&element);
     if (folders && folder)
         folders->push_back(&element);
+}
+
+void SiteIndexes::indexLinkTargets(WebHierarchicalElement& element, kem::core::array<WebHierarchicalElement*>* folders,
+                                   kem::core::array<WebHierarchicalElement*>* pages)
+{
+    index(element, folders, pages);
     for (WebHierarchicalElement* child : element.getChildren())
         indexLinkTargets(*child, folders, pages);
 }

@@ -64,9 +64,10 @@ private:
     // Appends element and what it holds that indexSite indexes, in the order
     // of a walk through the tree.
     static void gatherIndexed(WebHierarchicalElement& element, std::vector<WebHierarchicalElement*>& gathered);
-    // What indexSite does for each element, in the order of the walk.
-    void index(WebHierarchicalElement& element, kem::core::array<WebHierarchicalElement*>& folders,
-               kem::core::array<WebHierarchicalElement*>& pages);
+    // Indexes element when it is a link target; with folders and pages
+    // given, gathers it into them when it is one.
+    void index(WebHierarchicalElement& element, kem::core::array<WebHierarchicalElement*>* folders,
+               kem::core::array<WebHierarchicalElement*>* pages);
 
     // Link targets by Id under LinkTargetRoot, made on the first look-up.
     WebHierarchicalElement* LinkTargetRoot = nullptr;

@@ -687,8 +687,8 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         if (advances.size() != text.size())
             measured.units->advances.set_used(text.size());
         laidOut.runs.push_back({kem::RefPtr<const WebHierarchicalElement>::share(span),
-                                kem::RefPtr<const MeasuredRunText>::share(measured.units.get()), measured.width,
-                                measured.height, style.flags, style.lineHeight, hasHyperlink});
+                               kem::RefPtr<const MeasuredRunText>::share(measured.units.get()), measured.width,
+                               measured.height, style.flags, style.lineHeight, hasHyperlink});
 
         const bool hasLineFeed = text.findFirst(LineFeed) >= 0;
         HangingSpaces hanging(*span, text, advances);

@@ -424,6 +424,14 @@ s32 WebRendererWxWidgets::getFontHeight(const TextStyle& style)
 
 bool WebRendererWxWidgets::shareMeasuring(bool shared)
 {
+    const auto locked = lockMeasuring();
+    // The layout is made here, on the thread that began measuring: made by
+    // whichever thread measured first, it would take that thread's font map
+    // (Pango keeps one per thread) for the rest of the run. Without it each
+    // thread would measure through the toolkit's calls, in a font map of its
+    // own.
+    if (shared && !canMeasureInOneLayout())
+        return false;
     measuringShared = shared;
     return true;
 }
