@@ -12,7 +12,8 @@
 
 namespace kem::core
 {
-void forEachIndexOnEveryCore(size_t count, const std::function<void(size_t)>& body, unsigned mostThreads)
+void forEachIndexOnEveryCore(size_t count, const std::function<void(size_t)>& body, size_t fewestEach,
+                             unsigned mostThreads)
 {
     if (count == 0)
         return;
@@ -37,8 +38,8 @@ void forEachIndexOnEveryCore(size_t count, const std::function<void(size_t)>& bo
         }
     };
 
-    // A thread is started only for work left beyond what this one takes.
-    const size_t others = std::min<size_t>({platform::usableCores(), std::max(mostThreads, 1u), count}) - 1;
+    const size_t shares = (count + std::max<size_t>(fewestEach, 1) - 1) / std::max<size_t>(fewestEach, 1);
+    const size_t others = std::min<size_t>({platform::usableCores(), std::max(mostThreads, 1u), shares}) - 1;
     std::vector<std::thread> threads;
     try
     {

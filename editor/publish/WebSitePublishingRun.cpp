@@ -149,7 +149,9 @@ stringw WebSitePublishingRun::publish()
             // Each a look through its page and, with a login page, the site:
             // on every core, while nothing changes.
             std::vector<char> lacking(pages.size(), 0);
-            kem::core::forEachIndexOnEveryCore(pages.size(), [&](size_t i) { lacking[i] = pages[i]->lacksItsGuard(); });
+            const auto lookThrough = [&](size_t i) { lacking[i] = pages[i]->lacksItsGuard(); };
+            constexpr size_t fewestEach = 16;
+            kem::core::forEachIndexOnEveryCore(pages.size(), lookThrough, fewestEach);
             for (size_t i = 0; i < pages.size(); ++i)
                 unguarded[i] = lacking[i] != 0;
         }

@@ -38,6 +38,24 @@ TEST(EveryCore, CallsEveryIndexOnceOnSeveralThreads)
     }
 }
 
+TEST(EveryCore, FewIndexesAreTakenByTheCallerAlone)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> elsewhere = 0;
+    std::atomic<int> calls = 0;
+    forEachIndexOnEveryCore(
+        16,
+        [&](size_t)
+        {
+            ++calls;
+            if (std::this_thread::get_id() != caller)
+                ++elsewhere;
+        },
+        16);
+    EXPECT_EQ(calls.load(), 16);
+    EXPECT_EQ(elsewhere.load(), 0);
+}
+
 TEST(EveryCore, OtherThreadsTakeIndexesWhileOneIsBusy)
 {
     if (kem::platform::usableCores() < 2)

@@ -64,12 +64,8 @@ void SiteIndexes::indexSite(WebHierarchicalElement& root, kem::core::array<WebHi
                 gatherIndexed(*child, onPage[i]);
     };
     // A small site is looked through before threads would have started.
-    constexpr size_t fewestShared = 32;
-    if (walked.size() < fewestShared)
-        for (size_t i = 0; i < walked.size(); ++i)
-            gatherOnPage(i);
-    else
-        kem::core::forEachIndexOnEveryCore(walked.size(), gatherOnPage);
+    constexpr size_t fewestEach = 16;
+    kem::core::forEachIndexOnEveryCore(walked.size(), gatherOnPage, fewestEach);
     for (size_t i = 0; i < walked.size(); ++i)
     {
         index(*walked[i], &folders, &pages);
