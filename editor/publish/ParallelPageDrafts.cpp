@@ -29,9 +29,12 @@ ParallelPageDrafts::ParallelPageDrafts(const WebSitePublisher& run, const std::v
     if (std::count(Candidates.begin(), Candidates.end(), true) < static_cast<std::ptrdiff_t>(fewestPages))
         return;
     // The run keeps one core for the pages it writes itself and for
-    // handing the drafts over; with one core a thread still drafts, taking
-    // turns with it.
-    const unsigned count = std::clamp(kem::platform::usableCores() - 1, 1u, maxThreads);
+    // handing the drafts over, and the file writer one: a draft made on
+    // their cores kept the run from taking the next, and a site of text
+    // pages was published again half again as slowly. With two cores or
+    // one a thread still drafts, taking turns with them.
+    const unsigned cores = kem::platform::usableCores();
+    const unsigned count = std::clamp(cores > 2 ? cores - 2 : 1u, 1u, maxThreads);
     // Made here, while the run's indexes are not being used.
     for (unsigned i = 0; i < count; ++i)
         Publishers.push_back(kem::RefPtr<PageDraftPublisher>::adopt(new PageDraftPublisher(run)));

@@ -13,9 +13,9 @@ class Diagram;
 class WebSitePublisher;
 
 // Drafts the pages of a run that PageDraftPublisher::canDraft allows on
-// every core but one, a draft publisher each, up to a few dozen pages ahead
-// of the run, which takes them in page order; a run of a few pages is left
-// to itself.
+// every core but the run's and its file writer's, a draft publisher each,
+// up to a few dozen pages ahead of the run, which takes them in page order;
+// a run of a few pages is left to itself.
 // The pages must be laid out, and stay unchanged while the drafts are made:
 // the run writes the other pages meanwhile, and those it only reads, as the
 // drafts do.
