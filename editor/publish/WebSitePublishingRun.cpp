@@ -142,6 +142,9 @@ stringw WebSitePublishingRun::publish()
                 layOut(*page, *renderer, false);
         }
 
+        // From here on nothing in the site changes until its pages are
+        // written.
+        const WebDocument::ScopedLoginPageKnown loginPageKnown(*site);
         // The preview runs no PHP and shows the page to its author only.
         std::vector<bool> unguarded(pages.size(), false);
         if (!isPreviewMode() && !isNoFileOutput())

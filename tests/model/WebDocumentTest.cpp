@@ -2,6 +2,7 @@
 
 #include "ProjectFileTestSupport.h"
 #include "core/IAttributes.h"
+#include "model/page/Diagram.h"
 #include "model/platform/ProtectedText.h"
 #include "model/richtext/WebTextSpan.h"
 #include "model/site/WebFolder.h"
@@ -452,6 +453,45 @@ TEST_F(WebDocumentTest, ActiveAndLoginPageIdsFollowRenewedIds)
     Document->remapIds(map);
     EXPECT_EQ(Document->getActivePageId(), page->getId());
     EXPECT_EQ(Document->getPasswordProtectionData().pageId, 556);
+}
+
+// While a run writes the site, the login page is looked up once; before and
+// after, each question searches the site as it is then.
+TEST_F(WebDocumentTest, TheLoginPageKnownForARunIsForgottenWhenItEnds)
+{
+    auto* folder = new WebFolder(Document.get());
+    folder->drop();
+    auto* login = new Diagram(folder);
+    login->drop();
+    auto* other = new Diagram(Document.get());
+    other->drop();
+    ASSERT_NE(login->getId(), other->getId());
+    SPasswordProtectionData& protection = Document->getPasswordProtectionData();
+    protection.pageId = login->getId();
+    {
+        const WebDocument::ScopedLoginPageKnown known(*Document);
+        EXPECT_TRUE(login->isLoginPage());
+        EXPECT_FALSE(other->isLoginPage());
+        // Another Id than the one known is searched for.
+        protection.pageId = other->getId();
+        EXPECT_TRUE(other->isLoginPage());
+        protection.pageId = login->getId();
+    }
+    // The login page replaced by another of its Id after the run.
+    const auto removed = kem::RefPtr<Diagram>::share(login);
+    login->removeFromParent(nullptr);
+    auto* replacement = new Diagram(folder);
+    replacement->drop();
+    replacement->setId(removed->getId());
+    EXPECT_TRUE(replacement->isLoginPage());
+    EXPECT_FALSE(other->isLoginPage());
+    // An Id no page has: no login page, known or not.
+    protection.pageId = 999999;
+    {
+        const WebDocument::ScopedLoginPageKnown known(*Document);
+        EXPECT_FALSE(replacement->isLoginPage());
+        EXPECT_FALSE(other->isLoginPage());
+    }
 }
 
 } // namespace webdocumenttest

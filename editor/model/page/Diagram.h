@@ -155,6 +155,9 @@ public:
     // login page: such a page can only be published as PHP.
     bool isProtected() const;
     bool isLoginPage() const;
+    // The page with this Id in container or its folders, the first in the
+    // order of the tree; null when there is none.
+    static Diagram* findPageWithId(const WebHierarchicalElement& container, kem::s32 id);
     // It or its template holds a password protection element while the
     // site names no login page: no guard can be written for it, and without
     // one its content would be served to everyone.

@@ -118,27 +118,6 @@ bool holdsHeadingTag(WebHierarchicalElement* page, const char16_t* tag)
     return false;
 }
 
-// The page with this Id in container or its folders. Pages lie only there:
-// the elements on them, most of a site, are not looked at. Every link to a
-// page asks for the login page (a guarded page is published as PHP), and a
-// search of the whole tree made publishing a site of a thousand pages take
-// many seconds.
-Diagram* findPageIn(const WebHierarchicalElement& container, kem::s32 id)
-{
-    for (WebHierarchicalElement* child : container.getChildren())
-        if (child->isOfType(ElementType::Page))
-        {
-            if (child->getId() == id)
-                return static_cast<Diagram*>(child);
-        }
-        else if (child->isOfType(ElementType::Folder))
-        {
-            if (Diagram* found = findPageIn(*child, id))
-                return found;
-        }
-    return nullptr;
-}
-
 // The site's password protection, when the page lies in a project root.
 SPasswordProtectionData* protectionDataOf(const WebHierarchicalElement& page)
 {
@@ -151,12 +130,39 @@ SPasswordProtectionData* protectionDataOf(const WebHierarchicalElement& page)
 
 // --- password protection ---
 
+// Pages lie only in the site's root and its folders: the elements on them,
+// most of a site, are not looked at. Every link to a page asks for the login
+// page (a guarded page is published as PHP), and a search of the whole tree
+// made publishing a site of a thousand pages take many seconds.
+Diagram* Diagram::findPageWithId(const WebHierarchicalElement& container, kem::s32 id)
+{
+    for (WebHierarchicalElement* child : container.getChildren())
+        if (child->isOfType(ElementType::Page))
+        {
+            if (child->getId() == id)
+                return static_cast<Diagram*>(child);
+        }
+        else if (child->isOfType(ElementType::Folder))
+        {
+            if (Diagram* found = findPageWithId(*child, id))
+                return found;
+        }
+    return nullptr;
+}
+
 Diagram* Diagram::findLoginPage() const
 {
-    const SPasswordProtectionData* protection = protectionDataOf(*this);
-    if (!protection || protection->pageId == -1)
+    WebHierarchicalElement* root = getRoot();
+    if (!root || root->getType() != ElementType::Document)
         return nullptr;
-    return findPageIn(*getRoot(), protection->pageId);
+    auto& site = *static_cast<WebDocument*>(root);
+    const kem::s32 pageId = site.getPasswordProtectionData().pageId;
+    if (pageId == -1)
+        return nullptr;
+    Diagram* known = nullptr;
+    if (site.findKnownLoginPage(pageId, known))
+        return known;
+    return findPageWithId(*root, pageId);
 }
 
 bool Diagram::isLoginPage() const

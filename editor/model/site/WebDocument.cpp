@@ -3,6 +3,7 @@
 #include "core/IAttributes.h"
 #include "core/kemFileNameText.h"
 #include "core/kemMap.h"
+#include "model/page/Diagram.h"
 #include "model/platform/PasswordHash.h"
 #include "model/platform/ProtectedText.h"
 #include "model/site/PublishedNames.h"
@@ -423,4 +424,25 @@ void WebDocument::remapIds(const WebElementIdMap& idMap)
         ActivePageId = node->getValue()->getId();
     if (const auto* node = idMap.find(PasswordProtection.pageId))
         PasswordProtection.pageId = node->getValue()->getId();
+}
+
+WebDocument::ScopedLoginPageKnown::ScopedLoginPageKnown(WebDocument& site) : Site(site)
+{
+    Site.KnownLoginPageId = Site.PasswordProtection.pageId;
+    Site.KnownLoginPage = Site.KnownLoginPageId == -1 ? nullptr : Diagram::findPageWithId(Site, Site.KnownLoginPageId);
+    Site.LoginPageKnown = true;
+}
+
+WebDocument::ScopedLoginPageKnown::~ScopedLoginPageKnown()
+{
+    Site.LoginPageKnown = false;
+    Site.KnownLoginPage = nullptr;
+}
+
+bool WebDocument::findKnownLoginPage(kem::s32 pageId, Diagram*& found) const
+{
+    if (!LoginPageKnown || pageId != KnownLoginPageId)
+        return false;
+    found = KnownLoginPage;
+    return true;
 }

@@ -19,6 +19,7 @@ namespace ProjectFile
 enum ELoadResult : kem::s32;
 } // namespace ProjectFile
 
+class Diagram;
 class ILoadProgress;
 
 // One file uploaded so far and the MD5 digest of its content at that upload.
@@ -131,6 +132,27 @@ public:
     // Read and changed in place by the password-protection element.
     SPasswordProtectionData& getPasswordProtectionData() { return PasswordProtection; }
 
+    // While a run writes the site, nothing in it changes, and every link to a
+    // page asks for the login page (a guarded page is published as PHP): the
+    // page its Id names is looked up once, when this is made, and given to
+    // Diagram::findLoginPage until it goes. The pages are written on several
+    // threads meanwhile, which only read it.
+    class ScopedLoginPageKnown
+    {
+    public:
+        explicit ScopedLoginPageKnown(WebDocument& site);
+        ~ScopedLoginPageKnown();
+        ScopedLoginPageKnown(const ScopedLoginPageKnown&) = delete;
+        ScopedLoginPageKnown& operator=(const ScopedLoginPageKnown&) = delete;
+
+    private:
+        WebDocument& Site;
+    };
+    // The login page looked up for the run writing the site, when the
+    // protection names pageId: null when no such page was found. False
+    // outside a run.
+    bool findKnownLoginPage(kem::s32 pageId, Diagram*& found) const;
+
     // Appends up to maximum font families used by the text of the project,
     // the most used first. "Arial, Helvetica, sans-serif" (which unstyled
     // text uses) is always among the candidates.
@@ -236,4 +258,8 @@ private:
     kem::core::array<SWebUploadedFileData> UploadedFiles;
     SPasswordProtectionData PasswordProtection;
     bool LastLoadDamaged = false;
+    // Set by ScopedLoginPageKnown.
+    bool LoginPageKnown = false;
+    kem::s32 KnownLoginPageId = -1;
+    Diagram* KnownLoginPage = nullptr;
 };
