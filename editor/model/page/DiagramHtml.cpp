@@ -118,13 +118,20 @@ bool holdsHeadingTag(WebHierarchicalElement* page, const char16_t* tag)
     return false;
 }
 
-// The site's password protection, when the page lies in a project root.
-SPasswordProtectionData* protectionDataOf(const WebHierarchicalElement& page)
+// The site the page lies in, when its root is a project's.
+WebDocument* siteOf(const WebHierarchicalElement& page)
 {
     WebHierarchicalElement* root = page.getRoot();
     if (!root || root->getType() != ElementType::Document)
         return nullptr;
-    return &static_cast<WebDocument*>(root)->getPasswordProtectionData();
+    return static_cast<WebDocument*>(root);
+}
+
+// The site's password protection, when the page lies in a project root.
+SPasswordProtectionData* protectionDataOf(const WebHierarchicalElement& page)
+{
+    WebDocument* site = siteOf(page);
+    return site ? &site->getPasswordProtectionData() : nullptr;
 }
 } // namespace
 
@@ -152,17 +159,16 @@ Diagram* Diagram::findPageWithId(const WebHierarchicalElement& container, kem::s
 
 Diagram* Diagram::findLoginPage() const
 {
-    WebHierarchicalElement* root = getRoot();
-    if (!root || root->getType() != ElementType::Document)
+    WebDocument* site = siteOf(*this);
+    if (!site)
         return nullptr;
-    auto& site = *static_cast<WebDocument*>(root);
-    const kem::s32 pageId = site.getPasswordProtectionData().pageId;
+    const kem::s32 pageId = site->getPasswordProtectionData().pageId;
     if (pageId == -1)
         return nullptr;
     Diagram* known = nullptr;
-    if (site.findKnownLoginPage(pageId, known))
+    if (site->findKnownLoginPage(pageId, known))
         return known;
-    return findPageWithId(*root, pageId);
+    return findPageWithId(*site, pageId);
 }
 
 bool Diagram::isLoginPage() const
