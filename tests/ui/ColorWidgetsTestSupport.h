@@ -34,18 +34,7 @@ public:
     int closings = 0;
 };
 
-// Each test starts with the pointer where none of its windows will be: one
-// left standing over a place where the next test shows a window would light
-// that window up (a swatch framed, a button hot) before the test touches it.
-inline void parkPointer()
-{
-    const xprogram::XConnection x;
-    Display* display = x.get();
-    const int screen = DefaultScreen(display);
-    XTestFakeMotionEvent(display, screen, DisplayWidth(display, screen) - 1, DisplayHeight(display, screen) - 1,
-                         CurrentTime);
-    XSync(display, False);
-}
+using editortest::parkPointer;
 
 // The pointer moved onto the window point, arriving from a pixel away as a
 // hand moves it.

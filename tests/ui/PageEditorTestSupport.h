@@ -19,6 +19,7 @@
 #include "ui/canvas/WebDocumentEditor.h"
 #include "ui/view/WebDocumentView.h"
 
+#include <X11/extensions/XTest.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/combobox.h>
@@ -256,6 +257,20 @@ inline kem::u32 rgbAt(const wxImage& image, int x, int y)
 }
 
 // The application's renderer and the fake main window, for one test.
+// Each test starts with the pointer where none of its windows will be: one
+// left standing over a place where the next test shows a window would light
+// that window up (a swatch framed, a button hot) before the test touches it,
+// or show a tooltip over pixels the test reads off the screen.
+inline void parkPointer()
+{
+    const xprogram::XConnection x;
+    Display* display = x.get();
+    const int screen = DefaultScreen(display);
+    XTestFakeMotionEvent(display, screen, DisplayWidth(display, screen) - 1, DisplayHeight(display, screen) - 1,
+                         CurrentTime);
+    XSync(display, False);
+}
+
 class EditorFixture : public ::testing::Test
 {
 protected:
@@ -279,6 +294,7 @@ protected:
     }
     void show()
     {
+        parkPointer();
         frame->Show();
         frame->Raise();
         EXPECT_TRUE(settleUntil([this] { return frame->IsShownOnScreen(); }));
