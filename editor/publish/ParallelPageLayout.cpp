@@ -2,7 +2,6 @@
 
 #include "core/EveryCore.h"
 #include "core/platform/kemThreadStart.h"
-#include "model/element/SLayoutOptions.h"
 #include "model/page/Diagram.h"
 #include "model/tree/ElementTypeCodes.h"
 #include "publish/SubtreeOfTypes.h"
@@ -58,9 +57,6 @@ std::vector<bool> ParallelPageLayout::layOut()
         ~SUnshared() { renderer.shareMeasuring(false); }
     } unshared{Renderer};
 
-    // The run's options for publishing: breakpoints ignored.
-    SLayoutOptions published;
-    published.ignoreBreakpoints = true;
     std::vector<char> laidOut(Pages.size(), 0);
     const auto layOutAside = [&](size_t index)
     {
@@ -68,11 +64,8 @@ std::vector<bool> ParallelPageLayout::layOut()
         try
         {
             // Asked here rather than by the run: a look at every element of
-            // every page takes a good part of laying them out. A page with
-            // texts to measure is left to the run, which tells the renderer
-            // its texts pages ahead: measuring them here, one thread at a
-            // time, would keep the others waiting.
-            if (!canLayOutAside(page) || page.hasTextsToMeasure(&Renderer, published))
+            // every page takes a good part of laying them out.
+            if (!canLayOutAside(page))
                 return;
             page.relayout(&Renderer, false);
             laidOut[index] = 1;

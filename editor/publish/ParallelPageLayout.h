@@ -11,12 +11,11 @@ class WebRenderer;
 } // namespace kem::render
 
 // Lays out the pages of a run on every core: those whose layout reads and
-// writes nothing but the page itself and what the renderer measured, and
-// whose texts keep what it measured before (a run publishing again). The
-// renderer serves the few measurements such a layout still asks for to one
-// thread at a time (WebRenderer::shareMeasuring). The run lays out the
-// other pages itself, in order, where the renderer measures the texts of the
-// next ones on other threads meanwhile.
+// writes nothing but the page itself and what the renderer measures. The
+// renderer measures on each thread as it would on one
+// (WebRenderer::shareMeasuring). The run lays out the other pages itself,
+// in order, where the renderer measures the texts of the next ones on other
+// threads meanwhile.
 class ParallelPageLayout
 {
 public:
@@ -28,12 +27,11 @@ public:
     static bool canLayOutAside(const Diagram& page);
 
     // Lays out, as the run would (Diagram::relayout for publishing), the
-    // pages canLayOutAside allows whose texts need no measuring, and answers
-    // one flag per page: set for those laid out. Nothing is laid out (every
-    // flag clear) on one core, when the renderer cannot measure for several
-    // threads, or when there are too few pages to be worth the threads. A
-    // page whose layout failed is left to the run, which meets the failure
-    // where it can report it.
+    // pages canLayOutAside allows, and answers one flag per page: set for
+    // those laid out. Nothing is laid out (every flag clear) on one core,
+    // when the renderer cannot measure for several threads, or when there
+    // are too few pages to be worth the threads. A page whose layout failed
+    // is left to the run, which meets the failure where it can report it.
     std::vector<bool> layOut();
 
 private:

@@ -183,10 +183,10 @@ public:
     // (base: getFontHeight above, nothing below).
     virtual void getFontReach(const TextStyle& style, STextReach& reach);
     // Lets the measuring calls above (wrapText aside) come from several
-    // threads at once while shared is set, served one at a time; meanwhile
-    // no other call comes but those that only read what begin set
-    // (getTargetSize, getMeasuringSerial). True when the renderer serves
-    // them so (base: false, calls from one thread only).
+    // threads at once while shared is set, each measuring as the calling
+    // thread alone would; meanwhile no other call comes but those that only
+    // read what begin set (getTargetSize, getMeasuringSerial). True when the
+    // renderer serves them so (base: false, calls from one thread only).
     virtual bool shareMeasuring(bool /*shared*/) { return false; }
     // Draws text with its baseline below y as far as the style's font
     // reaches above it (getFontReach), whatever faces draw its characters.

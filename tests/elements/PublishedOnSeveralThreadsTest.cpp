@@ -1,9 +1,9 @@
 // A site of every element class among pages of text, published with its
 // text pages written on other threads and again on one thread: the same
 // files, log and report. The pages the run writes itself (pictures, menus,
-// galleries) are written while the threads read the others. Published
-// again, its text pages are laid out on every core, and the site is the
-// same as laid out in order.
+// galleries) are written while the threads read the others. Its text pages
+// are laid out on every core, first and again, and the site is the same as
+// laid out in order.
 
 #include "ElementConformance.h"
 #include "core/platform/kemThreadStart.h"
@@ -85,6 +85,11 @@ struct SSiteOfEveryElement
                 text->setPosition(10, 80, nullptr);
                 text->setSize(300, 60, nullptr);
                 text->insertText(u"A paragraph of plain words on a page of text.", 0, nullptr);
+                // Fallback faces, right to left, an emoji: measured through
+                // the layout, on the threads too.
+                if (pageNumber % 3 == 0)
+                    text->insertText(u" Caf\u00e9 \u05E9\u05DC\u05D5\u05DD \U0001F600.", text->getTextLength(),
+                                     nullptr);
                 // A list's marks are measured anew by each layout.
                 if (i == 1)
                 {
@@ -129,6 +134,14 @@ struct SSiteOfEveryElement
     // The paragraph of each text page.
     std::vector<WebDocumentTextNode*> texts;
 };
+
+// Measures as the program's renderer does, never for several threads: a run
+// with it lays out every page itself, in order.
+class InOrderRenderer : public kem::render::WebRendererWxWidgets
+{
+public:
+    bool shareMeasuring(bool) override { return false; }
+};
 } // namespace
 
 TEST(PublishedOnSeveralThreads, EveryElementClassAmongTextPagesIsPublishedAsOnOneThread)
@@ -168,21 +181,23 @@ TEST(PublishedOnSeveralThreads, EveryElementClassAmongTextPagesIsPublishedAsOnOn
         EXPECT_TRUE(files[true][path] == bytes) << path;
 }
 
-// Published again with the same renderer, the text pages keep what it
-// measured and are laid out on every core: after their boxes narrowed, the
-// site is what a renderer that measures everything anew, laying every page
-// out in order, publishes.
-TEST(PublishedOnSeveralThreads, TextPagesLaidOutAgainOnEveryCorePublishAsLaidOutInOrder)
+// The text pages are laid out on every core, their texts measured there the
+// first time and kept by the renderer after: first, and again after their
+// boxes narrowed, the site is what a renderer that measures everything anew,
+// laying every page out in order, publishes.
+TEST(PublishedOnSeveralThreads, TextPagesLaidOutOnEveryCorePublishAsLaidOutInOrder)
 {
     ASSERT_TRUE(wxtest::ensureGui());
     kem::render::WebRendererWxWidgets renderer;
     SSiteOfEveryElement made;
     filetest::TempFolder target;
     const auto first = made.publish(renderer, target, "first");
+    InOrderRenderer firstInOrder;
+    EXPECT_TRUE(first == made.publish(firstInOrder, target, "first in order"));
     for (WebDocumentTextNode* text : made.texts)
         text->setSize(120, 60, nullptr);
     const auto again = made.publish(renderer, target, "again");
-    kem::render::WebRendererWxWidgets fresh;
+    InOrderRenderer fresh;
     const auto inOrder = made.publish(fresh, target, "in order");
 
     ASSERT_EQ(again.size(), inOrder.size());
@@ -195,9 +210,9 @@ TEST(PublishedOnSeveralThreads, TextPagesLaidOutAgainOnEveryCorePublishAsLaidOut
     EXPECT_GE(changed, made.textPages.size());
 }
 
-// Which pages a run publishing again lays out on every core: those of texts
-// alone whose texts the renderer measured before.
-TEST(PublishedOnSeveralThreads, OnlyTextPagesWithNothingToMeasureAreLaidOutAside)
+// Which pages a run lays out on every core: those of texts alone, whether
+// the renderer measured their texts before or not.
+TEST(PublishedOnSeveralThreads, TextPagesAloneAreLaidOutAsideMeasuredOrNot)
 {
     if (kem::platform::usableCores() < 2)
         GTEST_SKIP() << "on one core the run lays out every page itself";
@@ -221,19 +236,19 @@ TEST(PublishedOnSeveralThreads, OnlyTextPagesWithNothingToMeasureAreLaidOutAside
     {
         const Diagram* page = made.pages[i];
         const bool textPage = std::find(made.textPages.begin(), made.textPages.end(), page) != made.textPages.end();
-        if (textPage && page != changed->getParent())
+        if (textPage)
         {
             EXPECT_TRUE(laidOut[i]) << utf8(page->getName());
             ++textPagesLaidOut;
         }
         // A page of texts alone is laid out aside, a page of any other
         // element never.
-        if (!ParallelPageLayout::canLayOutAside(*page) || page == changed->getParent())
+        if (!ParallelPageLayout::canLayOutAside(*page))
         {
             EXPECT_FALSE(laidOut[i]) << utf8(page->getName());
         }
     }
-    EXPECT_EQ(textPagesLaidOut, made.textPages.size() - 1);
+    EXPECT_EQ(textPagesLaidOut, made.textPages.size());
 
     // A page inside another (a damaged file may hold one) is laid out with
     // it, never beside it on another thread: neither is laid out aside.

@@ -114,8 +114,8 @@ TEST(RendererOwnContext, TextsToldAheadHaveTheBrowsersWidthsAndLinesThereAndOnAC
 }
 
 // Shared among threads, as a publish laying out pages on every core shares
-// it, the renderer measures every text, told ahead or not, as it does for one
-// thread.
+// it, the renderer measures every text, told ahead or not, on each thread in
+// a font map of the thread's own, as it does for one thread.
 TEST(RendererOwnContext, MeasuringSharedAmongThreadsMeasuresAsOnOneThread)
 {
     ASSERT_TRUE(wxtest::ensureGui());
@@ -124,12 +124,29 @@ TEST(RendererOwnContext, MeasuringSharedAmongThreadsMeasuresAsOnOneThread)
         float width = 0;
         s32 height = 0;
         array<float> advances;
+        kem::render::STextReach reach;
         kem::render::STextReach fontReach;
+        s32 fontHeight = 0;
+        s32 size[2] = {};
+        array<s32> widths;
         bool operator==(const SMeasured& other) const
         {
+            const auto sameReach = [](const kem::render::STextReach& a, const kem::render::STextReach& b)
+            {
+                return a.above == b.above && a.below == b.below && a.ascent == b.ascent && a.descent == b.descent &&
+                       a.stretches.size() == b.stretches.size() &&
+                       std::equal(a.stretches.begin(), a.stretches.end(), b.stretches.begin(),
+                                  [](const auto& x, const auto& y) {
+                                      return x.start == y.start && x.end == y.end && x.above == y.above &&
+                                             x.below == y.below;
+                                  });
+            };
             return width == other.width && height == other.height && advances.size() == other.advances.size() &&
                    std::equal(advances.begin(), advances.end(), other.advances.begin()) &&
-                   fontReach.above == other.fontReach.above && fontReach.below == other.fontReach.below;
+                   sameReach(reach, other.reach) && sameReach(fontReach, other.fontReach) &&
+                   fontHeight == other.fontHeight && size[0] == other.size[0] && size[1] == other.size[1] &&
+                   widths.size() == other.widths.size() &&
+                   std::equal(widths.begin(), widths.end(), other.widths.begin());
         }
     };
     const auto measure = [](WebRendererWxWidgets& renderer, size_t text, s32 size, bool toldAhead)
@@ -139,8 +156,15 @@ TEST(RendererOwnContext, MeasuringSharedAmongThreadsMeasuresAsOnOneThread)
         SMeasured measured;
         if (toldAhead)
             renderer.measureTextAhead(stringw(texts[text]), style);
-        renderer.measureText(stringw(texts[text]), style, measured.width, measured.height, measured.advances);
+        renderer.measureText(stringw(texts[text]), style, measured.width, measured.height, measured.advances,
+                             &measured.reach);
         renderer.getFontReach(style, measured.fontReach);
+        measured.fontHeight = renderer.getFontHeight(style);
+        // In a style of its own: the cache measureText fills would answer
+        // for it otherwise.
+        style.flags |= TextStyle::Italic;
+        renderer.getTextSize(stringw(texts[text]), style, measured.size[0], measured.size[1]);
+        renderer.getCharWidths(stringw(texts[text]), style, measured.widths);
         return measured;
     };
     constexpr s32 sizes = 24;
@@ -173,7 +197,9 @@ TEST(RendererOwnContext, MeasuringSharedAmongThreadsMeasuresAsOnOneThread)
             });
     for (std::thread& thread : threads)
         thread.join();
+    EXPECT_EQ(renderer.getThreadsMeasuringOnTheirOwn(), byThread.size());
     renderer.shareMeasuring(false);
+    EXPECT_EQ(renderer.getThreadsMeasuringOnTheirOwn(), 0u);
     for (size_t t = 0; t < byThread.size(); ++t)
     {
         ASSERT_EQ(byThread[t].size(), alone.size());

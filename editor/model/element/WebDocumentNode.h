@@ -134,8 +134,6 @@ public:
                                       const TextToMeasure& found);
     // Names those texts to the renderer, before the layout.
     void measureTextsAhead(kem::render::WebRenderer* renderer, const SLayoutOptions& options);
-    // Whether there is any such text.
-    bool hasTextsToMeasure(kem::render::WebRenderer* renderer, const SLayoutOptions& options);
     // Whether a layout with options, about to start, will lay out this
     // element's content.
     bool isVisibleInLayout(const SLayoutOptions& options) const;

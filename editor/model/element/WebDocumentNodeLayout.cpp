@@ -111,11 +111,6 @@ void WebDocumentNode::measureTextsAhead(WebRenderer* renderer, const SLayoutOpti
                          });
 }
 
-bool WebDocumentNode::hasTextsToMeasure(WebRenderer* renderer, const SLayoutOptions& options)
-{
-    return !forEachTextToMeasure(renderer, options, [](const stringw&, const TextStyle&) { return false; });
-}
-
 void WebDocumentNode::layoutChildren(WebRenderer* renderer, SLayoutOptions& options)
 {
     // Fill sides take their strips first, then fill-parent children get what

@@ -77,7 +77,7 @@ WebRendererWxWidgets::WebRendererWxWidgets() : WebRenderer(nullptr, 0)
     const wxArrayString faces = wxFontEnumerator::GetFacenames(wxFONTENCODING_SYSTEM, false);
     for (const wxString& face : faces)
         faceNames.push_back(fromWx(face.Lower()));
-    oneLayout.letGlyphsWait(true);
+    ownMeasuring.oneLayout.letGlyphsWait(true);
 }
 
 WebRendererWxWidgets::~WebRendererWxWidgets()
@@ -89,7 +89,7 @@ void WebRendererWxWidgets::drawWaiting()
 {
     // At most one of them waits: each draws the other first.
     solidOutlines.flush();
-    oneLayout.drawWaiting();
+    ownMeasuring.oneLayout.drawWaiting();
 }
 
 void WebRendererWxWidgets::detach()
@@ -124,7 +124,7 @@ bool WebRendererWxWidgets::setTarget(wxDC* newDC, f32 newZoom, f32 newDeviceScal
     clipPending = false;
     clipInForce = false;
     dc = newDC;
-    measurements.clear();
+    ownMeasuring.measurements.clear();
     forgetOneLayout();
     targetKind = dc ? ETargetKind::Attached : ETargetKind::None;
     setZoom(newZoom);
@@ -529,7 +529,7 @@ void WebRendererWxWidgets::drawRectOutline(const recti& rect, u32 color, s32 wid
     if (!dc || width <= 0 || !clipOutlineToTarget(docToDeviceRect64(widen(rect)), width, dotted, dashed, r))
         return;
     const wxPen pen = makePen(color, width, dotted, dashed);
-    oneLayout.drawWaiting();
+    ownMeasuring.oneLayout.drawWaiting();
     if ((dotted || dashed) ? outlineStamps.draw(*dc, pen, r) : solidOutlines.add(*dc, pen, r))
         return;
     dc->SetPen(pen);

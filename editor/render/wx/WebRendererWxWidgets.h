@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class wxArrayInt;
@@ -178,17 +179,20 @@ public:
     u32 getSolidOutlinesFilled() const { return solidOutlines.getOutlinesFilled(); }
     u32 getSolidOutlinesWritten() const { return solidOutlines.getOutlinesWritten(); }
     // How many texts the measurement cache holds (for tests).
-    u32 getCachedMeasurementCount() const { return measurements.size(); }
+    u32 getCachedMeasurementCount() const { return ownMeasuring.measurements.size(); }
     // Whether texts on the current target have been measured in one layout
     // each (for tests).
-    bool measuredInOneLayout() const { return oneLayoutState == EOneLayout::Agrees; }
+    bool measuredInOneLayout() const { return ownMeasuring.oneLayoutState == EOneLayout::Agrees; }
     // How many texts were measured from their shaped runs, without a
     // layout, so far (for tests).
-    u32 getTextsMeasuredFromRuns() const { return oneLayout.getShapedCount(); }
+    u32 getTextsMeasuredFromRuns() const { return ownMeasuring.oneLayout.getShapedCount(); }
     // How many of those were shaped on another thread (for tests).
-    u32 getTextsShapedAhead() const { return oneLayout.getShapedAheadCount(); }
+    u32 getTextsShapedAhead() const { return ownMeasuring.oneLayout.getShapedAheadCount(); }
     // Waits until every text told ahead is shaped (for tests).
-    void finishMeasuringAhead() { oneLayout.finishShapingAhead(); }
+    void finishMeasuringAhead() { ownMeasuring.oneLayout.finishShapingAhead(); }
+    // How many threads measure with a state of their own while measuring is
+    // shared (for tests).
+    size_t getThreadsMeasuringOnTheirOwn() const { return threadStates.size(); }
     // For tests and tools: replaces the list of installed faces the family
     // fallback looks at.
     void setInstalledFaceNames(const kem::core::array<kem::core::stringw>& names);
@@ -288,7 +292,6 @@ protected:
         f32 zoom = 0.0f;
         kem::core::stringw family;
     };
-    kem::core::RecentEntries<SMadeFont, 8> fonts;
     s32 fontsMade = 0;
     // The pen makePen made last, and what it was made for.
     wxPen madePen;
@@ -296,25 +299,34 @@ protected:
     s32 madePenWidth = 0;
     bool madePenDotted = false;
     bool madePenDashed = false;
-    // Emptied whenever a target is attached: contexts may measure alike
-    // texts differently (font options, hinting).
-    TextMeasurementCache measurements;
-    // Measures a text's size and advances in one layout as the browser
-    // places its glyphs; attached to the target on its first measurement.
-    PangoTextLayout oneLayout;
-    // Reused by every text measured there.
-    PangoTextLayout::SResult oneLayoutResult;
     // The longest text measureText keeps.
     static constexpr u32 KeptTextLength = 48;
-    // What measureText measured without keeping it, reused.
-    TextMeasurementCache::SEntry measuredAlone;
     enum class EOneLayout
     {
         Unchecked,
         Agrees,
         Refused,
     };
-    EOneLayout oneLayoutState = EOneLayout::Unchecked;
+    // What measuring keeps from text to text: the renderer's own, and while
+    // measuring is shared that of each other thread measuring (see
+    // shareMeasuring).
+    struct SMeasuringState
+    {
+        kem::core::RecentEntries<SMadeFont, 8> fonts;
+        // Emptied whenever a target is attached: contexts may measure alike
+        // texts differently (font options, hinting).
+        TextMeasurementCache measurements;
+        // Measures a text's size and advances in one layout as the browser
+        // places its glyphs; the renderer's own is attached to the target on
+        // its first measurement.
+        PangoTextLayout oneLayout;
+        // Reused by every text measured there.
+        PangoTextLayout::SResult oneLayoutResult;
+        // What measureText measured without keeping it, reused.
+        TextMeasurementCache::SEntry measuredAlone;
+        EOneLayout oneLayoutState = EOneLayout::Unchecked;
+    };
+    SMeasuringState ownMeasuring;
     RefPtr<WebImageWxWidgets> builtInImages[BuiltInImageCount];
     bool builtInImagesAsked[BuiltInImageCount] = {};
     // Installed faces, lower-cased for the case-insensitive lookup.
@@ -342,9 +354,31 @@ protected:
     bool clipInForce = false;
 
 private:
-    // Held by a measuring call while measuring is shared; recursive, as
-    // measuring calls one another.
+    // Held by a measuring call on the renderer's own state while measuring
+    // is shared; recursive, as measuring calls one another.
     std::unique_lock<std::recursive_mutex> lockMeasuring();
+    // The state a measuring call on the calling thread measures with, and
+    // the lock it is used under.
+    struct SMeasuringAccess
+    {
+        std::unique_lock<std::recursive_mutex> lock;
+        SMeasuringState& state;
+        // Whether it is the renderer's own: only then is the target's
+        // context at hand (a thread's own state asks for it under
+        // lockMeasuring).
+        bool own;
+    };
+    // The renderer's own state, but while measuring is shared on a thread
+    // other than the one that shared it, where that thread's own.
+    SMeasuringAccess measuringOnThisThread();
+    // The calling thread's own state while measuring is shared, made on its
+    // first measurement; null when the thread cannot measure so (it then
+    // measures with the renderer's own).
+    SMeasuringState* threadMeasuringState();
+    // The font for style in state's fonts: made there for the renderer's
+    // own; a copy of the renderer's own font for a thread's, as a font is no
+    // object two threads may hold at once.
+    wxFont fontIn(SMeasuringState& state, const TextStyle& style);
 
     bool isFaceInstalled(const wxString& face) const;
     // The advance of each UTF-16 unit of text from the toolkit's prefix
@@ -358,15 +392,15 @@ private:
                            kem::core::array<f32>& exact, kem::core::array<s32>& whole) const;
     // Every number of entry from one layout of text; false when the target
     // cannot measure that way.
-    bool measureInOneLayout(const kem::core::stringw& text, const TextStyle& style,
+    bool measureInOneLayout(SMeasuringState& state, const kem::core::stringw& text, const TextStyle& style,
                             TextMeasurementCache::SEntry& entry);
-    // Whether the target's context takes the one layout, checked once per
-    // target.
-    bool canMeasureInOneLayout();
+    // Whether state's one layout measures, for the renderer's own whether
+    // the target's context takes it (checked once per target).
+    bool canMeasureInOneLayout(SMeasuringState& state);
     // A line of font's as the published page's browser makes it (see
     // PangoTextLayout::SLineMetrics), in target pixels; false where the one
     // layout cannot measure, and the toolkit's lines stand.
-    bool browserLineMetrics(const wxFont& font, PangoTextLayout::SLineMetrics& metrics);
+    bool browserLineMetrics(SMeasuringState& state, const wxFont& font, PangoTextLayout::SLineMetrics& metrics);
     // How far a text measured into measured (null: none) reaches above and
     // below its baseline in document pixels, on a line of line's font.
     void reachInDocument(const PangoTextLayout::SLineMetrics& line, const PangoTextLayout::SResult* measured,
@@ -382,5 +416,11 @@ private:
 
     std::recursive_mutex measuringMutex;
     bool measuringShared = false;
+    // While shared: the thread that shared it, which measures with the
+    // renderer's own state; the sharing's number among every renderer's
+    // (what a thread's state is known by); the other threads' states.
+    std::thread::id sharingThread;
+    u64 sharing = 0;
+    std::vector<std::unique_ptr<SMeasuringState>> threadStates;
 };
 } // namespace kem::render

@@ -9,6 +9,7 @@
 #include <wx/wx.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace kem::render
@@ -57,8 +58,8 @@ void WebRendererWxWidgets::setInstalledFaceNames(const array<stringw>& names)
         faceNames.push_back(fromWx(toWx(name).Lower()));
     // The cached font and measurements, here and those kept by the texts,
     // may have been resolved against the old list.
-    fonts.clear();
-    measurements.clear();
+    ownMeasuring.fonts.clear();
+    ownMeasuring.measurements.clear();
     renewMeasuringSerial();
 }
 
@@ -82,15 +83,30 @@ wxString WebRendererWxWidgets::resolveFontFamily(const TextStyle& style) const
 
 wxFont WebRendererWxWidgets::makeFont(const TextStyle& style)
 {
+    return fontIn(ownMeasuring, style);
+}
+
+wxFont WebRendererWxWidgets::fontIn(SMeasuringState& state, const TextStyle& style)
+{
     const s32 styleBits = TextStyle::Italic | TextStyle::Bold | TextStyle::Underline;
     const s32 styleFlags = style.flags & styleBits;
-    if (const SMadeFont* made = fonts.find(
+    if (const SMadeFont* made = state.fonts.find(
             [&](const SMadeFont& kept)
             {
                 return kept.size == style.size && kept.styleFlags == styleFlags &&
                        std::fabs(zoom - kept.zoom) <= 0.000001f && kept.family == style.fontFamily;
             }))
         return made->font;
+    if (&state != &ownMeasuring)
+    {
+        // The renderer's own font, family resolved, copied by its
+        // description: the copy shares nothing with it.
+        const auto locked = lockMeasuring();
+        const wxFont own = fontIn(ownMeasuring, style);
+        return state.fonts
+            .add(SMadeFont{wxFont(*own.GetNativeFontInfo()), style.size, styleFlags, zoom, style.fontFamily})
+            .font;
+    }
 
     s32 points = roundToInt(static_cast<f64>(style.size) * zoom);
     points = points < MinPointSize ? MinPointSize : (points > MaxPointSize ? MaxPointSize : points);
@@ -101,7 +117,7 @@ wxFont WebRendererWxWidgets::makeFont(const TextStyle& style)
         .Underlined((style.flags & TextStyle::Underline) != 0)
         .FaceName(resolveFontFamily(style));
     ++fontsMade;
-    return fonts.add(SMadeFont{wxFont(info), style.size, styleFlags, zoom, style.fontFamily}).font;
+    return state.fonts.add(SMadeFont{wxFont(info), style.size, styleFlags, zoom, style.fontFamily}).font;
 }
 
 void WebRendererWxWidgets::selectFont(const TextStyle& style)
@@ -117,21 +133,25 @@ void WebRendererWxWidgets::selectFont(const TextStyle& style)
 
 void WebRendererWxWidgets::getTextSize(const stringw& text, const TextStyle& style, s32& width, s32& height)
 {
-    const auto locked = lockMeasuring();
+    const SMeasuringAccess on = measuringOnThisThread();
     width = 0;
     height = 0;
     if (!dc)
         return;
-    selectFont(style);
-    TextMeasurementCache::SEntry& entry = measurements.find(text, style, zoom, deviceScale);
+    if (on.own)
+        selectFont(style);
+    TextMeasurementCache::SEntry& entry = on.state.measurements.find(text, style, zoom, deviceScale);
     if (!entry.hasSize)
     {
-        if (measureInOneLayout(text, style, entry))
+        if (measureInOneLayout(on.state, text, style, entry))
         {
             width = entry.width;
             height = entry.height;
             return;
         }
+        const auto toolkit = lockMeasuring();
+        if (!on.own)
+            selectFont(style);
         const wxString wxText = toWx(text);
         wxCoord w = 0;
         wxCoord h = 0;
@@ -230,14 +250,14 @@ void WebRendererWxWidgets::advancesFromUnits(const stringw& text, const int* ext
     }
 }
 
-bool WebRendererWxWidgets::measureInOneLayout(const stringw& text, const TextStyle& style,
+bool WebRendererWxWidgets::measureInOneLayout(SMeasuringState& state, const stringw& text, const TextStyle& style,
                                               TextMeasurementCache::SEntry& entry)
 {
-    if (text.empty() || !canMeasureInOneLayout())
+    if (text.empty() || !canMeasureInOneLayout(state))
         return false;
-    PangoTextLayout::SResult& measured = oneLayoutResult;
-    const wxFont font = makeFont(style);
-    if (!oneLayout.measure(font, text.c_str(), text.size(), measured))
+    PangoTextLayout::SResult& measured = state.oneLayoutResult;
+    const wxFont font = fontIn(state, style);
+    if (!state.oneLayout.measure(font, text.c_str(), text.size(), measured))
         return false;
     const std::vector<int>& extents = measured.extents;
     advancesFromUnits(text, extents.data(), extents.size(), entry.exactAdvances, entry.advances);
@@ -260,7 +280,7 @@ bool WebRendererWxWidgets::measureInOneLayout(const stringw& text, const TextSty
     // the text is drawn in.
     s32 targetHeight = measured.height;
     PangoTextLayout::SLineMetrics line;
-    if (oneLayout.lineMetrics(font, line))
+    if (state.oneLayout.lineMetrics(font, line))
     {
         targetHeight = measured.lines * PangoTextLayout::browserLineHeight(line, measured);
         reachInDocument(line, &measured, entry.reach);
@@ -280,16 +300,18 @@ bool WebRendererWxWidgets::measureInOneLayout(const stringw& text, const TextSty
     return true;
 }
 
-bool WebRendererWxWidgets::canMeasureInOneLayout()
+bool WebRendererWxWidgets::canMeasureInOneLayout(SMeasuringState& state)
 {
-    if (oneLayoutState == EOneLayout::Unchecked)
-        oneLayoutState = dc && oneLayout.attach(*dc) ? EOneLayout::Agrees : EOneLayout::Refused;
-    return oneLayoutState == EOneLayout::Agrees;
+    // A thread's own state was attached when it was made, or not kept.
+    if (state.oneLayoutState == EOneLayout::Unchecked)
+        state.oneLayoutState = dc && state.oneLayout.attach(*dc) ? EOneLayout::Agrees : EOneLayout::Refused;
+    return state.oneLayoutState == EOneLayout::Agrees;
 }
 
-bool WebRendererWxWidgets::browserLineMetrics(const wxFont& font, PangoTextLayout::SLineMetrics& metrics)
+bool WebRendererWxWidgets::browserLineMetrics(SMeasuringState& state, const wxFont& font,
+                                              PangoTextLayout::SLineMetrics& metrics)
 {
-    return canMeasureInOneLayout() && oneLayout.lineMetrics(font, metrics);
+    return canMeasureInOneLayout(state) && state.oneLayout.lineMetrics(font, metrics);
 }
 
 void WebRendererWxWidgets::reachInDocument(const PangoTextLayout::SLineMetrics& line,
@@ -320,14 +342,15 @@ void WebRendererWxWidgets::reachInDocument(const PangoTextLayout::SLineMetrics& 
 
 void WebRendererWxWidgets::forgetOneLayout()
 {
-    oneLayout.detach();
-    oneLayoutState = EOneLayout::Unchecked;
+    ownMeasuring.oneLayout.detach();
+    ownMeasuring.oneLayoutState = EOneLayout::Unchecked;
 }
 
 void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& style, array<s32>& widths)
 {
-    const auto locked = lockMeasuring();
-    selectFont(style);
+    const SMeasuringAccess on = measuringOnThisThread();
+    if (on.own)
+        selectFont(style);
     const u32 length = text.size();
     if (!dc || length == 0)
     {
@@ -336,14 +359,17 @@ void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& s
             widths[i] = 0;
         return;
     }
-    TextMeasurementCache::SEntry& entry = measurements.find(text, style, zoom, deviceScale);
+    TextMeasurementCache::SEntry& entry = on.state.measurements.find(text, style, zoom, deviceScale);
     if (!entry.hasAdvances)
     {
-        if (measureInOneLayout(text, style, entry))
+        if (measureInOneLayout(on.state, text, style, entry))
         {
             widths = entry.advances;
             return;
         }
+        const auto toolkit = lockMeasuring();
+        if (!on.own)
+            selectFont(style);
         const wxString wxText = toWx(text);
         wxArrayInt extents;
         if (!dc->GetPartialTextExtents(wxText, extents))
@@ -362,16 +388,19 @@ void WebRendererWxWidgets::getCharWidths(const stringw& text, const TextStyle& s
 
 void WebRendererWxWidgets::measureTextAhead(const stringw& text, const TextStyle& style)
 {
-    const auto locked = lockMeasuring();
-    if (!dc || text.empty() || !canMeasureInOneLayout() || measurements.findKept(text, style, zoom, deviceScale))
+    // A thread measuring with a state of its own measures what it is asked
+    // at once.
+    const SMeasuringAccess on = measuringOnThisThread();
+    if (!on.own || !dc || text.empty() || !canMeasureInOneLayout(on.state) ||
+        on.state.measurements.findKept(text, style, zoom, deviceScale))
         return;
-    oneLayout.measureAhead(makeFont(style), text.c_str(), text.size());
+    on.state.oneLayout.measureAhead(fontIn(on.state, style), text.c_str(), text.size());
 }
 
 void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& style, f32& width, s32& height,
                                        array<f32>& advances, STextReach* reach)
 {
-    const auto locked = lockMeasuring();
+    const SMeasuringAccess on = measuringOnThisThread();
     if (dc && !text.empty())
     {
         // Measuring leaves the style's font on a caller's context, to draw
@@ -379,8 +408,9 @@ void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& sty
         // draws, selecting its font each time, and changing the font there
         // (making the context's font anew) would be a good part of a
         // measurement.
-        if (!ownDC)
+        if (!ownDC && on.own)
             selectFont(style);
+        TextMeasurementCache& measurements = on.state.measurements;
         const TextMeasurementCache::SEntry* kept = measurements.findKept(text, style, zoom, deviceScale);
         if (!kept || !kept->exact)
         {
@@ -390,9 +420,9 @@ void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& sty
             // it, and keeping it here too would copy it and its advances.
             TextMeasurementCache::SEntry& into = !kept && text.size() <= KeptTextLength
                                                      ? measurements.find(text, style, zoom, deviceScale)
-                                                     : measuredAlone;
+                                                     : on.state.measuredAlone;
             into.exact = false;
-            if (measureInOneLayout(text, style, into))
+            if (measureInOneLayout(on.state, text, style, into))
                 kept = &into;
         }
         if (kept && kept->exact)
@@ -410,17 +440,38 @@ void WebRendererWxWidgets::measureText(const stringw& text, const TextStyle& sty
 
 s32 WebRendererWxWidgets::getFontHeight(const TextStyle& style)
 {
-    const auto locked = lockMeasuring();
+    const SMeasuringAccess on = measuringOnThisThread();
     if (!dc)
         return 0;
-    const wxFont styleFont = makeFont(style);
-    if (PangoTextLayout::SLineMetrics line; browserLineMetrics(styleFont, line))
+    const wxFont styleFont = fontIn(on.state, style);
+    if (PangoTextLayout::SLineMetrics line; browserLineMetrics(on.state, styleFont, line))
         return targetToDocument(line.normalHeight);
+    // On the target's context in the renderer's own font: a thread's copy
+    // is no font the context may hold.
+    const auto toolkit = lockMeasuring();
+    const wxFont contextFont = on.own ? styleFont : makeFont(style);
     wxCoord w = 0;
     wxCoord h = 0;
-    dc->GetTextExtent(wxString("H"), &w, &h, nullptr, nullptr, &styleFont);
+    dc->GetTextExtent(wxString("H"), &w, &h, nullptr, nullptr, &contextFont);
     return targetToDocument(h);
 }
+
+namespace
+{
+// The state the calling thread measures with while a renderer shares
+// measuring: whose, for which sharing, and the state (null when the thread
+// measures with the renderer's own).
+struct SThreadMeasuring
+{
+    const void* renderer = nullptr;
+    u64 sharing = 0;
+    void* state = nullptr;
+};
+thread_local SThreadMeasuring threadMeasuring;
+// Every renderer's sharings are counted together: a renderer made where an
+// earlier one was must not find that one's states.
+std::atomic<u64> sharingsBegun{0};
+} // namespace
 
 bool WebRendererWxWidgets::shareMeasuring(bool shared)
 {
@@ -430,10 +481,46 @@ bool WebRendererWxWidgets::shareMeasuring(bool shared)
     // (Pango keeps one per thread) for the rest of the run. Without it each
     // thread would measure through the toolkit's calls, in a font map of its
     // own.
-    if (shared && !canMeasureInOneLayout())
+    if (shared && !canMeasureInOneLayout(ownMeasuring))
         return false;
+    if (shared && !measuringShared)
+    {
+        sharingThread = std::this_thread::get_id();
+        sharing = ++sharingsBegun;
+    }
+    // The threads' states go with their sharing: each measured in its
+    // thread's font map, which no other thread may use.
+    if (!shared)
+        threadStates.clear();
     measuringShared = shared;
     return true;
+}
+
+WebRendererWxWidgets::SMeasuringAccess WebRendererWxWidgets::measuringOnThisThread()
+{
+    if (measuringShared && std::this_thread::get_id() != sharingThread)
+        if (SMeasuringState* mine = threadMeasuringState())
+            return {std::unique_lock<std::recursive_mutex>(), *mine, false};
+    return {lockMeasuring(), ownMeasuring, true};
+}
+
+WebRendererWxWidgets::SMeasuringState* WebRendererWxWidgets::threadMeasuringState()
+{
+    if (threadMeasuring.renderer == this && threadMeasuring.sharing == sharing)
+        return static_cast<SMeasuringState*>(threadMeasuring.state);
+    const auto locked = lockMeasuring();
+    // Measured on each thread at once, texts come out as the renderer's own
+    // state measures them only in a context like its own.
+    auto state = std::make_unique<SMeasuringState>();
+    SMeasuringState* usable = nullptr;
+    if (canMeasureInOneLayout(ownMeasuring) && state->oneLayout.attachLike(ownMeasuring.oneLayout))
+    {
+        state->oneLayoutState = EOneLayout::Agrees;
+        usable = state.get();
+        threadStates.push_back(std::move(state));
+    }
+    threadMeasuring = {this, sharing, usable};
+    return usable;
 }
 
 std::unique_lock<std::recursive_mutex> WebRendererWxWidgets::lockMeasuring()
@@ -446,7 +533,7 @@ std::unique_lock<std::recursive_mutex> WebRendererWxWidgets::lockMeasuring()
 
 void WebRendererWxWidgets::getFontReach(const TextStyle& style, STextReach& reach)
 {
-    const auto locked = lockMeasuring();
+    const SMeasuringAccess on = measuringOnThisThread();
     if (!dc)
     {
         WebRenderer::getFontReach(style, reach);
@@ -454,15 +541,15 @@ void WebRendererWxWidgets::getFontReach(const TextStyle& style, STextReach& reac
     }
     // Every text element of a page asks for its paragraph font's, most of
     // them for the same font.
-    if (const STextReach* kept = measurements.findFontReach(style, zoom, deviceScale))
+    if (const STextReach* kept = on.state.measurements.findFontReach(style, zoom, deviceScale))
     {
         reach = *kept;
         return;
     }
-    if (PangoTextLayout::SLineMetrics line; browserLineMetrics(makeFont(style), line))
+    if (PangoTextLayout::SLineMetrics line; browserLineMetrics(on.state, fontIn(on.state, style), line))
     {
         reachInDocument(line, nullptr, reach);
-        measurements.keepFontReach(style, zoom, deviceScale, reach);
+        on.state.measurements.keepFontReach(style, zoom, deviceScale, reach);
         return;
     }
     WebRenderer::getFontReach(style, reach);
@@ -507,9 +594,9 @@ bool WebRendererWxWidgets::drawAsMeasured(void* cairoContext, const position2di&
     // A clip still pending is set for this text alone, where it is needed.
     // Its glyphs may wait to be shown with the next texts'.
     solidOutlines.flush();
-    return dc && canMeasureInOneLayout() &&
-           oneLayout.draw(static_cast<_cairo*>(cairoContext), dc->GetFont(), text.c_str(), text.size(), p.X, p.Y,
-                          style.color, pendingClipBox());
+    return dc && canMeasureInOneLayout(ownMeasuring) &&
+           ownMeasuring.oneLayout.draw(static_cast<_cairo*>(cairoContext), dc->GetFont(), text.c_str(), text.size(),
+                                       p.X, p.Y, style.color, pendingClipBox());
 }
 
 position2di WebRendererWxWidgets::textOrigin(s32 x, s32 y, const TextStyle& style)
@@ -520,7 +607,7 @@ position2di WebRendererWxWidgets::textOrigin(s32 x, s32 y, const TextStyle& styl
     // goes where the browser puts it in such a line, not where the toolkit
     // puts it in its own.
     s32 baselineShift = 0;
-    if (PangoTextLayout::SLineMetrics line; dc && browserLineMetrics(dc->GetFont(), line))
+    if (PangoTextLayout::SLineMetrics line; dc && browserLineMetrics(ownMeasuring, dc->GetFont(), line))
         baselineShift = line.normalBaseline - line.layoutBaseline;
     return position2di(p.X, p.Y + baselineShift);
 }

@@ -157,6 +157,47 @@ bool PangoTextLayout::attach(wxDC& dc)
     return true;
 }
 
+bool PangoTextLayout::attachLike(const PangoTextLayout& other)
+{
+    detach();
+    if (!other.Context)
+        return false;
+    cairo_surface_t* surface =
+        cairo_surface_create_similar_image(cairo_get_target(other.Context), CAIRO_FORMAT_ARGB32, 1, 1);
+    Context = cairo_create(surface);
+    cairo_surface_destroy(surface);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(other.Context, &matrix);
+    cairo_set_matrix(Context, &matrix);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_get_font_options(other.Context, options);
+    cairo_set_font_options(Context, options);
+    cairo_font_options_destroy(options);
+    CairoContextInputs mine;
+    CairoContextInputs theirs;
+    mine.read(Context);
+    theirs.read(other.Context);
+    Layout = pango_cairo_create_layout(Context);
+    ShapingContext = pango_cairo_create_context(Context);
+    measureAsTheBrowser(pango_layout_get_context(Layout));
+    measureAsTheBrowser(ShapingContext);
+    // Fonts are sized at the resolution: the context's own, else its font
+    // map's (each thread's font map has its own).
+    const auto resolution = [](PangoContext* context)
+    {
+        const double own = pango_cairo_context_get_resolution(context);
+        return own > 0 ? own
+                       : pango_cairo_font_map_get_resolution(PANGO_CAIRO_FONT_MAP(pango_context_get_font_map(context)));
+    };
+    if (cairo_status(Context) != CAIRO_STATUS_SUCCESS || !(mine == theirs) ||
+        resolution(ShapingContext) != resolution(other.ShapingContext))
+    {
+        detach();
+        return false;
+    }
+    return true;
+}
+
 void PangoTextLayout::letGlyphsWait(bool wait)
 {
     if (!wait)

@@ -53,6 +53,13 @@ public:
     // Measures on dc from now on; false, measuring nothing, when dc draws
     // through no Cairo context.
     bool attach(wxDC& dc);
+    // Measures on a context of its own, made on the calling thread like
+    // other's (attached): the same matrix and font options, the calling
+    // thread's own font map. Pango lets each thread measure in a font map of
+    // its own at the same time; texts measured so come out as other
+    // measures them. False, measuring nothing, when other is not attached
+    // or a context like its own cannot be made.
+    bool attachLike(const PangoTextLayout& other);
     void detach();
     bool isAttached() const { return Layout != nullptr; }
 
