@@ -105,8 +105,8 @@ stringw WebSitePublishingRun::publish()
         // whatever size the editor had. A page wider than it (its own width,
         // or elements reaching further) still widens itself.
         const auto measuring = kem::render::ScopedRenderBegin::measuring(renderer);
-        // Pages with nothing to measure are laid out on every core; the
-        // rest here, in order.
+        // Pages of texts alone are laid out on every core; the rest here,
+        // in order.
         const std::vector<bool> laidOutAside = ParallelPageLayout(*renderer, pages).layOut();
         // The renderer learns each page's texts a few pages before its
         // layout, to measure them meanwhile where it can.

@@ -185,8 +185,10 @@ public:
     // Lets the measuring calls above (wrapText aside) come from several
     // threads at once while shared is set, each measuring as the calling
     // thread alone would; meanwhile no other call comes but those that only
-    // read what begin set (getTargetSize, getMeasuringSerial). True when the
-    // renderer serves them so (base: false, calls from one thread only).
+    // read what begin set (getTargetSize, getMeasuringSerial). Cleared by the
+    // thread that set it, once the other threads that measured have ended.
+    // True when the renderer serves them so (base: false, calls from one
+    // thread only).
     virtual bool shareMeasuring(bool /*shared*/) { return false; }
     // Draws text with its baseline below y as far as the style's font
     // reaches above it (getFontReach), whatever faces draw its characters.

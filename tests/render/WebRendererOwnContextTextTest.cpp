@@ -149,67 +149,85 @@ TEST(RendererOwnContext, MeasuringSharedAmongThreadsMeasuresAsOnOneThread)
                    std::equal(widths.begin(), widths.end(), other.widths.begin());
         }
     };
-    const auto measure = [](WebRendererWxWidgets& renderer, size_t text, s32 size, bool toldAhead)
+    // The texts, and one the layout cannot measure (it starts with a NUL):
+    // the toolkit measures it on the renderer's context.
+    std::vector<stringw> measuredTexts(std::begin(texts), std::end(texts));
+    measuredTexts.push_back(stringw(u"\0lead", 5));
+    const auto measure = [&](WebRendererWxWidgets& renderer, size_t text, s32 size, bool toldAhead)
     {
         TextStyle style = dejaVu(size);
         style.flags = size % 2 ? TextStyle::Bold : 0;
         SMeasured measured;
+        const stringw& measuredText = measuredTexts[text];
         if (toldAhead)
-            renderer.measureTextAhead(stringw(texts[text]), style);
-        renderer.measureText(stringw(texts[text]), style, measured.width, measured.height, measured.advances,
-                             &measured.reach);
+            renderer.measureTextAhead(measuredText, style);
+        renderer.measureText(measuredText, style, measured.width, measured.height, measured.advances, &measured.reach);
         renderer.getFontReach(style, measured.fontReach);
         measured.fontHeight = renderer.getFontHeight(style);
         // In a style of its own: the cache measureText fills would answer
         // for it otherwise.
         style.flags |= TextStyle::Italic;
-        renderer.getTextSize(stringw(texts[text]), style, measured.size[0], measured.size[1]);
-        renderer.getCharWidths(stringw(texts[text]), style, measured.widths);
+        renderer.getTextSize(measuredText, style, measured.size[0], measured.size[1]);
+        renderer.getCharWidths(measuredText, style, measured.widths);
         return measured;
     };
     constexpr s32 sizes = 24;
+    const size_t count = measuredTexts.size();
     std::vector<SMeasured> alone;
     {
         WebRendererWxWidgets renderer;
         const ScopedRenderBegin measuring = ScopedRenderBegin::measuring(&renderer);
         ASSERT_TRUE(measuring.isBegun());
         for (s32 size = 8; size < 8 + sizes; ++size)
-            for (size_t text = 0; text < std::size(texts); ++text)
+            for (size_t text = 0; text < count; ++text)
                 alone.push_back(measure(renderer, text, size, false));
     }
 
+    // Other threads alone, then with the thread that shared measuring
+    // measuring too, as a publish lays pages out.
     WebRendererWxWidgets renderer;
     const ScopedRenderBegin measuring = ScopedRenderBegin::measuring(&renderer);
-    ASSERT_TRUE(renderer.shareMeasuring(true));
-    std::vector<std::vector<SMeasured>> byThread(4);
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < byThread.size(); ++t)
-        threads.emplace_back(
-            [&, t]
-            {
-                // Each thread in its own order, half of them told ahead.
-                for (s32 i = 0; i < sizes; ++i)
-                {
-                    const s32 size = 8 + (i + static_cast<s32>(t) * 5) % sizes;
-                    for (size_t text = 0; text < std::size(texts); ++text)
-                        byThread[t].push_back(measure(renderer, text, size, (text + t) % 2 == 0));
-                }
-            });
-    for (std::thread& thread : threads)
-        thread.join();
-    EXPECT_EQ(renderer.getThreadsMeasuringOnTheirOwn(), byThread.size());
-    renderer.shareMeasuring(false);
-    EXPECT_EQ(renderer.getThreadsMeasuringOnTheirOwn(), 0u);
-    for (size_t t = 0; t < byThread.size(); ++t)
+    for (const bool sharerToo : {false, true})
     {
-        ASSERT_EQ(byThread[t].size(), alone.size());
-        for (s32 i = 0; i < sizes; ++i)
+        ASSERT_TRUE(renderer.shareMeasuring(true));
+        std::vector<std::vector<SMeasured>> byThread(4);
+        const auto measureAll = [&](size_t t)
         {
-            const s32 size = 8 + (i + static_cast<s32>(t) * 5) % sizes;
-            for (size_t text = 0; text < std::size(texts); ++text)
-                EXPECT_TRUE(byThread[t][static_cast<size_t>(i) * std::size(texts) + text] ==
-                            alone[static_cast<size_t>(size - 8) * std::size(texts) + text])
-                    << kem::core::wideToUtf8(stringw(texts[text])).c_str() << " at " << size << " on thread " << t;
+            // Each thread in its own order, half of them told ahead.
+            for (s32 i = 0; i < sizes; ++i)
+            {
+                const s32 size = 8 + (i + static_cast<s32>(t) * 5) % sizes;
+                for (size_t text = 0; text < count; ++text)
+                    byThread[t].push_back(measure(renderer, text, size, (text + t) % 2 == 0));
+            }
+        };
+        std::vector<std::thread> threads;
+        for (size_t t = sharerToo ? 1 : 0; t < byThread.size(); ++t)
+            threads.emplace_back(measureAll, t);
+        if (sharerToo)
+            measureAll(0);
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(renderer.getThreadsMeasuringOnTheirOwn(), threads.size());
+        // Each thread kept what it measured apart from the renderer's own.
+        if (!sharerToo)
+        {
+            EXPECT_EQ(renderer.getCachedMeasurementCount(), 0u);
+        }
+        renderer.shareMeasuring(false);
+        EXPECT_EQ(renderer.getThreadsMeasuringOnTheirOwn(), 0u);
+        for (size_t t = 0; t < byThread.size(); ++t)
+        {
+            ASSERT_EQ(byThread[t].size(), alone.size());
+            for (s32 i = 0; i < sizes; ++i)
+            {
+                const s32 size = 8 + (i + static_cast<s32>(t) * 5) % sizes;
+                for (size_t text = 0; text < count; ++text)
+                    EXPECT_TRUE(byThread[t][static_cast<size_t>(i) * count + text] ==
+                                alone[static_cast<size_t>(size - 8) * count + text])
+                        << kem::core::wideToUtf8(measuredTexts[text]).c_str() << " at " << size << " on thread " << t
+                        << (sharerToo ? " beside the sharing thread" : "");
+            }
         }
     }
 }

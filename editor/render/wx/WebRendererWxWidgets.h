@@ -354,8 +354,9 @@ protected:
     bool clipInForce = false;
 
 private:
-    // Held by a measuring call on the renderer's own state while measuring
-    // is shared; recursive, as measuring calls one another.
+    // Held while measuring is shared by a measuring call on the renderer's
+    // own state, and by one on a thread's own state where it needs the
+    // target's context; recursive, as measuring calls one another.
     std::unique_lock<std::recursive_mutex> lockMeasuring();
     // The state a measuring call on the calling thread measures with, and
     // the lock it is used under.

@@ -97,17 +97,10 @@ wxFont WebRendererWxWidgets::fontIn(SMeasuringState& state, const TextStyle& sty
                        std::fabs(zoom - kept.zoom) <= 0.000001f && kept.family == style.fontFamily;
             }))
         return made->font;
-    if (&state != &ownMeasuring)
-    {
-        // The renderer's own font, family resolved, copied by its
-        // description: the copy shares nothing with it.
-        const auto locked = lockMeasuring();
-        const wxFont own = fontIn(ownMeasuring, style);
-        return state.fonts
-            .add(SMadeFont{wxFont(*own.GetNativeFontInfo()), style.size, styleFlags, zoom, style.fontFamily})
-            .font;
-    }
 
+    // Made on the calling thread from its parts, as the toolkit makes a font
+    // with a face name and a size given: nothing but Pango's description,
+    // no call to the toolkit's own fonts, which only its thread may make.
     s32 points = roundToInt(static_cast<f64>(style.size) * zoom);
     points = points < MinPointSize ? MinPointSize : (points > MaxPointSize ? MaxPointSize : points);
     wxFontInfo info(points);
@@ -116,7 +109,8 @@ wxFont WebRendererWxWidgets::fontIn(SMeasuringState& state, const TextStyle& sty
         .Weight((style.flags & TextStyle::Bold) ? 700 : 400)
         .Underlined((style.flags & TextStyle::Underline) != 0)
         .FaceName(resolveFontFamily(style));
-    ++fontsMade;
+    if (&state == &ownMeasuring)
+        ++fontsMade;
     return state.fonts.add(SMadeFont{wxFont(info), style.size, styleFlags, zoom, style.fontFamily}).font;
 }
 

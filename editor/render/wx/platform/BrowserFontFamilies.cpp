@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <array>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -86,13 +87,19 @@ bool isFamilyOfferedByFontconfig(const std::string& family)
         return false;
     // Asked for every family list a text or the toolbar's family list draws
     // in; the answers hold for the run, as the toolkit's list of faces does.
+    // Threads measuring at once ask too (fontconfig answers several).
+    static std::mutex answering;
     static std::unordered_map<std::string, bool> answers;
-    if (const auto known = answers.find(family); known != answers.end())
-        return known->second;
+    {
+        const std::lock_guard<std::mutex> locked(answering);
+        if (const auto known = answers.find(family); known != answers.end())
+            return known->second;
+    }
     bool offered = offeredUnder(family);
     for (const auto& [one, other] : alternateNames)
         if (!offered && (sameName(one, family) || sameName(other, family)))
             offered = offeredUnder(sameName(one, family) ? other : one);
+    const std::lock_guard<std::mutex> locked(answering);
     answers.emplace(family, offered);
     return offered;
 }
