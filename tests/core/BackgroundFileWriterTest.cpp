@@ -161,35 +161,54 @@ TEST(BackgroundFileWriter, WritesManyFilesAndOneThatOutlivesIt)
 // are all written; a link, a pipe or a folder is refused at once and left as it is.
 TEST(BackgroundFileWriter, TakesOnlyARegularFileThatIsThereAlready)
 {
-    filetest::TempFolder folder;
-    std::filesystem::create_directories(folder.path("site/news"));
-    std::filesystem::create_directories(folder.path("outside"));
-    filetest::writeText(folder.path("outside/secret.txt"), "secret");
-    filetest::writeText(folder.path("site/news/old.html"), std::string(100, 'o'));
-    std::filesystem::create_symlink(folder.path("outside/secret.txt"), folder.path("site/news/linked.html"));
-    ASSERT_EQ(::mkfifo(folder.path("site/news/pipe.html").c_str(), 0666), 0);
-    std::filesystem::create_directories(folder.path("site/news/folder.html"));
-    const kem::core::stringw site = folder.wide("site/");
+    // Looked for before one is made, and, after a file that was made new,
+    // made at once and looked for when that fails: the same either way.
+    for (const bool afterANewFile : {false, true})
+    {
+        filetest::TempFolder folder;
+        std::filesystem::create_directories(folder.path("site/news"));
+        std::filesystem::create_directories(folder.path("outside"));
+        filetest::writeText(folder.path("outside/secret.txt"), "secret");
+        filetest::writeText(folder.path("site/news/old.html"), std::string(100, 'o'));
+        std::filesystem::create_symlink(folder.path("outside/secret.txt"), folder.path("site/news/linked.html"));
+        ASSERT_EQ(::mkfifo(folder.path("site/news/pipe.html").c_str(), 0666), 0);
+        std::filesystem::create_directories(folder.path("site/news/folder.html"));
+        const kem::core::stringw site = folder.wide("site/");
 
-    // Held open across the replacement: the new bytes come as a file of
-    // their own that takes the old one's place, never written over it.
-    std::ifstream heldOpen(folder.path("site/news/old.html"), std::ios::binary);
-    ASSERT_TRUE(heldOpen);
+        // Held open across the replacement: the new bytes come as a file of
+        // their own that takes the old one's place, never written over it.
+        std::ifstream heldOpen(folder.path("site/news/old.html"), std::ios::binary);
+        ASSERT_TRUE(heldOpen);
 
-    BackgroundFileWriter writer;
-    writeThrough(writer, site, u"news/old.html", "new");
-    for (const char16_t* refused : {u"news/linked.html", u"news/pipe.html", u"news/folder.html"})
-        EXPECT_EQ(writer.createFile(site, kem::core::stringw(refused)), nullptr)
-            << filetest::narrow(kem::core::stringw(refused));
-    EXPECT_TRUE(writer.finish().empty());
-    EXPECT_EQ(filetest::readText(folder.path("site/news/old.html")), "new");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(heldOpen), {}), std::string(100, 'o'));
-    // Nothing of the replacement is left beside it.
-    EXPECT_EQ(filetest::listFolder(folder.path("site/news")),
-              (std::vector<std::string>{"folder.html", "linked.html", "old.html", "pipe.html"}));
-    EXPECT_EQ(filetest::readText(folder.path("outside/secret.txt")), "secret");
-    EXPECT_TRUE(std::filesystem::is_fifo(folder.path("site/news/pipe.html")));
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path("site/news/folder.html")));
+        BackgroundFileWriter writer;
+        std::vector<std::string> listed{"folder.html", "linked.html", "old.html", "pipe.html"};
+        const auto afterNew = [&]
+        {
+            if (!afterANewFile)
+                return;
+            const std::string name = "new" + std::to_string(listed.size()) + ".html";
+            const kem::core::stringw path(("news/" + name).c_str());
+            writeThrough(writer, site, path.c_str(), "fresh");
+            listed.push_back(name);
+        };
+        afterNew();
+        writeThrough(writer, site, u"news/old.html", "new");
+        for (const char16_t* refused : {u"news/linked.html", u"news/pipe.html", u"news/folder.html"})
+        {
+            afterNew();
+            EXPECT_EQ(writer.createFile(site, kem::core::stringw(refused)), nullptr)
+                << filetest::narrow(kem::core::stringw(refused)) << (afterANewFile ? " after a new file" : "");
+        }
+        EXPECT_TRUE(writer.finish().empty());
+        EXPECT_EQ(filetest::readText(folder.path("site/news/old.html")), "new");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(heldOpen), {}), std::string(100, 'o'));
+        // Nothing of the replacement is left beside it.
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(filetest::listFolder(folder.path("site/news")), listed);
+        EXPECT_EQ(filetest::readText(folder.path("outside/secret.txt")), "secret");
+        EXPECT_TRUE(std::filesystem::is_fifo(folder.path("site/news/pipe.html")));
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path("site/news/folder.html")));
+    }
 }
 
 // A file already there that holds exactly the new bytes is left as it is,

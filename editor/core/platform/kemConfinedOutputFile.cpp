@@ -63,17 +63,19 @@ bool holdsExactly(int fd, const void* bytes, size_t size)
 }
 } // namespace
 
-ConfinedOutputFile::ConfinedOutputFile(int parent, const char* name) : Name(name)
+ConfinedOutputFile::ConfinedOutputFile(int parent, const char* name, bool likelyNew) : Name(name)
 {
     // A publish over earlier output finds nearly every file there, a first
     // one none. Asked first, a file there is never tried with O_CREAT, which
     // locks the folder to find it exists; a new one is made with O_EXCL and
-    // is known to be a fresh regular file, with nothing to check.
+    // is known to be a fresh regular file, with nothing to check. Where none
+    // is expected, making it at once looks the name up once rather than
+    // twice; failing, the name is looked for as it would have been.
     struct stat old
     {
     };
-    UniqueFd made{-1};
-    if (::fstatat(parent, name, &old, AT_SYMLINK_NOFOLLOW) != 0)
+    UniqueFd made = likelyNew ? createNew(parent, name) : UniqueFd(-1);
+    if (!made && ::fstatat(parent, name, &old, AT_SYMLINK_NOFOLLOW) != 0)
     {
         if (errno != ENOENT)
             return;

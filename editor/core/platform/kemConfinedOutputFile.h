@@ -25,8 +25,9 @@ public:
     // name inside the open folder parent (duplicated; the caller keeps its
     // own). Not open when name is a link or not a regular file, when a file
     // there may not be written or the folder takes no new file beside it,
-    // or the system refuses.
-    ConfinedOutputFile(int parent, const char* name);
+    // or the system refuses. likelyNew tells that no file is expected there:
+    // one is made at once, and looked for only when that fails.
+    ConfinedOutputFile(int parent, const char* name, bool likelyNew = false);
     // Abandons what was written unless committed.
     ~ConfinedOutputFile();
     ConfinedOutputFile(ConfinedOutputFile&&) noexcept = default;
@@ -35,6 +36,8 @@ public:
     ConfinedOutputFile& operator=(const ConfinedOutputFile&) = delete;
 
     bool isOpen() const { return static_cast<bool>(Parent); }
+    // Whether the name was made new, no file being there.
+    bool isNew() const { return isOpen() && !Replacing; }
 
     // Gives the file the size bytes at bytes as its whole content and puts
     // it in its name's place, once; true when it is there. False when not

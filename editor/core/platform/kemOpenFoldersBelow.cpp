@@ -44,7 +44,10 @@ ConfinedOutputFile OpenFoldersBelow::openOutputFile(const core::stringw& relativ
     }
     if (!parent)
         return ConfinedOutputFile();
-    return ConfinedOutputFile(parent->fd.get(), parts.back().c_str());
+    ConfinedOutputFile file(parent->fd.get(), parts.back().c_str(), LastFileNew);
+    if (file.isOpen())
+        LastFileNew = file.isNew();
+    return file;
 }
 
 const OpenFoldersBelow::SKept* OpenFoldersBelow::keepFolder()

@@ -27,7 +27,8 @@ public:
     // folder + relativePath to be written (see ConfinedOutputFile); the
     // folders on the way must exist. Not open when the path is refused, a
     // step is a link, the last part is a link or not a regular file, or the
-    // system refuses.
+    // system refuses. A file is made at once, without looking for one
+    // there first, while the files before it were new.
     ConfinedOutputFile openOutputFile(const core::stringw& relativePath);
 
 private:
@@ -55,5 +56,8 @@ private:
     // By the parts leading to the folder joined with '/'; the folder itself
     // under "".
     std::unordered_map<std::string, SKept> Kept;
+    // Whether the last file opened was made new: a first publish makes
+    // every file, one over earlier output nearly none.
+    bool LastFileNew = false;
 };
 } // namespace kem::platform
