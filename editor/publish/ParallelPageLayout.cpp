@@ -48,7 +48,7 @@ bool ParallelPageLayout::canLayOutAside(const Diagram& page)
 std::vector<bool> ParallelPageLayout::layOut()
 {
     std::vector<bool> done(Pages.size(), false);
-    // With one core the run lays the pages out as fast, without the lock.
+    // With one core the run lays the pages out as fast by itself.
     if (Pages.size() < fewestPagesShared || kem::platform::usableCores() < 2 || !Renderer.shareMeasuring(true))
         return done;
     struct SUnshared

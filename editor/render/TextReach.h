@@ -22,6 +22,7 @@ struct STextReach
         u32 end = 0;
         s32 above = 0;
         s32 below = 0;
+        bool operator==(const SStretch&) const = default;
     };
 
     s32 above = 0;
@@ -33,6 +34,8 @@ struct STextReach
     s32 descent = 0;
     // Apart from each other (a few at most: only those reaching further).
     std::vector<SStretch> stretches;
+
+    bool operator==(const STextReach&) const = default;
 
     // How far units [start, end) of the text reach.
     void reachOf(u32 start, u32 end, s32& pieceAbove, s32& pieceBelow) const;

@@ -131,19 +131,9 @@ TEST(RendererOwnContext, MeasuringSharedAmongThreadsMeasuresAsOnOneThread)
         array<s32> widths;
         bool operator==(const SMeasured& other) const
         {
-            const auto sameReach = [](const kem::render::STextReach& a, const kem::render::STextReach& b)
-            {
-                return a.above == b.above && a.below == b.below && a.ascent == b.ascent && a.descent == b.descent &&
-                       a.stretches.size() == b.stretches.size() &&
-                       std::equal(a.stretches.begin(), a.stretches.end(), b.stretches.begin(),
-                                  [](const auto& x, const auto& y) {
-                                      return x.start == y.start && x.end == y.end && x.above == y.above &&
-                                             x.below == y.below;
-                                  });
-            };
             return width == other.width && height == other.height && advances.size() == other.advances.size() &&
                    std::equal(advances.begin(), advances.end(), other.advances.begin()) &&
-                   sameReach(reach, other.reach) && sameReach(fontReach, other.fontReach) &&
+                   reach == other.reach && fontReach == other.fontReach &&
                    fontHeight == other.fontHeight && size[0] == other.size[0] && size[1] == other.size[1] &&
                    widths.size() == other.widths.size() &&
                    std::equal(widths.begin(), widths.end(), other.widths.begin());

@@ -8,11 +8,8 @@
 #include "model/tree/ElementClass.h"
 #include "model/tree/WebHierarchicalElement.h"
 
-#include <functional>
-
 namespace kem::render
 {
-class TextStyle;
 class WebImage;
 class WebRenderer;
 } // namespace kem::render
@@ -124,16 +121,9 @@ public:
     virtual void layout(kem::render::WebRenderer* renderer, SLayoutOptions& options, WebDocumentNode* parent);
     // Clears the computed layout of this element and its subtree.
     virtual void resetLayout();
-    // Called with each text a layout of this subtree with options, about to
-    // start, will measure anew with renderer, and its style, until it
-    // answers false.
-    using TextToMeasure = std::function<bool(const kem::core::stringw&, const kem::render::TextStyle&)>;
-    // Calls found for those texts, and answers false when it answered false;
-    // nothing else changes. Base: the children's.
-    virtual bool forEachTextToMeasure(kem::render::WebRenderer* renderer, const SLayoutOptions& options,
-                                      const TextToMeasure& found);
-    // Names those texts to the renderer, before the layout.
-    void measureTextsAhead(kem::render::WebRenderer* renderer, const SLayoutOptions& options);
+    // Names to the renderer the texts a layout of this subtree will measure,
+    // before the layout; nothing else changes. Base: the children's.
+    virtual void measureTextsAhead(kem::render::WebRenderer* renderer, const SLayoutOptions& options);
     // Whether a layout with options, about to start, will lay out this
     // element's content.
     bool isVisibleInLayout(const SLayoutOptions& options) const;

@@ -13,8 +13,6 @@ using kem::s32;
 using kem::core::dimension2di;
 using kem::core::position2di;
 using kem::core::recti;
-using kem::core::stringw;
-using kem::render::TextStyle;
 using kem::render::WebRenderer;
 
 namespace
@@ -86,29 +84,14 @@ bool WebDocumentNode::isVisibleInLayout(const SLayoutOptions& options) const
     return options.ignoreBreakpoints ? Visible : isVisible();
 }
 
-bool WebDocumentNode::forEachTextToMeasure(WebRenderer* renderer, const SLayoutOptions& options,
-                                           const TextToMeasure& found)
+void WebDocumentNode::measureTextsAhead(WebRenderer* renderer, const SLayoutOptions& options)
 {
     // As layout: the children of a hidden element are not laid out.
     if (!isVisibleInLayout(options))
-        return true;
-    for (WebHierarchicalElement* child : getChildren())
-        if (child->isOfType(ElementType::DocumentNode) &&
-            !static_cast<WebDocumentNode*>(child)->forEachTextToMeasure(renderer, options, found))
-            return false;
-    return true;
-}
-
-void WebDocumentNode::measureTextsAhead(WebRenderer* renderer, const SLayoutOptions& options)
-{
-    if (!renderer)
         return;
-    forEachTextToMeasure(renderer, options,
-                         [renderer](const stringw& text, const TextStyle& style)
-                         {
-                             renderer->measureTextAhead(text, style);
-                             return true;
-                         });
+    for (WebHierarchicalElement* child : getChildren())
+        if (child->isOfType(ElementType::DocumentNode))
+            static_cast<WebDocumentNode*>(child)->measureTextsAhead(renderer, options);
 }
 
 void WebDocumentNode::layoutChildren(WebRenderer* renderer, SLayoutOptions& options)

@@ -189,8 +189,7 @@ public:
     // grows around the text (asking for another pass when it changed).
     void layout(kem::render::WebRenderer* renderer, SLayoutOptions& options, WebDocumentNode* parent) override;
     // Its runs not measured yet, then the children's.
-    bool forEachTextToMeasure(kem::render::WebRenderer* renderer, const SLayoutOptions& options,
-                              const TextToMeasure& found) override;
+    void measureTextsAhead(kem::render::WebRenderer* renderer, const SLayoutOptions& options) override;
     // The in-flow children and the text with its insets.
     void computeFlowChildrenBounds() override;
     void draw(kem::render::WebRenderer* renderer, SDrawOptions& options) override;

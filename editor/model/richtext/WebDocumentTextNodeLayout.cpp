@@ -405,11 +405,10 @@ const TextStyle& WebDocumentTextNode::runStyle(WebTextSpan& span, s32 fontSizeOv
     return overridden;
 }
 
-bool WebDocumentTextNode::forEachTextToMeasure(WebRenderer* renderer, const SLayoutOptions& options,
-                                               const TextToMeasure& found)
+void WebDocumentTextNode::measureTextsAhead(WebRenderer* renderer, const SLayoutOptions& options)
 {
     if (!renderer || !isVisibleInLayout(options))
-        return true;
+        return;
     const s32 fontSizeOverride = fontSizeOverrideFor(renderer, options);
     TextStyle overridden;
     for (WebHierarchicalElement* child : getChildren())
@@ -421,23 +420,17 @@ bool WebDocumentTextNode::forEachTextToMeasure(WebRenderer* renderer, const SLay
                 continue;
             if (!hasParagraphMark(text))
             {
-                if (!found(text, style))
-                    return false;
+                renderer->measureTextAhead(text, style);
                 continue;
             }
             // As measured: line by line.
-            bool going = true;
             forEachLine(text,
-                        [&](u32 start, u32 end)
-                        {
-                            if (going)
-                                going = found(text.subString(static_cast<s32>(start), static_cast<s32>(end - start)),
-                                              style);
+                        [&](u32 start, u32 end) {
+                            renderer->measureTextAhead(
+                                text.subString(static_cast<s32>(start), static_cast<s32>(end - start)), style);
                         });
-            if (!going)
-                return false;
         }
-    return WebDocumentNode::forEachTextToMeasure(renderer, options, found);
+    WebDocumentNode::measureTextsAhead(renderer, options);
 }
 
 void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& options)
