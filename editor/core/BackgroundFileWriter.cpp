@@ -155,14 +155,27 @@ BackgroundFileWriter::~BackgroundFileWriter()
 
 IWriteFile* BackgroundFileWriter::createFile(const core::stringw& folder, const core::stringw& relativePath)
 {
+    return createFile(folder, relativePath, platform::ConfinedOutputFile());
+}
+
+IWriteFile* BackgroundFileWriter::createFile(const core::stringw& folder, const core::stringw& relativePath,
+                                             platform::ConfinedOutputFile prepared)
+{
     if (!Thread.joinable())
         return createWriteFileBelow(folder, relativePath);
     const core::stringw fullPath = folder + relativePath;
     if (!HandedOut.emplace(fullPath.c_str(), fullPath.size()).second)
+    {
         wait();
-    if (!Folders || Folders->getFolder() != folder)
-        Folders = std::make_unique<platform::OpenFoldersBelow>(folder);
-    platform::ConfinedOutputFile file = Folders->openOutputFile(relativePath);
+        prepared = platform::ConfinedOutputFile();
+    }
+    platform::ConfinedOutputFile file = std::move(prepared);
+    if (!file.isOpen())
+    {
+        if (!Folders || Folders->getFolder() != folder)
+            Folders = std::make_unique<platform::OpenFoldersBelow>(folder);
+        file = Folders->openOutputFile(relativePath);
+    }
     if (!file.isOpen())
         return nullptr;
     return new CDeferredWriteFile(Shared, std::move(file), fullPath);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/kemString.h"
+#include "core/platform/kemConfinedOutputFile.h"
 
 #include <memory>
 #include <string>
@@ -41,6 +42,12 @@ public:
     // when it is dropped for the last time; without a thread, a file written
     // as it goes. Null when the file cannot be created.
     IWriteFile* createFile(const core::stringw& folder, const core::stringw& relativePath);
+    // The same, with the file opened ahead (OpenFoldersBelow::openOutputFile
+    // of another object, on another thread, say) when prepared is open. It is
+    // opened again, as createFile would, when the path was handed out before:
+    // the earlier bytes may have taken its place.
+    IWriteFile* createFile(const core::stringw& folder, const core::stringw& relativePath,
+                           platform::ConfinedOutputFile prepared);
 
     // Waits until every file handed over is written; the full paths of those
     // that did not take all their bytes since the last call, in the order

@@ -28,6 +28,10 @@ PageDraftPublisher::PageDraftPublisher(const WebSitePublisher& run)
     : WebSitePublisher(nullptr, nullptr, nullptr, false, true, nullptr)
 {
     draftFor(run);
+    // Pages drafted one after another mostly share their folder: a few kept
+    // are enough, and the threads together hold few descriptors.
+    constexpr size_t foldersKept = 8;
+    Folders = std::make_unique<kem::platform::OpenFoldersBelow>(getTargetFolder(), foldersKept);
 }
 
 bool PageDraftPublisher::canDraft(const Diagram& page)
@@ -48,11 +52,17 @@ bool PageDraftPublisher::draft(Diagram& page, SPageDraft& draft)
     const bool whole = !isDraftSpoiled() && !hadWriteError() && getReport().skipped == 0 && !Opened.empty();
     if (whole)
         for (auto& [relativePath, file] : Opened)
-            draft.files.push_back({relativePath, std::move(file)});
+            draft.files.push_back({relativePath, std::move(file), {}});
     Opened.clear();
     if (whole)
         draft.names = getDraftedNames();
     return whole;
+}
+
+void PageDraftPublisher::openFilesAhead(SPageDraft& draft)
+{
+    for (SDraftedFile& file : draft.files)
+        file.opened = Folders->openOutputFile(file.relativePath);
 }
 
 kem::io::IWriteFile* PageDraftPublisher::createOutputFile(const stringw& relativePath)

@@ -2,8 +2,11 @@
 
 #include "core/CMemoryWriteFile.h"
 #include "core/IReferenceCounted.h"
+#include "core/platform/kemConfinedOutputFile.h"
+#include "core/platform/kemOpenFoldersBelow.h"
 #include "model/output/WebSitePublisher.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,10 @@ struct SDraftedFile
 {
     kem::core::stringw relativePath;
     kem::RefPtr<CMemoryWriteFile> bytes;
+    // The file opened ahead on the drafting thread (made, or the one there
+    // to be replaced); not open when it was not, or could not be: the run
+    // then opens it itself, and meets the failure where it reports it.
+    kem::platform::ConfinedOutputFile opened;
 };
 
 // A page drafted: its files, in the order its writer opened them, and the
@@ -48,6 +55,10 @@ public:
     // draft was spoiled or hit a failure, which the run is to meet and
     // report by writing the page itself.
     bool draft(Diagram& page, SPageDraft& draft);
+    // Opens the files of draft below the run's folder, to spare the run that
+    // part of handing them over. A file made new here is removed again
+    // unless the run writes it.
+    void openFilesAhead(SPageDraft& draft);
 
 protected:
     kem::io::IWriteFile* createOutputFile(const kem::core::stringw& relativePath) override;
@@ -55,4 +66,6 @@ protected:
 private:
     // The files the page being drafted opened, in the order it opened them.
     std::vector<std::pair<kem::core::stringw, kem::RefPtr<CMemoryWriteFile>>> Opened;
+    // The folders below the run's, kept open for this thread alone.
+    std::unique_ptr<kem::platform::OpenFoldersBelow> Folders;
 };

@@ -4,6 +4,7 @@
 #include "model/page/Diagram.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -14,6 +15,13 @@ namespace
 // run writes a page of its own, few enough that a site of large pages is
 // not held in memory whole.
 constexpr size_t draftsAhead = 64;
+// Drafts this far ahead of the run show it is the run that bounds the
+// publish: a thread then also opens the files of its draft, the part of
+// handing them over that needs no order (making a file new is most of a
+// first publish's). Closer, the run waits for the drafts, and that work is
+// left to it.
+constexpr size_t aheadToOpenFiles = 16;
+std::atomic<bool> filesAlwaysOpenedAhead{false};
 // Fewer pages are written before the threads that would draft them have
 // started.
 constexpr size_t fewestPages = 16;
@@ -63,6 +71,11 @@ ParallelPageDrafts::~ParallelPageDrafts()
         thread.join();
 }
 
+void ParallelPageDrafts::setFilesAlwaysOpenedAhead(bool always)
+{
+    filesAlwaysOpenedAhead = always;
+}
+
 bool ParallelPageDrafts::take(size_t index, SPageDraft& draft)
 {
     draft = {};
@@ -101,6 +114,7 @@ void ParallelPageDrafts::work(PageDraftPublisher& publisher)
         if (Stopping || NextToDraft >= Drafts.size())
             return;
         const size_t index = NextToDraft++;
+        const bool runIsBehind = filesAlwaysOpenedAhead || index >= NextToTake + aheadToOpenFiles;
         locked.unlock();
         // Asked here rather than by the run: a look at every element of
         // every page would otherwise keep the run from its own work.
@@ -108,6 +122,8 @@ void ParallelPageDrafts::work(PageDraftPublisher& publisher)
         try
         {
             whole = PageDraftPublisher::canDraft(*Pages[index]) && publisher.draft(*Pages[index], draft);
+            if (whole && runIsBehind)
+                publisher.openFilesAhead(draft);
         }
         catch (const std::exception&)
         {

@@ -38,6 +38,10 @@ public:
     // Indexes are taken in rising order, each once.
     bool take(size_t index, SPageDraft& draft);
 
+    // For tests: whether every draft has its files opened ahead, however far
+    // ahead of the run it is, rather than only while the run is behind.
+    static void setFilesAlwaysOpenedAhead(bool always);
+
 private:
     struct SDraft
     {

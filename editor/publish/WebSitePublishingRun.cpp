@@ -216,7 +216,10 @@ stringw WebSitePublishingRun::handOver(Diagram& page, SPageDraft& drafted)
     PageFilesHeld opened(files());
     for (size_t i = 0; i < drafted.files.size(); ++i)
     {
+        // Left unused when the file may not be opened.
+        DraftedFileOpened = std::move(drafted.files[i].opened);
         kem::io::IWriteFile* file = openOutputFile(drafted.files[i].relativePath);
+        DraftedFileOpened = kem::platform::ConfinedOutputFile();
         // Without its page file the writer stops before any other, and
         // before it asks for any name.
         if (!file && i == 0)
@@ -287,7 +290,7 @@ kem::io::IWriteFile* WebSitePublishingRun::createOutputFile(const stringw& relat
 {
     if (!Writer)
         return WebSitePublisher::createOutputFile(relativePath);
-    return Writer->createFile(getTargetFolder(), relativePath);
+    return Writer->createFile(getTargetFolder(), relativePath, std::exchange(DraftedFileOpened, {}));
 }
 
 void WebSitePublishingRun::finishBackgroundWrites()

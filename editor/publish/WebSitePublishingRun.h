@@ -42,6 +42,7 @@ protected:
     // Pages and their style sheets are made at once and filled on another
     // thread while the next are written.
     kem::io::IWriteFile* createOutputFile(const kem::core::stringw& relativePath) override;
+    bool isMadeAhead() const override { return DraftedFileOpened.isNew(); }
 
 private:
     // Waits for the files filled in the background and reports those that
@@ -69,4 +70,7 @@ private:
     bool PagesDrafted = true;
     // Only while pages are written.
     std::unique_ptr<kem::io::BackgroundFileWriter> Writer;
+    // The drafted file being handed over, as opened ahead (see
+    // SDraftedFile::opened).
+    kem::platform::ConfinedOutputFile DraftedFileOpened;
 };

@@ -2,6 +2,8 @@
 
 #include "../support/FileTestSupport.h"
 #include "core/IWriteFile.h"
+#include "core/platform/kemConfinedOutputFile.h"
+#include "core/platform/kemOpenFoldersBelow.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,49 @@ TEST(BackgroundFileWriter, WritesEveryFileAndRefusesOneItCannotMake)
     EXPECT_EQ(filetest::readText(folder.path("site/news/large.html")), large);
     EXPECT_EQ(std::filesystem::file_size(folder.path("site/news/empty.css")), 0u);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path("outside")));
+}
+
+// Files opened ahead, by folders of their own (on another thread, say), are
+// filled as those the writer opens: one made new, one there to be replaced,
+// and one handed out before, opened again since the earlier bytes took its
+// place. One made ahead and left unused is gone again, however it is let go.
+TEST(BackgroundFileWriter, FilesOpenedAheadAreFilledAndThoseLeftUnusedAreGone)
+{
+    filetest::TempFolder folder;
+    std::filesystem::create_directories(folder.path("site/news"));
+    filetest::writeText(folder.path("site/old.html"), "old");
+    const kem::core::stringw site = folder.wide("site/");
+    kem::platform::OpenFoldersBelow ahead(site, 2);
+
+    BackgroundFileWriter writer;
+    writeThrough(writer, site, u"twice.html", "first");
+    const auto fill = [&](const char16_t* relativePath, const std::string& text)
+    {
+        kem::platform::ConfinedOutputFile opened = ahead.openOutputFile(kem::core::stringw(relativePath));
+        ASSERT_TRUE(opened.isOpen());
+        IWriteFile* file = writer.createFile(site, kem::core::stringw(relativePath), std::move(opened));
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->write(text.data(), static_cast<kem::u32>(text.size())), static_cast<kem::s32>(text.size()));
+        file->drop();
+    };
+    fill(u"news/new.html", "new");
+    fill(u"old.html", "replaced");
+    fill(u"twice.html", "second");
+    {
+        kem::platform::ConfinedOutputFile dropped = ahead.openOutputFile(kem::core::stringw(u"news/dropped.html"));
+        kem::platform::ConfinedOutputFile reassigned = ahead.openOutputFile(kem::core::stringw(u"news/reassigned.html"));
+        EXPECT_TRUE(dropped.isOpen() && reassigned.isOpen());
+        EXPECT_TRUE(std::filesystem::exists(folder.path("site/news/reassigned.html")));
+        reassigned = kem::platform::ConfinedOutputFile();
+        EXPECT_FALSE(std::filesystem::exists(folder.path("site/news/reassigned.html")));
+    }
+    EXPECT_TRUE(writer.finish().empty());
+    EXPECT_EQ(filetest::readText(folder.path("site/news/new.html")), "new");
+    EXPECT_EQ(filetest::readText(folder.path("site/old.html")), "replaced");
+    EXPECT_EQ(filetest::readText(folder.path("site/twice.html")), "second");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path("site/news")),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 // A path handed out again is written as if the earlier file had been written

@@ -1,6 +1,7 @@
 // Pages written on other threads while the run writes the rest: the run
 // publishes the same files, log and report as it does on one thread.
 #include "publish/PageDraftPublisher.h"
+#include "publish/ParallelPageDrafts.h"
 #include "publish/WebSitePublishingRun.h"
 
 #include "PublishTestProject.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,15 @@ std::map<std::string, std::string> filesBelow(const std::string& folder)
             files[std::filesystem::relative(entry.path(), folder).string()] = filetest::readText(entry.path());
     return files;
 }
+
+// Every draft has its files opened ahead while this lives.
+struct ScopedFilesOpenedAhead
+{
+    ScopedFilesOpenedAhead() { ParallelPageDrafts::setFilesAlwaysOpenedAhead(true); }
+    ~ScopedFilesOpenedAhead() { ParallelPageDrafts::setFilesAlwaysOpenedAhead(false); }
+    ScopedFilesOpenedAhead(const ScopedFilesOpenedAhead&) = delete;
+    ScopedFilesOpenedAhead& operator=(const ScopedFilesOpenedAhead&) = delete;
+};
 
 // The settings of a run that its writers follow.
 struct SRunSettings
@@ -233,6 +244,8 @@ TEST(PageDrafts, TheSiteIsWrittenAsOnOneThread)
         ASSERT_NE(expected.files.at("news/page20.html").find("<li"), std::string::npos);
 
         site.noted.byDraft.clear();
+        // Its files opened ahead on the drafting threads, made new there.
+        const ScopedFilesOpenedAhead ahead;
         publishtest::FakeOutsideFilesQuestion draftedOutside(true);
         auto drafted = site.makeRun(draftedFolder, true, nullptr, setting);
         drafted->setOutsideFilesCallback(&draftedOutside);
@@ -254,20 +267,32 @@ TEST(PageDrafts, TheSiteIsWrittenAsOnOneThread)
                 << page;
         }
         EXPECT_NE(outcome.files.at("shop/page13.html").find("qfd_images/brochure1.pdf"), std::string::npos);
+
+        // Again over the same files, those opened ahead taken as they are.
+        publishtest::FakeOutsideFilesQuestion againOutside(true);
+        auto again = site.makeRun(draftedFolder, true, nullptr, setting);
+        again->setOutsideFilesCallback(&againOutside);
+        const SOutcome outcomeAgain = outcomeOf(*again, again->publish(), site.p.folder.path(draftedFolder));
+        EXPECT_EQ(outcomeAgain.files, expected.files);
+        EXPECT_TRUE(outcomeAgain == expected);
     }
 }
 
 // The overwrite questions come in page order, each answer taking effect on
 // its own page, and a page whose file cannot be made is reported, as on one
-// thread; after Cancel nothing more is written.
+// thread; after Cancel nothing more is written. Files made ahead on the
+// drafting threads are not asked about, and those the run does not write are
+// gone again.
 TEST(PageDrafts, QuestionsAndFailuresComeInPageOrder)
 {
     SMixedSite site;
     std::map<std::string, SOutcome> outcomes;
     std::map<std::string, std::vector<std::string>> asked;
-    for (const bool drafted : {false, true})
+    for (const std::string folder : {"serial", "drafted", "ahead"})
     {
-        const std::string folder = drafted ? "drafted" : "serial";
+        const bool drafted = folder != "serial";
+        const std::optional<ScopedFilesOpenedAhead> ahead =
+            folder == "ahead" ? std::make_optional<ScopedFilesOpenedAhead>() : std::nullopt;
         const std::string target = site.p.folder.path(folder);
         std::filesystem::create_directories(target + "/news");
         std::filesystem::create_directories(target + "/shop");
@@ -291,13 +316,19 @@ TEST(PageDrafts, QuestionsAndFailuresComeInPageOrder)
                                                          "shop/page11.html", "shop/page13_html.css",
                                                          "shop/page41.html"}));
     EXPECT_EQ(asked["drafted"], asked["serial"]);
+    EXPECT_EQ(asked["ahead"], asked["serial"]);
     EXPECT_EQ(outcomes["serial"].failures, std::vector<std::string>{"shop/page9.html"});
     EXPECT_EQ(outcomes["serial"].files.at("news/page2.html"), "old");
     EXPECT_EQ(outcomes["serial"].files.at("shop/page13_html.css"), "old");
     EXPECT_NE(outcomes["serial"].files.at("shop/page13.html").find("brochure1.pdf"), std::string::npos);
     EXPECT_EQ(outcomes["serial"].files.at("shop/page41.html"), "old");
     EXPECT_EQ(outcomes["serial"].files.at("shop/page43.html"), "old");
-    EXPECT_TRUE(outcomes["drafted"] == outcomes["serial"]);
-    EXPECT_EQ(outcomes["drafted"].log, outcomes["serial"].log);
+    for (const char* folder : {"drafted", "ahead"})
+    {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(outcomes[folder].files, outcomes["serial"].files);
+        EXPECT_TRUE(outcomes[folder] == outcomes["serial"]);
+        EXPECT_EQ(outcomes[folder].log, outcomes["serial"].log);
+    }
 }
 } // namespace pagedraftstest

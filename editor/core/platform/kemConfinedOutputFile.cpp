@@ -112,6 +112,21 @@ ConfinedOutputFile::~ConfinedOutputFile()
     abandon();
 }
 
+ConfinedOutputFile& ConfinedOutputFile::operator=(ConfinedOutputFile&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    abandon();
+    Parent = std::move(other.Parent);
+    File = std::move(other.File);
+    Name = std::move(other.Name);
+    Replacing = other.Replacing;
+    OldMode = other.OldMode;
+    OldDevice = other.OldDevice;
+    OldInode = other.OldInode;
+    return *this;
+}
+
 bool ConfinedOutputFile::commit(const void* bytes, size_t size)
 {
     if (!Parent)

@@ -31,7 +31,8 @@ public:
     // Abandons what was written unless committed.
     ~ConfinedOutputFile();
     ConfinedOutputFile(ConfinedOutputFile&&) noexcept = default;
-    ConfinedOutputFile& operator=(ConfinedOutputFile&&) noexcept = default;
+    // Abandons what this held, as its end would.
+    ConfinedOutputFile& operator=(ConfinedOutputFile&& other) noexcept;
     ConfinedOutputFile(const ConfinedOutputFile&) = delete;
     ConfinedOutputFile& operator=(const ConfinedOutputFile&) = delete;
 

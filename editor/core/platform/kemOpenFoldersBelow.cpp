@@ -17,7 +17,8 @@ bool isSameFile(const struct stat& info, u64 device, u64 inode)
 }
 } // namespace
 
-OpenFoldersBelow::OpenFoldersBelow(const core::stringw& folder) : Folder(folder)
+OpenFoldersBelow::OpenFoldersBelow(const core::stringw& folder, size_t keptLimit)
+    : Folder(folder), KeptLimit(keptLimit)
 {
     if (!systemPathOrNull(Folder, SystemFolder))
         SystemFolder = core::stringc();
@@ -30,8 +31,7 @@ ConfinedOutputFile OpenFoldersBelow::openOutputFile(const core::stringw& relativ
         return ConfinedOutputFile();
     // A site of many folders must not hold a descriptor for each: a desktop
     // may open no more than 1024. Forgotten here, before any is in use.
-    constexpr size_t keptLimit = 64;
-    if (Kept.size() >= keptLimit)
+    if (Kept.size() >= KeptLimit)
         Kept.clear();
     const SKept* parent = keepFolder();
     std::string key;

@@ -4,6 +4,7 @@
 #include "core/platform/kemConfinedOutputFile.h"
 #include "core/platform/kemSystemFiles.h"
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 
@@ -14,11 +15,13 @@ namespace kem::platform
 // one step instead of a walk from the top. A kept folder is used only while
 // its path still names it (the folder itself, below it no link); one that was
 // moved, removed or replaced is opened anew as the path is now. At most a
-// few dozen are kept; the folders are closed when the object goes.
+// few dozen are kept; the folders are closed when the object goes. Each
+// object is used by one thread at a time.
 class OpenFoldersBelow
 {
 public:
-    explicit OpenFoldersBelow(const core::stringw& folder);
+    // keptLimit bounds the folders held open at once.
+    explicit OpenFoldersBelow(const core::stringw& folder, size_t keptLimit = 64);
     OpenFoldersBelow(const OpenFoldersBelow&) = delete;
     OpenFoldersBelow& operator=(const OpenFoldersBelow&) = delete;
 
@@ -56,6 +59,7 @@ private:
     // By the parts leading to the folder joined with '/'; the folder itself
     // under "".
     std::unordered_map<std::string, SKept> Kept;
+    size_t KeptLimit;
     // Whether the last file opened was made new: a first publish makes
     // every file, one over earlier output nearly none.
     bool LastFileNew = false;

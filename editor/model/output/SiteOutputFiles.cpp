@@ -24,7 +24,7 @@ SiteOutputFiles::~SiteOutputFiles()
     releaseFilesOpenedForPage();
 }
 
-bool SiteOutputFiles::mayOpen(const stringw& relativePath)
+bool SiteOutputFiles::mayOpen(const stringw& relativePath, bool madeByRun)
 {
     if (NoFileOutput)
         return false;
@@ -41,7 +41,7 @@ bool SiteOutputFiles::mayOpen(const stringw& relativePath)
         noteFailure(fullPath, stringw(), EPublishFailure::PathOutsideTarget);
         return false;
     }
-    return mayWrite(fullPath);
+    return mayWrite(fullPath, madeByRun);
 }
 
 IWriteFile* SiteOutputFiles::opened(const stringw& relativePath, IWriteFile* file)
@@ -136,12 +136,12 @@ bool SiteOutputFiles::wasCancelled() const
     return OverwriteCallback && OverwriteCallback->wasCancelled();
 }
 
-bool SiteOutputFiles::mayWrite(const stringw& fullPath)
+bool SiteOutputFiles::mayWrite(const stringw& fullPath, bool madeByRun)
 {
     if (!OverwriteCallback)
         return true;
     if (!OverwriteCallback->wasCancelled() &&
-        (!kem::core::fileExists(fullPath) || OverwriteCallback->askOverwriteFile(fullPath)))
+        (madeByRun || !kem::core::fileExists(fullPath) || OverwriteCallback->askOverwriteFile(fullPath)))
         return true;
     Report.cancelled = Report.cancelled || OverwriteCallback->wasCancelled();
     ++Report.skipped;

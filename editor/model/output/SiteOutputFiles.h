@@ -56,8 +56,10 @@ public:
     // such as "..": reported as failures). opened: file as made for that
     // path, logged for the upload and, while a page is written, kept until
     // the page write ends; null (reported as a failure) when it could not be
-    // made. Hands back the caller's reference.
-    bool mayOpen(const kem::core::stringw& relativePath);
+    // made. Hands back the caller's reference. madeByRun tells that the file
+    // there was made new by this run ahead of its turn: it was not there
+    // before, and no one is asked whether to overwrite it.
+    bool mayOpen(const kem::core::stringw& relativePath, bool madeByRun = false);
     kem::io::IWriteFile* opened(const kem::core::stringw& relativePath, kem::io::IWriteFile* file);
 
     // Writes size bytes into file (nothing for null); held while a page is
@@ -72,9 +74,10 @@ public:
     void beginPageWrite() { ++PageWriteDepth; }
     void endPageWrite();
 
-    // The overwrite question for a file about to be written (true: go on);
-    // a refusal or an earlier Cancel counts the file as skipped.
-    bool mayWrite(const kem::core::stringw& fullPath);
+    // The overwrite question for a file about to be written (true: go on),
+    // not asked for a file madeByRun; a refusal or an earlier Cancel counts
+    // the file as skipped.
+    bool mayWrite(const kem::core::stringw& fullPath, bool madeByRun = false);
     // The user chose Cancel in an overwrite question of this run.
     bool wasCancelled() const;
 

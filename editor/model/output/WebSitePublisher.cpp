@@ -335,7 +335,7 @@ IWriteFile* WebSitePublisher::openOutputFile(const stringw& relativePath)
 {
     if (IWriteFile* kept = nullptr; takeFileToReopen(relativePath, kept))
         return kept;
-    if (!Files->mayOpen(relativePath))
+    if (!Files->mayOpen(relativePath, isMadeAhead()))
         return nullptr;
     return Files->opened(relativePath, createOutputFile(relativePath));
 }

@@ -258,6 +258,9 @@ protected:
     // Makes the file openOutputFile hands out: base, opened on disk now (null
     // when it cannot be).
     virtual kem::io::IWriteFile* createOutputFile(const kem::core::stringw& relativePath);
+    // Whether the file openOutputFile is opening was made new by this run
+    // ahead of its turn (see SiteOutputFiles::mayOpen): base, never.
+    virtual bool isMadeAhead() const { return false; }
     void logPublishedFile(const kem::core::stringw& relativePath, const kem::core::stringw& fullPath);
     bool isLogged(const kem::core::stringw& fullPath) const;
     void requireConfirmationBeforeCopying(const kem::core::stringw& sourcePath);
