@@ -44,15 +44,19 @@ ParallelPageDrafts::ParallelPageDrafts(const WebSitePublisher& run, const std::v
     const unsigned cores = kem::platform::usableCores();
     const unsigned count = std::clamp(cores > 2 ? cores - 2 : 1u, 1u, maxThreads);
     // Made here, while the run's indexes are not being used.
+    std::vector<kem::RefPtr<PageDraftPublisher>> publishers;
     for (unsigned i = 0; i < count; ++i)
-        Publishers.push_back(kem::RefPtr<PageDraftPublisher>::adopt(new PageDraftPublisher(run)));
+        publishers.push_back(kem::RefPtr<PageDraftPublisher>::adopt(new PageDraftPublisher(run)));
     // A thread started must find its place: one left unjoined would end the
     // program.
-    Threads.reserve(Publishers.size());
+    Threads.reserve(publishers.size());
     try
     {
-        for (const auto& publisher : Publishers)
-            Threads.push_back(kem::platform::startThread([this, drafter = publisher.get()] { work(*drafter); }));
+        // Each thread's own, and let go there when it is done: the indexes
+        // and names a publisher gathered take a while to free, which the run
+        // would otherwise do once every page is handed over.
+        for (auto& publisher : publishers)
+            Threads.push_back(kem::platform::startThread([this, drafter = std::move(publisher)] { work(*drafter); }));
     }
     catch (const std::system_error&)
     {

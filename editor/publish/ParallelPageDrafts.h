@@ -56,7 +56,6 @@ private:
     // The pages the run would write, drafted when canDraft allows.
     std::vector<bool> Candidates;
     std::vector<SDraft> Drafts;
-    std::vector<kem::RefPtr<PageDraftPublisher>> Publishers;
     std::vector<std::thread> Threads;
 
     std::mutex Lock;
