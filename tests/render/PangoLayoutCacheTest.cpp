@@ -4,8 +4,12 @@
 #include <pango/pangocairo.h>
 
 #include <cstdio>
+#include <map>
 #include <set>
+#include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace pangolayoutcachetest
 {
@@ -86,6 +90,40 @@ TEST_F(LayoutCache, KeepsOneLayoutForEachTextFontAndLines)
         EXPECT_EQ(seen.count(kept), 1u) << key.text;
     }
     EXPECT_EQ(cache.getLayoutsMade(), std::size(keys));
+}
+
+// Texts asked for in the order of the paint before come from its order,
+// the others from the table: each gets its own layout whatever the order,
+// a text in another font or with a line under it included.
+TEST_F(LayoutCache, FindsEachTextsLayoutInAnyOrder)
+{
+    struct SAsked
+    {
+        const char* text;
+        bool serif;
+        bool underline;
+    };
+    const std::vector<std::vector<SAsked>> paints = {
+        {{"a", false, false}, {"b", false, false}, {"c", false, false}, {"d", false, false}},
+        {{"a", false, false}, {"b", false, false}, {"c", false, false}, {"d", false, false}},
+        {{"d", false, false}, {"c", false, false}, {"b", false, false}, {"a", false, false}},
+        {{"a", false, false}, {"b", true, false}, {"c", false, false}, {"new", false, false}, {"d", false, false}},
+        {{"a", false, false}, {"b", false, true}, {"c", false, false}, {"d", false, false}},
+        {{"a", false, false}, {"b", false, false}, {"b", false, false}, {"d", false, false}},
+    };
+    std::map<std::tuple<std::string, bool, bool>, const PangoLayoutCache::SLayout*> first;
+    for (size_t paint = 0; paint < paints.size(); ++paint)
+        for (const SAsked& asked : paints[paint])
+        {
+            const PangoLayoutCache::SLayout* kept =
+                cache.layoutFor(context, asked.text, asked.serif ? serifFont : sansFont, asked.underline, false);
+            ASSERT_NE(kept, nullptr) << asked.text;
+            EXPECT_STREQ(pango_layout_get_text(kept->layout), asked.text) << "paint " << paint;
+            EXPECT_EQ(underlined(kept), asked.underline) << asked.text << " in paint " << paint;
+            const auto known = first.try_emplace({asked.text, asked.serif, asked.underline}, kept).first;
+            EXPECT_EQ(known->second, kept) << asked.text << " in paint " << paint;
+        }
+    EXPECT_EQ(cache.getLayoutsMade(), first.size());
 }
 
 // Beyond the texts of a few screens the layouts used longest ago go, the

@@ -128,6 +128,7 @@ u32 PangoLayoutCache::fontNumber(const PangoFontDescription* description)
             return static_cast<u32>(i);
     if (fonts.size() >= MaxFonts)
     {
+        lastFound = nullptr;
         entries.clear();
         for (PangoFontDescription* font : fonts)
             pango_font_description_free(font);
@@ -163,7 +164,7 @@ const PangoLayoutCache::SLayout* PangoLayoutCache::layoutFor(cairo_t* cr, std::s
     }
     ++uses;
     const SKey key{utf8, font, underline, strikethrough};
-    if (const auto found = entries.find(key); found != entries.end())
+    if (SNode* found = find(key))
     {
         SEntry& entry = found->second;
         entry.lastUse = uses;
@@ -185,6 +186,9 @@ const PangoLayoutCache::SLayout* PangoLayoutCache::layoutFor(cairo_t* cr, std::s
         entries.erase(made);
         return nullptr;
     }
+    if (lastFound)
+        lastFound->second.next = &*made;
+    lastFound = &*made;
     PangoLayout* layout = entry.kept.layout;
     pango_layout_set_font_description(layout, description);
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
@@ -203,6 +207,36 @@ const PangoLayoutCache::SLayout* PangoLayoutCache::layoutFor(cairo_t* cr, std::s
     readNumbers(entry.kept);
     entry.readAfter = contextUpdates;
     return &entry.kept;
+}
+
+PangoLayoutCache::SNode* PangoLayoutCache::find(const SKey& key)
+{
+    SNode* found = lastFound ? lastFound->second.next : nullptr;
+    if (!found || !SKeyEqual::same(key, found->first.view()))
+    {
+        const auto inTable = entries.find(key);
+        found = inTable != entries.end() ? &*inTable : nullptr;
+        if (found && lastFound)
+            lastFound->second.next = found;
+    }
+    if (!found)
+        return nullptr;
+    lastFound = found;
+    // The entry likely asked for next is fetched while this one is drawn.
+    if (const SNode* next = found->second.next)
+    {
+        const char* bytes = reinterpret_cast<const char*>(next);
+        for (size_t line = 0; line < sizeof(SNode); line += 64)
+            __builtin_prefetch(bytes + line);
+    }
+    return found;
+}
+
+void PangoLayoutCache::forgetOrder()
+{
+    lastFound = nullptr;
+    for (auto& [key, entry] : entries)
+        entry.next = nullptr;
 }
 
 void PangoLayoutCache::showPlainLine(cairo_t* target, const SLayout& kept)
@@ -243,6 +277,7 @@ void PangoLayoutCache::dropOldest()
         ages.push_back(entry.lastUse);
     std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(ages.size() / 2), ages.end());
     const u64 oldest = ages[ages.size() / 2];
+    forgetOrder();
     std::erase_if(entries, [oldest](const auto& kept) { return kept.second.lastUse < oldest; });
 }
 } // namespace kem::render

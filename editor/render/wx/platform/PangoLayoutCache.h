@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct _PangoContext;
@@ -97,26 +98,6 @@ public:
     u32 getLayoutsMade() const { return layoutsMade; }
 
 private:
-    struct SEntry
-    {
-        SEntry() = default;
-        ~SEntry();
-        SEntry(const SEntry&) = delete;
-        SEntry& operator=(const SEntry&) = delete;
-
-        SLayout kept;
-        // The context update the numbers in kept were read after; none yet.
-        u64 readAfter = ~u64(0);
-        u64 lastUse = 0;
-    };
-
-    void dropOldest();
-
-    void (*prepare)(_PangoContext*);
-    _PangoContext* context = nullptr;
-    // What the context was last brought up to date from, and this draw's.
-    std::unique_ptr<CairoContextInputs> updatedFrom;
-    std::unique_ptr<CairoContextInputs> current;
     // A layout is found by its text, font and lines: each entry is stored
     // in the table's own node, one memory read from the lookup, and is
     // found by a view of the text, without copying it.
@@ -153,10 +134,45 @@ private:
         bool operator()(const SKey& a, const SKeptKey& b) const { return same(a, b.view()); }
         bool operator()(const SKeptKey& a, const SKey& b) const { return same(a.view(), b); }
     };
+    struct SEntry;
+    using SNode = std::pair<const SKeptKey, SEntry>;
+    struct SEntry
+    {
+        SEntry() = default;
+        ~SEntry();
+        SEntry(const SEntry&) = delete;
+        SEntry& operator=(const SEntry&) = delete;
+
+        SLayout kept;
+        // The context update the numbers in kept were read after; none yet.
+        u64 readAfter = ~u64(0);
+        u64 lastUse = 0;
+        // The entry asked for right after this one last time; null when
+        // none was, or it went.
+        SNode* next = nullptr;
+    };
+
+    void dropOldest();
+    // The entry of key; null when there is none.
+    SNode* find(const SKey& key);
+    // Before entries go: no entry is then known to come after another.
+    void forgetOrder();
+
+    void (*prepare)(_PangoContext*);
+    _PangoContext* context = nullptr;
+    // What the context was last brought up to date from, and this draw's.
+    std::unique_ptr<CairoContextInputs> updatedFrom;
+    std::unique_ptr<CairoContextInputs> current;
     // The fonts numbered, by number.
     std::vector<_PangoFontDescription*> fonts;
     u64 fontsForgotten = 0;
     std::unordered_map<SKeptKey, SEntry, SKeyHash, SKeyEqual> entries;
+    // The entry asked for last. A page's texts are asked for in the same
+    // order at every paint: the one that followed it last time is compared
+    // first, and fetched into the cache while the caller draws this one,
+    // where a lookup by hash waits on memory for the table, its bucket
+    // and its node at every text.
+    SNode* lastFound = nullptr;
     // Counts the updates of the context: a layout's numbers are read again
     // once it changed.
     u64 contextUpdates = 0;
