@@ -437,6 +437,55 @@ TEST_P(RendererDrawing, SolidOutlinesLookAsTheToolkitStrokesThemOneByOne)
     EXPECT_EQ(renderer->getSolidOutlinesWritten(), 2 * 2 * gridOutlines);
 }
 
+TEST_P(RendererDrawing, AClearLooksAsTheToolkitClearsInsideTheClipAlone)
+{
+    // The page's clear over a background of every shade, whole, under a
+    // clip and limited to an area, in an opaque colour (which the renderer
+    // writes into the pixels itself) and a translucent one: every pixel must
+    // be what the toolkit's own clear under the same clip gives.
+    struct SCase
+    {
+        const char* name;
+        u32 colour;
+        recti clip;
+        bool limit;
+    };
+    const SCase cases[] = {
+        {"whole view", 0xff3c78b4, recti(), false},
+        {"white under a clip", 0xffffffff, recti(17, 9, 151, 83), false},
+        {"limited to an area", 0xff102030, recti(3, 40, 90, 118), true},
+        {"clip beyond the view", 0xffa0a0a0, recti(-20, -5, 500, 60), false},
+        {"translucent", 0x80ff8000, recti(30, 20, 100, 90), false},
+    };
+    const wxImage background = shadedBackground(180, 120);
+    for (const SCase& c : cases)
+    {
+        const bool clipped = c.clip != recti();
+        const wxImage drawn = drawnOver(background,
+                                        [&](wxMemoryDC& dc)
+                                        {
+                                            ScopedRenderTarget target(renderer.get(), &dc, 1.0f, 1.0f, 180, 120);
+                                            if (c.limit)
+                                                renderer->limitToArea(c.clip);
+                                            else if (clipped)
+                                                renderer->setClipRect(c.clip);
+                                            renderer->clear(c.colour);
+                                        });
+        const wxImage cleared =
+            drawnOver(background,
+                      [&](wxMemoryDC& dc)
+                      {
+                          if (clipped)
+                              dc.SetClippingRegion(wxRect(c.clip.x1, c.clip.y1, c.clip.getWidth(), c.clip.getHeight()));
+                          dc.SetBackground(wxBrush(WebRendererWxWidgets::colourFromARGB(c.colour)));
+                          dc.Clear();
+                      });
+        const SStrokeComparison compared = compareWithStrokes(background, cleared, drawn);
+        EXPECT_GT(compared.inked, 2000) << c.name;
+        EXPECT_EQ(compared.differing, 0) << c.name;
+    }
+}
+
 TEST_P(RendererDrawing, SolidOutlinesUnderAClipBetweenPixelsLookAsTheToolkitStrokesThem)
 {
     // A clip that is no set of whole pixels (set on the context by its

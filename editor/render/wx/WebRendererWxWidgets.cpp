@@ -2,6 +2,7 @@
 
 #include "core/PixelRounding.h"
 #include "render/wx/BrowserToggleControls.h"
+#include "render/wx/StreamedClear.h"
 #include "render/wx/WebImageWxWidgets.h"
 #include "render/wx/WxText.h"
 
@@ -487,7 +488,8 @@ void WebRendererWxWidgets::clear(u32 color, WebImage* target)
     if (!dc)
         return;
     dc->SetBackground(wxBrush(colourFromARGB(color)));
-    dc->Clear();
+    if (!clearByStreaming(*dc))
+        dc->Clear();
 }
 
 void WebRendererWxWidgets::fillRect(const recti& rect, u32 fillColor, s32 lineWidth, u32 lineColor, bool dotted,
