@@ -1,5 +1,7 @@
 #include "render/wx/OutlinePixelWriter.h"
 
+#include "render/wx/platform/PixelLinesAhead.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -43,6 +45,26 @@ struct STargetPixels
     s32 offsetX = 0;
     s32 offsetY = 0;
 };
+
+// Outlines whose pixels are fetched while those before them are written: a
+// table's outlines touch every line of the view's pixels, each waited for in
+// turn where the writes come to it.
+constexpr size_t OutlinesAhead = 6;
+
+// Starts fetching the lines of the outline's edges.
+void fetchOutlineAhead(const STargetPixels& pixels, const wxRect& outline)
+{
+    if (pixels.width <= 0 || pixels.height <= 0)
+        return;
+    const s32 x1 = std::clamp(outline.x + pixels.offsetX, 0, pixels.width - 1);
+    const s32 y1 = std::clamp(outline.y + pixels.offsetY, 0, pixels.height - 1);
+    const s32 x2 = std::clamp(outline.x + pixels.offsetX + outline.width - 1, 0, pixels.width - 1);
+    const s32 y2 = std::clamp(outline.y + pixels.offsetY + outline.height - 1, 0, pixels.height - 1);
+    fetchPixelLinesAhead(pixels.data, pixels.stride, x1, y1, x2 + 1, y1 + 1);
+    fetchPixelLinesAhead(pixels.data, pixels.stride, x1, y2, x2 + 1, y2 + 1);
+    fetchPixelLinesAhead(pixels.data, pixels.stride, x1, y1 + 1, x1 + 1, y2);
+    fetchPixelLinesAhead(pixels.data, pixels.stride, x2, y1 + 1, x2 + 1, y2);
+}
 
 // Writes into pixels, one outline after the other, inside the clip boxes
 // (which do not overlap, in the pixels' space).
@@ -225,8 +247,11 @@ bool OutlinePixelWriter::write(cairo_t* target, double red, double green, double
             applyTables(row, from, to, fill->edge);
     };
     const auto corner = [fill](u32* row, s32 from, s32 to) { applyTables(row, from, to, fill->corner); };
-    for (const wxRect& outline : outlines)
+    for (size_t i = 0; i < outlines.size(); ++i)
     {
+        if (i + OutlinesAhead < outlines.size())
+            fetchOutlineAhead(pixels, outlines[i + OutlinesAhead]);
+        const wxRect& outline = outlines[i];
         const s32 x1 = outline.x + pixels.offsetX;
         const s32 y1 = outline.y + pixels.offsetY;
         const s32 x2 = x1 + outline.width - 1;

@@ -1,5 +1,7 @@
 #include "render/wx/platform/WaitingGlyphRuns.h"
 
+#include "render/wx/platform/PixelLinesAhead.h"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -56,8 +58,9 @@ WaitingGlyphRuns::SGroup* WaitingGlyphRuns::groupFor(cairo_scaled_font_t* font, 
         bool drawnLater = false;
         for (size_t m = k + 1; m < open && !drawnLater; ++m)
             // Its reach holds every box its texts draw.
-            drawnLater = groups[m].reach.meets(drawn) && std::any_of(groups[m].drawn.begin(), groups[m].drawn.end(),
-                                     [&drawn](const SBox& box) { return box.meets(drawn); });
+            drawnLater =
+                groups[m].reach.meets(drawn) && std::any_of(groups[m].drawn.begin(), groups[m].drawn.end(),
+                                                            [&drawn](const SBox& box) { return box.meets(drawn); });
         if (!drawnLater)
             return &group;
     }
@@ -85,6 +88,24 @@ bool WaitingGlyphRuns::add(cairo_t* context, const PangoLayoutCache::SLayout& ke
         target = cairo_reference(context);
         matrix = textMatrix;
         op = textOp;
+        cairo_surface_t* surface = cairo_get_group_target(target);
+        double scaleX = 0.0;
+        double scaleY = 0.0;
+        if (surface)
+            cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
+        pixels = nullptr;
+        if (surface && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE && scaleX == 1.0 && scaleY == 1.0 &&
+            (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24 ||
+             cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32))
+        {
+            pixels = cairo_image_surface_get_data(surface);
+            stride = cairo_image_surface_get_stride(surface);
+            width = cairo_image_surface_get_width(surface);
+            height = cairo_image_surface_get_height(surface);
+            cairo_surface_get_device_offset(surface, &pixelsX, &pixelsY);
+            pixelsX += matrix.x0;
+            pixelsY += matrix.y0;
+        }
     }
     SBox ink;
     ink.x1 = std::floor(originX + static_cast<double>(kept.inkX) / PANGO_SCALE) - InkMargin;
@@ -97,6 +118,7 @@ bool WaitingGlyphRuns::add(cairo_t* context, const PangoLayoutCache::SLayout& ke
     reach.take(clipBox);
     const SBox drawn{std::max(ink.x1, clipBox.x1), std::max(ink.y1, clipBox.y1), std::min(ink.x2, clipBox.x2),
                      std::min(ink.y2, clipBox.y2)};
+    fetchPixelsAhead(drawn);
     for (const PangoLayoutCache::SLayout::SRun& run : kept.runs)
     {
         cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run.font));
@@ -124,6 +146,17 @@ bool WaitingGlyphRuns::add(cairo_t* context, const PangoLayoutCache::SLayout& ke
     if (glyphCount >= MaxWaiting)
         showAll();
     return true;
+}
+
+void WaitingGlyphRuns::fetchPixelsAhead(const SBox& box) const
+{
+    if (!pixels)
+        return;
+    const auto inside = [](double v, int size)
+    { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(size))); };
+    fetchPixelLinesAhead(pixels, stride, inside(std::floor(box.x1 + pixelsX), width),
+                         inside(std::floor(box.y1 + pixelsY), height), inside(std::ceil(box.x2 + pixelsX), width),
+                         inside(std::ceil(box.y2 + pixelsY), height));
 }
 
 void WaitingGlyphRuns::show(SGroup& group)

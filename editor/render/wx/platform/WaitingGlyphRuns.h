@@ -78,11 +78,23 @@ private:
     // for the glyphs that come next.
     void showAll();
 
+    // Starts fetching the target's pixels in box (in user space) into the
+    // cache: the glyphs are shown on them once the row of texts is taken.
+    void fetchPixelsAhead(const SBox& box) const;
+
     // Held (referenced) while glyphs wait; every group is on it, with its
     // user space and operator.
     cairo_t* target = nullptr;
     cairo_matrix_t matrix = {};
     cairo_operator_t op = CAIRO_OPERATOR_OVER;
+    // The target's pixels where it draws on an image surface's (null
+    // elsewhere), and where user space lies on them.
+    const unsigned char* pixels = nullptr;
+    int stride = 0;
+    int width = 0;
+    int height = 0;
+    double pixelsX = 0.0;
+    double pixelsY = 0.0;
     // The first open of them wait; the others keep their room.
     std::vector<SGroup> groups;
     size_t open = 0;
