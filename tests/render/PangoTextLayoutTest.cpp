@@ -187,8 +187,10 @@ struct SPlacedText
     double x = 0;
     double y = 0;
     kem::u32 argb = 0;
-    // Clipped to a box narrower than the text.
+    // Clipped to a box narrower than the text, which starts this far right
+    // of the text.
     bool clipped = false;
+    double clipFrom = 0;
 };
 
 // The text with the number's digits after it.
@@ -213,7 +215,8 @@ wxImage drawTexts(const std::vector<SPlacedText>& texts, bool wait, kem::u32& sh
     layout.letGlyphsWait(wait);
     for (const SPlacedText& placed : texts)
     {
-        const double clip[4] = {placed.x, placed.y, placed.x + 14.0, placed.y + 30.0};
+        const double clip[4] = {placed.x + placed.clipFrom, placed.y, placed.x + placed.clipFrom + 14.0,
+                                placed.y + 30.0};
         EXPECT_TRUE(layout.draw(nullptr, fonts[placed.font], placed.text.c_str(),
                                 static_cast<kem::u32>(placed.text.size()), placed.x, placed.y, placed.argb,
                                 placed.clipped ? clip : nullptr));
@@ -247,6 +250,17 @@ TEST(PangoTextLayout, TextsShownTogetherLookAsShownOneByOne)
                 grid.texts.push_back(
                     {0, numbered(u"c", row * 10 + column), 4.0 + column * 62.0, 3.0 + row * 19.0, 0xff1a334d, false});
         cases.push_back(grid);
+    }
+    {
+        // Texts wider than their cells, cut on the right or on both sides
+        // (at whole pixels, as cells are): the glyphs beyond the clip are
+        // left out, the others look as shown alone.
+        SCase cut{"cells narrower than their texts", {}, 40};
+        for (int row = 0; row < 20; ++row)
+            for (int column = 0; column < 12; ++column)
+                cut.texts.push_back({row % 3, numbered(u"c", 1000 + row * 12 + column), 4.0 + column * 52.0,
+                                     3.0 + row * 19.0, 0xff1a334d, true, row % 2 == 0 ? 0.0 : 9.0 + column % 3});
+        cases.push_back(cut);
     }
     {
         SCase close{"cells as close as their lines, between pixels", {}, 0};

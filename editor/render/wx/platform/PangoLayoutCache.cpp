@@ -83,7 +83,10 @@ bool readPlainLine(PangoLayout* layout, std::vector<PangoLayoutCache::SLayout::S
                     runs.clear();
                     return false;
                 }
-                drawn.glyphs.push_back({glyph.glyph, position + glyph.geometry.x_offset, glyph.geometry.y_offset});
+                PangoRectangle ink;
+                pango_font_get_glyph_extents(font, glyph.glyph, &ink, nullptr);
+                drawn.glyphs.push_back({glyph.glyph, position + glyph.geometry.x_offset, glyph.geometry.y_offset, ink.x,
+                                        ink.x + ink.width});
             }
             position += glyph.geometry.width;
         }
@@ -266,6 +269,24 @@ void PangoLayoutCache::placeGlyphs(const SLayout::SRun& run, double originX, dou
     for (const SLayout::SGlyph& glyph : run.glyphs)
         placed.push_back({glyph.index, baseX + static_cast<double>(glyph.x) / PANGO_SCALE,
                           glyph.y == 0 ? baseY : baseY + static_cast<double>(glyph.y) / PANGO_SCALE});
+}
+
+void PangoLayoutCache::placeGlyphsReaching(const SLayout::SRun& run, double originX, double originY, double clipX1,
+                                           double clipX2, std::vector<cairo_glyph_t>& placed)
+{
+    // Cairo puts a glyph's image at the whole pixel nearest to its place;
+    // antialiasing reaches into the pixels the ink touches.
+    constexpr double Margin = 2.0;
+    const double baseX = originX + static_cast<double>(run.x) / PANGO_SCALE;
+    const double baseY = originY + static_cast<double>(run.y) / PANGO_SCALE;
+    for (const SLayout::SGlyph& glyph : run.glyphs)
+    {
+        const double x = baseX + static_cast<double>(glyph.x) / PANGO_SCALE;
+        if (x + static_cast<double>(glyph.inkRight) / PANGO_SCALE + Margin <= clipX1 ||
+            x + static_cast<double>(glyph.inkLeft) / PANGO_SCALE - Margin >= clipX2)
+            continue;
+        placed.push_back({glyph.index, x, glyph.y == 0 ? baseY : baseY + static_cast<double>(glyph.y) / PANGO_SCALE});
+    }
 }
 
 void PangoLayoutCache::dropOldest()

@@ -58,6 +58,9 @@ public:
             // From the run's start and baseline, in Pango units.
             int x = 0;
             int y = 0;
+            // Where its ink starts and ends from x, in Pango units.
+            int inkLeft = 0;
+            int inkRight = 0;
         };
         struct SRun
         {
@@ -93,6 +96,11 @@ public:
     // originY), Cairo's current point there.
     static void placeGlyphs(const SLayout::SRun& run, double originX, double originY,
                             std::vector<cairo_glyph_t>& placed);
+    // The same, leaving out the glyphs whose ink lies more than a pixel or
+    // two wholly left of clipX1 or right of clipX2 (in the same space):
+    // a clip to those would keep none of their pixels.
+    static void placeGlyphsReaching(const SLayout::SRun& run, double originX, double originY, double clipX1,
+                                    double clipX2, std::vector<cairo_glyph_t>& placed);
 
     // How many layouts were made so far (for tests).
     u32 getLayoutsMade() const { return layoutsMade; }

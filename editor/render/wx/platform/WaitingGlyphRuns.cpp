@@ -140,7 +140,10 @@ bool WaitingGlyphRuns::add(cairo_t* context, const PangoLayoutCache::SLayout& ke
         group->drawn.push_back(drawn);
         group->clipped = group->clipped || clip != nullptr;
         const size_t before = group->glyphs.size();
-        PangoLayoutCache::placeGlyphs(run, originX, originY, group->glyphs);
+        if (clip)
+            PangoLayoutCache::placeGlyphsReaching(run, originX, originY, clip[0], clip[2], group->glyphs);
+        else
+            PangoLayoutCache::placeGlyphs(run, originX, originY, group->glyphs);
         glyphCount += group->glyphs.size() - before;
     }
     if (glyphCount >= MaxWaiting)
