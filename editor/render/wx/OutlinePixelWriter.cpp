@@ -1,11 +1,11 @@
 #include "render/wx/OutlinePixelWriter.h"
 
+#include "render/wx/WholePixelImage.h"
 #include "render/wx/platform/PixelLinesAhead.h"
 
 #include <cairo.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace kem::render
 {
@@ -16,11 +16,6 @@ constexpr size_t MaxFills = 8;
 
 // Every value a channel can hold, one pixel each, all four channels alike.
 constexpr int ChannelValues = 256;
-
-bool wholeNumber(double value)
-{
-    return value == std::floor(value) && std::abs(value) < 1e9;
-}
 
 // Applies table, channel by channel, to the pixels [from, to) of a row.
 void applyTables(u32* row, s32 from, s32 to, const std::array<std::array<u8, 256>, 4>& tables)
@@ -34,25 +29,13 @@ void applyTables(u32* row, s32 from, s32 to, const std::array<std::array<u8, 256
     }
 }
 
-// The pixels of a target surface the writes go to, and where user space
-// lies on them.
-struct STargetPixels
-{
-    unsigned char* data = nullptr;
-    int stride = 0;
-    int width = 0;
-    int height = 0;
-    s32 offsetX = 0;
-    s32 offsetY = 0;
-};
-
 // Outlines whose pixels are fetched while those before them are written: a
 // table's outlines touch every line of the view's pixels, each waited for in
 // turn where the writes come to it.
 constexpr size_t OutlinesAhead = 6;
 
 // Starts fetching the lines of the outline's edges.
-void fetchOutlineAhead(const STargetPixels& pixels, const wxRect& outline)
+void fetchOutlineAhead(const SWholePixelImage& pixels, const wxRect& outline)
 {
     if (pixels.width <= 0 || pixels.height <= 0)
         return;
@@ -71,7 +54,7 @@ void fetchOutlineAhead(const STargetPixels& pixels, const wxRect& outline)
 class OutlineSpans
 {
 public:
-    OutlineSpans(const STargetPixels& pixels, std::span<const wxRect> clip) : pixels(pixels), clip(clip) {}
+    OutlineSpans(const SWholePixelImage& pixels, std::span<const wxRect> clip) : pixels(pixels), clip(clip) {}
 
     // Calls write(row, from, to) for the part of each clip box in the
     // pixels [x1, x2) of row y.
@@ -104,7 +87,7 @@ public:
 private:
     u32* rowAt(s32 y) const { return reinterpret_cast<u32*>(pixels.data + static_cast<ptrdiff_t>(y) * pixels.stride); }
 
-    const STargetPixels& pixels;
+    const SWholePixelImage& pixels;
     std::span<const wxRect> clip;
 };
 } // namespace
@@ -181,60 +164,10 @@ bool OutlinePixelWriter::write(cairo_t* target, double red, double green, double
 {
     if (!target || cairo_get_operator(target) != CAIRO_OPERATOR_OVER)
         return false;
-    cairo_surface_t* surface = cairo_get_group_target(target);
-    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+    SWholePixelImage pixels;
+    if (!wholePixelImageOf(target, pixels, clipBoxes))
         return false;
-    const cairo_format_t format = cairo_image_surface_get_format(surface);
-    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)
-        return false;
-    // User space must lie on the pixels at a whole-pixel offset.
-    cairo_matrix_t matrix;
-    cairo_get_matrix(target, &matrix);
-    double scaleX = 0.0;
-    double scaleY = 0.0;
-    cairo_surface_get_device_scale(surface, &scaleX, &scaleY);
-    double deviceX = 0.0;
-    double deviceY = 0.0;
-    cairo_surface_get_device_offset(surface, &deviceX, &deviceY);
-    if (matrix.xx != 1.0 || matrix.yy != 1.0 || matrix.xy != 0.0 || matrix.yx != 0.0 || scaleX != 1.0 ||
-        scaleY != 1.0 || !wholeNumber(matrix.x0 + deviceX) || !wholeNumber(matrix.y0 + deviceY))
-        return false;
-    STargetPixels pixels;
-    pixels.offsetX = static_cast<s32>(matrix.x0 + deviceX);
-    pixels.offsetY = static_cast<s32>(matrix.y0 + deviceY);
-
-    // The clip as whole-pixel boxes in the pixels' space, inside the
-    // surface; Cairo gives them apart from each other.
-    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(target);
-    if (clip->status != CAIRO_STATUS_SUCCESS)
-    {
-        cairo_rectangle_list_destroy(clip);
-        return false;
-    }
-    cairo_surface_flush(surface);
-    pixels.data = cairo_image_surface_get_data(surface);
-    pixels.stride = cairo_image_surface_get_stride(surface);
-    pixels.width = cairo_image_surface_get_width(surface);
-    pixels.height = cairo_image_surface_get_height(surface);
-    clipBoxes.clear();
-    bool whole = pixels.data != nullptr;
-    for (int i = 0; i < clip->num_rectangles && whole; ++i)
-    {
-        const cairo_rectangle_t& box = clip->rectangles[i];
-        whole = wholeNumber(box.x) && wholeNumber(box.y) && wholeNumber(box.width) && wholeNumber(box.height);
-        if (!whole)
-            break;
-        const s32 x1 = std::max(0, static_cast<s32>(box.x) + pixels.offsetX);
-        const s32 y1 = std::max(0, static_cast<s32>(box.y) + pixels.offsetY);
-        const s32 x2 = std::min(pixels.width, static_cast<s32>(box.x + box.width) + pixels.offsetX);
-        const s32 y2 = std::min(pixels.height, static_cast<s32>(box.y + box.height) + pixels.offsetY);
-        if (x1 < x2 && y1 < y2)
-            clipBoxes.emplace_back(x1, y1, x2 - x1, y2 - y1);
-    }
-    cairo_rectangle_list_destroy(clip);
-    if (!whole)
-        return false;
-    const SFill* fill = fillFor(format, red, green, blue, alpha, cornerHeight);
+    const SFill* fill = fillFor(pixels.format, red, green, blue, alpha, cornerHeight);
     if (!fill->usable)
         return false;
 
@@ -267,7 +200,7 @@ bool OutlinePixelWriter::write(cairo_t* target, double red, double green, double
             spans.row(y, x2, x2 + 1, corner);
         }
     }
-    cairo_surface_mark_dirty(surface);
+    cairo_surface_mark_dirty(pixels.surface);
     return true;
 }
 } // namespace kem::render
