@@ -62,7 +62,10 @@ bool PageDraftPublisher::draft(Diagram& page, SPageDraft& draft)
 void PageDraftPublisher::openFilesAhead(SPageDraft& draft)
 {
     for (SDraftedFile& file : draft.files)
+    {
         file.opened = Folders->openOutputFile(file.relativePath);
+        file.opened.compareNow(file.bytes->getData(), file.bytes->getSize());
+    }
 }
 
 kem::io::IWriteFile* PageDraftPublisher::createOutputFile(const stringw& relativePath)

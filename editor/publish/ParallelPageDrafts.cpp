@@ -70,7 +70,8 @@ ParallelPageDrafts::~ParallelPageDrafts()
         const std::lock_guard<std::mutex> locked(Lock);
         Stopping = true;
     }
-    Changed.notify_all();
+    DraftDone.notify_all();
+    RoomToDraft.notify_all();
     for (std::thread& thread : Threads)
         thread.join();
 }
@@ -89,14 +90,20 @@ bool ParallelPageDrafts::take(size_t index, SPageDraft& draft)
     {
         // A thread has it, or is a few pages from it: a page left to the run
         // instead would be written at the pace of one thread.
-        Changed.wait(locked, [&] { return Drafts[index].done; });
+        Awaited = index;
+        DraftDone.wait(locked, [&] { return Drafts[index].done; });
+        Awaited.reset();
         whole = Drafts[index].whole;
         draft = std::move(Drafts[index].draft);
         Drafts[index].draft = {};
     }
-    NextToTake = std::max(NextToTake, index + 1);
+    const size_t roomMade = index + 1 > NextToTake ? index + 1 - NextToTake : 0;
+    NextToTake += roomMade;
     locked.unlock();
-    Changed.notify_all();
+    if (roomMade == 1)
+        RoomToDraft.notify_one();
+    else if (roomMade > 1)
+        RoomToDraft.notify_all();
     return whole;
 }
 
@@ -107,14 +114,13 @@ void ParallelPageDrafts::work(PageDraftPublisher& publisher)
     for (;;)
     {
         // The next page to draft, within reach of the run.
-        Changed.wait(locked,
-                     [&]
-                     {
-                         while (NextToDraft < Drafts.size() && !Candidates[NextToDraft])
-                             ++NextToDraft;
-                         return Stopping || NextToDraft >= Drafts.size() ||
-                                NextToDraft < NextToTake + draftsAhead;
-                     });
+        RoomToDraft.wait(locked,
+                         [&]
+                         {
+                             while (NextToDraft < Drafts.size() && !Candidates[NextToDraft])
+                                 ++NextToDraft;
+                             return Stopping || NextToDraft >= Drafts.size() || NextToDraft < NextToTake + draftsAhead;
+                         });
         if (Stopping || NextToDraft >= Drafts.size())
             return;
         const size_t index = NextToDraft++;
@@ -140,6 +146,7 @@ void ParallelPageDrafts::work(PageDraftPublisher& publisher)
         Drafts[index].draft = std::move(draft);
         draft = {};
         Drafts[index].done = true;
-        Changed.notify_all();
+        if (Awaited == index)
+            DraftDone.notify_one();
     }
 }

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -59,10 +60,17 @@ private:
     std::vector<std::thread> Threads;
 
     std::mutex Lock;
-    // A draft is done, the run has taken one, or the run ends.
-    std::condition_variable Changed;
+    // The draft the run waits for is done, or the run ends. Only the run
+    // waits here, and only that draft wakes it.
+    std::condition_variable DraftDone;
+    // The run took a draft, which leaves room for one more, or the run
+    // ends: one waiting thread is woken for each draft taken, rather than
+    // every thread for one of them to find the room.
+    std::condition_variable RoomToDraft;
     // The next page a thread may draft, and the first the run has not taken.
     size_t NextToDraft = 0;
     size_t NextToTake = 0;
+    // The page whose draft the run waits for, if it waits.
+    std::optional<size_t> Awaited;
     bool Stopping = false;
 };

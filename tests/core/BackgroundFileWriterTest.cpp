@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -259,7 +260,9 @@ TEST(BackgroundFileWriter, TakesOnlyARegularFileThatIsThereAlready)
 // A file already there that holds exactly the new bytes is left as it is,
 // the same file with its own permissions; one that differs in any byte or
 // in length takes the new bytes as a file of its own, with the old one's
-// permissions, and a reader that held the old one keeps its bytes.
+// permissions, and a reader that held the old one keeps its bytes. So it is
+// whether the file is compared when it is written or when it was opened
+// ahead, and there also when other bytes than those compared are written.
 TEST(BackgroundFileWriter, LeavesAFileThatHoldsTheNewBytesAndReplacesOneThatDiffers)
 {
     const std::string page(40000, 'p');
@@ -270,6 +273,8 @@ TEST(BackgroundFileWriter, LeavesAFileThatHoldsTheNewBytesAndReplacesOneThatDiff
         const char* name;
         std::string old;
         std::string written;
+        // What is compared ahead, when not what is written.
+        std::optional<std::string> comparedAhead = std::nullopt;
     };
     const SCase cases[] = {
         {"the same bytes", "<p>home</p>", "<p>home</p>"},
@@ -281,35 +286,54 @@ TEST(BackgroundFileWriter, LeavesAFileThatHoldsTheNewBytesAndReplacesOneThatDiff
         {"shorter", "<p>home</p>", "<p>home</p"},
         {"emptied", "<p>home</p>", ""},
         {"filled", "", "<p>home</p>"},
+        {"compared ahead as the same, written changed", "<p>home</p>", "<p>Home</p>", "<p>home</p>"},
+        {"compared ahead as changed, written the same", "<p>home</p>", "<p>home</p>", "<p>Home</p>"},
     };
-    for (const SCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        filetest::TempFolder folder;
-        const std::string path = folder.path("page.html");
-        filetest::writeText(path, c.old);
-        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-        struct stat before
+    for (const bool comparedAhead : {false, true})
+        for (const SCase& c : cases)
         {
-        };
-        ASSERT_EQ(::stat(path.c_str(), &before), 0);
-        std::ifstream heldOpen(path, std::ios::binary);
-        ASSERT_TRUE(heldOpen);
+            if (c.comparedAhead && !comparedAhead)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (comparedAhead ? ", compared ahead" : ""));
+            filetest::TempFolder folder;
+            const std::string path = folder.path("page.html");
+            filetest::writeText(path, c.old);
+            ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+            struct stat before
+            {
+            };
+            ASSERT_EQ(::stat(path.c_str(), &before), 0);
+            std::ifstream heldOpen(path, std::ios::binary);
+            ASSERT_TRUE(heldOpen);
 
-        BackgroundFileWriter writer;
-        writeThrough(writer, folder.wide("") + u"/", u"page.html", c.written);
-        EXPECT_TRUE(writer.finish().empty());
+            BackgroundFileWriter writer;
+            const kem::core::stringw site = folder.wide("") + u"/";
+            if (comparedAhead)
+            {
+                kem::platform::OpenFoldersBelow ahead(site);
+                kem::platform::ConfinedOutputFile opened = ahead.openOutputFile(kem::core::stringw(u"page.html"));
+                const std::string& compared = c.comparedAhead.value_or(c.written);
+                opened.compareNow(compared.data(), compared.size());
+                IWriteFile* file = writer.createFile(site, kem::core::stringw(u"page.html"), std::move(opened));
+                ASSERT_NE(file, nullptr);
+                EXPECT_EQ(file->write(c.written.data(), static_cast<kem::u32>(c.written.size())),
+                          static_cast<kem::s32>(c.written.size()));
+                file->drop();
+            }
+            else
+                writeThrough(writer, site, u"page.html", c.written);
+            EXPECT_TRUE(writer.finish().empty());
 
-        struct stat after
-        {
-        };
-        ASSERT_EQ(::stat(path.c_str(), &after), 0);
-        EXPECT_EQ(filetest::readText(path), c.written);
-        EXPECT_EQ(after.st_ino == before.st_ino, c.old == c.written);
-        EXPECT_EQ(after.st_mode & 07777, 0640u);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(heldOpen), {}), c.old);
-        EXPECT_EQ(filetest::listFolder(folder.path("")), std::vector<std::string>{"page.html"});
-    }
+            struct stat after
+            {
+            };
+            ASSERT_EQ(::stat(path.c_str(), &after), 0);
+            EXPECT_EQ(filetest::readText(path), c.written);
+            EXPECT_EQ(after.st_ino == before.st_ino, c.old == c.written);
+            EXPECT_EQ(after.st_mode & 07777, 0640u);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(heldOpen), {}), c.old);
+            EXPECT_EQ(filetest::listFolder(folder.path("")), std::vector<std::string>{"page.html"});
+        }
 }
 
 // A folder changed between two files of the writer: the later file goes

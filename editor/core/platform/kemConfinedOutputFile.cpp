@@ -124,6 +124,8 @@ ConfinedOutputFile& ConfinedOutputFile::operator=(ConfinedOutputFile&& other) no
     OldMode = other.OldMode;
     OldDevice = other.OldDevice;
     OldInode = other.OldInode;
+    HeldBytes = std::move(other.HeldBytes);
+    HoldsBytes = other.HoldsBytes;
     return *this;
 }
 
@@ -133,11 +135,8 @@ bool ConfinedOutputFile::commit(const void* bytes, size_t size)
         return false;
     if (Replacing)
     {
-        // Opened here, on the thread that writes, rather than when the file
-        // was asked for. Not blocking, should a pipe have taken its place
-        // meanwhile; one this user may not read is replaced.
-        const UniqueFd there(::openat(Parent.get(), Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        const bool same = there && isTheFileChecked(there.get()) && holdsExactly(there.get(), bytes, size);
+        const bool same = HoldsBytes ? HeldBytes.size() == size && std::memcmp(HeldBytes.data(), bytes, size) == 0
+                                     : holdsNow(bytes, size);
         const bool placed = same || replace(bytes, size);
         Parent = UniqueFd(-1);
         return placed;
@@ -152,6 +151,24 @@ bool ConfinedOutputFile::commit(const void* bytes, size_t size)
         ::unlinkat(Parent.get(), Name.c_str(), 0);
     Parent = UniqueFd(-1);
     return closed;
+}
+
+void ConfinedOutputFile::compareNow(const void* bytes, size_t size)
+{
+    if (!Parent || !Replacing)
+        return;
+    HoldsBytes = holdsNow(bytes, size);
+    if (HoldsBytes)
+        HeldBytes.assign(static_cast<const char*>(bytes), size);
+}
+
+bool ConfinedOutputFile::holdsNow(const void* bytes, size_t size) const
+{
+    // Opened when it is compared rather than when the file was asked for.
+    // Not blocking, should a pipe have taken its place meanwhile; one this
+    // user may not read is replaced.
+    const UniqueFd there(::openat(Parent.get(), Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return there && isTheFileChecked(there.get()) && holdsExactly(there.get(), bytes, size);
 }
 
 bool ConfinedOutputFile::isTheFileChecked(int fd) const

@@ -45,6 +45,13 @@ public:
     // open, or when the system refuses a step: then nothing of the new
     // bytes is left and what was there stays.
     bool commit(const void* bytes, size_t size);
+    // Reads a file that was there now, on the caller's thread, rather than
+    // when it is committed: when it holds exactly the size bytes at bytes,
+    // a commit of those same bytes leaves it as it is without reading it
+    // again. Files drafted on several threads are compared there, where
+    // one thread writing them all spent most of publishing a site again
+    // reading them back. Nothing for a file made new.
+    void compareNow(const void* bytes, size_t size);
     // Closes the file and removes what was made; what was there stays.
     void abandon();
 
@@ -52,6 +59,8 @@ private:
     // Whether the file open as fd is the one that was there when this was
     // made.
     bool isTheFileChecked(int fd) const;
+    // Whether the file that was there holds exactly the size bytes at bytes.
+    bool holdsNow(const void* bytes, size_t size) const;
     // Writes the new bytes into a scratch file beside the old one and puts
     // it in the old one's place.
     bool replace(const void* bytes, size_t size);
@@ -69,5 +78,8 @@ private:
     unsigned OldMode = 0;
     u64 OldDevice = 0;
     u64 OldInode = 0;
+    // The bytes compareNow found in the file, when it found them.
+    std::string HeldBytes;
+    bool HoldsBytes = false;
 };
 } // namespace kem::platform
