@@ -70,7 +70,6 @@ ParallelPageDrafts::~ParallelPageDrafts()
         const std::lock_guard<std::mutex> locked(Lock);
         Stopping = true;
     }
-    DraftDone.notify_all();
     RoomToDraft.notify_all();
     for (std::thread& thread : Threads)
         thread.join();

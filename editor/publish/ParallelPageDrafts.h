@@ -60,8 +60,8 @@ private:
     std::vector<std::thread> Threads;
 
     std::mutex Lock;
-    // The draft the run waits for is done, or the run ends. Only the run
-    // waits here, and only that draft wakes it.
+    // The draft the run waits for is done. Only the run waits here, and
+    // only that draft wakes it.
     std::condition_variable DraftDone;
     // The run took a draft, which leaves room for one more, or the run
     // ends: one waiting thread is woken for each draft taken, rather than

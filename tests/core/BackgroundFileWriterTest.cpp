@@ -262,7 +262,8 @@ TEST(BackgroundFileWriter, TakesOnlyARegularFileThatIsThereAlready)
 // in length takes the new bytes as a file of its own, with the old one's
 // permissions, and a reader that held the old one keeps its bytes. So it is
 // whether the file is compared when it is written or when it was opened
-// ahead, and there also when other bytes than those compared are written.
+// ahead, and there also when other bytes than those compared are written,
+// or when someone else changed the file after it was compared.
 TEST(BackgroundFileWriter, LeavesAFileThatHoldsTheNewBytesAndReplacesOneThatDiffers)
 {
     const std::string page(40000, 'p');
@@ -275,6 +276,9 @@ TEST(BackgroundFileWriter, LeavesAFileThatHoldsTheNewBytesAndReplacesOneThatDiff
         std::string written;
         // What is compared ahead, when not what is written.
         std::optional<std::string> comparedAhead = std::nullopt;
+        // Put in the old file's place by someone else once it is compared
+        // ahead.
+        std::optional<std::string> changedMeanwhile = std::nullopt;
     };
     const SCase cases[] = {
         {"the same bytes", "<p>home</p>", "<p>home</p>"},
@@ -288,11 +292,12 @@ TEST(BackgroundFileWriter, LeavesAFileThatHoldsTheNewBytesAndReplacesOneThatDiff
         {"filled", "", "<p>home</p>"},
         {"compared ahead as the same, written changed", "<p>home</p>", "<p>Home</p>", "<p>home</p>"},
         {"compared ahead as changed, written the same", "<p>home</p>", "<p>home</p>", "<p>Home</p>"},
+        {"compared ahead as the same, then replaced", "<p>home</p>", "<p>home</p>", std::nullopt, "<p>mine</p>"},
     };
     for (const bool comparedAhead : {false, true})
         for (const SCase& c : cases)
         {
-            if (c.comparedAhead && !comparedAhead)
+            if ((c.comparedAhead || c.changedMeanwhile) && !comparedAhead)
                 continue;
             SCOPED_TRACE(std::string(c.name) + (comparedAhead ? ", compared ahead" : ""));
             filetest::TempFolder folder;
@@ -314,6 +319,11 @@ TEST(BackgroundFileWriter, LeavesAFileThatHoldsTheNewBytesAndReplacesOneThatDiff
                 kem::platform::ConfinedOutputFile opened = ahead.openOutputFile(kem::core::stringw(u"page.html"));
                 const std::string& compared = c.comparedAhead.value_or(c.written);
                 opened.compareNow(compared.data(), compared.size());
+                if (c.changedMeanwhile)
+                {
+                    filetest::writeText(folder.path("theirs.html"), *c.changedMeanwhile);
+                    std::filesystem::rename(folder.path("theirs.html"), path);
+                }
                 IWriteFile* file = writer.createFile(site, kem::core::stringw(u"page.html"), std::move(opened));
                 ASSERT_NE(file, nullptr);
                 EXPECT_EQ(file->write(c.written.data(), static_cast<kem::u32>(c.written.size())),
@@ -329,7 +339,7 @@ TEST(BackgroundFileWriter, LeavesAFileThatHoldsTheNewBytesAndReplacesOneThatDiff
             };
             ASSERT_EQ(::stat(path.c_str(), &after), 0);
             EXPECT_EQ(filetest::readText(path), c.written);
-            EXPECT_EQ(after.st_ino == before.st_ino, c.old == c.written);
+            EXPECT_EQ(after.st_ino == before.st_ino, c.old == c.written && !c.changedMeanwhile);
             EXPECT_EQ(after.st_mode & 07777, 0640u);
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(heldOpen), {}), c.old);
             EXPECT_EQ(filetest::listFolder(folder.path("")), std::vector<std::string>{"page.html"});

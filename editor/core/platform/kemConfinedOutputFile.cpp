@@ -124,8 +124,7 @@ ConfinedOutputFile& ConfinedOutputFile::operator=(ConfinedOutputFile&& other) no
     OldMode = other.OldMode;
     OldDevice = other.OldDevice;
     OldInode = other.OldInode;
-    HeldBytes = std::move(other.HeldBytes);
-    HoldsBytes = other.HoldsBytes;
+    Compared = std::move(other.Compared);
     return *this;
 }
 
@@ -135,10 +134,12 @@ bool ConfinedOutputFile::commit(const void* bytes, size_t size)
         return false;
     if (Replacing)
     {
-        const bool same = HoldsBytes ? HeldBytes.size() == size && std::memcmp(HeldBytes.data(), bytes, size) == 0
-                                     : holdsNow(bytes, size);
+        const bool asCompared = Compared && Compared->bytes.size() == size &&
+                                std::memcmp(Compared->bytes.data(), bytes, size) == 0 && isAsCompared();
+        const bool same = asCompared ? Compared->held : holdsNow(bytes, size);
         const bool placed = same || replace(bytes, size);
         Parent = UniqueFd(-1);
+        Compared.reset();
         return placed;
     }
     if (writeDescriptor(File.get(), bytes, size) != size)
@@ -155,11 +156,40 @@ bool ConfinedOutputFile::commit(const void* bytes, size_t size)
 
 void ConfinedOutputFile::compareNow(const void* bytes, size_t size)
 {
+    Compared.reset();
     if (!Parent || !Replacing)
         return;
-    HoldsBytes = holdsNow(bytes, size);
-    if (HoldsBytes)
-        HeldBytes.assign(static_cast<const char*>(bytes), size);
+    const UniqueFd there(::openat(Parent.get(), Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info
+    {
+    };
+    // Asked before it is read: a change while it is read shows at commit.
+    if (!there || ::fstat(there.get(), &info) != 0 || static_cast<u64>(info.st_dev) != OldDevice ||
+        static_cast<u64>(info.st_ino) != OldInode)
+        return;
+    SComparison comparison;
+    comparison.held = holdsExactly(there.get(), bytes, size);
+    comparison.bytes.assign(static_cast<const char*>(bytes), size);
+    comparison.device = static_cast<u64>(info.st_dev);
+    comparison.inode = static_cast<u64>(info.st_ino);
+    comparison.size = static_cast<u64>(info.st_size);
+    comparison.modified[0] = info.st_mtim.tv_sec;
+    comparison.modified[1] = info.st_mtim.tv_nsec;
+    comparison.changed[0] = info.st_ctim.tv_sec;
+    comparison.changed[1] = info.st_ctim.tv_nsec;
+    Compared = std::move(comparison);
+}
+
+bool ConfinedOutputFile::isAsCompared() const
+{
+    struct stat info
+    {
+    };
+    return ::fstatat(Parent.get(), Name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           static_cast<u64>(info.st_dev) == Compared->device && static_cast<u64>(info.st_ino) == Compared->inode &&
+           static_cast<u64>(info.st_size) == Compared->size && info.st_mtim.tv_sec == Compared->modified[0] &&
+           info.st_mtim.tv_nsec == Compared->modified[1] && info.st_ctim.tv_sec == Compared->changed[0] &&
+           info.st_ctim.tv_nsec == Compared->changed[1];
 }
 
 bool ConfinedOutputFile::holdsNow(const void* bytes, size_t size) const

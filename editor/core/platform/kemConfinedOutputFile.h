@@ -3,6 +3,7 @@
 #include "core/platform/kemSystemFiles.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace kem::platform
@@ -46,11 +47,12 @@ public:
     // bytes is left and what was there stays.
     bool commit(const void* bytes, size_t size);
     // Reads a file that was there now, on the caller's thread, rather than
-    // when it is committed: when it holds exactly the size bytes at bytes,
-    // a commit of those same bytes leaves it as it is without reading it
-    // again. Files drafted on several threads are compared there, where
-    // one thread writing them all spent most of publishing a site again
-    // reading them back. Nothing for a file made new.
+    // when it is committed: a commit of those same bytes then takes the
+    // verdict without reading the file again, as long as the file is still
+    // the one compared, unchanged since as far as its size and times tell. Files drafted on several threads
+    // are compared there, where one thread writing them all spent most of
+    // publishing a site again reading them back. Nothing for a file made
+    // new.
     void compareNow(const void* bytes, size_t size);
     // Closes the file and removes what was made; what was there stays.
     void abandon();
@@ -61,6 +63,20 @@ private:
     bool isTheFileChecked(int fd) const;
     // Whether the file that was there holds exactly the size bytes at bytes.
     bool holdsNow(const void* bytes, size_t size) const;
+    // What compareNow found, and the file it read as the system knew it.
+    struct SComparison
+    {
+        std::string bytes;
+        bool held = false;
+        u64 device = 0;
+        u64 inode = 0;
+        u64 size = 0;
+        s64 modified[2] = {};
+        s64 changed[2] = {};
+    };
+    // Whether the file at the name is still the one compared, with the size
+    // and times it had then.
+    bool isAsCompared() const;
     // Writes the new bytes into a scratch file beside the old one and puts
     // it in the old one's place.
     bool replace(const void* bytes, size_t size);
@@ -78,8 +94,6 @@ private:
     unsigned OldMode = 0;
     u64 OldDevice = 0;
     u64 OldInode = 0;
-    // The bytes compareNow found in the file, when it found them.
-    std::string HeldBytes;
-    bool HoldsBytes = false;
+    std::optional<SComparison> Compared;
 };
 } // namespace kem::platform
