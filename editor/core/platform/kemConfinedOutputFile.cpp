@@ -33,13 +33,11 @@ bool isStillThere(int parent, const char* name, int fd)
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-// Whether the file open as fd holds exactly the size bytes at bytes.
-bool holdsExactly(int fd, const void* bytes, size_t size)
+// Whether the file open as fd, of fileSize bytes when it was asked, holds
+// exactly the size bytes at bytes.
+bool holdsExactly(int fd, u64 fileSize, const void* bytes, size_t size)
 {
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<unsigned long long>(info.st_size) != size)
+    if (fileSize != size)
         return false;
     const char* expected = static_cast<const char*>(bytes);
     // Most pages and style sheets fit at once.
@@ -159,25 +157,47 @@ void ConfinedOutputFile::compareNow(const void* bytes, size_t size)
     Compared.reset();
     if (!Parent || !Replacing)
         return;
-    const UniqueFd there(::openat(Parent.get(), Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    SComparison comparison;
+    // Its state is taken before it is read: a change while it is read shows
+    // at commit.
+    const UniqueFd there = openTheFileChecked(comparison.file);
+    if (!there)
+        return;
+    comparison.held = holdsExactly(there.get(), comparison.file.size, bytes, size);
+    comparison.bytes.assign(static_cast<const char*>(bytes), size);
+    Compared = std::move(comparison);
+}
+
+ConfinedOutputFile::SFileState ConfinedOutputFile::stateOf(const struct stat& info)
+{
+    return {static_cast<u64>(info.st_dev),
+            static_cast<u64>(info.st_ino),
+            static_cast<u64>(info.st_size),
+            {info.st_mtim.tv_sec, info.st_mtim.tv_nsec},
+            {info.st_ctim.tv_sec, info.st_ctim.tv_nsec}};
+}
+
+UniqueFd ConfinedOutputFile::openTheFileChecked(SFileState& state) const
+{
+    // Opened when it is compared rather than when the file was asked for.
+    // Not blocking, should a pipe have taken its place meanwhile; one this
+    // user may not read is replaced.
+    UniqueFd there(::openat(Parent.get(), Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info
     {
     };
-    // Asked before it is read: a change while it is read shows at commit.
-    if (!there || ::fstat(there.get(), &info) != 0 || static_cast<u64>(info.st_dev) != OldDevice ||
-        static_cast<u64>(info.st_ino) != OldInode)
-        return;
-    SComparison comparison;
-    comparison.held = holdsExactly(there.get(), bytes, size);
-    comparison.bytes.assign(static_cast<const char*>(bytes), size);
-    comparison.device = static_cast<u64>(info.st_dev);
-    comparison.inode = static_cast<u64>(info.st_ino);
-    comparison.size = static_cast<u64>(info.st_size);
-    comparison.modified[0] = info.st_mtim.tv_sec;
-    comparison.modified[1] = info.st_mtim.tv_nsec;
-    comparison.changed[0] = info.st_ctim.tv_sec;
-    comparison.changed[1] = info.st_ctim.tv_nsec;
-    Compared = std::move(comparison);
+    if (!there || ::fstat(there.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<u64>(info.st_dev) != OldDevice || static_cast<u64>(info.st_ino) != OldInode)
+        return UniqueFd(-1);
+    state = stateOf(info);
+    return there;
+}
+
+bool ConfinedOutputFile::holdsNow(const void* bytes, size_t size) const
+{
+    SFileState state;
+    const UniqueFd there = openTheFileChecked(state);
+    return there && holdsExactly(there.get(), state.size, bytes, size);
 }
 
 bool ConfinedOutputFile::isAsCompared() const
@@ -185,29 +205,7 @@ bool ConfinedOutputFile::isAsCompared() const
     struct stat info
     {
     };
-    return ::fstatat(Parent.get(), Name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-           static_cast<u64>(info.st_dev) == Compared->device && static_cast<u64>(info.st_ino) == Compared->inode &&
-           static_cast<u64>(info.st_size) == Compared->size && info.st_mtim.tv_sec == Compared->modified[0] &&
-           info.st_mtim.tv_nsec == Compared->modified[1] && info.st_ctim.tv_sec == Compared->changed[0] &&
-           info.st_ctim.tv_nsec == Compared->changed[1];
-}
-
-bool ConfinedOutputFile::holdsNow(const void* bytes, size_t size) const
-{
-    // Opened when it is compared rather than when the file was asked for.
-    // Not blocking, should a pipe have taken its place meanwhile; one this
-    // user may not read is replaced.
-    const UniqueFd there(::openat(Parent.get(), Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    return there && isTheFileChecked(there.get()) && holdsExactly(there.get(), bytes, size);
-}
-
-bool ConfinedOutputFile::isTheFileChecked(int fd) const
-{
-    struct stat info
-    {
-    };
-    return ::fstat(fd, &info) == 0 && static_cast<u64>(info.st_dev) == OldDevice &&
-           static_cast<u64>(info.st_ino) == OldInode;
+    return ::fstatat(Parent.get(), Name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && stateOf(info) == Compared->file;
 }
 
 bool ConfinedOutputFile::replace(const void* bytes, size_t size)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace kem::platform
 {
@@ -49,31 +50,39 @@ public:
     // Reads a file that was there now, on the caller's thread, rather than
     // when it is committed: a commit of those same bytes then takes the
     // verdict without reading the file again, as long as the file is still
-    // the one compared, unchanged since as far as its size and times tell. Files drafted on several threads
-    // are compared there, where one thread writing them all spent most of
-    // publishing a site again reading them back. Nothing for a file made
-    // new.
+    // the one compared, unchanged since as far as its size and times tell.
+    // Files drafted on several threads are compared there, where one thread
+    // writing them all spent most of publishing a site again reading them
+    // back. Nothing for a file made new.
     void compareNow(const void* bytes, size_t size);
     // Closes the file and removes what was made; what was there stays.
     void abandon();
 
 private:
-    // Whether the file open as fd is the one that was there when this was
-    // made.
-    bool isTheFileChecked(int fd) const;
-    // Whether the file that was there holds exactly the size bytes at bytes.
-    bool holdsNow(const void* bytes, size_t size) const;
-    // What compareNow found, and the file it read as the system knew it.
-    struct SComparison
+    // What the system tells of a file: which file it is, its size and when
+    // it last changed.
+    struct SFileState
     {
-        std::string bytes;
-        bool held = false;
         u64 device = 0;
         u64 inode = 0;
         u64 size = 0;
         s64 modified[2] = {};
         s64 changed[2] = {};
+        bool operator==(const SFileState&) const = default;
     };
+    // What compareNow found, and the file it read as it was then.
+    struct SComparison
+    {
+        std::string bytes;
+        bool held = false;
+        SFileState file;
+    };
+    static SFileState stateOf(const struct stat& info);
+    // The file at the name opened for reading, with its state, when it is
+    // still the one that was there when this was made; not open otherwise.
+    UniqueFd openTheFileChecked(SFileState& state) const;
+    // Whether the file that was there holds exactly the size bytes at bytes.
+    bool holdsNow(const void* bytes, size_t size) const;
     // Whether the file at the name is still the one compared, with the size
     // and times it had then.
     bool isAsCompared() const;
