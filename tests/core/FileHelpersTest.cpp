@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace filehelperstest
@@ -692,6 +694,42 @@ TEST(ReplacementFile, CleanUpRemovesOnlyScratchFilesOfKilledReplacementsOfTheTar
     kem::platform::removeAbandonedScratchFiles(temp.wide("elsewhere/link.qfdd"));
     for (const std::string& name : otherProject)
         EXPECT_FALSE(exists(temp.path(name))) << name;
+}
+
+TEST(ReplacementFile, ACleanUpMeanwhileNeverTakesTheScratchFileOfASaveBeingMade)
+{
+    // Opening a project cleans up while another program (or this one) may be
+    // saving it: a clean-up that met a scratch file just made, before its
+    // writer locked it, removed it, and the save's commit then failed. Run
+    // side by side often enough, that happened in about one save of two
+    // hundred, and in one of a few thousand in a build with sanitizers.
+    TempFolder temp;
+    writeText(temp.path("site.qfdd"), "old");
+    const stringw target = temp.wide("site.qfdd");
+    std::atomic<bool> saving{true};
+    const auto openAgainAndAgain = [&]
+    {
+        while (saving)
+            kem::platform::removeAbandonedScratchFiles(target);
+    };
+    std::thread opening(openAgainAndAgain);
+    std::thread openingToo(openAgainAndAgain);
+    int failed = 0;
+    constexpr int saves = 10000;
+    for (int i = 0; i < saves; ++i)
+    {
+        kem::platform::ReplacementFile replacement(target);
+        if (replacement.isOpen())
+            std::fprintf(replacement.stream(), "save %d", i);
+        if (!replacement.isOpen() || !replacement.commit(false))
+            ++failed;
+    }
+    saving = false;
+    opening.join();
+    openingToo.join();
+    EXPECT_EQ(failed, 0) << "of " << saves;
+    EXPECT_EQ(readText(temp.path("site.qfdd")), "save " + std::to_string(saves - 1));
+    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"site.qfdd"}));
 }
 
 TEST(ReplacementFile, ATargetOfTheLongestNameHasItsScratchFilesCleanedUpToo)

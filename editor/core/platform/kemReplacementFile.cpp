@@ -150,8 +150,9 @@ bool takeOwnerAndMode(int fd, const struct stat& target)
 // Removes the scratch file of that name in the folder when it is a regular
 // file of one link whose lock nobody holds. The lock is taken before the
 // name is looked at again, and a writer keeps it until the name is gone, so
-// a file seen unlocked under the name is abandoned (a writer that makes it
-// anew finds the lock taken and moves to another name).
+// a file seen unlocked under the name is abandoned (a writer that made it
+// just now finds the lock taken, or the file gone once it has the lock, and
+// moves to another name).
 void removeIfAbandoned(int folder, const char* name)
 {
     struct stat named
@@ -172,6 +173,19 @@ void removeIfAbandoned(int folder, const char* name)
         named.st_ino != opened.st_ino || named.st_nlink != 1)
         return;
     ::unlinkat(folder, name, 0);
+}
+
+// Whether path still names the file open at fd, and nothing else does.
+bool stillNamed(int fd, const char* path)
+{
+    struct stat opened
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(fd, &opened) == 0 && ::lstat(path, &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino && opened.st_nlink == 1;
 }
 } // namespace
 
@@ -206,6 +220,10 @@ ReplacementFile::ReplacementFile(const core::stringw& target)
         // about to remove the file, so another name is tried. A file system
         // without locks refuses the clean-up's lock just as well.
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            continue;
+        // A clean-up that took the lock first may already have removed the
+        // file and let go of the lock: the commit could then rename nothing.
+        if (!stillNamed(fd.get(), scratch.c_str()))
             continue;
         if (exists && !takeOwnerAndMode(fd.get(), info))
         {
