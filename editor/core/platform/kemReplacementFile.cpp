@@ -175,7 +175,8 @@ void removeIfAbandoned(int folder, const char* name)
     ::unlinkat(folder, name, 0);
 }
 
-// Whether path still names the file open at fd, and nothing else does.
+// Whether path still names the file open at fd. Device and inode only: some
+// file systems report a link count other than 1 for a file just made.
 bool stillNamed(int fd, const char* path)
 {
     struct stat opened
@@ -185,7 +186,7 @@ bool stillNamed(int fd, const char* path)
     {
     };
     return ::fstat(fd, &opened) == 0 && ::lstat(path, &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino && opened.st_nlink == 1;
+           opened.st_ino == named.st_ino;
 }
 } // namespace
 

@@ -21,9 +21,10 @@ core::stringc randomScratchName();
 //
 // The scratch file is named after the target (".<name>.quillfold-<12
 // letters>.tmp", the name cut to fit the system's limit) and is held locked
-// (flock) from its making until it has been renamed or removed, so that what
-// a killed replacement left can be told from one still being written (see
-// removeAbandonedScratchFiles).
+// (flock) from just after its making until it has been renamed or removed,
+// so that what a killed replacement left can be told from one still being
+// written (see removeAbandonedScratchFiles). A file a clean-up removed in the
+// moment before the lock is left for another name.
 class ReplacementFile
 {
 public:
