@@ -19,20 +19,6 @@ UniqueFd createNew(int parent, const char* name)
     return UniqueFd(::openat(parent, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
 }
 
-// Whether name in parent is still the file open as fd: what someone else put
-// there meanwhile is not ours to remove.
-bool isStillThere(int parent, const char* name, int fd)
-{
-    struct stat open
-    {
-    };
-    struct stat named
-    {
-    };
-    return ::fstat(fd, &open) == 0 && ::fstatat(parent, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
-
 // Whether the file open as fd, of fileSize bytes when it was asked, holds
 // exactly the size bytes at bytes.
 bool holdsExactly(int fd, u64 fileSize, const void* bytes, size_t size)
@@ -224,7 +210,7 @@ bool ConfinedOutputFile::replace(const void* bytes, size_t size)
     // The replacement has the permissions the file had.
     const bool written = ::fchmod(made.get(), OldMode) == 0 && writeDescriptor(made.get(), bytes, size) == size;
     // Only our own scratch file is put in the old file's place, or removed.
-    if (!isStillThere(Parent.get(), scratch.c_str(), made.get()))
+    if (!namesOpenFile(Parent.get(), scratch.c_str(), made.get()))
         return false;
     if (::close(made.release()) == 0 && written && putInPlaceOf(Parent.get(), scratch.c_str(), Name.c_str()))
         return true;
@@ -236,7 +222,7 @@ void ConfinedOutputFile::abandon()
 {
     if (!Parent)
         return;
-    if (!Replacing && File && isStillThere(Parent.get(), Name.c_str(), File.get()))
+    if (!Replacing && File && namesOpenFile(Parent.get(), Name.c_str(), File.get()))
         ::unlinkat(Parent.get(), Name.c_str(), 0);
     File = UniqueFd(-1);
     Parent = UniqueFd(-1);

@@ -175,19 +175,6 @@ void removeIfAbandoned(int folder, const char* name)
     ::unlinkat(folder, name, 0);
 }
 
-// Whether path still names the file open at fd. Device and inode only: some
-// file systems report a link count other than 1 for a file just made.
-bool stillNamed(int fd, const char* path)
-{
-    struct stat opened
-    {
-    };
-    struct stat named
-    {
-    };
-    return ::fstat(fd, &opened) == 0 && ::lstat(path, &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
-}
 } // namespace
 
 ReplacementFile::ReplacementFile(const core::stringw& target)
@@ -224,7 +211,9 @@ ReplacementFile::ReplacementFile(const core::stringw& target)
             continue;
         // A clean-up that took the lock first may already have removed the
         // file and let go of the lock: the commit could then rename nothing.
-        if (!stillNamed(fd.get(), scratch.c_str()))
+        // (Device and inode only: some file systems report a link count
+        // other than 1 for a file just made.)
+        if (!namesOpenFile(AT_FDCWD, scratch.c_str(), fd.get()))
             continue;
         if (exists && !takeOwnerAndMode(fd.get(), info))
         {

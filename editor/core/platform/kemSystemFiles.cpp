@@ -199,20 +199,31 @@ UniqueFile streamOver(UniqueFd fd, const char* mode)
     return file;
 }
 
-bool isFileAt(std::FILE* file, const core::stringw& path)
+namespace
 {
-    core::stringc systemPath;
-    const char* name = systemPathOrNull(path, systemPath);
-    if (!file || !name)
-        return false;
+bool isOpenFileAt(int folder, const char* name, int fd, int flags)
+{
     struct stat open
     {
     };
     struct stat named
     {
     };
-    return ::fstat(::fileno(file), &open) == 0 && ::stat(name, &named) == 0 && open.st_dev == named.st_dev &&
+    return ::fstat(fd, &open) == 0 && ::fstatat(folder, name, &named, flags) == 0 && open.st_dev == named.st_dev &&
            open.st_ino == named.st_ino;
+}
+} // namespace
+
+bool isFileAt(std::FILE* file, const core::stringw& path)
+{
+    core::stringc systemPath;
+    const char* name = systemPathOrNull(path, systemPath);
+    return file && name && isOpenFileAt(AT_FDCWD, name, ::fileno(file), 0);
+}
+
+bool namesOpenFile(int folder, const char* name, int fd)
+{
+    return isOpenFileAt(folder, name, fd, AT_SYMLINK_NOFOLLOW);
 }
 
 bool currentFolder(core::stringc& out)

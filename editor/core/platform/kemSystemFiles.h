@@ -131,4 +131,9 @@ bool currentFolder(core::stringc& out);
 // True when the open file is the file that path names now (same device and
 // inode, links followed), whatever name it was opened by.
 bool isFileAt(std::FILE* file, const core::stringw& path);
+
+// True when name in folder (AT_FDCWD: a path), not followed if it is a link,
+// is the file open as fd now (same device and inode): what someone else put
+// there meanwhile is not that file.
+bool namesOpenFile(int folder, const char* name, int fd);
 } // namespace kem::platform
