@@ -108,6 +108,11 @@ WebDeserializer::WebDeserializer(kem::io::IReadFile* file) : File(file)
     File->grab();
     FileSize = File->getSize();
     Limit = FileSize;
+    // The buffer is likely the first block of a fresh step of the heap:
+    // advised before it is cleared, it is faulted in as one huge page
+    // rather than as 64 small ones.
+    Buffer.reserve(readBufferSize);
+    kem::core::adviseHugePagesForHeapGrowth();
     Buffer.resize(readBufferSize);
     FillSize = readBufferSize;
 }

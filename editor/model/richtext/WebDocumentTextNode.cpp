@@ -26,7 +26,6 @@ WebDocumentTextNode::ClockFunction caretClock = nullptr;
 WebDocumentTextNode::WebDocumentTextNode(WebHierarchicalElement* parent, UndoManager* undo) : ElementClass(parent, undo)
 {
     Size = dimension2di(150, 40);
-    CaretBlinkTime = now();
 }
 
 WebDocumentTextNode::~WebDocumentTextNode() = default;
@@ -44,6 +43,7 @@ u32 WebDocumentTextNode::now() const
 void WebDocumentTextNode::restartCaretBlink()
 {
     CaretBlinkTime = now();
+    CaretBlinkStarted = true;
 }
 
 WebDocumentNode* WebDocumentTextNode::asFlowElement(WebHierarchicalElement* child)
@@ -211,6 +211,7 @@ void WebDocumentTextNode::copyInternalsTo(WebHierarchicalElement* target)
     copy->SelectionStart = SelectionStart;
     copy->SelectionEnd = SelectionEnd;
     copy->CaretBlinkTime = CaretBlinkTime;
+    copy->CaretBlinkStarted = CaretBlinkStarted;
     copy->CaretRect = CaretRect;
     copy->CaretColor = CaretColor;
     copy->TextLength = TextLength;

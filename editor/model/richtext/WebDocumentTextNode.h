@@ -607,6 +607,8 @@ protected:
     kem::render::TextStyle DefaultTextStyle;
     bool MouseSelecting = false;
     bool FirstSpanCreated = false;
+    // CaretBlinkTime is unset until the caret first shows.
+    bool CaretBlinkStarted = false;
 };
 
 // Whether element is a layout container: a plain rich text element that

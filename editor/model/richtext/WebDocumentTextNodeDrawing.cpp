@@ -200,6 +200,11 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
     for (const recti& rect : selectedElements)
         renderer->fillRect(rect, selectedElementOverlay, 0, 0, false, false);
 
+    // A caret nothing has restarted yet (editing entered without a click in
+    // the text) blinks from its first paint: asking the clock for every
+    // text made would cost a project's load a clock read per text.
+    if (editing && !CaretBlinkStarted)
+        restartCaretBlink();
     if (editing && (now() - CaretBlinkTime) % 1000 < 500)
         renderer->drawLine(CaretRect.x1 + p.X, CaretRect.y1 + p.Y, CaretRect.x2 + p.X, CaretRect.y2 + p.Y, CaretColor,
                            1, false, false);
