@@ -620,6 +620,24 @@ TEST(RichTextDrawing, TextSelectionBulletsAndCaret)
         << "no selection or caret unless edited";
 }
 
+// Editing entered without a click in the text (by selecting it) restarts
+// no blinking: the caret still shows at its first paint, however long
+// after the text was made.
+TEST(RichTextDrawing, ACaretShowsAtTheFirstPaintOfItsEditing)
+{
+    ScopedTestClocks clocks;
+    kem::test::RecordingRenderer renderer;
+    RichText text;
+    text.run("ab");
+    layOutText(renderer, *text);
+    text->setCaretPosition(2);
+    text->updateCaretRect();
+    ScopedTestClocks::advance(1700);
+    EXPECT_EQ(drawText(renderer, *text, true).back().rfind("drawLine", 0), 0u);
+    ScopedTestClocks::advance(500);
+    EXPECT_EQ(drawText(renderer, *text, true).back().rfind("drawText", 0), 0u);
+}
+
 TEST(RichTextDrawing, WhitespaceMarks)
 {
     kem::test::RecordingRenderer renderer;
