@@ -737,6 +737,7 @@ void CAttributes::clear()
     releaseAll();
     Entries.clear();
     IndexValid = false;
+    LastFound = noneFound;
     NamesCopied = false;
     FullBlocks.clear();
     BlockSpace = Block ? Block.get() : FirstBlock;

@@ -358,8 +358,11 @@ private:
     // lookup of a larger set, kept up by append, remade after a removal.
     mutable std::vector<u32> Index;
     mutable bool IndexValid = false;
-    // The position the last lookup through the index found.
-    mutable std::size_t LastFound = 0;
+    // The position the last lookup through the index found; before the
+    // first, one before the first entry, which an element's first lookup
+    // (its Id, written first) then finds without the index.
+    mutable std::size_t LastFound = noneFound;
+    static constexpr std::size_t noneFound = static_cast<std::size_t>(-1);
     // The names of the entries the index was made for, in their order, kept
     // when the set is cleared: a reader fills one set per element, and the
     // elements of a kind come with the same names in the same order. Only

@@ -48,13 +48,11 @@ inline void writeChoice(kem::io::IAttributes& out, const SPass& pass, const char
 // every element, most of them missing. A name made at run time is passed as
 // AttributeKey::of(name).
 
-// Leaves value alone when the key is missing or its label is unknown.
-inline void readChoice(kem::io::IAttributes& in, const SPass& pass, kem::io::AttributeKey key, kem::s32& value,
-                       Labels labels)
+// The same for the key found at at: leaves value alone when its label is
+// unknown.
+inline void readChoiceAt(kem::io::IAttributes& in, const SPass& pass, kem::s32 at, kem::io::AttributeKey key,
+                         kem::s32& value, Labels labels)
 {
-    const kem::s32 at = in.indexOf(key);
-    if (at < 0)
-        return;
     if (!pass.labels || !hasLabels(labels))
     {
         value = in.getInt(at);
@@ -63,6 +61,14 @@ inline void readChoice(kem::io::IAttributes& in, const SPass& pass, kem::io::Att
     const kem::s32 index = in.getEnumIndex(key.text(), labels);
     if (index >= 0)
         value = index;
+}
+
+// Leaves value alone when the key is missing or its label is unknown.
+inline void readChoice(kem::io::IAttributes& in, const SPass& pass, kem::io::AttributeKey key, kem::s32& value,
+                       Labels labels)
+{
+    if (const kem::s32 at = in.indexOf(key); at >= 0)
+        readChoiceAt(in, pass, at, key, value, labels);
 }
 
 inline void readInt(kem::io::IAttributes& in, kem::io::AttributeKey key, kem::s32& value)

@@ -213,6 +213,11 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
         // the mode away and back (or saving in between) keeps the picture.
         if (const s32 at = in.indexOf("BackgroundImage"); at >= 0)
             resolveBackgroundImage(in.getStringW(at), options);
+        // In the order they are written: a project being loaded finds each
+        // right after the one before.
+        readChoice(in, mode, "BackgroundRepeat", BackgroundRepeat, getBackgroundRepeatChoices());
+        readChoice(in, mode, "BackgroundVAlignment", BackgroundVAlignment, getVerticalAlignmentChoices());
+        readChoice(in, mode, "BackgroundHAlignment", BackgroundHAlignment, getBackgroundHAlignmentChoices());
         readColor(in, "GradientBegin", GradientBegin);
         readColor(in, "GradientEnd", BackgroundColor);
         readChoice(in, mode, "GradientDirection", GradientDirection, getGradientDirectionChoices());
@@ -226,10 +231,10 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
             BackgroundColor = color;
         }
         elementattributes::readPercent(in, "Transparency", Transparency);
-        if (supportsBorder() && in.indexOf("BorderMode") >= 0)
+        if (const s32 at = supportsBorder() ? in.indexOf("BorderMode") : -1; at >= 0)
         {
-            readChoice(in, mode, "BorderMode", BorderMode,
-                       supportsPerSideBorder() ? getBorderModeChoices() : getSideBorderModeChoices());
+            readChoiceAt(in, mode, at, "BorderMode", BorderMode,
+                         supportsPerSideBorder() ? getBorderModeChoices() : getSideBorderModeChoices());
             if (BorderMode == EBRD_PER_SIDE)
                 for (const SSideKeys& keys : sideKeys)
                 {
@@ -245,9 +250,6 @@ void WebDocumentNode::deserializeAttributes(IAttributes* attributes, const SAttr
                 elementattributes::readPercent(in, "BorderWidth", BorderWidth);
             }
         }
-        readChoice(in, mode, "BackgroundRepeat", BackgroundRepeat, getBackgroundRepeatChoices());
-        readChoice(in, mode, "BackgroundVAlignment", BackgroundVAlignment, getVerticalAlignmentChoices());
-        readChoice(in, mode, "BackgroundHAlignment", BackgroundHAlignment, getBackgroundHAlignmentChoices());
     }
 
     readChoice(in, mode, "Corners", Corners, getCornerChoices());
