@@ -620,9 +620,8 @@ TEST(RichTextDrawing, TextSelectionBulletsAndCaret)
         << "no selection or caret unless edited";
 }
 
-// Editing entered without a click in the text (by selecting it) restarts
-// no blinking: the caret still shows at its first paint, however long
-// after the text was made.
+// A text drawn as edited before anything restarted its blinking shows its
+// caret at that first paint, however long after the text was made.
 TEST(RichTextDrawing, ACaretShowsAtTheFirstPaintOfItsEditing)
 {
     ScopedTestClocks clocks;

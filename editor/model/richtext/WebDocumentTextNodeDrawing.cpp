@@ -200,9 +200,9 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
     for (const recti& rect : selectedElements)
         renderer->fillRect(rect, selectedElementOverlay, 0, 0, false, false);
 
-    // A caret nothing has restarted yet (editing entered without a click in
-    // the text) blinks from its first paint: asking the clock for every
-    // text made would cost a project's load a clock read per text.
+    // The editor restarts the blinking as editing begins; a text drawn as
+    // edited before anything restarted it starts at its first paint. Texts
+    // do not read the clock when made: a project's load makes thousands.
     if (editing && !CaretBlinkStarted)
         restartCaretBlink();
     if (editing && (now() - CaretBlinkTime) % 1000 < 500)
