@@ -319,6 +319,7 @@ void CAttributes::remove(const char* name)
         release(Entries[static_cast<std::size_t>(index)]);
         Entries.erase(Entries.begin() + index);
         IndexValid = false;
+        DistinctNamesBefore = 0;
         IndexedNames.clear();
     }
 }
@@ -635,7 +636,8 @@ s32 CAttributes::indexOf(const AttributeKey& key) const
     // the entry after the one found last is tried first, with nothing else
     // to do when it answers. Only the first entry of a name may answer.
     const std::size_t at = LastFound + 1;
-    if (IndexValid && at < Entries.size() && isNamed(Entries[at], key) && Entries[at].firstOfName)
+    if (at < Entries.size() && isNamed(Entries[at], key) &&
+        (at < DistinctNamesBefore || (IndexValid && Entries[at].firstOfName)))
     {
         LastFound = at;
         return static_cast<s32>(at);
@@ -651,7 +653,10 @@ s32 CAttributes::indexOfOther(const AttributeKey& key) const
         {
             for (std::size_t i = 0; i < Entries.size(); ++i)
                 if (isNamed(Entries[i], key))
+                {
+                    LastFound = i;
                     return static_cast<s32>(i);
+                }
             return -1;
         }
         if (!reuseIndexOfSameNames())
@@ -738,6 +743,7 @@ void CAttributes::clear()
     Entries.clear();
     IndexValid = false;
     LastFound = noneFound;
+    DistinctNamesBefore = 0;
     NamesCopied = false;
     FullBlocks.clear();
     BlockSpace = Block ? Block.get() : FirstBlock;

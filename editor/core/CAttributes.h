@@ -196,6 +196,10 @@ public:
     }
     // Room for count more attributes without growing the array.
     void reserveEntries(u32 count);
+    // Told by the one who filled the set that no two of its entries share
+    // a name: each answers for its name, so lookups in the order of the
+    // entries find each right after the one before, without an index.
+    void markNamesDistinct() { DistinctNamesBefore = Entries.size(); }
 
 private:
     // One attribute. The kinds nearly every set is made of (ints, floats,
@@ -358,11 +362,13 @@ private:
     // lookup of a larger set, kept up by append, remade after a removal.
     mutable std::vector<u32> Index;
     mutable bool IndexValid = false;
-    // The position the last lookup through the index found; before the
-    // first, one before the first entry, which an element's first lookup
-    // (its Id, written first) then finds without the index.
+    // The position the last lookup found; before the first, one before the
+    // first entry, which an element's first lookup (its Id, written first)
+    // then finds without the index.
     mutable std::size_t LastFound = noneFound;
     static constexpr std::size_t noneFound = static_cast<std::size_t>(-1);
+    // No entry before this position shares its name with an earlier one.
+    std::size_t DistinctNamesBefore = 0;
     // The names of the entries the index was made for, in their order, kept
     // when the set is cleared: a reader fills one set per element, and the
     // elements of a kind come with the same names in the same order. Only

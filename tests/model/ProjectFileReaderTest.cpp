@@ -699,6 +699,44 @@ TEST_F(ProjectFileReaderTest, AttributeNamesMetAgainInAnyOrderOrEverNewAllComeBa
     EXPECT_EQ(savedBytes(loadDocument(saved).get()), saved);
 }
 
+// Sets read one after another with the names met before, each name looked
+// up twice running (the second lookup tried right after the first one's
+// answer first): every lookup answers the first attribute of its name, also
+// where two names of the file narrow to one.
+TEST_F(ProjectFileReaderTest, EachLookupOfASetReadFindsTheFirstAttributeOfItsName)
+{
+    const std::vector<std::vector<std::u16string>> sets = {
+        {u"Alpha", u"Width", u"Height"},
+        {u"Alpha", u"Width", u"Height"},
+        {u"Alpha", u"Width", u"Wid\u0174h", u"Height"},
+        {u"Alpha", u"Width", u"Wid\u0174h", u"Height"},
+        {u"Alpha", u"Width", u"Alpha", u"Width"},
+    };
+    ByteWriter w;
+    for (const std::vector<std::u16string>& names : sets)
+    {
+        w.i32(static_cast<std::int32_t>(names.size()));
+        for (std::size_t i = 0; i < names.size(); ++i)
+            w.i32(kem::io::EAT_INT).wstr(names[i]).i32(static_cast<std::int32_t>(i));
+    }
+    const Bytes bytes = w.data();
+    auto reader = kem::RefPtr<WebDeserializer>::adopt(new WebDeserializer(readFileOver(bytes).get()));
+    for (std::size_t s = 0; s < sets.size(); ++s)
+    {
+        auto set = kem::RefPtr<kem::io::IAttributes>::adopt(reader->readAttributes());
+        ASSERT_TRUE(set) << "set " << s;
+        for (const char* name : {"Alpha", "Width", "Height"})
+        {
+            s32 first = -1;
+            for (s32 i = static_cast<s32>(set->getAttributeCount()) - 1; i >= 0; --i)
+                if (std::string(set->getAttributeName(i)) == name)
+                    first = i;
+            EXPECT_EQ(set->findAttribute(name), first) << "set " << s << " " << name;
+            EXPECT_EQ(set->findAttribute(name), first) << "set " << s << " " << name << " again";
+        }
+    }
+}
+
 TEST_F(ProjectFileReaderTest, NamesThatWouldPublishToOneFileOrFolderAreMadeUnique)
 {
     auto page = [](s32 id, const std::u16string& name)

@@ -396,6 +396,9 @@ const kem::io::CAttributeNames::SName& WebDeserializer::nameNotExpected(const u8
         known.size = size;
         known.hash = hash;
         known.name = Names->add(ValueText.data(), length);
+        known.narrowsAlone = length == count;
+        for (u32 i = 0; i < count && known.narrowsAlone; ++i)
+            known.narrowsAlone = bytes[2 * i + 1] == 0;
         KnownNameBytes.insert(KnownNameBytes.end(), bytes, bytes + size);
         found = static_cast<u32>(KnownNames.size());
         KnownNames.push_back(known);
@@ -420,6 +423,19 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
         attributes.reserveEntries(std::min(
             {static_cast<u32>(count), static_cast<u32>(bytesLeft()) / smallestAttributeSize, reservedEntriesLimit}));
     PreviousName = 0;
+    // Whether a name comes twice in the set: each known name keeps the last
+    // filling that held it (names of the file that narrow to one text are
+    // told apart by their units only, so one that may is never taken as
+    // distinct). The counter starting again clears those marks.
+    if (++FillsStarted == 0)
+    {
+        for (SKnownName& known : KnownNames)
+            known.lastFill = 0;
+        FillsStarted = 1;
+    }
+    const bool startedEmpty = attributes.getAttributeCount() == 0;
+    const CAttributeNames* namesBefore = Names.get();
+    bool namesDistinct = true;
     SWindow from = window();
     // Each entry takes at least 8 bytes, so a stopped read ends the loop
     // long before a huge count could. Names come from the names met before;
@@ -432,6 +448,9 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
         if (!nameBytes)
             break;
         const CAttributeNames::SName& name = nameOf(nameBytes, nameUnits);
+        SKnownName& known = KnownNames[PreviousName];
+        namesDistinct = namesDistinct && known.narrowsAlone && known.lastFill != FillsStarted;
+        known.lastFill = FillsStarted;
         CAttributeNames& names = *Names;
         switch (type)
         {
@@ -549,6 +568,9 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
         }
     }
     leave(from);
+    // Names met anew after the known ones were let go carry no marks.
+    if (startedEmpty && namesDistinct && Names.get() == namesBefore)
+        attributes.markNamesDistinct();
     return true;
 }
 

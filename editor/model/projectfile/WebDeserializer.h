@@ -300,6 +300,11 @@ private:
         kem::io::CAttributeNames::SName name;
         // Into KnownNames; 0 for none.
         kem::u32 next = 0;
+        // The last set (by FillsStarted) that held the name.
+        kem::u32 lastFill = 0;
+        // Every unit keeps itself in the narrow name (below 0x100, none 0):
+        // no other name of the file narrows to the same text.
+        bool narrowsAlone = false;
     };
     kem::RefPtr<kem::io::CAttributeNames> Names;
     // [0] stands for the start of a set; always there.
@@ -308,4 +313,6 @@ private:
     // Positions in KnownNames plus one by hash, open addressing.
     std::vector<kem::u32> KnownNameSlots;
     kem::u32 PreviousName = 0;
+    // Sets filled so far, counting the current one.
+    kem::u32 FillsStarted = 0;
 };
