@@ -357,6 +357,17 @@ kem::io::IAttributes* WebDeserializer::readAttributes()
 const kem::io::CAttributeNames::SName& WebDeserializer::nameNotExpected(const u8* bytes, u32 count)
 {
     const u32 size = count * 2;
+    if (SKnownName& previous = KnownNames[PreviousName]; previous.nextBefore != 0)
+    {
+        const u32 other = previous.nextBefore;
+        const SKnownName& known = KnownNames[other];
+        if (known.size == size && kem::core::sameBytes(KnownNameBytes.data() + known.start, bytes, size))
+        {
+            std::swap(previous.next, previous.nextBefore);
+            PreviousName = other;
+            return known.name;
+        }
+    }
     const u32 hash = kem::io::CAttributeNames::hashOf(reinterpret_cast<const char*>(bytes), size);
     u32 found = 0;
     if (!KnownNameSlots.empty())
@@ -382,6 +393,7 @@ const kem::io::CAttributeNames::SName& WebDeserializer::nameNotExpected(const u8
             Names = kem::RefPtr<kem::io::CAttributeNames>::adopt(new kem::io::CAttributeNames());
             KnownNames.resize(1);
             KnownNames[0].next = 0;
+            KnownNames[0].nextBefore = 0;
             KnownNameBytes.clear();
             KnownNameSlots.assign(2 * knownNamesLimit, 0);
             PreviousName = 0;
@@ -408,7 +420,12 @@ const kem::io::CAttributeNames::SName& WebDeserializer::nameNotExpected(const u8
             slot = (slot + 1) & mask;
         KnownNameSlots[slot] = found + 1;
     }
-    KnownNames[PreviousName].next = found;
+    SKnownName& previous = KnownNames[PreviousName];
+    if (previous.next != found)
+    {
+        previous.nextBefore = previous.next;
+        previous.next = found;
+    }
     PreviousName = found;
     return KnownNames[found].name;
 }

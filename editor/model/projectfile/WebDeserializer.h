@@ -298,8 +298,12 @@ private:
         kem::u32 size = 0;
         kem::u32 hash = 0;
         kem::io::CAttributeNames::SName name;
-        // Into KnownNames; 0 for none.
+        // Into KnownNames; 0 for none. The name that came after this one
+        // last time, and the one that came the time before, when another:
+        // sets of two kinds taking turns (a text and its run) each come
+        // with their own first name.
         kem::u32 next = 0;
+        kem::u32 nextBefore = 0;
         // The last set (by FillsStarted) that held the name.
         kem::u32 lastFill = 0;
         // Every unit keeps itself in the narrow name (below 0x100, none 0):
