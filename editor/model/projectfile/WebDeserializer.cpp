@@ -391,6 +391,7 @@ const kem::io::CAttributeNames::SName& WebDeserializer::nameNotExpected(const u8
         if (!Names || KnownNames.size() > knownNamesLimit)
         {
             Names = kem::RefPtr<kem::io::CAttributeNames>::adopt(new kem::io::CAttributeNames());
+            ++NameStoresBegun;
             KnownNames.resize(1);
             KnownNames[0].next = 0;
             KnownNames[0].nextBefore = 0;
@@ -451,7 +452,7 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
         FillsStarted = 1;
     }
     const bool startedEmpty = attributes.getAttributeCount() == 0;
-    const CAttributeNames* namesBefore = Names.get();
+    const u32 storesBefore = NameStoresBegun;
     bool namesDistinct = true;
     SWindow from = window();
     // Each entry takes at least 8 bytes, so a stopped read ends the loop
@@ -586,7 +587,7 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
     }
     leave(from);
     // Names met anew after the known ones were let go carry no marks.
-    if (startedEmpty && namesDistinct && Names.get() == namesBefore)
+    if (startedEmpty && namesDistinct && NameStoresBegun == storesBefore)
         attributes.markNamesDistinct();
     return true;
 }

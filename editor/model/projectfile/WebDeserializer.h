@@ -319,4 +319,6 @@ private:
     kem::u32 PreviousName = 0;
     // Sets filled so far, counting the current one.
     kem::u32 FillsStarted = 0;
+    // Stores of names begun so far: a new one holds names without marks.
+    kem::u32 NameStoresBegun = 0;
 };
