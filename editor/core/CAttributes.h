@@ -363,8 +363,8 @@ private:
     mutable std::vector<u32> Index;
     mutable bool IndexValid = false;
     // The position the last lookup found; before the first, one before the
-    // first entry, which an element's first lookup (its Id, written first)
-    // then finds without the index.
+    // first entry, so that a first lookup of the first entry (an element's
+    // Id, which most write first) needs no index.
     mutable std::size_t LastFound = noneFound;
     static constexpr std::size_t noneFound = static_cast<std::size_t>(-1);
     // No entry before this position shares its name with an earlier one.

@@ -361,7 +361,7 @@ const kem::io::CAttributeNames::SName& WebDeserializer::nameNotExpected(const u8
     {
         const u32 other = previous.nextBefore;
         const SKnownName& known = KnownNames[other];
-        if (known.size == size && kem::core::sameBytes(KnownNameBytes.data() + known.start, bytes, size))
+        if (isNamed(known, bytes, size))
         {
             std::swap(previous.next, previous.nextBefore);
             PreviousName = other;
@@ -378,8 +378,7 @@ const kem::io::CAttributeNames::SName& WebDeserializer::nameNotExpected(const u8
             // The empty name has no bytes to compare (and may have no place
             // either).
             const SKnownName& known = KnownNames[KnownNameSlots[slot] - 1];
-            if (known.hash == hash && known.size == size &&
-                kem::core::sameBytes(KnownNameBytes.data() + known.start, bytes, size))
+            if (known.hash == hash && isNamed(known, bytes, size))
             {
                 found = KnownNameSlots[slot] - 1;
                 break;

@@ -215,7 +215,7 @@ private:
         if (const kem::u32 next = KnownNames[PreviousName].next; next != 0)
         {
             const SKnownName& known = KnownNames[next];
-            if (known.size == count * 2 && kem::core::sameBytes(KnownNameBytes.data() + known.start, bytes, known.size))
+            if (isNamed(known, bytes, count * 2))
             {
                 PreviousName = next;
                 return known.name;
@@ -310,6 +310,12 @@ private:
         // no other name of the file narrows to the same text.
         bool narrowsAlone = false;
     };
+    // Whether the size bytes at bytes (as they lie in the file) are the
+    // known name's.
+    bool isNamed(const SKnownName& known, const kem::u8* bytes, kem::u32 size) const
+    {
+        return known.size == size && kem::core::sameBytes(KnownNameBytes.data() + known.start, bytes, size);
+    }
     kem::RefPtr<kem::io::CAttributeNames> Names;
     // [0] stands for the start of a set; always there.
     std::vector<SKnownName> KnownNames = std::vector<SKnownName>(1);

@@ -607,7 +607,7 @@ protected:
     kem::render::TextStyle DefaultTextStyle;
     bool MouseSelecting = false;
     bool FirstSpanCreated = false;
-    // CaretBlinkTime is unset until the caret first shows.
+    // Whether CaretBlinkTime is set (restartCaretBlink ran).
     bool CaretBlinkStarted = false;
 };
 
