@@ -29,8 +29,15 @@ void prepareToShowAtOnce(wxTopLevelWindow& window)
     whenMappedOnScreen(window,
                        [&window]
                        {
-                           if (window.IsFrozen())
-                               window.Thaw();
+                           if (!window.IsFrozen())
+                               return;
+                           window.Thaw();
+                           // GTK went through a frame of the frozen window as
+                           // it showed it, and its frame clock lets a whole
+                           // frame pass after that before the next: drawn
+                           // now, the window's first picture comes that much
+                           // sooner.
+                           window.Update();
                        });
 }
 } // namespace kem::app
