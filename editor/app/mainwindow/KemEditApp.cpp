@@ -1,14 +1,15 @@
 #include "app/mainwindow/KemEditApp.h"
 
+#include "app/crash/CrashHandler.h"
 #include "app/crash/CrashMessageApp.h"
 #include "app/mainwindow/MainFrame.h"
-#include "app/settings/MainWindowSize.h"
-#include "app/settings/SettingsStore.h"
-#include "app/crash/CrashHandler.h"
+#include "app/platform/FontConfigurationLoader.h"
 #include "app/platform/SessionEndSignals.h"
 #include "app/platform/SettingsFile.h"
 #include "app/platform/SvgPictureLoader.h"
 #include "app/platform/WhenMappedOnScreen.h"
+#include "app/settings/MainWindowSize.h"
+#include "app/settings/SettingsStore.h"
 #include "core/FileHelpers.h"
 #include "core/LanguageFile.h"
 #include "core/UiTexts.h"
@@ -71,6 +72,11 @@ bool KemEditApp::Initialize(int& argc, wxChar** argv)
 
 bool KemEditApp::OnInit()
 {
+    // Read while the splash is built, up to its first text. Not before the
+    // toolkit has started: without a session bus, its accessibility bridge
+    // forks a helper whose child frees memory, which waits forever for a
+    // lock a thread held at the fork under AddressSanitizer's allocator.
+    fontConfigurationLoader = kem::app::loadFontConfigurationMeanwhile();
     // The language, the recent files and the panes' layout: one reading.
     const kem::app::SettingsReadOnce startSettings;
     sessionEndSignals = std::make_unique<kem::app::SessionEndSignals>(&KemEditApp::onSessionEndSignal);

@@ -61,6 +61,7 @@ private:
     void waitWithSplash();
 
     std::unique_ptr<kem::app::SessionEndSignals> sessionEndSignals;
+    std::jthread fontConfigurationLoader;
     std::jthread svgPictureLoader;
     wxGUIEventLoop* splashWait = nullptr;
     bool mainWindowClosePending = false;

@@ -1,0 +1,27 @@
+#include "app/platform/FontConfigurationLoader.h"
+
+#include "core/platform/kemThreadStart.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <system_error>
+
+namespace kem::app
+{
+std::jthread loadFontConfigurationMeanwhile()
+{
+    try
+    {
+        // The font library keeps one configuration for the process, set
+        // once: a reader that comes while this one is under way reads its
+        // own and keeps whichever was set first. A configuration that could
+        // not be read is read again, and reported, where a text needs it.
+        return platform::startThread<std::jthread>([] { FcInit(); });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to spare: the configuration is read when first needed.
+        return {};
+    }
+}
+} // namespace kem::app
