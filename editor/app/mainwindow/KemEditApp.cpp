@@ -64,19 +64,19 @@ KemEditApp::~KemEditApp() = default;
 
 bool KemEditApp::Initialize(int& argc, wxChar** argv)
 {
-    // Loaded while the toolkit starts and the windows are built.
-    svgPictureLoader = kem::app::loadSvgPictureLoaderMeanwhile();
     kem::render::ToolkitWithoutOpenGl withoutOpenGl;
     return wxApp::Initialize(argc, argv);
 }
 
 bool KemEditApp::OnInit()
 {
-    // Read while the splash is built, up to its first text. Not before the
-    // toolkit has started: without a session bus, its accessibility bridge
-    // forks a helper whose child frees memory, which waits forever for a
-    // lock a thread held at the fork under AddressSanitizer's allocator.
+    // Read while the splash and the main window are built, ahead of their
+    // first text and first tree. Not before the toolkit has started:
+    // without a session bus, its accessibility bridge forks a helper whose
+    // child frees memory, which under AddressSanitizer's allocator waits
+    // forever for a lock another thread held at the fork.
     fontConfigurationLoader = kem::app::loadFontConfigurationMeanwhile();
+    svgPictureLoader = kem::app::loadSvgPictureLoaderMeanwhile();
     // The language, the recent files and the panes' layout: one reading.
     const kem::app::SettingsReadOnce startSettings;
     sessionEndSignals = std::make_unique<kem::app::SessionEndSignals>(&KemEditApp::onSessionEndSignal);
