@@ -14,8 +14,9 @@ std::jthread loadFontConfigurationMeanwhile()
     {
         // The font library keeps one configuration for the process, set
         // once: a reader that comes while this one is under way reads its
-        // own and keeps whichever was set first. A configuration that could
-        // not be read is read again, and reported, where a text needs it.
+        // own and keeps whichever was set first. A configuration that cannot
+        // be read is reported from here by the library, which keeps its own
+        // fallback in its place.
         return platform::startThread<std::jthread>([] { FcInit(); });
     }
     catch (const std::system_error&)
