@@ -5,6 +5,7 @@
 // without the splash's 2 s wait (QF_NO_SPLASH_WAIT=1). Needs
 // QF_EDITOR_EXECUTABLE and a display.
 
+#include "BenchPeakMemory.h"
 #include "support/wx/XProgramWindows.h"
 
 #include <csignal>
@@ -22,19 +23,6 @@
 namespace benchlaunch
 {
 namespace fs = std::filesystem;
-
-// Peak resident memory of process pid in KiB, or 0.
-inline long peakResidentKiB(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-    {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return 0;
-}
 
 // The processor time process pid has had so far, all its threads (those
 // ended too) in user and system mode, in seconds (clock ticks: 10 ms); 0

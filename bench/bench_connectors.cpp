@@ -1,21 +1,21 @@
-// Connector lines and mind maps with real font metrics (the device-context
-// renderer): routing 1,000 right-angled lines with rounded corners between
-// boxes (goal under 5 ms), and laying out a mind map of 2,000 nodes (goal
-// under 10 ms, a relayout and the first layout of a map just opened). Run
-// under a virtual display (xvfb-run -a).
+// Connector lines and mind maps with real font metrics (the renderer the main
+// window's canvas draws with): routing 1,000 right-angled lines with rounded
+// corners between boxes (goal under 5 ms), and laying out a mind map of 2,000
+// nodes (goal under 10 ms, a relayout and the first layout of a map just
+// opened). Run under a virtual display (xvfb-run -a).
 
 #include "BenchMedian.h"
 #include "BenchSmoke.h"
-#include "elements/support/ElementClasses.h"
 #include "elements/lines/WebDocumentLineNode.h"
 #include "elements/lines/WebDocumentMindMapNode.h"
 #include "elements/lines/WebDocumentMindMapRoot.h"
 #include "elements/lines/WebLinePoint.h"
+#include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "render/ScopedRenderTarget.h"
-#include "render/wx/WebRendererWxWidgets.h"
+#include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -89,7 +89,7 @@ void routeOrthogonalLines(benchmark::State& state)
             make<WebLinePoint>(ElementType::LinePoint, line).setPos({(i % 40) * 120 + 100, (i / 40) * 90 + 70});
         routed.push_back(&line);
     }
-    kem::render::WebRendererWxWidgets renderer;
+    kem::render::WebRendererWxWidgetsGraphicsContext renderer;
     {
         auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 1024, 768);
         site.page->relayout(&renderer, true);
@@ -102,8 +102,10 @@ void routeOrthogonalLines(benchmark::State& state)
 }
 BENCHMARK(routeOrthogonalLines)->Unit(benchmark::kMillisecond);
 
-// 10 branches of 20 nodes of 9 leaves: 2,000 nodes, none laid out yet.
-// Returns the map's root; nodes receives how many nodes it has.
+// 10 branches of 20 nodes of 9 leaves: 2,000 nodes, none laid out yet, each
+// with a text of its own as in a real map (a text measured once is not
+// measured again). Returns the map's root; nodes receives how many nodes it
+// has.
 WebDocumentMindMapRoot& buildMindMap(SSite& site, s32& nodes)
 {
     const s32 branches = benchsmoke::size(10, 2);
@@ -120,12 +122,12 @@ WebDocumentMindMapRoot& buildMindMap(SSite& site, s32& nodes)
         for (s32 n = 0; n < 20; ++n)
         {
             auto& node = make<WebDocumentMindMapNode>(ElementType::MindMapNode, branch);
-            node.insertText((u"Idea number " + std::u16string(1, static_cast<char16_t>(u'a' + n))).c_str(), 0, nullptr);
+            node.insertText(kem::core::stringw(u"Idea number ") + kem::core::stringw(nodes), 0, nullptr);
             ++nodes;
             for (s32 l = 0; l < 9; ++l)
             {
                 auto& leaf = make<WebDocumentMindMapNode>(ElementType::MindMapNode, node);
-                leaf.insertText(u"detail", 0, nullptr);
+                leaf.insertText(kem::core::stringw(u"Detail ") + kem::core::stringw(nodes), 0, nullptr);
                 ++nodes;
             }
         }
@@ -144,7 +146,7 @@ void layOutMindMap(benchmark::State& state)
     SSite site(ElementType::MindMap);
     s32 nodes = 0;
     WebDocumentMindMapRoot& root = buildMindMap(site, nodes);
-    kem::render::WebRendererWxWidgets renderer;
+    kem::render::WebRendererWxWidgetsGraphicsContext renderer;
     auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 1600, 1200);
     site.page->relayout(&renderer, true);
     for (auto _ : state)
@@ -170,7 +172,7 @@ void layOutNewMindMap(benchmark::State& state)
     {
         SSite site(ElementType::MindMap);
         WebDocumentMindMapRoot& root = buildMindMap(site, nodes);
-        kem::render::WebRendererWxWidgets renderer;
+        kem::render::WebRendererWxWidgetsGraphicsContext renderer;
         auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, 1600, 1200);
         const auto begin = std::chrono::steady_clock::now();
         site.page->relayout(&renderer, true);

@@ -5,15 +5,17 @@
 // pictures. Beside it, in the same run, ImageMagick's `convert -thumbnail`
 // (Debian's package) making the same 100 thumbnails of the same size, cut
 // the same way, one picture after another and limited to one thread, as the
-// publish makes them on one core. Both report pictures per second. Run under
+// publish makes them on one core. Both report pictures per second; the
+// publish also its peak resident memory (peak_MB, goal under 1 GB). Run under
 // a display (scripts/run-with-display); the ImageMagick case is skipped
 // without /usr/bin/convert.
 
+#include "BenchPeakMemory.h"
 #include "BenchScratchFolder.h"
 #include "BenchSmoke.h"
 #include "core/IAttributes.h"
-#include "elements/support/ElementClasses.h"
 #include "elements/gallery/WebDocumentNodeImageGallery.h"
+#include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
@@ -150,6 +152,8 @@ void BM_GalleryPublishThumbnails(benchmark::State& state)
     ProgramRenderer renderer;
     ScopedRegistration<kem::render::WebRenderer> registered(kem::render::globalRendererSlot, &renderer);
     ScratchFolder out;
+    // The photographs were written above: their making is not the publish's.
+    const bool peakRestarted = benchmemory::restartOwnPeak();
     int runs = 0;
     for (auto _ : state)
     {
@@ -162,6 +166,8 @@ void BM_GalleryPublishThumbnails(benchmark::State& state)
         }
     }
     state.counters["pictures/s"] = benchmark::Counter(Pictures, benchmark::Counter::kIsIterationInvariantRate);
+    if (peakRestarted)
+        state.counters["peak_MB"] = static_cast<double>(benchmemory::peakResidentKiB(::getpid())) / 1024.0;
 }
 
 // One convert per picture, one after another, on one thread.

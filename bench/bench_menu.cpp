@@ -1,17 +1,18 @@
 // Layout and drawing of a navigation menu of 12 entries with 20 rows each,
-// one pane open, with real font metrics (the device-context renderer on a
-// memory bitmap); the goal is under 2 ms for both together. And the same menu
-// published and opened in headless Chromium, where the runtime script is to
-// open a pane within one frame: the slowest of 100 openings under 16 ms,
-// measured by the page itself with performance.now (the median and the
-// slowest are reported). Run under a virtual display (xvfb-run -a).
+// one pane open, with real font metrics (the renderer the main window's
+// canvas draws with, on a memory bitmap); the goal is under 2 ms for both
+// together. And the same menu published and opened in headless Chromium,
+// where the runtime script is to open a pane within one frame: the slowest
+// of 100 openings under 16 ms, measured by the page itself with
+// performance.now (the median and the slowest are reported). Run under a
+// virtual display (xvfb-run -a).
 
 #include "BenchScratchFolder.h"
 #include "BenchSmoke.h"
 #include "core/kemUtf.h"
-#include "elements/support/ElementClasses.h"
 #include "elements/menu/WebDocumentNodeMenu.h"
 #include "elements/menu/WebDocumentNodeMenuEntry.h"
+#include "elements/support/ElementClasses.h"
 #include "model/element/SDrawOptions.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
@@ -20,7 +21,7 @@
 #include "publish/WebSitePublishingRun.h"
 #include "render/ScopedRenderTarget.h"
 #include "render/TextStyle.h"
-#include "render/wx/WebRendererWxWidgets.h"
+#include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 #include "support/HeadlessChromium.h"
 #include "support/ScopedRegistration.h"
 
@@ -110,7 +111,7 @@ void layoutAndDraw(benchmark::State& state)
         if (index++ == Entries / 2)
             opened = WebDocumentNodeMenuEntry::asEntry(child);
 
-    kem::render::WebRendererWxWidgets renderer;
+    kem::render::WebRendererWxWidgetsGraphicsContext renderer;
     wxBitmap bitmap(1280, 1024, 24);
     wxMemoryDC dc(bitmap);
     {
@@ -177,7 +178,7 @@ void paneOpensInChromium(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    kem::render::WebRendererWxWidgets renderer;
+    kem::render::WebRendererWxWidgetsGraphicsContext renderer;
     ScopedRegistration<kem::render::WebRenderer> registered{kem::render::globalRendererSlot, &renderer};
     auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument());
     WebDocumentNodeMenu* menu = nullptr;

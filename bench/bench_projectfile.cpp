@@ -1,4 +1,4 @@
-// Saving and opening a project of about 110 MB (1,000 pages of a picture
+// Saving and opening a project of about 130 MB (1,000 pages of a picture
 // and 19 texts, the pictures 100 PNG files of 900 KB embedded) with the
 // program's own element classes and the renderer its main window makes,
 // each against the raw file operation on the same bytes, timed by turns in

@@ -4,7 +4,8 @@
 // metrics: a first publish into an empty folder (every text measured anew,
 // by a renderer that has measured nothing yet) and, apart, a publish over
 // the previous output with the same renderer (measurements kept on the
-// texts, every file replaced), also with a login page for the site (every
+// texts, every page written again; a file that comes out with the bytes it
+// holds is left as it is), also with a login page for the site (every
 // link to a page then asks for it). Each reports pages per second and the median
 // cost per page, and at 5,000 pages per_page_growth, how much more a page
 // costs than at 1,000: what does not scale. Beside them, for scale, copying the published site with
@@ -257,7 +258,8 @@ void publishFirstTime(benchmark::State& state)
 
 // Publishing again over the previous output, nothing changed: the same
 // renderer, every text keeping what was measured the first time (untimed),
-// every file replaced. With protected set, the site's last page is its login
+// every page written again (a file that comes out with the bytes it holds
+// is left as it is, as in the program). With protected set, the site's last page is its login
 // page: every link to a page then asks for it (a guarded page is published
 // as PHP).
 void publishOverPrevious(benchmark::State& state)
@@ -409,16 +411,23 @@ void buildWithHugo(benchmark::State& state)
     writeHugoSite(site.path(), ours.path("site"));
     const std::string command = std::string(oneCore ? "GOMAXPROCS=1 " : "") + hugoPath + " --quiet --source '" +
                                 site.path() + "' --destination '" + site.path("public") + "' > /dev/null 2>&1";
+    // Timed by hand and told as a median, as our publishes are.
+    std::vector<double> seconds;
     for (auto _ : state)
     {
-        state.PauseTiming();
         std::error_code ignored;
         std::filesystem::remove_all(site.path("public"), ignored);
-        state.ResumeTiming();
-        if (std::system(command.c_str()) != 0)
+        const auto start = std::chrono::steady_clock::now();
+        const bool built = std::system(command.c_str()) == 0;
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        seconds.push_back(took);
+        if (!built)
             state.SkipWithError("hugo failed");
     }
     setPageCounters(state, Pages);
+    if (!seconds.empty())
+        state.counters["median_ms"] = benchmedian::median(std::move(seconds)) * 1e3;
     // The pages compared are of one size: the mean bytes of ours and Hugo's.
     state.counters["our_page_bytes"] =
         meanFileBytes(Pages, [&](int page) { return ourPagePath(ours.path("site"), page); });
@@ -454,6 +463,6 @@ BENCHMARK(buildWithHugo)
     ->ArgName("one_core")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(benchsmoke::count(5))
-    ->UseRealTime();
+    ->UseManualTime();
 
 BENCHMARK_MAIN();

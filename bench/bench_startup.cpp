@@ -197,7 +197,7 @@ void StartUpToMainWindowShown(benchmark::State& state)
                                                 // The peak once it has painted all of its window
                                                 // and settled, outside the time measured.
                                                 std::this_thread::sleep_for(std::chrono::seconds(1));
-                                                peakMiB = std::max(peakMiB, benchlaunch::peakResidentKiB(pid) / 1024.0);
+                                                peakMiB = std::max(peakMiB, benchmemory::peakResidentKiB(pid) / 1024.0);
                                             });
         if (seconds < 0)
         {

@@ -1,5 +1,5 @@
 // A table of 50 x 50 cells holding text: its relayout and repaint with real
-// font metrics (the toolkit's renderer on a memory bitmap), goal under
+// font metrics (the program's canvas renderer on a memory bitmap), goal under
 // 8.3 ms; merging two cells, and inserting a row (with taking it out again,
 // so that every round starts from the same table), goal under 1 ms each.
 // The repaint is measured both ways the canvas paints: the whole view (a
@@ -16,7 +16,7 @@
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "render/ScopedRenderTarget.h"
-#include "render/wx/WebRendererWxWidgets.h"
+#include "render/wx/WebRendererWxWidgetsGraphicsContext.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -77,8 +77,9 @@ struct STableSite
         page->relayout(&renderer, true);
     }
 
-    // The toolkit's renderer drawing into a memory bitmap of the view's size.
-    kem::render::WebRendererWxWidgets renderer;
+    // The renderer the main window's canvas draws with, into a memory bitmap
+    // of the view's size.
+    kem::render::WebRendererWxWidgetsGraphicsContext renderer;
     wxBitmap bitmap{ViewWidth, ViewHeight, 24};
     wxMemoryDC dc{bitmap};
     kem::RefPtr<WebDocument> site = kem::RefPtr<WebDocument>::adopt(new WebDocument());
@@ -95,7 +96,7 @@ void relayoutAndRepaint(benchmark::State& state)
         return;
     }
     STableSite t;
-    kem::render::WebRendererWxWidgets& renderer = t.renderer;
+    kem::render::WebRendererWxWidgetsGraphicsContext& renderer = t.renderer;
     const bool relayout = state.range(0) != 0;
     const bool repaint = state.range(1) != 0;
     for (auto _ : state)
