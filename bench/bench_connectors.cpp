@@ -4,8 +4,10 @@
 // nodes (goal under 10 ms, a relayout and the first layout of a map just
 // opened). Run under a virtual display (xvfb-run -a).
 
+#include "BenchMain.h"
 #include "BenchMedian.h"
 #include "BenchSmoke.h"
+#include "core/kemHeapPages.h"
 #include "elements/lines/WebDocumentLineNode.h"
 #include "elements/lines/WebDocumentMindMapNode.h"
 #include "elements/lines/WebDocumentMindMapRoot.h"
@@ -190,4 +192,10 @@ void layOutNewMindMap(benchmark::State& state)
 BENCHMARK(layOutNewMindMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(benchsmoke::count(30));
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // As the program's own entry does: the first layout of a map in a new
+    // process grows the heap as it would in the program.
+    kem::core::useHugePagesForHeap();
+    return benchmain::runBenchmarks(argc, argv);
+}
