@@ -5,7 +5,6 @@
 // without the splash's 2 s wait (QF_NO_SPLASH_WAIT=1). Needs
 // QF_EDITOR_EXECUTABLE and a display.
 
-#include "BenchPeakMemory.h"
 #include "support/wx/XProgramWindows.h"
 
 #include <csignal>

@@ -1,14 +1,16 @@
-// The thumbnails of an image gallery of 100 photographs of 4000 x 3000
-// (JPEG) made by a publish: the pictures read from their files as opening
-// the project reads them, then the site published, which makes one 640 x 360
-// JPEG thumbnail per picture (three columns, 16:9) besides copying the
-// pictures. Beside it, in the same run, ImageMagick's `convert -thumbnail`
-// (Debian's package) making the same 100 thumbnails of the same size, cut
-// the same way, one picture after another and limited to one thread, as the
-// publish makes them on one core. Both report pictures per second; the
-// publish also its peak resident memory (peak_MB, goal under 1 GB). Run under
-// a display (scripts/run-with-display); the ImageMagick case is skipped
-// without /usr/bin/convert.
+// The thumbnails of an image gallery of 100 photographs of 4000 x 3000 (JPEG)
+// made by a publish: the pictures read from their files as opening the project
+// reads them, then the site published, which makes one 640 x 360 JPEG
+// thumbnail per picture (three columns, 16:9) besides copying the pictures.
+// Beside it, in the same run, ImageMagick's `convert -thumbnail` (Debian's
+// package) making the same 100 thumbnails of the same size, cut the same way,
+// one picture after another and limited to one thread, as the publish makes
+// them on one core. Both report pictures per second; the publish also its peak
+// resident memory in MB of 10^6 bytes, goal under 1 GB (peak_MB: the process's
+// peak from just before the publishes, which holds what the process held then;
+// peak_with_setup_MB where the kernel cannot start the peak over). Run under a
+// display (scripts/run-with-display); the ImageMagick case is skipped without
+// /usr/bin/convert.
 
 #include "BenchPeakMemory.h"
 #include "BenchScratchFolder.h"
@@ -166,8 +168,8 @@ void BM_GalleryPublishThumbnails(benchmark::State& state)
         }
     }
     state.counters["pictures/s"] = benchmark::Counter(Pictures, benchmark::Counter::kIsIterationInvariantRate);
-    if (peakRestarted)
-        state.counters["peak_MB"] = static_cast<double>(benchmemory::peakResidentKiB(::getpid())) / 1024.0;
+    state.counters[peakRestarted ? "peak_MB" : "peak_with_setup_MB"] =
+        static_cast<double>(benchmemory::peakResidentKiB(::getpid())) * 1024 / 1e6;
 }
 
 // One convert per picture, one after another, on one thread.

@@ -1,19 +1,20 @@
-// Publishing a generated project of 1,000 (and 5,000) pages in folders of
-// 50, 30 text elements a page (every fifth links to the next page), with the
+// Publishing a generated project of 1,000 (and 5,000) pages in folders of 50,
+// 30 text elements a page (every fifth links to the next page), with the
 // renderer the main window makes (the graphics-context one) and real font
-// metrics: a first publish into an empty folder (every text measured anew,
-// by a renderer that has measured nothing yet) and, apart, a publish over
-// the previous output with the same renderer (measurements kept on the
-// texts, every page written again; a file that comes out with the bytes it
-// holds is left as it is), also with a login page for the site (every
-// link to a page then asks for it). Each reports pages per second and the median
-// cost per page, and at 5,000 pages per_page_growth, how much more a page
-// costs than at 1,000: what does not scale. Beside them, for scale, copying the published site with
-// `cp -r`, and Hugo (Debian's package) building the same 1,000 pages, each
-// of the size of ours (our published body as its content), on all cores and
-// on one. Run under a display (scripts/run-with-display); the Hugo cases are
-// skipped without /usr/bin/hugo. With QF_BENCH_KEEP_SITE set, the first
-// publish of 1,000 pages is copied to that folder.
+// metrics: a first publish into an empty folder (every text measured anew, by
+// a renderer that has measured nothing yet) and, apart, a publish over the
+// previous output with the same renderer (measurements kept on the texts,
+// every page made again and compared: a file already holding its bytes is not
+// written again, as in the program), also with a login page for the site
+// (every link to a page then asks for it). Each reports pages per second and
+// the median cost per page, and at 5,000 pages per_page_growth, how much more
+// a page costs than at 1,000: what does not scale. Beside them, for scale,
+// copying the published site with `cp -r`, and Hugo (Debian's package)
+// building the same 1,000 pages, each of the size of ours (our published body
+// as its content), on all cores and on one. Run under a display
+// (scripts/run-with-display); the Hugo cases are skipped without
+// /usr/bin/hugo. With QF_BENCH_KEEP_SITE set, the first publish of 1,000 pages
+// is copied to that folder.
 
 #include "BenchMedian.h"
 #include "BenchScratchFolder.h"
@@ -213,14 +214,20 @@ void setMedianCounters(benchmark::State& state, const std::string& caseName, int
         state.counters["per_page_growth"] = perPage / smaller->second - 1;
 }
 
-double secondsToPublish(int pageCount, const std::string& folder, benchmark::State& state)
+// One timed publish, its time added to seconds; false (the benchmark
+// skipped with the error, its loop to be left) when a page was not written.
+bool publishTimed(int pageCount, const std::string& folder, benchmark::State& state, std::vector<double>& seconds)
 {
     const auto start = std::chrono::steady_clock::now();
     if (!publishInto(pageCount, folder))
+    {
         state.SkipWithError("not every page was written");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    return seconds;
+        return false;
+    }
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(took);
+    seconds.push_back(took);
+    return true;
 }
 
 // The first publish after the project was opened, into an empty folder:
@@ -242,10 +249,12 @@ void publishFirstTime(benchmark::State& state)
         outputs.push_back(std::make_unique<ScratchFolder>());
         ProgramRenderer renderer;
         ScopedRegistration registered(kem::render::globalRendererSlot, &renderer);
-        seconds.push_back(secondsToPublish(pageCount, outputs.back()->path("site"), state));
+        if (!publishTimed(pageCount, outputs.back()->path("site"), state, seconds))
+            break;
     }
     // Kept for comparing the bytes published by two builds (diff -r).
-    if (const char* keep = std::getenv("QF_BENCH_KEEP_SITE"); keep && !outputs.empty() && pageCount == Pages)
+    if (const char* keep = std::getenv("QF_BENCH_KEEP_SITE");
+        keep && !outputs.empty() && pageCount == Pages && !state.error_occurred())
     {
         std::error_code failed;
         std::filesystem::copy(outputs.front()->path("site"), keep, std::filesystem::copy_options::recursive, failed);
@@ -258,10 +267,10 @@ void publishFirstTime(benchmark::State& state)
 
 // Publishing again over the previous output, nothing changed: the same
 // renderer, every text keeping what was measured the first time (untimed),
-// every page written again (a file that comes out with the bytes it holds
-// is left as it is, as in the program). With protected set, the site's last page is its login
-// page: every link to a page then asks for it (a guarded page is published
-// as PHP).
+// every page made again and compared (a file already holding its bytes is
+// not written again, as in the program). With protected set, the site's
+// last page is its login page: every link to a page then asks for it (a
+// guarded page is published as PHP).
 void publishOverPrevious(benchmark::State& state)
 {
     if (!startGui())
@@ -281,7 +290,8 @@ void publishOverPrevious(benchmark::State& state)
         state.SkipWithError("not every page was written");
     std::vector<double> seconds;
     for (auto _ : state)
-        seconds.push_back(secondsToPublish(pageCount, output.path("site"), state));
+        if (!publishTimed(pageCount, output.path("site"), state, seconds))
+            break;
     protection.pageId = -1;
     setPageCounters(state, pageCount);
     setMedianCounters(state, withLoginPage ? "again_protected" : "again", pageCount, seconds);
@@ -309,7 +319,10 @@ void copySiteWithCp(benchmark::State& state)
         const std::string command = "cp -r '" + published.path("site") + "' '" + copies.back()->path("site") + "'";
         state.ResumeTiming();
         if (std::system(command.c_str()) != 0)
+        {
             state.SkipWithError("cp failed");
+            break;
+        }
     }
     setPageCounters(state, Pages);
 }
@@ -418,16 +431,19 @@ void buildWithHugo(benchmark::State& state)
         std::error_code ignored;
         std::filesystem::remove_all(site.path("public"), ignored);
         const auto start = std::chrono::steady_clock::now();
-        const bool built = std::system(command.c_str()) == 0;
+        if (std::system(command.c_str()) != 0)
+        {
+            state.SkipWithError("hugo failed");
+            break;
+        }
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(took);
         seconds.push_back(took);
-        if (!built)
-            state.SkipWithError("hugo failed");
     }
+    if (state.error_occurred())
+        return;
     setPageCounters(state, Pages);
-    if (!seconds.empty())
-        state.counters["median_ms"] = benchmedian::median(std::move(seconds)) * 1e3;
+    setMedianCounters(state, oneCore ? "hugo_one_core" : "hugo", Pages, seconds);
     // The pages compared are of one size: the mean bytes of ours and Hugo's.
     state.counters["our_page_bytes"] =
         meanFileBytes(Pages, [&](int page) { return ourPagePath(ours.path("site"), page); });

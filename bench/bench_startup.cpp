@@ -13,7 +13,7 @@
 // (openbox) the times are the user's.
 //
 // OpenLargeProjectToFirstPageShown: launching the program with a project of
-// about 100 MB named on its command line (1,000 pages of 20 texts, 100
+// about 130 MB named on its command line (1,000 pages of 20 texts, 100
 // embedded pictures of 900 KB), until the title names the file and the
 // first page's box is on the screen. Each of its 7 launches follows a plain
 // start measured as above; the counters give the plain start and the
@@ -25,6 +25,7 @@
 // update check is not due and one whose check is (counter due_check_ms).
 
 #include "BenchEditorSupport.h"
+#include "BenchPeakMemory.h"
 #include "BenchPictures.h"
 #include "BenchSmoke.h"
 #include "core/kemString.h"
