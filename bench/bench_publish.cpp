@@ -214,20 +214,26 @@ void setMedianCounters(benchmark::State& state, const std::string& caseName, int
         state.counters["per_page_growth"] = perPage / smaller->second - 1;
 }
 
-// One timed publish, its time added to seconds; false (the benchmark
-// skipped with the error, its loop to be left) when a page was not written.
-bool publishTimed(int pageCount, const std::string& folder, benchmark::State& state, std::vector<double>& seconds)
+// One iteration's work timed by hand, its time added to seconds. False (the
+// benchmark skipped with error, its loop to be left) when work failed.
+template <class Work>
+bool timedIteration(benchmark::State& state, std::vector<double>& seconds, const char* error, Work work)
 {
     const auto start = std::chrono::steady_clock::now();
-    if (!publishInto(pageCount, folder))
+    if (!work())
     {
-        state.SkipWithError("not every page was written");
+        state.SkipWithError(error);
         return false;
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(took);
     seconds.push_back(took);
     return true;
+}
+
+bool publishTimed(int pageCount, const std::string& folder, benchmark::State& state, std::vector<double>& seconds)
+{
+    return timedIteration(state, seconds, "not every page was written", [&] { return publishInto(pageCount, folder); });
 }
 
 // The first publish after the project was opened, into an empty folder:
@@ -430,15 +436,8 @@ void buildWithHugo(benchmark::State& state)
     {
         std::error_code ignored;
         std::filesystem::remove_all(site.path("public"), ignored);
-        const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0)
-        {
-            state.SkipWithError("hugo failed");
+        if (!timedIteration(state, seconds, "hugo failed", [&] { return std::system(command.c_str()) == 0; }))
             break;
-        }
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(took);
-        seconds.push_back(took);
     }
     if (state.error_occurred())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -45,5 +46,19 @@ template <class ThreadType = std::thread, class Body> ThreadType startThread(Bod
             const ThreadSignalStack signalStack;
             body();
         });
+}
+
+// startThread for work that only gets ahead of its first use: an empty
+// thread where none can be started, the work then done when first needed.
+template <class ThreadType = std::thread, class Body> ThreadType startThreadIfPossible(Body&& body)
+{
+    try
+    {
+        return startThread<ThreadType>(std::forward<Body>(body));
+    }
+    catch (const std::system_error&)
+    {
+        return {};
+    }
 }
 } // namespace kem::platform
