@@ -67,8 +67,14 @@ s32 binaryLength(const IAttributes& in, s32 at)
     return static_cast<s32>(in.getString(at).size() / 2);
 }
 
+bool withinReach(f32 value)
+{
+    return std::isfinite(value) && std::fabs(value) <= WebDocumentMultiPolyNode::MaxPointReach;
+}
+
 // The points of polygon `index`: false when the count is beyond the bytes
-// there or the most a polygon holds, or a point is not a finite number.
+// there or the most a polygon holds, or a point is not a finite number
+// within the reach a polygon has.
 bool readPoints(IAttributes& in, std::size_t index, std::vector<position2df>& points)
 {
     s32 count = 0;
@@ -86,7 +92,7 @@ bool readPoints(IAttributes& in, std::size_t index, std::vector<position2df>& po
     {
         const f32 x = takeFloat(&bytes[p * bytesPerPoint]);
         const f32 y = takeFloat(&bytes[p * bytesPerPoint + 4]);
-        if (!std::isfinite(x) || !std::isfinite(y))
+        if (!withinReach(x) || !withinReach(y))
             return false;
         points.emplace_back(x, y);
     }

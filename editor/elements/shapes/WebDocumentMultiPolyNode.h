@@ -30,6 +30,10 @@ public:
     // No more polygons, and no more points in one, than a file may bring.
     static constexpr kem::s32 MaxPolygons = 10000;
     static constexpr kem::s32 MaxPointsPerPolygon = 100000;
+    // How far a point may lie from the box, in box widths and heights (both
+    // ways): times the largest box and plus its position, every placed point
+    // stays well inside the integers the drawing turns it into.
+    static constexpr float MaxPointReach = 100.0f;
 
     WebDocumentMultiPolyNode(WebHierarchicalElement* parent, UndoManager* undo);
     ~WebDocumentMultiPolyNode() override;

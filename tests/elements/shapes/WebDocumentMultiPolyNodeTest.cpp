@@ -1,7 +1,7 @@
 #include "elements/shapes/WebDocumentMultiPolyNode.h"
 
-#include "elements/ElementTestSupport.h"
 #include "core/IAttributes.h"
+#include "elements/ElementTestSupport.h"
 #include "model/ProjectFileTestSupport.h"
 #include "model/element/SDrawOptions.h"
 #include "model/tree/UndoManager.h"
@@ -160,15 +160,17 @@ TEST_F(MultiPoly, PolygonsWithoutKeysCountAsEmptyOnes)
     EXPECT_EQ(saved->getInt("p3_polycount"), 3);
 }
 
-// A point that is no finite number would reach the drawing as an integer
-// it cannot be: the file is damaged, and its polygon is left out.
+// A point that is no finite number, or one far beyond any page, would reach
+// the drawing as an integer it cannot be: the file is damaged, and its
+// polygon is left out.
 TEST_F(MultiPoly, PointsThatAreNoNumbersReadBackAsADamagedFile)
 {
     struct SCase
     {
         const char* name;
         const char16_t* bits;
-    } cases[] = {{"NaN", u"0000c07f"}, {"infinity", u"0000807f"}, {"minus infinity", u"000080ff"}};
+    } cases[] = {{"NaN", u"0000c07f"},  {"infinity", u"0000807f"}, {"minus infinity", u"000080ff"},
+                 {"1e30", u"caf24971"}, {"-1e30", u"caf249f1"},    {"101 box widths", u"0000ca42"}};
     shape.setPolygons({square(0xffff0000), square(0xff0000ff)});
     auto file = kem::RefPtr<CMemoryWriteFile>::adopt(new CMemoryWriteFile());
     ASSERT_TRUE(site.site->save(file.get(), 0));
