@@ -4,6 +4,7 @@
 #include "core/FileHelpers.h"
 #include "core/IAttributes.h"
 #include "model/element/WebBreakPoint.h"
+#include "model/projectfile/ILoadProgress.h"
 #include "model/site/WebFolder.h"
 #include "support/DiskImageRenderer.h"
 #include "support/FileTestSupport.h"
@@ -397,7 +398,7 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
              .emptyEmbeddedFiles()
              .endChunk()
              .data(),
-         ProjectFile::ELR_LOADED, "imge,text#301", false},
+         ProjectFile::ELR_LOADED, "imge,text#301", true},
         {"attribute block shorter than its chunk",
          ByteWriter()
              .header()
@@ -409,7 +410,7 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
              .emptyEmbeddedFiles()
              .endChunk()
              .data(),
-         ProjectFile::ELR_LOADED, "imge#302,text#301", false},
+         ProjectFile::ELR_LOADED, "imge#302,text#301", true},
         {"cut in an element header", ByteWriter().header().bytes(good).u16(2).i32(8).text("im").data(),
          ProjectFile::ELR_LOADED, "text#301", true},
         {"cut in a chunk header", ByteWriter().header().bytes(good).u16(2).u8(1).data(), ProjectFile::ELR_LOADED,
@@ -475,6 +476,30 @@ TEST_F(ProjectFileReaderTest, MalformedFilesKeepWhatWasReadAndNeverReadPastTheDa
     }
 }
 
+// A page is laid out and drawn whole each time it shows: the elements
+// beyond the most a page holds are left out, the file is damaged, and the
+// next page starts counting anew.
+TEST_F(ProjectFileReaderTest, ElementsBeyondTheMostAPageHoldsAreLeftOut)
+{
+    for (const kem::u32 count : {ProjectFile::MaxElementsPerPage, ProjectFile::MaxElementsPerPage + 2})
+    {
+        SCOPED_TRACE(count);
+        ByteWriter children;
+        const Bytes child = element("text", 0);
+        for (kem::u32 i = 0; i < count; ++i)
+            children.bytes(child);
+        auto document =
+            loadDocument(fileOf(ByteWriter()
+                                    .bytes(element("page", 1, children.data()))
+                                    .bytes(element("page", 2, ByteWriter().bytes(child).bytes(child).data()))
+                                    .data()));
+        ASSERT_EQ(document->getChildren().size(), 2u);
+        EXPECT_EQ((*document->getChildren().begin())->getChildren().size(), ProjectFile::MaxElementsPerPage);
+        EXPECT_EQ((*document->getChildren().getLast())->getChildren().size(), 2u);
+        EXPECT_EQ(document->wasLastLoadDamaged(), count > ProjectFile::MaxElementsPerPage);
+    }
+}
+
 // A file cut exactly where a chunk ends reads without a fault, yet it lost
 // its embedded files, its end or everything after the header: it is
 // damaged, so the user is told before a save makes the loss permanent.
@@ -493,7 +518,7 @@ TEST_F(ProjectFileReaderTest, AFileCutWhereAChunkEndsIsDamaged)
     {
         const std::size_t at = ends.back();
         const auto length = static_cast<std::size_t>(whole[at + 2] | whole[at + 3] << 8 | whole[at + 4] << 16 |
-                                                      static_cast<std::uint32_t>(whole[at + 5]) << 24);
+                                                     static_cast<std::uint32_t>(whole[at + 5]) << 24);
         ends.push_back(at + ProjectFile::ChunkHeaderSize + length);
     }
     ASSERT_EQ(ends.size(), 5u);
@@ -868,6 +893,65 @@ TEST_F(EmbeddedFilesTest, EntriesWithoutDataOrOfImpossibleSizeAreNotExtracted)
     // Nothing to extract: not even the folder for extracted files is made.
     EXPECT_FALSE(std::filesystem::exists(Data.path("Loomtrace/templatedata")));
     EXPECT_EQ(document->getChildren().size(), 1u);
+}
+
+// Only an entry as the writer leaves it reads as whole: one whose size does
+// not match its data says the file is damaged, and the entries after it are
+// still extracted.
+TEST_F(EmbeddedFilesTest, AnEntryWhoseSizeDoesNotMatchItsDataIsDamaged)
+{
+    const auto entry = [](const Bytes& content)
+    { return ByteWriter().chunk(ProjectFile::ECI_EMBEDDED_FILE, content).data(); };
+    const struct
+    {
+        const char* name;
+        Bytes entry;
+        bool damaged;
+    } cases[] = {
+        {"as written", embeddedFile(u"/a/one.png", "ONE"), false},
+        {"flags and name only", entry(ByteWriter().i32(1).wstr(u"/a/missing.png").data()), false},
+        {"an empty file", embeddedFile(u"/a/empty.png", ""), false},
+        {"a size cut to two bytes", entry(ByteWriter().i32(1).wstr(u"/a/cut.png").u16(5).data()), true},
+        {"a size past the data", entry(ByteWriter().i32(1).wstr(u"/a/big.png").i32(1000).text("xx").data()), true},
+        {"a negative size", entry(ByteWriter().i32(1).wstr(u"/a/neg.png").i32(-1).text("xx").data()), true},
+        {"bytes after the data", entry(ByteWriter().i32(1).wstr(u"/a/more.png").i32(1).text("xx").data()), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto document = loadDocument(
+            projectWithFiles(imageElement(301, u"/a/after.png"),
+                             ByteWriter().bytes(c.entry).bytes(embeddedFile(u"/a/after.png", "AFTER")).data()));
+        EXPECT_EQ(document->wasLastLoadDamaged(), c.damaged);
+        EXPECT_EQ(filetest::readText(extracted("unnamed", "after.png")), "AFTER");
+    }
+}
+
+// Extracting thousands of files takes a while: the user (or the session
+// ending) can stop the load there too, and nothing of it stays.
+TEST_F(EmbeddedFilesTest, ALoadStoppedWhileFilesAreExtractedIsCancelled)
+{
+    class StopAtThird : public ILoadProgress
+    {
+    public:
+        bool goOn(kem::s64 done, kem::s64) override
+        {
+            doneTold.push_back(done);
+            return doneTold.size() < 3;
+        }
+        std::vector<kem::s64> doneTold;
+    };
+    ByteWriter files;
+    for (char16_t i = 0; i < 10; ++i)
+        files.bytes(embeddedFile(u"/gone/a" + std::u16string(1, u'0' + i) + u".png", "A"));
+    StopAtThird progress;
+    auto document = kem::RefPtr<WebDocument>::adopt(new WebDocument());
+    const Bytes bytes = projectWithFiles(imageElement(301, u"/gone/a0.png"), files.data());
+    EXPECT_EQ(document->load(readFileOver(bytes).get(), &progress), ProjectFile::ELR_CANCELLED);
+    EXPECT_EQ(progress.doneTold, (std::vector<kem::s64>{0, 0, 0}));
+    EXPECT_EQ(filesUnder(extracted("unnamed")).size(), 2u);
+    EXPECT_TRUE(document->getChildren().empty());
+    EXPECT_EQ(Renderer.getImage(u"/gone/a0.png", false), nullptr);
 }
 
 // A project on disk is read by position, so its pictures are copied out

@@ -41,6 +41,11 @@ constexpr kem::u32 MaxStringUnits = 104857600;
 constexpr kem::s32 MaxEmbeddedFileSize = 599999999;
 // Element chunks nested deeper than this are skipped whole.
 constexpr kem::s32 MaxElementDepth = 128;
+// The elements one page holds at most, its text runs and the elements
+// nested in others counted: far more than any page shows, few enough that
+// laying the page out and drawing it stays a matter of seconds. Those
+// beyond are skipped whole.
+constexpr kem::u32 MaxElementsPerPage = 100000;
 
 // Save flags of WebDocument::save and friends.
 enum ESaveFlags : kem::s32

@@ -111,10 +111,13 @@ WebDeserializer::WebDeserializer(kem::io::IReadFile* file) : File(file)
     // The buffer is likely the first block of a fresh step of the heap:
     // advised before it is cleared, it is faulted in as one huge page
     // rather than as 64 small ones.
-    Buffer.reserve(readBufferSize);
+    // A file smaller than the buffer (a clipboard copy, a small project)
+    // fills only its own size: clearing more would cost more than reading it.
+    const u32 size = std::min(readBufferSize, static_cast<u32>(std::max(FileSize, 1)));
+    Buffer.reserve(size);
     kem::core::adviseHugePagesForHeapGrowth();
-    Buffer.resize(readBufferSize);
-    FillSize = readBufferSize;
+    Buffer.resize(size);
+    FillSize = size;
 }
 
 WebDeserializer::~WebDeserializer()
@@ -133,6 +136,18 @@ void WebDeserializer::stop()
 {
     Stopped = true;
     Damaged = true;
+}
+
+bool WebDeserializer::askToGoOn()
+{
+    // Nothing is read yet of what progress counts (the elements): a project
+    // of many files still lets its user, or the session ending, stop it.
+    if (Progress && !Cancelled && !Progress->goOn(0, FileSize))
+    {
+        Cancelled = true;
+        Stopped = true;
+    }
+    return !Cancelled;
 }
 
 bool WebDeserializer::tellProgress()
@@ -170,7 +185,7 @@ const u8* WebDeserializer::takeRefilling(u32 count)
     if (Pos < BufferStart || Pos > BufferEnd || static_cast<u32>(BufferEnd - Pos) < count)
     {
         // Once per fill, so a load without progress pays one test per buffer.
-        if (Progress && !tellProgress())
+        if (Progress && !InEmbeddedFiles && !tellProgress())
             return nullptr;
         // A field that runs past the buffer's end keeps the bytes it has
         // there, and the rest is read on from where the last fill ended: a
@@ -436,6 +451,10 @@ bool WebDeserializer::readAttributesInto(kem::io::CAttributes& attributes)
     const s32 count = readInt32();
     if (Stopped || count == 0)
         return false;
+    // No program writes a negative count: the element keeps its defaults,
+    // and the user is told the file is damaged.
+    if (count < 0)
+        Damaged = true;
     if (count > 0)
         attributes.reserveEntries(std::min(
             {static_cast<u32>(count), static_cast<u32>(bytesLeft()) / smallestAttributeSize, reservedEntriesLimit}));
@@ -623,6 +642,9 @@ bool WebDeserializer::readElements(WebHierarchicalElement* parent)
                 if (options.refusedValue)
                     Damaged = true;
             }
+            // A written attribute block ends exactly at its chunk's end.
+            if (!Stopped && position() != chunkEnd)
+                Damaged = true;
         }
         Limit = levelEnd;
         // Whatever the chunk held (an attribute count short of its bytes, an
@@ -649,6 +671,19 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
         Damaged = true;
         return;
     }
+    const bool page = type == ElementType::Page || type == ElementType::ResponsivePage ||
+                      type == ElementType::StylePage || type == ElementType::MindMap;
+    if (InPage && !page)
+    {
+        // Every element of a page is laid out and drawn each time the page
+        // is: beyond what any page holds, the rest are left out.
+        if (PageElements >= ProjectFile::MaxElementsPerPage)
+        {
+            Damaged = true;
+            return;
+        }
+        ++PageElements;
+    }
     WebHierarchicalElement* target = parent;
     kem::RefPtr<WebHierarchicalElement> created;
     if (type != ElementType::Document || parent->getType() != ElementType::Document)
@@ -665,9 +700,21 @@ void WebDeserializer::readElementChunk(WebHierarchicalElement* parent)
     }
     // Every element chunk is a level, also a document chunk read into the
     // document it names: a chain of those would otherwise nest without end.
+    const bool wasInPage = InPage;
+    const u32 elementsBefore = PageElements;
+    if (page)
+    {
+        InPage = true;
+        PageElements = 0;
+    }
     ++Depth;
     const bool attributesRead = readElements(target);
     --Depth;
+    if (page)
+    {
+        InPage = wasInPage;
+        PageElements = elementsBefore;
+    }
     // An element whose attribute set was empty, cut off or missing is still
     // one read from a file, not one just placed: it gets what reading any
     // set gives it (a heading's height following its text), so that saving
@@ -688,9 +735,10 @@ void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder, bool beside
         return;
     AlternativesBefore = renderer->getAlternativeImageCount();
     besideElements = besideElements && kem::io::BackgroundWindowCopier::canCopyFrom(*File);
+    InEmbeddedFiles = true;
     // The files' bytes are skipped (or copied by their own streams): a full
     // buffer at each file would read most of the project for nothing.
-    FillSize = skippingFillSize;
+    FillSize = std::min(skippingFillSize, static_cast<u32>(Buffer.size()));
     u16 id = 0;
     s32 chunkEnd = 0;
     while (readChunkHeader(id, chunkEnd))
@@ -700,7 +748,7 @@ void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder, bool beside
             Limit = chunkEnd;
             u16 fileId = 0;
             s32 fileEnd = 0;
-            while (readChunkHeader(fileId, fileEnd))
+            while (askToGoOn() && readChunkHeader(fileId, fileEnd))
             {
                 Limit = fileEnd;
                 if (fileId == ProjectFile::ECI_EMBEDDED_FILE)
@@ -714,7 +762,8 @@ void WebDeserializer::readEmbeddedFiles(const stringw& targetFolder, bool beside
         if (!Stopped)
             seekTo(chunkEnd);
     }
-    FillSize = readBufferSize;
+    FillSize = static_cast<u32>(Buffer.size());
+    InEmbeddedFiles = false;
     Copier.start(*File);
 }
 
@@ -746,9 +795,16 @@ void WebDeserializer::readEmbeddedFile(const stringw& targetFolder, bool besideE
     stringw storedName;
     readWideString(storedName);
     // A chunk without data ends after the name.
-    if (Stopped || bytesLeft() < 4)
+    if (Stopped || bytesLeft() == 0)
         return;
-    const s32 size = readInt32();
+    // The data a written chunk holds is as long as its size says; the files
+    // after a damaged one are still extracted.
+    const s32 size = bytesLeft() >= 4 ? readInt32() : -1;
+    if (size < 0 || size != bytesLeft())
+    {
+        Damaged = true;
+        return;
+    }
     if (!(flags & ProjectFile::EmbeddedFileHasData) || size < 1 || size > ProjectFile::MaxEmbeddedFileSize ||
         size > bytesLeft() || storedName.empty())
         return;
@@ -813,8 +869,18 @@ stringw WebDeserializer::extractionPathFor(const stringw& targetFolder, const st
         // Two files of one name from different folders both survive.
         const stringw digest = stringw(u"_") + shortDigestOf(storedName);
         name = nameWith(digest);
-        for (s32 n = 2; ExtractedNames.count(name.c_str()); ++n)
-            name = nameWith(digest + u"_" + stringw(n));
+        if (ExtractedNames.count(name.c_str()))
+        {
+            // Numbered on from the last number this name took: a file may
+            // hold thousands of entries of one name, and trying every
+            // number from the first again for each would take their square.
+            s32& next = NextNumberOf[name.c_str()];
+            next = std::max(next, 2);
+            const stringw numbered = digest + u"_";
+            do
+                name = nameWith(numbered + stringw(next++));
+            while (ExtractedNames.count(name.c_str()));
+        }
     }
     ExtractedNames.insert(name.c_str());
     return targetFolder + name;

@@ -10,8 +10,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kem::render
@@ -38,7 +39,8 @@ class WebHierarchicalElement;
 // read outside the data or allocate more than the data holds. A value that
 // runs past its bounds, a negative chunk length or a truncated file stops the
 // read where it is: what was read stays, and isDamaged() tells. Element chunks
-// nested deeper than ProjectFile::MaxElementDepth are skipped whole.
+// nested deeper than ProjectFile::MaxElementDepth are skipped whole, and so
+// are the elements of a page beyond ProjectFile::MaxElementsPerPage.
 class WebDeserializer : public kem::IReferenceCounted
 {
 public:
@@ -82,16 +84,16 @@ public:
 
     // From here on progress (null: none) is told the position before each
     // fill of the read buffer, which moves forward only while the elements
-    // are read; its false answer stops the read, which wasCancelled() then
-    // tells.
+    // are read, and 0 before each embedded file; its false answer stops the
+    // read, which wasCancelled() then tells (rewind does not undo that).
     void setProgress(ILoadProgress* progress) { Progress = progress; }
     bool wasCancelled() const { return Cancelled; }
 
     // Set when the file was not as this program writes it: a value or chunk
     // past its bounds, a negative length, a truncated file (also one cut
     // where a chunk ends: a top level read to its end without the end
-    // chunk), too deep nesting, a value an element refused as beyond what it
-    // can hold.
+    // chunk), too deep nesting, too many elements on a page, a value an
+    // element refused as beyond what it can hold.
     bool isDamaged() const { return Damaged; }
     // The elements made so far (not the ones a document chunk filled).
     kem::u32 elementsMade() const { return ElementsMade; }
@@ -241,6 +243,8 @@ private:
     // Progress told of the position before a buffer fill; false when it
     // stopped the read.
     bool tellProgress();
+    // Progress asked between two embedded files; false once cancelled.
+    bool askToGoOn();
 
     kem::io::IReadFile* File = nullptr;
     kem::s32 FileSize = 0;
@@ -261,6 +265,9 @@ private:
     kem::s32 Limit = 0;
     kem::s32 Depth = 0;
     kem::u32 ElementsMade = 0;
+    // Reading the elements of a page, and how many of them so far.
+    bool InPage = false;
+    kem::u32 PageElements = 0;
     bool Stopped = false;
     bool Damaged = false;
     // The top level's end chunk was met.
@@ -268,8 +275,12 @@ private:
     ILoadProgress* Progress = nullptr;
     kem::s32 LastToldPosition = -1;
     bool Cancelled = false;
-    // Names taken by files extracted during this read.
-    std::set<std::u16string> ExtractedNames;
+    // Pass 1 is going through the embedded files.
+    bool InEmbeddedFiles = false;
+    // Names taken by files extracted during this read, and for a name that
+    // came more than once, the number to try next after it.
+    std::unordered_set<std::u16string> ExtractedNames;
+    std::unordered_map<std::u16string, kem::s32> NextNumberOf;
     // The files copied beside the elements, in the copier's order, with the
     // image made ahead of each (a reference held) and whether its pixels
     // were still to be read from the file then.

@@ -6,6 +6,7 @@
 #include "core/IReadFile.h"
 #include "core/kemFileNameText.h"
 #include "core/kemFileSystem.h"
+#include "core/platform/kemFileStamp.h"
 #include "core/platform/kemInPlaceRewrite.h"
 #include "core/platform/kemReplacementFile.h"
 #include "model/projectfile/ElementIdSet.h"
@@ -103,6 +104,7 @@ ProjectFile::ELoadResult WebDocument::load(kem::io::IReadFile* file, ILoadProgre
             reader = kem::RefPtr<WebDeserializer>::adopt(new WebDeserializer(file));
             reader->readHeader(version);
         }
+        reader->setProgress(progress);
         if (!folder.empty())
             reader->readEmbeddedFiles(folder, besideElements);
         // Elements take Ids unchecked while the tree grows; the duplicates
@@ -110,18 +112,22 @@ ProjectFile::ELoadResult WebDocument::load(kem::io::IReadFile* file, ILoadProgre
         WebHierarchicalElement::ScopedDeferredIdCheck deferIdChecks;
         reader->rewind();
         reader->readHeader(version);
-        reader->setProgress(progress);
-        reader->readElements(this);
+        if (!reader->wasCancelled())
+            reader->readElements(this);
         const bool filesWhole = reader->finishEmbeddedFiles();
-        cancelled = reader->wasCancelled() ||
-                    (progress && !progress->goOn(file->getSize(), file->getSize()));
+        cancelled = reader->wasCancelled() || (progress && !progress->goOn(file->getSize(), file->getSize()));
         if (cancelled || !filesWhole)
             removeChildrenFrom(childrenBefore);
         if (cancelled || filesWhole)
             break;
     }
     if (cancelled)
+    {
+        // Names registered by the files extracted before the stop.
+        if (renderer)
+            renderer->clearAlternativeImages();
         return ProjectFile::ELR_CANCELLED;
+    }
     LastLoadDamaged = reader->isDamaged();
     const std::size_t elementsRead = reader->elementsMade();
     reader.reset();
@@ -138,14 +144,21 @@ ProjectFile::ELoadResult WebDocument::loadFromFile(const stringw& path, ILoadPro
 {
     if (path.empty())
         return ProjectFile::ELR_NO_FILE;
+    // Taken before the bytes are read: a change while they are is one the
+    // project does not hold.
+    const kem::platform::SFileStamp stamp = kem::platform::fileStampOf(path);
     auto file = kem::RefPtr<kem::io::IReadFile>::adopt(kem::io::createReadFile(path));
     if (!file)
         return ProjectFile::ELR_NO_FILE;
     const ProjectFile::ELoadResult result = load(file.get(), progress);
-    // Saves killed since the project was last saved left their scratch
-    // files, each as large as the project.
     if (result == ProjectFile::ELR_LOADED)
+    {
+        StampedPath = path;
+        FileStamp = stamp;
+        // Saves killed since the project was last saved left their scratch
+        // files, each as large as the project.
         kem::platform::removeAbandonedScratchFiles(path);
+    }
     return result;
 }
 
@@ -351,7 +364,20 @@ bool WebDocument::writeProjectFile(const stringw& path, s32 flags)
         return false;
     if (flags & ProjectFile::ESF_TAKE_FILE_NAME)
         FileName = path;
+    if (path == FileName)
+    {
+        StampedPath = path;
+        FileStamp = kem::platform::fileStampOf(path);
+    }
     return true;
+}
+
+bool WebDocument::fileChangedOnDisk() const
+{
+    if (FileName.empty() || StampedPath != FileName)
+        return false;
+    const kem::platform::SFileStamp now = kem::platform::fileStampOf(FileName);
+    return now.exists && now != FileStamp;
 }
 
 bool WebDocument::writeProjectInto(std::FILE* stream, const stringw& path, s32 flags)

@@ -84,7 +84,8 @@ WebSerializer::WebSerializer(kem::io::IWriteFile* file) : File(file)
     PendingStart = File->getPos();
     // Sized once: fields are written into it where they go, without the
     // zeroing a growing vector would do first.
-    Pending.resize(pendingLimit);
+    Pending = std::make_unique_for_overwrite<u8[]>(pendingLimit);
+    PendingCapacity = pendingLimit;
 }
 
 WebSerializer::~WebSerializer()
@@ -114,18 +115,22 @@ u8* WebSerializer::append(u32 count)
     // it holds enough.
     if (PendingSize + count > pendingLimit)
         flushPending();
-    if (count > Pending.size())
-        Pending.resize(count);
+    if (count > PendingCapacity)
+    {
+        // Empty after the flush above: nothing to keep.
+        Pending = std::make_unique_for_overwrite<u8[]>(count);
+        PendingCapacity = count;
+    }
     const std::size_t at = PendingSize;
     PendingSize += count;
-    return Pending.data() + at;
+    return Pending.get() + at;
 }
 
 void WebSerializer::flushPending()
 {
     if (PendingSize == 0)
         return;
-    if (File->write(Pending.data(), static_cast<u32>(PendingSize)) != static_cast<s32>(PendingSize))
+    if (File->write(Pending.get(), static_cast<u32>(PendingSize)) != static_cast<s32>(PendingSize))
         Failed = true;
     PendingStart += static_cast<s32>(PendingSize);
     PendingSize = 0;
@@ -143,7 +148,7 @@ void WebSerializer::patchInt32(s32 at, s32 value)
     if (at >= PendingStart && at + 4 <= position())
     {
         // The usual case: the chunk is small and still in the buffer.
-        std::memcpy(Pending.data() + (at - PendingStart), bytes, 4);
+        std::memcpy(Pending.get() + (at - PendingStart), bytes, 4);
         return;
     }
     flushPending();

@@ -5,6 +5,7 @@
 #include "core/kemString.h"
 #include "core/kemTypes.h"
 
+#include <memory>
 #include <vector>
 
 namespace kem::io
@@ -130,7 +131,10 @@ private:
     kem::core::array<SOpenChunk> OpenChunks;
     kem::core::array<SEmbeddedFileName> EmbeddedFiles;
     // Output not yet handed to the stream: its first PendingSize bytes.
-    std::vector<kem::u8> Pending;
+    // Left uninitialised: a clipboard copy or a small project fills a few
+    // bytes of it, and clearing all of it would cost more than writing them.
+    std::unique_ptr<kem::u8[]> Pending;
+    std::size_t PendingCapacity = 0;
     std::size_t PendingSize = 0;
     // The stream position of Pending's first byte.
     kem::s32 PendingStart = 0;

@@ -2,6 +2,7 @@
 
 #include "core/kemArray.h"
 #include "core/kemString.h"
+#include "core/platform/kemFileStamp.h"
 #include "model/output/IUploadSettingsStore.h"
 #include "model/tree/ElementClass.h"
 #include "model/tree/WebHierarchicalElement.h"
@@ -190,6 +191,10 @@ public:
     // True when the last load met a file that was damaged (truncated,
     // inconsistent): what could be read was kept.
     bool wasLastLoadDamaged() const { return LastLoadDamaged; }
+    // True when the file under the project's file name is there and is no
+    // longer the one this project last opened or saved there: another program
+    // replaced or changed it. False without a file name or such a file.
+    bool fileChangedOnDisk() const;
     // For a project opened from a template: forgets the file name and where
     // the template's author published (local target, upload address, login,
     // digests), so the new project does not overwrite that site.
@@ -258,6 +263,9 @@ private:
     kem::core::array<SWebUploadedFileData> UploadedFiles;
     SPasswordProtectionData PasswordProtection;
     bool LastLoadDamaged = false;
+    // The file this project last opened or saved, as it was then.
+    kem::core::stringw StampedPath;
+    kem::platform::SFileStamp FileStamp;
     // Set by ScopedLoginPageKnown.
     bool LoginPageKnown = false;
     kem::s32 KnownLoginPageId = -1;
