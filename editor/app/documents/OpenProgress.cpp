@@ -1,5 +1,6 @@
 #include "app/documents/OpenProgress.h"
 
+#include "app/mainwindow/KemEditApp.h"
 #include "core/UiTexts.h"
 #include "render/wx/WxText.h"
 
@@ -27,7 +28,9 @@ OpenProgress::~OpenProgress() = default;
 
 bool OpenProgress::goOn(kem::s64 done, kem::s64 total)
 {
-    if (Cancelled)
+    // The session ending (seen while the window handles its events) stops
+    // the load as Cancel does, so the program can end.
+    if (Cancelled || KemEditApp::sessionEnding)
         return false;
     const auto now = std::chrono::steady_clock::now();
     if (!Window)

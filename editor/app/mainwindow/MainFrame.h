@@ -227,6 +227,10 @@ private:
     bool askOkCancel(const char16_t* question);
     // Whether the file at path, which exists, may be replaced; true for Yes.
     bool askToOverwrite(const kem::core::stringw& path);
+    // Whether the project's file, which another program changed, may be
+    // written over: Cancel or Overwrite, Cancel the default; true for
+    // Overwrite.
+    bool askToSaveOverChangedFile(const kem::core::stringw& path);
     // Empties the window of the open project: tool, selection, tabs, undo
     // history, and with clearImageCache the renderer's images.
     void closeDocument(bool clearImageCache);

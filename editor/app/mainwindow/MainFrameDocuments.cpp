@@ -5,15 +5,16 @@
 #include "app/commands/CommandIds.h"
 #include "app/documents/DocumentFileChooser.h"
 #include "app/documents/DocumentTexts.h"
-#include "app/mainwindow/KemEditApp.h"
 #include "app/documents/OpenProgress.h"
-#include "app/settings/SettingsStore.h"
+#include "app/mainwindow/KemEditApp.h"
 #include "app/platform/FrameOnScreen.h"
 #include "app/platform/PathInFolder.h"
 #include "app/platform/WhenMappedOnScreen.h"
+#include "app/settings/SettingsStore.h"
 #include "core/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/DialogIds.h"
+#include "dialogs/ProceedOrCancelDialog.h"
 #include "dialogs/WebsiteFromTemplateDialog.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"
@@ -267,6 +268,16 @@ bool MainFrame::askToOverwrite(const stringw& path)
     return box.ShowModal() == dialogid::yes;
 }
 
+bool MainFrame::askToSaveOverChangedFile(const stringw& path)
+{
+    stringw message(kem::texts::sSaveOverChangedFileText);
+    message += u"\n";
+    message += path;
+    ProceedOrCancelDialog box(this, kem::render::toWx(message), kem::texts::sSaveOverChangedFileCaption,
+                              kem::texts::sSaveOverChangedFileOverwrite);
+    return box.ShowModal() == wxID_OK;
+}
+
 bool MainFrame::askOkCancel(const char16_t* question)
 {
     CustomButtonMsgBoxDialog box(this, question, kem::texts::sAppTitleShort,
@@ -307,6 +318,10 @@ void MainFrame::onSave(wxCommandEvent& event)
         onSaveAs(event);
         return;
     }
+    // Another program's changes are not lost without a word (an editor in
+    // another window, a copy restored from a backup).
+    if (document->fileChangedOnDisk() && !askToSaveOverChangedFile(document->getFileName()))
+        return;
     storeCurrentPageInDocument();
     if (!document->save(nullptr, ProjectFile::ESF_EMBED_FILES))
     {
