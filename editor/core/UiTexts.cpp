@@ -29,7 +29,7 @@ constexpr TextRow kTextRows[] = {
 #undef QF_UI_TEXT
 };
 
-static_assert(std::size(kTextRows) == 494);
+static_assert(std::size(kTextRows) == 495);
 } // namespace
 
 void registerTextTable(kem::core::array<const char16_t*>& defaultTexts, kem::core::array<const char*>& keys,

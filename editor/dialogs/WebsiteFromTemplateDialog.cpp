@@ -5,9 +5,9 @@
 #include "dialogs/DialogIds.h"
 #include "dialogs/TemplateListing.h"
 #include "render/wx/WxText.h"
+#include "ui/shell/NamedBitmaps.h"
 #include "ui/widgets/DialogLayout.h"
 #include "ui/widgets/ImageListControl.h"
-#include "ui/shell/NamedBitmaps.h"
 
 #include <wx/button.h>
 #include <wx/dir.h>
@@ -45,7 +45,7 @@ constexpr kem::u32 maxDescriptionBytes = 1024 * 1024;
 } // namespace
 
 WebsiteFromTemplateDialog::WebsiteFromTemplateDialog(wxWindow* parent, const stringw& title, const stringw& message,
-                                                     const stringw& templatesFolder)
+                                                     const kem::core::array<stringw>& templatesFolders)
     : wxDialog(parent, wxID_ANY, kem::render::toWx(title), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER)
 {
@@ -66,10 +66,26 @@ WebsiteFromTemplateDialog::WebsiteFromTemplateDialog(wxWindow* parent, const str
     SetEscapeId(dialogid::cancel);
     finishDialogLayout(*this, top);
 
-    fillTemplateList(templatesFolder);
+    fillTemplateList(templatesFolders);
     // The list has the keyboard from the start, so that Return takes the
     // default button, OK, rather than the button GTK would focus first.
     List->SetFocus();
+}
+
+namespace
+{
+kem::core::array<stringw> oneFolder(const stringw& folder)
+{
+    kem::core::array<stringw> folders;
+    folders.push_back(folder);
+    return folders;
+}
+} // namespace
+
+WebsiteFromTemplateDialog::WebsiteFromTemplateDialog(wxWindow* parent, const stringw& title, const stringw& message,
+                                                     const stringw& templatesFolder)
+    : WebsiteFromTemplateDialog(parent, title, message, oneFolder(templatesFolder))
+{
 }
 
 WebsiteFromTemplateDialog::~WebsiteFromTemplateDialog() = default;
@@ -143,11 +159,11 @@ WebsiteFromTemplateDialog::scanTemplates(const stringw& folder, wxImageList& ima
         SPrefab entry;
         entry.filePath = filePath;
         entry.priority = listing::defaultPriority;
-        entry.imageIndex = static_cast<s32>(entries.size());
         entry.displayName = listing::labelFromFileName(filePath);
         wxBitmap picture = loadPicture(listing::companionPath(filePath, u"bmp"));
         entry.icon = picture.IsOk() ? picture : defaultPicture;
-        images.Add(entry.icon);
+        // The list of pictures may already hold another folder's.
+        entry.imageIndex = images.Add(entry.icon);
         // Regular files only: a folder or a pipe of that name is no
         // description, and reading one would block or take all memory.
         std::string bytes;
@@ -165,10 +181,16 @@ WebsiteFromTemplateDialog::scanTemplates(const stringw& folder, wxImageList& ima
     return entries;
 }
 
-void WebsiteFromTemplateDialog::fillTemplateList(const stringw& folder)
+void WebsiteFromTemplateDialog::fillTemplateList(const kem::core::array<stringw>& folders)
 {
     auto images = std::make_unique<wxImageList>(listing::cellWidth, listing::cellHeight, true);
-    Entries = scanTemplates(folder, *images, DefaultPicture);
+    for (kem::u32 i = 0; i < folders.size(); ++i)
+    {
+        const kem::core::array<SPrefab> found = scanTemplates(folders[i], *images, DefaultPicture);
+        for (kem::u32 j = 0; j < found.size(); ++j)
+            Entries.push_back(found[j]);
+    }
+    Entries.sort();
 
     SPrefab empty;
     empty.displayName = kem::texts::sNewWebSiteEmptyPage;

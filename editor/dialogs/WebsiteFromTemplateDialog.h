@@ -11,7 +11,7 @@ class ImageListControl;
 class wxImageList;
 
 // "New Website": the entry "Empty Page" and every template project of the
-// templates folder, each a picture with its label in a scrolling grid. The
+// templates folders, each a picture with its label in a scrolling grid. The
 // caller builds it on the stack, shows it modally and, on OK (5100), asks for
 // the chosen template's path; Cancel, Escape and the close box give 5101.
 class WebsiteFromTemplateDialog : public wxDialog
@@ -32,10 +32,14 @@ public:
         bool operator<(const SPrefab& other) const;
     };
 
-    // templatesFolder: where the template projects (*.qfdt) lie, with their
-    // pictures (.bmp, any format the toolkit reads) and descriptions (.txt);
-    // the program passes the folder beside itself. A missing folder lists
-    // "Empty Page" alone. message: shown above the list unless empty.
+    // templatesFolders: where the template projects (*.qfdt) lie, with their
+    // pictures (.bmp, any format the toolkit reads) and descriptions (.txt),
+    // listed together in one order; the program passes the folder beside
+    // itself and the user's own. A missing folder adds nothing; with none,
+    // "Empty Page" stands alone. message: shown above the list unless empty.
+    WebsiteFromTemplateDialog(wxWindow* parent, const kem::core::stringw& title, const kem::core::stringw& message,
+                              const kem::core::array<kem::core::stringw>& templatesFolders);
+    // The templates of one folder.
     WebsiteFromTemplateDialog(wxWindow* parent, const kem::core::stringw& title, const kem::core::stringw& message,
                               const kem::core::stringw& templatesFolder);
     ~WebsiteFromTemplateDialog() override;
@@ -57,7 +61,7 @@ public:
     static wxBitmap loadPicture(const kem::core::stringw& file);
 
 private:
-    void fillTemplateList(const kem::core::stringw& folder);
+    void fillTemplateList(const kem::core::array<kem::core::stringw>& folders);
     void arrangeItems();
     void onOk(wxCommandEvent& event);
     void onSize(wxSizeEvent& event);

@@ -31,9 +31,9 @@ struct RegisteredTable
 TEST(UiTexts, RegistersEveryRowInEachColumn)
 {
     const RegisteredTable table;
-    EXPECT_EQ(table.defaultTexts.size(), 494u);
-    EXPECT_EQ(table.keys.size(), 494u);
-    EXPECT_EQ(table.variables.size(), 494u);
+    EXPECT_EQ(table.defaultTexts.size(), 495u);
+    EXPECT_EQ(table.keys.size(), 495u);
+    EXPECT_EQ(table.variables.size(), 495u);
 }
 
 TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
@@ -47,7 +47,7 @@ TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
 
     registerTextTable(defaultTexts, keys, variables);
 
-    ASSERT_EQ(keys.size(), 495u);
+    ASSERT_EQ(keys.size(), 496u);
     EXPECT_STREQ(keys[0], "sBefore");
     EXPECT_STREQ(keys[1], "sAppTitle");
     EXPECT_STREQ(keys[442], "sButtonIgnore");
@@ -68,7 +68,7 @@ TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
     for (kem::u32 i = 0; i < table.keys.size(); ++i)
         rowsByKey[table.keys[i]].push_back(i);
 
-    EXPECT_EQ(rowsByKey.size(), 493u);
+    EXPECT_EQ(rowsByKey.size(), 494u);
     for (const auto& [key, rows] : rowsByKey)
     {
         if (key == "sPositionTypeNormal")
@@ -92,7 +92,7 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
         ASSERT_NE(table.variables[i], nullptr) << table.keys[i];
         variables.insert(table.variables[i]);
     }
-    EXPECT_EQ(variables.size(), 493u);
+    EXPECT_EQ(variables.size(), 494u);
 
     // Spot checks that a key reaches the variable of the same name.
     EXPECT_EQ(table.variables[0], &sAppTitle);

@@ -7,10 +7,10 @@
 #include "DialogTestSupport.h"
 #include "core/kemUtf.h"
 #include "support/FileTestSupport.h"
-#include "support/wx/XProgramWindows.h"
-#include "ui/widgets/ImageListControl.h"
-#include "ui/shell/NamedBitmaps.h"
 #include "support/Utf8Text.h"
+#include "support/wx/XProgramWindows.h"
+#include "ui/shell/NamedBitmaps.h"
+#include "ui/widgets/ImageListControl.h"
 
 #include <X11/extensions/XTest.h>
 #include <sys/stat.h>
@@ -125,6 +125,30 @@ TEST_F(TemplateDialog, ADescriptionThatIsNoRegularFileOrTooLargeIsSkipped)
     WebsiteFromTemplateDialog dialog(nullptr, u"New Website", u"", folder.wide());
 
     EXPECT_EQ(labels(dialog), (std::vector<std::string>{"Empty Page", "Small", "blog", "huge", "shop"}));
+}
+
+// The program's templates and the user's own, listed together in one order,
+// each with its own picture where the list draws it.
+TEST_F(TemplateDialog, TemplatesOfTwoFoldersAreListedTogetherWithTheirPictures)
+{
+    addTemplate("shop", "priority: 20\ndisplaytext:Shop;");
+    writePicture(folder.path("shop.bmp"), 130, 150, 200, 0, 0);
+    filetest::TempFolder user;
+    filetest::writeText(user.path("mine.qfdt"), "not read by the dialog");
+    filetest::writeText(user.path("mine.txt"), "priority: 10\ndisplaytext:Mine;");
+    writePicture(user.path("mine.bmp"), 130, 150, 0, 0, 200);
+    kem::core::array<stringw> folders;
+    folders.push_back(folder.wide());
+    folders.push_back(user.wide());
+
+    WebsiteFromTemplateDialog dialog(nullptr, u"New Website", u"", folders);
+
+    EXPECT_EQ(labels(dialog), (std::vector<std::string>{"Empty Page", "Mine", "Shop"}));
+    EXPECT_EQ(utf8(dialog.getEntries()[1].filePath), user.path("mine.qfdt"));
+    const wxImageList* images = dialog.getList()->getImageList();
+    ASSERT_TRUE(images);
+    EXPECT_EQ(rgbAt(images->GetBitmap(dialog.getEntries()[1].imageIndex), 65, 75), "0,0,200");
+    EXPECT_EQ(rgbAt(images->GetBitmap(dialog.getEntries()[2].imageIndex), 65, 75), "200,0,0");
 }
 
 TEST_F(TemplateDialog, WithoutTemplatesFolderListsEmptyPageAlone)

@@ -2,9 +2,8 @@
 
 #include "core/kemClock.h"
 #include "core/kemUtf.h"
-#include "dialogs/TemplateListing.h"
+#include "dialogs/TemplatePicture.h"
 #include "elements/forms/LoginPageBuilder.h"
-#include "model/element/SDrawOptions.h"
 #include "model/element/WebBreakPointDataContainer.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"
@@ -15,12 +14,9 @@
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/ElementTypeCodes.h"
-#include "render/ScopedRenderTarget.h"
 #include "render/TextStyle.h"
 #include "render/WebRenderer.h"
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 #include <fstream>
@@ -34,11 +30,6 @@ namespace shippedtemplates
 {
 namespace
 {
-// The first page is drawn this wide, and as high as the list's cells are
-// in proportion, then scaled down to the cell.
-constexpr s32 pictureWidth = 8 * templatelisting::cellWidth;
-constexpr s32 pictureHeight = 8 * templatelisting::cellHeight;
-
 constexpr u32 ink = 0xff26323f;
 constexpr u32 white = 0xffffffff;
 
@@ -402,31 +393,6 @@ const std::vector<STemplate>& templates()
     return all;
 }
 
-// The page drawn as the canvas draws it, scaled down to a list cell.
-wxImage pictureOf(Diagram& page, kem::render::WebRenderer& renderer)
-{
-    wxBitmap drawn(pictureWidth, pictureHeight, 24);
-    {
-        wxMemoryDC dc(drawn);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        kem::render::ScopedRenderTarget target(&renderer, &dc, 1.0f, 1.0f, pictureWidth, pictureHeight);
-        if (!target.isAttached())
-            return wxImage();
-        page.relayout(&renderer, true);
-        const kem::core::array<s32>& layers = page.getDrawLayers();
-        for (kem::u32 i = 0; i < static_cast<kem::u32>(page.getDrawLayerCount()); ++i)
-        {
-            SDrawOptions options;
-            options.layer = layers[i];
-            page.draw(&renderer, options);
-        }
-    }
-    wxImage image = drawn.ConvertToImage();
-    image.Rescale(templatelisting::cellWidth, templatelisting::cellHeight, wxIMAGE_QUALITY_HIGH);
-    return image;
-}
-
 bool writeFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -457,7 +423,7 @@ std::string writeShippedTemplates(const std::string& folder, kem::render::WebRen
         const std::string base = folder + "/" + shipped.name;
         if (!builder.site().saveAs(kem::core::utf8ToWide((base + ".qfdt").c_str()), 0))
             return "cannot save " + base + ".qfdt";
-        const wxImage picture = pictureOf(*first, renderer);
+        const wxImage picture = drawTemplatePicture(*first, renderer);
         if (!picture.IsOk() || !picture.SaveFile(wxString::FromUTF8(base + ".bmp"), wxBITMAP_TYPE_PNG))
             return "cannot draw " + base + ".bmp";
         const std::string description = "priority: " + std::to_string(shipped.priority) +

@@ -110,6 +110,9 @@ public:
     kem::core::stringw getDefaultSaveFolder() const;
     // Whether a completed undo step differs from the one at the last save.
     bool isModified() const;
+    // The program's templates folder and the user's own, as the new-site
+    // list shows them together.
+    kem::core::array<kem::core::stringw> allTemplatesFolders() const;
     bool isInTemplatesFolder(const kem::core::stringw& path) const;
     // The title shows the file and whether it has unsaved changes, and the
     // toolbar what can be undone; unless titleOnly the panes that show the
@@ -124,8 +127,9 @@ public:
 
     wxAuiManager& getAuiManager() { return auiManager; }
     const kem::core::stringw& getTemplatesFolder() const { return templatesFolder; }
-    // Where the template projects are: the program's data folder unless
-    // set otherwise.
+    // Where the template projects shipped with the program are: the
+    // program's data folder unless set otherwise. The user's own templates
+    // folder is beside it wherever this one cannot be written.
     void setTemplatesFolder(const kem::core::stringw& folder) { templatesFolder = folder; }
 
     // IEditorHost: the open project, or null. Not counted.

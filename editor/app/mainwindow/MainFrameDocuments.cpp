@@ -6,9 +6,11 @@
 #include "app/documents/DocumentFileChooser.h"
 #include "app/documents/DocumentTexts.h"
 #include "app/documents/OpenProgress.h"
+#include "app/documents/TemplatePictureFile.h"
 #include "app/mainwindow/KemEditApp.h"
 #include "app/platform/FrameOnScreen.h"
 #include "app/platform/PathInFolder.h"
+#include "app/platform/ProgramFolders.h"
 #include "app/platform/WhenMappedOnScreen.h"
 #include "app/settings/SettingsStore.h"
 #include "core/UiTexts.h"
@@ -68,7 +70,7 @@ void MainFrame::newSiteFromTemplate(bool askFirst)
     stringw chosen;
     {
         WebsiteFromTemplateDialog dialog(this, kem::texts::sNewWebsiteDialogCaption,
-                                         kem::texts::sNewWebsiteDialogTextForNewDocument, templatesFolder);
+                                         kem::texts::sNewWebsiteDialogTextForNewDocument, allTemplatesFolders());
         templateDialog = &dialog;
         // The toolkit centres the dialog on this window before either
         // frame's size is known; once the dialog is framed, its frame is
@@ -199,9 +201,25 @@ bool MainFrame::isModified() const
     return savedUndoStep != (undo ? undo->getLastCompletedStep() : 0);
 }
 
+kem::core::array<stringw> MainFrame::allTemplatesFolders() const
+{
+    kem::core::array<stringw> folders;
+    folders.push_back(templatesFolder);
+    // An installed program's folder the user cannot write: templates the
+    // user saved are kept in a folder of the user's own.
+    const stringw user = kem::app::userTemplatesFolder();
+    if (!user.empty() && !kem::app::isPathInFolder(user, templatesFolder))
+        folders.push_back(user);
+    return folders;
+}
+
 bool MainFrame::isInTemplatesFolder(const stringw& path) const
 {
-    return kem::app::isPathInFolder(path, templatesFolder);
+    const kem::core::array<stringw> folders = allTemplatesFolders();
+    for (kem::u32 i = 0; i < folders.size(); ++i)
+        if (kem::app::isPathInFolder(path, folders[i]))
+            return true;
+    return false;
 }
 
 void MainFrame::markSaved()
@@ -338,8 +356,16 @@ void MainFrame::onSaveAs(wxCommandEvent& event)
         return;
     const bool asTemplate = event.GetId() == cmdid::saveAsTemplate;
     const char16_t* extension = asTemplate ? u"qfdt" : u"qfdd";
-    const stringw chosen =
-        fileChooser->chooseFileToSave(this, asTemplate ? templatesFolder : getDefaultSaveFolder(), extension);
+    stringw startFolder = getDefaultSaveFolder();
+    if (asTemplate)
+    {
+        startFolder = kem::app::templatesFolderToSaveIn(templatesFolder);
+        // Neither folder takes a file: the dialog still starts where the
+        // templates are, and saving there tells the user why it failed.
+        if (startFolder.empty())
+            startFolder = templatesFolder;
+    }
+    const stringw chosen = fileChooser->chooseFileToSave(this, startFolder, extension);
     if (chosen.empty())
         return;
     const stringw path = withExtensionWhenMissing(chosen, extension);
@@ -352,6 +378,15 @@ void MainFrame::onSaveAs(wxCommandEvent& event)
     {
         showMessage(kem::texts::sErrorWhileSavingDocument, kem::texts::sAppTitleShort);
         return;
+    }
+    // A template gets its picture in the list of templates, as the shipped
+    // ones have.
+    if (asTemplate && renderer && !kem::app::writeTemplatePicture(path, *renderer))
+    {
+        stringw message(kem::texts::sTemplatePictureNotWritten);
+        message += u"\n";
+        message += kem::app::templatePicturePath(path);
+        showMessage(message, kem::texts::sAppTitleShort);
     }
     // Saving a template changes neither the recent files nor the folder the
     // dialogs start in.

@@ -13,19 +13,25 @@
 #include "dialogs/DialogIds.h"
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/WebsiteFromTemplateDialog.h"
-#include "ui/widgets/ImageListControl.h"
 #include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"
+#include "model/richtext/WebDocumentTextNode.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "ui/view/MainView.h"
+#include "ui/widgets/ImageListControl.h"
 
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +74,45 @@ struct ScriptedFileChooser : DocumentFileChooser
     std::deque<std::string>* answers = nullptr;
     std::vector<std::string>* startFolders = nullptr;
     std::vector<std::string>* extensions = nullptr;
+};
+
+// For this thread's file accesses while it lives, the test is a user who
+// owns dataFolder but not programFolder, as with a program installed by the
+// system: programFolder's mode refuses new files to all, and root, whom
+// modes do not stop, acts as the account "nobody" on files.
+class ScopedUserOfInstalledProgram
+{
+public:
+    ScopedUserOfInstalledProgram(const std::string& testFolder, const std::string& programFolder,
+                                 const std::string& dataFolder)
+        : ProgramFolder(programFolder)
+    {
+        ::chmod(ProgramFolder.c_str(), 0555);
+        if (::geteuid() != 0)
+            return;
+        // The test's own folder lets the other user pass through to its
+        // data folder.
+        ::chmod(testFolder.c_str(), 0711);
+        std::filesystem::create_directories(dataFolder);
+        EXPECT_EQ(::chown(dataFolder.c_str(), nobody, nobody), 0);
+        ::setfsgid(nobody);
+        ::setfsuid(nobody);
+    }
+    ~ScopedUserOfInstalledProgram()
+    {
+        if (::geteuid() == 0)
+        {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+        ::chmod(ProgramFolder.c_str(), 0755);
+    }
+    ScopedUserOfInstalledProgram(const ScopedUserOfInstalledProgram&) = delete;
+    ScopedUserOfInstalledProgram& operator=(const ScopedUserOfInstalledProgram&) = delete;
+
+private:
+    static constexpr uid_t nobody = 65534;
+    std::string ProgramFolder;
 };
 
 class MainFrameDocuments : public SettingsTest
@@ -154,17 +199,17 @@ protected:
         // program is made before the toolkit is started.
         BoxTimer = std::make_unique<wxTimer>();
         BoxTimer->Bind(wxEVT_TIMER,
-                      [this, button, count](wxTimerEvent&) mutable
-                      {
-                          for (wxWindow* window : wxTopLevelWindows)
-                              if (auto* box = dynamic_cast<CustomButtonMsgBoxDialog*>(window); box && box->IsModal())
-                              {
-                                  answer(*box, button);
-                                  if (--count == 0)
-                                      BoxTimer->Stop();
-                                  return;
-                              }
-                      });
+                       [this, button, count](wxTimerEvent&) mutable
+                       {
+                           for (wxWindow* window : wxTopLevelWindows)
+                               if (auto* box = dynamic_cast<CustomButtonMsgBoxDialog*>(window); box && box->IsModal())
+                               {
+                                   answer(*box, button);
+                                   if (--count == 0)
+                                       BoxTimer->Stop();
+                                   return;
+                               }
+                       });
         BoxTimer->Start(20);
     }
     void answer(CustomButtonMsgBoxDialog& box, int button)
@@ -463,6 +508,78 @@ TEST_F(MainFrameDocuments, SaveAsTemplateLeavesTheRecentFilesAlone)
     EXPECT_TRUE(std::filesystem::is_regular_file(Folder.path("templates/mine.qfdt")));
     EXPECT_TRUE(recentFiles().empty());
     EXPECT_TRUE(kem::app::getLastSaveFolder().empty());
+}
+
+// An installed program's templates folder that the user cannot write: Save
+// As Template starts in the user's own templates folder, the template lands
+// there with a picture of its first page, and New lists it beside the
+// program's templates with that picture.
+TEST_F(MainFrameDocuments, ATemplateTheProgramFolderCannotTakeIsKeptForTheUser)
+{
+    saveProject(Folder.path("templates/shop.qfdt"), u"shop.html");
+    {
+        UndoManager* undo = UndoManager::get(true);
+        UndoManager::ScopedUndoStep step(undo);
+        auto* words = static_cast<WebDocumentTextNode*>(
+            createElementByType(ElementType::TextNode, Frame->getCurrentPage(), undo));
+        words->setPosition(40, 40, undo);
+        words->insertText(u"Words on the first page", 0, undo);
+        words->drop();
+    }
+    const std::string userFolder = Folder.path("data/Loomtrace/templates");
+    Answers.push_back(userFolder + "/mine");
+    {
+        ScopedUserOfInstalledProgram installed(Folder.path(), Folder.path("templates"), Folder.path("data"));
+        // A message that the save failed is answered, and kept.
+        answerBoxesInTurn(wxID_OK, 1);
+        command(cmdid::saveAsTemplate);
+        BoxTimer->Stop();
+    }
+    EXPECT_EQ(Boxes, std::vector<std::string>{});
+    EXPECT_EQ(StartFolders, (std::vector<std::string>{userFolder}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(userFolder + "/mine.qfdt"));
+    EXPECT_FALSE(std::filesystem::exists(Folder.path("templates/mine.qfdt")));
+    EXPECT_TRUE(recentFiles().empty());
+
+    // The picture is the page as drawn: the words' ink on white, at the
+    // size of the list's cells.
+    wxImage picture;
+    ASSERT_TRUE(picture.LoadFile(wxString::FromUTF8(userFolder + "/mine.bmp"), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(picture.GetWidth(), 130);
+    EXPECT_EQ(picture.GetHeight(), 150);
+    int inked = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x)
+            inked += picture.GetRed(x, y) < 160 ? 1 : 0;
+    EXPECT_GT(inked, 0);
+    EXPECT_LT(inked, 130 * 150 / 4);
+
+    std::vector<std::string> labels;
+    bool sameAsSaved = false;
+    dialogtest::whenShown<WebsiteFromTemplateDialog>(
+        [&](WebsiteFromTemplateDialog& dialog)
+        {
+            for (const WebsiteFromTemplateDialog::SPrefab& entry : dialog.getEntries())
+            {
+                labels.push_back(filetest::narrow(entry.displayName));
+                if (entry.displayName == u"mine")
+                {
+                    const wxImage shown = entry.icon.ConvertToImage();
+                    const wxImage saved =
+                        WebsiteFromTemplateDialog::loadPicture(wide(userFolder + "/mine.bmp")).ConvertToImage();
+                    sameAsSaved = shown.IsOk() && saved.IsOk() && shown.GetSize() == saved.GetSize() &&
+                                  std::equal(shown.GetData(), shown.GetData() + 130 * 150 * 3, saved.GetData());
+                }
+            }
+            dialog.getList()->setSelection(1);
+            dialogtest::click(dialog, wxID_OK);
+        });
+    Frame->newSiteFromTemplate(false);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Empty Page", "mine", "shop"}));
+    EXPECT_TRUE(sameAsSaved);
+    // Made from the user's template, the site is a new one.
+    EXPECT_TRUE(Frame->getDocument()->getFileName().empty());
+    EXPECT_EQ(pageName(), "index.html");
 }
 
 // The recent files reopen their project; the open one's entry does nothing.
