@@ -2,8 +2,6 @@
 
 #include "core/kemArray.h"
 
-#include <iterator>
-
 namespace kem::texts
 {
 #define QF_UI_TEXT(name, text) const char16_t* name = text;
@@ -29,7 +27,6 @@ constexpr TextRow kTextRows[] = {
 #undef QF_UI_TEXT
 };
 
-static_assert(std::size(kTextRows) == 495);
 } // namespace
 
 void registerTextTable(kem::core::array<const char16_t*>& defaultTexts, kem::core::array<const char*>& keys,

@@ -3,6 +3,7 @@
 #include "core/AttributeLabels.h"
 #include "core/UiTexts.h"
 #include "core/kemArray.h"
+#include "core/kemUtf.h"
 #include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,38 @@ TEST_F(LanguageFile, AMenuTextBringsItsOwnShortcutWhereTheToolkitCanReadIt)
     // A plain letter would be taken from typing too.
     EXPECT_EQ(text(sMenuFileSave), u"Speichern\tCtrl+S");
     EXPECT_EQ(text(sOK), u"Gut");
+}
+
+// Every translatable text of the table can be replaced by a language file and
+// reads back exactly as written, whatever characters its default holds.
+TEST_F(LanguageFile, EveryTranslatableTextRoundTripsThroughALanguageFile)
+{
+    std::string xml = "<l>";
+    std::vector<std::pair<const char16_t**, std::u16string>> expected;
+    for (kem::u32 i = 0; i < keys.size(); ++i)
+    {
+        if (!isTranslatableTextKey(keys[i]))
+            continue;
+        const std::u16string translated = u"\u00fc " + std::u16string(saved[i]);
+        std::string escaped;
+        for (const char c : std::string(kem::core::wideToUtf8(kem::core::stringw(translated.c_str())).c_str()))
+        {
+            if (c == '&')
+                escaped += "&amp;";
+            else if (c == '<')
+                escaped += "&lt;";
+            else if (c == '>')
+                escaped += "&gt;";
+            else
+                escaped += c;
+        }
+        xml += std::string("<str name=\"") + keys[i] + "\">" + escaped + "</str>";
+        expected.emplace_back(variables[i], translated);
+    }
+    load(xml + "</l>");
+    ASSERT_FALSE(expected.empty());
+    for (const auto& [variable, text] : expected)
+        EXPECT_EQ(std::u16string(*variable), text);
 }
 } // namespace
 

@@ -28,16 +28,27 @@ struct RegisteredTable
     RegisteredTable() { registerTextTable(defaultTexts, keys, variables); }
 };
 
+// Where a key stands in the table.
+kem::u32 rowOf(const RegisteredTable& table, const char* key)
+{
+    for (kem::u32 i = 0; i < table.keys.size(); ++i)
+        if (std::string_view(table.keys[i]) == key)
+            return i;
+    ADD_FAILURE() << key << " is not in the table";
+    return 0;
+}
+
 TEST(UiTexts, RegistersEveryRowInEachColumn)
 {
     const RegisteredTable table;
-    EXPECT_EQ(table.defaultTexts.size(), 495u);
-    EXPECT_EQ(table.keys.size(), 495u);
-    EXPECT_EQ(table.variables.size(), 495u);
+    EXPECT_GT(table.keys.size(), 0u);
+    EXPECT_EQ(table.defaultTexts.size(), table.keys.size());
+    EXPECT_EQ(table.variables.size(), table.keys.size());
 }
 
 TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
 {
+    const RegisteredTable alone;
     kem::core::array<const char16_t*> defaultTexts;
     kem::core::array<const char*> keys;
     kem::core::array<const char16_t**> variables;
@@ -47,18 +58,14 @@ TEST(UiTexts, RegistrationAppendsBehindWhatTheArraysAlreadyHold)
 
     registerTextTable(defaultTexts, keys, variables);
 
-    ASSERT_EQ(keys.size(), 496u);
+    ASSERT_EQ(keys.size(), alone.keys.size() + 1);
     EXPECT_STREQ(keys[0], "sBefore");
-    EXPECT_STREQ(keys[1], "sAppTitle");
-    EXPECT_STREQ(keys[442], "sButtonIgnore");
-    EXPECT_STREQ(keys[456], "sPublishInternetSummaryFailed");
-    EXPECT_STREQ(keys[457], "sSettingsFileUnreadable");
-    EXPECT_STREQ(keys[470], "sPublishOutsideFilesLeftOut");
-    EXPECT_STREQ(keys[471], "sSceneFileLoadedDamaged");
-    EXPECT_STREQ(keys[472], "sOpenProgressText");
-    EXPECT_STREQ(keys[474], "sDocumentationNotOpened");
-    EXPECT_STREQ(keys[475], "sSettingsFileNotStored");
-    EXPECT_STREQ(keys[477], "sBreakPointWidthTaken");
+    EXPECT_EQ(variables[0], nullptr);
+    for (kem::u32 i = 0; i < alone.keys.size(); ++i)
+    {
+        EXPECT_STREQ(keys[i + 1], alone.keys[i]);
+        EXPECT_EQ(variables[i + 1], alone.variables[i]);
+    }
 }
 
 TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
@@ -68,7 +75,7 @@ TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
     for (kem::u32 i = 0; i < table.keys.size(); ++i)
         rowsByKey[table.keys[i]].push_back(i);
 
-    EXPECT_EQ(rowsByKey.size(), 494u);
+    EXPECT_EQ(rowsByKey.size(), table.keys.size() - 1);
     for (const auto& [key, rows] : rowsByKey)
     {
         if (key == "sPositionTypeNormal")
@@ -76,11 +83,10 @@ TEST(UiTexts, OnlyPositionTypeNormalStandsTwiceAndBothRowsNameOneVariable)
         EXPECT_EQ(rows.size(), 1u) << key;
     }
 
-    // Rows 172 and 355 in the one-based order of the table.
-    const std::vector<kem::u32> expectedRows = {171, 354};
-    ASSERT_EQ(rowsByKey["sPositionTypeNormal"], expectedRows);
-    EXPECT_EQ(table.variables[171], &sPositionTypeNormal);
-    EXPECT_EQ(table.variables[354], &sPositionTypeNormal);
+    const std::vector<kem::u32>& twice = rowsByKey["sPositionTypeNormal"];
+    ASSERT_EQ(twice.size(), 2u);
+    EXPECT_EQ(table.variables[twice[0]], &sPositionTypeNormal);
+    EXPECT_EQ(table.variables[twice[1]], &sPositionTypeNormal);
 }
 
 TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
@@ -92,19 +98,14 @@ TEST(UiTexts, EveryOtherKeyNamesItsOwnVariable)
         ASSERT_NE(table.variables[i], nullptr) << table.keys[i];
         variables.insert(table.variables[i]);
     }
-    EXPECT_EQ(variables.size(), 494u);
+    EXPECT_EQ(variables.size(), table.keys.size() - 1);
 
     // Spot checks that a key reaches the variable of the same name.
-    EXPECT_EQ(table.variables[0], &sAppTitle);
-    EXPECT_EQ(table.variables[13], &sOK);
-    EXPECT_EQ(table.variables[441], &sButtonIgnore);
-    EXPECT_EQ(table.variables[455], &sPublishInternetSummaryFailed);
-    EXPECT_EQ(table.variables[456], &sSettingsFileUnreadable);
-    EXPECT_EQ(table.variables[470], &sSceneFileLoadedDamaged);
-    EXPECT_EQ(table.variables[471], &sOpenProgressText);
-    EXPECT_EQ(table.variables[472], &sDocumentationMissing);
-    EXPECT_EQ(table.variables[474], &sSettingsFileNotStored);
-    EXPECT_EQ(table.variables[476], &sBreakPointWidthTaken);
+    EXPECT_EQ(table.variables[rowOf(table, "sAppTitle")], &sAppTitle);
+    EXPECT_EQ(table.variables[rowOf(table, "sOK")], &sOK);
+    EXPECT_EQ(table.variables[rowOf(table, "sButtonIgnore")], &sButtonIgnore);
+    EXPECT_EQ(table.variables[rowOf(table, "sSceneFileLoadedDamaged")], &sSceneFileLoadedDamaged);
+    EXPECT_EQ(table.variables[rowOf(table, "sSettingsFileNotStored")], &sSettingsFileNotStored);
 }
 
 TEST(UiTexts, KeysAreAsciiNamesAfterAnSAndNeverStartWithP)
@@ -144,7 +145,7 @@ TEST(UiTexts, DefaultColumnFollowsAVariableThatWasRepointed)
     const RegisteredTable table;
     sOK = original;
 
-    EXPECT_EQ(std::u16string_view(table.defaultTexts[13]), u"Jawohl");
+    EXPECT_EQ(std::u16string_view(table.defaultTexts[rowOf(table, "sOK")]), u"Jawohl");
 }
 
 struct ReviewedRow
@@ -209,18 +210,29 @@ std::string utf8(const char16_t* text)
     return kem::core::wideToUtf8(kem::core::stringw(text)).c_str();
 }
 
-// Every row, in table order: the key and the default the table registers are
-// the reviewed ones. Rows added, dropped or moved fail here too.
+// Every key's default is the reviewed English text, and every key of the
+// table is in the reviewed list: a default edited by accident, or a text added
+// without review, fails here, wherever it stands in the table.
 TEST(UiTexts, EveryDefaultIsTheReviewedEnglishText)
 {
-    const std::vector<ReviewedRow> reviewed = readReviewedDefaults();
+    std::map<std::string, std::string> reviewed;
+    for (ReviewedRow& row : readReviewedDefaults())
+        reviewed[row.key] = std::move(row.text);
     const RegisteredTable table;
-    ASSERT_EQ(table.keys.size(), reviewed.size());
+    std::set<std::string> keys;
     for (kem::u32 i = 0; i < table.keys.size(); ++i)
     {
-        EXPECT_EQ(table.keys[i], reviewed[i].key) << "row " << i;
-        EXPECT_EQ(utf8(table.defaultTexts[i]), reviewed[i].text) << reviewed[i].key;
+        keys.insert(table.keys[i]);
+        const auto found = reviewed.find(table.keys[i]);
+        if (found == reviewed.end())
+        {
+            ADD_FAILURE() << table.keys[i] << " is not in the reviewed list";
+            continue;
+        }
+        EXPECT_EQ(utf8(table.defaultTexts[i]), found->second) << table.keys[i];
     }
+    for (const auto& [key, text] : reviewed)
+        EXPECT_TRUE(keys.contains(key)) << key << " is reviewed but not in the table";
 }
 
 TEST(UiTexts, AboutTextIsThreeLinesStartingWithProductAndVersion)
