@@ -9,6 +9,7 @@
 #include "support/ChildProcess.h"
 #include "support/SharedChromium.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -42,9 +43,8 @@ inline SDomDump dumpDomInOwnBrowser(const std::string& folder, const std::string
                                     const std::vector<std::string>& extraArguments)
 {
     std::vector<std::string> arguments = SharedChromium::headlessArguments(folder + "/profile");
-    arguments.insert(arguments.end(),
-                     {"--window-size=" + std::to_string(width) + "," + std::to_string(height),
-                      "--virtual-time-budget=5000", "--dump-dom"});
+    arguments.insert(arguments.end(), {"--window-size=" + std::to_string(width) + "," + std::to_string(height),
+                                       "--virtual-time-budget=5000", "--dump-dom"});
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     arguments.push_back(htmlPath.rfind("http://", 0) == 0 ? htmlPath : "file://" + htmlPath);
     testpeer::ChildProcess browser(arguments, errorsPath, {{"HOME", folder + "/home"}});
@@ -234,6 +234,42 @@ inline bool within1px(const SBox& browser, const kem::core::recti& canvas)
     return std::abs(browser.x1 - canvas.x1) <= 1 && std::abs(browser.y1 - canvas.y1) <= 1 &&
            std::abs(browser.x2 - canvas.x2) <= 1 && std::abs(browser.y2 - canvas.y2) <= 1;
 }
+// The boxes of the page at pagePath, which lists them (boxListingScript), as
+// the browser lays it out in a view width pixels wide and height high, the
+// view's own inside as "window"; with shotPath, the window's picture is kept
+// there. A browser window is never narrower than 500 pixels: the page is
+// shown in a frame of that size at the top left of a page of the test's
+// (the frame's width is what the page's media queries see), which copies
+// the frame's list out. Empty when the browser did not show it (what went
+// wrong is in chromium-errors.txt in folder).
+inline std::map<std::string, SBox> boxesInFrame(const std::string& folder, const std::string& pagePath, int width,
+                                                int height, const std::string& shotPath = {})
+{
+    const std::string frame = folder + "/frame" + std::to_string(width) + ".html";
+    std::ofstream(frame) << "<!DOCTYPE html>\n<html><head><title>frame</title>"
+                            "<style>body { margin:0; } iframe { border:0; display:block; }</style></head><body>\n"
+                            "<iframe id=\"shown\" src=\"file://"
+                         << pagePath << "\" width=\"" << width << "\" height=\"" << height
+                         << "\"></iframe>\n"
+                            "<script>\n"
+                            "document.getElementById('shown').addEventListener('load', function () {\n"
+                            "  const listed = this.contentDocument.getElementById('boxes');\n"
+                            "  const out = document.createElement('pre');\n"
+                            "  out.id = 'framed';\n"
+                            "  out.textContent = listed ? listed.textContent : '';\n"
+                            "  document.body.appendChild(out);\n"
+                            "});\n"
+                            "</script></body></html>\n";
+    const std::string errors = folder + "/chromium-errors.txt";
+    std::vector<std::string> flags{"--allow-file-access-from-files"};
+    if (!shotPath.empty())
+        flags.push_back("--screenshot=" + shotPath);
+    const SDomDump shown = dumpDom(folder, frame, errors, std::max(width, 800), std::max(height, 600), flags);
+    if (!shown.exitedCleanly())
+        return {};
+    return listedBoxes(shown.dom, "framed");
+}
+
 // The text a page's encodeURIComponent made, decoded: how a probe hands
 // any text back through the dumped DOM unchanged.
 inline std::string decodeUriComponent(const std::string& text)

@@ -578,11 +578,15 @@ void WebDocumentNode::setPosition(s32 x, s32 y, UndoManager* undo)
 // The layout places a free element by the position override in effect at
 // the view width, so a drop there must move that override; the element's
 // own position is what wider views show, and stays.
-void WebDocumentNode::setPositionShownAt(s32 viewWidth, s32 x, s32 y, UndoManager* undo)
+WebBreakPointAttributeValue* WebDocumentNode::positionOverrideAt(s32 viewWidth) const
 {
     const auto* breakPoints = static_cast<const WebBreakPointDataContainer*>(getBreakPointData());
-    WebBreakPointAttributeValue* shown =
-        PositionType == EPT_FREE && breakPoints ? breakPoints->findValueFor(viewWidth, EBPVK_POSITION) : nullptr;
+    return PositionType == EPT_FREE && breakPoints ? breakPoints->findValueFor(viewWidth, EBPVK_POSITION) : nullptr;
+}
+
+void WebDocumentNode::setPositionShownAt(s32 viewWidth, s32 x, s32 y, UndoManager* undo)
+{
+    WebBreakPointAttributeValue* shown = positionOverrideAt(viewWidth);
     if (!shown)
     {
         setPosition(x, y, undo);
@@ -594,6 +598,23 @@ void WebDocumentNode::setPositionShownAt(s32 viewWidth, s32 x, s32 y, UndoManage
     ScopedAttributeChange change(*shown, undo);
     shown->setIntValue(x);
     shown->setIntValue2(y);
+}
+
+// A nudge is one unit of what is stored: a pixel, or a percent on an axis
+// kept in percent. Where an override places the element, its units count.
+void WebDocumentNode::nudgeShownAt(s32 viewWidth, s32 dx, s32 dy, UndoManager* undo)
+{
+    WebBreakPointAttributeValue* shown = positionOverrideAt(viewWidth);
+    if (!shown)
+    {
+        setPositionAxes(Position.X + dx, Position.Y + dy, dx != 0, dy != 0, undo);
+        return;
+    }
+    if (dx == 0 && dy == 0)
+        return;
+    ScopedAttributeChange change(*shown, undo);
+    shown->setIntValue(shown->getIntValue() + dx);
+    shown->setIntValue2(shown->getIntValue2() + dy);
 }
 
 // The layout sizes an element by the Width and Size overrides in effect at

@@ -14,6 +14,7 @@ class WebImage;
 class WebRenderer;
 } // namespace kem::render
 
+class WebBreakPointAttributeValue;
 class WebTextAttributesChangeAccess;
 struct SDrawOptions;
 struct SLayoutOptions;
@@ -400,11 +401,18 @@ public:
     void setPositionAxes(kem::s32 x, kem::s32 y, bool setX, bool setY, UndoManager* undo);
     // Pixel offsets from the editor, turned into percent on a percent axis.
     void setPosition(kem::s32 x, kem::s32 y, UndoManager* undo);
+    // The Position override of its breakpoints that places the element at
+    // viewWidth (a free element only); null when its own position does.
+    WebBreakPointAttributeValue* positionOverrideAt(kem::s32 viewWidth) const;
     // As setPosition for an element shown at viewWidth: when a position
     // override of its breakpoints is in effect there (a free element only),
     // the override takes the offsets, in percent on its own percent axes,
     // and the element's own position is left as it was.
     void setPositionShownAt(kem::s32 viewWidth, kem::s32 x, kem::s32 y, UndoManager* undo);
+    // The position in effect at viewWidth moved by (dx, dy) of its stored
+    // units (pixels, or percent on a percent axis), only on the axes that
+    // move: the override's where one places the element, else its own.
+    void nudgeShownAt(kem::s32 viewWidth, kem::s32 dx, kem::s32 dy, UndoManager* undo);
     // As setSize for an element shown at viewWidth: the axes that a Width or
     // Size override of its breakpoints sizes there take the dragged size in
     // that override, and the element's own size keeps them.

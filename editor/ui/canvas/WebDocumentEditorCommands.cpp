@@ -12,6 +12,7 @@
 #include "model/tree/UndoManager.h"
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
+#include "ui/canvas/ElementPlacement.h"
 #include "ui/canvas/IEditorHost.h"
 #include "ui/canvas/WebDocumentEditor.h"
 #include "ui/properties/IPropertyDialogs.h"
@@ -222,7 +223,8 @@ void WebDocumentEditor::onRestoreImageSize()
     {
         UndoManager* undo = UndoManager::get(true);
         UndoManager::ScopedUndoStep step(undo);
-        image->setSize(image->getImage()->getWidth(), image->getImage()->getHeight(), undo);
+        ElementPlacement(layoutWidth(), undo)
+            .resize(*image, image->getImage()->getWidth(), image->getImage()->getHeight());
     }
     relayoutPage();
     Refresh(false);

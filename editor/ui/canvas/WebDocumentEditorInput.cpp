@@ -11,6 +11,7 @@
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/tree/UndoManager.h"
 #include "render/wx/WxText.h"
+#include "ui/canvas/ElementPlacement.h"
 #include "ui/canvas/IEditorHost.h"
 #include "ui/canvas/WebDocumentEditor.h"
 #include "ui/view/WebDocumentView.h"
@@ -411,7 +412,8 @@ void WebDocumentEditor::updateDrag(bool keepAspect)
                         currentPoint.X, currentPoint.Y, dragRects[0].original.getWidth(), nullptr, &insertMarkColour);
                 }
             }
-            else if (!(hit == page.get() && dragged->getParent() == page.get()))
+            else if (!(hit == page.get() && dragged->getParent() == page.get()) &&
+                     ElementPlacement(layoutWidth(), nullptr).mayChangeParent(*dragged))
             {
                 dropTarget = hit;
                 highlightRect = hit->getLayoutRect();
@@ -639,6 +641,7 @@ bool WebDocumentEditor::nudgeSelection(s32 dx, s32 dy)
     {
         UndoManager* undo = UndoManager::get(true);
         UndoManager::ScopedUndoStep step(undo);
+        const ElementPlacement placement(layoutWidth(), undo);
         for (kem::u32 i = 0; i < moved.size(); ++i)
         {
             // An element inside another moved one moves with it.
@@ -647,8 +650,7 @@ bool WebDocumentEditor::nudgeSelection(s32 dx, s32 dy)
                 insideAnother |= j != i && moved[i]->hasAncestor(moved[j]);
             if (insideAnother)
                 continue;
-            const position2di position = moved[i]->getPosition();
-            moved[i]->setPositionAxes(position.X + dx, position.Y + dy, dx != 0, dy != 0, undo);
+            placement.nudge(*moved[i], dx, dy);
         }
     }
     host->updateViews(false, false, true, false);

@@ -17,6 +17,7 @@
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
 #include "render/wx/WxText.h"
+#include "ui/canvas/ElementPlacement.h"
 #include "ui/canvas/IEditorHost.h"
 #include "ui/canvas/WebDocumentEditor.h"
 
@@ -111,15 +112,6 @@ void addColumns(WebDocumentNode* container, s32 columns, s32 minimumWidth)
     }
 }
 
-// The stored position of the canvas point (x, y) for a child of parent:
-// relative to the corner the layout places children from, inside the
-// parent's border and padding.
-position2di positionInParent(const WebDocumentNode& parent, s32 x, s32 y)
-{
-    const position2di origin = parent.getInnerTopLeft();
-    return position2di(x - origin.X, y - origin.Y);
-}
-
 // The settings a new element of type gets beyond the factory's.
 void applyNewElementSettings(WebDocumentNode* node, ElementTypeCode type, bool responsive, const SToolAnswers& answers)
 {
@@ -206,7 +198,7 @@ WebHierarchicalElement* WebDocumentEditor::createElementAt(ElementTypeCode type,
         node->setPositionXInPercent(true);
         node->setPositionYInPercent(true);
     }
-    const position2di position = positionInParent(*target, x, y);
+    const position2di position = ElementPlacement::positionIn(*target, x, y);
     node->setPosition(position.X, position.Y, nullptr);
     if (WebDocumentNode::shouldInsertInTextFlow(type, responsive) && node->getParent() &&
         node->getParent()->isOfType(ElementType::TextNode))
@@ -334,6 +326,7 @@ void WebDocumentEditor::commitDrag()
     {
         UndoManager::ScopedUndoStep step(undo);
         const bool move = activeHandle == canvasgeometry::moveHandle;
+        const ElementPlacement placement(layoutWidth(), undo);
         for (kem::u32 i = 0; i < dragRects.size(); ++i)
         {
             WebDocumentNode* element = dragRects[i].element;
@@ -373,21 +366,7 @@ void WebDocumentEditor::commitDrag()
             // A handle pressed and released where it was changes nothing.
             if (r == dragRects[i].original)
                 continue;
-            position2di position(r.x1, r.y1);
-            if (targetUsable)
-            {
-                position = positionInParent(*target, r.x1, r.y1);
-                // Already its parent: it keeps its place among the children.
-                if (element->getParent() != target)
-                    element->setParent(target, undo);
-                target->onChildDropped(element, undo);
-            }
-            else if (WebHierarchicalElement* parent = element->getParent();
-                     parent && parent->isOfType(ElementType::DocumentNode))
-                position = positionInParent(*static_cast<WebDocumentNode*>(parent), r.x1, r.y1);
-            element->setPositionShownAt(layoutWidth(), position.X, position.Y, undo);
-            if (!(move && element->hasAutoSize()))
-                element->setSizeShownAt(layoutWidth(), r.getWidth(), r.getHeight(), undo);
+            placement.place(*element, r, targetUsable ? target : nullptr, move && element->hasAutoSize());
         }
         resetDragState();
     }

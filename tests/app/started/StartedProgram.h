@@ -72,13 +72,23 @@ inline bool saveProjectOfLongTexts(const std::string& path, int pages)
 }
 
 // A new project, every element class registered, with its first page.
-inline kem::RefPtr<WebDocument> newProjectWithPage(Diagram*& page)
+inline kem::RefPtr<WebDocument> newProjectWithPage(Diagram*& page, bool responsive = false)
 {
     registerModelElementTypes();
     registerPageElementTypes();
     auto project = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-    page = static_cast<Diagram*>(project->addPage(nullptr, nullptr, false));
+    page = static_cast<Diagram*>(project->addPage(nullptr, nullptr, responsive));
     return project;
+}
+
+// project saved at path, its folder made; the undo history its making left
+// is given up. False when it was not saved.
+inline bool saveNewProject(WebDocument& project, const fs::path& path)
+{
+    fs::create_directories(path.parent_path());
+    const bool saved = project.saveAs(kem::core::utf8ToWide(path.string().c_str()), 0);
+    UndoManager::destroyInstance();
+    return saved;
 }
 
 // The sanitized program takes seconds to start on a loaded machine.

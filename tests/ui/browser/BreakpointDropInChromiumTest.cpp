@@ -78,32 +78,12 @@ protected:
     }
 };
 
-// The boxes Chromium lays out in the published page shown in a frame width
-// pixels wide (a browser window is never narrower than 500), the frame's own
-// inside as "window". The frame's list of boxes is copied out, as only the
-// outer page is dumped.
+// The boxes Chromium lays out in the published page shown in a view width
+// pixels wide.
 std::map<std::string, chromiumtest::SBox> boxesInChromium(const filetest::TempFolder& folder,
                                                           const std::string& published, int width)
 {
-    const std::string frame = folder.path("frame" + std::to_string(width) + ".html");
-    filetest::writeText(frame, "<!DOCTYPE html>\n<html><head><title>frame</title>"
-                               "<style>body { margin:0; } iframe { border:0; display:block; }</style></head><body>\n"
-                               "<iframe id=\"shown\" src=\"file://" + published + "\" width=\"" +
-                                   std::to_string(width) + "\" height=\"700\"></iframe>\n"
-                               "<script>\n"
-                               "document.getElementById('shown').addEventListener('load', function () {\n"
-                               "  const listed = this.contentDocument.getElementById('boxes');\n"
-                               "  const out = document.createElement('pre');\n"
-                               "  out.id = 'framed';\n"
-                               "  out.textContent = listed ? listed.textContent : '';\n"
-                               "  document.body.appendChild(out);\n"
-                               "});\n"
-                               "</script></body></html>\n");
-    const std::string errors = folder.path("chromium-errors.txt");
-    const chromiumtest::SDomDump shown = chromiumtest::dumpDom(folder.path(), frame, errors, std::max(width, 800),
-                                                               800, {"--allow-file-access-from-files"});
-    EXPECT_TRUE(shown.exitedCleanly()) << filetest::readText(errors);
-    return chromiumtest::listedBoxes(shown.dom, "framed");
+    return chromiumtest::boxesInFrame(folder.path(), published, width, 700);
 }
 
 void expectAt(const std::map<std::string, chromiumtest::SBox>& boxes, const std::string& id, const recti& expected,
@@ -175,6 +155,62 @@ TEST_F(BreakpointDrop, AnElementPlacedByABreakpointLandsWhereItIsDroppedAndKeeps
     canvas()->refreshView(false, false);
     ASSERT_EQ(text(box->getLayoutRect()), text(dropped));
 
+    filetest::TempFolder folder;
+    expectPublishedAsShown(site, folder, *box, phoneWidth, dropped, fullWidth, full);
+}
+
+// At 414 pixels the arrow keys move the box by the breakpoint's position,
+// a pixel a step, and a drop over a container leaves it on the
+// page: only the breakpoint's position changes, so at full width the box is
+// where it was, and Chromium shows it so at both widths.
+TEST_F(BreakpointDrop, KeysAndADropOverAContainerChangeOnlyTheBreakpointsPosition)
+{
+    WebDocumentNode* container = site.box(20, 320, 300, 150, 0xffe08020);
+    WebDocumentNode* box = site.box(0, 40, 100, 60, green);
+    box->setPositionXInPercent(true);
+    box->setPositionAxes(50, 40, true, true, nullptr);
+    const WebBreakPointAttributeValue* position = addOverride(*box, 480, EBPVK_POSITION, 10, 200);
+    site.page->setHeadCode(kem::core::stringw(chromiumtest::boxListingScript().c_str()));
+    const auto stored = [&]
+    {
+        return std::to_string(box->getPosition().X) + "," + std::to_string(box->getPosition().Y) +
+               ", below 480: " + std::to_string(position->getIntValue()) + "," +
+               std::to_string(position->getIntValue2());
+    };
+
+    open(900, 600);
+    const s32 fullWidth = canvas()->GetClientSize().x;
+    const recti full = box->getLayoutRect();
+    choosePreset(phonePreset);
+    const recti narrow = box->getLayoutRect();
+    ASSERT_NE(narrow, full);
+
+    mouse(wxEVT_LEFT_DOWN, narrow.x1 + 20, narrow.y1 + 20);
+    mouse(wxEVT_LEFT_UP, narrow.x1 + 20, narrow.y1 + 20);
+    ASSERT_EQ(host.getSelectedElement(), box);
+    for (int key : {WXK_RIGHT, WXK_RIGHT, WXK_DOWN})
+    {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = key;
+        event.SetEventObject(canvas());
+        canvas()->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_EQ(stored(), "50,40, below 480: 12,201");
+    canvas()->refreshView(false, false);
+    const recti nudged = box->getLayoutRect();
+    EXPECT_EQ(text(nudged), text(recti(narrow.x1 + 2, narrow.y1 + 1, narrow.x2 + 2, narrow.y2 + 1)));
+
+    // Dragged so that its corner lands 30 right and 20 down in the
+    // container.
+    const recti target = container->getLayoutRect();
+    ASSERT_NO_FATAL_FAILURE(dragByMoveHandle(box, nudged, target.x1 + 30 - nudged.x1, target.y1 + 20 - nudged.y1));
+    EXPECT_EQ(box->getParent(), site.page);
+    const recti dropped(target.x1 + 30, target.y1 + 20, target.x1 + 130, target.y1 + 80);
+    EXPECT_EQ(text(box->getLayoutRect()), text(dropped));
+    EXPECT_EQ(box->getPosition(), kem::core::position2di(50, 40));
+
+    choosePreset(desktopPreset);
+    EXPECT_EQ(text(box->getLayoutRect()), text(full));
     filetest::TempFolder folder;
     expectPublishedAsShown(site, folder, *box, phoneWidth, dropped, fullWidth, full);
 }
