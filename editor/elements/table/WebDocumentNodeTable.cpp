@@ -149,7 +149,7 @@ s32 WebDocumentNodeTable::getColumnCount(const WebElementList* excluded) const
     // A file may put more cells in a row than a table holds (the reader
     // refuses it as damaged); the grid and the columns are sized from this
     // count, so cells past the limit are left out of them.
-    return std::min(most, MaxColumns);
+    return std::min(most, MaxColumnsInFile);
 }
 
 s32 WebDocumentNodeTable::getColumnIndex(const WebDocumentNodeTableCell* wanted) const

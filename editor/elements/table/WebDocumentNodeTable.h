@@ -22,13 +22,19 @@ class WebDocumentNodeTableCell;
 class WebDocumentNodeTable : public ElementClass<WebDocumentNodeTable, WebDocumentNode, ElementType::Table>
 {
 public:
-    // The most rows and columns a table holds: what the insertion question
-    // allows, what Insert Row and Insert Column grow a table to, and so the
-    // row numbers and spans a file may give. A thousand rows is a long data
-    // table; a hundred columns are ten pixels each on a wide page. The grid
-    // of a full table (100,000 slots) stays small.
-    static constexpr kem::s32 MaxRows = 1000;
-    static constexpr kem::s32 MaxColumns = 100;
+    // The most rows and columns the editor makes a table hold: what the
+    // insertion question allows, what Insert Row, Insert Column and pasting
+    // grow a table to.
+    static constexpr kem::s32 MaxRows = 200;
+    static constexpr kem::s32 MaxColumns = 40;
+    // The most a table read from a file holds, and so the row numbers and
+    // spans a file may give: earlier versions made tables this large, and
+    // their projects open whole (such a table grows no further). The grid of
+    // a full table (100,000 slots) stays small.
+    static constexpr kem::s32 MaxRowsInFile = 1000;
+    static constexpr kem::s32 MaxColumnsInFile = 100;
+    static_assert(MaxRows <= MaxRowsInFile && MaxColumns <= MaxColumnsInFile,
+                  "every table the editor makes reads back whole");
 
     // One slot of the span grid.
     struct SRowColSpanEntry

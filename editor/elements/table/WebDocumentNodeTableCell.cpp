@@ -61,9 +61,9 @@ void WebDocumentNodeTableCell::deserializeAttributes(kem::io::IAttributes* attri
     if (!pass.grid)
     {
         // Outside input: the grid is sized from the rows, and no table the
-        // editor makes holds more than the table's limits.
-        elementattributes::readBoundedInt(*attributes, "RowNumber", RowNumber, 0, WebDocumentNodeTable::MaxRows - 1,
-                                          options);
+        // editor makes or made holds more than a file's limits.
+        elementattributes::readBoundedInt(*attributes, "RowNumber", RowNumber, 0,
+                                          WebDocumentNodeTable::MaxRowsInFile - 1, options);
         if (rowHoldsTooManyCells())
             elementattributes::refuseValue(options);
         if (const s32 at = attributes->indexOf("SizePercentX"); at >= 0)
@@ -76,9 +76,10 @@ void WebDocumentNodeTableCell::deserializeAttributes(kem::io::IAttributes* attri
             SizePercentY = 0;
         SizePercentX = std::clamp(SizePercentX, 0.0f, 1.0f);
         SizePercentY = std::clamp(SizePercentY, 0.0f, 1.0f);
-        elementattributes::readBoundedInt(*attributes, "ColSpan", ColSpan, 1, WebDocumentNodeTable::MaxColumns,
+        elementattributes::readBoundedInt(*attributes, "ColSpan", ColSpan, 1, WebDocumentNodeTable::MaxColumnsInFile,
                                           options);
-        elementattributes::readBoundedInt(*attributes, "RowSpan", RowSpan, 1, WebDocumentNodeTable::MaxRows, options);
+        elementattributes::readBoundedInt(*attributes, "RowSpan", RowSpan, 1, WebDocumentNodeTable::MaxRowsInFile,
+                                          options);
     }
     readTextAttribute(attributes, options);
     WebDocumentNode::deserializeAttributes(attributes, options);
@@ -93,14 +94,14 @@ bool WebDocumentNodeTableCell::rowHoldsTooManyCells() const
         return false;
     const WebElementList& siblings = parent->getChildren();
     s32 inRow = 0;
-    for (auto at = siblings.getLast(); at != siblings.end() && inRow <= WebDocumentNodeTable::MaxColumns; --at)
+    for (auto at = siblings.getLast(); at != siblings.end() && inRow <= WebDocumentNodeTable::MaxColumnsInFile; --at)
     {
         const auto* cell = dynamic_cast<const WebDocumentNodeTableCell*>(*at);
         if (!cell || cell->RowNumber != RowNumber)
             break;
         ++inRow;
     }
-    return inRow > WebDocumentNodeTable::MaxColumns;
+    return inRow > WebDocumentNodeTable::MaxColumnsInFile;
 }
 
 WebHierarchicalElement* WebDocumentNodeTableCell::clone()
@@ -309,12 +310,12 @@ void WebDocumentNodeTableCell::setRowNumber(s32 row, UndoManager* undo)
 
 void WebDocumentNodeTableCell::setColSpan(s32 span, UndoManager* undo)
 {
-    changeInt(this, ColSpan, std::clamp(span, 1, WebDocumentNodeTable::MaxColumns), undo);
+    changeInt(this, ColSpan, std::clamp(span, 1, WebDocumentNodeTable::MaxColumnsInFile), undo);
 }
 
 void WebDocumentNodeTableCell::setRowSpan(s32 span, UndoManager* undo)
 {
-    changeInt(this, RowSpan, std::clamp(span, 1, WebDocumentNodeTable::MaxRows), undo);
+    changeInt(this, RowSpan, std::clamp(span, 1, WebDocumentNodeTable::MaxRowsInFile), undo);
 }
 
 void WebDocumentNodeTableCell::setSizePercentX(f32 share, UndoManager* undo)

@@ -531,17 +531,17 @@ projectfile::Bytes savedSite(WebDocument& site)
 // keeps to its limit.
 TEST_F(TableTest, MoreCellsInARowThanATableHoldsReadBackAsADamagedFile)
 {
-    for (const s32 columns : {Table::MaxColumns, Table::MaxColumns + 20})
+    for (const s32 columns : {Table::MaxColumnsInFile, Table::MaxColumnsInFile + 20})
     {
         STableSite t(columns, 2);
         ProjectFile::ELoadResult result{};
         const projectfile::Bytes bytes = savedSite(*t.site.site);
-        ASSERT_EQ(projectfile::loadDocument(bytes, &result)->wasLastLoadDamaged(), columns > Table::MaxColumns)
+        ASSERT_EQ(projectfile::loadDocument(bytes, &result)->wasLastLoadDamaged(), columns > Table::MaxColumnsInFile)
             << columns;
         kem::RefPtr<WebDocument> loaded;
         Table* table = readBackTable(bytes, loaded);
         ASSERT_NE(table, nullptr) << columns;
-        EXPECT_EQ(table->getColumnCount(), Table::MaxColumns) << columns;
+        EXPECT_EQ(table->getColumnCount(), Table::MaxColumnsInFile) << columns;
     }
 }
 
@@ -554,15 +554,15 @@ TEST_F(TableTest, RowsAndSpansBeyondTheLimitsReadBackAsADamagedFile)
         bool damaged;
     } cases[] = {
         {u"RowNumber", 1000000000, true},
-        {u"RowNumber", Table::MaxRows, true},
+        {u"RowNumber", Table::MaxRowsInFile, true},
         {u"RowNumber", -1, true},
         {u"RowNumber", 1, false},
-        {u"ColSpan", Table::MaxColumns + 1, true},
+        {u"ColSpan", Table::MaxColumnsInFile + 1, true},
         {u"ColSpan", 0, true},
-        {u"ColSpan", Table::MaxColumns, false},
-        {u"RowSpan", Table::MaxRows + 1, true},
+        {u"ColSpan", Table::MaxColumnsInFile, false},
+        {u"RowSpan", Table::MaxRowsInFile + 1, true},
         {u"RowSpan", 0x7fffffff, true},
-        {u"RowSpan", Table::MaxRows, false},
+        {u"RowSpan", Table::MaxRowsInFile, false},
     };
     for (const SCase& c : cases)
     {
@@ -591,37 +591,69 @@ TEST_F(TableTest, RowsAndSpansBeyondTheLimitsReadBackAsADamagedFile)
             EXPECT_EQ(first->getColSpan(), std::u16string(c.key) == u"ColSpan" ? 1 : 2) << name;
             EXPECT_EQ(first->getRowSpan(), std::u16string(c.key) == u"RowSpan" ? 1 : 2) << name;
         }
-        EXPECT_LE(table->getRowCount(), Table::MaxRows) << name;
+        EXPECT_LE(table->getRowCount(), Table::MaxRowsInFile) << name;
     }
 }
 
-// Spans the editor makes beyond the insertion question's 40 columns come
-// back whole: nothing is cut, no covered cell shows again.
+// Spans the editor makes across a table as wide as it makes one come back
+// whole: nothing is cut, no covered cell shows again.
 TEST_F(TableTest, SpansTheEditorMakesComeBackWhole)
 {
-    STableSite t(40, 2);
+    STableSite t(Table::MaxColumns - 5, 2);
     t.layOut();
     for (int i = 0; i < 5; ++i)
         t.table.insertColumnRight(t.cell(0), nullptr);
     t.layOut();
-    ASSERT_EQ(t.table.getColumnCount(), 45);
-    ASSERT_EQ(t.table.mergeCells({t.cell(0), t.cell(44)}, nullptr), t.cell(0));
+    ASSERT_EQ(t.table.getColumnCount(), Table::MaxColumns);
+    ASSERT_EQ(t.table.mergeCells({t.cell(0), t.cell(Table::MaxColumns - 1)}, nullptr), t.cell(0));
     t.layOut();
     const std::string pattern = t.pattern();
-    ASSERT_EQ(t.cell(0)->getColSpan(), 45);
+    ASSERT_EQ(t.cell(0)->getColSpan(), Table::MaxColumns);
 
     const projectfile::Bytes saved = savedSite(*t.site.site);
     kem::RefPtr<WebDocument> loaded;
     Table* table = readBackTable(saved, loaded);
     ASSERT_NE(table, nullptr);
     EXPECT_FALSE(loaded->wasLastLoadDamaged());
-    EXPECT_EQ(static_cast<Cell*>(*table->getChildren().begin())->getColSpan(), 45);
+    EXPECT_EQ(static_cast<Cell*>(*table->getChildren().begin())->getColSpan(), Table::MaxColumns);
     EXPECT_EQ(patternOf(*table), pattern);
     EXPECT_TRUE(savedSite(*loaded) == saved);
 }
 
+// Earlier versions let a table grow past what the editor makes now: their
+// projects open whole, not as damaged files, and such a table grows no
+// further on the side that is past the limit.
+TEST_F(TableTest, ATableLargerThanTheEditorMakesReadsBackWhole)
+{
+    const struct
+    {
+        s32 columns, rows;
+        bool (Table::*refused)(Cell*, UndoManager*);
+    } cases[] = {
+        {Table::MaxColumns + 20, 2, &Table::insertColumnRight},
+        {2, Table::MaxRows + 50, &Table::insertRowBelow},
+    };
+    for (const auto& c : cases)
+    {
+        STableSite t(c.columns, c.rows);
+        t.cell(0)->setColSpan(c.columns, nullptr);
+        t.layOut();
+        const std::string pattern = t.pattern();
+        const projectfile::Bytes saved = savedSite(*t.site.site);
+        kem::RefPtr<WebDocument> loaded;
+        Table* table = readBackTable(saved, loaded);
+        ASSERT_NE(table, nullptr) << c.columns << " x " << c.rows;
+        EXPECT_FALSE(loaded->wasLastLoadDamaged()) << c.columns << " x " << c.rows;
+        EXPECT_EQ(table->getColumnCount(), c.columns);
+        EXPECT_EQ(table->getRowCount(), c.rows);
+        EXPECT_EQ(patternOf(*table), pattern);
+        EXPECT_FALSE((table->*c.refused)(static_cast<Cell*>(*table->getChildren().begin()), nullptr));
+        EXPECT_EQ(table->getColumnCount() * table->getRowCount(), c.columns * c.rows);
+    }
+}
+
 // Insert Row and Insert Column (and the splits that insert one) stop at the
-// limits a file may hold, so every table the editor makes reads back.
+// limits of what the editor makes, which every file may hold.
 TEST_F(TableTest, InsertingStopsAtTheTableLimits)
 {
     using Edit = void (Table::*)(Cell*, UndoManager*);

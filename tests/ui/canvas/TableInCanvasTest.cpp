@@ -100,10 +100,10 @@ TEST_F(TableInCanvas, TheAnswersDecideTheGridAndOneUndoTakesItAway)
     } cases[] = {
         {{}, 3, 3},
         {{u"4", u"3"}, 4, 3},
-        // Clamped to 1 .. 1000 rows and 1 .. 100 columns, the most a table
-        // holds; no number counts as 0.
-        {{u"5000", u"0"}, 1000, 1},
-        {{u"two", u"999"}, 1, 100},
+        // Clamped to 1 .. 200 rows and 1 .. 40 columns, the most the editor
+        // makes a table hold; no number counts as 0.
+        {{u"500", u"0"}, 200, 1},
+        {{u"two", u"999"}, 1, 40},
     };
     open(700, 500);
     for (const auto& c : cases)
