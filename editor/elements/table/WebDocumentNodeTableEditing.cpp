@@ -47,6 +47,26 @@ std::vector<s32> columnIndices(const std::vector<WebDocumentNodeTableCell*>& cel
     return indices;
 }
 
+// Each column's width as its share of the inner width gives it, rounded on
+// its own; the first row that gives a column a width decides it. The drag
+// keeps what the two columns hold by these: the layout puts the columns
+// where the published whole percents put them, and those may lose a pixel
+// that the shares still hold.
+std::vector<s32> shareWidths(const std::vector<WebDocumentNodeTableCell*>& cells, const std::vector<s32>& columns,
+                             s32 innerWidth)
+{
+    std::vector<s32> widths;
+    for (size_t i = 0; i < cells.size(); ++i)
+    {
+        const size_t k = static_cast<size_t>(columns[i]);
+        if (k >= widths.size())
+            widths.resize(k + 1, 0);
+        if (widths[k] == 0)
+            widths[k] = static_cast<s32>(std::floor(static_cast<f32>(innerWidth) * cells[i]->getSizePercentX() + 0.5f));
+    }
+    return widths;
+}
+
 s32 sumOf(const std::vector<s32>& values, size_t count)
 {
     s32 sum = 0;
@@ -499,13 +519,14 @@ bool WebDocumentNodeTable::dragTableSeparator(s32 x, s32 y, s32 separatorId, Und
     const s32 width = box.getWidth();
     if (width < 1)
         return false;
-    if (k + 1 < ColumnWidths.size())
+    const std::vector<WebDocumentNodeTableCell*> all = cells();
+    const std::vector<s32> columns = columnIndices(all);
+    const std::vector<s32> widths = shareWidths(all, columns, innerRect().getWidth());
+    if (k + 1 < ColumnWidths.size() && k + 1 < widths.size())
     {
-        const s32 left = box.x1 + sumOf(ColumnWidths, k);
+        const s32 left = box.x1 + sumOf(widths, k);
         const f32 first = static_cast<f32>(x - left) / static_cast<f32>(width);
-        const f32 second = static_cast<f32>(ColumnWidths[k + 1] + left + ColumnWidths[k] - x) / static_cast<f32>(width);
-        const std::vector<WebDocumentNodeTableCell*> all = cells();
-        const std::vector<s32> columns = columnIndices(all);
+        const f32 second = static_cast<f32>(widths[k + 1] + left + widths[k] - x) / static_cast<f32>(width);
         for (size_t i = 0; i < all.size(); ++i)
         {
             if (columns[i] == static_cast<s32>(k))

@@ -844,13 +844,14 @@ TEST_F(TableTest, DraggingTheFirstColumnSeparatorToTheMiddleHalvesTheColumn)
         ASSERT_TRUE(t.table.dragTableSeparator(box.x1 + first / 2, box.y1 + 10, hit.separatorId, undo));
     }
     // The pointer's distance from the table's left edge (49) and the rest of
-    // the two columns (99 + 98 - 49), each of the table's whole width (200),
-    // then brought to a sum of 1: stored as they come, not rounded to whole
-    // percents.
+    // what the two columns' shares give them of the inner 197 pixels (99 +
+    // 99 - 49, each rounded on its own; the layout's last column keeps 98),
+    // each of the table's whole width (200), then brought to a sum of 1:
+    // stored as they come, not rounded to whole percents.
     ASSERT_EQ(box.getWidth(), 200);
     ASSERT_EQ(t.table.getColumnWidths(), (std::vector<s32>{99, 98}));
-    EXPECT_NEAR(t.cell(0)->getSizePercentX(), 49.0f / 197.0f, 1e-6f);
-    EXPECT_NEAR(t.cell(1)->getSizePercentX(), 148.0f / 197.0f, 1e-6f);
+    EXPECT_NEAR(t.cell(0)->getSizePercentX(), 49.0f / 198.0f, 1e-6f);
+    EXPECT_NEAR(t.cell(1)->getSizePercentX(), 149.0f / 198.0f, 1e-6f);
     undo->undo();
     EXPECT_FLOAT_EQ(t.cell(0)->getSizePercentX(), 0.5f);
 }

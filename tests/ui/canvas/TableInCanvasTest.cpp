@@ -249,6 +249,35 @@ TEST_F(TableInCanvas, DraggingAColumnSeparatorMovesTheBoundaryInOneStep)
     EXPECT_LT(made->getColumnWidths()[0], separatorX - box.x1);
 }
 
+// The separator between the two columns of a 200 x 100 table dragged to 49
+// pixels from its left edge: the first column takes 49 of the table's 200
+// pixels, the second the rest of what their shares gave the two (99 and 99
+// of the inner 197 pixels, each rounded), and both are then scaled to add up
+// to 1 (0.245 / 0.99 and 0.745 / 0.99).
+TEST_F(TableInCanvas, AColumnSeparatorDragStoresTheTablesSharesScaledToOne)
+{
+    open(700, 500);
+    WebDocumentNodeTable* made = insertWithTool({u"2", u"2"});
+    ASSERT_TRUE(made);
+    made->setSizeWithUndo(200, 100, nullptr);
+    canvas()->refreshView(false, false);
+    host.setSelectedElement(made, true, false);
+    const kem::core::recti box = made->getLayoutRect();
+    ASSERT_EQ(box.getWidth(), 200);
+    ASSERT_EQ(made->getColumnWidths().size(), 2u);
+    const s32 separatorX = box.x1 + made->getColumnWidths()[0];
+    const s32 y = box.y1 + 15;
+    mouse(wxEVT_LEFT_DOWN, separatorX, y);
+    mouse(wxEVT_MOTION, box.x1 + 49, y);
+    mouse(wxEVT_LEFT_UP, box.x1 + 49, y);
+    canvas()->refreshView(false, false);
+    for (size_t row = 0; row < 2; ++row)
+    {
+        EXPECT_NEAR(cells()[2 * row]->getSizePercentX(), 0.245f / 0.99f, 1e-6f) << row;
+        EXPECT_NEAR(cells()[2 * row + 1]->getSizePercentX(), 0.745f / 0.99f, 1e-6f) << row;
+    }
+}
+
 // A short session as the user sees it: a 4 x 3 table from the question, two
 // cells chosen with the mouse and merged, a column separator dragged and a
 // row inserted; each state kept as a screenshot.
