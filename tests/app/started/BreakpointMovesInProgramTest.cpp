@@ -160,9 +160,13 @@ TEST_F(BreakpointMovesInProgram, KeysAndMouseMoveTheBoxWhereTheBreakpointPlacesI
         << "the breakpoint does not place the box at 414 px";
     const wxPoint narrow = page + narrowAt;
 
-    // Selected with a click, which gives the canvas the keyboard, then five
-    // steps right and three down.
+    // Selected with a click, which gives the canvas the keyboard (the
+    // preset list that had it is gone: the main window takes it again), then
+    // five steps right and three down, once the Properties pane shows the
+    // box's colour, that is once the click has selected it.
+    X.focus(Main);
     X.click(Main, narrow.x + 20, narrow.y + 20);
+    ASSERT_FALSE(waitForSwatch(Main, boxColour, CanvasLeft).IsEmpty()) << "the click does not select the box";
     press(XK_Right, nudged.x);
     press(XK_Down, nudged.y);
     ASSERT_TRUE(waitForBoxAt(narrow + nudged)) << "the arrow keys do not move the box at 414 px";
