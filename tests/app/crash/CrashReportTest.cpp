@@ -107,6 +107,7 @@ void installQuietly()
 
 struct SCrashCase
 {
+    // The case's name in the test's name.
     const char* title;
     void (*crash)();
     const char* name;
@@ -114,22 +115,23 @@ struct SCrashCase
 };
 
 const SCrashCase crashCases[] = {
-    {"write to a low address", writeToLowAddress, "Access Violation",
+    {"WriteToALowAddress", writeToLowAddress, "Access Violation",
      "AVinfo (available): access mode:write, adress of data:0x0000000000000010"},
-    {"read from a low address", readFromLowAddress, "Access Violation",
+    {"ReadFromALowAddress", readFromLowAddress, "Access Violation",
      "AVinfo (available): access mode:read, adress of data:0x0000000000000010"},
-    {"stack overflow", overflowTheStack, "Stack overflow", "Exception: Stack overflow"},
-    {"stack overflow on another thread", overflowTheStackOfAThread, "Stack overflow", "Exception: Stack overflow"},
-    {"SIGSEGV sent by kill", sendSegvWithKill, "Access Violation",
+    {"StackOverflow", overflowTheStack, "Stack overflow", "Exception: Stack overflow"},
+    {"StackOverflowOnAnotherThread", overflowTheStackOfAThread, "Stack overflow", "Exception: Stack overflow"},
+    {"SegvSentByKill", sendSegvWithKill, "Access Violation",
      "AVinfo (available): access mode:unavailable, adress of data:0x0000000000000000"},
-    {"exception nobody catches", throwWhereNothingCatches, "none",
+    {"ExceptionNobodyCatches", throwWhereNothingCatches, "none",
      "AVinfo (not available): access mode:unavailable, adress of data:0x0000000000000000\n"
      "exception: std::runtime_error: the project is broken\n"},
-    {"exception the toolkit's event handlers let through", throwThroughTheToolkit, "none",
+    {"ExceptionTheToolkitsEventHandlersLetThrough", throwThroughTheToolkit, "none",
      "exception: std::length_error: the project is broken\n"},
 };
 
-class CrashReportDeathTest : public ::testing::Test
+// One case per kind of crash, so a kind that breaks hides none of the others.
+class CrashReportDeathTest : public ::testing::TestWithParam<SCrashCase>
 {
 protected:
     std::vector<fs::path> reports() const
@@ -147,40 +149,38 @@ protected:
 };
 } // namespace
 
-TEST_F(CrashReportDeathTest, ACrashEndsWithCodeOneAndAPrivateReportNamedInTheMessage)
+TEST_P(CrashReportDeathTest, ACrashEndsWithCodeOneAndAPrivateReportNamedInTheMessage)
 {
-    for (const SCrashCase& crashCase : crashCases)
+    const SCrashCase& crashCase = GetParam();
+    const std::string name = crashCase.name;
+    EXPECT_EXIT(crashCase.crash(), ::testing::ExitedWithCode(1),
+                "Exception: " + name + "(.|\n)*saved as " + reportFolder() + "/crash-[0-9-]+\\.txt");
+
+    const std::vector<fs::path> found = reports();
+    ASSERT_EQ(found.size(), 1u);
+    struct stat info
     {
-        SCOPED_TRACE(crashCase.title);
-        fs::remove_all(reportFolder());
-        const std::string name = crashCase.name;
-        EXPECT_EXIT(crashCase.crash(), ::testing::ExitedWithCode(1),
-                    "Exception: " + name + "(.|\n)*saved as " + reportFolder() + "/crash-[0-9-]+\\.txt");
+    };
+    ASSERT_EQ(::stat(found[0].c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(reportFolder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    const std::string report = filetest::readText(found[0].string());
+    EXPECT_NE(report.find("version:3.7.1, Exception: " + name + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find(crashCase.reportedLine), std::string::npos) << report;
+    EXPECT_NE(report.find("\nBacktrace:\n"), std::string::npos) << report;
 
-        const std::vector<fs::path> found = reports();
-        ASSERT_EQ(found.size(), 1u);
-        struct stat info
-        {
-        };
-        ASSERT_EQ(::stat(found[0].c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0600u);
-        ASSERT_EQ(::stat(reportFolder().c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0700u);
-        const std::string report = filetest::readText(found[0].string());
-        EXPECT_NE(report.find("version:3.7.1, Exception: " + name + "\n"), std::string::npos) << report;
-        EXPECT_NE(report.find(crashCase.reportedLine), std::string::npos) << report;
-        EXPECT_NE(report.find("\nBacktrace:\n"), std::string::npos) << report;
-
-        // The message window is given the report's path alone and shows its
-        // information, not the backtrace.
-        const std::string message = crashMessageOfReport(found[0].c_str());
-        EXPECT_NE(message.find("clipboard now):\nversion:3.7.1, Exception: " + name + "\n"), std::string::npos)
-            << message;
-        EXPECT_NE(message.find(crashCase.reportedLine), std::string::npos) << message;
-        EXPECT_NE(message.find("saved as " + found[0].string() + ", please"), std::string::npos) << message;
-        EXPECT_EQ(message.find("Backtrace"), std::string::npos) << message;
-    }
+    // The message window is given the report's path alone and shows its
+    // information, not the backtrace.
+    const std::string message = crashMessageOfReport(found[0].c_str());
+    EXPECT_NE(message.find("clipboard now):\nversion:3.7.1, Exception: " + name + "\n"), std::string::npos) << message;
+    EXPECT_NE(message.find(crashCase.reportedLine), std::string::npos) << message;
+    EXPECT_NE(message.find("saved as " + found[0].string() + ", please"), std::string::npos) << message;
+    EXPECT_EQ(message.find("Backtrace"), std::string::npos) << message;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, CrashReportDeathTest, ::testing::ValuesIn(crashCases),
+                         [](const ::testing::TestParamInfo<SCrashCase>& info) { return info.param.title; });
 
 TEST(CrashMessage, AReportThatCannotBeReadIsSaidNotToBeSaved)
 {
