@@ -12,17 +12,15 @@
 #include "model/projectfile/ElementIdSet.h"
 #include "model/projectfile/ILoadProgress.h"
 #include "model/projectfile/ProjectFileFormat.h"
+#include "model/projectfile/SaveStopSeam.h"
 #include "model/projectfile/WebDeserializer.h"
 #include "model/projectfile/WebSerializer.h"
 #include "model/site/PublishedNames.h"
 #include "render/WebRenderer.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -321,23 +319,6 @@ bool WebDocument::saveAs(const stringw& path, s32 flags)
     return !path.empty() && writeProjectFile(path, flags);
 }
 
-namespace
-{
-// With QF_STOP_DURING_SAVE=1 in its environment the program stops itself
-// (SIGSTOP) once a save's new bytes are in the scratch file and before they
-// replace the project: a test kills it there, however fast the build
-// writes, and finds the old project whole. Always true.
-bool stopBeforeReplacingWhenAsked(std::FILE* stream)
-{
-    const char* asked = std::getenv("QF_STOP_DURING_SAVE");
-    if (!asked || std::strcmp(asked, "1") != 0)
-        return true;
-    std::fflush(stream);
-    std::raise(SIGSTOP);
-    return true;
-}
-} // namespace
-
 bool WebDocument::writeProjectFile(const stringw& path, s32 flags)
 {
     // The new bytes replace the file only once all of them are on disk: a
@@ -348,8 +329,12 @@ bool WebDocument::writeProjectFile(const stringw& path, s32 flags)
     {
         kem::platform::ReplacementFile replacement(path);
         if (replacement.isOpen())
-            written = writeProjectInto(replacement.stream(), path, flags) &&
-                      stopBeforeReplacingWhenAsked(replacement.stream()) && replacement.commit(true);
+        {
+            written = writeProjectInto(replacement.stream(), path, flags);
+            if (written)
+                ProjectFile::stopBeforeReplacingWhenAsked(replacement.stream());
+            written = written && replacement.commit(true);
+        }
         else if (replacement.ownerCouldNotBeKept())
         {
             // A member of the file's group may write a file that a new one
@@ -383,7 +368,7 @@ bool WebDocument::fileChangedOnDisk() const
 bool WebDocument::writeProjectInto(std::FILE* stream, const stringw& path, s32 flags)
 {
     auto file = kem::RefPtr<kem::io::IWriteFile>::adopt(new kem::io::CWriteFile(stream, path));
-    return writeProject(file.get(), flags);
+    return writeProject(ProjectFile::stopWhileWritingWhenAsked(file.get()).get(), flags);
 }
 
 bool WebDocument::writeProject(kem::io::IWriteFile* file, s32 flags)
