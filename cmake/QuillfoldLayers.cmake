@@ -74,13 +74,19 @@ endfunction()
 # (as <name>_cjk, or in n parts) with a CJK fallback face as a desktop has it
 # (tests/fonts/with-cjk.conf), from the optimized tree when they are corpus
 # cases and there is one.
+# NU_CHECKER: the cases give pages to the Nu HTML checker (support/
+# NuHtmlChecker.h): the program knows where its jar is, and under CTest its
+# tests wait for the one checker all of them share (the fixture nu_checker).
 # SOURCES, LIBS, DEFINITIONS: the program's; TIMEOUT: seconds, when the
 # default would cut a program that starts outside peers short. Every program
 # knows QF_TEST_DATA_DIR (the shared sample files) and QF_TEST_RESULTS_DIR
 # (where it leaves screenshots and pictures for a reviewer).
 function(qf_add_test_program name)
-  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "LABEL;PARTS;TIMEOUT;CORPUS;CORPUS_PARTS;CJK;CJK_PARTS"
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY;NU_CHECKER" "LABEL;PARTS;TIMEOUT;CORPUS;CORPUS_PARTS;CJK;CJK_PARTS"
     "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  if(ARG_NU_CHECKER)
+    list(APPEND ARG_DEFINITIONS QF_VNU_JAR="${QF_VNU_JAR}")
+  endif()
   qf_x11_last(sources ${ARG_SOURCES})
   add_executable(test_${name} ${sources})
   add_dependencies(test_${name} qf_check_layers)
@@ -105,6 +111,10 @@ function(qf_add_test_program name)
     list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
   endif()
   set(pinned_fonts "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/fonts/pinned.conf")
+  if(ARG_NU_CHECKER)
+    list(APPEND properties FIXTURES_REQUIRED nu_checker)
+    string(APPEND pinned_fonts ";QF_NU_CHECKER_DIR=${QF_NU_CHECKER_DIR}")
+  endif()
   set(filter)
   if(ARG_CJK)
     set(program $<TARGET_FILE:test_${name}>)

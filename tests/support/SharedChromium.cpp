@@ -289,8 +289,8 @@ void SharedChromium::stop()
         for (int i = 0; i < 250 && !ended; ++i)
         {
             siginfo_t info{};
-            ended = ::waitid(P_PID, static_cast<id_t>(Pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                    info.si_pid == Pid;
+            ended =
+                ::waitid(P_PID, static_cast<id_t>(Pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == Pid;
             if (!ended)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -317,6 +317,7 @@ bool SharedChromium::nextMessage(std::chrono::steady_clock::time_point deadline,
         {
             message = Pending.substr(0, end);
             Pending.erase(0, end + 1);
+            keepConsoleMessage(message);
             return true;
         }
         const auto left =
@@ -368,8 +369,34 @@ std::string SharedChromium::call(const std::string& method, const std::string& p
     return {};
 }
 
+void SharedChromium::keepConsoleMessage(const std::string& message)
+{
+    if (ConsoleSession.empty() || message.find("\"sessionId\":\"" + ConsoleSession + "\"") == std::string::npos)
+        return;
+    // The event and the members that tell its message.
+    static const struct
+    {
+        const char* event;
+        const char* members[3];
+    } kinds[] = {
+        {"Runtime.consoleAPICalled", {"type", "value", "description"}},
+        {"Runtime.exceptionThrown", {"text", "description", "url"}},
+        {"Log.entryAdded", {"level", "text", "url"}},
+    };
+    for (const auto& kind : kinds)
+    {
+        if (message.rfind(std::string("{\"method\":\"") + kind.event + "\"", 0) != 0)
+            continue;
+        std::string line = kind.event;
+        for (const char* member : kind.members)
+            if (std::string value; sharedchromium::stringMember(message, member, value))
+                line += std::string(" ") + member + "=" + value;
+        Console += line + "\n";
+    }
+}
+
 SharedChromium::SPage SharedChromium::open(const std::string& address, int width, int height, int virtualTimeMs,
-                                           const std::string& picturePath)
+                                           const std::string& picturePath, bool withConsole)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     SPage page;
@@ -395,9 +422,8 @@ SharedChromium::SPage SharedChromium::open(const std::string& address, int width
     }
     const std::string madeTarget =
         call("Target.createTarget",
-             "{\"url\":\"about:blank\",\"newWindow\":true,\"width\":" + std::to_string(width) +
-                 ",\"height\":" + std::to_string(height) + ",\"browserContextId\":" + sharedchromium::quoted(context) +
-                 "}",
+             "{\"url\":\"about:blank\",\"newWindow\":true,\"width\":" + std::to_string(width) + ",\"height\":" +
+                 std::to_string(height) + ",\"browserContextId\":" + sharedchromium::quoted(context) + "}",
              {}, deadline, page.problem);
     if (sharedchromium::stringMember(madeTarget, "targetId", target))
     {
@@ -405,13 +431,13 @@ SharedChromium::SPage SharedChromium::open(const std::string& address, int width
             call("Target.attachToTarget", "{\"targetId\":" + sharedchromium::quoted(target) + ",\"flatten\":true}", {},
                  deadline, page.problem);
         if (sharedchromium::stringMember(attached, "sessionId", session))
-            page = show(session, address, width, height, virtualTimeMs, picturePath, deadline);
+            page = show(session, address, width, height, virtualTimeMs, picturePath, withConsole, deadline);
         std::string closing;
         call("Target.closeTarget", "{\"targetId\":" + sharedchromium::quoted(target) + "}", {}, deadline, closing);
     }
     std::string disposing;
-    call("Target.disposeBrowserContext", "{\"browserContextId\":" + sharedchromium::quoted(context) + "}", {},
-         deadline, disposing);
+    call("Target.disposeBrowserContext", "{\"browserContextId\":" + sharedchromium::quoted(context) + "}", {}, deadline,
+         disposing);
     // The closed page's events no page waits for.
     Events.clear();
     // A browser that failed a page starts afresh for the next, whatever
@@ -428,11 +454,39 @@ SharedChromium::SPage SharedChromium::open(const std::string& address, int width
 
 SharedChromium::SPage SharedChromium::show(const std::string& session, const std::string& address, int width,
                                            int height, int virtualTimeMs, const std::string& picturePath,
-                                           std::chrono::steady_clock::time_point deadline)
+                                           bool withConsole, std::chrono::steady_clock::time_point deadline)
 {
     SPage page;
     if (call("Page.enable", "{}", session, deadline, page.problem).empty())
         return page;
+    if (withConsole)
+    {
+        // Kept until the page is read back: what it says while it loads and
+        // while its timers run.
+        ConsoleSession = session;
+        Console.clear();
+        const bool listening = !call("Runtime.enable", "{}", session, deadline, page.problem).empty() &&
+                               !call("Log.enable", "{}", session, deadline, page.problem).empty();
+        if (!listening)
+        {
+            ConsoleSession.clear();
+            return page;
+        }
+    }
+    page = read(session, address, width, height, virtualTimeMs, picturePath, deadline);
+    if (withConsole)
+    {
+        page.console = Console;
+        ConsoleSession.clear();
+    }
+    return page;
+}
+
+SharedChromium::SPage SharedChromium::read(const std::string& session, const std::string& address, int width,
+                                           int height, int virtualTimeMs, const std::string& picturePath,
+                                           std::chrono::steady_clock::time_point deadline)
+{
+    SPage page;
     // The page's view is the whole window, as a picture of it is.
     if (call("Emulation.setDeviceMetricsOverride",
              "{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) +
@@ -465,10 +519,10 @@ SharedChromium::SPage SharedChromium::show(const std::string& session, const std
             return page;
         }
     }
-    const std::string evaluated = call("Runtime.evaluate",
-                                       "{\"expression\":" + sharedchromium::quoted(sharedchromium::domExpression) +
-                                           ",\"returnByValue\":true}",
-                                       session, deadline, page.problem);
+    const std::string evaluated =
+        call("Runtime.evaluate",
+             "{\"expression\":" + sharedchromium::quoted(sharedchromium::domExpression) + ",\"returnByValue\":true}",
+             session, deadline, page.problem);
     if (!sharedchromium::stringMember(evaluated, "value", page.dom))
     {
         page.problem += "\nno DOM: " + evaluated.substr(0, 2000);
@@ -477,7 +531,8 @@ SharedChromium::SPage SharedChromium::show(const std::string& session, const std
     page.dom += "\n";
     if (picturePath.empty())
         return page;
-    const std::string captured = call("Page.captureScreenshot", "{\"format\":\"png\"}", session, deadline, page.problem);
+    const std::string captured =
+        call("Page.captureScreenshot", "{\"format\":\"png\"}", session, deadline, page.problem);
     std::string data;
     if (!sharedchromium::stringMember(captured, "data", data))
     {

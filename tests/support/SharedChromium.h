@@ -25,6 +25,11 @@ public:
         // Empty when the page was shown; else what went wrong.
         std::string problem;
         std::string dom;
+        // When asked for: what the page said on its console, one line a
+        // message (its scripts' console calls, exceptions nobody caught, the
+        // browser's own messages about it, such as a resource that failed to
+        // load); empty when it said nothing.
+        std::string console;
     };
 
     // The browser started with these flags besides the common ones, started
@@ -33,8 +38,10 @@ public:
 
     // Opens address in a window of width x height, lets its timers run for
     // virtualTimeMs of virtual time after it loaded and answers its DOM;
-    // with picturePath, saves the window as a PNG there.
-    SPage open(const std::string& address, int width, int height, int virtualTimeMs, const std::string& picturePath);
+    // with picturePath, saves the window as a PNG there; withConsole, keeps
+    // what the page says on its console.
+    SPage open(const std::string& address, int width, int height, int virtualTimeMs, const std::string& picturePath,
+               bool withConsole = false);
 
     // The browser and the flags of every headless start: no outside hosts
     // looked up, no traffic of its own, the profile in profileFolder.
@@ -60,7 +67,13 @@ private:
     bool awaitEvent(const std::string& session, const std::string& method,
                     std::chrono::steady_clock::time_point deadline);
     SPage show(const std::string& session, const std::string& address, int width, int height, int virtualTimeMs,
+               const std::string& picturePath, bool withConsole, std::chrono::steady_clock::time_point deadline);
+    // The page of session shown and read back, as show() does.
+    SPage read(const std::string& session, const std::string& address, int width, int height, int virtualTimeMs,
                const std::string& picturePath, std::chrono::steady_clock::time_point deadline);
+    // Keeps message as a line of Console when it is a console message of the
+    // page of ConsoleSession.
+    void keepConsoleMessage(const std::string& message);
 
     std::vector<std::string> Flags;
     // The test program's process, which stops the browser.
@@ -74,5 +87,8 @@ private:
     // for them next.
     std::vector<std::string> Events;
     int NextId = 1;
+    // The page whose console messages are kept (none when empty), and them.
+    std::string ConsoleSession;
+    std::string Console;
 };
 } // namespace chromiumtest

@@ -138,22 +138,17 @@ protected:
     }
 
     // What Chromium said on its console about the page: one line per
-    // message, empty when it said nothing.
+    // message, empty when it said nothing. The pages open one after another
+    // in one browser.
     std::string consoleOf(const std::string& page)
     {
         EXPECT_EQ(::access(chromiumtest::chromiumPath, X_OK), 0) << "scripts/install-deps installs Chromium";
-        const std::string log = work.path("chromium-" + std::to_string(++runs) + ".txt");
-        const chromiumtest::SDomDump dump =
-            chromiumtest::dumpDom(work.path(), page, log, 1000, 800,
-                                  {"--allow-file-access-from-files", "--enable-logging=stderr", "--log-level=0"});
-        EXPECT_TRUE(dump.exitedCleanly()) << page << ": " << filetest::readText(log);
-        EXPECT_NE(dump.dom.find("<body"), std::string::npos) << page << " has no body";
-        std::string messages;
-        const std::string text = filetest::readText(log);
-        const std::regex console(R"(.*CONSOLE.*)");
-        for (std::sregex_iterator it(text.begin(), text.end(), console), end; it != end; ++it)
-            messages += it->str() + "\n";
-        return messages;
+        const chromiumtest::SharedChromium::SPage shown =
+            chromiumtest::SharedChromium::withFlags({"--allow-file-access-from-files"})
+                .open("file://" + page, 1000, 800, 5000, {}, true);
+        EXPECT_EQ(shown.problem, "") << page;
+        EXPECT_NE(shown.dom.find("<body"), std::string::npos) << page << " has no body";
+        return shown.console;
     }
 
     filetest::TempFolder work;
