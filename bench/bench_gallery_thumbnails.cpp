@@ -15,7 +15,7 @@
 #include "BenchPeakMemory.h"
 #include "BenchScratchFolder.h"
 #include "BenchSmoke.h"
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/gallery/WebDocumentNodeImageGallery.h"
 #include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"

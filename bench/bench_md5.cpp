@@ -1,5 +1,5 @@
 #include "BenchSmoke.h"
-#include "core/MD5.h"
+#include "core/files/MD5.h"
 
 #include <benchmark/benchmark.h>
 

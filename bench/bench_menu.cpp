@@ -9,7 +9,7 @@
 
 #include "BenchScratchFolder.h"
 #include "BenchSmoke.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/menu/WebDocumentNodeMenu.h"
 #include "elements/menu/WebDocumentNodeMenuEntry.h"
 #include "elements/support/ElementClasses.h"

@@ -3,7 +3,7 @@
 // built and painted. Goal: under 30 ms. Run under a display
 // (scripts/run-with-display).
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"

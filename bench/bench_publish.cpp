@@ -19,7 +19,7 @@
 #include "BenchMedian.h"
 #include "BenchScratchFolder.h"
 #include "BenchSmoke.h"
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"

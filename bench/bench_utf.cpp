@@ -2,7 +2,7 @@
 // mixed text. Both report the UTF-8 size, so the two rates compare directly.
 #include "BenchMain.h"
 #include "BenchSmoke.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Every attribute type takes arbitrary narrow and wide text and then answers
 // every getter without reading or writing out of bounds; the texts that ints,
 // bools, colours and number lists write read back to the same text.
-#include "core/CNumbersAttribute.h"
-#include "core/IAttributes.h"
+#include "core/attributes/CNumbersAttribute.h"
+#include "core/attributes/IAttributes.h"
 
 #include <cstddef>
 #include <cstdint>

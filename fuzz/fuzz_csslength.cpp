@@ -1,6 +1,6 @@
 // CSS length texts: the readers take any text, and what the writers produce
 // reads back to the same values.
-#include "core/kemCssText.h"
+#include "core/text/kemCssText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The image header reader takes picture files from anywhere: it must stay
 // inside the given bytes, answer the same over memory and over a stream, and
 // state a size only with both sides at least 1.
-#include "core/IReadFile.h"
-#include "core/kemFileSystem.h"
+#include "core/files/IReadFile.h"
+#include "core/files/kemFileSystem.h"
 #include "core/platform/ImageHeaderSize.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // parseFloat on arbitrary text: it reads nothing past the terminator, answers
 // a position inside the text, and reads the characters it used the same way
 // when they stand alone.
-#include "core/kemParseFloat.h"
+#include "core/text/kemParseFloat.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The raw-text contents of the author's HTML, found in any UTF-16 text: no
 // crash, and the contents lie in order inside the text, each after the '>'
 // of its start tag.
-#include "core/kemHtmlText.h"
+#include "core/text/kemHtmlText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The "Font" text of single-font elements comes from project files: reading
 // it takes any text, resets what it says it resets, and the style it gives
 // writes CSS whose declarations nothing in the text can break out of.
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "render/TextStyle.h"
 
 #include <cstddef>

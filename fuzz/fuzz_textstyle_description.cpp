@@ -1,7 +1,7 @@
 // The oldest font text, "size;x;family;Italic;Bold;Underlined", comes from
 // project files: reading it takes any text, succeeds exactly when the five
 // separators are there, and what it read writes back to the same style.
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "render/TextStyle.h"
 
 #include <cstddef>

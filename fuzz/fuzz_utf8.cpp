@@ -1,7 +1,7 @@
 // utf8ToWide and wideToUtf8 on arbitrary bytes: no crash, the output is always
 // well formed, and well-formed input comes back exactly.
-#include "core/kemUtf.h"
-#include "core/kemUtf16.h"
+#include "core/text/kemUtf.h"
+#include "core/text/kemUtf16.h"
 #include "support/Utf16Checks.h"
 
 #include <cstddef>

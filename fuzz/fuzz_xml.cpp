@@ -1,4 +1,4 @@
-#include "core/IKemXMLReader.h"
+#include "core/text/IKemXMLReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "dialogs/AdvancedSettingsDialog.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "model/tree/WebHierarchicalElement.h"
 #include "render/wx/WxText.h"
 #include "ui/widgets/DialogLayout.h"

@@ -1,7 +1,7 @@
 #include "dialogs/BreakPointWidth.h"
 
-#include "core/kemParseFloat.h"
-#include "core/kemUtf.h"
+#include "core/text/kemParseFloat.h"
+#include "core/text/kemUtf.h"
 
 #include <algorithm>
 #include <cmath>

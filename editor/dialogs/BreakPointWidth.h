@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 
 // A screen width typed for a breakpoint: blanks around it are dropped and the
 // number at its start is read ("800px" is 800), clamped to 100..8000 and cut

@@ -1,6 +1,6 @@
 #include "dialogs/ButtonStyleDialog.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "dialogs/DialogIds.h"
 #include "dialogs/MyWebPagePane.h"
 #include "dialogs/RememberedSize.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/IReferenceCounted.h"
-#include "core/kemArray.h"
+#include "core/containers/kemArray.h"
 
 #include <wx/dialog.h>
 

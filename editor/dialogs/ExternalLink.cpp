@@ -1,6 +1,6 @@
 #include "dialogs/ExternalLink.h"
 
-#include "core/FileHelpers.h"
+#include "core/files/FileHelpers.h"
 #include "render/wx/WxText.h"
 
 #include <wx/filename.h>

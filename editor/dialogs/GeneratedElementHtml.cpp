@@ -1,7 +1,7 @@
 #include "dialogs/GeneratedElementHtml.h"
 
-#include "core/CMemoryWriteFile.h"
-#include "core/kemUtf.h"
+#include "core/files/CMemoryWriteFile.h"
+#include "core/text/kemUtf.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"

@@ -1,6 +1,6 @@
 #include "dialogs/LinkCreationDialog.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "dialogs/WebNodeSelectionDialog.h"
 #include "model/element/WebLinkStyle.h"
 #include "model/page/Diagram.h"

@@ -1,6 +1,6 @@
 #include "dialogs/ProceedOrCancelDialog.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "render/wx/WxText.h"
 #include "ui/widgets/DialogLayout.h"
 

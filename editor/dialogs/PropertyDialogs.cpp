@@ -1,6 +1,6 @@
 #include "dialogs/PropertyDialogs.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "dialogs/AdvancedSettingsDialog.h"
 #include "dialogs/DialogIds.h"
 #include "dialogs/WebCodeEditorDialog.h"

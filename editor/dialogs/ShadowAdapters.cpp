@@ -1,6 +1,6 @@
 #include "dialogs/ShadowAdapters.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "dialogs/BoxShadowDialog.h"
 #include "dialogs/TextShadowDialog.h"
 

@@ -3,7 +3,7 @@
 // What a template's description file says. Templates are outside input: any
 // bytes give a result.
 
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 #include "core/kemTypes.h"
 
 #include <string_view>

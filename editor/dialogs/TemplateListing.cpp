@@ -1,6 +1,6 @@
 #include "dialogs/TemplateListing.h"
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 
 #include <glib.h>
 

@@ -4,7 +4,7 @@
 // and description lie, its label and its place in the list, and where each
 // cell of the list goes.
 
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 #include "core/kemTypes.h"
 #include "dialogs/TemplateDescription.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/UploadDialogsUi.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/DialogIds.h"
 #include "dialogs/UserInputDialog.h"

@@ -1,6 +1,6 @@
 #include "dialogs/UserSelectDirectoryDialog.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "dialogs/DialogIds.h"
 #include "ui/widgets/DialogLayout.h"
 #include "render/wx/WxText.h"

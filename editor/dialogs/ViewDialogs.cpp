@@ -1,6 +1,6 @@
 #include "dialogs/ViewDialogs.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/LinkCreationDialog.h"
 #include "model/tree/UndoManager.h"

@@ -1,6 +1,6 @@
 #include "dialogs/WebBreakPointEditorDialog.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "dialogs/BreakPointWidth.h"
 #include "dialogs/DialogIds.h"
 #include "dialogs/UserInputDialog.h"

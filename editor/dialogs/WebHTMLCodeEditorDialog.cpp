@@ -1,7 +1,7 @@
 #include "dialogs/WebHTMLCodeEditorDialog.h"
 
-#include "core/UiTexts.h"
-#include "core/kemHtmlText.h"
+#include "core/text/UiTexts.h"
+#include "core/text/kemHtmlText.h"
 #include "dialogs/DialogIds.h"
 #include "dialogs/GeneratedElementHtml.h"
 #include "dialogs/HtmlTagColouring.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "core/IReferenceCounted.h"
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>

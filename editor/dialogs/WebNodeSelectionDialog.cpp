@@ -1,6 +1,6 @@
 #include "dialogs/WebNodeSelectionDialog.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "dialogs/DialogIds.h"
 #include "dialogs/RememberedSize.h"
 #include "render/wx/WxText.h"

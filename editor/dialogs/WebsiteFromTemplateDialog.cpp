@@ -1,7 +1,7 @@
 #include "dialogs/WebsiteFromTemplateDialog.h"
 
-#include "core/FileHelpers.h"
-#include "core/UiTexts.h"
+#include "core/files/FileHelpers.h"
+#include "core/text/UiTexts.h"
 #include "dialogs/DialogIds.h"
 #include "dialogs/TemplateListing.h"
 #include "render/wx/WxText.h"

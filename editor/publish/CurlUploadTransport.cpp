@@ -1,8 +1,8 @@
 #include "publish/CurlUploadTransport.h"
 
-#include "core/FileHelpers.h"
-#include "core/IReadFile.h"
-#include "core/kemUtf.h"
+#include "core/files/FileHelpers.h"
+#include "core/files/IReadFile.h"
+#include "core/text/kemUtf.h"
 #include "core/platform/kemSystemFiles.h"
 #include "publish/SshHostKeys.h"
 #include "publish/SshUserKey.h"

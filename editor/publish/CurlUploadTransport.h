@@ -2,7 +2,7 @@
 
 #include "publish/IUploadTransport.h"
 
-#include "core/kemArray.h"
+#include "core/containers/kemArray.h"
 
 #include <cstddef>
 

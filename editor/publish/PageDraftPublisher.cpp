@@ -1,6 +1,6 @@
 #include "publish/PageDraftPublisher.h"
 
-#include "core/CMemoryWriteFile.h"
+#include "core/files/CMemoryWriteFile.h"
 #include "model/page/Diagram.h"
 #include "model/tree/ElementTypeCodes.h"
 #include "publish/SubtreeOfTypes.h"

@@ -1,6 +1,6 @@
 #include "publish/ParallelPageLayout.h"
 
-#include "core/EveryCore.h"
+#include "core/threads/ParallelForEachIndex.h"
 #include "core/platform/kemThreadStart.h"
 #include "model/page/Diagram.h"
 #include "model/tree/ElementTypeCodes.h"

@@ -1,9 +1,9 @@
 #include "publish/SshHostKeys.h"
 
-#include "core/IReadFile.h"
-#include "core/IWriteFile.h"
-#include "core/kemFileSystem.h"
-#include "core/kemUtf.h"
+#include "core/files/IReadFile.h"
+#include "core/files/IWriteFile.h"
+#include "core/files/kemFileSystem.h"
+#include "core/text/kemUtf.h"
 
 #include <curl/curl.h>
 #include <sodium.h>

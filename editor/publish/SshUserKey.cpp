@@ -1,6 +1,6 @@
 #include "publish/SshUserKey.h"
 
-#include "core/FileHelpers.h"
+#include "core/files/FileHelpers.h"
 
 namespace kem::publish
 {

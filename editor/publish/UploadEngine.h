@@ -2,8 +2,8 @@
 
 #include "publish/IUploadTransport.h"
 
-#include "core/kemArray.h"
-#include "core/kemString.h"
+#include "core/containers/kemArray.h"
+#include "core/text/kemString.h"
 #include "core/kemTypes.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "publish/WebSitePublishingRun.h"
 
-#include "core/BackgroundFileWriter.h"
-#include "core/EveryCore.h"
-#include "core/FilesBelowFolder.h"
-#include "core/IWriteFile.h"
+#include "core/threads/BackgroundFileWriter.h"
+#include "core/threads/ParallelForEachIndex.h"
+#include "core/files/FilesBelowFolder.h"
+#include "core/files/IWriteFile.h"
 #include "model/element/SLayoutOptions.h"
 #include "model/output/SiteOutputFiles.h"
 #include "model/page/Diagram.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BackgroundFileWriter.h"
+#include "core/threads/BackgroundFileWriter.h"
 #include "model/output/WebSitePublisher.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "render/BlurImage.h"
 
-#include "core/kemArray.h"
+#include "core/containers/kemArray.h"
 #include "render/WebImage.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/kemRegisteredSlot.h"
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 
 namespace kem::render
 {

@@ -1,9 +1,9 @@
 #include "render/TextStyle.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "core/PixelRounding.h"
-#include "core/kemCssText.h"
-#include "core/kemParseFloat.h"
+#include "core/text/kemCssText.h"
+#include "core/text/kemParseFloat.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "render/WebRenderer.h"
 
 #include "core/PixelRounding.h"
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "render/IImageReduceQuestion.h"
 #include "render/TextReach.h"
 #include "render/WebImage.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/kemArray.h"
+#include "core/containers/kemArray.h"
 #include "core/kemGeometry.h"
 #include "core/kemRegisteredSlot.h"
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 #include "core/kemTypes.h"
 
 #include <optional>

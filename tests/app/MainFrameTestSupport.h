@@ -6,7 +6,7 @@
 
 #include "SettingsTestSupport.h"
 #include "app/mainwindow/MainFrame.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"

@@ -4,7 +4,7 @@
 
 #include "dialogs/PropertyDialogs.h"
 #include "DialogTestSupport.h"
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "dialogs/AdvancedSettingsDialog.h"
 #include "dialogs/WebCodeEditorDialog.h"
 #include "ui/PageEditorTestSupport.h"

@@ -3,7 +3,7 @@
 
 #include "dialogs/TemplateListing.h"
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>

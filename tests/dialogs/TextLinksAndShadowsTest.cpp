@@ -3,7 +3,7 @@
 // project's styles and the elements' shadows get, each OK one undo step.
 
 #include "DialogTestSupport.h"
-#include "core/CAttributes.h"
+#include "core/attributes/CAttributes.h"
 #include "dialogs/LinkCreationDialog.h"
 #include "dialogs/ShadowAdapters.h"
 #include "dialogs/ViewDialogs.h"

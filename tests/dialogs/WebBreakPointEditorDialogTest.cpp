@@ -5,7 +5,7 @@
 
 #include "dialogs/WebBreakPointEditorDialog.h"
 #include "DialogTestSupport.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "dialogs/BreakPointWidth.h"
 #include "dialogs/UserInputDialog.h"
 #include "model/element/WebBreakPoint.h"

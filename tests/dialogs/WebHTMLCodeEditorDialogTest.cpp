@@ -7,7 +7,7 @@
 #include "dialogs/GeneratedElementHtml.h"
 #include "dialogs/HtmlTagColouring.h"
 #include "dialogs/UserInputDialog.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "ui/PageEditorTestSupport.h"
 

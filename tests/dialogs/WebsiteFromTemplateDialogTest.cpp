@@ -5,7 +5,7 @@
 #include "dialogs/WebsiteFromTemplateDialog.h"
 
 #include "DialogTestSupport.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "support/FileTestSupport.h"
 #include "support/Utf8Text.h"
 #include "support/wx/XProgramWindows.h"

@@ -4,7 +4,7 @@
 // test's: the script writes what it finds into <pre id="probe">, and the
 // test reads that text back.
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "model/element/SDrawOptions.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"

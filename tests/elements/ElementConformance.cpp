@@ -1,8 +1,8 @@
 #include "ElementConformance.h"
 
-#include "core/CMemoryWriteFile.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/files/CMemoryWriteFile.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/ProjectFileTestSupport.h"
 #include "model/element/SDrawOptions.h"

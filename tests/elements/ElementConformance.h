@@ -12,7 +12,7 @@
 // placement of a probe box the suite puts on the page (a page fills the view,
 // so its own outline tells nothing).
 
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementTypeCodes.h"
 

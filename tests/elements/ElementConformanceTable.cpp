@@ -2,7 +2,7 @@
 
 #include "ElementConformance.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/shapes/WebDocumentFlexibleShapeNode.h"
 #include "elements/lines/WebDocumentLineNode.h"
 #include "elements/lines/WebDocumentMindMapNode.h"

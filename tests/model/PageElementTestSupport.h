@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/element/SLayoutOptions.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/output/WebSitePublisher.h"

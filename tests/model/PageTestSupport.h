@@ -6,9 +6,9 @@
 // layout a publishing run does before it writes a page.
 
 #include "PublisherTestSupport.h"
-#include "core/IAttributes.h"
-#include "core/IWriteFile.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/files/IWriteFile.h"
+#include "core/text/kemUtf.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/page/Diagram.h"
 #include "model/page/WebPageKinds.h"

@@ -3,10 +3,10 @@
 // Shared by the project file tests: a builder of file bytes (for expected
 // output and for hand-made, also broken, input) and the streams around it.
 
-#include "core/CMemoryWriteFile.h"
-#include "core/IReadFile.h"
-#include "core/kemFileSystem.h"
-#include "core/kemString.h"
+#include "core/files/CMemoryWriteFile.h"
+#include "core/files/IReadFile.h"
+#include "core/files/kemFileSystem.h"
+#include "core/text/kemString.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/site/WebDocument.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CMemoryWriteFile.h"
+#include "core/files/CMemoryWriteFile.h"
 #include "core/IReferenceCounted.h"
 #include "model/output/WebSitePublisher.h"
 

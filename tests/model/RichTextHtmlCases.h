@@ -5,7 +5,7 @@
 // checks for valid nesting.
 
 #include "RichTextTestSupport.h"
-#include "core/CMemoryWriteFile.h"
+#include "core/files/CMemoryWriteFile.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/richtext/WebHyperlinkData.h"
 

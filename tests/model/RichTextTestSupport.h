@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PageElementTestSupport.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "model/element/SDrawOptions.h"
 #include "model/element/SLayoutOptions.h"
 #include "model/richtext/WebBulletListData.h"

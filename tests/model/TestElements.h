@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/tree/WebHierarchicalElement.h"
 
 #include <utility>

@@ -5,8 +5,8 @@
 // picture element that publishes its image, published into a temporary
 // folder with the recording renderer as the program's renderer.
 
-#include "core/IWriteFile.h"
-#include "core/kemUtf.h"
+#include "core/files/IWriteFile.h"
+#include "core/text/kemUtf.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"
 #include "model/page/WebPageKinds.h"

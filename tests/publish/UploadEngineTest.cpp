@@ -1,8 +1,8 @@
 #include "publish/UploadEngine.h"
 
 #include "UploadTestSupport.h"
-#include "core/UiTexts.h"
-#include "core/kemFileSystem.h"
+#include "core/text/UiTexts.h"
+#include "core/files/kemFileSystem.h"
 
 #include <gtest/gtest.h>
 

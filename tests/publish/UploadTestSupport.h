@@ -3,10 +3,10 @@
 // Fakes shared by the upload tests: the project's upload settings in memory,
 // a scripted user, and a published site of real files in a private folder.
 
-#include "core/IReadFile.h"
-#include "core/IWriteFile.h"
-#include "core/kemString.h"
-#include "core/kemUtf.h"
+#include "core/files/IReadFile.h"
+#include "core/files/IWriteFile.h"
+#include "core/text/kemString.h"
+#include "core/text/kemUtf.h"
 #include "model/output/IUploadSettingsStore.h"
 #include "model/output/WebSitePublisher.h"
 #include "publish/IUploadUi.h"

@@ -2,7 +2,7 @@
 #include "publish/WebSitePublishingRun.h"
 
 #include "PublishTestProject.h"
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "render/ScopedRenderTarget.h"

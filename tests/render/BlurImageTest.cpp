@@ -1,6 +1,6 @@
 #include "render/BlurImage.h"
 
-#include "core/MD5.h"
+#include "core/files/MD5.h"
 #include "render/wx/WebImageWxWidgets.h"
 #include "support/MemoryImage.h"
 #include "support/wx/WxTestGui.h"

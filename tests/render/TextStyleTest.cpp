@@ -1,7 +1,7 @@
 #include "render/TextStyle.h"
 
-#include "core/IAttributes.h"
-#include "core/kemCssText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemCssText.h"
 #include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>

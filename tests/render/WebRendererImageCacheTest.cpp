@@ -2,8 +2,8 @@
 
 #include "RendererTestSupport.h"
 #include "render/ScopedRenderTarget.h"
-#include "core/IReadFile.h"
-#include "core/kemFileSystem.h"
+#include "core/files/IReadFile.h"
+#include "core/files/kemFileSystem.h"
 #include "render/wx/INamedBitmapProvider.h"
 #include "render/wx/WebImageWxWidgets.h"
 #include "render/wx/WebImageWxWidgetsSVG.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FileHelpers.h"
+#include "core/files/FileHelpers.h"
 #include "support/MemoryImage.h"
 #include "support/RecordingRenderer.h"
 

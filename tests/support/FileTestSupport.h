@@ -4,7 +4,7 @@
 // folder per test, file contents, environment variables and a file size limit
 // that are put back afterwards.
 
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support/RecordingRenderer.h"
 
-#include "core/kemUtf.h"
-#include "core/kemUtf16.h"
+#include "core/text/kemUtf.h"
+#include "core/text/kemUtf16.h"
 #include "render/TextStyle.h"
 #include "support/MemoryImage.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/kemString.h"
-#include "core/kemUtf16.h"
+#include "core/text/kemString.h"
+#include "core/text/kemUtf16.h"
 
 // Every high surrogate followed by a low one and no low surrogate alone: what
 // a conversion to UTF-16 must hand back whatever bytes it was given.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/kemString.h"
-#include "core/kemUtf.h"
+#include "core/text/kemString.h"
+#include "core/text/kemUtf.h"
 
 #include <string>
 

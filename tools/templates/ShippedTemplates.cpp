@@ -1,7 +1,7 @@
 #include "ShippedTemplates.h"
 
-#include "core/kemClock.h"
-#include "core/kemUtf.h"
+#include "core/threads/kemClock.h"
+#include "core/text/kemUtf.h"
 #include "dialogs/TemplatePicture.h"
 #include "elements/forms/LoginPageBuilder.h"
 #include "model/element/WebBreakPointDataContainer.h"

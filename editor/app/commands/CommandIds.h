@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/canvas/TableCommandIds.h"
+#include "ui/palette/TableCommandIds.h"
 
 // The main window's command ids. The menu bar, the main toolbar, the page
 // editor's menus and toolbars and the element palette all issue ids of this

@@ -2,7 +2,7 @@
 
 #include "app/commands/CommandIds.h"
 #include "app/commands/CommandState.h"
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 
 #include <algorithm>
 

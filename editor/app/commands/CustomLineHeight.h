@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kemParseFloat.h"
+#include "core/text/kemParseFloat.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
 #include "app/commands/ElementClipboard.h"
 
-#include "core/CMemoryWriteFile.h"
-#include "core/IReadFile.h"
-#include "core/kemFileSystem.h"
+#include "core/files/CMemoryWriteFile.h"
+#include "core/files/IReadFile.h"
+#include "core/files/kemFileSystem.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/richtext/WebDocumentTextNode.h"

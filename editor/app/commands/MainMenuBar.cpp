@@ -2,7 +2,7 @@
 
 #include "app/commands/CommandIds.h"
 #include "app/commands/CommandTable.h"
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "render/wx/WxText.h"
 #include "ui/palette/EditorMenus.h"
 #include "ui/widgets/MenuItemWithBitmap.h"

@@ -1,8 +1,8 @@
 #include "app/crash/CrashHandler.h"
 
 #include "app/crash/CrashReportText.h"
-#include "core/FileHelpers.h"
-#include "core/UiTexts.h"
+#include "core/files/FileHelpers.h"
+#include "core/text/UiTexts.h"
 #include "core/platform/kemSystemFiles.h"
 #include "core/platform/kemThreadStart.h"
 

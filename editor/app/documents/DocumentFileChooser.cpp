@@ -1,6 +1,6 @@
 #include "app/documents/DocumentFileChooser.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "render/wx/WxText.h"
 
 #include <wx/filedlg.h>

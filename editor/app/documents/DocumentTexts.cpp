@@ -1,6 +1,6 @@
 #include "app/documents/DocumentTexts.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 
 namespace kem::app
 {

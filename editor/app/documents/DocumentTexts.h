@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 #include "model/projectfile/ProjectFileFormat.h"
 
 // The texts the main window shows about the open project: its title and

@@ -1,7 +1,7 @@
 #include "app/documents/OpenProgress.h"
 
 #include "app/mainwindow/KemEditApp.h"
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "render/wx/WxText.h"
 
 #include <wx/progdlg.h>

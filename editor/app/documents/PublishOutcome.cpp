@@ -1,6 +1,6 @@
 #include "app/documents/PublishOutcome.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "model/output/SPublishReport.h"
 
 namespace kem::app

@@ -1,6 +1,6 @@
 #include "app/documents/PublishProgress.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "model/output/OverwriteQuestion.h"
 #include "render/wx/WxText.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/kemArray.h"
-#include "core/kemString.h"
+#include "core/containers/kemArray.h"
+#include "core/text/kemString.h"
 #include "core/kemTypes.h"
 
 // The recent project files of the File menu, most recent first, and whether

@@ -10,16 +10,16 @@
 #include "app/platform/WhenMappedOnScreen.h"
 #include "app/settings/MainWindowSize.h"
 #include "app/settings/SettingsStore.h"
-#include "core/FileHelpers.h"
-#include "core/LanguageFile.h"
-#include "core/UiTexts.h"
+#include "core/files/FileHelpers.h"
+#include "core/text/LanguageFile.h"
+#include "core/text/UiTexts.h"
 #include "elements/support/ElementClasses.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "model/tree/ElementFactory.h"
 #include "publish/CurlGlobal.h"
 #include "render/wx/WxText.h"
 #include "render/wx/platform/ToolkitWithoutOpenGl.h"
-#include "ui/shell/AboutDialog.h"
+#include "dialogs/AboutDialog.h"
 
 #include <wx/dialog.h>
 #include <wx/evtloop.h>

@@ -9,8 +9,8 @@
 #include "app/platform/FrameOnScreen.h"
 #include "app/platform/ProgramFolders.h"
 #include "app/platform/SettingsFile.h"
-#include "app/platform/ShowAtOnce.h"
-#include "core/UiTexts.h"
+#include "app/platform/ShowWithoutFrameWait.h"
+#include "core/text/UiTexts.h"
 #include "core/platform/kemThreadStart.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/PropertyDialogs.h"
@@ -103,7 +103,7 @@ MainFrame::MainFrame(wxWindow* parent, wxSize size)
 
 void MainFrame::showAtStartUp()
 {
-    kem::app::prepareToShowAtOnce(*this);
+    kem::app::prepareToShowWithoutFrameWait(*this);
     Show();
     updateViews(false, false, true, false);
     // The docking toolbars ask their tools' state only in an update "from

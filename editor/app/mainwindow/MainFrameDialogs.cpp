@@ -2,7 +2,7 @@
 // breakpoints, and the look of a new styled button.
 
 #include "app/mainwindow/MainFrame.h"
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "dialogs/ButtonStyleDialog.h"
 #include "dialogs/DialogIds.h"
 #include "dialogs/WebBreakPointEditorDialog.h"

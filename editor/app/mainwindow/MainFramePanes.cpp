@@ -4,7 +4,7 @@
 #include "app/commands/MainToolBar.h"
 #include "app/mainwindow/PanePlaceholder.h"
 #include "app/update/UpdateCheckWindow.h"
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "dialogs/BoxShadowDialog.h"
 #include "dialogs/TextShadowDialog.h"
 #include "render/wx/WxText.h"

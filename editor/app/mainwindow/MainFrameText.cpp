@@ -2,7 +2,7 @@
 
 #include "app/mainwindow/MainFrame.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "dialogs/BoxShadowDialog.h"
 #include "dialogs/TextShadowDialog.h"
 #include "model/element/WebDocumentNode.h"

@@ -1,7 +1,7 @@
 #include "app/platform/FileAssociation.h"
 
-#include "core/FileHelpers.h"
-#include "core/ResourceTable.h"
+#include "core/files/FileHelpers.h"
+#include "core/files/ResourceTable.h"
 #include "core/platform/kemConfinedFiles.h"
 #include "core/platform/kemReplacementFile.h"
 #include "core/platform/kemSystemFiles.h"

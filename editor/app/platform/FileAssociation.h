@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 
 // The per-user association of project files with the program, as Linux
 // desktops associate files: a shared-mime-info package that names the type

@@ -1,6 +1,6 @@
 #include "app/platform/ProgramFolders.h"
 
-#include "core/FileHelpers.h"
+#include "core/files/FileHelpers.h"
 #include "core/platform/kemSystemFiles.h"
 
 #include <cerrno>

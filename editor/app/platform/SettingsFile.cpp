@@ -1,7 +1,7 @@
 #include "app/platform/SettingsFile.h"
 
-#include "core/FileHelpers.h"
-#include "core/UiTexts.h"
+#include "core/files/FileHelpers.h"
+#include "core/text/UiTexts.h"
 #include "core/platform/kemReplacementFile.h"
 #include "core/platform/kemSystemFiles.h"
 #include "render/wx/WxText.h"

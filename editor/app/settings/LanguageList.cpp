@@ -1,8 +1,8 @@
 #include "app/settings/LanguageList.h"
 
-#include "core/IReadFile.h"
-#include "core/kemFileSystem.h"
-#include "core/kemUtf.h"
+#include "core/files/IReadFile.h"
+#include "core/files/kemFileSystem.h"
+#include "core/text/kemUtf.h"
 #include "render/wx/WxText.h"
 
 #include <wx/dir.h>

@@ -2,8 +2,8 @@
 
 #include "app/settings/LanguageList.h"
 #include "app/settings/SettingsStore.h"
-#include "core/FileHelpers.h"
-#include "core/UiTexts.h"
+#include "core/files/FileHelpers.h"
+#include "core/text/UiTexts.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/DialogIds.h"
 #include "model/site/WebDocument.h"

@@ -2,7 +2,7 @@
 
 #include "app/update/UpdateCheckProtocol.h"
 #include "app/platform/SettingsFile.h"
-#include "core/kemArray.h"
+#include "core/containers/kemArray.h"
 
 #include <charconv>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "app/settings/WindowLayout.h"
 
 #include "app/settings/SettingsStore.h"
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "render/wx/WxText.h"
 
 #include <wx/aui/framemanager.h>

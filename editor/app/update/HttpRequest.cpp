@@ -1,7 +1,7 @@
 #include "app/update/HttpRequest.h"
 
 #include "app/update/UpdateCheckProtocol.h"
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "publish/CurlGlobal.h"
 
 #include <curl/curl.h>

@@ -1,6 +1,6 @@
 #include "app/update/UpdateCheckSchedule.h"
 
-#include "core/kemClock.h"
+#include "core/threads/kemClock.h"
 
 namespace kem::app
 {

@@ -6,7 +6,7 @@
 #include "app/update/UpdateCheckProtocol.h"
 #include "app/update/UpdateCheckSchedule.h"
 #include "app/platform/NetworkConnection.h"
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "render/wx/WxText.h"
 
 #include <wx/button.h>

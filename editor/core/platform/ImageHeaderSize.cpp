@@ -1,6 +1,6 @@
 #include "core/platform/ImageHeaderSize.h"
 
-#include "core/IReadFile.h"
+#include "core/files/IReadFile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "core/platform/kemSystemFiles.h"
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 
 #include <cerrno>
 #include <climits>

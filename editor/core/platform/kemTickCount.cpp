@@ -1,4 +1,4 @@
-#include "core/kemClock.h"
+#include "core/threads/kemClock.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "core/FileHelpers.h"
+#include "core/files/FileHelpers.h"
 
 #include "core/platform/kemSystemFiles.h"
 

@@ -1,8 +1,8 @@
 #include "elements/basic/WebDocumentImageNode.h"
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
-#include "core/kemHtmlText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
+#include "core/text/kemHtmlText.h"
 #include "elements/support/ElementMarkup.h"
 #include "model/element/SDrawOptions.h"
 #include "model/output/WebSitePublisher.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/IReferenceCounted.h"
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 #include "elements/support/ScaledPictureCopy.h"
 #include "model/element/WebDocumentNode.h"
 

@@ -1,7 +1,7 @@
 #include "elements/basic/WebDocumentNodeHeading.h"
 
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebTextSpan.h"

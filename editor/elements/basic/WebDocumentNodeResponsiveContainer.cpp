@@ -1,7 +1,7 @@
 #include "elements/basic/WebDocumentNodeResponsiveContainer.h"
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
 #include "model/element/BoxBounds.h"
 #include "model/tree/ScopedAttributeChange.h"
 #include "render/WebRenderer.h"

@@ -1,6 +1,6 @@
 #include "elements/code/WebDocumentNodeWebCodeElement.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/support/ElementMarkup.h"
 #include "elements/support/OwnLayerDrawing.h"
 #include "model/element/SDrawOptions.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 #include "model/element/WebDocumentNode.h"
 
 // The author's own code placed in the page ("wcde", never built by code):

@@ -1,7 +1,7 @@
 #include "elements/forms/LoginPageBuilder.h"
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
 #include "elements/forms/WebDocumentNodeButton.h"
 #include "elements/forms/WebDocumentNodeForm.h"
 #include "elements/forms/WebDocumentNodeTextEdit.h"

@@ -2,9 +2,9 @@
 
 #include "elements/support/ElementCopy.h"
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
-#include "core/kemCssText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
+#include "core/text/kemCssText.h"
 #include "elements/support/OwnLayerDrawing.h"
 #include "model/element/AdditionalCss.h"
 #include "model/element/ElementAttributes.h"

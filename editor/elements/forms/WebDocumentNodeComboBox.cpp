@@ -3,7 +3,7 @@
 #include "elements/support/ElementCopy.h"
 #include "elements/support/NumberedPictures.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 #include "render/WebRenderer.h"

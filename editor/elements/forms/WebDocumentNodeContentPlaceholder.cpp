@@ -2,8 +2,8 @@
 
 #include "elements/support/ElementCopy.h"
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
 #include "elements/support/ElementMarkup.h"
 #include "elements/support/OwnLayerDrawing.h"
 #include "model/element/ElementAttributes.h"

@@ -2,8 +2,8 @@
 
 #include "elements/support/ElementCopy.h"
 
-#include "core/IAttributes.h"
-#include "core/kemClock.h"
+#include "core/attributes/IAttributes.h"
+#include "core/threads/kemClock.h"
 #include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 #include "render/WebImage.h"

@@ -1,6 +1,6 @@
 #include "elements/forms/WebDocumentNodeFontFormElement.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/element/ElementAttributes.h"
 
 using kem::core::stringw;

@@ -2,9 +2,9 @@
 
 #include "elements/support/ElementCopy.h"
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
-#include "core/kemHtmlText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
+#include "core/text/kemHtmlText.h"
 #include "elements/support/ElementMarkup.h"
 #include "model/output/WebSitePublisher.h"
 

@@ -2,7 +2,7 @@
 
 #include "elements/support/ElementCopy.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 #include "render/TextStyle.h"

@@ -2,7 +2,7 @@
 
 #include "elements/support/ElementCopy.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/support/ElementMarkup.h"
 #include "elements/support/OwnLayerDrawing.h"
 #include "model/element/ElementAttributes.h"

@@ -2,9 +2,9 @@
 
 #include "elements/support/ElementCopy.h"
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
-#include "core/kemFileNameText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
+#include "core/text/kemFileNameText.h"
 #include "elements/support/OwnLayerDrawing.h"
 #include "elements/support/NumberedPictures.h"
 #include "model/element/ElementAttributes.h"

@@ -1,6 +1,6 @@
 #include "elements/forms/WebDocumentNodeToggleField.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 #include "render/WebRenderer.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/IReferenceCounted.h"
-#include "core/kemArray.h"
+#include "core/containers/kemArray.h"
 #include "core/kemGeometry.h"
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"
 

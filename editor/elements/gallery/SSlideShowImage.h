@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/IReferenceCounted.h"
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 #include "render/WebImage.h"
 
 // One picture of a slide show.

@@ -1,6 +1,6 @@
 #include "elements/gallery/ScriptedContainerHtml.h"
 
-#include "core/kemHtmlText.h"
+#include "core/text/kemHtmlText.h"
 #include "model/element/AdditionalCss.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/output/WebSitePublisher.h"

@@ -1,10 +1,10 @@
 #include "elements/gallery/WebDocumentNodeImageGallery.h"
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
 #include "elements/gallery/GalleryCaptionFontAccess.h"
 #include "elements/support/NumberedPictures.h"
-#include "elements/support/PlaceholderTexts.h"
+#include "elements/gallery/PlaceholderTexts.h"
 #include "elements/basic/WebDocumentImageNode.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "model/element/ElementAttributes.h"

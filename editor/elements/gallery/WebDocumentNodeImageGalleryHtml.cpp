@@ -1,9 +1,9 @@
 #include "elements/gallery/WebDocumentNodeImageGallery.h"
 
-#include "core/kemCssText.h"
-#include "core/kemHtmlText.h"
-#include "core/kemJavaScriptText.h"
-#include "core/kemUtf.h"
+#include "core/text/kemCssText.h"
+#include "core/text/kemHtmlText.h"
+#include "core/text/kemJavaScriptText.h"
+#include "core/text/kemUtf.h"
 #include "elements/gallery/ScriptedContainerHtml.h"
 #include "model/output/WebSitePublisher.h"
 #include "render/WebImage.h"

@@ -1,9 +1,9 @@
 #include "elements/gallery/WebDocumentNodeSlideShow.h"
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
 #include "elements/support/NumberedPictures.h"
-#include "elements/support/PlaceholderTexts.h"
+#include "elements/gallery/PlaceholderTexts.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "model/element/ElementAttributes.h"
 #include "model/element/SDrawOptions.h"

@@ -1,7 +1,7 @@
 #include "elements/gallery/WebDocumentNodeSlideShow.h"
 
-#include "core/kemHtmlText.h"
-#include "core/kemJavaScriptText.h"
+#include "core/text/kemHtmlText.h"
+#include "core/text/kemJavaScriptText.h"
 #include "elements/gallery/ScriptedContainerHtml.h"
 #include "model/output/WebSitePublisher.h"
 

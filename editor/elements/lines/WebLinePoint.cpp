@@ -1,6 +1,6 @@
 #include "elements/lines/WebLinePoint.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 
 WebLinePoint::WebLinePoint(WebHierarchicalElement* parent, UndoManager* undo) : ElementClass(parent, undo) {}
 

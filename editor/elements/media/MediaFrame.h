@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/kemGeometry.h"
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 #include "core/kemTypes.h"
 
 namespace kem::render

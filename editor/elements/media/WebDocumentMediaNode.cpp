@@ -2,8 +2,8 @@
 
 #include "elements/media/MediaFrame.h"
 
-#include "core/IAttributes.h"
-#include "core/kemHtmlText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemHtmlText.h"
 #include "elements/support/ElementMarkup.h"
 #include "elements/support/OwnLayerDrawing.h"
 #include "model/element/SDrawOptions.h"

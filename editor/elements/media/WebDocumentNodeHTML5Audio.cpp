@@ -1,6 +1,6 @@
 #include "elements/media/WebDocumentNodeHTML5Audio.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/media/MediaFrame.h"
 #include "model/output/WebSitePublisher.h"
 #include "render/WebRenderer.h"

@@ -1,6 +1,6 @@
 #include "elements/media/WebDocumentNodeIFrame.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/tree/ElementFactory.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kemArray.h"
+#include "core/containers/kemArray.h"
 #include "elements/media/WebDocumentMediaNode.h"
 
 // One named value handed to a Java applet.

@@ -1,7 +1,7 @@
 #include "elements/media/WebDocumentNodeYoutube.h"
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
 #include "elements/media/MediaFrame.h"
 #include "model/output/WebSitePublisher.h"
 

@@ -1,7 +1,7 @@
 #include "elements/menu/WebDocumentNodeMenu.h"
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
 #include "elements/menu/WebDocumentNodeMenuEntry.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "model/element/ElementAttributes.h"

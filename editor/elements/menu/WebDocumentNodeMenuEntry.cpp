@@ -1,8 +1,8 @@
 #include "elements/menu/WebDocumentNodeMenuEntry.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "core/PixelRounding.h"
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "elements/menu/WebDocumentNodeMenu.h"
 #include "model/element/ElementAttributes.h"
 #include "model/element/SDrawOptions.h"

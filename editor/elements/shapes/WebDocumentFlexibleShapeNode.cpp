@@ -1,6 +1,6 @@
 #include "elements/shapes/WebDocumentFlexibleShapeNode.h"
 
-#include "core/kemCssText.h"
+#include "core/text/kemCssText.h"
 #include "model/element/ElementAttributes.h"
 #include "model/output/WebSitePublisher.h"
 

@@ -1,6 +1,6 @@
 #include "elements/shapes/WebDocumentShapeNode.h"
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "model/element/AdditionalCss.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/richtext/WebHyperlinkData.h"

@@ -1,6 +1,6 @@
 #include "elements/support/NumberedPictures.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/tree/SAttributeOptions.h"
 #include "render/WebImage.h"
 #include "render/WebRenderer.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "core/IReferenceCounted.h"
-#include "core/kemArray.h"
-#include "core/kemString.h"
+#include "core/containers/kemArray.h"
+#include "core/text/kemString.h"
 #include "core/kemTypes.h"
 #include "render/WebImage.h"
 

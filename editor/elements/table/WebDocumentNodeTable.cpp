@@ -1,6 +1,6 @@
 #include "elements/table/WebDocumentNodeTable.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/table/WebDocumentNodeTableCell.h"
 #include "model/element/ElementAttributes.h"
 #include "model/element/SDrawOptions.h"

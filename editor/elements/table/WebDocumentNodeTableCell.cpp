@@ -1,6 +1,6 @@
 #include "elements/table/WebDocumentNodeTableCell.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/table/WebDocumentNodeTable.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "model/element/CssBuilder.h"

@@ -1,7 +1,7 @@
 #include "model/element/ChoiceLabelLists.h"
 
-#include "core/UiTexts.h"
-#include "core/kemArray.h"
+#include "core/text/UiTexts.h"
+#include "core/containers/kemArray.h"
 #include "model/platform/SystemLocaleName.h"
 
 #include <span>

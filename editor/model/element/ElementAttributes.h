@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/IAttributes.h"
-#include "core/kemString.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemString.h"
 #include "model/tree/SAttributeOptions.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "model/element/NamedAnchorId.h"
 
-#include "core/kemHtmlText.h"
+#include "core/text/kemHtmlText.h"
 #include "model/tree/ElementTypeCodes.h"
 #include "model/tree/WebHierarchicalElement.h"
 

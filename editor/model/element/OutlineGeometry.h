@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kemArray.h"
+#include "core/containers/kemArray.h"
 #include "core/kemGeometry.h"
 #include "core/kemTypes.h"
 

@@ -1,6 +1,6 @@
 #include "model/element/SBoxShadow.h"
 
-#include "core/kemCssText.h"
+#include "core/text/kemCssText.h"
 #include "model/element/CssBuilder.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "model/element/WebBreakPoint.h"
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
-#include "core/kemCssText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
+#include "core/text/kemCssText.h"
 #include "model/element/WebBreakPointAttributeValue.h"
 
 using kem::s32;

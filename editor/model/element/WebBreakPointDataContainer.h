@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kemArray.h"
+#include "core/containers/kemArray.h"
 #include "model/tree/ElementClass.h"
 #include "model/tree/WebHierarchicalElement.h"
 

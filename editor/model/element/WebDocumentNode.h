@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/AttributeKey.h"
-#include "core/kemArray.h"
+#include "core/attributes/AttributeKey.h"
+#include "core/containers/kemArray.h"
 #include "core/kemGeometry.h"
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 #include "model/element/SBoxShadow.h"
 #include "model/tree/ElementClass.h"
 #include "model/tree/WebHierarchicalElement.h"

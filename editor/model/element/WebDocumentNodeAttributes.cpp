@@ -1,7 +1,7 @@
 #include "model/element/WebDocumentNode.h"
 
-#include "core/IAttributes.h"
-#include "core/kemCssText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemCssText.h"
 #include "model/element/BoxBounds.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "model/element/ElementAttributes.h"

@@ -1,8 +1,8 @@
 #include "model/element/WebDocumentNode.h"
 
-#include "core/kemCssText.h"
-#include "core/kemHtmlText.h"
-#include "core/kemUtf.h"
+#include "core/text/kemCssText.h"
+#include "core/text/kemHtmlText.h"
+#include "core/text/kemUtf.h"
 #include "model/element/AdditionalCss.h"
 #include "model/element/CssBuilder.h"
 #include "model/output/WebSitePublisher.h"

@@ -1,7 +1,7 @@
 #include "model/element/WebLinkStyle.h"
 
-#include "core/IAttributes.h"
-#include "core/kemCssText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemCssText.h"
 #include "model/output/SiteTextOutput.h"
 #include "model/output/WebSitePublisher.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 
 // Asked by the publisher before it replaces a file that already exists. The
 // main window implements it with the "Overwrite file?" question; tests use a

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/kemArray.h"
-#include "core/kemString.h"
+#include "core/containers/kemArray.h"
+#include "core/text/kemString.h"
 
 // Asked once per run, before anything is copied, about the files the project
 // links as "published with the site" that lie outside the project's folder

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 
 // Where the project keeps what the upload needs between runs: the server
 // address, the login, the three upload options and the digest of every file

@@ -1,6 +1,6 @@
 #include "model/output/SiteIndexes.h"
 
-#include "core/EveryCore.h"
+#include "core/threads/ParallelForEachIndex.h"
 #include "model/page/Diagram.h"
 #include "model/tree/WebHierarchicalElement.h"
 

@@ -1,8 +1,8 @@
 #include "model/output/SiteOutputFiles.h"
 
-#include "core/FileHelpers.h"
-#include "core/FilesBelowFolder.h"
-#include "core/IWriteFile.h"
+#include "core/files/FileHelpers.h"
+#include "core/files/FilesBelowFolder.h"
+#include "core/files/IWriteFile.h"
 #include "model/output/IAskUserForOverwriteFileCallback.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "model/output/SiteTextOutput.h"
 
-#include "core/IWriteFile.h"
-#include "core/kemHtmlText.h"
-#include "core/kemUtf.h"
-#include "core/kemUtf16.h"
+#include "core/files/IWriteFile.h"
+#include "core/text/kemHtmlText.h"
+#include "core/text/kemUtf.h"
+#include "core/text/kemUtf16.h"
 #include "model/output/SiteOutputFiles.h"
 #include "model/tree/WebHierarchicalElement.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/kemArray.h"
-#include "core/kemMap.h"
-#include "core/kemRecentEntries.h"
-#include "core/kemString.h"
+#include "core/containers/kemArray.h"
+#include "core/containers/kemMap.h"
+#include "core/containers/kemRecentEntries.h"
+#include "core/text/kemString.h"
 #include "core/kemTypes.h"
 #include "render/TextStyle.h"
 

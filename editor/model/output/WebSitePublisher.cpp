@@ -1,8 +1,8 @@
 #include "model/output/WebSitePublisher.h"
 
-#include "core/FileHelpers.h"
-#include "core/FilesBelowFolder.h"
-#include "core/IWriteFile.h"
+#include "core/files/FileHelpers.h"
+#include "core/files/FilesBelowFolder.h"
+#include "core/files/IWriteFile.h"
 #include "model/output/SiteExtraFiles.h"
 #include "model/output/SiteIndexes.h"
 #include "model/output/SiteOutputFiles.h"

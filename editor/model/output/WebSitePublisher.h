@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/IReferenceCounted.h"
-#include "core/kemArray.h"
-#include "core/kemString.h"
+#include "core/containers/kemArray.h"
+#include "core/text/kemString.h"
 #include "core/kemTypes.h"
 #include "model/output/SDraftedFileName.h"
 #include "model/output/SFileToBePublished.h"

@@ -1,7 +1,7 @@
 #include "model/page/Diagram.h"
 
-#include "core/IAttributes.h"
-#include "core/kemFileNameText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemFileNameText.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/site/PublishedNames.h"
 #include "model/site/SiblingPageNames.h"

@@ -1,8 +1,8 @@
 #include "model/page/Diagram.h"
 
-#include "core/IWriteFile.h"
-#include "core/kemCssText.h"
-#include "core/kemHtmlText.h"
+#include "core/files/IWriteFile.h"
+#include "core/text/kemCssText.h"
+#include "core/text/kemHtmlText.h"
 #include "model/element/WebBreakPoint.h"
 #include "model/element/WebLinkStyle.h"
 #include "model/output/WebSitePublisher.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/kemArray.h"
+#include "core/containers/kemArray.h"
 #include "core/kemGeometry.h"
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 #include "core/kemTypes.h"
 
 class WebHierarchicalElement;

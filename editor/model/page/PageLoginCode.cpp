@@ -1,6 +1,6 @@
 #include "model/page/PageLoginCode.h"
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "model/platform/PasswordHash.h"
 
 using kem::u32;

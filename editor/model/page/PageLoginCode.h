@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/kemArray.h"
-#include "core/kemString.h"
+#include "core/containers/kemArray.h"
+#include "core/text/kemString.h"
 
 // The PHP that guards password-protected pages of a published site. Guard
 // and login share one PHP session ("zazevedazavar") with the keys "user"

@@ -1,6 +1,6 @@
 #include "model/platform/PasswordHash.h"
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 
 #include <crypt.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 
 // One-way verifiers of page passwords, in the form PHP's password_hash gives
 // and password_verify accepts: bcrypt "$2y$", cost 10, a salt from the

@@ -1,6 +1,6 @@
 #include "model/platform/ProtectedText.h"
 
-#include "core/FileHelpers.h"
+#include "core/files/FileHelpers.h"
 #include "core/platform/kemSystemFiles.h"
 
 #include <sodium.h>

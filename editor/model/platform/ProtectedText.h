@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 
 // The per-user protection of secrets kept in project files (the saved upload
 // password): authenticated encryption (libsodium's secretbox) with a random

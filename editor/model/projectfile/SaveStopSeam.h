@@ -9,7 +9,7 @@
 // them are there and before they replace the project.
 
 #include "core/IReferenceCounted.h"
-#include "core/IWriteFile.h"
+#include "core/files/IWriteFile.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/BackgroundWindowCopier.h"
-#include "core/CAttributeNames.h"
+#include "core/threads/BackgroundWindowCopier.h"
+#include "core/attributes/CAttributeNames.h"
 #include "core/IReferenceCounted.h"
-#include "core/kemSameBytes.h"
-#include "core/kemString.h"
+#include "core/text/kemNameBytesEqual.h"
+#include "core/text/kemString.h"
 #include "core/kemTypes.h"
 #include "model/projectfile/ProjectFileFormat.h"
 

@@ -1,11 +1,11 @@
 // WebDocument: loading and saving the project file.
 #include "model/site/WebDocument.h"
 
-#include "core/CWriteFile.h"
-#include "core/FileHelpers.h"
-#include "core/IReadFile.h"
-#include "core/kemFileNameText.h"
-#include "core/kemFileSystem.h"
+#include "core/files/CWriteFile.h"
+#include "core/files/FileHelpers.h"
+#include "core/files/IReadFile.h"
+#include "core/text/kemFileNameText.h"
+#include "core/files/kemFileSystem.h"
 #include "core/platform/kemFileStamp.h"
 #include "core/platform/kemInPlaceRewrite.h"
 #include "core/platform/kemReplacementFile.h"

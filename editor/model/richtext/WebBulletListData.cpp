@@ -1,6 +1,6 @@
 #include "model/richtext/WebBulletListData.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/tree/UndoManager.h"
 
 #include <algorithm>

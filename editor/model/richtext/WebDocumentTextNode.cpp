@@ -1,9 +1,9 @@
 #include "model/richtext/WebDocumentTextNode.h"
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
-#include "core/kemClock.h"
-#include "core/kemUtf16.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
+#include "core/threads/kemClock.h"
+#include "core/text/kemUtf16.h"
 #include "model/element/BoxBounds.h"
 #include "model/richtext/WebTextSpan.h"
 #include "model/tree/ScopedAttributeChange.h"

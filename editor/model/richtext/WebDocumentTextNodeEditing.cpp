@@ -1,7 +1,7 @@
 #include "model/richtext/WebDocumentTextNode.h"
 
 #include "core/PixelRounding.h"
-#include "core/kemUtf16.h"
+#include "core/text/kemUtf16.h"
 #include "model/richtext/WebBulletListData.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/richtext/WebTextSpan.h"

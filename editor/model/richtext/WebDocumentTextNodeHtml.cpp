@@ -1,6 +1,6 @@
 #include "model/richtext/WebDocumentTextNode.h"
 
-#include "core/kemCssText.h"
+#include "core/text/kemCssText.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/richtext/PublishedListNesting.h"
 #include "model/richtext/WebBulletListData.h"

@@ -1,7 +1,7 @@
 #include "model/richtext/WebHyperlinkData.h"
 
-#include "core/IAttributes.h"
-#include "core/kemHtmlText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemHtmlText.h"
 #include "model/element/NamedAnchorId.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/element/WebLinkStyle.h"

@@ -1,6 +1,6 @@
 #include "model/richtext/WebTextSpan.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/element/WebLinkStyle.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/page/IWebPage.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/kemArray.h"
-#include "core/kemString.h"
+#include "core/containers/kemArray.h"
+#include "core/text/kemString.h"
 #include "model/richtext/MeasuredRunText.h"
 #include "model/tree/ElementClass.h"
 #include "model/tree/WebHierarchicalElement.h"

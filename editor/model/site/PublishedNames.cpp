@@ -1,6 +1,6 @@
 #include "model/site/PublishedNames.h"
 
-#include "core/kemFileNameText.h"
+#include "core/text/kemFileNameText.h"
 #include "model/tree/ElementTypeCodes.h"
 #include "model/tree/WebHierarchicalElement.h"
 

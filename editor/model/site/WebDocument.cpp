@@ -1,8 +1,8 @@
 #include "model/site/WebDocument.h"
 
-#include "core/IAttributes.h"
-#include "core/kemFileNameText.h"
-#include "core/kemMap.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemFileNameText.h"
+#include "core/containers/kemMap.h"
 #include "model/page/Diagram.h"
 #include "model/platform/PasswordHash.h"
 #include "model/platform/ProtectedText.h"

@@ -1,7 +1,7 @@
 #include "model/site/WebFolder.h"
 
-#include "core/IAttributes.h"
-#include "core/kemFileNameText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemFileNameText.h"
 #include "model/site/PublishedNames.h"
 #include "model/tree/ScopedAttributeChange.h"
 

@@ -1,7 +1,7 @@
 #include "model/tree/UndoManager.h"
 
-#include "core/IAttributes.h"
-#include "core/kemClock.h"
+#include "core/attributes/IAttributes.h"
+#include "core/threads/kemClock.h"
 #include "model/tree/IMainFrameHooks.h"
 #include "model/tree/WebHierarchicalElement.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/IReferenceCounted.h"
-#include "core/kemArray.h"
-#include "core/kemList.h"
-#include "core/kemString.h"
+#include "core/containers/kemArray.h"
+#include "core/containers/kemList.h"
+#include "core/text/kemString.h"
 
 #include <variant>
 

@@ -1,8 +1,8 @@
 #include "model/tree/WebHierarchicalElement.h"
 
-#include "core/IAttributes.h"
-#include "core/kemClock.h"
-#include "core/kemFileNameText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/threads/kemClock.h"
+#include "core/text/kemFileNameText.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/tree/UndoManager.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/IReferenceCounted.h"
-#include "core/kemList.h"
-#include "core/kemMap.h"
-#include "core/kemString.h"
+#include "core/containers/kemList.h"
+#include "core/containers/kemMap.h"
+#include "core/text/kemString.h"
 #include "model/tree/ElementTypeCodes.h"
 #include "model/tree/SAttributeOptions.h"
 

@@ -1,7 +1,7 @@
 #include "render/wx/OutlinePixelWriter.h"
 
 #include "render/wx/WholePixelImage.h"
-#include "render/wx/platform/PixelLinesAhead.h"
+#include "render/wx/platform/PixelCachePrefetch.h"
 
 #include <cairo.h>
 
@@ -43,10 +43,10 @@ void fetchOutlineAhead(const SWholePixelImage& pixels, const wxRect& outline)
     const s32 y1 = std::clamp(outline.y + pixels.offsetY, 0, pixels.height - 1);
     const s32 x2 = std::clamp(outline.x + pixels.offsetX + outline.width - 1, 0, pixels.width - 1);
     const s32 y2 = std::clamp(outline.y + pixels.offsetY + outline.height - 1, 0, pixels.height - 1);
-    fetchPixelLinesAhead(pixels.data, pixels.stride, x1, y1, x2 + 1, y1 + 1);
-    fetchPixelLinesAhead(pixels.data, pixels.stride, x1, y2, x2 + 1, y2 + 1);
-    fetchPixelLinesAhead(pixels.data, pixels.stride, x1, y1 + 1, x1 + 1, y2);
-    fetchPixelLinesAhead(pixels.data, pixels.stride, x2, y1 + 1, x2 + 1, y2);
+    prefetchPixelLines(pixels.data, pixels.stride, x1, y1, x2 + 1, y1 + 1);
+    prefetchPixelLines(pixels.data, pixels.stride, x1, y2, x2 + 1, y2 + 1);
+    prefetchPixelLines(pixels.data, pixels.stride, x1, y1 + 1, x1 + 1, y2);
+    prefetchPixelLines(pixels.data, pixels.stride, x2, y1 + 1, x2 + 1, y2);
 }
 
 // Writes into pixels, one outline after the other, inside the clip boxes

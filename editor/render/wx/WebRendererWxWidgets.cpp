@@ -2,7 +2,7 @@
 
 #include "core/PixelRounding.h"
 #include "render/wx/BrowserToggleControls.h"
-#include "render/wx/StreamedClear.h"
+#include "render/wx/ViewBackgroundClear.h"
 #include "render/wx/WebImageWxWidgets.h"
 #include "render/wx/WxText.h"
 
@@ -488,7 +488,7 @@ void WebRendererWxWidgets::clear(u32 color, WebImage* target)
     if (!dc)
         return;
     dc->SetBackground(wxBrush(colourFromARGB(color)));
-    if (!clearByStreaming(*dc))
+    if (!clearViewBackground(*dc))
         dc->Clear();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/IReferenceCounted.h"
-#include "core/kemRecentEntries.h"
+#include "core/containers/kemRecentEntries.h"
 #include "render/TextStyle.h"
 #include "render/WebRenderer.h"
 #include "render/wx/OutlineStamps.h"

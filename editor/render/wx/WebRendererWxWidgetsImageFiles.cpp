@@ -1,9 +1,9 @@
 #include "render/wx/WebRendererWxWidgets.h"
 
-#include "core/CPositionalReadFile.h"
-#include "core/CReadFile.h"
-#include "core/FileHelpers.h"
-#include "core/IReadFile.h"
+#include "core/files/CPositionalReadFile.h"
+#include "core/files/CReadFile.h"
+#include "core/files/FileHelpers.h"
+#include "core/files/IReadFile.h"
 #include "core/platform/ImageHeaderSize.h"
 #include "core/platform/kemSystemFiles.h"
 #include "render/wx/WebImageWxWidgets.h"

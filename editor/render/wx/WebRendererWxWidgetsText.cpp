@@ -1,7 +1,7 @@
 #include "render/wx/WebRendererWxWidgets.h"
 
 #include "core/PixelRounding.h"
-#include "core/kemUtf16.h"
+#include "core/text/kemUtf16.h"
 #include "render/wx/WxText.h"
 #include "render/wx/platform/BrowserFontFamilies.h"
 

@@ -1,6 +1,6 @@
 #include "render/wx/WxText.h"
 
-#include "core/kemUtf16.h"
+#include "core/text/kemUtf16.h"
 
 #include <wx/string.h>
 

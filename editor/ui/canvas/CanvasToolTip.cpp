@@ -1,6 +1,6 @@
 #include "ui/canvas/CanvasToolTip.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "elements/basic/WebDocumentImageNode.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"

@@ -12,7 +12,7 @@
 #include "render/wx/WxText.h"
 #include "ui/canvas/CanvasToolTip.h"
 #include "ui/canvas/IEditorHost.h"
-#include "ui/canvas/TableCommandIds.h"
+#include "ui/palette/TableCommandIds.h"
 #include "ui/shell/NamedBitmaps.h"
 #include "ui/widgets/NonFocusingScrollbar.h"
 #include "ui/view/WebDocumentView.h"

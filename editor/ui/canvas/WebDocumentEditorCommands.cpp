@@ -2,7 +2,7 @@
 // z-order moves, hyperlink removal, the picture's size and file, a code
 // element's code.
 
-#include "core/kemHtmlText.h"
+#include "core/text/kemHtmlText.h"
 #include "elements/basic/WebDocumentImageNode.h"
 #include "elements/code/WebDocumentNodeWebCodeElement.h"
 #include "model/page/Diagram.h"

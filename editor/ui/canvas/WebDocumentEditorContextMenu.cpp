@@ -2,7 +2,7 @@
 // composed for what it is; the commands the canvas does not handle travel
 // on to the page view and the main window.
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "render/wx/WxText.h"

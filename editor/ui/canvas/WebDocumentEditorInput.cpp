@@ -2,7 +2,7 @@
 // inline text editing, handle drags with live feedback, table separator
 // drags, the double click and the keys.
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "elements/basic/WebDocumentImageNode.h"
 #include "elements/menu/WebDocumentNodeMenu.h"
 #include "elements/menu/WebDocumentNodeMenuEntry.h"

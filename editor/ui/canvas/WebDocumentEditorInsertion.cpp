@@ -1,10 +1,10 @@
 // Placing a new element with an insertion tool and committing a handle
 // drag: each one user action, one undo step.
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
-#include "core/kemParseFloat.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
+#include "core/text/kemParseFloat.h"
+#include "core/text/kemUtf.h"
 #include "elements/forms/LoginPageBuilder.h"
 #include "elements/basic/WebDocumentImageNode.h"
 #include "elements/table/WebDocumentNodeTable.h"

@@ -7,7 +7,7 @@
 #include "model/page/Diagram.h"
 #include "model/tree/UndoManager.h"
 #include "ui/canvas/IEditorHost.h"
-#include "ui/canvas/TableCommandIds.h"
+#include "ui/palette/TableCommandIds.h"
 #include "ui/canvas/WebDocumentEditor.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "ui/colour/ColourText.h"
 
-#include "core/kemAttributeText.h"
+#include "core/attributes/kemAttributeText.h"
 
 #include <cctype>
 

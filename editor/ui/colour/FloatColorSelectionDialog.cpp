@@ -1,7 +1,7 @@
 #include "ui/colour/FloatColorSelectionDialog.h"
 
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "render/wx/WxText.h"
 #include "ui/widgets/DialogLayout.h"
 #include "ui/colour/FloatColorSelectionPane.h"

@@ -1,6 +1,6 @@
 #include "ui/colour/FloatColorSelectionPane.h"
 
-#include "core/kemAttributeText.h"
+#include "core/attributes/kemAttributeText.h"
 #include "ui/colour/ColorConversions.h"
 #include "ui/colour/ColorDisplayRect.h"
 #include "ui/colour/IColorTransientWindowChangeReceiver.h"

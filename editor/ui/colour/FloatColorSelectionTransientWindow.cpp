@@ -1,6 +1,6 @@
 #include "ui/colour/FloatColorSelectionTransientWindow.h"
 
-#include "core/kemClock.h"
+#include "core/threads/kemClock.h"
 #include "ui/colour/FloatColorSelectionPane.h"
 #include "ui/colour/IColorTransientWindowChangeReceiver.h"
 

@@ -1,6 +1,6 @@
 #include "ui/explorer/DocGraphExplorer.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "model/tree/UndoManager.h"
 #include "model/tree/WebHierarchicalElement.h"
 #include "render/wx/WxText.h"

@@ -1,6 +1,6 @@
 #include "ui/explorer/ExplorerListing.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/site/WebFolder.h"
 #include "model/tree/ElementFactory.h"

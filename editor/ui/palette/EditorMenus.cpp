@@ -1,9 +1,9 @@
 #include "ui/palette/EditorMenus.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "render/wx/WxText.h"
-#include "ui/canvas/TableCommandIds.h"
+#include "ui/palette/TableCommandIds.h"
 #include "ui/widgets/MenuItemWithBitmap.h"
 #include "ui/palette/ToolPaletteEntries.h"
 

@@ -1,6 +1,6 @@
 #include "ui/palette/ToolPaletteEntries.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "model/tree/ElementFactory.h"
 
 #include <iterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/kemArray.h"
+#include "core/containers/kemArray.h"
 #include "core/kemTypes.h"
 #include "model/tree/ElementTypeCodes.h"
 

@@ -1,6 +1,6 @@
 #include "ui/properties/AdvancedSettingsSession.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/tree/UndoManager.h"
 #include "model/tree/WebHierarchicalElement.h"
 #include "ui/properties/PropertyEdit.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/kemArray.h"
+#include "core/containers/kemArray.h"
 #include "core/kemRegisteredSlot.h"
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 
 class wxWindow;
 

@@ -1,6 +1,6 @@
 #include "ui/properties/ImageListEntries.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 
 #include <cstring>
 

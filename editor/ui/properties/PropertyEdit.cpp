@@ -1,6 +1,6 @@
 #include "ui/properties/PropertyEdit.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/tree/SAttributeOptions.h"
 #include "model/tree/UndoManager.h"

@@ -1,7 +1,7 @@
 #include "ui/properties/PropertyRows.h"
 
-#include "core/AttributeLabels.h"
-#include "core/UiTexts.h"
+#include "core/attributes/AttributeLabels.h"
+#include "core/text/UiTexts.h"
 #include "render/TextStyle.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/IAttribute.h"
-#include "core/kemString.h"
+#include "core/attributes/IAttribute.h"
+#include "core/text/kemString.h"
 
 // How the property window shows one attribute of an element's property-grid
 // set, decided from the attribute's type and name alone (no toolkit), so the

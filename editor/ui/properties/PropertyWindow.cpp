@@ -1,8 +1,8 @@
 #include "ui/properties/PropertyWindow.h"
 
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
-#include "core/kemClock.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
+#include "core/threads/kemClock.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/WebHierarchicalElement.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/IReferenceCounted.h"
-#include "core/kemArray.h"
-#include "core/kemString.h"
+#include "core/containers/kemArray.h"
+#include "core/text/kemString.h"
 #include "core/kemTypes.h"
 #include "ui/colour/IColorTransientWindowChangeReceiver.h"
 #include "ui/properties/MenuKeysPassThrough.h"

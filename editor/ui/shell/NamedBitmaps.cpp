@@ -1,6 +1,6 @@
 #include "ui/shell/NamedBitmaps.h"
 
-#include "core/ResourceTable.h"
+#include "core/files/ResourceTable.h"
 #include "render/wx/WebImageWxWidgetsSVG.h"
 
 #include <wx/bmpbndl.h>

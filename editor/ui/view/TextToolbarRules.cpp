@@ -1,6 +1,6 @@
 #include "ui/view/TextToolbarRules.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "render/TextStyle.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ui/view/WebDocumentView.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "model/page/Diagram.h"
 #include "model/tree/UndoManager.h"
 #include "render/wx/WxText.h"

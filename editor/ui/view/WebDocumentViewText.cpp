@@ -4,8 +4,8 @@
 
 #include "ui/view/WebDocumentView.h"
 
-#include "core/UiTexts.h"
-#include "core/kemClock.h"
+#include "core/text/UiTexts.h"
+#include "core/threads/kemClock.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebBulletListData.h"

@@ -1,6 +1,6 @@
 #include "ui/widgets/DialogLayout.h"
 
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "render/wx/WxText.h"
 
 #include <wx/button.h>

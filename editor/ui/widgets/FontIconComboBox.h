@@ -2,7 +2,7 @@
 
 #include "ui/widgets/IconComboBox.h"
 
-#include "core/kemString.h"
+#include "core/text/kemString.h"
 
 class InstalledFaceNames;
 

@@ -1,10 +1,10 @@
 #include "app/commands/MainMenuBar.h"
 
 #include "app/commands/CommandTable.h"
-#include "core/AttributeLabels.h"
-#include "core/LanguageFile.h"
-#include "core/UiTexts.h"
-#include "core/kemArray.h"
+#include "core/attributes/AttributeLabels.h"
+#include "core/text/LanguageFile.h"
+#include "core/text/UiTexts.h"
+#include "core/containers/kemArray.h"
 #include "support/FileTestSupport.h"
 #include "ui/shell/NamedBitmaps.h"
 

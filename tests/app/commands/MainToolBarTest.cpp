@@ -1,7 +1,7 @@
 #include "app/commands/MainToolBar.h"
 
 #include "app/commands/CommandTable.h"
-#include "core/UiTexts.h"
+#include "core/text/UiTexts.h"
 #include "ui/shell/CustomToolBarArt.h"
 #include "ui/shell/NamedBitmaps.h"
 

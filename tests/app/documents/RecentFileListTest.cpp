@@ -1,6 +1,6 @@
 #include "app/documents/RecentFileList.h"
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>

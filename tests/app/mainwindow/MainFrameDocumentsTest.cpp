@@ -8,7 +8,7 @@
 #include "app/documents/DocumentFileChooser.h"
 #include "app/mainwindow/MainFrame.h"
 #include "app/settings/SettingsStore.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/DialogIds.h"
 #include "dialogs/DialogTestSupport.h"

@@ -7,7 +7,7 @@
 #include "app/commands/CommandIds.h"
 #include "app/settings/SettingsStore.h"
 #include "app/settings/WindowLayout.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/DialogTestSupport.h"
 #include "elements/support/ElementClasses.h"

@@ -5,7 +5,7 @@
 #include "app/SettingsTestSupport.h"
 #include "app/settings/LanguageList.h"
 #include "app/settings/SettingsStore.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/DialogTestSupport.h"
 #include "model/site/WebDocument.h"

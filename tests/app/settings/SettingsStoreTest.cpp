@@ -1,7 +1,7 @@
 #include "app/settings/SettingsStore.h"
 
 #include "app/SettingsTestSupport.h"
-#include "core/kemArray.h"
+#include "core/containers/kemArray.h"
 #include "support/OtherUser.h"
 
 #include <atomic>

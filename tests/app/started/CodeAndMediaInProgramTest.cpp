@@ -6,8 +6,8 @@
 // test results (and, with QF_SHOTS_DIR set, there too).
 
 #include "StartedProgram.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "elements/code/WebDocumentNodeWebCodeElement.h"
 #include "model/page/Diagram.h"

@@ -6,7 +6,7 @@
 // desktop's browser; the site uploaded to a real FTP server on loopback.
 
 #include "StartedProgram.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"

@@ -8,7 +8,7 @@
 // set, there too, with a line of captions.txt each).
 
 #include "StartedProgram.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"

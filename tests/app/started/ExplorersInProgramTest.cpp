@@ -6,7 +6,7 @@
 // step.
 
 #include "StartedProgram.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"

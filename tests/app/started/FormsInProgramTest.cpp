@@ -5,8 +5,8 @@
 // Chromium beside the canvas.
 
 #include "StartedProgram.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"

@@ -9,8 +9,8 @@
 // go to the test results (and, with QF_SHOTS_DIR set, there too).
 
 #include "StartedProgram.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"

@@ -5,7 +5,7 @@
 // program replaced since it was opened.
 
 #include "StartedProgram.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 
 #include <X11/keysym.h>
 

@@ -6,7 +6,7 @@
 // opens its pane. Screenshots of each stage go to the test results.
 
 #include "StartedProgram.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "elements/menu/WebDocumentNodeMenu.h"
 #include "elements/menu/WebDocumentNodeMenuEntry.h"

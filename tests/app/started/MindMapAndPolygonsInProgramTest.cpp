@@ -11,8 +11,8 @@
 // results (and, with QF_SHOTS_DIR set, there too, each with a caption line).
 
 #include "StartedProgram.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "elements/lines/WebDocumentMindMapNode.h"
 #include "elements/lines/WebDocumentMindMapRoot.h"

@@ -10,7 +10,7 @@
 // lets them in. Chromium shows the login page it is sent to.
 
 #include "StartedProgram.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "elements/forms/LoginPageBuilder.h"
 #include "model/page/Diagram.h"

@@ -5,7 +5,7 @@
 // at twice the content scale; the screenshots stay in the test results.
 
 #include "StartedProgram.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"

@@ -10,7 +10,7 @@
 // captions.txt each).
 
 #include "StartedProgram.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "elements/gallery/WebDocumentNodeSlideShow.h"
 #include "model/page/Diagram.h"

@@ -3,8 +3,8 @@
 // The editor started as its own process on the test's display, with its
 // settings in a folder of the test's own, watched through the X server.
 
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"

@@ -10,7 +10,7 @@
 // each in captions.txt).
 
 #include "StartedProgram.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "elements/table/WebDocumentNodeTable.h"
 #include "elements/table/WebDocumentNodeTableCell.h"

@@ -8,7 +8,7 @@
 // test results (and, with QF_SHOTS_DIR set, there too, captioned).
 
 #include "StartedProgram.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"

@@ -8,7 +8,7 @@
 // app-update-pane-stored-layout.png, app-crash-message.png).
 
 #include "StartedProgram.h"
-#include "UpdateServer.h"
+#include "app/UpdateServer.h"
 #include "app/crash/CrashHandler.h"
 
 #include <wx/bitmap.h>

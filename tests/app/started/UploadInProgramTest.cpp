@@ -6,8 +6,8 @@
 
 #include "../../publish/UploadPeers.h"
 #include "StartedProgram.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"

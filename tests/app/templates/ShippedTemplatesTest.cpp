@@ -8,7 +8,7 @@
 
 #include "templates/ShippedTemplates.h"
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/php/PhpPeer.h"

@@ -1,6 +1,6 @@
 #include "elements/basic/WebDocumentImageNode.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/PageElementTestSupport.h"
 #include "model/PublisherTestSupport.h"
 #include "model/richtext/WebHyperlinkData.h"

@@ -2,7 +2,7 @@
 
 #include "elements/BrowserProbe.h"
 #include "elements/ElementConformance.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "model/page/Diagram.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"

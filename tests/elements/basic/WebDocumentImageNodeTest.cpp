@@ -1,8 +1,8 @@
 #include "elements/basic/WebDocumentImageNode.h"
 
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "model/PageElementTestSupport.h"
 #include "model/PublisherTestSupport.h"
 #include "model/element/SDrawOptions.h"

@@ -3,7 +3,7 @@
 
 #include "elements/basic/WebDocumentNodeHeading.h"
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/tree/SAttributeOptions.h"
 

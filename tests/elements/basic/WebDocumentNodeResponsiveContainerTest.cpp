@@ -4,7 +4,7 @@
 
 #include "elements/basic/WebDocumentNodeResponsiveContainer.h"
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/ProjectFileTestSupport.h"
 #include "model/element/SDrawOptions.h"
 #include "model/tree/SAttributeOptions.h"

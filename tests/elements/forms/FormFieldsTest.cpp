@@ -3,8 +3,8 @@
 // back in each pass.
 
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/forms/WebDocumentNodeButton.h"
 #include "elements/forms/WebDocumentNodeComboBox.h"
 #include "elements/forms/WebDocumentNodeDatePicker.h"

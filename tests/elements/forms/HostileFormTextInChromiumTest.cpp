@@ -3,8 +3,8 @@
 // put (read back from the parsed page), and none of the user's scripts runs.
 
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"

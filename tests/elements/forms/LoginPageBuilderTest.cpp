@@ -2,7 +2,7 @@
 
 #include "elements/forms/LoginPageBuilder.h"
 #include "elements/ElementTestSupport.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/forms/WebDocumentNodeButton.h"
 #include "elements/forms/WebDocumentNodeForm.h"
 #include "elements/forms/WebDocumentNodeTextEdit.h"

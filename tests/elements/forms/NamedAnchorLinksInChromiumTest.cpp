@@ -3,8 +3,8 @@
 // to it, followed in Chromium, lands on it.
 
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/code/WebDocumentNodeWebCodeElement.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"

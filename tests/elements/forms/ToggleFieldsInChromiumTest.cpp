@@ -5,8 +5,8 @@
 
 #include "elements/BrowserProbe.h"
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/forms/WebDocumentNodeCheckBox.h"
 #include "elements/forms/WebDocumentNodeRadioButton.h"
 #include "model/PageElementTestSupport.h"

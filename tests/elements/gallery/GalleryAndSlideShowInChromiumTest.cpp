@@ -6,8 +6,8 @@
 // break out of their strings or elements if they were not escaped.
 
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/basic/WebDocumentImageNode.h"
 #include "elements/gallery/WebDocumentNodeImageGallery.h"
 #include "elements/gallery/WebDocumentNodeSlideShow.h"

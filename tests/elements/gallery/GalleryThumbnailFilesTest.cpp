@@ -3,8 +3,8 @@
 // size, showing the picture cut to the aspect, not bent.
 
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/gallery/WebDocumentNodeImageGallery.h"
 #include "model/PageElementTestSupport.h"
 #include "publish/WebSitePublishingRun.h"

@@ -2,7 +2,7 @@
 // recording renderer's fixed text metrics and fake picture files.
 
 #include "elements/gallery/WebDocumentNodeImageGallery.h"
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/ElementTestSupport.h"
 #include "elements/basic/WebDocumentImageNode.h"
 #include "elements/gallery/PictureElementSite.h"

@@ -2,8 +2,8 @@
 // script call, with the recording renderer and fake picture files.
 
 #include "elements/gallery/WebDocumentNodeSlideShow.h"
-#include "core/IAttributes.h"
-#include "core/kemCssText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemCssText.h"
 #include "elements/ElementTestSupport.h"
 #include "elements/gallery/PictureElementSite.h"
 #include "model/PageElementTestSupport.h"

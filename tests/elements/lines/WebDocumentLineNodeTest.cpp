@@ -1,7 +1,7 @@
 #include "elements/lines/WebDocumentLineNode.h"
 
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/lines/LineGeometry.h"
 #include "elements/lines/WebLinePoint.h"
 #include "model/element/SDrawOptions.h"

@@ -1,8 +1,8 @@
 #include "elements/lines/WebDocumentMindMapNode.h"
 
 #include "elements/ElementTestSupport.h"
-#include "core/CMemoryWriteFile.h"
-#include "core/IAttributes.h"
+#include "core/files/CMemoryWriteFile.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/lines/WebDocumentMindMapRoot.h"
 #include "model/ProjectFileTestSupport.h"
 #include "model/element/SDrawOptions.h"

@@ -3,7 +3,7 @@
 // note of a video-site element without a video.
 
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "model/PageElementTestSupport.h"
 #include "model/tree/UndoManager.h"
 #include "support/RecordingRenderer.h"

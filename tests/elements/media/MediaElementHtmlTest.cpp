@@ -1,7 +1,7 @@
 // What the code and media elements write into the page, byte for byte.
 
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/code/WebDocumentNodeWebCodeElement.h"
 #include "elements/media/WebDocumentNodeYoutube.h"
 #include "model/PageElementTestSupport.h"

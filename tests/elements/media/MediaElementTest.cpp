@@ -3,8 +3,8 @@
 // undo, the video's natural size.
 
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/media/WebDocumentNodeHTML5Video.h"
 #include "elements/media/WebDocumentNodeIFrame.h"
 #include "elements/media/WebDocumentNodeJava.h"

@@ -11,7 +11,7 @@
 #include "elements/BrowserProbe.h"
 #include "elements/menu/BrowserMenuEntries.h"
 #include "elements/ElementTestSupport.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/menu/WebDocumentNodeMenuEntry.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/richtext/WebTextAttributesChangeAccess.h"

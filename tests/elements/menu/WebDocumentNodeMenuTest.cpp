@@ -2,8 +2,8 @@
 
 #include "elements/BrowserProbe.h"
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/menu/WebDocumentNodeMenuEntry.h"
 #include "model/element/SDrawOptions.h"
 #include "model/richtext/WebHyperlinkData.h"

@@ -4,8 +4,8 @@
 // into the protection element's property window; and a form whose fields a
 // browser sends to a script that echoes them.
 
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "elements/forms/LoginPageBuilder.h"
 #include "model/page/Diagram.h"

@@ -4,8 +4,8 @@
 // author's code runs, the user's text does not, it stands in the page
 // escaped for the place it is in, and Chromium shows it as typed.
 
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "elements/menu/WebDocumentNodeMenu.h"
 #include "elements/menu/WebDocumentNodeMenuEntry.h"

@@ -4,7 +4,7 @@
 // run, the line leaving no trace, and the page valid.
 
 #include "elements/ElementTestSupport.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/lines/WebDocumentLineNode.h"
 #include "elements/shapes/WebDocumentMultiPolyNode.h"
 #include "model/element/SDrawOptions.h"

@@ -3,8 +3,8 @@
 // published PNG file holds it.
 
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/shapes/WebDocumentFlexibleShapeNode.h"
 #include "elements/shapes/WebDocumentShapeNode.h"
 #include "model/tree/SAttributeOptions.h"

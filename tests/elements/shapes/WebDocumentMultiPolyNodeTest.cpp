@@ -1,6 +1,6 @@
 #include "elements/shapes/WebDocumentMultiPolyNode.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/ElementTestSupport.h"
 #include "model/ProjectFileTestSupport.h"
 #include "model/element/SDrawOptions.h"

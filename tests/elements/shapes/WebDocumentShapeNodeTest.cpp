@@ -1,6 +1,6 @@
 #include "elements/shapes/WebDocumentShapeNode.h"
 
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/support/ElementClasses.h"
 #include "elements/shapes/WebDocumentFlexibleShapeNode.h"
 #include "model/PublisherTestSupport.h"

@@ -3,8 +3,8 @@
 // each pass.
 
 #include "elements/ElementTestSupport.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/forms/WebDocumentNodeContentPlaceholder.h"
 #include "elements/forms/WebDocumentNodeForm.h"
 #include "model/PageElementTestSupport.h"

@@ -1,6 +1,6 @@
 #include "elements/basic/WebDocumentImageNode.h"
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/element/SDrawOptions.h"
 #include "model/page/Diagram.h"

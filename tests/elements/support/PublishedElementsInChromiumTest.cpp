@@ -3,8 +3,8 @@
 // hover rules taking effect on the element they are written for, and the
 // pages passing the Nu HTML checker.
 
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/BrowserProbe.h"
 #include "elements/ElementTestSupport.h"
 #include "elements/basic/WebDocumentImageNode.h"

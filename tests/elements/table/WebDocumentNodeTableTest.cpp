@@ -2,7 +2,7 @@
 // editing operation with its undo and redo.
 
 #include "elements/table/WebDocumentNodeTable.h"
-#include "core/IAttributes.h"
+#include "core/attributes/IAttributes.h"
 #include "elements/BrowserProbe.h"
 #include "elements/ElementTestSupport.h"
 #include "elements/table/WebDocumentNodeTableCell.h"

@@ -2,10 +2,10 @@
 // written from the elements' CSS, and every element must lie where the
 // canvas layout put it.
 
-#include "PageElementTestSupport.h"
-#include "PageTestSupport.h"
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "model/PageElementTestSupport.h"
+#include "model/PageTestSupport.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/page/Diagram.h"

@@ -2,7 +2,7 @@
 // the login page and a protected page as PHP hands them to the browser (the
 // HTML after the leading PHP block).
 
-#include "PageTestSupport.h"
+#include "model/PageTestSupport.h"
 #include "model/platform/PasswordHash.h"
 #include "support/FileTestSupport.h"
 #include "support/NuHtmlChecker.h"

@@ -2,7 +2,7 @@
 // paragraph and list combination must nest validly (lists closed before the
 // paragraph that holds them, nested lists inside an item).
 
-#include "RichTextHtmlCases.h"
+#include "model/RichTextHtmlCases.h"
 #include "support/FileTestSupport.h"
 #include "support/NuHtmlChecker.h"
 

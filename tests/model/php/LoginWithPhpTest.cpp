@@ -3,7 +3,7 @@
 // away with a wrong password, let in with the right one and sent back, and
 // never sent to a foreign site.
 
-#include "PageTestSupport.h"
+#include "model/PageTestSupport.h"
 #include "PhpPeer.h"
 #include "model/platform/PasswordHash.h"
 #include "support/FileTestSupport.h"

@@ -3,7 +3,7 @@
 // relative link, stylesheet and picture resolves (no 404 in the server's
 // log), and the Nu HTML checker finds no error in any page.
 
-#include "PublishTestProject.h"
+#include "publish/PublishTestProject.h"
 #include "model/PageTestSupport.h"
 #include "support/ChildProcess.h"
 #include "support/NuHtmlChecker.h"

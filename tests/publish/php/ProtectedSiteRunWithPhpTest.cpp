@@ -3,7 +3,7 @@
 // names for logging in, no visitor reads a protected page without logging in
 // and no one reads the stored password hashes.
 
-#include "PublishTestProject.h"
+#include "publish/PublishTestProject.h"
 #include "model/PageTestSupport.h"
 #include "model/php/PhpPeer.h"
 #include "model/platform/PasswordHash.h"

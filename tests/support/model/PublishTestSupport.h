@@ -4,8 +4,8 @@
 // overwrite and outside-files questions, a picture that saves itself, and a
 // folder nobody may write into.
 
-#include "core/kemArray.h"
-#include "core/kemString.h"
+#include "core/containers/kemArray.h"
+#include "core/text/kemString.h"
 #include "model/output/IConfirmOutsideFilesCallback.h"
 #include "model/output/OverwriteQuestion.h"
 #include "support/MemoryImage.h"

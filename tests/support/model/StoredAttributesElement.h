@@ -3,8 +3,8 @@
 // Header only: the project file's fuzz target and benchmark use this class
 // too.
 
-#include "core/IAttributes.h"
-#include "core/kemFileNameText.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemFileNameText.h"
 #include "model/projectfile/WebSerializer.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/WebHierarchicalElement.h"

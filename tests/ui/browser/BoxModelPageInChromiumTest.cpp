@@ -6,8 +6,8 @@
 // told the view's size, and opened in headless Chromium in a window of that
 // size: every element must lie within 1 px of where the canvas put it.
 
-#include "core/IAttributes.h"
-#include "core/kemUtf.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"

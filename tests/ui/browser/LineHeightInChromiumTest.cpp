@@ -5,7 +5,7 @@
 // browser opens it once. Once with Latin text, once with CJK characters
 // among it, which a desktop's CJK fallback face draws.
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "render/ScopedRenderTarget.h"
 #include "render/TextStyle.h"
 #include "render/wx/WebRendererWxWidgets.h"

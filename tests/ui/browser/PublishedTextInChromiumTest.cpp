@@ -7,7 +7,7 @@
 // of spaces take as much room as on the canvas, and so does the space beside
 // a linked word.
 
-#include "core/kemCssText.h"
+#include "core/text/kemCssText.h"
 #include "publish/PublishTestProject.h"
 #include "render/wx/WebRendererWxWidgets.h"
 #include "support/HeadlessChromium.h"

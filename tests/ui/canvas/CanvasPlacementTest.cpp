@@ -5,7 +5,7 @@
 
 #include "ui/ColorWidgetsTestSupport.h"
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
 #include "model/tree/ElementFactory.h"
 #include "model/richtext/WebDocumentTextNode.h"

@@ -2,7 +2,7 @@
 
 #include "elements/support/ElementClasses.h"
 #include "elements/basic/WebDocumentImageNode.h"
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "model/PageElementTestSupport.h"
 #include "model/richtext/WebHyperlinkData.h"
 #include "model/tree/ElementFactory.h"

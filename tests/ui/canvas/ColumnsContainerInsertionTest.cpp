@@ -5,7 +5,7 @@
 
 #include "ui/PageEditorTestSupport.h"
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "model/element/WebBreakPoint.h"
 #include "model/element/WebBreakPointAttributeValue.h"
 #include "model/element/WebBreakPointDataContainer.h"

@@ -4,7 +4,7 @@
 
 #include "ui/PageEditorTestSupport.h"
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 #include "support/Utf8Text.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "ui/ColorWidgetsTestSupport.h"
 
-#include "core/kemClock.h"
+#include "core/threads/kemClock.h"
 #include "ui/colour/ColorDisplayRect.h"
 #include "ui/colour/FloatColorSelectionDialog.h"
 #include "ui/colour/FloatColorSelectionPane.h"

@@ -3,8 +3,8 @@
 // reaches the selected elements and the undo history.
 
 #include "ui/PageEditorTestSupport.h"
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
 #include "ui/properties/AdvancedSettingsSession.h"
 #include "ui/colour/ColourText.h"
 #include "ui/properties/ImageListEntries.h"

@@ -3,9 +3,9 @@
 // event, which must not rebuild the grid inside that event.
 
 #include "ui/properties/PropertyWindow.h"
-#include "core/AttributeLabels.h"
-#include "core/IAttributes.h"
-#include "core/UiTexts.h"
+#include "core/attributes/AttributeLabels.h"
+#include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
 #include "elements/lines/WebDocumentLineNode.h"
 #include "elements/table/WebDocumentNodeTable.h"
 #include "elements/table/WebDocumentNodeTableCell.h"

@@ -3,7 +3,7 @@
 // canvas, and a contact sheet of the whole set for a reviewer's eyes.
 
 #include "ui/shell/NamedBitmaps.h"
-#include "core/ResourceTable.h"
+#include "core/files/ResourceTable.h"
 #include "render/RendererTestSupport.h"
 #include "render/WebImage.h"
 #include "ui/shell/NamedBitmapProvider.h"

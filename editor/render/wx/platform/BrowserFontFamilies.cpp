@@ -1,6 +1,6 @@
 #include "render/wx/platform/BrowserFontFamilies.h"
 
-#include "core/kemUtf.h"
+#include "core/text/kemUtf.h"
 
 #include <fontconfig/fontconfig.h>
 

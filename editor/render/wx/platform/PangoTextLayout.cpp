@@ -1,12 +1,12 @@
 #include "render/wx/platform/PangoTextLayout.h"
 
-#include "core/kemUtf16.h"
+#include "core/text/kemUtf16.h"
 #include "render/wx/WholePixelCairoContext.h"
-#include "render/wx/platform/AheadShaper.h"
+#include "render/wx/platform/BackgroundTextShaper.h"
 #include "render/wx/platform/CairoContextInputs.h"
 #include "render/wx/platform/PangoLayoutCache.h"
 #include "render/wx/platform/ShapedRunSums.h"
-#include "render/wx/platform/WaitingGlyphRuns.h"
+#include "render/wx/platform/GlyphRunBatch.h"
 
 #include <hb-ot.h>
 #include <pango/pangocairo.h>
@@ -126,9 +126,9 @@ void setLineSize(PangoTextLayout::SResult& result, int total, int top, int botto
 
 PangoTextLayout::PangoTextLayout()
     : UpdatedFrom(std::make_unique<CairoContextInputs>()), CurrentInputs(std::make_unique<CairoContextInputs>()),
-      Ahead(std::make_unique<AheadShaper>()), TakenSums(std::make_unique<SShapedRunSums>()),
+      Ahead(std::make_unique<BackgroundTextShaper>()), TakenSums(std::make_unique<SShapedRunSums>()),
       DrawnLayouts(std::make_unique<PangoLayoutCache>(measureAsTheBrowser)),
-      Waiting(std::make_unique<WaitingGlyphRuns>())
+      Waiting(std::make_unique<GlyphRunBatch>())
 {
 }
 

@@ -25,10 +25,10 @@ struct _PangoLayout;
 
 namespace kem::render
 {
-class AheadShaper;
+class BackgroundTextShaper;
 class CairoContextInputs;
 class PangoLayoutCache;
-class WaitingGlyphRuns;
+class GlyphRunBatch;
 struct SShapedRunSums;
 
 // Measures and draws text on a device context as the browser lays it out: a
@@ -135,7 +135,7 @@ public:
               const double* clip = nullptr);
     // While wait is set, the glyphs of a plain line (clipped or not) may
     // wait to be shown together with those of the next texts (see
-    // WaitingGlyphRuns) until drawWaiting, a text that cannot wait, or
+    // GlyphRunBatch) until drawWaiting, a text that cannot wait, or
     // detach: the caller calls drawWaiting before anything else is drawn
     // on the target or its clip changes. Unset, what waits is drawn.
     void letGlyphsWait(bool wait);
@@ -262,7 +262,7 @@ private:
     // grows: moving a run must keep the table where it is.
     static_assert(std::is_nothrow_move_constructible_v<SAsciiRun>);
     // Shapes texts of the kept runs ahead; forgotten before any run goes.
-    std::unique_ptr<AheadShaper> Ahead;
+    std::unique_ptr<BackgroundTextShaper> Ahead;
     // What a text taken from Ahead came with, reused.
     std::unique_ptr<SShapedRunSums> TakenSums;
     // The layouts draw draws, kept from one target to the next.
@@ -273,7 +273,7 @@ private:
     u32 DrawnFontNumber = 0;
     u64 DrawnFontForgotten = 0;
     // The glyphs of plain lines drawn that wait to be shown together.
-    std::unique_ptr<WaitingGlyphRuns> Waiting;
+    std::unique_ptr<GlyphRunBatch> Waiting;
     bool GlyphsMayWait = false;
     size_t LastAsciiRun = 0;
     SContextState AsciiRunsContext;
