@@ -2,6 +2,7 @@
 #include "app/mainwindow/KemEditApp.h"
 #include "app/crash/CrashHandler.h"
 #include "app/crash/CrashReportText.h"
+#include "CrashReportFolderTest.h"
 #include "core/platform/kemThreadStart.h"
 #include "support/FileTestSupport.h"
 
@@ -122,7 +123,7 @@ const SCrashCase crashCases[] = {
     {"StackOverflow", overflowTheStack, "Stack overflow", "Exception: Stack overflow"},
     {"StackOverflowOnAnotherThread", overflowTheStackOfAThread, "Stack overflow", "Exception: Stack overflow"},
     {"SegvSentByKill", sendSegvWithKill, "Access Violation",
-     "AVinfo (available): access mode:unavailable, adress of data:0x0000000000000000"},
+     "AVinfo (not available): access mode:unavailable, adress of data:0x0000000000000000"},
     {"ExceptionNobodyCatches", throwWhereNothingCatches, "none",
      "AVinfo (not available): access mode:unavailable, adress of data:0x0000000000000000\n"
      "exception: std::runtime_error: the project is broken\n"},
@@ -131,21 +132,9 @@ const SCrashCase crashCases[] = {
 };
 
 // One case per kind of crash, so a kind that breaks hides none of the others.
-class CrashReportDeathTest : public ::testing::TestWithParam<SCrashCase>
+class CrashReportDeathTest : public crashtest::CrashReportFolderTest,
+                             public ::testing::WithParamInterface<SCrashCase>
 {
-protected:
-    std::vector<fs::path> reports() const
-    {
-        std::vector<fs::path> found;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(reportFolder(), error))
-            found.push_back(entry.path());
-        return found;
-    }
-    std::string reportFolder() const { return Folder.path("state/quillfold"); }
-
-    filetest::TempFolder Folder;
-    filetest::ScopedEnv StateHome{"XDG_STATE_HOME", Folder.path("state")};
 };
 } // namespace
 
