@@ -1,6 +1,7 @@
 #include "model/site/WebDocument.h"
 
 #include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
 #include "core/text/kemFileNameText.h"
 #include "core/containers/kemMap.h"
 #include "model/page/Diagram.h"
@@ -191,8 +192,9 @@ WebHierarchicalElement* WebDocument::addFolder(UndoManager* undo, WebHierarchica
     auto* created = new WebFolder(folder ? folder : this, undo);
     for (s32 n = 1; n <= nameSearchTries; ++n)
     {
-        stringw candidate(u"Folder");
+        stringw candidate(kem::texts::sUntitledFolder);
         candidate.appendNumber(n);
+        kem::core::makeFileNameFromText(candidate);
         if (!findByTypeAndName(ElementType::Folder, candidate, false) && created->isNameUnique(candidate, true))
         {
             created->setName(candidate);
@@ -210,7 +212,7 @@ WebHierarchicalElement* WebDocument::addPage(UndoManager* undo, WebHierarchicalE
     if (!page)
         return nullptr;
     const bool onlyPage = countOfTypeRecursive(ElementType::Page, true) == 1;
-    nameNewPage(*page, onlyPage ? u"index" : u"UntitledPage", u".html", false);
+    nameNewPage(*page, onlyPage ? u"index" : kem::texts::sUntitledPage, u".html", false);
     page->drop();
     return page;
 }
@@ -220,7 +222,7 @@ WebHierarchicalElement* WebDocument::addPageTemplate(UndoManager* undo)
     WebHierarchicalElement* page = createElementByType(ElementType::StylePage, this, undo);
     if (!page)
         return nullptr;
-    nameNewPage(*page, u"PageTemplate", u"", true);
+    nameNewPage(*page, kem::texts::sUntitledStylePage, u"", true);
     page->drop();
     return page;
 }

@@ -162,16 +162,20 @@ public:
     // --- new folders, pages and templates: named uniquely, added with undo
     // and owned by their parent; null when the class is not available ---
 
+    // New names come from the UI texts, so a language file renames them;
+    // the English defaults are given below.
+
     // Under folder, or under the document when folder is null. Named
-    // Folder1, Folder2 ..., unique among the folder's siblings by the
-    // folder's own rule.
+    // Folder1, Folder2 ... (sUntitledFolder), unique among the folder's
+    // siblings by the folder's own rule.
     WebHierarchicalElement* addFolder(UndoManager* undo, WebHierarchicalElement* folder);
     // A responsive page ("prps") or a plain page ("page"). The only page of a
     // project is index.html, others UntitledPage.html, UntitledPage2.html ...
-    // Page names never clash with another page's (any kind, any folder,
-    // letter case ignored) nor with a folder beside them.
+    // (sUntitledPage). Page names never clash with another page's (any kind,
+    // any folder, letter case ignored) nor with a folder beside them.
     WebHierarchicalElement* addPage(UndoManager* undo, WebHierarchicalElement* folder, bool responsive);
     // A page template ("psty") under the document: PageTemplate1, ...
+    // (sUntitledStylePage).
     WebHierarchicalElement* addPageTemplate(UndoManager* undo);
 
     // --- the project file ---

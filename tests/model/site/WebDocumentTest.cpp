@@ -2,6 +2,7 @@
 
 #include "model/ProjectFileTestSupport.h"
 #include "core/attributes/IAttributes.h"
+#include "core/text/UiTexts.h"
 #include "model/page/Diagram.h"
 #include "model/platform/ProtectedText.h"
 #include "model/richtext/WebTextSpan.h"
@@ -332,6 +333,28 @@ TEST_F(WebDocumentTest, NewFoldersPagesAndTemplatesGetUniqueNames)
     EXPECT_EQ(u8(inner->getName()), "Folder3");
     // Pages of every kind and folder count, letter case aside.
     EXPECT_EQ(namesOf(*inner), (std::vector<std::string>{"UntitledPage3.html"}));
+}
+
+// A language file repoints the texts new pages, folders and templates are
+// named from; a blank in a translation is no blank in a file name.
+TEST_F(WebDocumentTest, NewFoldersPagesAndTemplatesAreNamedFromTheUiTexts)
+{
+    const char16_t* const englishPage = kem::texts::sUntitledPage;
+    const char16_t* const englishFolder = kem::texts::sUntitledFolder;
+    const char16_t* const englishTemplate = kem::texts::sUntitledStylePage;
+    kem::texts::sUntitledPage = u"Neue Seite";
+    kem::texts::sUntitledFolder = u"Ordner";
+    kem::texts::sUntitledStylePage = u"Vorlage";
+    Document->addPage(nullptr, nullptr, false);
+    Document->addPage(nullptr, nullptr, false);
+    Document->addPage(nullptr, nullptr, false);
+    Document->addFolder(nullptr, nullptr);
+    Document->addPageTemplate(nullptr);
+    kem::texts::sUntitledPage = englishPage;
+    kem::texts::sUntitledFolder = englishFolder;
+    kem::texts::sUntitledStylePage = englishTemplate;
+    EXPECT_EQ(namesOf(*Document),
+              (std::vector<std::string>{"index.html", "Neue_Seite.html", "Neue_Seite2.html", "Ordner1", "Vorlage1"}));
 }
 
 TEST_F(WebDocumentTest, NewNamesAvoidClashesInAnyLetterCaseAndWithFolders)
