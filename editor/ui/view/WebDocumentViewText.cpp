@@ -492,8 +492,8 @@ void WebDocumentView::openColourPopup()
     // where it is shown.
     const wxRect button(colourButton->ClientToScreen(wxPoint(0, 0)), colourButton->GetSize());
     const wxSize size = colourPopup->GetSize();
-    // Centred under the button: its middle below the button's middle.
-    int x = button.x + (button.width - size.x) / 2;
+    // Below the button, reaching out to its left.
+    int x = button.x - (button.width + size.x) / 2;
     const int y = button.y + button.height;
 
     WebDocumentNode* node = editor ? editor->getSelectedNodeOnPage(true, false, false) : nullptr;
@@ -514,8 +514,10 @@ void WebDocumentView::openColourPopup()
     }
     const int displayIndex = wxDisplay::GetFromWindow(colourButton);
     const wxRect display = wxDisplay(displayIndex == wxNOT_FOUND ? 0u : static_cast<unsigned>(displayIndex)).GetGeometry();
-    if (x + size.x > display.GetRight() - 1)
-        x = display.GetRight() - 1 - size.x;
+    // The display's right edge as the first column past it.
+    const int displayRight = display.x + display.width;
+    if (x + size.x > displayRight - 1)
+        x = displayRight - 1 - size.x;
     if (x < display.x)
         x = display.x;
     colourPopup->Move(x, y);

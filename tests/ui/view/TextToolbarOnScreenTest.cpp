@@ -17,6 +17,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
@@ -192,8 +193,8 @@ TEST_F(TextToolbarOnScreen, AWordMadeBoldBigInAnotherFamilyAndAListIndentedByPoi
     shoot("07-list-indented.png", "both paragraphs made a bulleted list and indented one level by the toolbar");
 }
 // The size and family fields as GTK lays them out on the toolbar, and the
-// colour popup opened by a click on its button: below the button and
-// centred under it.
+// colour popup opened by a click on its button: below the button, reaching
+// out to its left by half their widths together.
 TEST_F(TextToolbarOnScreen, TheFieldsKeepTheirWidthsAndTheColourPopupOpensBelowItsButton)
 {
     // Far to the right, clear of where the popup opens.
@@ -211,11 +212,16 @@ TEST_F(TextToolbarOnScreen, TheFieldsKeepTheirWidthsAndTheColourPopupOpensBelowI
     ColorPickerButton* button = view->getColourButton();
     clickAt(button, wxPoint(button->GetClientSize().x / 2, button->GetClientSize().y / 2));
     ASSERT_TRUE(settleUntil([&] { return view->getColourPopup() && view->getColourPopup()->IsShown(); }));
-    shoot("07-colour-popup-placed.png",
-          "the colour button clicked: the popup below it, centred under it");
+    shoot("07-colour-popup-placed.png", "the colour button clicked: the popup below it, reaching out to its left");
     const wxRect shown = view->getColourPopup()->GetScreenRect();
     const wxPoint buttonAt = button->ClientToScreen(wxPoint(0, 0));
-    EXPECT_EQ(shown.x, buttonAt.x + (button->GetSize().x - shown.width) / 2);
+    const int placed = buttonAt.x - (button->GetSize().x + shown.width) / 2;
+    // Where the display leaves room for it there, so that the display's edge
+    // decides nothing here.
+    const wxRect display = wxDisplay(wxDisplay::GetFromWindow(button)).GetGeometry();
+    ASSERT_GE(placed, display.x);
+    ASSERT_LE(placed + shown.width, display.x + display.width - 1);
+    EXPECT_EQ(shown.x, placed);
     EXPECT_EQ(shown.y, buttonAt.y + button->GetSize().y);
 }
 } // namespace
