@@ -118,7 +118,7 @@ void seedValue(WebBreakPointAttributeValue& value, WebDocumentNode& node)
             value.setIntValue(10);
         break;
     case EBPVK_MIN_HEIGHT: value.setIntValue(node.getMinHeight(nullptr)); break;
-    case EBPVK_USER_CSS: value.setStringValue(u"exampleCSS: somevalue;"); break;
+    case EBPVK_USER_CSS: value.setStringValue(userCssExample); break;
     default: break;
     }
 }
@@ -199,6 +199,7 @@ bool WebBreakPointEditorDialog::isOverrideOffered(int kind, const WebHierarchica
     case EBPVK_SIZE: return !element->isOfType(ElementType::ResponsiveContainer);
     case EBPVK_POSITION: return node->getPositionType() == WebDocumentNode::EPT_FREE;
     case EBPVK_MIN_HEIGHT: return node->supportsMinHeight();
+    case EBPVK_FONT_SIZE: return WebBreakPointAttributeValue::fontSizeReachesTextOf(*element);
     default: return true;
     }
 }
@@ -225,9 +226,11 @@ void WebBreakPointEditorDialog::updateControls()
 {
     fillBreakPointList();
     WebBreakPoint* selected = selectedBreakPoint();
-    for (wxWindow* control : std::initializer_list<wxWindow*>{breakPointChoice, deleteButton, editButton,
-                                                              addOverrideButton, deleteOverrideButton})
+    for (wxWindow* control :
+         std::initializer_list<wxWindow*>{breakPointChoice, deleteButton, editButton, addOverrideButton})
         control->Enable(selected != nullptr);
+    // Nothing to delete in an empty list of overrides.
+    deleteOverrideButton->Enable(selected && selected->getValueCount() > 0);
     addButton->Enable();
     propertyWindow->setShownElement(selected);
     propertyWindow->refresh();

@@ -32,7 +32,8 @@ public:
 
     // Whether an override of kind is offered for element: a position only
     // for a freely placed element, a size not for a responsive container,
-    // a minimum height only where the element has one.
+    // a minimum height only where the element has one, a font size only
+    // where it reaches text.
     static bool isOverrideOffered(int kind, const WebHierarchicalElement* element);
 
     wxComboBox* getBreakPointChoice() const { return breakPointChoice; }

@@ -12,9 +12,11 @@
 #include "model/element/WebBreakPointAttributeValue.h"
 #include "model/element/WebBreakPointDataContainer.h"
 #include "ui/PageEditorTestSupport.h"
+#include "ui/properties/PropertyWindow.h"
 
 #include <wx/combobox.h>
 #include <wx/menu.h>
+#include <wx/propgrid/propgrid.h>
 
 namespace webbreakpointeditordialogtest
 {
@@ -146,6 +148,7 @@ TEST_F(BreakPointEditor, OffersOverridesByElementKindAndSeedsThemFromTheElement)
 TEST_F(BreakPointEditor, TheMenuEnablesOnlyTheKindsThatApplyToTheElement)
 {
     auto& text = site.add<WebDocumentNode>(ElementType::TextNode);
+    auto& image = site.add<WebDocumentNode>(ElementType::Image);
     struct SCase
     {
         const char* what;
@@ -170,6 +173,8 @@ TEST_F(BreakPointEditor, TheMenuEnablesOnlyTheKindsThatApplyToTheElement)
          &text,
          WebDocumentNode::EPT_IN_TEXT_FLOW,
          {"Visible", "Width", "Size", "Font-Size", "User defined CSS"}},
+        // An image holds no text a font size could reach.
+        {"free image", &image, WebDocumentNode::EPT_FREE, {"Visible", "Width", "Size", "Position", "User defined CSS"}},
     };
     for (const SCase& c : cases)
     {
@@ -195,6 +200,26 @@ TEST_F(BreakPointEditor, TheMenuEnablesOnlyTheKindsThatApplyToTheElement)
         EXPECT_EQ(dialog.getWorkingCopy()->getBreakPoint(0)->getValueCount(), static_cast<kem::s32>(c.offered.size()))
             << c.what;
     }
+}
+
+// "Delete" under "Add..." is there for an override to delete: not while the
+// breakpoint has none, again once its last one is deleted.
+TEST_F(BreakPointEditor, DeletingAnOverrideIsOfferedOnlyWhileThereIsOne)
+{
+    WebBreakPointEditorDialog dialog(nullptr, u"Breakpoints", box);
+    wxWindow* deleteOverride = dialog.FindWindow(WebBreakPointEditorDialog::DeleteOverrideId);
+    EXPECT_FALSE(deleteOverride->IsEnabled()) << "no breakpoint";
+    enterWidth(dialog, WebBreakPointEditorDialog::AddId, "480");
+    EXPECT_TRUE(dialog.FindWindow(WebBreakPointEditorDialog::AddOverrideId)->IsEnabled());
+    EXPECT_FALSE(deleteOverride->IsEnabled()) << "a breakpoint without overrides";
+    addOverride(dialog, EBPVK_WIDTH);
+    EXPECT_TRUE(deleteOverride->IsEnabled()) << "one override";
+    wxPropertyGrid* grid = dialog.getPropertyWindow()->GetGrid();
+    grid->SelectProperty(static_cast<wxPropertyGridInterface*>(grid)->GetFirst(wxPG_ITERATE_PROPERTIES));
+    ASSERT_EQ(dialog.getPropertyWindow()->getSelectedRowIndex(), 0);
+    click(dialog, WebBreakPointEditorDialog::DeleteOverrideId);
+    ASSERT_EQ(dialog.getWorkingCopy()->getBreakPoint(0)->getValueCount(), 0);
+    EXPECT_FALSE(deleteOverride->IsEnabled()) << "its last override deleted";
 }
 
 TEST_F(BreakPointEditor, OkIsOneUndoStepOverTheSelectionSkippingKindsAnElementIsNotOffered)

@@ -175,7 +175,11 @@ void WebBreakPoint::collectSubSelectors(kem::core::array<stringc>& selectors) co
     {
         if (child->getType() != WebBreakPointAttributeValue::TypeCode)
             continue;
-        const stringc selector(static_cast<const WebBreakPointAttributeValue*>(child)->getSubSelector());
+        const auto* value = static_cast<const WebBreakPointAttributeValue*>(child);
+        // No rule that would stand empty.
+        if (!value->writesCss())
+            continue;
+        const stringc selector(value->getSubSelector());
         if (selectors.linear_search(selector) < 0)
             selectors.push_back(selector);
     }

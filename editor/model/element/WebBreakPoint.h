@@ -38,9 +38,9 @@ public:
     // "When view is smaller than: 480px" in the UI language.
     kem::core::stringw getDisplayLabel() const;
 
-    // Appends the sub-selector of every value child that `selectors` does not
-    // hold yet (exact comparison), in child order; "" stands for the element
-    // itself.
+    // Appends the sub-selector of every value child that writes CSS and that
+    // `selectors` does not hold yet (exact comparison), in child order; ""
+    // stands for the element itself.
     void collectSubSelectors(kem::core::array<kem::core::stringc>& selectors) const;
     // Writes the declarations of the value children whose sub-selector equals
     // `subSelector`, in child order.

@@ -117,6 +117,23 @@ stringw WebBreakPointAttributeValue::getValueText() const
     }
 }
 
+bool WebBreakPointAttributeValue::writesCss() const
+{
+    if (Kind < EBPVK_WIDTH || Kind > EBPVK_USER_CSS)
+        return false;
+    if (Kind != EBPVK_USER_CSS)
+        return true;
+    stringw css(StringValue);
+    css.trim();
+    return !css.empty() && css != stringw(userCssExample);
+}
+
+bool WebBreakPointAttributeValue::fontSizeReachesTextOf(const WebHierarchicalElement& element)
+{
+    return element.isOfType(ElementType::TextNode) || element.isOfType(ElementType::ImageGallery) ||
+           element.acceptsDraggedChild(ElementType::TextNode);
+}
+
 const char* WebBreakPointAttributeValue::getSubSelector() const
 {
     if (Kind != EBPVK_FONT_SIZE)
@@ -129,7 +146,7 @@ const char* WebBreakPointAttributeValue::getSubSelector() const
 
 void WebBreakPointAttributeValue::writeCSS(kem::io::IWriteFile* /*file*/, WebSitePublisher* publisher)
 {
-    if (!publisher)
+    if (!publisher || !writesCss())
         return;
     // Inside the page's style block the rules compete with the elements'
     // inline styles, which only !important overrides.

@@ -29,6 +29,10 @@ enum BreakPointValueKind : kem::s32
 // below 0). Static text.
 const char* breakPointValueKindName(kem::s32 kind);
 
+// The text a new "User defined CSS" value starts with: it shows the form to
+// write in, and is no CSS of the user's, so it is never published.
+inline constexpr const char16_t* userCssExample = u"exampleCSS: somevalue;";
+
 // One overridden value of a breakpoint ("brka"), a child of a WebBreakPoint.
 // Which fields count depends on the kind. The setters record no undo: the
 // breakpoint editor works on copies and replaces the whole container.
@@ -62,6 +66,15 @@ public:
     // The value as the property grid shows it ("50%", "auto, 200", "true",
     // the CSS text); empty for an unknown kind.
     kem::core::stringw getValueText() const;
+
+    // Whether writeCSS writes a declaration: not for an unknown kind, nor for
+    // a user CSS text that is empty or still the example.
+    bool writesCss() const;
+
+    // Whether a font size override reaches any text of element: its own
+    // text, a gallery's captions or the text an element it holds may carry.
+    // An image or a form field has no text the rule finds.
+    static bool fontSizeReachesTextOf(const WebHierarchicalElement& element);
 
     // The rule part this value belongs to: "" for the element itself, "* span"
     // for a font size (text inside the element), "div.galleryimgcontainer" for

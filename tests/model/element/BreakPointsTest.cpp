@@ -297,6 +297,31 @@ TEST(BreakPointCss, EqualWidthsAreAllPublished)
               "\t\t#" + id + " { display:none; min-height:50px;  }\n" + "\t\t#" + id + " * span { font-size:8pt;  }\n");
 }
 
+// A "User defined CSS" value still holding the example it starts with is no
+// CSS of the user's: it is left out, and a rule would stand empty is not
+// written at all.
+TEST(BreakPointCss, TheUserCssExampleIsNeverPublished)
+{
+    auto page = kem::RefPtr<TestElement>::adopt(new TestElement(typePage));
+    ElementWithBreakPoints example(page.get());
+    addBreakPoint(*example.container, 480, {{EBPVK_USER_CSS, 0, 0, false, false, userCssExample}});
+    ElementWithBreakPoints beside(page.get());
+    addBreakPoint(*beside.container, 480,
+                  {{EBPVK_WIDTH, 100}, {EBPVK_USER_CSS, 0, 0, false, false, u"  exampleCSS: somevalue;\n"}});
+    ElementWithBreakPoints blank(page.get());
+    addBreakPoint(*blank.container, 480, {{EBPVK_USER_CSS, 0, 0, false, false, u" "}});
+
+    for (bool external : {true, false})
+    {
+        MemoryOutput out(external);
+        page->writeChildrenBreakPointCSS(480, nullptr, out.publisher.get());
+        std::string id = "e";
+        id += std::to_string(beside.element->getId());
+        EXPECT_EQ(out.written(), std::string(external ? "\t\t#" : "\t\t\t\t#") + id +
+                                     (external ? " { width:100px;  }\n" : " { width:100px !important;  }\n"));
+    }
+}
+
 TEST(BreakPointCss, NonAsciiTextArrivesAsUtf8EvenWithCharacterReferencesOn)
 {
     auto page = kem::RefPtr<TestElement>::adopt(new TestElement(typePage));
