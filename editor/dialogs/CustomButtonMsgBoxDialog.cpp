@@ -5,6 +5,7 @@
 #include "ui/widgets/DialogLayout.h"
 #include "dialogs/ExternalLink.h"
 #include "render/wx/WxText.h"
+#include "ui/widgets/MessageText.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -63,8 +64,9 @@ CustomButtonMsgBoxDialog::CustomButtonMsgBoxDialog(wxWindow* parent, const char1
 {
     wxBusyCursor busy;
     auto* top = new wxBoxSizer(wxVERTICAL);
-    // One line of text per line of the message, never wrapped.
-    top->Add(CreateTextSizer(textOrEmpty(message)), 0, wxALL, dialogBorder);
+    // Wrapped to the display: a long path or a long text in one line would
+    // otherwise make the box wider than the screen and cut its end off.
+    addMessageText(*this, *top, textOrEmpty(message));
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     wxButton* created[std::size(rowOrder)] = {};

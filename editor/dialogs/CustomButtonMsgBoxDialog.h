@@ -12,7 +12,8 @@
 // (3003), 0x80 Ignore (3004). The row shows them, right-aligned, in the order
 // caller's label, OK, Yes, Yes to All, No, No to All, Cancel, Ignore. Escape
 // and the close box act as Cancel, else as OK; with neither the close box
-// ends the box with 5101.
+// ends the box with 5101. The message is wrapped to fit the display
+// (addMessageText).
 class CustomButtonMsgBoxDialog : public wxDialog
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "core/text/UiTexts.h"
 #include "core/text/kemHtmlText.h"
+#include "dialogs/CustomButtonMsgBoxDialog.h"
 #include "dialogs/DialogIds.h"
 #include "dialogs/GeneratedElementHtml.h"
 #include "dialogs/HtmlTagColouring.h"
@@ -18,7 +19,6 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -311,7 +311,9 @@ void WebHTMLCodeEditorDialog::onChangeId(wxCommandEvent&)
     id.trim(u" \t\r\n");
     if (!id.empty() && !WebDocumentNode::isValidHTMLIdText(id))
     {
-        wxMessageBox(toWx(kem::texts::sInvalidId), toWx(kem::texts::sAppTitleShort), wxOK, this);
+        CustomButtonMsgBoxDialog box(this, kem::texts::sInvalidId, kem::texts::sAppTitleShort,
+                                     CustomButtonMsgBoxDialog::ButtonOk, nullptr, nullptr);
+        box.ShowModal();
         return;
     }
     shown->setOverriddenHTMLId(id);

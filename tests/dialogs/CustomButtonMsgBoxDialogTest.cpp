@@ -1,8 +1,12 @@
 #include "dialogs/CustomButtonMsgBoxDialog.h"
 
 #include "DialogTestSupport.h"
+#include "core/text/UiTexts.h"
+#include "render/wx/WxText.h"
 
+#include <wx/display.h>
 #include <wx/statline.h>
+#include <wx/stattext.h>
 
 #include <string>
 #include <vector>
@@ -50,6 +54,63 @@ TEST_F(CustomButtonMsgBox, AMessageShowsOneTextPerLine)
         texts.push_back(dialogtest::utf8(text->GetLabel()));
     const std::vector<std::string> expected = {"first line", "second, a longer line", "third"};
     EXPECT_EQ(texts, expected);
+}
+
+// Every static text of window and of the windows it holds, in order.
+void collectTexts(wxWindow& window, std::vector<wxStaticText*>& texts)
+{
+    for (wxWindow* child : window.GetChildren())
+    {
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            texts.push_back(text);
+        collectTexts(*child, texts);
+    }
+}
+
+std::u16string replaced(std::u16string text, const std::u16string& placeholder, const std::u16string& by)
+{
+    text.replace(text.find(placeholder), placeholder.size(), by);
+    return text;
+}
+
+// Messages of one line wider than the display: the box wraps them inside a
+// window the display holds, each line shown whole, nothing of the text lost.
+TEST_F(CustomButtonMsgBox, ALongMessageWrapsInABoxTheDisplayHolds)
+{
+    const std::u16string damaged = replaced(kem::texts::sSceneFileLoadedDamaged, u"{1}",
+                                            u"/home/someone/Documents/Websites/The club's website, spring.qfdd");
+    const std::u16string withoutLoginPage = std::u16string(kem::texts::sPublishFilesNotWritten) +
+                                            u"\n/home/someone/Websites/pub3/members.html: " +
+                                            kem::texts::sPublishPageWithoutLoginPage;
+    // A name longer than any display is wide, without a blank to break at.
+    const std::u16string longPath = std::u16string(kem::texts::sPublishFilesNotWritten) + u"\n/home/someone/pub3/" +
+                                    std::u16string(10000, u'n') + u".html: File name too long";
+    const wxRect display = wxDisplay(0u).GetClientArea();
+    for (const std::u16string& message : {damaged, withoutLoginPage, longPath})
+    {
+        SCOPED_TRACE(dialogtest::utf8(kem::render::toWx(kem::core::stringw(message.substr(0, 80).c_str()))));
+        CustomButtonMsgBoxDialog box(nullptr, message.c_str(), u"Quillfold", 0x01, nullptr, nullptr);
+        box.Show();
+        wxtest::settle();
+        EXPECT_LE(box.GetSize().x, display.width);
+        EXPECT_LE(box.GetSize().y, display.height);
+
+        std::vector<wxStaticText*> texts;
+        collectTexts(box, texts);
+        std::string shown;
+        for (wxStaticText* text : texts)
+        {
+            shown += dialogtest::utf8(text->GetLabel());
+            const wxRect onScreen(text->GetScreenPosition(), text->GetSize());
+            EXPECT_GE(onScreen.x, box.GetScreenPosition().x);
+            EXPECT_LE(onScreen.GetRight(), box.GetScreenRect().GetRight()) << dialogtest::utf8(text->GetLabel());
+        }
+        std::u16string joined = message;
+        std::erase(joined, u'\n');
+        EXPECT_EQ(shown, dialogtest::utf8(kem::render::toWx(kem::core::stringw(joined.c_str()))));
+        // Wrapped: more lines shown than the message has.
+        EXPECT_GT(texts.size(), 2u);
+    }
 }
 
 struct SButtonCase

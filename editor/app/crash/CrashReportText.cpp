@@ -117,7 +117,9 @@ CrashText& CrashText::appendLowBytes(const char16_t* text)
 
 void composeCrashInformation(CrashText& out, const char16_t* version, const SCrashFacts& facts)
 {
-    const bool accessViolation = facts.signal == SIGSEGV && !facts.stackOverflow;
+    // A SIGSEGV that another process sent (kill, sigqueue, tgkill) names no
+    // access of ours: its address field holds the sender's process id.
+    const bool accessViolation = facts.signal == SIGSEGV && !facts.stackOverflow && isRaisedByFault(facts.code);
     const char* accessMode = "unavailable";
     if (accessViolation && facts.writeAccess >= 0)
         accessMode = facts.writeAccess ? "write" : "read";

@@ -54,8 +54,7 @@ void MainFrame::onEditBreakpoints(wxCommandEvent&)
     WebDocumentNode* element = editor ? editor->getSelectedNodeOnPage(true, true, false) : nullptr;
     if (!element)
     {
-        wxMessageBox(kem::render::toWx(kem::texts::sPleaseSelectElementForBreakpoitns),
-                     kem::render::toWx(kem::texts::sAppTitleShort), wxOK, this);
+        showMessage(kem::core::stringw(kem::texts::sPleaseSelectElementForBreakpoitns), kem::texts::sAppTitleShort);
         return;
     }
     if (editBreakpoints(element))

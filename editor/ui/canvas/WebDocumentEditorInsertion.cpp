@@ -20,9 +20,9 @@
 #include "ui/canvas/ElementPlacement.h"
 #include "ui/canvas/IEditorHost.h"
 #include "ui/canvas/WebDocumentEditor.h"
+#include "ui/view/UserMessage.h"
 
 #include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 
 #include <algorithm>
 
@@ -237,8 +237,7 @@ void WebDocumentEditor::insertElementAt(ElementTypeCode type, s32 x, s32 y, bool
         {
             answers.image = renderer->getImage(kem::render::fromWx(chooser.GetPath()), true, true);
             if (!answers.image)
-                wxMessageBox(kem::render::toWx(kem::texts::sImageFileLoadErrorText),
-                             kem::render::toWx(kem::texts::sAppTitleShort), wxOK, this);
+                tellUser(this, kem::texts::sImageFileLoadErrorText);
         }
         if (!answers.image)
         {
@@ -315,7 +314,7 @@ void WebDocumentEditor::protectPagesOf(std::span<WebHierarchicalElement* const> 
         return;
     if (IEditorHost* host = getEditorHost())
         host->updateViews(true, true, true, false);
-    wxMessageBox(kem::render::toWx(note), kem::render::toWx(kem::texts::sAppTitleShort), wxOK, parent);
+    tellUser(parent, note.c_str());
 }
 
 void WebDocumentEditor::commitDrag()
