@@ -4,6 +4,7 @@
 // selection, a site with one page, the application renderer, and the pixels
 // of a window as the X server shows them.
 
+#include "core/text/kemUtf.h"
 #include "elements/ElementTestSupport.h"
 #include "model/element/WebDocumentNode.h"
 #include "model/page/Diagram.h"
@@ -17,6 +18,7 @@
 #include "ui/canvas/IEditorHost.h"
 #include "ui/palette/ToolPaletteEntries.h"
 #include "ui/canvas/WebDocumentEditor.h"
+#include "ui/view/IViewDialogs.h"
 #include "ui/view/WebDocumentView.h"
 
 #include <X11/extensions/XTest.h>
@@ -196,6 +198,23 @@ public:
     // The look the button chooser answers with; not counted.
     WebHierarchicalElement* chosenButtonStyle = nullptr;
     int buttonStyleQuestions = 0;
+};
+
+// The program's view dialogs as a test registers them: notes every message
+// told (UTF-8), edits no link and cancels every question.
+struct NotingViewDialogs : IViewDialogs
+{
+    bool editLink(wxWindow*, WebHyperlinkData*, WebHierarchicalElement*, bool, const AttachLink&) override
+    {
+        return false;
+    }
+    void showMessage(wxWindow*, const char16_t* text) override
+    {
+        messages.push_back(kem::core::wideToUtf8(kem::core::stringw(text)).c_str());
+    }
+    int askYesNoCancel(wxWindow*, const char16_t*) override { return wxID_CANCEL; }
+
+    std::vector<std::string> messages;
 };
 
 // One page of its own site.

@@ -1,6 +1,7 @@
 #include "app/documents/PublishOutcome.h"
 
 #include "core/text/UiTexts.h"
+#include "core/platform/kemSystemErrorText.h"
 #include "model/output/SPublishReport.h"
 
 namespace kem::app
@@ -67,6 +68,12 @@ core::stringw describePublishOutcome(const SPublishReport& report, EPublishRoad 
                 message.append(reasonText(failure.reason));
                 if (failure.reason == EPublishFailure::SourceUnreadable)
                     message.append(failure.sourcePath);
+                if (failure.systemError != 0)
+                {
+                    message.append(u" (");
+                    message.append(platform::systemErrorText(failure.systemError));
+                    message.append(u")");
+                }
             }
         }
         if (!report.refusedLoginPage.empty())

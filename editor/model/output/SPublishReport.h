@@ -37,6 +37,9 @@ struct SPublishFailure
     // pictures.
     kem::core::stringw sourcePath;
     EPublishFailure reason = EPublishFailure::CannotCreate;
+    // The error number the system refused the file with (a name too long,
+    // no permission, a full disk); 0 when it gave none.
+    int systemError = 0;
 };
 
 // What one publishing run did, for the caller to tell the user: the site was

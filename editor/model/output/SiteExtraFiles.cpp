@@ -12,6 +12,7 @@
 #include "model/output/SiteOutputFiles.h"
 #include "render/WebImage.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -311,17 +312,18 @@ void SiteExtraFiles::copyFilesToBePublished()
         if (!Files.mayWrite(file.fullPath))
             continue;
         EPublishFailure reason = EPublishFailure::CannotCreate;
-        if (copyOneFile(file, reason))
+        int systemError = 0;
+        if (copyOneFile(file, reason, systemError))
         {
             Files.logPublishedFile(file.relativePath, file.fullPath);
             ++report.filesCopied;
         }
         else
-            Files.noteFailure(file.fullPath, file.builtIn ? stringw() : file.sourcePath, reason);
+            Files.noteFailure(file.fullPath, file.builtIn ? stringw() : file.sourcePath, reason, systemError);
     }
 }
 
-bool SiteExtraFiles::copyOneFile(const SFileToBePublished& file, EPublishFailure& reason)
+bool SiteExtraFiles::copyOneFile(const SFileToBePublished& file, EPublishFailure& reason, int& systemError)
 {
     const stringw& targetFolder = Files.getTargetFolder();
     if (file.builtIn)
@@ -333,10 +335,14 @@ bool SiteExtraFiles::copyOneFile(const SFileToBePublished& file, EPublishFailure
             return false;
         }
         reason = EPublishFailure::CannotCreate;
-        return kem::core::writeFileBelow(script.data, script.size, targetFolder, file.relativePath);
+        if (kem::core::writeFileBelow(script.data, script.size, targetFolder, file.relativePath))
+            return true;
+        systemError = errno;
+        return false;
     }
     if (kem::core::copyFileBelow(file.sourcePath, targetFolder, file.relativePath))
         return true;
+    systemError = errno;
     // A picture that was loaded, or made, can still write itself.
     if (file.owner && saveImageBelowTarget(*file.owner, file.relativePath))
         return true;

@@ -117,9 +117,9 @@ private:
     // The images folder, '/', then baseName and "." + extension when there
     // is one.
     kem::core::stringw inImagesFolder(const kem::core::stringw& baseName, const kem::core::stringw& extension) const;
-    // Writes one registered file; false with the reason when it is not there
-    // afterwards.
-    bool copyOneFile(const SFileToBePublished& file, EPublishFailure& reason);
+    // Writes one registered file; false with the reason (and the system's
+    // error number, where it gave one) when it is not there afterwards.
+    bool copyOneFile(const SFileToBePublished& file, EPublishFailure& reason, int& systemError);
     // The picture saved in its own format to target folder + relativePath.
     bool saveImageBelowTarget(kem::render::WebImage& image, const kem::core::stringw& relativePath);
 

@@ -6,6 +6,7 @@
 #include "model/output/IAskUserForOverwriteFileCallback.h"
 
 #include <algorithm>
+#include <cerrno>
 
 using kem::s32;
 using kem::u32;
@@ -46,11 +47,13 @@ bool SiteOutputFiles::mayOpen(const stringw& relativePath, bool madeByRun)
 
 IWriteFile* SiteOutputFiles::opened(const stringw& relativePath, IWriteFile* file)
 {
+    // Why the system refused the file, before anything else can change it.
+    const int systemError = file ? 0 : errno;
     const stringw fullPath = TargetFolder + relativePath;
     if (!file)
     {
         // Not logged: the uploader would send whatever old file is there.
-        noteFailure(fullPath, stringw(), EPublishFailure::CannotCreate);
+        noteFailure(fullPath, stringw(), EPublishFailure::CannotCreate, systemError);
         return nullptr;
     }
     logPublishedFile(relativePath, fullPath);
@@ -184,7 +187,8 @@ void SiteOutputFiles::noteWriteFailure(const IWriteFile* file)
     noteFailure(stringw(name ? name : u""), stringw(), EPublishFailure::WriteFailed);
 }
 
-void SiteOutputFiles::noteFailure(const stringw& fullPath, const stringw& sourcePath, EPublishFailure reason)
+void SiteOutputFiles::noteFailure(const stringw& fullPath, const stringw& sourcePath, EPublishFailure reason,
+                                  int systemError)
 {
     if (!WriteError)
     {
@@ -203,5 +207,5 @@ void SiteOutputFiles::noteFailure(const stringw& fullPath, const stringw& source
     for (const SPublishFailure& failure : Report.failures)
         if (failure.fullPath == fullPath)
             return;
-    Report.failures.push_back({fullPath, sourcePath, reason});
+    Report.failures.push_back({fullPath, sourcePath, reason, systemError});
 }

@@ -92,7 +92,9 @@ public:
 
     // A file that is not in the site: remembered once, and taken out of the
     // log (a cut-short file must not be uploaded as if it were whole).
-    void noteFailure(const kem::core::stringw& fullPath, const kem::core::stringw& sourcePath, EPublishFailure reason);
+    // systemError: the system's error number for it, 0 for none.
+    void noteFailure(const kem::core::stringw& fullPath, const kem::core::stringw& sourcePath, EPublishFailure reason,
+                     int systemError = 0);
     void noteWriteFailure(const kem::io::IWriteFile* file);
     // Whether a file could not be created, took fewer bytes than it was
     // given, or failed its flush; the run reports the first one.

@@ -96,7 +96,8 @@ void Diagram::setName(const stringw& name)
 bool Diagram::renameWithUndo(const stringw& name, UndoManager* undo, bool withCheck)
 {
     return renameNameField(FileName, name, undo, withCheck,
-                           [this](const stringw& candidate) { return isFileNameUnique(candidate, true); });
+                           [this](const stringw& candidate)
+                           { return fitsFileSystem(*this, candidate) && isFileNameUnique(candidate, true); });
 }
 
 // --- names and paths ---
@@ -436,7 +437,7 @@ void Diagram::readFileName(kem::io::IAttributes* attributes, const SAttributeOpt
         kem::core::makeFileNameFromText(name);
         // A project file is taken as written; the property window may not
         // give two siblings one name.
-        if (!isPropertyWindow(options) || isFileNameUnique(name, true))
+        if (!isPropertyWindow(options) || (fitsFileSystem(*this, name) && isFileNameUnique(name, true)))
             FileName = name;
     }
     // A page that never had a name keeps none (it is published under its

@@ -1,8 +1,12 @@
 #include "model/site/PublishedNames.h"
 
+#include "core/attributes/IAttributes.h"
 #include "core/text/kemFileNameText.h"
+#include "core/text/kemUtf.h"
 #include "model/tree/ElementTypeCodes.h"
 #include "model/tree/WebHierarchicalElement.h"
+
+#include <climits>
 
 using kem::core::stringw;
 
@@ -29,6 +33,25 @@ bool SPublishedNames::sharesOneWith(const SPublishedNames& other) const
         return false;
     return published == other.published || published == other.preview || preview == other.published ||
            preview == other.preview;
+}
+
+bool fitsFileSystem(const WebHierarchicalElement& element, const stringw& name)
+{
+    const SPublishedNames names = publishedNamesOf(element, name);
+    if (!names.writesFile)
+        return true;
+    for (const stringw* published : {&names.published, &names.preview})
+        if (kem::core::wideToUtf8(*published).size() > NAME_MAX)
+            return false;
+    return true;
+}
+
+bool namesTooLongIn(const WebHierarchicalElement& element, const kem::io::IAttributes& edited)
+{
+    const char* attribute = element.isOfType(ElementType::Folder) ? "Name"
+                            : element.isOfType(ElementType::Page) ? "FileName"
+                                                                  : nullptr;
+    return attribute && edited.existsAttribute(attribute) && !fitsFileSystem(element, edited.getStringW(attribute));
 }
 
 bool claimsPublishedName(const WebHierarchicalElement& element)

@@ -44,7 +44,8 @@ void WebFolder::setName(const stringw& name)
 bool WebFolder::renameWithUndo(const stringw& name, UndoManager* undo, bool withCheck)
 {
     return renameNameField(Name, name, undo, withCheck,
-                           [this](const stringw& candidate) { return isNameUnique(candidate, true); });
+                           [this](const stringw& candidate)
+                           { return fitsFileSystem(*this, candidate) && isNameUnique(candidate, true); });
 }
 
 void WebFolder::serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
@@ -70,7 +71,7 @@ void WebFolder::deserializeAttributes(kem::io::IAttributes* attributes, const SA
             // A project file is taken as written; the property window may
             // not create a second directory of the same name.
             const bool fromPropertyWindow = options && options->has(SAttributeOptions::EAOF_PROPERTY_WINDOW);
-            if (!fromPropertyWindow || isNameUnique(name, true))
+            if (!fromPropertyWindow || (fitsFileSystem(*this, name) && isNameUnique(name, true)))
                 Name = name;
         }
     }

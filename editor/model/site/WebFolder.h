@@ -28,7 +28,8 @@ public:
 
     // "Name" always; "IsExpanded" except in the property window's form.
     // Reading in the property window's form refuses (silently keeps the old
-    // name) a name a sibling already publishes under.
+    // name) a name a sibling already publishes under, or one too long for a
+    // file system (the window says so).
     void serializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
     void deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options) override;
 

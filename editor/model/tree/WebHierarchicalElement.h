@@ -55,7 +55,8 @@ public:
     virtual const kem::core::stringw& getName() const;
     virtual void setName(const kem::core::stringw& name);
     // Pages and folders rename with undo; makeSafeAndCheckUnique makes the
-    // name file-name safe and refuses a name in use. False in the base.
+    // name file-name safe and refuses a name in use or one too long for a
+    // file system. False in the base.
     virtual bool renameWithUndo(const kem::core::stringw& name, UndoManager* undo, bool makeSafeAndCheckUnique);
 
     virtual kem::s32 getId() const;

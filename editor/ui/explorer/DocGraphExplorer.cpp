@@ -1,6 +1,7 @@
 #include "ui/explorer/DocGraphExplorer.h"
 
 #include "core/text/UiTexts.h"
+#include "model/site/PublishedNames.h"
 #include "model/tree/UndoManager.h"
 #include "model/tree/WebHierarchicalElement.h"
 #include "render/wx/WxText.h"
@@ -8,6 +9,7 @@
 #include "ui/explorer/ExplorerEdits.h"
 #include "ui/explorer/ExplorerPictures.h"
 #include "ui/explorer/ExplorerWindowSupport.h"
+#include "ui/view/UserMessage.h"
 #include "ui/widgets/MenuItemWithBitmap.h"
 
 #include <wx/imaglist.h>
@@ -275,9 +277,17 @@ void DocGraphExplorer::onEndLabelEdit(wxTreeEvent& event)
     WebHierarchicalElement* element = elementOf(event.GetItem());
     if (!element)
         return;
+    const kem::core::stringw typed = kem::render::fromWx(event.GetLabel());
+    if (!fitsFileSystem(*element, typed))
+    {
+        event.Veto();
+        // Not from inside the tree's own end of editing.
+        CallAfter([this] { tellUser(this, kem::texts::sNameTooLongForFile); });
+        return;
+    }
     {
         UndoManager::ScopedUndoStep step;
-        element->renameWithUndo(kem::render::fromWx(event.GetLabel()), UndoManager::get(true), true);
+        element->renameWithUndo(typed, UndoManager::get(true), true);
     }
     // The tree shows the name the model keeps, not the typed text: a
     // refused name comes back as it was.

@@ -4,6 +4,7 @@
 #include "core/text/UiTexts.h"
 #include "core/threads/kemClock.h"
 #include "model/richtext/WebDocumentTextNode.h"
+#include "model/site/PublishedNames.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/WebHierarchicalElement.h"
 #include "render/TextStyle.h"
@@ -19,6 +20,7 @@
 #include "ui/properties/PropertyEdit.h"
 #include "ui/properties/PropertyRows.h"
 #include "ui/properties/PropertyWindowRows.h"
+#include "ui/view/UserMessage.h"
 
 #include <wx/display.h>
 #include <wx/menu.h>
@@ -388,7 +390,14 @@ void PropertyWindow::onPropertyGridChanged(wxPropertyGridEvent& event)
     if (!snapshot || index >= static_cast<int>(snapshot->getAttributeCount()))
         return;
     if (writeRowValue(*snapshot, index, event.GetProperty(), event.GetValue()))
-        applyAttributes(*snapshot, index, false, false);
+    {
+        WebHierarchicalElement* target = getTarget();
+        if (target && namesTooLongIn(*target, *snapshot))
+            // Told once the grid has ended its own handling of the edit.
+            CallAfter([this] { tellUser(this, kem::texts::sNameTooLongForFile); });
+        else
+            applyAttributes(*snapshot, index, false, false);
+    }
     // Also after a value the attribute does not take: the row shows the
     // element's value again.
     refreshAfterEdit();

@@ -181,6 +181,36 @@ TEST_F(MainFrameWithProject, PublishToAFolderAsksBeforeOverwritingAndSaysHowTheR
     }
 }
 
+// A page whose name is longer than a file system holds (a project file's
+// name is taken as written) cannot be written: the message names the file
+// and gives the system's reason, the other pages are published.
+TEST_F(MainFrameWithProject, AFileTheSystemRefusesIsNamedWithTheSystemsReason)
+{
+    const std::string site = Folder.path("site");
+    std::filesystem::create_directories(site);
+    const std::string longName(300, 'n');
+    openFromCommandLine(saveProject("p.qfdd",
+                                    [&](WebDocument& project)
+                                    {
+                                        project.setLocalPublishTarget(wide(site), nullptr);
+                                        project.addPage(nullptr, nullptr, false);
+                                        project.addPage(nullptr, nullptr, false)->setName(wide(longName + ".html"));
+                                    }));
+    ASSERT_TRUE(Frame->getDocument());
+    DialogScript script({press(5100), press(5100)});
+    command(6097);
+    EXPECT_TRUE(script.done());
+    // The box's lines, wrapped to the display, read as the message.
+    std::string told;
+    for (const std::string& line : script.Messages)
+        told += line;
+    EXPECT_NE(told.find("These files of the website could not be written:" + site + "/" + longName +
+                        ".html: the file could not be created (File name too long)"),
+              std::string::npos)
+        << told;
+    EXPECT_TRUE(std::filesystem::exists(site + "/index.html"));
+}
+
 // Publishing writes the project out and changes nothing in it: a freshly
 // opened project published to a folder is still unmodified, with no step to
 // undo, whatever kinds of element its page holds.

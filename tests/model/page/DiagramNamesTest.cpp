@@ -2,6 +2,9 @@
 
 #include "model/PageTestSupport.h"
 #include "core/attributes/IAttributes.h"
+#include "model/site/PublishedNames.h"
+#include "model/site/WebFolder.h"
+#include "model/tree/SAttributeOptions.h"
 #include "model/tree/UndoManager.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +258,52 @@ TEST(DiagramNames, ANameTypedWithACharacterOutsideTheBasicPlaneKeepsItsLength)
 
     EXPECT_TRUE(page->renameWithUndo(u"x\U0001F600y.html", nullptr, false));
     EXPECT_EQ(utf8(page->getOutputPath(false)), "x_y.html");
+}
+
+// A name whose published file or directory would be longer than a file
+// system holds (255 bytes with the page's ".html") is refused wherever the
+// user names a page or folder: renamed in the explorer or typed into the
+// property window. One byte less is taken.
+TEST(DiagramNames, ANameNoFileSystemHoldsIsRefusedWhereverItIsTyped)
+{
+    SSite site;
+    Diagram* page = site.addPage(nullptr, u"start.html");
+    WebFolder* folder = site.addFolder(nullptr, u"News");
+    const auto typedName = [](std::size_t length, const char16_t* extension)
+    { return std::u16string(length, u'n') + extension; };
+    const struct
+    {
+        const char* what;
+        std::u16string name;
+        bool forFolder;
+        bool taken;
+    } cases[] = {
+        {"page name filling the file name", typedName(250, u".html"), false, true},
+        {"page name a byte too long", typedName(251, u".html"), false, false},
+        {"page name without extension, .html added", typedName(250, u""), false, true},
+        {"page name without extension, a byte too long", typedName(251, u""), false, false},
+        {"ten thousand characters", typedName(10000, u""), false, false},
+        {"folder name filling the name", typedName(255, u""), true, true},
+        {"folder name a byte too long", typedName(256, u""), true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WebHierarchicalElement& named = c.forFolder ? static_cast<WebHierarchicalElement&>(*folder) : *page;
+        const stringw before = named.getName();
+        EXPECT_EQ(named.renameWithUndo(stringw(c.name.c_str()), nullptr, true), c.taken);
+        EXPECT_EQ(named.getName() == stringw(c.name.c_str()), c.taken);
+        named.setName(before);
+
+        auto attributes = kem::RefPtr<kem::io::IAttributes>::adopt(kem::io::createAttributes());
+        named.serializeAttributes(attributes.get(), nullptr);
+        attributes->setStringW(c.forFolder ? "Name" : "FileName", c.name.c_str());
+        EXPECT_EQ(namesTooLongIn(named, *attributes), !c.taken);
+        const SAttributeOptions grid{SAttributeOptions::EAOF_PROPERTY_WINDOW};
+        named.deserializeAttributes(attributes.get(), &grid);
+        EXPECT_EQ(named.getName() == stringw(c.name.c_str()), c.taken);
+        named.setName(before);
+    }
 }
 
 TEST(DiagramNames, MakeNameUniqueNumbersTheBaseBeforeTheExtension)

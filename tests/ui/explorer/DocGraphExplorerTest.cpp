@@ -245,6 +245,33 @@ TEST_F(Explorers, ARenameToAClashingNameIsRefused)
     EXPECT_EQ(tree->EditLabel(tree->GetRootItem()), nullptr);
 }
 
+// A page or folder name longer than a file system holds is refused where it
+// is typed, and the user is told why; the old name stays.
+TEST_F(Explorers, ANameNoFileSystemHoldsIsRefusedWithAMessage)
+{
+    editortest::NotingViewDialogs told;
+    ScopedRegistration<IViewDialogs> registered{viewDialogsSlot, &told};
+    openTree();
+    for (WebHierarchicalElement* named : std::initializer_list<WebHierarchicalElement*>{news, folder})
+    {
+        const std::string before = utf8(named->getName());
+        const wxTreeItemId item = tree->itemOf(named);
+        tree->SelectItem(item);
+        wxTextCtrl* field = tree->EditLabel(item);
+        ASSERT_NE(field, nullptr) << before;
+        settle();
+        field->SetValue(wxString(10000, 'n'));
+        tree->EndEditLabel(item, false);
+        settle();
+        EXPECT_EQ(utf8(named->getName()), before);
+        EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), 0u) << before;
+        ASSERT_EQ(told.messages.size(), 1u) << before;
+        EXPECT_EQ(told.messages[0], "This name is too long: no file system can hold a file or folder of that name. "
+                                    "Please choose a shorter name.");
+        told.messages.clear();
+    }
+}
+
 // A drag with the mouse from one page onto another puts it right after
 // that page, in the other's folder, as one undo step.
 TEST_F(Explorers, ADragMovesAPageAfterAnotherPage)

@@ -433,6 +433,30 @@ TEST_F(PropertyWindowFixture, TheTypeRowNamesLayoutContainerOnlyForTheRichTextTh
     }
 }
 
+// A page or folder name longer than a file system holds, typed into the
+// Name row, is refused and the user is told why; the row shows the old name.
+TEST_F(PropertyWindowFixture, ANameNoFileSystemHoldsIsRefusedWithAMessage)
+{
+    editortest::NotingViewDialogs told;
+    ScopedRegistration<IViewDialogs> registered{viewDialogsSlot, &told};
+    WebHierarchicalElement* folder = site.site->addFolder(nullptr, nullptr);
+    for (const auto& [named, row] : {std::pair<WebHierarchicalElement*, const char*>{site.page, "FileName"},
+                                     std::pair<WebHierarchicalElement*, const char*>{folder, "Name"}})
+    {
+        const wxString before = kem::render::toWx(named->getName());
+        select(named);
+        ASSERT_NE(rowOf(row), nullptr) << row;
+        ASSERT_TRUE(window->GetGrid()->ChangePropertyValue(rowOf(row), wxString(10000, 'n')));
+        settle();
+        EXPECT_EQ(kem::render::toWx(named->getName()), before);
+        EXPECT_EQ(rowOf(row)->GetValueAsString(), before);
+        ASSERT_EQ(told.messages.size(), 1u) << row;
+        EXPECT_EQ(told.messages[0], "This name is too long: no file system can hold a file or folder of that name. "
+                                    "Please choose a shorter name.");
+        told.messages.clear();
+    }
+}
+
 // A cell whose text is cut off shows it whole in a tip, as it reads now: a
 // tip left from a longer name before a rename would show a value the page
 // no longer has.
