@@ -78,7 +78,7 @@ std::u16string replaced(std::u16string text, const std::u16string& placeholder, 
 TEST_F(CustomButtonMsgBox, ALongMessageWrapsInABoxTheDisplayHolds)
 {
     const std::u16string damaged = replaced(kem::texts::sSceneFileLoadedDamaged, u"{1}",
-                                            u"/home/someone/Documents/Websites/The club's website, spring.qfdd");
+                                            u"/home/someone/Documents/Websites/Our sports club/The club's website, spring and summer 2026.qfdd");
     const std::u16string withoutLoginPage = std::u16string(kem::texts::sPublishFilesNotWritten) +
                                             u"\n/home/someone/Websites/pub3/members.html: " +
                                             kem::texts::sPublishPageWithoutLoginPage;
@@ -104,6 +104,9 @@ TEST_F(CustomButtonMsgBox, ALongMessageWrapsInABoxTheDisplayHolds)
             const wxRect onScreen(text->GetScreenPosition(), text->GetSize());
             EXPECT_GE(onScreen.x, box.GetScreenPosition().x);
             EXPECT_LE(onScreen.GetRight(), box.GetScreenRect().GetRight()) << dialogtest::utf8(text->GetLabel());
+            EXPECT_LE(onScreen.GetRight(), display.GetRight()) << dialogtest::utf8(text->GetLabel());
+            // Given the room its text needs: nothing of it cut off.
+            EXPECT_LE(text->GetBestSize().x, text->GetSize().x) << dialogtest::utf8(text->GetLabel());
         }
         std::u16string joined = message;
         std::erase(joined, u'\n');
