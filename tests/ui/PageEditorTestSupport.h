@@ -31,6 +31,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -42,7 +43,9 @@
 
 namespace editortest
 {
-// Answers every message box with OK at once, keeping its text.
+// Answers every message box with OK at once, keeping its text: the
+// toolkit's, and the program's own (found by its class name, which lives in a
+// layer above), whose lines, wrapped to the display, read as one text.
 class MessageRecorder : public wxModalDialogHook
 {
 public:
@@ -55,7 +58,21 @@ protected:
     {
         if (auto* message = dynamic_cast<wxMessageDialogBase*>(dialog))
             messages.push_back(message->GetMessage().utf8_string());
+        else if (const wxClassInfo* ours = wxClassInfo::FindClass("CustomButtonMsgBoxDialog");
+                 ours && dialog->IsKindOf(ours))
+            messages.push_back(shownText(*dialog));
         return wxID_OK;
+    }
+    static std::string shownText(wxWindow& window)
+    {
+        std::string text;
+        for (wxWindow* child : window.GetChildren())
+        {
+            if (auto* line = dynamic_cast<wxStaticText*>(child))
+                text += line->GetLabel().utf8_string();
+            text += shownText(*child);
+        }
+        return text;
     }
     void Exit(wxDialog*) override {}
 };

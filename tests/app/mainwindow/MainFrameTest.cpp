@@ -238,19 +238,20 @@ TEST_F(MainFrameWithProject, AFileThatDoesNotLoadIsNamedWithTheReason)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.path);
-        std::vector<std::string> shown;
+        // The box's lines, wrapped to the display, read as one.
+        std::string shown;
         std::string caption;
         dialogtest::whenShown<CustomButtonMsgBoxDialog>(
             [&](CustomButtonMsgBoxDialog& box)
             {
                 caption = dialogtest::utf8(box.GetTitle());
                 for (wxStaticText* text : dialogtest::childrenOf<wxStaticText>(box))
-                    shown.push_back(dialogtest::utf8(text->GetLabel()));
+                    shown += dialogtest::utf8(text->GetLabel());
                 dialogtest::click(box, 5100);
             });
         EXPECT_FALSE(Frame->openDocument(wide(c.path), false));
         EXPECT_EQ(caption, "Loading Failed");
-        EXPECT_EQ(shown, (std::vector<std::string>{"Error loading document '" + c.path + c.reason}));
+        EXPECT_EQ(shown, "Error loading document '" + c.path + c.reason);
         EXPECT_EQ(Frame->getDocument(), before);
         EXPECT_EQ(tabTitles(), (std::vector<std::string>{"index.html"}));
     }
