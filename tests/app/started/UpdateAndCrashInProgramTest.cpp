@@ -247,7 +247,7 @@ TEST_F(UpdateAndCrashInProgram, TheCrashMessageNamesTheReportAndClosesWithOk)
     EXPECT_EQ(waitForExit(), 0);
 }
 
-// A SIGSEGV sent by kill tells no access; with nowhere to save the report,
+// A SIGSEGV sent by kill tells no access is available; with nowhere to save the report,
 // the message window still shows the information, which reaches it from the
 // crashed program directly.
 TEST_F(UpdateAndCrashInProgram, AReportThatCannotBeSavedIsStillShownWhole)
@@ -278,7 +278,7 @@ TEST_F(UpdateAndCrashInProgram, AReportThatCannotBeSavedIsStillShownWhole)
         stepTimeLimit));
     EXPECT_NE(copied.find("clipboard now):\nversion:3.7.1, Exception: Access Violation\n"), std::string::npos)
         << copied;
-    EXPECT_NE(copied.find("AVinfo (available): access mode:unavailable, adress of data:0x0000000000000000\n"),
+    EXPECT_NE(copied.find("AVinfo (not available): access mode:unavailable, adress of data:0x0000000000000000\n"),
               std::string::npos)
         << copied;
     EXPECT_NE(copied.find("could not be saved"), std::string::npos) << copied;
