@@ -35,8 +35,8 @@ enum EKey
     EK_SHADOW_COLOR,
     EK_COUNT
 };
-constexpr const char16_t* keyNames[EK_COUNT] = {u"FontName",   u"FontFlags",  u"FontBold",      u"FontItalic",
-                                                u"FontUnderline", u"FontSize", u"FontColor",  u"LineHeight",
+constexpr const char16_t* keyNames[EK_COUNT] = {u"FontName",      u"FontFlags",  u"FontBold",  u"FontItalic",
+                                                u"FontUnderline", u"FontSize",   u"FontColor", u"LineHeight",
                                                 u"ShadowData",    u"ShadowColor"};
 
 // The style's keys under one prefix, measured and hashed once: a project
@@ -204,7 +204,7 @@ void TextStyle::deserializeAttributes(const stringw& prefix, const kem::io::IAtt
         shadowColor = in->getColor(at);
 }
 
-stringw TextStyle::toCss(bool withLineHeight, bool withTextAlign, bool fontListAsCss) const
+stringw TextStyle::toCss(bool withLineHeight, bool withTextAlign, bool fontListAsCss, bool withColor) const
 {
     stringw family;
     if (!fontFamily.empty())
@@ -222,9 +222,12 @@ stringw TextStyle::toCss(bool withLineHeight, bool withTextAlign, bool fontListA
     css += family.empty() ? stringw(DefaultFamilyCss) : family;
     css += u"; ";
 
-    css += u"color:";
-    appendNarrow(css, kem::core::colorToCSSString(color, true, false));
-    css += u"; ";
+    if (withColor)
+    {
+        css += u"color:";
+        appendNarrow(css, kem::core::colorToCSSString(color, true, false));
+        css += u"; ";
+    }
 
     if (withTextAlign)
     {

@@ -50,7 +50,8 @@ public:
     // CSS declarations, each ending in "; ". Font-family names never carry
     // the characters " ; < > { } (they could close the declaration or the
     // style block); numbers are written independently of the locale.
-    kem::core::stringw toCss(bool withLineHeight, bool withTextAlign, bool fontListAsCss) const;
+    // Without withColor the text takes the colour of what holds it.
+    kem::core::stringw toCss(bool withLineHeight, bool withTextAlign, bool fontListAsCss, bool withColor = true) const;
 
     // The older "Font" text of single-font elements (CSS-like, colour in
     // decimal). Resets size, flags, family and colour first.

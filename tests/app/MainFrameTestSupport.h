@@ -7,6 +7,7 @@
 #include "SettingsTestSupport.h"
 #include "app/mainwindow/MainFrame.h"
 #include "core/text/kemUtf.h"
+#include "dialogs/UserSelectPageDialog.h"
 #include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/site/WebDocument.h"
@@ -15,6 +16,8 @@
 #include "ui/view/MainView.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/modalhook.h>
 
 #include <functional>
 #include <string>
@@ -87,6 +90,36 @@ protected:
     }
 
     MainFrame* Frame = nullptr;
+};
+
+// Answers the question "Add Page" asks, while it lives: choose sets the
+// dialog's controls as the user would (nothing: a new empty page), then OK.
+// Any other dialog is cancelled.
+class AddPageAnswer : public wxModalDialogHook
+{
+public:
+    explicit AddPageAnswer(std::function<void(UserSelectPageDialog&)> choose = {}) : Choose(std::move(choose))
+    {
+        Register();
+    }
+    ~AddPageAnswer() override { Unregister(); }
+    int asked = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* question = dynamic_cast<UserSelectPageDialog*>(dialog);
+        if (!question)
+            return wxID_CANCEL;
+        ++asked;
+        if (Choose)
+            Choose(*question);
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<void(UserSelectPageDialog&)> Choose;
 };
 
 } // namespace mainframetest

@@ -18,9 +18,9 @@
 #include "model/site/WebDocument.h"
 #include "model/tree/UndoManager.h"
 #include "render/wx/WxText.h"
+#include "ui/canvas/WebDocumentEditor.h"
 #include "ui/explorer/DocGraphExplorer.h"
 #include "ui/view/MainView.h"
-#include "ui/canvas/WebDocumentEditor.h"
 #include "ui/view/WebDocumentView.h"
 
 #include <wx/clipbrd.h>
@@ -482,7 +482,7 @@ void MainFrame::onAddPage(wxCommandEvent&)
     }
     {
         UndoManager::ScopedUndoStep step(undo);
-        if (WebHierarchicalElement* page = document->addPage(undo, folder, false))
+        if (WebHierarchicalElement* page = document->addPage(undo, folder, false, getCurrentPage()))
             showPage(dynamic_cast<Diagram*>(page), true);
     }
     updateViews(true, true, false, false);

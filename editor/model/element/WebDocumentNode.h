@@ -505,6 +505,11 @@ protected:
     bool hasDefaultHeight() const;
     // The width after MinWidth and MaxWidth (a percent limit of parentWidth).
     kem::s32 limitWidth(kem::s32 width, kem::s32 parentWidth) const;
+    // Whether the element's width (across) or height changes with the view
+    // the page is shown in: a page's does, and so does a share of it, a
+    // stretched or automatic extent, or one that a parent of such an extent
+    // may cut.
+    bool extentFollowsView(bool across) const;
     // The three shades of the styled-button background of `color`, lighter
     // to darker, from DarkeningFactor.
     void getStyledButtonShades(kem::u32 color, kem::u32 (&shades)[3]) const;

@@ -296,40 +296,58 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
     const s32 y = LayoutPos.Y;
     const s32 w = LayoutSize.Width;
     const s32 h = LayoutSize.Height;
-    const auto left = [&css, this, &insets, acrossInsets, x, px]
-    {
-        css << "left:";
-        if (PositionXIsInPercent)
-            writePercentOfInner(css, Position.X, insets[0], acrossInsets);
-        else
-            css << x - px << "px";
-        css << "; ";
-    };
-    const auto top = [&css, this, &insets, downInsets, y, py]
-    {
-        css << "top:";
-        if (PositionYIsInPercent)
-            writePercentOfInner(css, Position.Y, insets[1], downInsets);
-        else
-            css << y - py << "px";
-        css << "; ";
-    };
 
     // The layout cuts a box that reaches beyond the inner edge of a parent
     // of its own size (not a page, whose children may stick out): the page
     // must cut it there too, however wide the parent is in the browser. A
     // box that reaches the edge now is cut there, as a narrower parent
-    // would cut it on the canvas.
+    // would cut it on the canvas; so is every box in a parent that is as
+    // wide (high) as the window makes it.
     const WebDocumentNode* sizedParent = nullptr;
     if (WebHierarchicalElement* parent = getParent();
         parent && parent->isOfType(ElementType::DocumentNode) && !parent->isOfType(ElementType::Page))
         sizedParent = static_cast<const WebDocumentNode*>(parent);
+    const bool parentFollowsAcross = sizedParent && sizedParent->extentFollowsView(true);
+    const bool parentFollowsDown = sizedParent && sizedParent->extentFollowsView(false);
+    // Where the user put the box, before the parent's edge stopped it: the
+    // page is laid out for publishing in one view, which need not be the
+    // window's, and the browser stops the box where the window puts the
+    // edge.
+    const recti own = UnclippedLayoutRect;
+    const s32 ownLeft = own.x1 - px;
+    const s32 ownTop = own.y1 - py;
+    const auto offset = [&css](s32 pixels, bool stopped)
+    {
+        if (stopped)
+            css << "min(" << pixels << "px, 100%)";
+        else
+            css << pixels << "px";
+    };
+    const auto left =
+        [&css, this, &insets, acrossInsets, &offset, ownLeft, stopped = own.x1 != x || parentFollowsAcross]
+    {
+        css << "left:";
+        if (PositionXIsInPercent)
+            writePercentOfInner(css, Position.X, insets[0], acrossInsets);
+        else
+            offset(ownLeft, stopped);
+        css << "; ";
+    };
+    const auto top = [&css, this, &insets, downInsets, &offset, ownTop, stopped = own.y1 != y || parentFollowsDown]
+    {
+        css << "top:";
+        if (PositionYIsInPercent)
+            writePercentOfInner(css, Position.Y, insets[1], downInsets);
+        else
+            offset(ownTop, stopped);
+        css << "; ";
+    };
     SRoom across;
     SRoom down;
     if (sizedParent)
     {
-        across.cut = !sizedParent->isWidthAuto(nullptr) && x + w >= px + pw;
-        down.cut = !sizedParent->isHeightAuto(nullptr) && y + h >= py + ph;
+        across.cut = !sizedParent->isWidthAuto(nullptr) && (own.x2 >= px + pw || parentFollowsAcross);
+        down.cut = !sizedParent->isHeightAuto(nullptr) && (own.y2 >= py + ph || parentFollowsDown);
     }
     const auto roomFrom = [](SRoom& room, bool inPercent, s32 percent, s32 pixels)
     {
@@ -343,8 +361,8 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
     case EPT_FREE:
         left();
         top();
-        roomFrom(across, PositionXIsInPercent, Position.X, x - px);
-        roomFrom(down, PositionYIsInPercent, Position.Y, y - py);
+        roomFrom(across, PositionXIsInPercent, Position.X, ownLeft);
+        roomFrom(down, PositionYIsInPercent, Position.Y, ownTop);
         break;
     case EPT_CENTER_HORIZONTALLY:
         // The layout places this kind at Position y in pixels whatever its
@@ -474,6 +492,28 @@ stringc WebDocumentNode::writeCSSPositionAndSize(bool noSize)
         }
     }
     return css.str();
+}
+
+bool WebDocumentNode::extentFollowsView(bool across) const
+{
+    if (isOfType(ElementType::Page))
+        return true;
+    const WebHierarchicalElement* parent = getParent();
+    if (!parent || !parent->isOfType(ElementType::DocumentNode))
+        return true;
+    const auto* parentNode = static_cast<const WebDocumentNode*>(parent);
+    const bool stretched =
+        PositionType == EPT_FILL || (across ? PositionType == EPT_FILL_TOP || PositionType == EPT_FILL_BOTTOM
+                                            : PositionType == EPT_FILL_LEFT || PositionType == EPT_FILL_RIGHT);
+    const bool inPercent = across ? SizeAbsoluteXIsInPercent || (MinWidth != 0 && MinWidthIsInPercent) ||
+                                        (MaxWidth != 0 && MaxWidthIsInPercent)
+                                  : SizeAbsoluteYIsInPercent;
+    const bool ownExtent = (across ? Size.Width : Size.Height) != -1 && !inPercent && !stretched;
+    // An extent of its own changes only where a parent that changes cuts
+    // it: a page and the text flow never do.
+    if (ownExtent && (parentNode->isOfType(ElementType::Page) || PositionType == EPT_IN_TEXT_FLOW))
+        return false;
+    return parentNode->extentFollowsView(across);
 }
 
 stringc WebDocumentNode::cssFourValues(const s32 (&values)[4])

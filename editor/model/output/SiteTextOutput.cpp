@@ -259,20 +259,21 @@ void SiteTextOutput::writeClassAttribute(u32 index, const char16_t* extraClass)
     WritingCss = wasWritingCss;
 }
 
-SiteTextOutput::STextRunCss& SiteTextOutput::textRunEntry(const kem::render::TextStyle& style)
+SiteTextOutput::STextRunCss& SiteTextOutput::textRunEntry(const kem::render::TextStyle& style, bool linkColoured)
 {
     // Equal line heights may still be written differently (0 and -0).
     const auto sameLineHeight = [&style](const kem::render::TextStyle& kept)
     { return std::bit_cast<kem::u32>(kept.lineHeight) == std::bit_cast<kem::u32>(style.lineHeight); };
-    if (STextRunCss* kept = TextRunCss.find([&](const STextRunCss& entry)
-                                            { return entry.style == style && sameLineHeight(entry.style); }))
+    if (STextRunCss* kept = TextRunCss.find(
+            [&](const STextRunCss& entry)
+            { return entry.style == style && entry.linkColoured == linkColoured && sameLineHeight(entry.style); }))
         return *kept;
-    return TextRunCss.add(STextRunCss{style, style.toCss(true, false, true)});
+    return TextRunCss.add(STextRunCss{style, linkColoured, style.toCss(true, false, true, !linkColoured)});
 }
 
-void SiteTextOutput::writeTextRunStyle(const kem::render::TextStyle& style, bool noWrap)
+void SiteTextOutput::writeTextRunStyle(const kem::render::TextStyle& style, bool noWrap, bool linkColoured)
 {
-    STextRunCss& entry = textRunEntry(style);
+    STextRunCss& entry = textRunEntry(style, linkColoured);
     if (noWrap)
     {
         writeStyle(entry.css + u" white-space: nowrap;", nullptr);

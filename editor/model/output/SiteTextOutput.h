@@ -116,8 +116,9 @@ public:
     void writeStyle(const char* cssUtf8, const char16_t* extraClass);
     // writeStyle of style.toCss(true, false, true), as a text run's style
     // attribute gives it, with " white-space: nowrap;" added when noWrap is
-    // set.
-    void writeTextRunStyle(const kem::render::TextStyle& style, bool noWrap);
+    // set; without the colour for a run inside a link's <a>, whose colour
+    // (in every state of the link) is the link's.
+    void writeTextRunStyle(const kem::render::TextStyle& style, bool noWrap, bool linkColoured = false);
 
     // Two spaces per level into the page file: indent writes the current
     // level (nothing at 0 or below) and raises it; unindent writes the level
@@ -139,6 +140,7 @@ private:
     struct STextRunCss
     {
         kem::render::TextStyle style;
+        bool linkColoured = false;
         kem::core::stringw css;
         // The shared class css got in the current CSS file, when
         // sharedClassGeneration is SharedStylesGeneration.
@@ -147,7 +149,7 @@ private:
     };
     // The CSS of a text run's style; the last few are kept, as most runs of
     // a site share a style.
-    STextRunCss& textRunEntry(const kem::render::TextStyle& style);
+    STextRunCss& textRunEntry(const kem::render::TextStyle& style, bool linkColoured);
     // The index of the shared class for css in WrittenMergeableStyles; a new
     // class writes its rule into the CSS file.
     kem::u32 sharedClassFor(const kem::core::stringw& css);

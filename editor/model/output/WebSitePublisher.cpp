@@ -202,9 +202,9 @@ void WebSitePublisher::writeStyle(const char* cssUtf8, const char16_t* extraClas
     Text->writeStyle(cssUtf8, extraClass);
 }
 
-void WebSitePublisher::writeTextRunStyle(const kem::render::TextStyle& style, bool noWrap)
+void WebSitePublisher::writeTextRunStyle(const kem::render::TextStyle& style, bool noWrap, bool linkColoured)
 {
-    Text->writeTextRunStyle(style, noWrap);
+    Text->writeTextRunStyle(style, noWrap, linkColoured);
 }
 
 void WebSitePublisher::indent()

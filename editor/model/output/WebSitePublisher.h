@@ -114,7 +114,7 @@ public:
     virtual void endStyle(bool emit);
     virtual void writeStyle(const kem::core::stringw& css, const char16_t* extraClass);
     virtual void writeStyle(const char* cssUtf8, const char16_t* extraClass);
-    void writeTextRunStyle(const kem::render::TextStyle& style, bool noWrap);
+    void writeTextRunStyle(const kem::render::TextStyle& style, bool noWrap, bool linkColoured = false);
 
     void indent();
     void unindent(bool write);

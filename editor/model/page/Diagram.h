@@ -176,6 +176,9 @@ public:
     // --- settings ---
 
     const kem::core::stringw& getTitle() const { return Title; }
+    // The title the published page has: Title, or the page's name while
+    // Title holds nothing but white space.
+    kem::core::stringw getPublishedTitle() const;
     void setTitle(const kem::core::stringw& title) { Title = title; }
     const kem::core::stringw& getKeywords() const { return Keywords; }
     void setKeywords(const kem::core::stringw& keywords) { Keywords = keywords; }

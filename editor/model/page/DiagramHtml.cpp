@@ -263,6 +263,18 @@ void Diagram::writeMediaRules(IWriteFile* file, WebSitePublisher* publisher)
 
 // --- the writer ---
 
+stringw Diagram::getPublishedTitle() const
+{
+    // A document's title must say something: a page the user gave no title
+    // goes by its name.
+    for (u32 i = 0; i < Title.size(); ++i)
+        if (Title[i] != u' ' && Title[i] != u'\t' && Title[i] != u'\n' && Title[i] != u'\r')
+            return Title;
+    if (!FileName.empty())
+        return FileName;
+    return getOutputPath(false);
+}
+
 stringw Diagram::writeContentForPlaceholder(WebHierarchicalElement* placeholder, IWriteFile* file,
                                             WebSitePublisher* publisher)
 {
@@ -348,7 +360,7 @@ stringw Diagram::writeHTML(IWriteFile* file, WebSitePublisher* publisher)
         out.writeHtmlCode(AdditionalHTMLAttributes);
 
     out.write("\t<title>");
-    out.write(kem::core::escapeHtml(Title), false);
+    out.write(kem::core::escapeHtml(getPublishedTitle()), false);
     out.write("</title>\n");
     if (!Keywords.empty())
     {
@@ -444,7 +456,13 @@ stringw Diagram::writeHTML(IWriteFile* file, WebSitePublisher* publisher)
     {
         out.write(heightText);
         out.write(" ");
-        out.write(layoutPage.CenterContent ? stringc("width:90%;") : widthText);
+        // A page without a width of its own is as wide as the window, as the
+        // canvas shows it in any view: the view the run laid it out in is
+        // not the page's width.
+        if (layoutPage.CenterContent)
+            out.write("width:90%;");
+        else if (PageWidth > 0)
+            out.write(widthText);
     }
     out.write("padding:");
     out.write(cssFourValues(Padding));

@@ -54,11 +54,24 @@ public:
     {
     }
 
-    void write(WebHierarchicalElement* child, kem::io::IWriteFile* file)
+    // next: the child written after this one, or null.
+    void write(WebHierarchicalElement* child, WebHierarchicalElement* next, kem::io::IWriteFile* file)
     {
         countItem(child);
         Nesting.follow(child, *this);
-        child->writeHTML(file, &Publisher);
+        WebTextSpan* run = asTextSpan(child);
+        if (!run)
+        {
+            LinkGoesOn = false;
+            child->writeHTML(file, &Publisher);
+            return;
+        }
+        SLinkRuns linkRuns;
+        linkRuns.first = !LinkGoesOn;
+        LinkGoesOn = linkGoesOnInto(*run, next);
+        linkRuns.last = !LinkGoesOn;
+        stringw unused;
+        run->writeSpanHTML(unused, true, &Publisher, false, linkRuns);
     }
 
     void finish()
@@ -68,6 +81,35 @@ public:
     }
 
 private:
+    // Sees whether following a child takes a step of the markup.
+    class StepSeen final : public PublishedListNesting::IMarkup
+    {
+    public:
+        bool stepped = false;
+
+    private:
+        void changeParagraph(s32) override { stepped = true; }
+        void openList(WebHierarchicalElement*, const WebBulletListData&, s32, bool) override { stepped = true; }
+        void openItem(bool) override { stepped = true; }
+        void closeItem() override { stepped = true; }
+        void closeList(bool) override { stepped = true; }
+    };
+
+    // Whether the run's link goes on into the next child: a run of the
+    // same link in the same paragraph and list item, so that one <a> holds
+    // both.
+    bool linkGoesOnInto(const WebTextSpan& run, WebHierarchicalElement* next) const
+    {
+        const WebHyperlinkData* link = hyperlinkOf(&run);
+        const WebTextSpan* nextRun = asTextSpan(next);
+        if (!link || !nextRun || !link->equals(hyperlinkOf(nextRun)))
+            return false;
+        PublishedListNesting ahead = Nesting;
+        StepSeen seen;
+        ahead.follow(next, seen);
+        return !seen.stepped;
+    }
+
     // Numbers the items as the layout does (anchored elements that do not
     // float end the item, runs outside lists end the numbering), so that a
     // list the writer has to reopen goes on with the editor's numbers.
@@ -209,6 +251,8 @@ private:
     const char* const ParagraphTag;
     const bool HoldsFlowElements;
     bool ParagraphOpen = false;
+    // The last run's link goes on into the next run.
+    bool LinkGoesOn = false;
     PublishedListNesting Nesting;
     array<WebDocumentTextNode::SIdentationTracking> Numbering;
     s32 NumberedItem = -1;
@@ -387,13 +431,19 @@ void WebDocumentTextNode::writeChildrenHTML(kem::io::IWriteFile* file, WebSitePu
     if (!publisher)
         return;
     ParagraphWriter writer(*this, *publisher);
+    // Each child is written knowing the next, which a link may go on into.
+    WebHierarchicalElement* pending = nullptr;
     for (WebHierarchicalElement* child : getChildren())
     {
         // Breakpoint data, links and list data write nothing of their own.
         if (!asTextSpan(child) && !child->isOfType(ElementType::DocumentNode))
             continue;
-        writer.write(child, file);
+        if (pending)
+            writer.write(pending, child, file);
+        pending = child;
     }
+    if (pending)
+        writer.write(pending, nullptr, file);
     writer.finish();
 }
 

@@ -244,7 +244,7 @@ s32 WebTextSpan::getListItemId() const
     return data ? data->getBulletListItemId() : -1;
 }
 
-void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publisher, bool noTag)
+void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publisher, bool noTag, SLinkRuns linkRuns)
 {
     out = stringw();
     if (!write || !publisher)
@@ -290,15 +290,25 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
     if (ownLine)
         publisher->indent();
 
+    // A link of several runs (words of it bold, say) is one link in the
+    // browser, one stop of the Tab key and one place to hover: its <a>
+    // holds the runs' spans, which take their colour from it.
+    WebHyperlinkData* link = hyperlinkOf(this);
+    const bool sharedLink = link && !(linkRuns.first && linkRuns.last);
+    if (sharedLink && linkRuns.first)
+    {
+        publisher->write("<a ");
+        publisher->write(link->writeLinkAttributes(publisher), false);
+        publisher->write(">");
+    }
     if (!noTag)
     {
         publisher->write("<span");
         const WebHierarchicalElement* parent = getParent();
-        publisher->writeTextRunStyle(Style, parent && parent->getType() == ElementType::MenuEntry);
+        publisher->writeTextRunStyle(Style, parent && parent->getType() == ElementType::MenuEntry, sharedLink);
         publisher->write(">");
     }
-    WebHyperlinkData* link = hyperlinkOf(this);
-    if (link)
+    if (link && !sharedLink)
     {
         publisher->write("<a ");
         publisher->write(link->writeLinkAttributes(publisher), false);
@@ -351,12 +361,14 @@ void WebTextSpan::writeSpanHTML(stringw& out, bool write, WebSitePublisher* publ
         publisher->writeHtmlText(piece);
     }
 
-    if (link)
+    if (link && !sharedLink)
         publisher->write("</a>");
     if (ownLine)
         publisher->unindent(false);
     if (!noTag)
         publisher->write("</span>");
+    if (sharedLink && linkRuns.last)
+        publisher->write("</a>");
     if (ownLine)
         publisher->write("\n");
 }

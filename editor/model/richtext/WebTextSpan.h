@@ -15,6 +15,15 @@ namespace kem::render
 class WebRenderer;
 }
 
+// Where a linked run stands among the runs of its link that follow one
+// another in the text: one <a> holds them all, opened before the first and
+// closed after the last. A link of one run is both.
+struct SLinkRuns
+{
+    bool first = true;
+    bool last = true;
+};
+
 // One run of rich text ("span"): characters in one TextStyle. It lives only
 // under a rich text element and may own one hyperlink record ("hype"), which
 // makes the whole run a link, and one bullet data record ("bldt"), which makes
@@ -59,7 +68,8 @@ public:
     // The run's HTML into the publisher (out stays empty: everything is
     // written). noTag writes the bare escaped text (headings' plain runs).
     // Nothing when write is false.
-    void writeSpanHTML(kem::core::stringw& out, bool write, WebSitePublisher* publisher, bool noTag);
+    void writeSpanHTML(kem::core::stringw& out, bool write, WebSitePublisher* publisher, bool noTag,
+                       SLinkRuns linkRuns = SLinkRuns());
 
     // Typed access to the special children; null when absent.
     WebBulletListData* getListData() const;

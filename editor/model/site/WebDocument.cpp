@@ -205,7 +205,8 @@ WebHierarchicalElement* WebDocument::addFolder(UndoManager* undo, WebHierarchica
     return created;
 }
 
-WebHierarchicalElement* WebDocument::addPage(UndoManager* undo, WebHierarchicalElement* folder, bool responsive)
+WebHierarchicalElement* WebDocument::addPage(UndoManager* undo, WebHierarchicalElement* folder, bool responsive,
+                                             const WebHierarchicalElement* beside)
 {
     const ElementTypeCode code = responsive ? ElementType::ResponsivePage : ElementType::Page;
     WebHierarchicalElement* page = createElementByType(code, folder ? folder : this, undo);
@@ -213,6 +214,25 @@ WebHierarchicalElement* WebDocument::addPage(UndoManager* undo, WebHierarchicalE
         return nullptr;
     const bool onlyPage = countOfTypeRecursive(ElementType::Page, true) == 1;
     nameNewPage(*page, onlyPage ? u"index" : kem::texts::sUntitledPage, u".html", false);
+    // A page of the site in no language would be published without one
+    // beside pages that have it. Whatever class the factory made for the
+    // code is asked only when it is a page of ours.
+    const auto languageOf = [](const WebHierarchicalElement* other)
+    {
+        const auto* diagram = dynamic_cast<const Diagram*>(other);
+        return diagram ? diagram->getLanguage() : stringw();
+    };
+    stringw language = beside != page ? languageOf(beside) : stringw();
+    if (language.empty())
+    {
+        WebElementList pages;
+        collectAllOfType(ElementType::Page, pages, false);
+        for (const WebHierarchicalElement* other : pages)
+            if (other != page && !(language = languageOf(other)).empty())
+                break;
+    }
+    if (auto* made = dynamic_cast<Diagram*>(page); made && !language.empty())
+        made->setLanguage(language);
     page->drop();
     return page;
 }

@@ -172,8 +172,12 @@ public:
     // A responsive page ("prps") or a plain page ("page"). The only page of a
     // project is index.html, others UntitledPage.html, UntitledPage2.html ...
     // (sUntitledPage). Page names never clash with another page's (any kind,
-    // any folder, letter case ignored) nor with a folder beside them.
-    WebHierarchicalElement* addPage(UndoManager* undo, WebHierarchicalElement* folder, bool responsive);
+    // any folder, letter case ignored) nor with a folder beside them. The
+    // page speaks the language of the page it is added beside (the one the
+    // user is on; may be null), or else of the first page of the project that
+    // has one.
+    WebHierarchicalElement* addPage(UndoManager* undo, WebHierarchicalElement* folder, bool responsive,
+                                    const WebHierarchicalElement* beside = nullptr);
     // A page template ("psty") under the document: PageTemplate1, ...
     // (sUntitledStylePage).
     WebHierarchicalElement* addPageTemplate(UndoManager* undo);

@@ -63,34 +63,18 @@ std::vector<WebHierarchicalElement*> childrenOf(const WebHierarchicalElement* pa
 
 const WebDocumentLineNode* asLine(const WebHierarchicalElement* element)
 {
-    return element && element->isOfType(ElementType::Line) ? static_cast<const WebDocumentLineNode*>(element)
-                                                            : nullptr;
+    return element && element->isOfType(ElementType::Line) ? static_cast<const WebDocumentLineNode*>(element) : nullptr;
 }
 
 // "Add Page" answered with a copy of the site's first page.
-class CopyFirstPage : public wxModalDialogHook
+void copyFirstPage(UserSelectPageDialog& choose)
 {
-public:
-    CopyFirstPage() { Register(); }
-    ~CopyFirstPage() override { Unregister(); }
-    int asked = 0;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* choose = dynamic_cast<UserSelectPageDialog*>(dialog);
-        if (!choose)
-            return wxID_CANCEL;
-        ++asked;
-        choose->getCopyPageButton()->SetValue(true);
-        wxCommandEvent event(wxEVT_RADIOBUTTON, UserSelectPageDialog::CopyPageId);
-        event.SetEventObject(choose->getCopyPageButton());
-        choose->getCopyPageButton()->GetEventHandler()->ProcessEvent(event);
-        choose->getPageChoice()->SetSelection(0);
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-};
+    choose.getCopyPageButton()->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, UserSelectPageDialog::CopyPageId);
+    event.SetEventObject(choose.getCopyPageButton());
+    choose.getCopyPageButton()->GetEventHandler()->ProcessEvent(event);
+    choose.getPageChoice()->SetSelection(0);
+}
 
 class ConnectorLinesInMainWindow : public MainFrameWithProject
 {
@@ -173,8 +157,7 @@ TEST_F(ConnectorLinesInMainWindow, PastedLinesConnectThePastedBoxesAndKeepAnEndW
     command(cmdid::paste);
 
     const kem::RefPtr<WebDocument> saved = saveAndReadBack();
-    const std::vector<WebHierarchicalElement*> children =
-        childrenOf(saved->findFirstOfType(ElementType::Page, false));
+    const std::vector<WebHierarchicalElement*> children = childrenOf(saved->findFirstOfType(ElementType::Page, false));
     ASSERT_EQ(children.size(), 9u);
     const s32 boxC = children[2]->getId();
     const s32 pastedA = children[5]->getId();
@@ -195,7 +178,7 @@ TEST_F(ConnectorLinesInMainWindow, PastedLinesConnectThePastedBoxesAndKeepAnEndW
 TEST_F(ConnectorLinesInMainWindow, APageAddedAsACopyHasItsLinesConnectingItsOwnElements)
 {
     openThreeBoxes();
-    CopyFirstPage answer;
+    AddPageAnswer answer(copyFirstPage);
     command(cmdid::addPage);
     EXPECT_EQ(answer.asked, 1);
 

@@ -11,6 +11,7 @@
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "support/HeadlessChromium.h"
+#include "support/NuHtmlChecker.h"
 #include "support/model/ColouredBox.h"
 #include "ui/canvas/WebDocumentEditor.h"
 
@@ -338,6 +339,71 @@ TEST_F(MainFrameWithProject, WhatIsPublishedDoesNotDependOnTheWindowsSize)
     widths >> documentWidth >> windowWidth;
     EXPECT_EQ(windowWidth, 1024);
     EXPECT_LE(documentWidth, windowWidth) << "the page scrolls sideways";
+}
+// The language and title a page has in the browser ("lang|title"), from a
+// copy of the published file with a probe added.
+std::string languageAndTitleInChromium(const std::string& folder, const std::string& page)
+{
+    std::string html = filetest::readText(page);
+    const size_t bodyEnd = html.rfind("</body>");
+    if (bodyEnd == std::string::npos)
+        return "no body in " + page;
+    html.insert(bodyEnd, "<pre id=\"probe\"></pre><script>document.getElementById('probe').textContent = "
+                         "document.documentElement.lang + '|' + document.title;</script>\n");
+    const std::string probed = folder + "/probed.html";
+    filetest::writeText(probed, html);
+    const std::string errors = folder + "/chromium-errors.txt";
+    const chromiumtest::SDomDump shown = chromiumtest::dumpDom(folder, probed, errors, 800, 600);
+    if (!shown.exitedCleanly())
+        return "the browser failed: " + filetest::readText(errors);
+    const std::string open = "<pre id=\"probe\">";
+    const size_t at = shown.dom.find(open);
+    if (at == std::string::npos)
+        return "no probe in the page";
+    return shown.dom.substr(at + open.size(), shown.dom.find("</pre>", at) - at - open.size());
+}
+
+// A page added beside a page in English is in English too, and a page
+// without a title (the added one, the page of a new project) goes by its
+// name: each published page is valid for the Nu checker and tells the
+// browser its language and a title.
+TEST_F(MainFrameWithProject, AnAddedPageSpeaksTheLanguageOfItsSiteAndEveryPageHasATitle)
+{
+    const std::string site = Folder.path("site");
+    std::filesystem::create_directories(site);
+    openFromCommandLine(saveProject("p.qfdd",
+                                    [](WebDocument& project)
+                                    {
+                                        auto* home = static_cast<Diagram*>(project.addPage(nullptr, nullptr, false));
+                                        home->setTitle(u"Home");
+                                        home->setLanguage(u"en");
+                                    }));
+    ASSERT_TRUE(Frame->getDocument());
+    Frame->Show();
+    {
+        AddPageAnswer answer;
+        command(6084);
+        EXPECT_EQ(answer.asked, 1);
+    }
+    ASSERT_TRUE(page(u"UntitledPage.html"));
+    Frame->getDocument()->setLocalPublishTarget(wide(site), nullptr);
+    publishToItsFolder([this](int id) { command(id); }, site);
+
+    const std::string newSite = Folder.path("new-site");
+    std::filesystem::create_directories(newSite);
+    Frame->newDocument();
+    ASSERT_TRUE(Frame->getDocument());
+    Frame->getDocument()->setLocalPublishTarget(wide(newSite), nullptr);
+    publishToItsFolder([this](int id) { command(id); }, newSite);
+
+    const std::string added = site + "/untitledpage.html";
+    const std::string newProjectsPage = newSite + "/index.html";
+    EXPECT_EQ(htmlcheck::runChecker({site + "/index.html", added, newProjectsPage}), "");
+    const std::string probes = Folder.path("probes");
+    std::filesystem::create_directories(probes);
+    EXPECT_EQ(languageAndTitleInChromium(probes, site + "/index.html"), "en|Home");
+    EXPECT_EQ(languageAndTitleInChromium(probes, added), "en|UntitledPage.html");
+    EXPECT_EQ(languageAndTitleInChromium(probes, newProjectsPage), "|index.html");
 }
 } // namespace
 

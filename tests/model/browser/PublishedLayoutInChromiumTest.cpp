@@ -10,6 +10,8 @@
 #include "model/output/WebSitePublisher.h"
 #include "model/page/Diagram.h"
 #include "model/richtext/WebDocumentTextNode.h"
+#include "model/richtext/WebHyperlinkData.h"
+#include "model/richtext/WebTextSpan.h"
 #include "model/tree/SAttributeOptions.h"
 #include "render/ScopedRenderTarget.h"
 #include "support/FileTestSupport.h"
@@ -375,6 +377,90 @@ TEST(PublishedLayout, TextElementsExtraCssStaysInItsStyleAttribute)
     const std::string htmlPath = folder.path("index.html");
     filetest::writeText(htmlPath, html);
     EXPECT_EQ(elementText(domInChromium(folder, htmlPath, 800), "probe"), "0 \xE2\x86\x92") << html;
+}
+
+// The runs of a text, each with a link to `address` when it has one.
+struct SRun
+{
+    const char16_t* text;
+    kem::s32 flags;
+    const char16_t* address;
+};
+
+void addRuns(WebDocumentTextNode& text, std::initializer_list<SRun> runs)
+{
+    for (const SRun& run : runs)
+    {
+        auto* span = new WebTextSpan(&text);
+        span->drop();
+        span->setTextNoUndo(run.text);
+        kem::render::TextStyle style = span->getOwnTextStyle();
+        style.flags |= run.flags;
+        span->setTextStyle(style, nullptr);
+        if (run.address)
+        {
+            auto link = kem::RefPtr<WebHyperlinkData>::adopt(new WebHyperlinkData());
+            link->setURL(run.address);
+            span->setHyperlink(link.get(), nullptr);
+        }
+    }
+}
+
+// A link whose words are partly bold, published, as the browser shows it:
+// one link (one stop of the Tab key, one area to hover) holding all its
+// words in the page's link colour, beside a link of one run and another
+// link to the same address further on.
+TEST(PublishedLayout, ALinkOfSeveralRunsIsOneLinkInTheBrowser)
+{
+    ASSERT_EQ(::access(chromiumtest::chromiumPath, X_OK), 0)
+        << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+
+    for (const bool externalCss : {false, true})
+    {
+        SCOPED_TRACE(externalCss ? "external style sheet" : "inline styles");
+        pagetest::SSite site;
+        Diagram* page = site.addPage(nullptr, u"index.html");
+        page->setLinkColors(0xff1122cc, 0xff1122cc, 0xff1122cc, 0xff1122cc);
+        auto* text = new WebDocumentTextNode(page);
+        text->drop();
+        readFileForm(*text, [](IAttributes& a) { place(a, 20, 20, 400, 100); });
+        addRuns(*text, {{u"Read ", 0, nullptr},
+                        {u"the ", 0, u"https://a.example/manual"},
+                        {u"whole", kem::render::TextStyle::Bold, u"https://a.example/manual"},
+                        {u" manual", kem::render::TextStyle::Italic, u"https://a.example/manual"},
+                        {u" or ", 0, nullptr},
+                        {u"this", 0, u"https://a.example/other"},
+                        {u" and ", 0, nullptr},
+                        {u"that", kem::render::TextStyle::Bold, u"https://a.example/manual"},
+                        {u".", 0, nullptr}});
+        pagetest::layOutForPublishing(*page);
+        const pagetest::SWrittenPage written = pagetest::writeToMemory(*page, externalCss);
+        std::string html = written.html;
+        const size_t bodyEnd = html.rfind("</body>");
+        ASSERT_NE(bodyEnd, std::string::npos) << html;
+        html.insert(bodyEnd,
+                    "<pre id=\"probe\"></pre>\n<script>\n"
+                    "const lines = [];\n"
+                    "for (const a of document.querySelectorAll('a')) {\n"
+                    "  const colours = new Set();\n"
+                    "  const walker = document.createTreeWalker(a, NodeFilter.SHOW_TEXT);\n"
+                    "  for (let n = walker.nextNode(); n; n = walker.nextNode())\n"
+                    "    colours.add(getComputedStyle(n.parentElement).color);\n"
+                    "  lines.push(a.getAttribute('href') + '|' + a.innerText + '|' + [...colours].join(';'));\n"
+                    "}\n"
+                    "document.getElementById('probe').textContent = lines.join('\\n');\n"
+                    "</script>\n");
+
+        filetest::TempFolder folder;
+        filetest::writeText(folder.path("index.html"), html);
+        if (externalCss)
+            filetest::writeText(folder.path("index_html.css"), written.css);
+        EXPECT_EQ(elementText(domInChromium(folder, folder.path("index.html"), 800), "probe"),
+                  "https://a.example/manual|the whole manual|rgb(17, 34, 204)\n"
+                  "https://a.example/other|this|rgb(17, 34, 204)\n"
+                  "https://a.example/manual|that|rgb(17, 34, 204)")
+            << html;
+    }
 }
 
 } // namespace publishedlayoutinchromiumtest

@@ -355,15 +355,23 @@ TEST(DiagramHtml, BodyStyleHoldsBackgroundContentSizeAndPadding)
     page->setBackgroundColor(0xff336699, nullptr);
     page->setPadding(4, 3, 2, 1, nullptr);
     page->setBodyAttributes(u"onload=\"start()\"");
+    // A page of its own width is as wide as that; one without is as wide as
+    // the window, whatever view it was laid out in.
+    page->setPageSize(700, 0);
     layOutForPublishing(*page, 640, 480);
     EXPECT_TRUE(contains(writeToMemory(*page).html,
-                         "<body style=\"background-color:#336699; height:480px; width:640px;padding:3px 2px 1px 4px; "
+                         "<body style=\"background-color:#336699; height:480px; width:700px;padding:3px 2px 1px 4px; "
                          "margin: 0;\" onload=\"start()\">\n"));
     const SWrittenPage external = writeToMemory(*page, true);
     EXPECT_TRUE(contains(external.html, "<body onload=\"start()\">\n"));
     EXPECT_TRUE(contains(external.css,
-                         "body { background-color:#336699; height:480px; width:640px;padding:3px 2px 1px 4px; margin: "
+                         "body { background-color:#336699; height:480px; width:700px;padding:3px 2px 1px 4px; margin: "
                          "0; }\n"));
+    page->setPageSize(0, 0);
+    layOutForPublishing(*page, 640, 480);
+    EXPECT_TRUE(contains(writeToMemory(*page).html,
+                         "<body style=\"background-color:#336699; height:480px; padding:3px 2px 1px 4px; "
+                         "margin: 0;\" onload=\"start()\">\n"));
 }
 
 TEST(DiagramHtml, CentredContentSitsInAContainerOfTheContentSize)

@@ -31,9 +31,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
-#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -46,10 +46,11 @@ using kem::io::IAttributes;
 
 namespace
 {
-// The browser window the page is shown in: the view the publishing run lays
-// pages out in, whatever view they were designed in.
-constexpr int windowWidth = kem::render::WebRenderer::defaultMeasuringWidth;
-constexpr int windowHeight = kem::render::WebRenderer::defaultMeasuringHeight;
+// The browser window the page is shown in unless a case says otherwise: the
+// view the publishing run lays pages out in, whatever view they were
+// designed in.
+constexpr int defaultWindowWidth = kem::render::WebRenderer::defaultMeasuringWidth;
+constexpr int defaultWindowHeight = kem::render::WebRenderer::defaultMeasuringHeight;
 
 // An element of the kind as the project reader configures one.
 WebDocumentNode* element(ElementTypeCode kind, WebHierarchicalElement* parent,
@@ -117,6 +118,7 @@ SBoxModelPage buildPage(WebDocument& site)
     page->setName(u"boxes.html");
     page->setTitle(u"Boxes");
     page->setHeadCode(stringw(chromiumtest::boxListingScript().c_str()));
+    page->setBodyAttributes(u" id=\"page\"");
     // No page width of its own: the page takes the view's.
     page->setPageSize(0, 0);
     page->setPadding(40, 20, 30, 20, nullptr);
@@ -234,6 +236,7 @@ SBoxModelPage buildPage(WebDocument& site)
                                     });
     b["half the page"] = half;
     b["half the page: free"] = box(half, [](IAttributes& a) { place(a, 400, 10, 50, 30); });
+    b["half the page: further right"] = box(half, [](IAttributes& a) { place(a, 600, 30, 80, 20); });
 
     WebDocumentTextNode* paragraphs = box(
         page, [](IAttributes& a) { place(a, 540, 520, 300, -1); },
@@ -327,9 +330,12 @@ struct SBoxModelRun
     std::string problem;
     std::map<std::string, SBoxPair> boxes;
     std::set<std::string> textBlocks;
+    // The page on the canvas and the body in the browser.
+    recti pageAcross;
+    std::optional<chromiumtest::SBox> body;
 };
 
-SBoxModelRun runBoxModelPage()
+SBoxModelRun runBoxModelPage(int windowWidth, int windowHeight)
 {
     SBoxModelRun run;
     if (::access(chromiumtest::chromiumPath, X_OK) != 0)
@@ -373,6 +379,7 @@ SBoxModelRun runBoxModelPage()
     }
     for (const auto& [name, node] : page.boxes)
         run.boxes[name].canvas = node->getLayoutRect();
+    run.pageAcross = page.page->getLayoutRect();
 
     std::optional<ScopedRegistration<kem::render::WebRenderer>> registered(std::in_place,
                                                                            kem::render::globalRendererSlot, &renderer);
@@ -395,6 +402,8 @@ SBoxModelRun runBoxModelPage()
         return run;
     }
     const std::map<std::string, chromiumtest::SBox> listed = chromiumtest::listedBoxes(shown.dom);
+    if (const auto body = listed.find("page"); body != listed.end())
+        run.body = body->second;
     for (const auto& [name, node] : page.boxes)
         if (const auto found = listed.find(utf8(node->getHTMLId())); found != listed.end())
         {
@@ -404,15 +413,19 @@ SBoxModelRun runBoxModelPage()
     return run;
 }
 
-const SBoxModelRun& boxModelRun()
+// Each window size's run, made once: several cases read the same page.
+const SBoxModelRun& boxModelRun(int windowWidth = defaultWindowWidth, int windowHeight = defaultWindowHeight)
 {
-    static const SBoxModelRun run = runBoxModelPage();
-    return run;
+    static std::map<std::pair<int, int>, SBoxModelRun> runs;
+    const std::pair<int, int> window(windowWidth, windowHeight);
+    auto found = runs.find(window);
+    if (found == runs.end())
+        found = runs.emplace(window, runBoxModelPage(windowWidth, windowHeight)).first;
+    return found->second;
 }
 
-void expectBoxesMatch(bool textBlocks)
+void expectBoxesMatch(bool textBlocks, const SBoxModelRun& run = boxModelRun())
 {
-    const SBoxModelRun& run = boxModelRun();
     ASSERT_EQ(run.problem, "");
     int compared = 0;
     int matched = 0;
@@ -445,5 +458,25 @@ TEST(BoxModelPage, TextOfSeveralBlocksLiesInChromiumWhereTheCanvasPutsIt)
 {
     expectBoxesMatch(true);
 }
+
+// The same page in windows wider than the view it was published from: the
+// canvas lays it out in a view of each window's size, and the browser shows
+// every box, and the page itself, where the canvas puts them in that view
+// (shares of the window stay shares, the user's pixels stay pixels).
+class BoxModelPageInAWindow : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(BoxModelPageInAWindow, EveryBoxLiesInChromiumWhereTheCanvasPutsItInAViewOfTheWindowsSize)
+{
+    const SBoxModelRun& run = boxModelRun(GetParam(), 700);
+    expectBoxesMatch(false, run);
+    ASSERT_TRUE(run.body.has_value()) << "the body is not in the published page";
+    EXPECT_NEAR(run.body->x1, run.pageAcross.x1, 1.0);
+    EXPECT_NEAR(run.body->x2, run.pageAcross.x2, 1.0)
+        << "the page is " << run.pageAcross.getWidth() << " px wide on the canvas";
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, BoxModelPageInAWindow, ::testing::Values(700, 1000, 1400));
 
 } // namespace boxmodelpageinchromiumtest
