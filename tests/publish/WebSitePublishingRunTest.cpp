@@ -414,7 +414,10 @@ TEST(PublishingRun, APageWithoutItsOwnWidthIsWrittenTheSameWhateverViewShowedItB
         return filetest::readText(p.site("index.html"));
     };
     const std::string unshown = publish();
-    EXPECT_TRUE(contains(unshown, "width:640px;")) << unshown;
+    // As wide as the window that shows it: no width of the view the run
+    // laid it out in, and the share of it stays a share.
+    EXPECT_FALSE(contains(unshown, "width:640px;")) << unshown;
+    EXPECT_TRUE(contains(unshown, "width:50%;")) << unshown;
     {
         const auto view = kem::render::ScopedRenderBegin::measuring(&p.renderer, 1000, 700);
         index->relayout(&p.renderer, true);

@@ -1,7 +1,7 @@
 #include "elements/lines/WebDocumentLineNode.h"
 
-#include "elements/ElementTestSupport.h"
 #include "core/attributes/IAttributes.h"
+#include "elements/ElementTestSupport.h"
 #include "elements/lines/LineGeometry.h"
 #include "elements/lines/WebLinePoint.h"
 #include "model/element/SDrawOptions.h"
@@ -559,10 +559,11 @@ TEST_F(LineOnPage, PublishedPageHoldsNothingOfTheLine)
     l.setToCoords({300, 200});
     waypoint(l, 100, 20);
     const std::string with = publish("with");
-    // The page keeps its size although the line's box reaches past its
+    // The page keeps its size (its height; without a width of its own it is
+    // as wide as the window) although the line's box reaches past its
     // corner; what the page writes around its elements (an empty paragraph)
     // is all that differs.
-    EXPECT_NE(with.find("height:480px; width:640px;"), std::string::npos) << with;
+    EXPECT_NE(with.find("height:480px; padding:"), std::string::npos) << with;
     EXPECT_EQ(with.find(kem::core::stringc(l.getHTMLId()).c_str()), std::string::npos) << with;
     EXPECT_EQ(with.find("<svg"), std::string::npos);
     EXPECT_EQ(with.find("<canvas"), std::string::npos);
