@@ -321,6 +321,9 @@ private:
     // Rebuilds the explorers and the property window, closes the tabs of
     // removed pages, retitles the tabs and refreshes the views.
     void refreshAllPanes();
+    // The same after Undo or Redo, with every canvas following the selection
+    // the step restored.
+    void refreshAfterUndoOrRedo();
     void onToggleExplorer(wxCommandEvent& event) override;
     void onToggleProperties(wxCommandEvent& event) override;
     void onToggleToolset(wxCommandEvent& event) override;

@@ -81,16 +81,28 @@ void MainFrame::refreshAllPanes()
     updateViews(true, true, true, false);
 }
 
+void MainFrame::refreshAfterUndoOrRedo()
+{
+    refreshAllPanes();
+    // The step brought back its page and then its selection; each canvas now
+    // edits text only where that selection does, as after a click on it.
+    // Left as the page's showing made it, the page itself stayed in text
+    // editing with the restored element selected, and the keys went to its
+    // caret: the arrows, Copy and Paste did nothing until the next click.
+    if (mainView)
+        mainView->refreshAllViews(true);
+}
+
 void MainFrame::onUndo(wxCommandEvent&)
 {
     UndoManager::get(true)->undo();
-    refreshAllPanes();
+    refreshAfterUndoOrRedo();
 }
 
 void MainFrame::onRedo(wxCommandEvent&)
 {
     UndoManager::get(true)->redo();
-    refreshAllPanes();
+    refreshAfterUndoOrRedo();
 }
 
 MainFrame::ECopied MainFrame::putSelectionOnClipboard(std::vector<RefPtr<WebHierarchicalElement>>* copied)

@@ -40,7 +40,6 @@ constexpr s32 minimumSide = 10;
 constexpr s32 rubberBandStart = 3;
 constexpr s32 rubberBandStartOnText = 11;
 
-
 // The edit command a key stands for while a text is edited: 0 for keys that
 // type nothing, -1 for keys that type their character.
 s32 editCommandForKey(int key)
@@ -50,28 +49,47 @@ s32 editCommandForKey(int key)
         int key;
         s32 command;
     } table[] = {
-        {WXK_LEFT, 1},       {WXK_RIGHT, 2},        {WXK_UP, 3},           {WXK_DOWN, 4},        {WXK_DELETE, 5},
-        {WXK_BACK, 6},       {WXK_RETURN, 7},       {WXK_HOME, 8},         {WXK_END, 9},         {WXK_CLEAR, 0},
-        {WXK_SHIFT, 0},      {WXK_ALT, 0},          {WXK_CONTROL, 0},      {WXK_MENU, 0},        {WXK_PAUSE, 0},
-        {WXK_CAPITAL, 0},    {WXK_SELECT, 0},       {WXK_PRINT, 0},        {WXK_EXECUTE, 0},     {WXK_SNAPSHOT, 0},
-        {WXK_INSERT, 0},     {WXK_HELP, 0},         {WXK_NUMLOCK, 0},      {WXK_SCROLL, 0},      {WXK_PAGEUP, 0},
-        {WXK_PAGEDOWN, 0},   {WXK_WINDOWS_LEFT, 0}, {WXK_WINDOWS_RIGHT, 0}, {WXK_WINDOWS_MENU, 0}, {WXK_TAB, 0},
-        {WXK_F1, 0},         {WXK_F2, 0},           {WXK_F3, 0},           {WXK_F4, 0},          {WXK_F5, 0},
-        {WXK_F6, 0},         {WXK_F7, 0},           {WXK_F8, 0},           {WXK_F9, 0},          {WXK_F10, 0},
-        {WXK_F11, 0},        {WXK_F12, 0},
+        {WXK_LEFT, 1},         {WXK_RIGHT, 2},    {WXK_UP, 3},           {WXK_DOWN, 4},
+        {WXK_DELETE, 5},       {WXK_BACK, 6},     {WXK_RETURN, 7},       {WXK_HOME, 8},
+        {WXK_END, 9},          {WXK_CLEAR, 0},    {WXK_SHIFT, 0},        {WXK_ALT, 0},
+        {WXK_CONTROL, 0},      {WXK_MENU, 0},     {WXK_PAUSE, 0},        {WXK_CAPITAL, 0},
+        {WXK_SELECT, 0},       {WXK_PRINT, 0},    {WXK_EXECUTE, 0},      {WXK_SNAPSHOT, 0},
+        {WXK_INSERT, 0},       {WXK_HELP, 0},     {WXK_NUMLOCK, 0},      {WXK_SCROLL, 0},
+        {WXK_PAGEUP, 0},       {WXK_PAGEDOWN, 0}, {WXK_WINDOWS_LEFT, 0}, {WXK_WINDOWS_RIGHT, 0},
+        {WXK_WINDOWS_MENU, 0}, {WXK_TAB, 0},      {WXK_F1, 0},           {WXK_F2, 0},
+        {WXK_F3, 0},           {WXK_F4, 0},       {WXK_F5, 0},           {WXK_F6, 0},
+        {WXK_F7, 0},           {WXK_F8, 0},       {WXK_F9, 0},           {WXK_F10, 0},
+        {WXK_F11, 0},          {WXK_F12, 0},
     };
     // The keypad's keys are the same keys to the text.
     switch (key)
     {
-    case WXK_NUMPAD_LEFT: key = WXK_LEFT; break;
-    case WXK_NUMPAD_RIGHT: key = WXK_RIGHT; break;
-    case WXK_NUMPAD_UP: key = WXK_UP; break;
-    case WXK_NUMPAD_DOWN: key = WXK_DOWN; break;
-    case WXK_NUMPAD_DELETE: key = WXK_DELETE; break;
-    case WXK_NUMPAD_ENTER: key = WXK_RETURN; break;
-    case WXK_NUMPAD_HOME: key = WXK_HOME; break;
-    case WXK_NUMPAD_END: key = WXK_END; break;
-    default: break;
+    case WXK_NUMPAD_LEFT:
+        key = WXK_LEFT;
+        break;
+    case WXK_NUMPAD_RIGHT:
+        key = WXK_RIGHT;
+        break;
+    case WXK_NUMPAD_UP:
+        key = WXK_UP;
+        break;
+    case WXK_NUMPAD_DOWN:
+        key = WXK_DOWN;
+        break;
+    case WXK_NUMPAD_DELETE:
+        key = WXK_DELETE;
+        break;
+    case WXK_NUMPAD_ENTER:
+        key = WXK_RETURN;
+        break;
+    case WXK_NUMPAD_HOME:
+        key = WXK_HOME;
+        break;
+    case WXK_NUMPAD_END:
+        key = WXK_END;
+        break;
+    default:
+        break;
     }
     for (const auto& row : table)
         if (row.key == key)
@@ -81,6 +99,38 @@ s32 editCommandForKey(int key)
 bool isNudgeKey(int key)
 {
     return key == WXK_LEFT || key == WXK_RIGHT || key == WXK_UP || key == WXK_DOWN;
+}
+
+// Keys the toolkit takes, when the canvas passes them on, to move the
+// keyboard to another window (Tab along the panes, the arrows and paging keys
+// between neighbouring windows): the canvas keeps them, or what is typed next
+// would go to a window that shows nothing of it.
+bool movesKeyboardAway(int key)
+{
+    switch (key)
+    {
+    case WXK_TAB:
+    case WXK_LEFT:
+    case WXK_RIGHT:
+    case WXK_UP:
+    case WXK_DOWN:
+    case WXK_HOME:
+    case WXK_END:
+    case WXK_PAGEUP:
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_TAB:
+    case WXK_NUMPAD_LEFT:
+    case WXK_NUMPAD_RIGHT:
+    case WXK_NUMPAD_UP:
+    case WXK_NUMPAD_DOWN:
+    case WXK_NUMPAD_HOME:
+    case WXK_NUMPAD_END:
+    case WXK_NUMPAD_PAGEUP:
+    case WXK_NUMPAD_PAGEDOWN:
+        return true;
+    default:
+        return false;
+    }
 }
 } // namespace
 
@@ -151,8 +201,7 @@ bool WebDocumentEditor::selectAt(s32 x, s32 y, bool secondaryClick, bool add)
     const bool wasSelected = selectedBefore == hit;
     host->setSelectedElement(hit, true, true);
     WebHierarchicalElement* selected = host->getSelectedElement();
-    if ((wasSelected || hit->editsTextOnClick()) && isOnThisPage(selected) &&
-        selected->isOfType(ElementType::TextNode))
+    if ((wasSelected || hit->editsTextOnClick()) && isOnThisPage(selected) && selected->isOfType(ElementType::TextNode))
         setTextEditingElement(static_cast<WebDocumentTextNode*>(selected));
     else
         setTextEditingElement(nullptr);
@@ -243,8 +292,7 @@ void WebDocumentEditor::onLeftDown(wxMouseEvent& event)
             for (kem::u32 i = 0; i < list.size(); ++i)
                 // Listed table cells (chosen for a merge) stay where their
                 // table puts them.
-                if (isOnThisPage(list[i]) &&
-                    static_cast<WebDocumentNode*>(list[i])->isNotLayoutControlledByContainer())
+                if (isOnThisPage(list[i]) && static_cast<WebDocumentNode*>(list[i])->isNotLayoutControlledByContainer())
                     dragRects.push_back(SDraggingRect(static_cast<WebDocumentNode*>(list[i])));
         }
         Refresh(false);
@@ -279,8 +327,7 @@ void WebDocumentEditor::onMotion(wxMouseEvent& event)
         const bool inFlow = WebDocumentNode::shouldInsertInTextFlow(host->getCurrentToolType(), page->isResponsive());
         showDropFeedback(currentPoint.X, currentPoint.Y, inFlow ? -5 : 0, inFlow);
     }
-    else if (isTextMouseSelecting() &&
-             textEditingElement->extendSelectionTo(currentPoint.X, currentPoint.Y, mouseDown))
+    else if (isTextMouseSelecting() && textEditingElement->extendSelectionTo(currentPoint.X, currentPoint.Y, mouseDown))
         Refresh(false);
     else if (activeHandle != canvasgeometry::noHandle)
     {
@@ -381,11 +428,21 @@ void WebDocumentEditor::updateDrag(bool keepAspect)
             c.x2 = std::max(o.x2 + dx, c.x1 + minimumSide);
             c.y2 = std::max(o.y2 + dy, c.y1 + minimumSide);
             break;
-        case 4: c.y1 = std::min(o.y1 + dy, c.y2 - minimumSide); break;
-        case 5: c.y2 = std::max(o.y2 + dy, c.y1 + minimumSide); break;
-        case 6: c.x1 = std::min(o.x1 + dx, c.x2 - minimumSide); break;
-        case 7: c.x2 = std::max(o.x2 + dx, c.x1 + minimumSide); break;
-        default: c = recti(o.x1 + dx, o.y1 + dy, o.x2 + dx, o.y2 + dy); break;
+        case 4:
+            c.y1 = std::min(o.y1 + dy, c.y2 - minimumSide);
+            break;
+        case 5:
+            c.y2 = std::max(o.y2 + dy, c.y1 + minimumSide);
+            break;
+        case 6:
+            c.x1 = std::min(o.x1 + dx, c.x2 - minimumSide);
+            break;
+        case 7:
+            c.x2 = std::max(o.x2 + dx, c.x1 + minimumSide);
+            break;
+        default:
+            c = recti(o.x1 + dx, o.y1 + dy, o.x2 + dx, o.y2 + dy);
+            break;
         }
     }
 
@@ -569,7 +626,6 @@ void WebDocumentEditor::onRightDown(wxMouseEvent&)
         host->setCurrentToolType(ElementType::Unknown);
 }
 
-
 void WebDocumentEditor::onMouseCaptureLost(wxMouseCaptureLostEvent&)
 {
     if (mouseCaptured)
@@ -717,28 +773,46 @@ void WebDocumentEditor::onChar(wxKeyEvent& event)
             {
                 changed = textEditingElement->typeCharacter(static_cast<char16_t>(0xd800 + ((code - 0x10000) >> 10)),
                                                             ctrl, undo);
-                changed |= textEditingElement->typeCharacter(
-                    static_cast<char16_t>(0xdc00 + ((code - 0x10000) & 0x3ff)), ctrl, undo);
+                changed |= textEditingElement->typeCharacter(static_cast<char16_t>(0xdc00 + ((code - 0x10000) & 0x3ff)),
+                                                             ctrl, undo);
             }
             else
                 changed = textEditingElement->typeCharacter(static_cast<char16_t>(code), ctrl, undo);
         }
-        // Keys that edit nothing (Tab, the function keys, ...) travel on.
+        // Keys that edit nothing (the function keys, ...) travel on; Tab and
+        // the moving keys type nothing and leave the keyboard with the text.
         if (changed)
             repaintEditedText(before);
-        else
+        else if (!movesKeyboardAway(key))
             event.Skip();
         return;
     }
 
     switch (key)
     {
-    case WXK_BACK: sendMainCommand(deleteCommand); return;
-    case WXK_LEFT: if (nudgeSelection(-1, 0)) return; break;
-    case WXK_RIGHT: if (nudgeSelection(1, 0)) return; break;
-    case WXK_UP: if (nudgeSelection(0, -1)) return; break;
-    case WXK_DOWN: if (nudgeSelection(0, 1)) return; break;
-    default: break;
+    case WXK_BACK:
+        sendMainCommand(deleteCommand);
+        return;
+    case WXK_LEFT:
+        if (nudgeSelection(-1, 0))
+            return;
+        break;
+    case WXK_RIGHT:
+        if (nudgeSelection(1, 0))
+            return;
+        break;
+    case WXK_UP:
+        if (nudgeSelection(0, -1))
+            return;
+        break;
+    case WXK_DOWN:
+        if (nudgeSelection(0, 1))
+            return;
+        break;
+    default:
+        break;
     }
-    event.Skip();
+    // An arrow that moves nothing keeps the keyboard on the canvas too.
+    if (!isNudgeKey(key))
+        event.Skip();
 }

@@ -17,9 +17,11 @@
 #include "ui/properties/IPropertyDialogs.h"
 #include "ui/properties/IPropertyWindowChangeReceiver.h"
 #include "ui/properties/ImageListEntries.h"
+#include "ui/properties/NumberRowText.h"
 #include "ui/properties/PropertyEdit.h"
 #include "ui/properties/PropertyRows.h"
 #include "ui/properties/PropertyWindowRows.h"
+#include "ui/view/IViewDialogs.h"
 #include "ui/view/UserMessage.h"
 
 #include <wx/display.h>
@@ -28,6 +30,7 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <charconv>
 
 using kem::s32;
 using kem::u32;
@@ -128,6 +131,19 @@ wxPoint besideGrid(wxWindow* grid, const wxSize& size, int bottomMargin)
     return at;
 }
 
+// What a number row holds as the text its reader takes: what was typed, or
+// a number set by the program, written independent of the locale.
+stringw typedNumberText(const wxVariant& value)
+{
+    if (value.GetType() == wxPG_VARIANT_TYPE_STRING)
+        return fromWx(value.GetString());
+    char digits[64];
+    const std::to_chars_result written = value.GetType() == wxPG_VARIANT_TYPE_DOUBLE
+                                             ? std::to_chars(digits, digits + sizeof digits, value.GetDouble())
+                                             : std::to_chars(digits, digits + sizeof digits, value.GetLong());
+    return stringw(std::string(digits, written.ptr).c_str());
+}
+
 wxString rowName(s32 index)
 {
     return wxString::Format("attribute%d", index);
@@ -140,9 +156,9 @@ wxPGProperty* makeRow(EPropertyRowKind kind, const wxString& label, s32 index, I
     switch (kind)
     {
     case EPropertyRowKind::Integer:
-        return new wxIntProperty(label, name, attributes.getInt(index));
+        return new IntegerRow(label, name, attributes.getInt(index));
     case EPropertyRowKind::Float:
-        return new wxFloatProperty(label, name, attributes.getFloat(index));
+        return new FloatRow(label, name, attributes.getFloat(index));
     case EPropertyRowKind::Text:
         return new wxStringProperty(label, name, toWx(attributes.getStringW(index)));
     case EPropertyRowKind::FileName:
@@ -197,7 +213,7 @@ PropertyWindow::PropertyWindow(wxWindow* parent, int mode, const wxSize& size, b
     : wxPropertyGridManager(parent, GridId, wxDefaultPosition, size, wxPG_SPLITTER_AUTO_CENTER | wxPG_HIDE_MARGIN,
                             "wxPropertyGridManager"),
       mode(mode), localRefresh(localRefresh), recordUndo(recordUndo), modalColourDialog(modalColourDialog),
-      advanced(advanced), refreshTimer(this, RefreshTimerId)
+      advanced(advanced), refreshTimer(this, RefreshTimerId), openRow(*GetGrid())
 {
     AddPage(wxEmptyString);
     GetGrid()->SetVerticalSpacing(1);
@@ -257,6 +273,10 @@ void PropertyWindow::refresh()
             refreshTimer.StartOnce(10);
         return;
     }
+    // Whatever rebuilds the rows while one is open takes its text first,
+    // into the element the rows were built for.
+    if (rowsTarget && rowsTarget.get() == getTarget())
+        openRow.commit();
     ++rebuilds;
     wxWindowUpdateLocker frozenWindow(this);
     wxPropertyGrid* grid = GetGrid();
@@ -268,6 +288,7 @@ void PropertyWindow::refresh()
         ClearPage(0);
         rows.clear();
         grid->UnsetToolTip();
+        rowsTarget = kem::RefPtr<WebHierarchicalElement>::share(getTarget());
         if (kem::RefPtr<IAttributes> snapshot = takeSnapshot(true))
             buildRows(*snapshot);
     }
@@ -336,14 +357,34 @@ int PropertyWindow::getSelectedRowIndex() const
 
 bool PropertyWindow::writeRowValue(IAttributes& attributes, s32 index, wxPGProperty* row, const wxVariant& value)
 {
-    switch (propertyRowKind(attributes.getAttributeType(index), attributes.getAttributeName(index)))
+    const kem::io::AttributeType type = attributes.getAttributeType(index);
+    const char* name = attributes.getAttributeName(index);
+    const EPropertyRowKind kind = propertyRowKind(type, name);
+    if (const std::optional<SNumberRow> numbers = numberRowFor(type, name);
+        numbers &&
+        (kind == EPropertyRowKind::Integer || kind == EPropertyRowKind::Float || kind == EPropertyRowKind::Text))
+    {
+        const stringw typed = kind == EPropertyRowKind::Text ? fromWx(value.GetString()) : typedNumberText(value);
+        const SNumberRowReading reading =
+            readNumberRow(typed, *numbers, propertyLabel(name), attributes.getStringW(index));
+        if (!reading.value)
+        {
+            showRowProblem(reading.problem);
+            return false;
+        }
+        if (kind == EPropertyRowKind::Integer)
+            attributes.setInt(index, static_cast<s32>(reading.numbers[0]));
+        else if (kind == EPropertyRowKind::Float)
+            attributes.setFloat(index, static_cast<float>(reading.numbers[0]));
+        else
+            attributes.setStringW(index, reading.value->c_str());
+        return true;
+    }
+    switch (kind)
     {
     case EPropertyRowKind::Integer:
-        attributes.setInt(index, static_cast<s32>(value.GetLong()));
-        return true;
     case EPropertyRowKind::Float:
-        attributes.setFloat(index, static_cast<float>(value.GetDouble()));
-        return true;
+        return false;
     case EPropertyRowKind::CheckBox:
         attributes.setBool(index, value.GetBool());
         return true;
@@ -378,6 +419,12 @@ bool PropertyWindow::writeRowValue(IAttributes& attributes, s32 index, wxPGPrope
         break;
     }
     return false;
+}
+
+void PropertyWindow::showRowProblem(const stringw& problem)
+{
+    if (IViewDialogs* dialogs = viewDialogsSlot.get())
+        dialogs->showMessage(this, problem.c_str());
 }
 
 void PropertyWindow::onPropertyGridChanged(wxPropertyGridEvent& event)

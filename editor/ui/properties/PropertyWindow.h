@@ -6,6 +6,7 @@
 #include "core/kemTypes.h"
 #include "ui/colour/IColorTransientWindowChangeReceiver.h"
 #include "ui/properties/MenuKeysPassThrough.h"
+#include "ui/properties/OpenRowKeeper.h"
 
 #include <wx/propgrid/manager.h>
 #include <wx/timer.h>
@@ -67,6 +68,9 @@ public:
     // The rebuilds done so far.
     kem::u32 getRebuildCount() const { return rebuilds; }
     bool isRefreshPending() const { return refreshTimer.IsRunning(); }
+    // Takes what was typed into the open row, if anything, as Return takes
+    // it; false when the row refused it (it then stays open with the text).
+    bool commitOpenRow() { return openRow.commit(); }
 
     // The file, code and advanced settings rows' buttons: opens the row's
     // dialog and applies what it gave. Called from inside the grid's button
@@ -108,6 +112,8 @@ private:
     // Writes the row's new value into the set at index; false when the value
     // is not one the attribute takes (then nothing is written).
     bool writeRowValue(kem::io::IAttributes& attributes, kem::s32 index, wxPGProperty* row, const wxVariant& value);
+    // Tells the user why a typed value was not taken.
+    void showRowProblem(const kem::core::stringw& problem);
 
     void onPropertyGridChanged(wxPropertyGridEvent& event);
     void onPropertyGridRightClick(wxPropertyGridEvent& event);
@@ -134,6 +140,10 @@ private:
     wxTimer refreshTimer;
     // Pushed onto the grid for the window's life.
     MenuKeysPassThrough menuKeys;
+    OpenRowKeeper openRow;
+    // The element the rows show, so that a rebuild knows whether the text
+    // typed into its open row still belongs to the element shown.
+    kem::RefPtr<WebHierarchicalElement> rowsTarget;
 
     wxDECLARE_EVENT_TABLE();
 };

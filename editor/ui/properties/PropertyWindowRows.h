@@ -44,3 +44,24 @@ public:
 private:
     bool modalColourDialog;
 };
+
+// Whole and decimal number rows: the text typed into them reaches the window
+// as typed, where the one reader of numbers in rows takes it or says why it
+// cannot (the toolkit's own reading kept letters out without a word and
+// wrapped numbers beyond 32 bits). Programmatic values stay numbers.
+template <typename Base> class TypedNumberRow : public Base
+{
+public:
+    using Base::Base;
+    bool StringToValue(wxVariant& variant, const wxString& text, int = 0) const override
+    {
+        variant = text;
+        return true;
+    }
+    bool ValidateValue(wxVariant&, wxPGValidationInfo&) const override { return true; }
+
+protected:
+    wxValidator* DoGetValidator() const override { return nullptr; }
+};
+using IntegerRow = TypedNumberRow<wxIntProperty>;
+using FloatRow = TypedNumberRow<wxFloatProperty>;

@@ -7,9 +7,9 @@
 #include "core/attributes/IAttributes.h"
 #include "core/text/UiTexts.h"
 #include "elements/lines/WebDocumentLineNode.h"
+#include "elements/lines/WebLinePoint.h"
 #include "elements/table/WebDocumentNodeTable.h"
 #include "elements/table/WebDocumentNodeTableCell.h"
-#include "elements/lines/WebLinePoint.h"
 #include "model/site/WebDocument.h"
 #include "render/wx/WxText.h"
 #include "support/model/StoredAttributesElement.h"
@@ -18,6 +18,7 @@
 #include "ui/properties/IPropertyDialogs.h"
 #include "ui/properties/PropertyEdit.h"
 #include "ui/properties/PropertyRows.h"
+#include "ui/view/IViewDialogs.h"
 
 #include <gtest/gtest.h>
 #include <wx/propgrid/propgrid.h>
@@ -73,6 +74,19 @@ public:
     bool lastSeveral = false;
 };
 
+// The messages the window shows the user.
+class MessageRecorder : public IViewDialogs
+{
+public:
+    bool editLink(wxWindow*, WebHyperlinkData*, WebHierarchicalElement*, bool, const AttachLink&) override
+    {
+        return false;
+    }
+    void showMessage(wxWindow*, const char16_t* text) override { shown.push_back(stringw(text)); }
+    int askYesNoCancel(wxWindow*, const char16_t*) override { return 5101; }
+    std::vector<stringw> shown;
+};
+
 class PropertyWindowFixture : public ::testing::Test
 {
 protected:
@@ -120,6 +134,8 @@ protected:
     ScopedRegistration<IEditorHost> registeredHost{editorHostSlot, &host};
     FakePropertyDialogs dialogs;
     ScopedRegistration<IPropertyDialogs> registeredDialogs{propertyDialogsSlot, &dialogs};
+    MessageRecorder messages;
+    ScopedRegistration<IViewDialogs> registeredMessages{viewDialogsSlot, &messages};
     wxFrame* frame = nullptr;
     PropertyWindow* window = nullptr;
 };
@@ -127,13 +143,25 @@ protected:
 TEST_F(PropertyWindowFixture, ThePageAndEveryElementClassGetOneRowPerAttributeOfARowKind)
 {
     std::vector<WebHierarchicalElement*> shown{site.page};
-    for (ElementTypeCode code : {ElementType::TextNode, ElementType::Image, ElementType::Heading, ElementType::Shape,
-                                 ElementType::FlexibleShape, ElementType::ResponsiveContainer, ElementType::Line,
-                                 ElementType::MindMapRoot, ElementType::MultiPoly,
+    for (ElementTypeCode code : {ElementType::TextNode,
+                                 ElementType::Image,
+                                 ElementType::Heading,
+                                 ElementType::Shape,
+                                 ElementType::FlexibleShape,
+                                 ElementType::ResponsiveContainer,
+                                 ElementType::Line,
+                                 ElementType::MindMapRoot,
+                                 ElementType::MultiPoly,
                                  ElementType::Form,
-                                 ElementType::Button, ElementType::CheckBox, ElementType::RadioButton,
-                                 ElementType::HiddenFormField, ElementType::ComboBox, ElementType::DatePicker,
-                                 ElementType::TextEdit, ElementType::NamedAnchor, ElementType::ContentPlaceholder,
+                                 ElementType::Button,
+                                 ElementType::CheckBox,
+                                 ElementType::RadioButton,
+                                 ElementType::HiddenFormField,
+                                 ElementType::ComboBox,
+                                 ElementType::DatePicker,
+                                 ElementType::TextEdit,
+                                 ElementType::NamedAnchor,
+                                 ElementType::ContentPlaceholder,
                                  ElementType::PasswordProtection})
     {
         WebHierarchicalElement* made = createElementByType(code, site.page, nullptr);
@@ -254,6 +282,69 @@ TEST_F(PropertyWindowFixture, AColourTextThatNamesNoColourKeepsTheOldColour)
     EXPECT_EQ(box->getBackgroundColor(), 0xFF102030u);
     EXPECT_FALSE(UndoManager::get(true)->canUndo());
     EXPECT_EQ(rowOf("BackgroundColor")->GetValueAsString(), "102030");
+}
+
+// What is typed into a row of numbers: every part must be a number, or the
+// row stays as it was and the user is told why; a number beyond the row's
+// range comes to its end, and no part moves to another's place.
+struct STypedNumbers
+{
+    const char* name;
+    const char* typed;
+    // The attribute's text after the edit; "" when it stays as it was.
+    const char* stored;
+    // A word of the message the user is shown; none when it is taken.
+    const char16_t* told;
+};
+
+TEST_F(PropertyWindowFixture, NumbersTypedIntoRowsAreTakenWholeOrRefusedWithAMessage)
+{
+    const STypedNumbers cases[] = {
+        {"Size", "abc, xyz", "", u"\"abc\" is not a number"},
+        {"Size", "120", "", u"2 numbers"},
+        {"Size", "120px, auto", "120, auto", nullptr},
+        {"Size", "0, auto", "1, auto", nullptr},
+        {"Size", "50%, auto", "50%, auto", nullptr},
+        {"Position", "-100, -100", "0, 0", nullptr},
+        {"Position", "30 40", "30, 40", nullptr},
+        {"Position", "30, 4x", "", u"\"4x\" is not a number"},
+        {"Padding", "-5, x, 99999999999, 3", "", u"\"x\" is not a number"},
+        {"Padding", "-5, 7, 99999999999, 3", "0, 7, 1000000, 3", nullptr},
+        {"Padding", "1, 2, 3", "", u"4 numbers"},
+        {"Transparency", "abc", "", u"\"abc\" is not a number"},
+        {"Transparency", "99999999999", "100", nullptr},
+        {"Transparency", "-7", "0", nullptr},
+    };
+    WebDocumentNode* box = site.box(10, 10, 80, 40, 0xFF102030);
+    auto* text = static_cast<WebDocumentNode*>(createElementByType(ElementType::TextNode, site.page, nullptr));
+    text->drop();
+    for (const STypedNumbers& typed : cases)
+    {
+        WebHierarchicalElement* element = std::string(typed.name) == "Padding" ? text : box;
+        select(element);
+        const stringw before = takePropertySnapshot(*element, false)->getStringW(typed.name);
+        const std::size_t messagesBefore = messages.shown.size();
+        wxPGProperty* row = rowOf(typed.name);
+        ASSERT_NE(row, nullptr) << typed.name;
+        window->GetGrid()->ChangePropertyValue(row, wxString(typed.typed));
+        ASSERT_TRUE(settleUntil([this] { return !window->isRefreshPending(); }));
+        const stringw after = takePropertySnapshot(*element, false)->getStringW(typed.name);
+        const std::string shown = kem::core::stringc(after).c_str();
+        if (typed.told)
+        {
+            EXPECT_EQ(after, before) << typed.name << " " << typed.typed << " stored " << shown;
+            ASSERT_EQ(messages.shown.size(), messagesBefore + 1) << typed.name << " " << typed.typed;
+            EXPECT_NE(std::u16string_view(messages.shown.back().c_str()).find(typed.told), std::u16string_view::npos)
+                << kem::core::stringc(messages.shown.back()).c_str();
+        }
+        else
+        {
+            EXPECT_EQ(shown, typed.stored) << typed.name << " " << typed.typed;
+            EXPECT_EQ(messages.shown.size(), messagesBefore) << typed.name << " " << typed.typed;
+        }
+        // The row shows what the element holds.
+        EXPECT_EQ(kem::render::fromWx(rowOf(typed.name)->GetValueAsString()), after) << typed.name;
+    }
 }
 
 TEST_F(PropertyWindowFixture, RowsShowTranslatedLabelsAndEditTheAttributeAtTheirPosition)
