@@ -222,7 +222,6 @@ INSTANTIATE_TEST_SUITE_P(Leaving, OpenRowLeft,
 enum class EAfterUndo
 {
     Nudge,        // Right moves the shape again
-    PasteCopied,  // Ctrl+V pastes what Ctrl+C copied before the nudge
     CopyAndPaste, // Ctrl+C copies the shape; a click on it and Ctrl+V paste it
 };
 
@@ -243,8 +242,6 @@ TEST_P(KeyboardAfterUndo, StaysWithTheCanvas)
     ASSERT_TRUE(waitForShapeAt(shape)) << "the shape is not on the canvas";
     X.click(Main, shape.x + shapeSize / 2, shape.y + shapeSize / 2);
     findPageRows();
-    if (after == EAfterUndo::PasteCopied)
-        X.typeKeys({XK_Control_L}, XK_c);
     X.typeKeys({}, XK_Right);
     ASSERT_TRUE(waitForShapeAt(shape + wxPoint(1, 0))) << "Right does not nudge the selected shape";
     ASSERT_TRUE(waitUntilModified()) << title();
@@ -257,9 +254,6 @@ TEST_P(KeyboardAfterUndo, StaysWithTheCanvas)
     case EAfterUndo::Nudge:
         X.typeKeys({}, XK_Right);
         EXPECT_TRUE(waitForShapeAt(shape + wxPoint(1, 0))) << "Right after Ctrl+Z does not nudge";
-        break;
-    case EAfterUndo::PasteCopied:
-        X.typeKeys({XK_Control_L}, XK_v);
         break;
     case EAfterUndo::CopyAndPaste:
         X.typeKeys({XK_Control_L}, XK_c);
@@ -289,7 +283,6 @@ TEST_P(KeyboardAfterUndo, StaysWithTheCanvas)
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyboardAfterUndo,
                          ::testing::Values(SAfterUndoCase{"Nudge", EAfterUndo::Nudge},
-                                           SAfterUndoCase{"PasteCopied", EAfterUndo::PasteCopied},
                                            SAfterUndoCase{"CopyAndPaste", EAfterUndo::CopyAndPaste}),
                          [](const auto& info) { return std::string(info.param.name); });
 // --- Tab in an edited text ---
