@@ -275,7 +275,7 @@ void PropertyWindow::refresh()
     }
     // Whatever rebuilds the rows while one is open takes its text first,
     // into the element the rows were built for.
-    if (rowsTarget && rowsTarget.get() == getTarget())
+    if (const WebHierarchicalElement* target = getTarget(); target && target->getId() == rowsTargetId)
         openRow.commit();
     ++rebuilds;
     wxWindowUpdateLocker frozenWindow(this);
@@ -288,7 +288,8 @@ void PropertyWindow::refresh()
         ClearPage(0);
         rows.clear();
         grid->UnsetToolTip();
-        rowsTarget = kem::RefPtr<WebHierarchicalElement>::share(getTarget());
+        const WebHierarchicalElement* target = getTarget();
+        rowsTargetId = target ? target->getId() : -1;
         if (kem::RefPtr<IAttributes> snapshot = takeSnapshot(true))
             buildRows(*snapshot);
     }

@@ -141,9 +141,10 @@ private:
     // Pushed onto the grid for the window's life.
     MenuKeysPassThrough menuKeys;
     OpenRowKeeper openRow;
-    // The element the rows show, so that a rebuild knows whether the text
-    // typed into its open row still belongs to the element shown.
-    kem::RefPtr<WebHierarchicalElement> rowsTarget;
+    // The id of the element the rows show (-1 for none), so that a rebuild
+    // knows whether the text typed into its open row still belongs to the
+    // element shown; an id, as the window holds no reference of its own.
+    kem::s32 rowsTargetId = -1;
 
     wxDECLARE_EVENT_TABLE();
 };
