@@ -25,9 +25,9 @@ bool PropertyDialogs::runAdvancedSettings(wxWindow* parent)
     return dialog.ShowModal() == dialogid::ok;
 }
 
-bool PropertyDialogs::editCode(wxWindow* parent, kem::core::stringw& code)
+bool PropertyDialogs::editCode(wxWindow* parent, kem::core::stringw& code, const kem::core::stringw& note)
 {
-    WebCodeEditorDialog dialog(parent, kem::texts::sCodeEditDlgCaption);
+    WebCodeEditorDialog dialog(parent, kem::texts::sCodeEditDlgCaption, note);
     dialog.setText(code);
     if (dialog.ShowModal() != dialogid::ok)
         return false;

@@ -8,7 +8,7 @@ class PropertyDialogs : public IPropertyDialogs
 {
 public:
     bool runAdvancedSettings(wxWindow* parent) override;
-    bool editCode(wxWindow* parent, kem::core::stringw& code) override;
+    bool editCode(wxWindow* parent, kem::core::stringw& code, const kem::core::stringw& note) override;
     kem::core::array<kem::core::stringw> chooseFiles(wxWindow* parent, const kem::core::stringw& wildcard,
                                                      const kem::core::stringw& current, bool several) override;
 };

@@ -5,6 +5,7 @@
 #include "ui/widgets/DialogLayout.h"
 
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace
@@ -17,7 +18,7 @@ constexpr int minimumCodeWidth = 200;
 constexpr int minimumCodeHeight = 80;
 } // namespace
 
-WebCodeEditorDialog::WebCodeEditorDialog(wxWindow* parent, const char16_t* title)
+WebCodeEditorDialog::WebCodeEditorDialog(wxWindow* parent, const char16_t* title, const kem::core::stringw& note)
     : wxDialog(parent, wxID_ANY, kem::render::toWx(title ? title : u""), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog")
 {
@@ -26,6 +27,13 @@ WebCodeEditorDialog::WebCodeEditorDialog(wxWindow* parent, const char16_t* title
     text->SetMinSize(FromDIP(wxSize(minimumCodeWidth, minimumCodeHeight)));
 
     auto* top = new wxBoxSizer(wxVERTICAL);
+    if (!note.empty())
+    {
+        noteText = new wxStaticText(this, wxID_ANY, kem::render::toWx(note), wxDefaultPosition, wxDefaultSize, 0,
+                                    "staticText");
+        noteText->Wrap(FromDIP(minimumCodeWidth * 2));
+        top->Add(noteText, 0, wxEXPAND | wxTOP | wxLEFT | wxRIGHT, dialogBorder);
+    }
     top->Add(text, 1, wxEXPAND | wxALL, dialogBorder);
     addSeparatorLine(*this, *top);
     addButtonRow(*top, createButtonRow(*this));

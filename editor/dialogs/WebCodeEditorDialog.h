@@ -4,6 +4,7 @@
 
 #include <wx/dialog.h>
 
+class wxStaticText;
 class wxTextCtrl;
 
 // A plain editor for code: one multi-line text field, OK (5100) and Cancel
@@ -13,14 +14,18 @@ class wxTextCtrl;
 class WebCodeEditorDialog : public wxDialog
 {
 public:
-    // title may be null (an empty title).
-    WebCodeEditorDialog(wxWindow* parent, const char16_t* title);
+    // title may be null (an empty title); a note, when not empty, stands
+    // above the field.
+    WebCodeEditorDialog(wxWindow* parent, const char16_t* title, const kem::core::stringw& note = {});
     ~WebCodeEditorDialog() override;
 
     void setText(const kem::core::stringw& text);
     kem::core::stringw getText() const;
     wxTextCtrl* getTextControl() const { return text; }
+    // The note's line; null without a note.
+    wxStaticText* getNote() const { return noteText; }
 
 private:
     wxTextCtrl* text = nullptr;
+    wxStaticText* noteText = nullptr;
 };

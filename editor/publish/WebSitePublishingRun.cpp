@@ -5,8 +5,10 @@
 #include "core/files/FilesBelowFolder.h"
 #include "core/files/IWriteFile.h"
 #include "model/element/SLayoutOptions.h"
+#include "model/output/IKnownPasswordsQuestion.h"
 #include "model/output/SiteOutputFiles.h"
 #include "model/page/Diagram.h"
+#include "model/site/KnownPasswords.h"
 #include "model/site/PublishedNames.h"
 #include "model/site/WebDocument.h"
 #include "model/site/WebFolder.h"
@@ -47,6 +49,18 @@ private:
     SiteOutputFiles& Files;
 };
 
+// The site's login page when it is published as a page, else null.
+const Diagram* publishedLoginPage(WebDocument& site)
+{
+    const kem::s32 loginId = site.getPasswordProtectionData().pageId;
+    if (loginId == -1)
+        return nullptr;
+    const WebHierarchicalElement* login = site.findById(loginId, true);
+    if (!login || !login->isOfType(ElementType::Page) || !isPublishedAsFile(*login))
+        return nullptr;
+    return static_cast<const Diagram*>(login);
+}
+
 // The page kind the site names as its login page when the run cannot
 // publish it as one, else null.
 const Diagram* unpublishableLoginPage(WebDocument& site)
@@ -66,6 +80,16 @@ stringw WebSitePublishingRun::publish()
     WebDocument* site = getSite();
     if (!site)
         return stringw();
+    // Asked before anything is made: going back leaves the target as it was.
+    // The preview runs no PHP and is seen by its author only.
+    if (IKnownPasswordsQuestion* question = getKnownPasswordsQuestion();
+        question && !isPreviewMode() && !isNoFileOutput())
+        if (const kem::core::array<stringw> known = loginsWithTemplatePasswords(site->getPasswordProtectionData());
+            !known.empty() && !question->publishWithKnownPasswords(known))
+        {
+            noteTurnedBack();
+            return stringw();
+        }
     forgetSiteIndexes();
     kem::core::array<WebHierarchicalElement*> folders;
     kem::core::array<WebHierarchicalElement*> found;
@@ -87,6 +111,11 @@ stringw WebSitePublishingRun::publish()
     if (!isPreviewMode())
         if (const Diagram* login = unpublishableLoginPage(*site))
             noteRefusedLoginPage(login->getDisplayPath());
+    // A protection on the login page cannot guard it: no visitor could reach
+    // the form to log in. The page is published open, and the user told.
+    if (!isPreviewMode())
+        if (const Diagram* login = publishedLoginPage(*site); login && login->isUnguardedLoginPage())
+            noteUnguardedLoginPage(login->getDisplayPath());
 
     std::vector<Diagram*> pages;
     for (WebHierarchicalElement* page : found)

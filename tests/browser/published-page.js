@@ -1,4 +1,4 @@
-// Opens a published page in headless Chromium (playwright-core) in a window
+// Opens a published page (a file, or an address) in headless Chromium (playwright-core) in a window
 // of 800 x 600, as the project's other browser tests open pages, and lets
 // steps(page, out) drive it; then prints the lines steps put in out (and
 // what failed, if anything did), then "errors" and the page's script errors.
@@ -18,7 +18,7 @@ async function drivePublishedPage(file, steps) {
     const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
     page.on('pageerror', (e) => errors.push(e.message));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    await page.goto('file://' + file);
+    await page.goto(file.includes('://') ? file : 'file://' + file);
     await steps(page, out);
   } catch (e) {
     out.push('failed: ' + e.message);

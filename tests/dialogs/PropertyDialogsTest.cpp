@@ -7,11 +7,17 @@
 #include "core/attributes/IAttributes.h"
 #include "dialogs/AdvancedSettingsDialog.h"
 #include "dialogs/WebCodeEditorDialog.h"
+#include "elements/ElementTestSupport.h"
+#include "elements/code/WebDocumentNodeWebCodeElement.h"
 #include "ui/PageEditorTestSupport.h"
 #include "ui/properties/PropertyEdit.h"
 #include "ui/properties/PropertyWindow.h"
 
 #include <wx/propgrid/propgrid.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <string>
 
 namespace propertydialogstest
 {
@@ -126,6 +132,38 @@ TEST_F(CodeDialog, CannotBeMadeSmallerThanItsFieldAndButtons)
         EXPECT_TRUE(wxRect(dialog.GetClientSize()).Contains(button->GetRect())) << id;
     }
     dialog.Hide();
+}
+
+// What the code window opened for an element says above its code, as the
+// user reads it (the wrapping aside); empty when it says nothing.
+std::string noteShownFor(const WebDocumentNodeWebCodeElement& element)
+{
+    std::string shown = "(no dialog)";
+    dialogtest::whenShown<WebCodeEditorDialog>(
+        [&shown](WebCodeEditorDialog& dialog)
+        {
+            shown = dialog.getNote() && dialog.getNote()->IsShown() ? dialog.getNote()->GetLabel().utf8_string() : "";
+            click(dialog, wxID_CANCEL);
+        });
+    PropertyDialogs dialogs;
+    kem::core::stringw code = element.getCode();
+    EXPECT_FALSE(dialogs.editCode(nullptr, code, element.getEditorNote()));
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    return shown;
+}
+
+TEST_F(CodeDialog, SaysOverPhpCodeThatOnlyAPhpPageRunsIt)
+{
+    elementtest::SitePage site;
+    const auto& php = site.add<WebDocumentNodeWebCodeElement>(ElementType::CodePHP);
+    EXPECT_EQ(noteShownFor(php), "A web server runs PHP code only in a page whose file name ends in \".php\"; the "
+                                 "preview shows none of it. This page is published as \"index.html\": rename it to "
+                                 "end in \".php\" for its PHP code to run.");
+    site.page->setName(u"index.php");
+    EXPECT_EQ(
+        noteShownFor(php),
+        "A web server runs PHP code only in a page whose file name ends in \".php\"; the preview shows none of it.");
+    EXPECT_EQ(noteShownFor(site.add<WebDocumentNodeWebCodeElement>(ElementType::CodeJavaScript)), "");
 }
 
 TEST_F(CodeDialog, GivesBackTheTextAsEntered)

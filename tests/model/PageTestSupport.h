@@ -11,6 +11,7 @@
 #include "core/text/kemUtf.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/page/Diagram.h"
+#include "model/page/PageLoginCode.h"
 #include "model/page/WebPageKinds.h"
 #include "model/site/WebDocument.h"
 #include "model/site/WebFolder.h"
@@ -67,9 +68,14 @@ public:
     using ElementClass::ElementClass;
     kem::core::stringw writeHTML(kem::io::IWriteFile*, WebSitePublisher* publisher) override
     {
-        if (publisher)
-            publisher->write("<form method=\"post\"><input name=\"name\"><input name=\"password\" type=\"password\">"
-                             "<input type=\"submit\" value=\"OK\"></form>\n");
+        if (!publisher)
+            return {};
+        // With the token the login code takes posts with, as the form
+        // element writes it on the login page.
+        publisher->write("<form method=\"post\">");
+        publisher->write(loginTokenField());
+        publisher->write("<input name=\"name\"><input name=\"password\" type=\"password\">"
+                         "<input type=\"submit\" value=\"OK\"></form>\n");
         return {};
     }
 };

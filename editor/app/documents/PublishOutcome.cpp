@@ -44,6 +44,9 @@ core::stringw describePublishOutcome(const SPublishReport& report, EPublishRoad 
                                      const core::stringw& pagePath)
 {
     core::stringw message;
+    // The user chose to go back before anything was written.
+    if (report.turnedBack)
+        return message;
     if (report.succeeded())
     {
         if (road == EPublishRoad::LocalFolder && !pagePath.empty())
@@ -81,6 +84,11 @@ core::stringw describePublishOutcome(const SPublishReport& report, EPublishRoad 
             appendParagraph(message, texts::sPublishLoginPageRefused);
             message.append(report.refusedLoginPage);
         }
+    }
+    if (!report.unguardedLoginPage.empty())
+    {
+        appendParagraph(message, texts::sPublishLoginPageUnguarded);
+        message.append(report.unguardedLoginPage);
     }
     if (!report.unconfirmedOutsideFiles.empty())
     {

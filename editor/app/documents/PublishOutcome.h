@@ -16,7 +16,8 @@ enum class EPublishRoad
     Internet,
 };
 
-// Empty when there is nothing to say (a preview or an upload run that
+// Empty when there is nothing to say (the user went back before the run
+// wrote anything; a preview or an upload run that
 // succeeded: the browser or the upload speaks for itself; a local publish
 // that succeeded without an open page, so pagePath is empty).
 core::stringw describePublishOutcome(const SPublishReport& report, EPublishRoad road, const core::stringw& folder,

@@ -9,6 +9,7 @@
 #include "core/text/kemString.h"
 #include "core/kemTypes.h"
 #include "model/output/IConfirmOutsideFilesCallback.h"
+#include "model/output/IKnownPasswordsQuestion.h"
 #include "model/output/OverwriteQuestion.h"
 #include "model/tree/IMainFrameHooks.h"
 #include "ui/canvas/IEditorHost.h"
@@ -56,6 +57,7 @@ class WebRenderer;
 class MainFrame : public wxFrame,
                   public OverwriteQuestion,
                   public IConfirmOutsideFilesCallback,
+                  public IKnownPasswordsQuestion,
                   public IMainFrameHooks,
                   public IEditorHost,
                   public ICommandHandlers
@@ -298,6 +300,7 @@ private:
     bool chooseLocalPublishFolder(kem::core::stringw& folder);
     kem::core::array<kem::core::stringw> trustedPublishFolders() const;
     bool confirmOutsideFiles(const kem::core::array<kem::core::stringw>& sourcePaths) override;
+    bool publishWithKnownPasswords(const kem::core::array<kem::core::stringw>& userNames) override;
     // What the copy put on the clipboard.
     enum class ECopied
     {

@@ -2,9 +2,9 @@
 // website generator each, with its progress window, and what the user is
 // told afterwards.
 
-#include "app/mainwindow/MainFrame.h"
 #include "app/documents/PublishOutcome.h"
 #include "app/documents/PublishProgress.h"
+#include "app/mainwindow/MainFrame.h"
 #include "app/platform/ProgramFolders.h"
 #include "core/files/FileHelpers.h"
 #include "core/text/UiTexts.h"
@@ -39,6 +39,24 @@ kem::app::EPublishRoad roadOf(int id)
     default:
         return kem::app::EPublishRoad::Preview;
     }
+}
+
+// A question of the run over what it found, one entry a line below it: Yes
+// or No.
+bool askYesAboutList(wxWindow* parent, const char16_t* question, const kem::core::array<kem::core::stringw>& entries,
+                     const char16_t* caption)
+{
+    kem::core::stringw message(question);
+    message.append(u"\n");
+    for (kem::u32 i = 0; i < entries.size(); ++i)
+    {
+        message.append(u"\n");
+        message.append(entries[i]);
+    }
+    CustomButtonMsgBoxDialog dialog(parent, message.c_str(), caption,
+                                    CustomButtonMsgBoxDialog::ButtonYes | CustomButtonMsgBoxDialog::ButtonNo, nullptr,
+                                    nullptr);
+    return dialog.ShowModal() == wxID_YES;
 }
 } // namespace
 
@@ -83,17 +101,14 @@ kem::core::array<kem::core::stringw> MainFrame::trustedPublishFolders() const
 
 bool MainFrame::confirmOutsideFiles(const kem::core::array<kem::core::stringw>& sourcePaths)
 {
-    kem::core::stringw message(kem::texts::sPublishOutsideFilesQuestion);
-    message.append(u"\n");
-    for (kem::u32 i = 0; i < sourcePaths.size(); ++i)
-    {
-        message.append(u"\n");
-        message.append(sourcePaths[i]);
-    }
-    CustomButtonMsgBoxDialog question(this, message.c_str(), kem::texts::sPublishOutsideFilesCaption,
-                                      CustomButtonMsgBoxDialog::ButtonYes | CustomButtonMsgBoxDialog::ButtonNo, nullptr,
-                                      nullptr);
-    return question.ShowModal() == wxID_YES;
+    return askYesAboutList(this, kem::texts::sPublishOutsideFilesQuestion, sourcePaths,
+                           kem::texts::sPublishOutsideFilesCaption);
+}
+
+bool MainFrame::publishWithKnownPasswords(const kem::core::array<kem::core::stringw>& userNames)
+{
+    return askYesAboutList(this, kem::texts::sPublishKnownPasswordsQuestion, userNames,
+                           kem::texts::sPublishKnownPasswordsCaption);
 }
 
 void MainFrame::onPublish(wxCommandEvent& event)
@@ -124,6 +139,7 @@ void MainFrame::onPublish(wxCommandEvent& event)
         publisher->setPhpPagesEnabled(true);
         publisher->setTrustedSourceFolders(trustedPublishFolders());
         publisher->setOutsideFilesCallback(this);
+        publisher->setKnownPasswordsQuestion(this);
         {
             // The progress and the questions let the toolkit paint while
             // pages are written on other threads, and a paint may lay the

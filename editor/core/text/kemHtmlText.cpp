@@ -110,6 +110,22 @@ stringw escapeHtmlAttribute(const stringw& source)
     return toString(out);
 }
 
+stringw withLessThanWrittenAs(const stringw& text, const char16_t* lessThan)
+{
+    if (text.findFirst(u'<') < 0)
+        return text;
+    std::u16string out;
+    out.reserve(text.size() + 8);
+    for (u32 i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == u'<')
+            out.append(lessThan);
+        else
+            out += text[i];
+    }
+    return toString(out);
+}
+
 void escapeHtmlInto(const stringw& source, stringw& target)
 {
     target = escapeHtml(source);

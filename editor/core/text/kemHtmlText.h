@@ -44,6 +44,13 @@ void escapeHtmlKeepPhp(const stringw& source, stringw& target);
 // ">" and '"' become entities; everything else (line breaks included) stays.
 stringw escapeHtmlAttribute(const stringw& source);
 
+// The user's attributes and CSS, which are not code: every '<' becomes
+// lessThan ("&lt;" in a tag, "\\3C " in a style element, where references
+// mean nothing), so that neither PHP (which runs from "<?" on, in any page it
+// serves) nor the HTML parser (which ends a style element at "</") takes any
+// of it for its own. A browser reads both back as the '<' typed.
+stringw withLessThanWrittenAs(const stringw& text, const char16_t* lessThan);
+
 // A valid HTML id, fit for a link's fragment as it stands, made from a name
 // the user typed (a named anchor's): ASCII letters, digits, "-", "_", "." and
 // every character past ASCII stay, every other unit (white space, quotes,

@@ -81,10 +81,10 @@ stringw WebDocumentNodeWebCodeElement::writeHTML(kem::io::IWriteFile* file, WebS
         publisher->write("<!-- PHP code will be inserted here when published as PHP page -->\n");
     else
     {
-        publisher->write(getCodePrefix());
+        publisher->write(getCodePrefix(Code));
         // The author's code is meant to reach the page exactly as typed.
         publisher->write(Code, true);
-        publisher->write(getCodeSuffix());
+        publisher->write(getCodeSuffix(Code));
     }
     writeChildrenHTML(file, publisher);
     if (CreateDivAroundCode)

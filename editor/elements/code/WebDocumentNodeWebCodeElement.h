@@ -35,8 +35,11 @@ public:
 
     // What the canvas shows, and what goes before and after the code.
     virtual const char16_t* getLabel() const { return u"Code"; }
-    virtual const char* getCodePrefix() const { return ""; }
-    virtual const char* getCodeSuffix() const { return ""; }
+    virtual const char* getCodePrefix(const kem::core::stringw& /*code*/) const { return ""; }
+    virtual const char* getCodeSuffix(const kem::core::stringw& /*code*/) const { return ""; }
+    // What the code window says about this kind of code where the element
+    // lies; empty for nothing.
+    virtual kem::core::stringw getEditorNote() const { return kem::core::stringw(); }
     // In a browser preview the PHP element writes a comment instead of its
     // code, which no browser runs.
     virtual bool writesPlaceholderInPreview() const { return false; }

@@ -11,8 +11,11 @@ public:
     using ElementClass::ElementClass;
 
     const char16_t* getLabel() const override { return u"<JavaScript>"; }
-    const char* getCodePrefix() const override { return "<script type=\"text/javascript\">"; }
-    const char* getCodeSuffix() const override { return "</script>"; }
+    const char* getCodePrefix(const kem::core::stringw& /*code*/) const override
+    {
+        return "<script type=\"text/javascript\">";
+    }
+    const char* getCodeSuffix(const kem::core::stringw& /*code*/) const override { return "</script>"; }
 
 protected:
     WebDocumentNodeWebCodeElement* makeEmptyCopy() const override

@@ -110,10 +110,15 @@ Diagram* ensureLoginPage(WebDocument& project, const Diagram& protectedPage, boo
     form->setBackgroundMode(WebDocumentNode::EBM_COLOR, nullptr);
     form->setAlignmentWhenAnchoredInText(0x100, nullptr);
     form->insertText(formText, 0, nullptr);
-    anchorField<WebDocumentNodeTextEdit>(*form, 23, 250)->setName(u"name");
+    // The words before the fields are the form's text, which no screen
+    // reader ties to a field: each field names itself as they do.
+    auto* name = anchorField<WebDocumentNodeTextEdit>(*form, 23, 250);
+    name->setName(u"name");
+    name->setAdditionalHTMLAttributes(u"aria-label=\"Name\"");
     auto* password = anchorField<WebDocumentNodeTextEdit>(*form, 36, 250);
     password->setPasswordField(true);
     password->setName(u"password");
+    password->setAdditionalHTMLAttributes(u"aria-label=\"Password\"");
     anchorField<WebDocumentNodeButton>(*form, 39, 100)->setLabel(u"OK");
 
     addWrongPasswordScript(*page);

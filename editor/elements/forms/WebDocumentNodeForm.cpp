@@ -7,6 +7,8 @@
 #include "core/text/kemHtmlText.h"
 #include "elements/support/ElementMarkup.h"
 #include "model/output/WebSitePublisher.h"
+#include "model/page/Diagram.h"
+#include "model/page/PageLoginCode.h"
 
 using kem::s32;
 using kem::core::stringw;
@@ -36,6 +38,20 @@ void readAllowed(kem::io::IAttributes& in, const char* key, const char16_t* cons
             return;
         }
     }
+}
+
+// Whether the form is written into the published login page (or into its
+// template, for it): the login code there takes a post only with the token
+// of the visitor's session, which the form must send.
+bool sendsLoginToken(const WebDocumentNodeForm& form, const WebSitePublisher& out)
+{
+    if (out.isPreviewMode())
+        return false;
+    WebHierarchicalElement* page = form.getPage(false);
+    if (!page || !page->isOfType(ElementType::Page))
+        return false;
+    const Diagram* written = out.resolveTemplatePage(static_cast<Diagram*>(page));
+    return written && written->isLoginPage();
 }
 } // namespace
 
@@ -115,6 +131,8 @@ stringw WebDocumentNodeForm::writeHTML(kem::io::IWriteFile* file, WebSitePublish
     out.write(">");
     if (indenting)
         out.write("\n");
+    if (sendsLoginToken(*this, out))
+        out.write(loginTokenField());
 
     const bool padded = hasPadding();
     if (padded)

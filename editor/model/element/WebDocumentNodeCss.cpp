@@ -144,21 +144,10 @@ stringc additionalCssText(const stringw& css, const WebSitePublisher* publisher)
 {
     if (publisher && publisher->usesExternalCss())
         return kem::core::wideToUtf8(css);
+    // Character references mean nothing in a style element; a CSS escape
+    // keeps the character wherever CSS allows it.
     if (publisher && publisher->isInRawTextElement())
-    {
-        // Character references mean nothing in a style element; a CSS escape
-        // keeps the character wherever CSS allows it.
-        const stringc typed = kem::core::wideToUtf8(css);
-        stringc safe;
-        for (u32 i = 0; i < typed.size(); ++i)
-        {
-            if (typed[i] == '<')
-                safe.append("\\3C ");
-            else
-                safe.append(typed[i]);
-        }
-        return safe;
-    }
+        return kem::core::wideToUtf8(kem::core::withLessThanWrittenAs(css, u"\\3C "));
     return cssForStyleAttribute(css);
 }
 

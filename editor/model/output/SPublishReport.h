@@ -72,6 +72,14 @@ struct SPublishReport
     // each named once.
     kem::core::array<kem::core::stringw> loginsWithoutPassword;
 
+    // The login page when it holds a password protection itself (or through
+    // its template): it is published without a guard all the same, as
+    // visitors must open it to log in. Its display path; empty otherwise.
+    kem::core::stringw unguardedLoginPage;
+    // The user went back at the question about logins that still have a
+    // template's password: nothing was written.
+    bool turnedBack = false;
+
     kem::s32 failed() const { return static_cast<kem::s32>(failures.size()); }
-    bool succeeded() const { return !cancelled && failures.empty() && refusedLoginPage.empty(); }
+    bool succeeded() const { return !cancelled && !turnedBack && failures.empty() && refusedLoginPage.empty(); }
 };

@@ -3,6 +3,7 @@
 #include "core/files/FileHelpers.h"
 #include "core/files/FilesBelowFolder.h"
 #include "core/files/IWriteFile.h"
+#include "core/text/kemHtmlText.h"
 #include "model/output/SiteExtraFiles.h"
 #include "model/output/SiteIndexes.h"
 #include "model/output/SiteOutputFiles.h"
@@ -154,7 +155,7 @@ void WebSitePublisher::writeUserAttributes(const stringw& attributes)
     const char16_t first = attributes[0];
     if (first != u' ' && first != u'\t' && first != u'\n' && first != u'\r')
         write(" ");
-    write(attributes, false);
+    write(kem::core::withLessThanWrittenAs(attributes, u"&lt;"), false);
 }
 
 void WebSitePublisher::beginRawTextElement()
@@ -498,6 +499,16 @@ void WebSitePublisher::notePageWritten()
 void WebSitePublisher::noteRefusedLoginPage(const stringw& displayPath)
 {
     Files->report().refusedLoginPage = displayPath;
+}
+
+void WebSitePublisher::noteUnguardedLoginPage(const stringw& displayPath)
+{
+    Files->report().unguardedLoginPage = displayPath;
+}
+
+void WebSitePublisher::noteTurnedBack()
+{
+    Files->report().turnedBack = true;
 }
 
 void WebSitePublisher::addLoginLeftOut(const stringw& userName)

@@ -27,6 +27,7 @@ class WebRenderer;
 class Diagram;
 class IAskUserForOverwriteFileCallback;
 class IConfirmOutsideFilesCallback;
+class IKnownPasswordsQuestion;
 class SiblingPageNames;
 class SiteExtraFiles;
 class SiteIndexes;
@@ -99,9 +100,10 @@ public:
     virtual void write(const kem::core::stringw& text, bool raw);
     virtual void writeHtmlText(const kem::core::stringw& text);
     void writeHtmlCode(const kem::core::stringw& code);
-    // Attributes the user typed for an open tag (raw, as typed), written
-    // after one of ours with the blank between them the user may have left
-    // out. Nothing for an empty text.
+    // Attributes the user typed for an open tag, written after one of ours
+    // with the blank between them the user may have left out; as typed but
+    // for '<', written "&lt;" (the same in a value, where nothing else may
+    // hold it), so that no PHP starts in them. Nothing for an empty text.
     void writeUserAttributes(const kem::core::stringw& attributes);
     void beginRawTextElement();
     void endRawTextElement();
@@ -195,6 +197,9 @@ public:
     kem::core::stringw getImagesFolderPath();
     void copyFilesToBePublished();
     void setOutsideFilesCallback(IConfirmOutsideFilesCallback* callback);
+    // Asked before a run that writes files, when logins still have a
+    // template's password; not owned, may be null (nothing is asked).
+    void setKnownPasswordsQuestion(IKnownPasswordsQuestion* question) { KnownPasswordsQuestion = question; }
 
     // --- the files written (SiteOutputFiles) ---
 
@@ -271,6 +276,9 @@ protected:
     void setRenderer(kem::render::WebRenderer* renderer) { Renderer = renderer; }
     void notePageWritten();
     void noteRefusedLoginPage(const kem::core::stringw& displayPath);
+    void noteUnguardedLoginPage(const kem::core::stringw& displayPath);
+    void noteTurnedBack();
+    IKnownPasswordsQuestion* getKnownPasswordsQuestion() const { return KnownPasswordsQuestion; }
     bool mayWrite(const kem::core::stringw& fullPath);
     bool wasCancelled() const;
     void noteFailure(const kem::core::stringw& fullPath, const kem::core::stringw& sourcePath, EPublishFailure reason);
@@ -289,6 +297,7 @@ private:
     Diagram* PageBeingWritten = nullptr;
     kem::render::WebRenderer* Renderer = nullptr;
     kem::core::array<kem::core::stringw> LoginsLeftOut;
+    IKnownPasswordsQuestion* KnownPasswordsQuestion = nullptr;
     // New output files, text output and extra files with the settings of
     // settingsOf's (this publisher's own too); no overwrite question.
     void takeFreshParts(const WebSitePublisher& settingsOf);

@@ -162,6 +162,10 @@ public:
     // site names no login page: no guard can be written for it, and without
     // one its content would be served to everyone.
     bool lacksItsGuard() const;
+    // It is the login page and it or its template holds a password
+    // protection element: it is published without a guard all the same, as
+    // visitors must open it to log in.
+    bool isUnguardedLoginPage() const;
     // The site-relative name of the page's external CSS file: the output
     // path without ".html" added, its last '.' made '_' when it is a page
     // file name, then ".css" ("about.html" gives "about_html.css"). siblings

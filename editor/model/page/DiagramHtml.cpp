@@ -3,6 +3,7 @@
 #include "core/files/IWriteFile.h"
 #include "core/text/kemCssText.h"
 #include "core/text/kemHtmlText.h"
+#include "model/element/AdditionalCss.h"
 #include "model/element/WebBreakPoint.h"
 #include "model/element/WebLinkStyle.h"
 #include "model/output/WebSitePublisher.h"
@@ -187,6 +188,11 @@ bool Diagram::isProtected() const
 bool Diagram::lacksItsGuard() const
 {
     return !findLoginPage() && holdsProtection();
+}
+
+bool Diagram::isUnguardedLoginPage() const
+{
+    return isLoginPage() && holdsProtection();
 }
 
 bool Diagram::holdsProtection() const
@@ -435,7 +441,7 @@ stringw Diagram::writeHTML(IWriteFile* file, WebSitePublisher* publisher)
         writeMediaRules(written, publisher);
     }
     if (!layoutPage.AdditionalCSSStyle.empty())
-        out.write(layoutPage.AdditionalCSSStyle, false);
+        out.write(additionalCssText(layoutPage.AdditionalCSSStyle, publisher));
     if (externalCss)
         out.endStyle(false);
     else

@@ -24,6 +24,11 @@ kem::core::stringc makeLoginGuardCode(const kem::core::stringw& loginPageLink);
 // is left out and its name appended to leftOut (may be null), so the caller
 // can warn: such a user could never log in.
 //
+// A post counts only with the token of the visitor's session that the login
+// form carries (loginTokenField); every counted post takes as long whether or
+// not its name is a login's; an address refused after a few failed logins
+// in a row gets status 429 for a while.
+//
 // A posted name that matches a login exactly and whose posted password the
 // hash accepts logs in (new session id); the visitor then goes back to the
 // remembered page when that is a local path on this server, else sees
@@ -33,3 +38,7 @@ kem::core::stringc makeLoginGuardCode(const kem::core::stringw& loginPageLink);
 kem::core::stringc makeLoginCode(const kem::core::array<kem::core::stringw>& userNames,
                                  const kem::core::array<kem::core::stringw>& passwordHashes,
                                  kem::core::array<kem::core::stringw>* leftOut);
+
+// The hidden field a form of the login page sends the session's token in
+// (the login code, which comes first in the page, holds it).
+kem::core::stringc loginTokenField();

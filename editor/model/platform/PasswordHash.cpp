@@ -54,3 +54,16 @@ bool isPasswordHash(const stringw& text)
             return false;
     return true;
 }
+
+bool passwordMatchesHash(const stringw& password, const stringw& hash)
+{
+    if (!isPasswordHash(hash))
+        return false;
+    auto data = std::make_unique<crypt_data>();
+    const stringc phrase = kem::core::wideToUtf8(password);
+    const stringc setting = kem::core::wideToUtf8(hash);
+    const char* made = crypt_rn(phrase.c_str(), setting.c_str(), data.get(), sizeof(crypt_data));
+    const bool same = made && made[0] != '*' && std::strcmp(made, setting.c_str()) == 0;
+    explicit_bzero(data.get(), sizeof(crypt_data));
+    return same;
+}

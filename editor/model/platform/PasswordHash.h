@@ -13,3 +13,8 @@ kem::core::stringw makePasswordHash(const kem::core::stringw& password);
 // True for the 60 characters of a bcrypt verifier ("$2y$", "$2b$" or "$2a$",
 // a two-digit cost, "$", 53 characters of bcrypt's alphabet).
 bool isPasswordHash(const kem::core::stringw& text);
+
+// Whether the password (its UTF-8 form, exactly as given) is the one the
+// verifier was made from; false for a text that is no verifier. Takes as long
+// as making a verifier of its cost.
+bool passwordMatchesHash(const kem::core::stringw& password, const kem::core::stringw& hash);

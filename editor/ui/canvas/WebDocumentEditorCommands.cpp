@@ -73,19 +73,45 @@ void WebDocumentEditor::onCanvasCommand(wxCommandEvent& event)
 {
     switch (event.GetId())
     {
-    case MoveToFront: moveSelectionToFront(); break;
-    case MoveToBack: moveSelectionToBack(); break;
-    case MoveForward: moveSelectionForward(); break;
-    case MoveBackward: moveSelectionBackward(); break;
-    case RestoreImageSize: onRestoreImageSize(); break;
-    case ReloadImage: onReloadImage(); break;
-    case EditHtmlCode: onEditHTMLCode(); break;
-    case EditBreakpoints: onEditBreakpoints(); break;
-    case RemoveHyperlink: removeHyperlink(); break;
-    case EditCodeElement: editSelectedCode(); break;
-    case MoveMenuEntryUp: moveSelectedMenuEntry(false); break;
-    case MoveMenuEntryDown: moveSelectedMenuEntry(true); break;
-    default: event.Skip(); break;
+    case MoveToFront:
+        moveSelectionToFront();
+        break;
+    case MoveToBack:
+        moveSelectionToBack();
+        break;
+    case MoveForward:
+        moveSelectionForward();
+        break;
+    case MoveBackward:
+        moveSelectionBackward();
+        break;
+    case RestoreImageSize:
+        onRestoreImageSize();
+        break;
+    case ReloadImage:
+        onReloadImage();
+        break;
+    case EditHtmlCode:
+        onEditHTMLCode();
+        break;
+    case EditBreakpoints:
+        onEditBreakpoints();
+        break;
+    case RemoveHyperlink:
+        removeHyperlink();
+        break;
+    case EditCodeElement:
+        editSelectedCode();
+        break;
+    case MoveMenuEntryUp:
+        moveSelectedMenuEntry(false);
+        break;
+    case MoveMenuEntryDown:
+        moveSelectedMenuEntry(true);
+        break;
+    default:
+        event.Skip();
+        break;
     }
 }
 
@@ -277,7 +303,7 @@ bool WebDocumentEditor::editSelectedCode()
         dragBounds = kem::core::recti(0, 0, 0, 0);
     }
     kem::core::stringw code = element->getCode();
-    if (!dialogs->editCode(this, code))
+    if (!dialogs->editCode(this, code, element->getEditorNote()))
         return true;
     // Word processors' curly quotes would break the author's code.
     kem::core::replaceTypographicQuotes(code);

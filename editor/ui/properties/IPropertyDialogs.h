@@ -18,9 +18,10 @@ public:
     // The advanced settings dialog over the main window's selected element,
     // modal. True after OK.
     virtual bool runAdvancedSettings(wxWindow* parent) = 0;
-    // The code dialog with `code` in it, modal. True after OK; `code` then
-    // holds the dialog's text as entered.
-    virtual bool editCode(wxWindow* parent, kem::core::stringw& code) = 0;
+    // The code dialog with `code` in it and the note above it (none when
+    // empty), modal. True after OK; `code` then holds the dialog's text as
+    // entered.
+    virtual bool editCode(wxWindow* parent, kem::core::stringw& code, const kem::core::stringw& note) = 0;
     // A file dialog for opening; `wildcard` in the toolkit's form, `current`
     // the file name to start from. The chosen paths (one unless `several`),
     // none after Cancel.

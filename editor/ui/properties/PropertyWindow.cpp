@@ -3,6 +3,7 @@
 #include "core/attributes/IAttributes.h"
 #include "core/text/UiTexts.h"
 #include "core/threads/kemClock.h"
+#include "elements/code/WebDocumentNodeWebCodeElement.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/site/PublishedNames.h"
 #include "model/tree/ElementFactory.h"
@@ -523,7 +524,10 @@ void PropertyWindow::editRowInDialog(wxPGProperty* row)
         if (!dialogs)
             return;
         stringw code = snapshot->getStringW(index);
-        if (dialogs->editCode(this, code))
+        stringw note;
+        if (WebHierarchicalElement* target = getTarget(); target && target->isOfType(ElementType::WebCodeElement))
+            note = static_cast<const WebDocumentNodeWebCodeElement*>(target)->getEditorNote();
+        if (dialogs->editCode(this, code, note))
         {
             snapshot->setStringW(index, code.c_str());
             applyAttributes(*snapshot, index, false, false);

@@ -81,6 +81,29 @@ TEST(PublishOutcome, SuccessOnlyWhenTheRunSaysSoAndEveryProblemNamed)
               "the password protection's properties:\nbob");
 }
 
+// A login page that could not be guarded is named also when the site was
+// written whole; going back at the question before the run says nothing.
+TEST(PublishOutcome, AnUnguardedLoginPageIsNamedAndGoingBackSaysNothing)
+{
+    SPublishReport fine;
+    fine.pagesWritten = 3;
+    fine.unguardedLoginPage = stringw(u"login.php");
+    EXPECT_EQ(outcome(fine, EPublishRoad::LocalFolder),
+              "Published the website sucessfully to: /site\n\n"
+              "The login page holds a password protection, but it was published without one, as visitors must "
+              "open it to log in; remove the password protection from it, and put nothing there that only members "
+              "may see: login.php");
+    EXPECT_EQ(outcome(fine, EPublishRoad::Internet),
+              "The login page holds a password protection, but it was published without one, as visitors must "
+              "open it to log in; remove the password protection from it, and put nothing there that only members "
+              "may see: login.php");
+
+    SPublishReport turnedBack;
+    turnedBack.turnedBack = true;
+    for (const EPublishRoad road : {EPublishRoad::Preview, EPublishRoad::LocalFolder, EPublishRoad::Internet})
+        EXPECT_EQ(outcome(turnedBack, road), "");
+}
+
 // Answers the dialogs the command shows, in order, each by a step of the
 // script; the texts of the message boxes are kept.
 class DialogScript
@@ -253,25 +276,26 @@ TEST_P(PublishingLeavesTheProjectAlone, NoUndoStepAndNotModified)
     EXPECT_FALSE(Frame->isModified());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKind, PublishingLeavesTheProjectAlone,
-    ::testing::Values(ElementType::TextNode, ElementType::Heading, ElementType::Shape, ElementType::FlexibleShape,
-                      ElementType::ResponsiveContainer, ElementType::ColumnsContainer, ElementType::Line,
-                      ElementType::MultiPoly, ElementType::Image, ElementType::Form, ElementType::Button,
-                      ElementType::CheckBox, ElementType::ComboBox, ElementType::DatePicker,
-                      ElementType::HiddenFormField, ElementType::RadioButton, ElementType::TextEdit,
-                      ElementType::CodeHTML, ElementType::CodeJavaScript, ElementType::CodePHP,
-                      ElementType::ContentPlaceholder, ElementType::Flash, ElementType::HTML5Audio,
-                      ElementType::HTML5Video, ElementType::IFrame, ElementType::ImageGallery, ElementType::Java,
-                      ElementType::Menu, ElementType::NamedAnchor, ElementType::PDF, ElementType::Quicktime,
-                      ElementType::SlideShow, ElementType::Table, ElementType::Youtube),
-    [](const ::testing::TestParamInfo<ElementTypeCode>& info)
-    {
-        std::string name;
-        for (int shift = 0; shift < 32; shift += 8)
-            name += static_cast<char>((info.param >> shift) & 0xff);
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryKind, PublishingLeavesTheProjectAlone,
+                         ::testing::Values(ElementType::TextNode, ElementType::Heading, ElementType::Shape,
+                                           ElementType::FlexibleShape, ElementType::ResponsiveContainer,
+                                           ElementType::ColumnsContainer, ElementType::Line, ElementType::MultiPoly,
+                                           ElementType::Image, ElementType::Form, ElementType::Button,
+                                           ElementType::CheckBox, ElementType::ComboBox, ElementType::DatePicker,
+                                           ElementType::HiddenFormField, ElementType::RadioButton,
+                                           ElementType::TextEdit, ElementType::CodeHTML, ElementType::CodeJavaScript,
+                                           ElementType::CodePHP, ElementType::ContentPlaceholder, ElementType::Flash,
+                                           ElementType::HTML5Audio, ElementType::HTML5Video, ElementType::IFrame,
+                                           ElementType::ImageGallery, ElementType::Java, ElementType::Menu,
+                                           ElementType::NamedAnchor, ElementType::PDF, ElementType::Quicktime,
+                                           ElementType::SlideShow, ElementType::Table, ElementType::Youtube),
+                         [](const ::testing::TestParamInfo<ElementTypeCode>& info)
+                         {
+                             std::string name;
+                             for (int shift = 0; shift < 32; shift += 8)
+                                 name += static_cast<char>((info.param >> shift) & 0xff);
+                             return name;
+                         });
 
 // After the page has loaded, "scroll" holds how wide the document is and
 // how wide the window is.

@@ -25,6 +25,7 @@
 #include "support/HeadlessChromium.h"
 #include "support/HtmlValidate.h"
 #include "support/ScopedRegistration.h"
+#include "support/model/PublishTestSupport.h"
 #include "support/wx/WxTestGui.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +127,7 @@ protected:
         EXPECT_TRUE(server.running()) << filetest::readText(work.path("php-" + name + ".log"));
         const phppeer::Visitor visitor(work.path("jar-" + name));
         const std::string loginPath = "/" + std::string(kem::core::wideToUtf8(login->getOutputPath(false)).c_str());
-        visitor.post(server.url(loginPath), {"name=" + user, "password=" + password});
+        visitor.postForm(server.url(loginPath), {"name=" + user, "password=" + password});
         for (const std::string& page : php)
         {
             const auto answer = visitor.get(server.url("/" + fs::relative(page, target).string()));
@@ -511,9 +512,9 @@ TEST_F(ShippedTemplates, TheResponsivePageFollowsTheWidthOfTheWindow)
         // width shows the page, and the boxes it lists are copied out.
         const std::string frame = target + "/framed-" + std::to_string(width) + ".html";
         filetest::writeText(frame, "<!DOCTYPE html>\n<html><head><title>frame</title></head><body style=\"margin:0\">"
-                                   "<iframe id=\"page\" src=\"" + fs::path(published).filename().string() +
-                                       "\" style=\"border:0; width:" +
-                                       std::to_string(width) +
+                                   "<iframe id=\"page\" src=\"" +
+                                       fs::path(published).filename().string() +
+                                       "\" style=\"border:0; width:" + std::to_string(width) +
                                        "px; height:800px\"></iframe>\n<script>\n"
                                        "window.addEventListener('load', function () {\n"
                                        "  const listed = document.getElementById('page').contentDocument"
@@ -580,16 +581,50 @@ TEST_F(ShippedTemplates, TheMembersTemplatesDocumentedLoginReachesItsMembersPage
     EXPECT_EQ(answer.location, php.url("/login.php"));
     EXPECT_EQ(answer.body.find("For members only"), std::string::npos);
 
-    answer = visitor.post(php.url("/login.php"), {"name=" + user, "password=" + password + "x"});
+    answer = visitor.postForm(php.url("/login.php"), {"name=" + user, "password=" + password + "x"});
     EXPECT_EQ(answer.location, php.url("/login.php?msg=wrongpassword"));
     EXPECT_EQ(visitor.get(php.url("/members.php")).status, 302) << "a wrong password let the visitor in";
 
-    answer = visitor.post(php.url("/login.php"), {"name=" + user, "password=" + password});
+    answer = visitor.postForm(php.url("/login.php"), {"name=" + user, "password=" + password});
     EXPECT_EQ(answer.status, 302);
     EXPECT_EQ(answer.location, php.url("/members.php"));
     answer = visitor.get(php.url("/members.php"));
     EXPECT_EQ(answer.status, 200);
     EXPECT_NE(answer.body.find("For members only"), std::string::npos) << answer.body;
+    // The login the guide gives is for trying the template: no published
+    // page tells it, not even to those who logged in.
+    EXPECT_EQ(answer.body.find(password), std::string::npos) << answer.body;
+    for (const auto& entry : fs::recursive_directory_iterator(target))
+        if (entry.is_regular_file())
+            EXPECT_EQ(filetest::readText(entry.path().string()).find(password), std::string::npos) << entry.path();
+}
+
+// Publishing or uploading a site whose login still has the template's
+// password asks first; going back writes nothing.
+TEST_F(ShippedTemplates, PublishingTheMembersTemplateAsksAboutItsKnownPasswordFirst)
+{
+    for (const bool publish : {false, true})
+    {
+        SCOPED_TRACE(publish ? "published all the same" : "gone back");
+        auto site = kem::RefPtr<WebDocument>::adopt(new WebDocument);
+        ASSERT_EQ(site->loadFromFile(kem::core::utf8ToWide((committed + "/members.qfdt").c_str())),
+                  ProjectFile::ELR_LOADED);
+        site->startFromTemplate();
+        auto* first = static_cast<Diagram*>(site->findById(site->getActivePageId(), false));
+        const std::string target = work.path(publish ? "members-published" : "members-not-published");
+        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(new WebSitePublishingRun(
+            site.get(), kem::core::utf8ToWide(target.c_str()).c_str(), first, false, false, nullptr));
+        run->setPhpPagesEnabled(true);
+        publishtest::FakeKnownPasswordsQuestion answer(publish);
+        run->setKnownPasswordsQuestion(&answer);
+        run->publish();
+        EXPECT_EQ(answer.Questions, 1);
+        EXPECT_EQ(answer.Listed, std::vector<std::string>{"member"});
+        EXPECT_EQ(run->getReport().turnedBack, !publish);
+        EXPECT_EQ(run->getReport().succeeded(), publish);
+        EXPECT_EQ(fs::exists(target + "/members.php"), publish);
+        EXPECT_EQ(fs::exists(target), publish);
+    }
 }
 
 // The check above would pass on a browser that reports nothing: a page with

@@ -4,10 +4,11 @@
 // into the protection element's property window; and a form whose fields a
 // browser sends to a script that echoes them.
 
+#include "PhpSiteProject.h"
 #include "core/attributes/IAttributes.h"
 #include "core/text/kemUtf.h"
-#include "elements/support/ElementClasses.h"
 #include "elements/forms/LoginPageBuilder.h"
+#include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/page/WebPageKinds.h"
 #include "model/php/PhpPeer.h"
@@ -17,6 +18,7 @@
 #include "model/tree/SAttributeOptions.h"
 #include "model/tree/UndoManager.h"
 #include "publish/WebSitePublishingRun.h"
+#include "support/ChildProcess.h"
 #include "support/FileTestSupport.h"
 #include "support/HeadlessChromium.h"
 #include "support/NuHtmlChecker.h"
@@ -41,14 +43,14 @@ namespace protectedsitewithelementstest
 using kem::core::stringw;
 using kem::io::IAttributes;
 
+using phpsite::SProject;
+
 namespace
 {
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
-
-const SAttributeOptions grid{SAttributeOptions::EAOF_PROPERTY_WINDOW};
 
 WebDocumentNode* addElement(WebHierarchicalElement* parent, ElementTypeCode code)
 {
@@ -61,55 +63,6 @@ void addText(Diagram* page, const char16_t* text)
 {
     page->insertText(stringw(text), page->getTextLength(), nullptr);
 }
-
-// A project in a temporary folder, published into "site/".
-struct SProject
-{
-    SProject()
-    {
-        registerModelElementTypes();
-        registerPageElementTypes();
-        std::filesystem::create_directories(folder.path("sessions"));
-    }
-    ~SProject() { UndoManager::destroyInstance(); }
-
-    Diagram* addPage(const char16_t* name)
-    {
-        auto* page = static_cast<Diagram*>(root->addPage(nullptr, nullptr, false));
-        page->setName(name);
-        page->setTitle(name);
-        return page;
-    }
-    // What the property window does with one row of the protection element.
-    void typeInWindow(WebDocumentNode& protection, const std::function<void(IAttributes&)>& edit)
-    {
-        auto shown = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());
-        protection.serializeAttributes(shown.get(), &grid);
-        edit(*shown);
-        protection.deserializeAttributes(shown.get(), &grid);
-    }
-    // Publishes the whole site; the names of logins left out, as the report
-    // tells the user.
-    std::vector<std::string> publish(Diagram* current)
-    {
-        std::filesystem::remove_all(folder.path("site"));
-        auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
-            new WebSitePublishingRun(root.get(), folder.wide("site").c_str(), current, false, false, nullptr));
-        run->setPhpPagesEnabled(true);
-        run->publish();
-        EXPECT_TRUE(run->getReport().succeeded());
-        std::vector<std::string> leftOut;
-        for (const stringw& name : run->getReport().loginsWithoutPassword)
-            leftOut.push_back(utf8(name));
-        return leftOut;
-    }
-    std::string site(const std::string& name = "") const { return folder.path("site/" + name); }
-
-    filetest::TempFolder folder;
-    kem::test::RecordingRenderer renderer;
-    ScopedRegistration<kem::render::WebRenderer> registeredRenderer{kem::render::globalRendererSlot, &renderer};
-    kem::RefPtr<WebDocument> root = kem::RefPtr<WebDocument>::adopt(new WebDocument);
-};
 
 // The session id the visitor's cookie jar holds, empty when none.
 std::string sessionIdIn(const std::string& jar)
@@ -214,15 +167,15 @@ TEST(ProtectedSiteWithElements, OnlyTheProjectsUsersReadProtectedPagesAndTheSess
     };
     for (const Wrong& w : wrong)
     {
-        answer = s.visitor.post(s.server.url("/login.php"), w.fields);
+        answer = s.visitor.postForm(s.server.url("/login.php"), w.fields);
         EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword")) << w.fields[0] << w.fields[1];
     }
     // An array for a name is no name: the form shows again.
-    answer = s.visitor.post(s.server.url("/login.php"), {"name[]=alice", "password=secret"});
+    answer = s.visitor.postForm(s.server.url("/login.php"), {"name[]=alice", "password=secret"});
     EXPECT_EQ(answer.status, 200);
     EXPECT_TRUE(contains(answer.body, "<form "));
 
-    answer = s.visitor.post(s.server.url("/login.php"), {"name=alice", "password=secret"});
+    answer = s.visitor.postForm(s.server.url("/login.php"), {"name=alice", "password=secret"});
     EXPECT_EQ(answer.status, 302);
     EXPECT_EQ(answer.location, s.server.url("/secret.php"));
     const std::string after = sessionIdIn(s.jar);
@@ -247,10 +200,10 @@ TEST(ProtectedSiteWithElements, ANonAsciiUserLogsInByTheCleanedNameThroughATempl
         EXPECT_EQ(answer.location, s.server.url("/login.php"));
         // The name was cleaned as it was typed in: the blank taken out, the
         // letters outside ASCII made '_'. The password stays as typed.
-        answer =
-            s.visitor.post(s.server.url("/login.php"), {"name=J\u00fcrgen \u00d8ster", "password=p\u00e4ss w\u00f6rd"});
+        answer = s.visitor.postForm(s.server.url("/login.php"),
+                                    {"name=J\u00fcrgen \u00d8ster", "password=p\u00e4ss w\u00f6rd"});
         EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword"));
-        answer = s.visitor.post(s.server.url("/login.php"), {"name=J_rgen_ster", "password=p\u00e4ss w\u00f6rd"});
+        answer = s.visitor.postForm(s.server.url("/login.php"), {"name=J_rgen_ster", "password=p\u00e4ss w\u00f6rd"});
         EXPECT_EQ(answer.location, s.server.url("/member.php"));
         answer = s.visitor.get(s.server.url("/member.php"));
         EXPECT_TRUE(contains(answer.body, "member content"));
@@ -260,7 +213,7 @@ TEST(ProtectedSiteWithElements, ANonAsciiUserLogsInByTheCleanedNameThroughATempl
         ASSERT_TRUE(s.server.running());
         auto answer = s.visitor.getRaw(s.server.url("//evil.example/../secret.php"));
         EXPECT_EQ(answer.status, 302);
-        answer = s.visitor.post(s.server.url("/login.php"), {"name=alice", "password=secret"});
+        answer = s.visitor.postForm(s.server.url("/login.php"), {"name=alice", "password=secret"});
         EXPECT_EQ(answer.location, "");
         EXPECT_EQ(answer.body, "logged in.");
     }
@@ -273,9 +226,9 @@ TEST(ProtectedSiteWithElements, ARemovedUserNoLongerLogsIn)
     p.publish(p.secret);
     SServed s(p);
     ASSERT_TRUE(s.server.running());
-    auto answer = s.visitor.post(s.server.url("/login.php"), {"name=alice", "password=secret"});
+    auto answer = s.visitor.postForm(s.server.url("/login.php"), {"name=alice", "password=secret"});
     EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword"));
-    answer = s.visitor.post(s.server.url("/login.php"), {"name=J_rgen_ster", "password=p\u00e4ss w\u00f6rd"});
+    answer = s.visitor.postForm(s.server.url("/login.php"), {"name=J_rgen_ster", "password=p\u00e4ss w\u00f6rd"});
     EXPECT_EQ(answer.body, "logged in.");
 }
 
@@ -337,6 +290,48 @@ TEST(ProtectedSiteWithElements, TheLoginPageHasTheProtectedPagesTitleAndLanguage
     const std::string served = p.folder.path("login-served.html");
     filetest::writeText(served, answer.body);
     EXPECT_EQ(htmlcheck::runChecker({served}), "");
+}
+
+// A protection pasted onto the login page cannot guard it, as no visitor
+// could reach the form; the page is published open, the other protected
+// pages stay guarded, and the run tells the user.
+TEST(ProtectedSiteWithElements, AProtectionOnTheLoginPageLeavesItOpenAndTheRunSaysSo)
+{
+    SProtectedSite p;
+    protectPagesOf(*addElement(p.login, ElementType::PasswordProtection), nullptr);
+    std::filesystem::remove_all(p.site());
+    auto run = kem::RefPtr<WebSitePublishingRun>::adopt(
+        new WebSitePublishingRun(p.root.get(), p.folder.wide("site").c_str(), p.secret, false, false, nullptr));
+    run->setPhpPagesEnabled(true);
+    run->publish();
+    EXPECT_EQ(utf8(run->getReport().unguardedLoginPage), "login.php");
+
+    SServed s(p);
+    ASSERT_TRUE(s.server.running());
+    auto answer = s.visitor.get(s.server.url("/login.php"));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_TRUE(contains(answer.body, "<form ")) << answer.body;
+    EXPECT_EQ(s.visitor.get(s.server.url("/secret.php")).status, 302);
+    answer = s.visitor.postForm(s.server.url("/login.php"), {"name=alice", "password=secret"});
+    EXPECT_EQ(answer.location, s.server.url("/secret.php"));
+}
+
+// Each field of the login form has a name in the accessibility tree that
+// Chromium gives screen readers; the words before them are the form's
+// text, which ties to no field.
+TEST(ProtectedSiteWithElements, TheLoginFieldsHaveNamesAScreenReaderAnnounces)
+{
+    if (::access(chromiumtest::chromiumPath, X_OK) != 0)
+        GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
+    SProtectedSite p;
+    p.publish(p.secret);
+    SServed s(p);
+    ASSERT_TRUE(s.server.running());
+    const testpeer::SFinished run =
+        testpeer::runToEnd({"/usr/bin/node", QF_BROWSER_DRIVER_DIR "/accessible-names.js", s.server.url("/login.php")},
+                           std::chrono::seconds(120), p.folder.path("node-errors.txt"));
+    ASSERT_EQ(run.exitCode, 0) << filetest::readText(p.folder.path("node-errors.txt"));
+    EXPECT_EQ(run.out, "textbox \"Name\"\ntextbox \"Password\"\nbutton \"OK\"\nerrors \n");
 }
 
 namespace

@@ -4,13 +4,15 @@
 // author's code runs, the user's text does not, it stands in the page
 // escaped for the place it is in, and Chromium shows it as typed.
 
+#include "PhpSiteProject.h"
 #include "core/attributes/IAttributes.h"
 #include "core/text/kemUtf.h"
-#include "elements/support/ElementClasses.h"
+#include "elements/code/WebDocumentNodeWebCodeElement.h"
 #include "elements/menu/WebDocumentNodeMenu.h"
 #include "elements/menu/WebDocumentNodeMenuEntry.h"
-#include "elements/code/WebDocumentNodeWebCodeElement.h"
+#include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
+#include "model/page/WebPageKinds.h"
 #include "model/php/PhpPeer.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"
@@ -364,5 +366,186 @@ TEST(UserTextUnderPhp, NoUserTextRunsAsPhpAndEachStandsAsTyped)
         ++count;
     EXPECT_EQ(count, static_cast<std::size_t>(std::count(checks.begin(), checks.end(), '\n'))) << result;
     UndoManager::destroyInstance();
+}
+
+namespace
+{
+// Where a slot of the HTML code dialog lies: on a plain page, on a
+// responsive one, or on the template a page uses.
+enum class EPageKind
+{
+    Plain,
+    Responsive,
+    Templated,
+};
+
+// What the slot holds: attributes, CSS (neither of them code), or the
+// author's own HTML, which may hold PHP on purpose.
+enum class ESlotKind
+{
+    Attributes,
+    // In the page's style element.
+    Css,
+    // In an element's style attribute.
+    InlineCss,
+    AuthorsCode,
+};
+
+struct SSlot
+{
+    const char* name;
+    EPageKind page;
+    ESlotKind kind;
+    // Puts the text into the slot of an element on holder, or of holder.
+    void (*put)(Diagram& holder, const stringw& text);
+};
+
+void elementAttributes(Diagram& holder, ElementTypeCode code, const stringw& text)
+{
+    add(&holder, code)->setAdditionalHTMLAttributes(text);
+}
+
+const SSlot slots[] = {
+    {"TextAttributes", EPageKind::Plain, ESlotKind::Attributes,
+     [](Diagram& h, const stringw& t) { elementAttributes(h, ElementType::TextNode, t); }},
+    {"ImageAttributes", EPageKind::Plain, ESlotKind::Attributes,
+     [](Diagram& h, const stringw& t)
+     {
+         addWith(&h, ElementType::Image, [&](IAttributes& a) { a.addStringW("ImageName", picture.c_str()); })
+             ->setAdditionalHTMLAttributes(t);
+     }},
+    {"TextEditAttributes", EPageKind::Plain, ESlotKind::Attributes,
+     [](Diagram& h, const stringw& t) { elementAttributes(h, ElementType::TextEdit, t); }},
+    {"FormAttributes", EPageKind::Plain, ESlotKind::Attributes,
+     [](Diagram& h, const stringw& t) { elementAttributes(h, ElementType::Form, t); }},
+    {"TableAttributes", EPageKind::Plain, ESlotKind::Attributes,
+     [](Diagram& h, const stringw& t) { elementAttributes(h, ElementType::Table, t); }},
+    {"MenuAttributes", EPageKind::Plain, ESlotKind::Attributes,
+     [](Diagram& h, const stringw& t) { elementAttributes(h, ElementType::Menu, t); }},
+    {"ShapeAttributes", EPageKind::Plain, ESlotKind::Attributes,
+     [](Diagram& h, const stringw& t) { elementAttributes(h, ElementType::Shape, t); }},
+    {"ResponsiveTextAttributes", EPageKind::Responsive, ESlotKind::Attributes,
+     [](Diagram& h, const stringw& t) { elementAttributes(h, ElementType::TextNode, t); }},
+    {"TemplateTextAttributes", EPageKind::Templated, ESlotKind::Attributes,
+     [](Diagram& h, const stringw& t) { elementAttributes(h, ElementType::TextNode, t); }},
+    {"BodyAttributes", EPageKind::Plain, ESlotKind::Attributes,
+     [](Diagram& h, const stringw& t) { h.setBodyAttributes(t); }},
+    {"ResponsiveBodyAttributes", EPageKind::Responsive, ESlotKind::Attributes,
+     [](Diagram& h, const stringw& t) { h.setBodyAttributes(t); }},
+    {"TemplateBodyAttributes", EPageKind::Templated, ESlotKind::Attributes,
+     [](Diagram& h, const stringw& t) { h.setBodyAttributes(t); }},
+    {"PageCss", EPageKind::Plain, ESlotKind::Css, [](Diagram& h, const stringw& t) { h.setExtraCss(t); }},
+    {"ResponsivePageCss", EPageKind::Responsive, ESlotKind::Css,
+     [](Diagram& h, const stringw& t) { h.setExtraCss(t); }},
+    {"TemplateCss", EPageKind::Templated, ESlotKind::Css, [](Diagram& h, const stringw& t) { h.setExtraCss(t); }},
+    {"TextCss", EPageKind::Plain, ESlotKind::InlineCss,
+     [](Diagram& h, const stringw& t) { add(&h, ElementType::TextNode)->setAdditionalCSSStyle(t); }},
+    {"HeadCode", EPageKind::Plain, ESlotKind::AuthorsCode, [](Diagram& h, const stringw& t) { h.setHeadCode(t); }},
+    {"CodeBeforeHeader", EPageKind::Plain, ESlotKind::AuthorsCode,
+     [](Diagram& h, const stringw& t) { h.setAdditionalHTMLCodeBeforeHeader(t); }},
+    {"TextCodeBefore", EPageKind::Plain, ESlotKind::AuthorsCode,
+     [](Diagram& h, const stringw& t) { add(&h, ElementType::TextNode)->setAdditionalHTMLCodeBefore(t); }},
+};
+
+// What each kind of slot is given, and how the served page holds it: the
+// attributes and the CSS as typed, their '<' escaped for where they stand
+// (a browser reads both back as typed); the author's PHP run.
+struct STyped
+{
+    const char16_t* typed;
+    const char* served;
+};
+STyped typedInto(ESlotKind kind)
+{
+    switch (kind)
+    {
+    case ESlotKind::Attributes:
+        return {u"data-typed=\"<?='EV'.'AL'?>\"", "data-typed=\"&lt;?='EV'.'AL'?>\""};
+    case ESlotKind::Css:
+        return {u"/* <?='EV'.'AL'?> */", "/* \\3C ?='EV'.'AL'?> */"};
+    case ESlotKind::InlineCss:
+        return {u"/* <?='EV'.'AL'?> */", "/* &lt;?='EV'.'AL'?&gt; */"};
+    case ESlotKind::AuthorsCode:
+        break;
+    }
+    return {u"<?php echo 'AU'.'THOR'; ?>", "AUTHOR"};
+}
+
+} // namespace
+
+TEST(UserTextUnderPhp, AttributesAndCssOfElementsAndPagesRunNoPhpAndTheAuthorsCodeDoes)
+{
+    phpsite::SProject p;
+    Diagram* first = nullptr;
+    std::vector<std::pair<const SSlot*, std::string>> pages;
+    for (const SSlot& slot : slots)
+    {
+        std::string file = std::string(slot.name) + ".php";
+        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+        Diagram* page = p.addPage(stringw(file.c_str()).c_str(), slot.page == EPageKind::Responsive);
+        if (!first)
+            first = page;
+        auto* code = static_cast<WebDocumentNodeWebCodeElement*>(add(page, ElementType::CodePHP));
+        code->setCode(u"echo 'CO'.'DE';", nullptr);
+        Diagram* holder = page;
+        if (slot.page == EPageKind::Templated)
+        {
+            holder = static_cast<Diagram*>(p.root->addPageTemplate(nullptr));
+            add(holder, ElementType::ContentPlaceholder);
+            page->setUseMasterPage(true);
+            page->setMasterPageId(holder->getId());
+        }
+        slot.put(*holder, stringw(typedInto(slot.kind).typed));
+        pages.emplace_back(&slot, file);
+    }
+    p.publish(first);
+
+    phppeer::PhpServer server(p.folder.path("site"), p.folder.path("sessions"), p.folder.path("php.log"));
+    ASSERT_TRUE(server.running());
+    const phppeer::Visitor visitor(p.folder.path("jar"));
+    for (const auto& [slot, file] : pages)
+    {
+        SCOPED_TRACE(file);
+        const auto answer = visitor.get(server.url("/" + file));
+        EXPECT_EQ(answer.status, 200);
+        EXPECT_NE(answer.body.find("CODE"), std::string::npos) << answer.body;
+        EXPECT_EQ(answer.body.find("EVAL"), std::string::npos) << answer.body;
+        EXPECT_NE(answer.body.find(typedInto(slot->kind).served), std::string::npos) << answer.body;
+    }
+}
+
+// PHP is usually written with its own opening mark, and often without the
+// last closing one; the page around it is served all the same.
+TEST(UserTextUnderPhp, PhpCodeWithItsOwnOpeningMarkRuns)
+{
+    const char16_t* const codes[] = {
+        u"echo 6*7;",  u"<?php echo 6*7; ?>", u"\n  <?PHP\necho 6*7;\n?>\n",
+        u"<?= 6*7 ?>", u"<?php\necho 6*7;\n", u"<?php echo 6*7; ?><b>after</b><?php echo '!';",
+    };
+    phpsite::SProject p;
+    std::vector<std::string> files;
+    Diagram* first = nullptr;
+    for (const char16_t* code : codes)
+    {
+        files.push_back("code" + std::to_string(files.size()) + ".php");
+        Diagram* page = p.addPage(stringw(files.back().c_str()).c_str());
+        if (!first)
+            first = page;
+        static_cast<WebDocumentNodeWebCodeElement*>(add(page, ElementType::CodePHP))->setCode(code, nullptr);
+        page->insertText(u"text after the code", 0, nullptr);
+    }
+    p.publish(first);
+    phppeer::PhpServer server(p.folder.path("site"), p.folder.path("sessions"), p.folder.path("php.log"));
+    ASSERT_TRUE(server.running());
+    const phppeer::Visitor visitor(p.folder.path("jar"));
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        SCOPED_TRACE(utf8(codes[i]));
+        const auto answer = visitor.get(server.url("/" + files[i]));
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        EXPECT_NE(answer.body.find("42"), std::string::npos) << answer.body;
+        EXPECT_NE(answer.body.find("text after the code"), std::string::npos) << answer.body;
+        EXPECT_NE(answer.body.find("</html>"), std::string::npos) << answer.body;
+    }
 }
 } // namespace usertextunderphptest

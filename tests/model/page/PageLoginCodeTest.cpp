@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace pagelogincodetest
 {
@@ -39,6 +40,14 @@ TEST(PasswordHash, VerifiersAreSaltedBcryptOfCostTen)
     EXPECT_TRUE(first.startsWith(u"$2y$10$"));
     // Fresh salt every time: equal passwords give different verifiers.
     EXPECT_NE(first, second);
+}
+
+TEST(PasswordHash, APasswordMatchesOnlyItsOwnVerifier)
+{
+    EXPECT_TRUE(passwordMatchesHash(u"secret", secretHash));
+    EXPECT_FALSE(passwordMatchesHash(u"Secret", secretHash));
+    EXPECT_FALSE(passwordMatchesHash(u"secret", u"secret"));
+    EXPECT_TRUE(passwordMatchesHash(u"s\u00E9cret", makePasswordHash(u"s\u00E9cret")));
 }
 
 TEST(PasswordHash, RecognisesOnlyTheBcryptForm)
@@ -79,6 +88,9 @@ TEST(PageLoginCode, GuardRemembersTheRequestAndSendsToTheLoginPage)
     EXPECT_EQ(text(makeLoginGuardCode(u"../login.php")), "<?php\t\t\t\t\t\t\t\t\t\t\t\t\t\n"
                                                          "\tini_set('session.use_trans_sid', false);\t\t\t\n"
                                                          "\tini_set('url_rewriter.tags', '');\t\t\t\t\t\n"
+                                                         "\tini_set('session.use_only_cookies', '1');\t\t\t\n"
+                                                         "\tini_set('session.cookie_httponly', '1');\t\t\t\n"
+                                                         "\tini_set('session.cookie_samesite', 'Lax');\t\t\t\n"
                                                          "\tsession_name('zazevedazavar');\t\t\t\t\t\n"
                                                          "\tsession_start();\t\t\t\t\t\t\t\t\t\n"
                                                          "\tif(!isset($_SESSION['user']))\t\t\t\t\t\t\n"
@@ -116,7 +128,12 @@ TEST(PageLoginCode, LoginKeepsOneSessionAndChecksEverythingItIsSent)
         "is_string($_POST['name'])",
         "is_string($_POST['password'])",
         "is_string($_SESSION['targetpage'])",
-        "$qfdUser === $qfdName && password_verify($qfdPassword, $qfdPasswords[$qfdIndex])",
+        "ini_set('session.cookie_httponly', '1');",
+        "ini_set('session.cookie_samesite', 'Lax');",
+        "hash_equals($qfdToken, $qfdPostedToken)",
+        "$qfdIndex = array_search($qfdName, $qfdUsers, true);",
+        "password_verify($qfdPassword, $qfdHash) && $qfdIndex !== false",
+        "http_response_code(429);",
         "header('Location: ' . $qfdSelf . '?msg=wrongpassword');\n\t\t\texit;",
         "session_regenerate_id(true);",
         "header('Location: ' . $qfdTarget);\n\t\t\texit;",
@@ -124,8 +141,39 @@ TEST(PageLoginCode, LoginKeepsOneSessionAndChecksEverythingItIsSent)
     };
     for (const char* piece : required)
         EXPECT_NE(code.find(piece), std::string::npos) << piece;
-    EXPECT_EQ(code.find("{USERARRAY}"), std::string::npos);
-    EXPECT_EQ(code.find("{PASSWORDARRAY}"), std::string::npos);
+    for (const char* placeholder : {"{USERARRAY}", "{PASSWORDARRAY}", "{DUMMYHASH}", "{FAILURELIMIT}", "{LOCKSECONDS}"})
+        EXPECT_EQ(code.find(placeholder), std::string::npos) << placeholder;
+}
+
+// A name no login has is checked against a stand-in hash of the highest cost
+// the logins' hashes have, so that it takes as long as a wrong password.
+TEST(PageLoginCode, UnknownNamesAreCheckedAtTheCostOfTheLogins)
+{
+    const std::string tail = std::string(stringc(stringw(secretHash)).c_str()).substr(7);
+    const struct
+    {
+        std::vector<std::string> hashes;
+        const char* standIn;
+    } cases[] = {
+        {{}, "'$2y$10$"},
+        {{"$2y$10$" + tail}, "'$2y$10$"},
+        {{"$2y$08$" + tail, "$2y$12$" + tail, "$2b$11$" + tail}, "'$2y$12$"},
+        {{"$2y$04$" + tail}, "'$2y$04$"},
+    };
+    for (const auto& c : cases)
+    {
+        array<stringw> names;
+        array<stringw> hashes;
+        for (const std::string& hash : c.hashes)
+        {
+            names.push_back(stringw(u"user"));
+            hashes.push_back(stringw(hash.c_str()));
+        }
+        const std::string code = text(makeLoginCode(names, hashes, nullptr));
+        const size_t at = code.find("$qfdHash = ($qfdIndex === false) ? ");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(code.substr(at + 35, 8), c.standIn) << c.hashes.size();
+    }
 }
 
 TEST(PageLoginCode, PlaceholderTextInAUserNameStaysText)

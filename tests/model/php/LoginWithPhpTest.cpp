@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -91,10 +92,34 @@ struct SPublishedSite
 
 struct SServedSite : SPublishedSite
 {
-    SServedSite() : server(folder.path("site"), folder.path("sessions"), folder.path("php.log")) {}
+    explicit SServedSite(const std::vector<std::string>& settings = {})
+        : server(folder.path("site"), folder.path("sessions"), folder.path("php.log"), settings)
+    {
+    }
     phppeer::PhpServer server;
     phppeer::Visitor visitor{folder.path("jar")};
 };
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// The files below folder whose name holds part, as paths below it.
+std::vector<std::string> filesNamed(const std::string& folder, const std::string& part)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && contains(entry.path().filename().string(), part))
+            found.push_back(std::filesystem::relative(entry.path(), folder).string());
+    return found;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 } // namespace
 
 TEST(LoginWithPhp, GuardedPagesAndTheLoginPageArePublishedAsPhpWithoutThePassword)
@@ -125,16 +150,16 @@ TEST(LoginWithPhp, ProtectedPageSendsToTheLoginPageUntilTheRightPasswordIsGiven)
     EXPECT_EQ(answer.location, s.server.url("/login.php"));
     EXPECT_EQ(answer.body.find("secret content"), std::string::npos);
 
-    answer = s.visitor.post(s.server.url("/login.php"), {"name=anna", "password=wrong"});
+    answer = s.visitor.postForm(s.server.url("/login.php"), {"name=anna", "password=wrong"});
     EXPECT_EQ(answer.status, 302);
     EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword"));
-    answer = s.visitor.post(s.server.url("/login.php"), {"name=nobody", std::string("password=") + password});
+    answer = s.visitor.postForm(s.server.url("/login.php"), {"name=nobody", std::string("password=") + password});
     EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword"));
     // A login without a usable password is not in the list at all.
-    answer = s.visitor.post(s.server.url("/login.php"), {"name=nopassword", "password="});
+    answer = s.visitor.postForm(s.server.url("/login.php"), {"name=nopassword", "password="});
     EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword"));
 
-    answer = s.visitor.post(s.server.url("/login.php"), {"name=anna", std::string("password=") + password});
+    answer = s.visitor.postForm(s.server.url("/login.php"), {"name=anna", std::string("password=") + password});
     EXPECT_EQ(answer.status, 302);
     EXPECT_EQ(answer.location, s.server.url("/secret.php"));
     answer = s.visitor.get(s.server.url("/secret.php"));
@@ -155,7 +180,7 @@ TEST(LoginWithPhp, PageProtectedThroughItsTemplateAndPageInAFolderAreGuardedToo)
     answer = s.visitor.get(s.server.url("/members/deep.php"));
     EXPECT_EQ(answer.location, s.server.url("/login.php"));
     // The login takes the visitor back to the page last asked for.
-    answer = s.visitor.post(s.server.url("/login.php"), {"name=o'brien", std::string("password=") + password});
+    answer = s.visitor.postForm(s.server.url("/login.php"), {"name=o'brien", std::string("password=") + password});
     EXPECT_EQ(answer.location, s.server.url("/members/deep.php"));
     answer = s.visitor.get(s.server.url("/templated.php"));
     EXPECT_EQ(answer.status, 200);
@@ -171,7 +196,7 @@ TEST(LoginWithPhp, LoginPageWithoutPostShowsItsFormAndLoginWithoutTargetSaysSo)
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body.rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_NE(answer.body.find("<form method=\"post\">"), std::string::npos);
-    answer = s.visitor.post(s.server.url("/login.php"), {"name=anna", std::string("password=") + password});
+    answer = s.visitor.postForm(s.server.url("/login.php"), {"name=anna", std::string("password=") + password});
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body, "logged in.");
 }
@@ -187,7 +212,7 @@ TEST(LoginWithPhp, ForeignTargetIsNeverFollowed)
         ASSERT_TRUE(s.server.running());
         auto answer = s.visitor.getRaw(s.server.url(path));
         EXPECT_EQ(answer.status, 302) << path;
-        answer = s.visitor.post(s.server.url("/login.php"), {"name=anna", std::string("password=") + password});
+        answer = s.visitor.postForm(s.server.url("/login.php"), {"name=anna", std::string("password=") + password});
         EXPECT_EQ(answer.status, 200) << path;
         EXPECT_EQ(answer.location, "") << path;
         EXPECT_EQ(answer.body, "logged in.") << path;
@@ -199,11 +224,121 @@ TEST(LoginWithPhp, FieldsThatAreNotStringsAreTurnedAway)
     SServedSite s;
     ASSERT_TRUE(s.server.running());
     // An array where a name is expected is no name: the form is shown.
-    auto answer = s.visitor.post(s.server.url("/login.php"), {"name[]=anna", std::string("password=") + password});
+    auto answer = s.visitor.postForm(s.server.url("/login.php"), {"name[]=anna", std::string("password=") + password});
     EXPECT_EQ(answer.status, 200);
     EXPECT_NE(answer.body.find("<form"), std::string::npos);
-    answer = s.visitor.post(s.server.url("/login.php"), {"name=anna", std::string("password[]=") + password});
+    answer = s.visitor.postForm(s.server.url("/login.php"), {"name=anna", std::string("password[]=") + password});
     EXPECT_EQ(answer.location, s.server.url("/login.php?msg=wrongpassword"));
+}
+
+TEST(LoginWithPhp, AnUnknownNameTakesAsLongAsAWrongPasswordOfAKnownOne)
+{
+    SServedSite s;
+    ASSERT_TRUE(s.server.running());
+    // Taken in turns, so that a busy moment of the machine falls on both.
+    std::vector<double> known;
+    std::vector<double> unknown;
+    for (int i = 0; i < 3; ++i)
+    {
+        known.push_back(s.visitor.postForm(s.server.url("/login.php"), {"name=anna", "password=wrong"}).serverSeconds);
+        unknown.push_back(
+            s.visitor.postForm(s.server.url("/login.php"), {"name=nobody", "password=wrong"}).serverSeconds);
+    }
+    // Each checks one bcrypt hash of cost 10, which takes tens of
+    // milliseconds; without it an answer takes a few.
+    EXPECT_GT(median(unknown), median(known) / 2)
+        << "known " << median(known) << " s, unknown " << median(unknown) << " s";
+}
+
+TEST(LoginWithPhp, AfterAFewFailedLoginsTheAddressIsRefusedEvenWithTheRightPassword)
+{
+    SServedSite s;
+    ASSERT_TRUE(s.server.running());
+    const std::string login = s.server.url("/login.php");
+    int turnedAway = 0;
+    for (int i = 0; i < 8; ++i)
+        if (s.visitor.postForm(login, {"name=anna", "password=guess" + std::to_string(i)}).location ==
+            login + "?msg=wrongpassword")
+            ++turnedAway;
+    EXPECT_EQ(turnedAway, 8);
+    auto answer = s.visitor.postForm(login, {"name=anna", std::string("password=") + password});
+    EXPECT_EQ(answer.status, 429) << answer.body;
+    EXPECT_TRUE(contains(answer.headers, "Retry-After: ")) << answer.headers;
+    EXPECT_EQ(answer.location, "");
+    answer = s.visitor.get(s.server.url("/secret.php"));
+    EXPECT_EQ(answer.status, 302);
+    EXPECT_FALSE(contains(answer.body, "secret content"));
+}
+
+TEST(LoginWithPhp, AFailedLoginIsKeptOutsideTheWebRootOrInAFileThatShowsNothing)
+{
+    {
+        SServedSite s;
+        ASSERT_TRUE(s.server.running());
+        s.visitor.postForm(s.server.url("/login.php"), {"name=anna", "password=wrong"});
+        EXPECT_EQ(filesNamed(s.folder.path("site"), "quillfold").size(), 0u);
+        EXPECT_EQ(filesNamed(s.folder.path(), "quillfold").size(), 1u);
+    }
+    {
+        // Where the site may not write above its pages (PHP may not even
+        // look there), the file lies beside the login page.
+        SPublishedSite p;
+        phppeer::PhpServer server(p.folder.path("site"), p.folder.path("sessions"), p.folder.path("php.log"),
+                                  {"open_basedir=" + p.folder.path("site") + ":" + p.folder.path("sessions")});
+        ASSERT_TRUE(server.running());
+        const phppeer::Visitor visitor(p.folder.path("jar"));
+        for (int i = 0; i < 8; ++i)
+            visitor.postForm(server.url("/login.php"), {"name=anna", "password=wrong"});
+        EXPECT_EQ(visitor.postForm(server.url("/login.php"), {"name=anna", std::string("password=") + password}).status,
+                  429);
+        const std::vector<std::string> kept = filesNamed(p.folder.path("site"), "quillfold");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0][0], '.');
+        EXPECT_TRUE(contains(filetest::readText(p.folder.path("site/" + kept[0])), "127.0.0.1"));
+        const auto served = visitor.get(server.url("/" + kept[0]));
+        EXPECT_EQ(served.body, "");
+        EXPECT_FALSE(contains(served.body, "127.0.0.1"));
+    }
+}
+
+TEST(LoginWithPhp, APostWithoutTheTokenOfTheVisitorsFormLogsNoOneIn)
+{
+    SServedSite s;
+    ASSERT_TRUE(s.server.running());
+    const std::string login = s.server.url("/login.php");
+    EXPECT_EQ(s.visitor.get(s.server.url("/secret.php")).status, 302);
+    // A form on another site posts the right fields, without the token or
+    // with one of another visitor.
+    auto answer = s.visitor.post(login, {"name=anna", std::string("password=") + password});
+    EXPECT_EQ(answer.location, login + "?msg=wrongpassword");
+    const phppeer::Visitor other(s.folder.path("other jar"));
+    const std::string page = other.get(login).body;
+    const size_t at = page.find("name=\"qfdtoken\" value=\"");
+    ASSERT_NE(at, std::string::npos) << page;
+    const std::string othersToken = page.substr(at + 24, page.find('"', at + 24) - at - 24);
+    answer = s.visitor.post(login, {"name=anna", std::string("password=") + password, "qfdtoken=" + othersToken});
+    EXPECT_EQ(answer.location, login + "?msg=wrongpassword");
+    EXPECT_EQ(s.visitor.get(s.server.url("/secret.php")).status, 302);
+    // The visitor's own form logs in.
+    answer = s.visitor.postForm(login, {"name=anna", std::string("password=") + password});
+    EXPECT_EQ(answer.location, s.server.url("/secret.php"));
+    EXPECT_EQ(s.visitor.get(s.server.url("/secret.php")).status, 200);
+}
+
+TEST(LoginWithPhp, TheSessionCookieOfTheGuardAndOfTheLoginIsHttpOnlyAndSameSiteLax)
+{
+    SServedSite s;
+    ASSERT_TRUE(s.server.running());
+    for (const char* path : {"/secret.php", "/login.php"})
+    {
+        const phppeer::Visitor fresh(s.folder.path(std::string("jar") + (path + 1)));
+        const auto answer = fresh.get(s.server.url(path));
+        const size_t at = answer.headers.find("Set-Cookie: zazevedazavar=");
+        ASSERT_NE(at, std::string::npos) << path << "\n" << answer.headers;
+        const std::string cookie = answer.headers.substr(at, answer.headers.find('\n', at) - at);
+        EXPECT_TRUE(contains(cookie, "; HttpOnly")) << path << ": " << cookie;
+        EXPECT_TRUE(contains(cookie, "; SameSite=Lax")) << path << ": " << cookie;
+    }
 }
 
 } // namespace loginwithphptest

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <netinet/in.h>
+#include <sstream>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -53,7 +54,8 @@ bool accepts(int port)
 }
 } // namespace
 
-PhpServer::PhpServer(const std::string& root, const std::string& sessionFolder, const std::string& logFile)
+PhpServer::PhpServer(const std::string& root, const std::string& sessionFolder, const std::string& logFile,
+                     const std::vector<std::string>& settings)
 {
     if (::access(phpPath, X_OK) != 0)
     {
@@ -70,6 +72,11 @@ PhpServer::PhpServer(const std::string& root, const std::string& sessionFolder, 
                                           "session.save_path=" + sessionFolder,
                                           "-d",
                                           "display_errors=stderr"};
+    for (const std::string& setting : settings)
+    {
+        arguments.push_back("-d");
+        arguments.push_back(setting);
+    }
     // The server's requests and errors both go to its log.
     Server = std::make_unique<testpeer::ChildProcess>(arguments, logFile, std::map<std::string, std::string>{}, true);
     if (!Server->started())
@@ -103,9 +110,15 @@ std::string PhpServer::url(const std::string& path) const
 
 Visitor::SAnswer Visitor::request(std::vector<std::string> arguments) const
 {
-    // The body, then a line with the status code and the redirect address.
-    std::vector<std::string> command = {curlPath, "-s",      "-c", CookieJar,
-                                        "-b",     CookieJar, "-w", "\n%{http_code} %{redirect_url}"};
+    // The body, then a line with the status code, the server's time and the
+    // redirect address; the headers into a file beside the jar.
+    const std::string headerFile = CookieJar + ".headers";
+    std::vector<std::string> command = {
+        curlPath, "-s",
+        "-c",     CookieJar,
+        "-b",     CookieJar,
+        "-D",     headerFile,
+        "-w",     "\n%{http_code} %{time_pretransfer} %{time_starttransfer} %{redirect_url}"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const testpeer::SFinished run = testpeer::runToEnd(command, std::chrono::seconds(30));
     SAnswer answer;
@@ -116,11 +129,15 @@ Visitor::SAnswer Visitor::request(std::vector<std::string> arguments) const
         return answer;
     }
     answer.body = run.out.substr(0, lastLine);
-    const std::string tail = run.out.substr(lastLine + 1);
-    const size_t blank = tail.find(' ');
-    answer.status = std::atoi(tail.substr(0, blank).c_str());
-    if (blank != std::string::npos)
-        answer.location = tail.substr(blank + 1);
+    std::istringstream tail(run.out.substr(lastLine + 1));
+    double sent = 0;
+    double answered = 0;
+    tail >> answer.status >> sent >> answered;
+    answer.serverSeconds = answered - sent;
+    tail.get();
+    std::getline(tail, answer.location);
+    std::ifstream headers(headerFile, std::ios::binary);
+    answer.headers.assign(std::istreambuf_iterator<char>(headers), std::istreambuf_iterator<char>());
     return answer;
 }
 
@@ -132,6 +149,21 @@ Visitor::SAnswer Visitor::get(const std::string& url) const
 Visitor::SAnswer Visitor::getRaw(const std::string& url) const
 {
     return request({"--path-as-is", url});
+}
+
+Visitor::SAnswer Visitor::postForm(const std::string& url, std::vector<std::string> fields) const
+{
+    const SAnswer page = get(url);
+    const std::string field = "name=\"qfdtoken\" value=\"";
+    const size_t at = page.body.find(field);
+    if (at == std::string::npos)
+        ADD_FAILURE() << "the form at " << url << " carries no token: " << page.body;
+    else
+    {
+        const size_t start = at + field.size();
+        fields.push_back("qfdtoken=" + page.body.substr(start, page.body.find('"', start) - start));
+    }
+    return post(url, fields);
 }
 
 Visitor::SAnswer Visitor::post(const std::string& url, const std::vector<std::string>& fields) const

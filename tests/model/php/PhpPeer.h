@@ -17,7 +17,9 @@ class PhpServer
 public:
     // Serves `root`; sessions live in `sessionFolder`. Fails the test with
     // the reason when php is missing or does not start listening within 10 s.
-    PhpServer(const std::string& root, const std::string& sessionFolder, const std::string& logFile);
+    // settings are more "-d name=value" for PHP.
+    PhpServer(const std::string& root, const std::string& sessionFolder, const std::string& logFile,
+              const std::vector<std::string>& settings = {});
     ~PhpServer();
     PhpServer(const PhpServer&) = delete;
     PhpServer& operator=(const PhpServer&) = delete;
@@ -42,11 +44,19 @@ public:
         int status = 0;
         std::string location;
         std::string body;
+        // The response's header lines, as sent.
+        std::string headers;
+        // Seconds from the request sent to the answer's first byte: the
+        // server's time, without curl's own start.
+        double serverSeconds = 0;
     };
     SAnswer get(const std::string& url) const;
     // Posts the fields form-encoded (name=value pairs as given to curl's
     // --data-urlencode).
     SAnswer post(const std::string& url, const std::vector<std::string>& fields) const;
+    // Posts the fields as the page's form sends them: the page is fetched
+    // first, and the hidden token field its form carries is sent along.
+    SAnswer postForm(const std::string& url, std::vector<std::string> fields) const;
     // A request whose path is sent exactly as given (curl --path-as-is).
     SAnswer getRaw(const std::string& url) const;
 

@@ -108,7 +108,7 @@ TEST(ProtectedSiteRunWithPhp, UnnamedLoginAndProtectedPagesArePhpAndGuarded)
     EXPECT_FALSE(contains(answer.body, utf8(hash)));
     EXPECT_FALSE(contains(answer.body, "$2y$"));
 
-    answer = s.visitor.post(s.server.url("/" + loginFile), {"name=anna", std::string("password=") + password});
+    answer = s.visitor.postForm(s.server.url("/" + loginFile), {"name=anna", std::string("password=") + password});
     EXPECT_EQ(answer.location, s.server.url("/" + secretFile));
     answer = s.visitor.get(s.server.url("/" + secretFile));
     EXPECT_EQ(answer.status, 200);

@@ -1,12 +1,13 @@
 #pragma once
 
 // Fakes for the tests of the publishing run: the user's answers to the
-// overwrite and outside-files questions, a picture that saves itself, and a
+// overwrite, outside-files and known-passwords questions, a picture that saves itself, and a
 // folder nobody may write into.
 
 #include "core/containers/kemArray.h"
 #include "core/text/kemString.h"
 #include "model/output/IConfirmOutsideFilesCallback.h"
+#include "model/output/IKnownPasswordsQuestion.h"
 #include "model/output/OverwriteQuestion.h"
 #include "support/MemoryImage.h"
 
@@ -57,21 +58,43 @@ protected:
     }
 };
 
-class FakeOutsideFilesQuestion : public IConfirmOutsideFilesCallback
+// A yes-or-no answer given in advance to a question over a list; the
+// entries asked about are kept.
+struct ListAnswer
 {
-public:
-    explicit FakeOutsideFilesQuestion(bool answer) : Answer(answer) {}
-    bool confirmOutsideFiles(const kem::core::array<kem::core::stringw>& sourcePaths) override
+    explicit ListAnswer(bool answer) : Answer(answer) {}
+    bool answer(const kem::core::array<kem::core::stringw>& entries)
     {
         ++Questions;
-        for (const kem::core::stringw& path : sourcePaths)
-            Listed.push_back(narrow(path));
+        for (const kem::core::stringw& entry : entries)
+            Listed.push_back(narrow(entry));
         return Answer;
     }
 
     bool Answer;
     int Questions = 0;
     std::vector<std::string> Listed;
+};
+
+class FakeOutsideFilesQuestion : public IConfirmOutsideFilesCallback, public ListAnswer
+{
+public:
+    using ListAnswer::ListAnswer;
+    bool confirmOutsideFiles(const kem::core::array<kem::core::stringw>& sourcePaths) override
+    {
+        return answer(sourcePaths);
+    }
+};
+
+// The question about logins that still have a template's password.
+class FakeKnownPasswordsQuestion : public IKnownPasswordsQuestion, public ListAnswer
+{
+public:
+    using ListAnswer::ListAnswer;
+    bool publishWithKnownPasswords(const kem::core::array<kem::core::stringw>& userNames) override
+    {
+        return answer(userNames);
+    }
 };
 
 // A picture that saves itself as a binary PPM whatever the extension says

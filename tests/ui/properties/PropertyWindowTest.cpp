@@ -57,8 +57,9 @@ class FakePropertyDialogs : public IPropertyDialogs
 {
 public:
     bool runAdvancedSettings(wxWindow*) override { return false; }
-    bool editCode(wxWindow*, stringw& code) override
+    bool editCode(wxWindow*, stringw& code, const stringw& note) override
     {
+        noteShown = note;
         code = codeTyped;
         return true;
     }
@@ -69,6 +70,7 @@ public:
         return files;
     }
     stringw codeTyped;
+    stringw noteShown;
     kem::core::array<stringw> files;
     stringw lastWildcard;
     bool lastSeveral = false;
