@@ -80,7 +80,8 @@ stringw WebSitePublishingRun::publish()
     WebDocument* site = getSite();
     if (!site)
         return stringw();
-    // Asked before anything is made: going back leaves the target as it was.
+    // Asked before anything is written into the target: going back leaves it
+    // as it is.
     // The preview runs no PHP and is seen by its author only.
     if (IKnownPasswordsQuestion* question = getKnownPasswordsQuestion();
         question && !isPreviewMode() && !isNoFileOutput())

@@ -8,6 +8,8 @@
 #include "dialogs/DialogTestSupport.h"
 #include "dialogs/UserSelectDirectoryDialog.h"
 #include "model/output/SPublishReport.h"
+#include "model/platform/PasswordHash.h"
+#include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "support/HeadlessChromium.h"
@@ -233,6 +235,42 @@ TEST_F(MainFrameWithProject, AFileTheSystemRefusesIsNamedWithTheSystemsReason)
               std::string::npos)
         << told;
     EXPECT_TRUE(std::filesystem::exists(site + "/index.html"));
+}
+
+// A login that still has the password a template comes with: the main
+// window asks before the run writes anything; No goes back without a word,
+// Yes publishes.
+TEST_F(MainFrameWithProject, PublishingWithATemplatesPasswordAsksFirst)
+{
+    const std::string site = Folder.path("site");
+    std::filesystem::create_directories(site);
+    openFromCommandLine(saveProject("p.qfdd",
+                                    [](WebDocument& project)
+                                    {
+                                        project.addPage(nullptr, nullptr, false);
+                                        SUserAndPasswordData login;
+                                        login.userName = stringw(u"member");
+                                        login.password = makePasswordHash(stringw(u"letmein"));
+                                        project.getPasswordProtectionData().users.push_back(login);
+                                    }));
+    ASSERT_TRUE(Frame->getDocument());
+    Frame->getDocument()->setLocalPublishTarget(wide(site), nullptr);
+    {
+        DialogScript script({press(5100), press(5104)});
+        command(6097);
+        EXPECT_TRUE(script.done());
+        EXPECT_TRUE(anyContains(script.Messages, "These logins still have the password a template comes with"));
+        EXPECT_TRUE(anyContains(script.Messages, "member"));
+        EXPECT_FALSE(anyContains(script.Messages, "Published"));
+        EXPECT_TRUE(std::filesystem::is_empty(site));
+    }
+    {
+        DialogScript script({press(5100), press(5103), press(5100)});
+        command(6097);
+        EXPECT_TRUE(script.done());
+        EXPECT_TRUE(anyContains(script.Messages, "Published the website sucessfully to: " + site));
+        EXPECT_TRUE(std::filesystem::exists(site + "/index.html"));
+    }
 }
 
 // Publishing writes the project out and changes nothing in it: a freshly

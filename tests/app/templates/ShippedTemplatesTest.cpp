@@ -595,8 +595,11 @@ TEST_F(ShippedTemplates, TheMembersTemplatesDocumentedLoginReachesItsMembersPage
     // page tells it, not even to those who logged in.
     EXPECT_EQ(answer.body.find(password), std::string::npos) << answer.body;
     for (const auto& entry : fs::recursive_directory_iterator(target))
-        if (entry.is_regular_file())
-            EXPECT_EQ(filetest::readText(entry.path().string()).find(password), std::string::npos) << entry.path();
+    {
+        if (!entry.is_regular_file())
+            continue;
+        EXPECT_EQ(filetest::readText(entry.path().string()).find(password), std::string::npos) << entry.path();
+    }
 }
 
 // Publishing or uploading a site whose login still has the template's
@@ -623,7 +626,7 @@ TEST_F(ShippedTemplates, PublishingTheMembersTemplateAsksAboutItsKnownPasswordFi
         EXPECT_EQ(run->getReport().turnedBack, !publish);
         EXPECT_EQ(run->getReport().succeeded(), publish);
         EXPECT_EQ(fs::exists(target + "/members.php"), publish);
-        EXPECT_EQ(fs::exists(target), publish);
+        EXPECT_EQ(fs::is_empty(target), !publish);
     }
 }
 

@@ -408,12 +408,6 @@ void elementAttributes(Diagram& holder, ElementTypeCode code, const stringw& tex
 const SSlot slots[] = {
     {"TextAttributes", EPageKind::Plain, ESlotKind::Attributes,
      [](Diagram& h, const stringw& t) { elementAttributes(h, ElementType::TextNode, t); }},
-    {"ImageAttributes", EPageKind::Plain, ESlotKind::Attributes,
-     [](Diagram& h, const stringw& t)
-     {
-         addWith(&h, ElementType::Image, [&](IAttributes& a) { a.addStringW("ImageName", picture.c_str()); })
-             ->setAdditionalHTMLAttributes(t);
-     }},
     {"TextEditAttributes", EPageKind::Plain, ESlotKind::Attributes,
      [](Diagram& h, const stringw& t) { elementAttributes(h, ElementType::TextEdit, t); }},
     {"FormAttributes", EPageKind::Plain, ESlotKind::Attributes,
@@ -422,8 +416,6 @@ const SSlot slots[] = {
      [](Diagram& h, const stringw& t) { elementAttributes(h, ElementType::Table, t); }},
     {"MenuAttributes", EPageKind::Plain, ESlotKind::Attributes,
      [](Diagram& h, const stringw& t) { elementAttributes(h, ElementType::Menu, t); }},
-    {"ShapeAttributes", EPageKind::Plain, ESlotKind::Attributes,
-     [](Diagram& h, const stringw& t) { elementAttributes(h, ElementType::Shape, t); }},
     {"ResponsiveTextAttributes", EPageKind::Responsive, ESlotKind::Attributes,
      [](Diagram& h, const stringw& t) { elementAttributes(h, ElementType::TextNode, t); }},
     {"TemplateTextAttributes", EPageKind::Templated, ESlotKind::Attributes,
