@@ -82,6 +82,11 @@ public:
     // reads many large pictures once each then holds one at a time. Nothing
     // for any other image.
     virtual void forgetPixelsReadFromFile() {}
+    // Whether the picture has something to draw, reading it first if it waits
+    // to be read: false when its file could not give its pixels (broken, or
+    // too large for the memory pictures may take), which is then drawn as
+    // not available. True for every other image.
+    virtual bool hasPixels() const { return true; }
 
     // After drawing into the display bitmap through a device context: takes
     // the drawn pixels back into the image.

@@ -226,7 +226,7 @@ void WebDocumentImageNode::draw(WebRenderer* renderer, SDrawOptions& options)
         drawBackground(renderer, nullptr, false);
         const s32 w = rect.getWidth();
         const s32 h = rect.getHeight();
-        if (!Image)
+        if (!Image || !Image->hasPixels())
             drawNotFound(*renderer, rect);
         else if (w > 0 && h > 0)
         {

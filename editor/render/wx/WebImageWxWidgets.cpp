@@ -1,6 +1,7 @@
 #include "render/wx/WebImageWxWidgets.h"
 
 #include "render/VectorLoops.h"
+#include "render/wx/DecodedPictureBudget.h"
 #include "render/wx/WebRendererWxWidgets.h"
 #include "render/wx/WxText.h"
 
@@ -91,16 +92,30 @@ WebImageWxWidgets::WebImageWxWidgets(const kem::core::stringw& path, s32 declare
     noteSize();
 }
 
-WebImageWxWidgets::~WebImageWxWidgets() = default;
+WebImageWxWidgets::~WebImageWxWidgets()
+{
+    DecodedPictureBudget::shared().release(this);
+}
 
 void WebImageWxWidgets::decodeIfPending() const
 {
+    if (readFromFile)
+        lastUse = DecodedPictureBudget::shared().nextUse();
     if (!undecoded)
         return;
     // Reading the file is no change a caller can see: the picture is the one
     // the file held when it was loaded, so const callers may trigger it.
     auto* self = const_cast<WebImageWxWidgets*>(this);
     self->undecoded = false;
+    lastUse = DecodedPictureBudget::shared().nextUse();
+    // Room is made before the toolkit allocates: a picture the budget cannot
+    // hold stays without pixels and is drawn as not available.
+    if (!DecodedPictureBudget::shared().reserve(self, DecodedPictureBudget::costOf(declaredWidth, declaredHeight)))
+    {
+        self->refused = true;
+        self->noteSize();
+        return;
+    }
     wxImage pixels;
     // A body that disagrees with its header counts as broken: callers may
     // already have sized their buffers by the declared size.
@@ -110,6 +125,8 @@ void WebImageWxWidgets::decodeIfPending() const
         self->image = pixels;
         self->readFromFile = true;
     }
+    else
+        DecodedPictureBudget::shared().release(self);
     self->noteSize();
     if (!withoutBitmap)
         self->buildDisplayBitmap();
@@ -117,8 +134,23 @@ void WebImageWxWidgets::decodeIfPending() const
 
 void WebImageWxWidgets::noteSize()
 {
-    Width.store(undecoded ? declaredWidth : (image.IsOk() ? image.GetWidth() : 0), std::memory_order_relaxed);
-    Height.store(undecoded ? declaredHeight : (image.IsOk() ? image.GetHeight() : 0), std::memory_order_relaxed);
+    const bool declared = undecoded || refused;
+    Width.store(declared ? declaredWidth : (image.IsOk() ? image.GetWidth() : 0), std::memory_order_relaxed);
+    Height.store(declared ? declaredHeight : (image.IsOk() ? image.GetHeight() : 0), std::memory_order_relaxed);
+}
+
+void WebImageWxWidgets::stopReadingFromFile()
+{
+    if (!readFromFile)
+        return;
+    readFromFile = false;
+    DecodedPictureBudget::shared().release(this);
+}
+
+bool WebImageWxWidgets::hasPixels() const
+{
+    decodeIfPending();
+    return image.IsOk();
 }
 
 s32 WebImageWxWidgets::getWidth() const
@@ -152,7 +184,7 @@ wxBitmap* WebImageWxWidgets::getBitmap()
 bool WebImageWxWidgets::beginPixelWrite()
 {
     decodeIfPending();
-    readFromFile = false;
+    stopReadingFromFile();
     return true;
 }
 
@@ -185,7 +217,7 @@ void WebImageWxWidgets::endPixelWrite()
 void WebImageWxWidgets::setPixel(s32 x, s32 y, u32 argb)
 {
     decodeIfPending();
-    readFromFile = false;
+    stopReadingFromFile();
     if (!image.IsOk())
         return;
     // SetRGB/SetAlpha unshare pixels that are still shared with another wxImage.
@@ -217,7 +249,7 @@ void WebImageWxWidgets::readPixels(u32* argb) const
 void WebImageWxWidgets::writePixels(const u32* argb)
 {
     decodeIfPending();
-    readFromFile = false;
+    stopReadingFromFile();
     if (!image.IsOk())
         return;
     // The pixels may still be shared with another toolkit image.
@@ -230,7 +262,7 @@ void WebImageWxWidgets::blit(s32 x, s32 y, WebImage* source, const u8* alphaOver
 {
     // Both sizes clip the copy, so both must be the decoded ones.
     decodeIfPending();
-    readFromFile = false;
+    stopReadingFromFile();
     if (auto* wxSource = dynamic_cast<WebImageWxWidgets*>(source))
         wxSource->decodeIfPending();
     copyPixels(x, y, source, alphaOverride);
@@ -251,7 +283,7 @@ void WebImageWxWidgets::blitScaled(s32 x, s32 y, s32 width, s32 height, WebImage
 void WebImageWxWidgets::syncImageFromBitmap()
 {
     decodeIfPending();
-    readFromFile = false;
+    stopReadingFromFile();
     if (!bitmap || !bitmap->IsOk())
         return;
     wxImage drawn = bitmap->ConvertToImage();
@@ -289,7 +321,8 @@ wxImage WebImageWxWidgets::makeScaledImage(s32 width, s32 height) const
 
 void WebImageWxWidgets::setImage(const wxImage& source)
 {
-    readFromFile = false;
+    stopReadingFromFile();
+    refused = false;
     clearSizedBitmaps();
     deleteDisplayBitmaps();
     undecoded = false;
@@ -302,7 +335,7 @@ void WebImageWxWidgets::forgetPixelsReadFromFile()
 {
     if (!readFromFile)
         return;
-    readFromFile = false;
+    stopReadingFromFile();
     clearSizedBitmaps();
     deleteDisplayBitmaps();
     image = wxImage();

@@ -63,6 +63,11 @@ public:
     void syncImageFromBitmap() override;
     bool isWaitingToBeRead() const override { return undecoded; }
     void forgetPixelsReadFromFile() override;
+    bool hasPixels() const override;
+
+    // The stamp of the last use of pixels read from the file (see
+    // DecodedPictureBudget::nextUse); the budget lets go of the oldest first.
+    u64 getLastUse() const { return lastUse; }
 
     // The display bitmap, or null (made without one, or no valid pixels).
     // An SVG image answers a bitmap of the size set by setRequestedSize.
@@ -117,8 +122,15 @@ private:
     // published page ask it on other threads while a gallery on another
     // page decodes or forgets the same picture.
     void noteSize();
+    // The pixels stop being the file's (edited or replaced): the budget no
+    // longer counts them, as they cannot be read again.
+    void stopReadingFromFile();
 
     bool undecoded = false;
+    // The file's pixels would pass the budget alone: the picture keeps its
+    // declared size and has no pixels.
+    bool refused = false;
+    mutable u64 lastUse = 0;
     // The pixels are the file's, as read on their first use.
     bool readFromFile = false;
     s32 declaredWidth = 0;

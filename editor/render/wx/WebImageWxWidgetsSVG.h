@@ -92,6 +92,8 @@ public:
     wxBitmap* getBitmap() override;
     wxBitmap* getBitmapForSize(s32 width, s32 height, s32 frame) override;
     bool isSVG() const override { return true; }
+    // A drawing is rasterised for each size it is drawn at, never decoded whole.
+    bool hasPixels() const override { return svg != nullptr; }
 
     // The drawing at fullWidth x fullHeight, or as much of it as covers
     // `visible` (in the pixels of that full picture, inside it): the whole

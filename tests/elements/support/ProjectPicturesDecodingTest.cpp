@@ -2,14 +2,13 @@
 
 #include "core/text/kemUtf.h"
 #include "elements/support/ElementClasses.h"
-#include "model/element/SDrawOptions.h"
+#include "elements/support/PaintedPage.h"
 #include "model/page/Diagram.h"
 #include "model/projectfile/ProjectFileFormat.h"
 #include "model/site/WebDocument.h"
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "render/RendererTestSupport.h"
-#include "render/ScopedRenderTarget.h"
 #include "render/WebImage.h"
 #include "render/wx/WebRendererWxWidgets.h"
 #include "support/FileTestSupport.h"
@@ -130,19 +129,7 @@ TEST_P(ProjectPictures, OpeningDecodesNoPictureAndDrawingAPageDecodesOnlyItsOwn)
     EXPECT_EQ(shown[0]->getImage()->getHeight(), PictureHeight);
     EXPECT_EQ(decodes.handler->offered, 0);
 
-    {
-        auto target = kem::render::ScopedRenderBegin::offscreen(&renderer, ViewWidth, ViewHeight);
-        first.relayout(&renderer, true);
-    }
-    rendertest::Canvas canvas(ViewWidth, ViewHeight);
-    {
-        auto target =
-            kem::render::ScopedRenderBegin::onDC(&renderer, canvas.context(), 1.0f, ViewWidth, ViewHeight, false);
-        ASSERT_TRUE(target.isBegun());
-        SDrawOptions options;
-        first.draw(&renderer, options);
-    }
-    const wxImage drawn = canvas.finish();
+    const wxImage drawn = elementtest::paintPage(renderer, first, ViewWidth, ViewHeight);
     const kem::core::recti box = shown[0]->getLayoutRect();
     EXPECT_EQ(rendertest::rgb(drawn, (box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2), pictureColours[0]);
     EXPECT_EQ(decodes.handler->offered, 1);
