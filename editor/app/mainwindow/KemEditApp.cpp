@@ -13,6 +13,7 @@
 #include "core/files/FileHelpers.h"
 #include "core/text/LanguageFile.h"
 #include "core/text/UiTexts.h"
+#include "core/platform/kemLongWorkStop.h"
 #include "elements/support/ElementClasses.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "model/tree/ElementFactory.h"
@@ -174,12 +175,14 @@ int KemEditApp::OnExit()
 void KemEditApp::onEndSession(wxCloseEvent& event)
 {
     sessionEnding = true;
+    kem::platform::requestLongWorkStop();
     event.Skip();
 }
 
 void KemEditApp::onSessionEndSignal()
 {
     sessionEnding = true;
+    kem::platform::requestLongWorkStop();
     auto* app = static_cast<KemEditApp*>(wxTheApp);
     if (!app)
         return;

@@ -1,5 +1,6 @@
 #include "model/element/WebDocumentNode.h"
 
+#include "core/platform/kemLongWorkStop.h"
 #include "model/element/SDrawOptions.h"
 #include "model/page/IWebPage.h"
 #include "render/BlurImage.h"
@@ -176,8 +177,12 @@ void WebDocumentNode::draw(WebRenderer* renderer, SDrawOptions& options)
 void WebDocumentNode::drawChildren(WebRenderer* renderer, SDrawOptions& options)
 {
     for (WebHierarchicalElement* child : getChildren())
+    {
+        if (kem::platform::isLongWorkStopRequested())
+            return;
         if (child->isOfType(ElementType::DocumentNode))
             static_cast<WebDocumentNode*>(child)->draw(renderer, options);
+    }
 }
 
 void WebDocumentNode::drawBackgroundAndBorder(WebRenderer* renderer)

@@ -1,5 +1,6 @@
 #include "model/element/WebDocumentNode.h"
 
+#include "core/platform/kemLongWorkStop.h"
 #include "model/element/BoxBounds.h"
 #include "model/element/SLayoutOptions.h"
 #include "model/element/WebBreakPointDataContainer.h"
@@ -55,8 +56,8 @@ s32 percentOf(s32 value, s32 whole)
 // large coordinates from a file cannot overflow.
 s32 percentPositionOf(s32 value, s32 whole)
 {
-    return static_cast<s32>(std::clamp<kem::s64>(static_cast<kem::s64>(value) * whole / 100,
-                                                 -boxbounds::maxBoxLength, boxbounds::maxBoxLength));
+    return static_cast<s32>(std::clamp<kem::s64>(static_cast<kem::s64>(value) * whole / 100, -boxbounds::maxBoxLength,
+                                                 boxbounds::maxBoxLength));
 }
 
 bool isFillSide(s32 type)
@@ -107,6 +108,8 @@ void WebDocumentNode::layoutChildren(WebRenderer* renderer, SLayoutOptions& opti
     for (EPass pass : {FillSides, FillParent, Others})
         for (WebHierarchicalElement* child : getChildren())
         {
+            if (kem::platform::isLongWorkStopRequested())
+                return;
             if (!child->isOfType(ElementType::DocumentNode))
                 continue;
             auto* node = static_cast<WebDocumentNode*>(child);

@@ -1,6 +1,7 @@
 #include "model/richtext/WebDocumentTextNode.h"
 
 #include "core/PixelRounding.h"
+#include "core/platform/kemLongWorkStop.h"
 #include "model/element/SLayoutOptions.h"
 #include "model/element/WebBreakPointDataContainer.h"
 #include "model/richtext/InlineBoxReach.h"
@@ -492,6 +493,9 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
     TextStyle overriddenStyle;
     for (WebHierarchicalElement* child : getChildren())
     {
+        // A page stopped half laid out is never shown: the program ends.
+        if (kem::platform::isLongWorkStopRequested())
+            break;
         listNesting.follow(child);
         const s32 listPoints = listNesting.listPoints();
         if (WebDocumentNode* element = asFlowElement(child))
@@ -680,8 +684,8 @@ void WebDocumentTextNode::layoutText(WebRenderer* renderer, SLayoutOptions& opti
         if (advances.size() != text.size())
             measured.units->advances.set_used(text.size());
         laidOut.runs.push_back({kem::RefPtr<const WebHierarchicalElement>::share(span),
-                               kem::RefPtr<const MeasuredRunText>::share(measured.units.get()), measured.width,
-                               measured.height, style.flags, style.lineHeight, hasHyperlink});
+                                kem::RefPtr<const MeasuredRunText>::share(measured.units.get()), measured.width,
+                                measured.height, style.flags, style.lineHeight, hasHyperlink});
 
         const bool hasLineFeed = text.findFirst(LineFeed) >= 0;
         HangingSpaces hanging(*span, text, advances);
