@@ -330,9 +330,11 @@ Diagram* responsivePage(SiteBuilder& b)
     return page;
 }
 
-// The login the members template documents in its description. Only the
-// hash of its password is in the project, as with every login; it was made
-// once (bcrypt, cost 10), as a new hash would change the template's bytes.
+// The login the members template documents in its description (never in
+// its pages, which are published). Only the hash of its password is in the
+// project, as with every login; it was made once (bcrypt, cost 10), as a new
+// hash would change the template's bytes. Its password is among the known
+// ones publishing warns about (model/site/KnownPasswords.h).
 constexpr char membersUser[] = "member";
 constexpr char membersPasswordHash[] = "$2y$10$.g.SId3CmNu8F5nOM2pPHem/KouphUdpjQduRS1HY.IQq26Pt0P5y";
 constexpr char membersLogin[] = "login: user member, password letmein\n";
@@ -366,8 +368,9 @@ Diagram* membersSite(SiteBuilder& b)
               "Monday; the summer regatta needs helpers at the finish line.",
               18, ink);
     b.textBox(members, 40, 400, 880, 120, pale,
-              "To try it, log in as member with the password letmein. Select the dark Password Protection box on "
-              "this page to give your own members' names and passwords in the Properties pane.",
+              "Select the dark Password Protection box on this page to give your members' names and passwords in "
+              "the Properties pane. The template's description names the login it comes with for trying it: give it a "
+              "password of your own before you publish.",
               16, ink);
     b.box<WebDocumentNode>(members, ElementType::PasswordProtection, 40, 560, 170, 30, 0);
     members->setFileExtension(u"php", nullptr);
