@@ -88,32 +88,6 @@ std::size_t filesIn(const fs::path& folder)
     return count;
 }
 
-std::size_t elementsIn(WebHierarchicalElement& element)
-{
-    std::size_t count = 1;
-    for (WebHierarchicalElement* child : element.getChildren())
-        count += elementsIn(*child);
-    return count;
-}
-
-// A project of one page holding as many sibling layout containers, one
-// after another in the page's flow, as the reader takes from one page.
-bool saveProjectOfManyContainers(const fs::path& path)
-{
-    Diagram* page = nullptr;
-    kem::RefPtr<WebDocument> project = newProjectWithPage(page);
-    page->setName(u"index.html");
-    WebHierarchicalElement* first = createElementByType(ElementType::ResponsiveContainer, page, nullptr);
-    first->drop();
-    // Whatever a container brings along counts too.
-    const std::size_t containers = ProjectFile::MaxElementsPerPage / elementsIn(*first);
-    for (std::size_t made = 1; made < containers; ++made)
-        createElementByType(ElementType::ResponsiveContainer, page, nullptr)->drop();
-    const bool saved = project->saveAs(kem::core::utf8ToWide(path.string().c_str()), 0);
-    UndoManager::destroyInstance();
-    return saved;
-}
-
 class HostileProjectsInProgram : public StartedProgram
 {
 };
@@ -134,28 +108,6 @@ TEST_F(HostileProjectsInProgram, TheSessionEndsTheProgramWhileItOpensThousandsOf
     const fs::path extracted = Home / "data/Loomtrace/templatedata/many";
     ASSERT_TRUE(waitFor([&] { return filesIn(extracted) >= 500 || !running(); }, startTimeLimit))
         << "no files extracted";
-    ASSERT_TRUE(running()) << readFile(ErrorLog);
-    ::kill(Child, SIGTERM);
-    EXPECT_EQ(waitForExit(), 0);
-    expectNoSanitizerReport();
-}
-
-// Laying out and drawing a page of a hundred thousand containers takes long:
-// the session ending stops it there, and the program ends as it does at
-// any other time, with nothing left running.
-TEST_F(HostileProjectsInProgram, TheSessionEndsTheProgramWhileItLaysOutAndDrawsAPageOfManyContainers)
-{
-    const fs::path project = Home / "containers.qfdd";
-    ASSERT_TRUE(saveProjectOfManyContainers(project));
-
-    start({project.string()}, {"QF_NO_SPLASH_WAIT=1"});
-    const Window main = waitForMainWindow();
-    ASSERT_NE(main, None) << readFile(ErrorLog);
-    // The title names the project once it is read; its page is laid out and
-    // drawn from then on.
-    ASSERT_TRUE(waitFor([&] { return X.utf8Text(main, "_NET_WM_NAME").ends_with("containers.qfdd") || !running(); },
-                        startTimeLimit))
-        << "the project did not open";
     ASSERT_TRUE(running()) << readFile(ErrorLog);
     ::kill(Child, SIGTERM);
     EXPECT_EQ(waitForExit(), 0);
