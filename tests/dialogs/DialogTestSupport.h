@@ -4,6 +4,7 @@
 // button clicks, Escape, the close box.
 
 #include "support/wx/WxTestGui.h"
+#include "support/wx/WxUtf8Text.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -121,8 +122,5 @@ inline std::vector<std::string> buttonRow(wxWindow& dialog)
     return labels;
 }
 
-inline std::string utf8(const wxString& text)
-{
-    return text.utf8_string();
-}
+using ::utf8;
 } // namespace dialogtest

@@ -1,8 +1,9 @@
 #include "publish/UploadEngine.h"
 
 #include "UploadTestSupport.h"
-#include "core/text/UiTexts.h"
 #include "core/files/kemFileSystem.h"
+#include "core/text/UiTexts.h"
+#include "support/TextContains.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,6 @@ using uploadtest::FakeServer;
 namespace
 {
 constexpr char address[] = "ftp://example.test/www";
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 class UploadEngineTest : public ::testing::Test
 {

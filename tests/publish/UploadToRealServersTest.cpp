@@ -6,6 +6,7 @@
 #include "publish/CurlGlobal.h"
 #include "publish/CurlUploadTransport.h"
 #include "publish/UploadEngine.h"
+#include "support/TextContains.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,6 @@ using uploadpeers::UploadPeers;
 
 namespace
 {
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 // Files compared by name, size and bytes, without printing the bytes.
 ::testing::AssertionResult sameFiles(const std::map<std::string, std::string>& actual,
                                      const std::map<std::string, std::string>& expected)

@@ -7,6 +7,7 @@
 #include "model/richtext/WebDocumentTextNode.h"
 #include "render/ScopedRenderTarget.h"
 #include "support/ScopedRegistration.h"
+#include "support/TextContains.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +27,6 @@ using publishtest::ScriptedOverwriteQuestion;
 using publishtest::SProject;
 using publishtest::utf8;
 using EAnswer = OverwriteQuestion::EAnswer;
-
-namespace
-{
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-} // namespace
 
 TEST(PublishingRun, FolderTreeThenEveryPageAtItsPath)
 {

@@ -9,6 +9,7 @@
 #include "ui/shell/NamedBitmaps.h"
 
 #include "support/wx/MenuLines.h"
+#include "support/wx/WxUtf8Text.h"
 #include "support/wx/WxTestGui.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +30,6 @@ class MainMenuBar : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(wxtest::ensureGui()); }
 };
-
-std::string utf8(const wxString& text)
-{
-    return std::string(text.utf8_str());
-}
 
 using Lines = wxtest::MenuLines;
 using wxtest::describeMenu;

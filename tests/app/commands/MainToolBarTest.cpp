@@ -2,6 +2,7 @@
 
 #include "app/commands/CommandTable.h"
 #include "core/text/UiTexts.h"
+#include "support/wx/WxUtf8Text.h"
 #include "ui/shell/CustomToolBarArt.h"
 #include "ui/shell/NamedBitmaps.h"
 
@@ -34,11 +35,6 @@ protected:
 
     wxFrame* frame = nullptr;
 };
-
-std::string utf8(const wxString& text)
-{
-    return std::string(text.utf8_str());
-}
 
 struct Tool
 {

@@ -2,6 +2,7 @@
 
 #include "core/containers/kemArray.h"
 #include "core/text/kemUtf.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -203,11 +204,6 @@ std::vector<ReviewedRow> readReviewedDefaults()
         rows.push_back(std::move(row));
     }
     return rows;
-}
-
-std::string utf8(const char16_t* text)
-{
-    return kem::core::wideToUtf8(kem::core::stringw(text)).c_str();
 }
 
 // Every key's default is the reviewed English text, and every key of the

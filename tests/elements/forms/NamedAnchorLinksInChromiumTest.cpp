@@ -2,9 +2,9 @@
 // that cleans to another anchor's id) is published as valid HTML, and a link
 // to it, followed in Chromium, lands on it.
 
-#include "elements/ElementTestSupport.h"
 #include "core/attributes/IAttributes.h"
 #include "core/text/kemUtf.h"
+#include "elements/ElementTestSupport.h"
 #include "elements/code/WebDocumentNodeWebCodeElement.h"
 #include "model/richtext/WebDocumentTextNode.h"
 #include "model/richtext/WebHyperlinkData.h"
@@ -15,6 +15,7 @@
 #include "support/NuHtmlChecker.h"
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,6 @@ using kem::core::stringw;
 
 namespace
 {
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
-
 struct SAnchorCase
 {
     const char16_t* name;

@@ -11,6 +11,7 @@
 #include "model/richtext/WebHyperlinkData.h"
 #include "render/RendererTestSupport.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,7 @@ const SHostileCase hostileCases[] = {
     {u"two\u2028lines", "two\xE2\x80\xA8lines", u"l.html", u""},
 };
 
-std::string utf8(const char16_t* text)
-{
-    return kem::core::wideToUtf8(kem::core::stringw(text)).c_str();
-}
-
-WebDocumentNodeMenuEntry& addEntry(WebDocumentNodeMenu& menu, const SHostileCase& c,
-                                   WebDocumentNodeMenuEntry* parent)
+WebDocumentNodeMenuEntry& addEntry(WebDocumentNodeMenu& menu, const SHostileCase& c, WebDocumentNodeMenuEntry* parent)
 {
     WebDocumentNodeMenuEntry* entry = menu.createEntry(parent, kem::render::TextStyle(), nullptr);
     entry->deleteAllText(nullptr);
@@ -97,7 +92,8 @@ TEST(MenuHostileTextInBrowser, EveryTextShowsAsTypedAndRunsNoScript)
     if (::access(chromiumtest::chromiumPath, X_OK) != 0)
         GTEST_SKIP() << chromiumtest::chromiumPath << " is missing: scripts/install-deps installs it";
     ASSERT_TRUE(wxtest::ensureGui());
-    ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot, &elementtest::browserTestRenderer());
+    ScopedRegistration<kem::render::WebRenderer> global(kem::render::globalRendererSlot,
+                                                        &elementtest::browserTestRenderer());
     elementtest::SitePage site;
     auto& menu = site.add<WebDocumentNodeMenu>(ElementType::Menu);
     menu.setPosition(10, 10, nullptr);

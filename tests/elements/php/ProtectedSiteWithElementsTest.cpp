@@ -24,6 +24,7 @@
 #include "support/NuHtmlChecker.h"
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"
+#include "support/TextContains.h"
 #include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
@@ -47,10 +48,6 @@ using phpsite::SProject;
 
 namespace
 {
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 WebDocumentNode* addElement(WebHierarchicalElement* parent, ElementTypeCode code)
 {

@@ -24,6 +24,7 @@
 #include "support/HeadlessChromium.h"
 #include "support/RecordingRenderer.h"
 #include "support/ScopedRegistration.h"
+#include "support/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -51,11 +52,6 @@ const char16_t* const openers[] = {
     u"<? echo 'EV'.'AL'; ?>",
     u"<% echo 'EV'.'AL'; %>",
 };
-
-std::string utf8(const stringw& text)
-{
-    return kem::core::wideToUtf8(text).c_str();
-}
 
 // How the text must stand in the served page: in markup "<" and ">" as
 // references; in a script string "<" as "\x3C" and the quotes escaped; in

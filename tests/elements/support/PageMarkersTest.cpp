@@ -2,9 +2,9 @@
 // protection: their published markup, and what their attributes carry in
 // each pass.
 
-#include "elements/ElementTestSupport.h"
 #include "core/attributes/IAttributes.h"
 #include "core/text/kemUtf.h"
+#include "elements/ElementTestSupport.h"
 #include "elements/forms/WebDocumentNodeContentPlaceholder.h"
 #include "elements/forms/WebDocumentNodeForm.h"
 #include "model/PageElementTestSupport.h"
@@ -12,6 +12,7 @@
 #include "model/tree/SAttributeOptions.h"
 #include "model/tree/UndoManager.h"
 #include "support/RecordingRenderer.h"
+#include "support/TextContains.h"
 #include "support/Utf8Text.h"
 
 #include <crypt.h>
@@ -28,11 +29,6 @@ using kem::io::IAttributes;
 
 namespace
 {
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 kem::RefPtr<IAttributes> keysOf(WebHierarchicalElement& element, const SAttributeOptions* options)
 {
     auto keys = kem::RefPtr<IAttributes>::adopt(kem::io::createAttributes());

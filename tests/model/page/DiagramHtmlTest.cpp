@@ -8,6 +8,7 @@
 #include "model/output/IAskUserForOverwriteFileCallback.h"
 #include "model/output/SPublishReport.h"
 #include "support/FileTestSupport.h"
+#include "support/TextContains.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,6 @@ constexpr char16_t secretHash[] = u"$2y$10$tbFe523xq5zq3QC2L/UHGu2JxtOlacXpPwm2U
 std::string before(const std::string& text, const std::string& end)
 {
     return text.substr(0, text.find(end));
-}
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 // The complete pages are compared with files under tests/data/pages; with

@@ -3,10 +3,11 @@
 // names for logging in, no visitor reads a protected page without logging in
 // and no one reads the stored password hashes.
 
-#include "publish/PublishTestProject.h"
 #include "model/PageTestSupport.h"
 #include "model/php/PhpPeer.h"
 #include "model/platform/PasswordHash.h"
+#include "publish/PublishTestProject.h"
+#include "support/TextContains.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,6 @@ using publishtest::utf8;
 namespace
 {
 constexpr char password[] = "c0rrect-h0rse";
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // The files below folder, relative to it, sorted.
 std::vector<std::string> filesBelow(const std::string& folder)

@@ -6,6 +6,7 @@
 
 #include "model/site/WebFolder.h"
 #include "render/wx/WxText.h"
+#include "support/Utf8Text.h"
 #include "support/wx/MenuLines.h"
 #include "ui/explorer/DocGraphExplorer.h"
 #include "ui/explorer/DocGraphExplorer_TreeListBased.h"
@@ -30,11 +31,6 @@ using editortest::settleUntil;
 
 namespace
 {
-std::string utf8(const kem::core::stringw& text)
-{
-    return kem::render::toWx(text).utf8_string();
-}
-
 std::vector<std::string> childNames(const WebHierarchicalElement& parent)
 {
     std::vector<std::string> names;

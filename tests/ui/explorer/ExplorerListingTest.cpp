@@ -13,6 +13,7 @@
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "render/wx/WxText.h"
+#include "support/Utf8Text.h"
 #include "support/wx/WxTestGui.h"
 #include "ui/explorer/ExplorerEdits.h"
 #include "ui/palette/ToolPaletteEntries.h"
@@ -42,11 +43,6 @@ class FakeTableCell : public ElementClass<FakeTableCell, WebDocumentNode, Elemen
 {
     using ElementClass::ElementClass;
 };
-
-std::string utf8(const stringw& text)
-{
-    return kem::render::toWx(text).utf8_string();
-}
 
 // The items as a control would show them: one line each, indented by two
 // spaces per level, "-" before a closed item that has children, "*" after
