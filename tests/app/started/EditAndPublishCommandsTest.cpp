@@ -58,16 +58,9 @@ protected:
     std::optional<wxPoint> startWithProject(const fs::path& project, const std::vector<std::string>& environment = {})
     {
         saveProject(project);
-        std::vector<std::string> all{"QF_NO_SPLASH_WAIT=1"};
-        all.insert(all.end(), environment.begin(), environment.end());
-        start({project.string()}, all);
-        Main = waitForMainWindow();
-        if (Main == None)
-            return std::nullopt;
-        const std::optional<wxRect> marker = waitForBox(Main, markerColour, boxWidth, boxHeight);
-        if (!marker)
-            return std::nullopt;
-        return marker->GetTopLeft() - markerAt;
+        const std::optional<wxRect> marker =
+            startShowingBox(project, Main, markerColour, boxWidth, boxHeight, environment);
+        return marker ? std::optional(marker->GetTopLeft() - markerAt) : std::nullopt;
     }
 
     Window Main = None;

@@ -66,11 +66,7 @@ protected:
         }
         const fs::path project = Home / "project" / "site.qfdd";
         saveProject(project);
-        start({project.string()}, {"QF_NO_SPLASH_WAIT=1"});
-        Main = waitForMainWindow();
-        if (Main == None)
-            return std::nullopt;
-        return waitForBox(Main, boxColour, boxWidth, boxHeight);
+        return startShowingBox(project, Main, boxColour, boxWidth, boxHeight);
     }
 
     // The box selected with a click, its context menu opened with a right

@@ -11,8 +11,8 @@
 
 #include "StartedProgram.h"
 #include "core/text/kemUtf.h"
-#include "elements/support/ElementClasses.h"
 #include "elements/forms/LoginPageBuilder.h"
+#include "elements/support/ElementClasses.h"
 #include "model/page/Diagram.h"
 #include "model/php/PhpPeer.h"
 #include "model/platform/PasswordHash.h"
@@ -20,6 +20,7 @@
 #include "model/tree/ElementFactory.h"
 #include "model/tree/UndoManager.h"
 #include "support/HeadlessChromium.h"
+#include "support/TextContains.h"
 
 #include <X11/keysym.h>
 
@@ -34,11 +35,6 @@ const wxPoint markerAt(20, 10);
 const wxPoint protectionAt(20, 60);
 // The protection element's own fill.
 constexpr unsigned long protectionGrey = 0x646464;
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 class PasswordProtectionInProgram : public StartedProgram
 {

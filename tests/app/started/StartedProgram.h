@@ -654,6 +654,22 @@ protected:
         return box;
     }
 
+    // Starts the program with the saved project at path (environment as
+    // start() takes it) and waits for its main window, kept in main, to show
+    // the box of colour and size that the project's page holds: where the box
+    // shows; none when the window or the box does not come.
+    std::optional<wxRect> startShowingBox(const fs::path& project, Window& main, unsigned long colour, int width,
+                                          int height, const std::vector<std::string>& environment = {})
+    {
+        std::vector<std::string> all{"QF_NO_SPLASH_WAIT=1"};
+        all.insert(all.end(), environment.begin(), environment.end());
+        start({project.string()}, all);
+        main = waitForMainWindow();
+        if (main == None)
+            return std::nullopt;
+        return waitForBox(main, colour, width, height);
+    }
+
     // The window's picture once it differs from before and two captures a
     // moment apart agree: it shows what was typed into it and has settled,
     // so that Return takes that. An invalid picture when it does not come.

@@ -122,11 +122,7 @@ protected:
             ADD_FAILURE() << Manager->output();
             return false;
         }
-        start({path}, {"QF_NO_SPLASH_WAIT=1"});
-        Main = waitForMainWindow();
-        if (Main == None)
-            return false;
-        const std::optional<wxRect> marker = waitForBox(Main, markerColour & 0xffffff, 60, 20);
+        const std::optional<wxRect> marker = startShowingBox(path, Main, markerColour & 0xffffff, 60, 20);
         if (!marker)
             return false;
         Page = marker->GetTopLeft() - markerAt;

@@ -97,14 +97,8 @@ protected:
     std::optional<wxPoint> startWithProject(const fs::path& project)
     {
         saveProject(project);
-        start({project.string()}, {"QF_NO_SPLASH_WAIT=1"});
-        Main = waitForMainWindow();
-        if (Main == None)
-            return std::nullopt;
-        const std::optional<wxRect> marker = waitForBox(Main, markerColour, boxWidth, boxHeight);
-        if (!marker)
-            return std::nullopt;
-        return marker->GetTopLeft() - markerAt;
+        const std::optional<wxRect> marker = startShowingBox(project, Main, markerColour, boxWidth, boxHeight);
+        return marker ? std::optional(marker->GetTopLeft() - markerAt) : std::nullopt;
     }
 
     // The shown dialog titled title with a row of count buttons; None when
