@@ -3,8 +3,18 @@
 #include "core/attributes/IAttributes.h"
 #include "model/tree/WebHierarchicalElement.h"
 
+#include <string>
 #include <utility>
 #include <vector>
+
+// The type code spelt by up to four ASCII characters, the first lowest.
+inline ElementTypeCode codeOf(const std::string& text)
+{
+    ElementTypeCode code = 0;
+    for (size_t i = 0; i < 4 && i < text.size(); ++i)
+        code |= static_cast<ElementTypeCode>(static_cast<unsigned char>(text[i])) << (8 * i);
+    return code;
+}
 
 // A small element class for the tree and undo tests: any type code (with
 // extra codes it also counts as), a name, a few fields the undo records can

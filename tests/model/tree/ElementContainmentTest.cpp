@@ -13,14 +13,6 @@ namespace elementcontainmenttest
 {
 namespace
 {
-ElementTypeCode codeOf(const std::string& text)
-{
-    ElementTypeCode code = 0;
-    for (size_t i = 0; i < 4 && i < text.size(); ++i)
-        code |= static_cast<ElementTypeCode>(static_cast<unsigned char>(text[i])) << (8 * i);
-    return code;
-}
-
 std::vector<std::string> words(const std::string& text)
 {
     std::istringstream in(text);
