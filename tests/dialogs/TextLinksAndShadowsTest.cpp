@@ -404,7 +404,9 @@ TEST_F(LinkTool, EditingOrRemovingALinkWithABoldWordChangesAllOfIt)
     bold.changeBold = true;
     text.changeTextAttributes(nullptr, false, bold);
     text.setSelection(-1, -1);
-    ASSERT_EQ(publishedAddresses(elementtest::written(text, false).html).size(), 3u);
+    // One link over its three runs is one <a>; a run whose address differed
+    // would split it.
+    ASSERT_EQ(publishedAddresses(elementtest::written(text, false).html).size(), 1u);
 
     // The caret on each side of the bold word and inside it.
     const std::pair<s32, const char*> edits[] = {
@@ -423,12 +425,12 @@ TEST_F(LinkTool, EditingOrRemovingALinkWithABoldWordChangesAllOfIt)
         EXPECT_EQ(UndoManager::get(true)->getUndoSteps().size(), before + 1);
         const std::string html = elementtest::written(text, false).html;
         const std::vector<std::string> addresses = publishedAddresses(html);
-        EXPECT_EQ(addresses, std::vector<std::string>(3, address)) << html;
+        EXPECT_EQ(addresses, std::vector<std::string>(1, address)) << html;
     }
     // One undo takes the whole link back to its address before.
     UndoManager::get(true)->undo();
     EXPECT_EQ(publishedAddresses(elementtest::written(text, false).html),
-              std::vector<std::string>(3, "https://example.org/two"));
+              std::vector<std::string>(1, "https://example.org/two"));
 
     text.setCaretPosition(10);
     EXPECT_TRUE(canvas()->removeHyperlink());
