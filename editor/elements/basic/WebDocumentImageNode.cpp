@@ -4,6 +4,7 @@
 #include "core/text/UiTexts.h"
 #include "core/text/kemHtmlText.h"
 #include "elements/support/ElementMarkup.h"
+#include "elements/support/OwnLayerDrawing.h"
 #include "model/element/SDrawOptions.h"
 #include "model/output/WebSitePublisher.h"
 #include "model/projectfile/WebSerializer.h"
@@ -214,37 +215,31 @@ void WebDocumentImageNode::writeCSS(kem::io::IWriteFile* file, WebSitePublisher*
 
 void WebDocumentImageNode::draw(WebRenderer* renderer, SDrawOptions& options)
 {
-    if (!renderer || !isVisible())
-        return;
-    const s32 layer = getDrawLayer();
-    if (layer == options.layer || (options.includeLowerLayers && layer < options.layer))
-    {
-        if (!isLayoutRectVisible(renderer))
-            return;
-        const recti rect = getLayoutRect();
-        drawBoxShadowIfEnabled(renderer, nullptr, false);
-        drawBackground(renderer, nullptr, false);
-        const s32 w = rect.getWidth();
-        const s32 h = rect.getHeight();
-        if (!Image || !Image->hasPixels())
-            drawNotFound(*renderer, rect);
-        else if (w > 0 && h > 0)
-        {
-            WebImage* picture = ScaledCopy.pictureForBox(*renderer, Image.get(), w, h);
-            if (Corners != EC_ANGULAR)
-            {
-                kem::core::array<kem::core::position2df> outline;
-                buildRoundedOutline(rect, outline, nullptr, false, 0);
-                renderer->setClipPolygon(outline);
-                renderer->drawImageScaled(rect, picture);
-                renderer->resetClip();
-            }
-            else
-                renderer->drawImageScaled(rect, picture);
-        }
-        drawBorder(renderer, nullptr);
-    }
-    drawChildren(renderer, options);
+    drawInOwnLayer(*this, renderer, options,
+                   [this, renderer](WebRenderer&, const recti& rect)
+                   {
+                       drawBoxShadowIfEnabled(renderer, nullptr, false);
+                       drawBackground(renderer, nullptr, false);
+                       const s32 w = rect.getWidth();
+                       const s32 h = rect.getHeight();
+                       if (!Image || !Image->hasPixels())
+                           drawNotFound(*renderer, rect);
+                       else if (w > 0 && h > 0)
+                       {
+                           WebImage* picture = ScaledCopy.pictureForBox(*renderer, Image.get(), w, h);
+                           if (Corners != EC_ANGULAR)
+                           {
+                               kem::core::array<kem::core::position2df> outline;
+                               buildRoundedOutline(rect, outline, nullptr, false, 0);
+                               renderer->setClipPolygon(outline);
+                               renderer->drawImageScaled(rect, picture);
+                               renderer->resetClip();
+                           }
+                           else
+                               renderer->drawImageScaled(rect, picture);
+                       }
+                       drawBorder(renderer, nullptr);
+                   });
 }
 
 void WebDocumentImageNode::drawNotFound(WebRenderer& renderer, const recti& rect)

@@ -2,10 +2,11 @@
 
 #include "core/attributes/IAttributes.h"
 #include "core/text/UiTexts.h"
-#include "elements/gallery/GalleryCaptionFontAccess.h"
-#include "elements/support/NumberedPictures.h"
-#include "elements/gallery/PlaceholderTexts.h"
 #include "elements/basic/WebDocumentImageNode.h"
+#include "elements/gallery/GalleryCaptionFontAccess.h"
+#include "elements/gallery/PlaceholderTexts.h"
+#include "elements/support/NumberedPictures.h"
+#include "elements/support/OwnLayerDrawing.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "model/element/ElementAttributes.h"
 #include "model/element/SDrawOptions.h"
@@ -387,56 +388,51 @@ WebImage* WebDocumentNodeImageGallery::pictureForRect(WebRenderer& renderer, Web
 
 void WebDocumentNodeImageGallery::draw(WebRenderer* renderer, SDrawOptions& options)
 {
-    if (!renderer || !isVisible())
-        return;
-    const s32 layer = getDrawLayer();
-    if (layer == options.layer || (options.includeLowerLayers && layer < options.layer))
-    {
-        if (!isLayoutRectVisible(renderer))
-            return;
-        const recti bounds = getLayoutRect();
-        bool anyPicture = false;
-        for (SGalleryImage& image : Images)
-        {
-            renderer->setClipRect(bounds);
-            const s32 corners = Corners;
-            // Background and shadow frame the thumbnail in the published page
-            // too, square there as here.
-            Corners = EC_ANGULAR;
-            drawBoxShadowIfEnabled(renderer, &image.imageRect, false);
-            drawBackground(renderer, &image.imageRect, false);
-            Corners = corners;
-            const s32 w = image.imageRect.getWidth();
-            const s32 h = image.imageRect.getHeight();
-            if (image.image && w > 0 && h > 0)
-            {
-                anyPicture = true;
-                WebImage* picture = pictureForRect(*renderer, image.image.get(), w, h);
-                if (Corners != EC_ANGULAR)
-                {
-                    kem::core::array<kem::core::position2df> outline;
-                    buildRoundedOutline(image.imageRect, outline, nullptr, false, 0);
-                    renderer->setClipPolygon(outline);
-                    renderer->drawImageScaled(image.imageRect, picture);
-                    renderer->resetClip();
-                    renderer->setClipRect(bounds);
-                }
-                else
-                    renderer->drawImageScaled(image.imageRect, picture);
-            }
-            // Centred in the cell, as the page centres it in the container: on
-            // the thumbnail, unless a small picture leaves the cell wider.
-            if (ShowText)
-                for (const kem::render::SWrappedTextLine& line : image.captionLines)
-                    renderer->drawText(image.cellRect.x1 + (image.cellRect.getWidth() - line.shownWidth) / 2,
-                                       image.imageRect.y2 + line.y, EffectiveCaptionStyle, line.text);
-            drawBorder(renderer, &image.imageRect);
-            renderer->resetClip();
-        }
-        if (!anyPicture)
-            drawEmptyHint(*renderer);
-    }
-    drawChildren(renderer, options);
+    drawInOwnLayer(*this, renderer, options,
+                   [this, renderer](WebRenderer&, const recti& bounds)
+                   {
+                       bool anyPicture = false;
+                       for (SGalleryImage& image : Images)
+                       {
+                           renderer->setClipRect(bounds);
+                           const s32 corners = Corners;
+                           // Background and shadow frame the thumbnail in the published page
+                           // too, square there as here.
+                           Corners = EC_ANGULAR;
+                           drawBoxShadowIfEnabled(renderer, &image.imageRect, false);
+                           drawBackground(renderer, &image.imageRect, false);
+                           Corners = corners;
+                           const s32 w = image.imageRect.getWidth();
+                           const s32 h = image.imageRect.getHeight();
+                           if (image.image && w > 0 && h > 0)
+                           {
+                               anyPicture = true;
+                               WebImage* picture = pictureForRect(*renderer, image.image.get(), w, h);
+                               if (Corners != EC_ANGULAR)
+                               {
+                                   kem::core::array<kem::core::position2df> outline;
+                                   buildRoundedOutline(image.imageRect, outline, nullptr, false, 0);
+                                   renderer->setClipPolygon(outline);
+                                   renderer->drawImageScaled(image.imageRect, picture);
+                                   renderer->resetClip();
+                                   renderer->setClipRect(bounds);
+                               }
+                               else
+                                   renderer->drawImageScaled(image.imageRect, picture);
+                           }
+                           // Centred in the cell, as the page centres it in the container: on
+                           // the thumbnail, unless a small picture leaves the cell wider.
+                           if (ShowText)
+                               for (const kem::render::SWrappedTextLine& line : image.captionLines)
+                                   renderer->drawText(image.cellRect.x1 +
+                                                          (image.cellRect.getWidth() - line.shownWidth) / 2,
+                                                      image.imageRect.y2 + line.y, EffectiveCaptionStyle, line.text);
+                           drawBorder(renderer, &image.imageRect);
+                           renderer->resetClip();
+                       }
+                       if (!anyPicture)
+                           drawEmptyHint(*renderer);
+                   });
 }
 
 void WebDocumentNodeImageGallery::drawEmptyHint(WebRenderer& renderer)

@@ -2,8 +2,9 @@
 
 #include "core/attributes/IAttributes.h"
 #include "core/text/UiTexts.h"
-#include "elements/support/NumberedPictures.h"
 #include "elements/gallery/PlaceholderTexts.h"
+#include "elements/support/NumberedPictures.h"
+#include "elements/support/OwnLayerDrawing.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "model/element/ElementAttributes.h"
 #include "model/element/SDrawOptions.h"
@@ -156,61 +157,56 @@ void WebDocumentNodeSlideShow::collectEmbeddedFiles(WebSerializer& serializer, s
 
 void WebDocumentNodeSlideShow::draw(WebRenderer* renderer, SDrawOptions& options)
 {
-    if (!renderer || !isVisible())
-        return;
-    const s32 layer = getDrawLayer();
-    if (layer == options.layer || (options.includeLowerLayers && layer < options.layer))
-    {
-        if (!isLayoutRectVisible(renderer))
-            return;
-        drawBoxShadowIfEnabled(renderer, nullptr, false);
-        drawBackground(renderer, nullptr, false);
-        const recti area = getLayoutRect();
-        renderer->setClipRect(area);
-        const auto first =
-            std::find_if(Images.begin(), Images.end(), [](const SSlideShowImage& image) { return image.image; });
-        if (first == Images.end())
-            drawEmptyHint(*renderer);
-        else if (WebImage* picture = first->image.get(); picture->getWidth() > 0 && picture->getHeight() > 0)
+    drawInOwnLayer(
+        *this, renderer, options,
+        [this, renderer](WebRenderer&, const recti& area)
         {
-            const f32 w = static_cast<f32>(picture->getWidth());
-            const f32 h = static_cast<f32>(picture->getHeight());
-            const s32 areaWidth = area.getWidth();
-            const s32 areaHeight = area.getHeight();
-            recti target(area.x1, area.y1, area.x1 + picture->getWidth(), area.y1 + picture->getHeight());
-            switch (ImageAdjusting)
+            drawBoxShadowIfEnabled(renderer, nullptr, false);
+            drawBackground(renderer, nullptr, false);
+            renderer->setClipRect(area);
+            const auto first =
+                std::find_if(Images.begin(), Images.end(), [](const SSlideShowImage& image) { return image.image; });
+            if (first == Images.end())
+                drawEmptyHint(*renderer);
+            else if (WebImage* picture = first->image.get(); picture->getWidth() > 0 && picture->getHeight() > 0)
             {
-            case EIA_FIT_WIDTH:
-                target.x2 = area.x1 + std::max(0, areaWidth);
-                target.y2 = area.y1 + std::max(0, static_cast<s32>(h / w * static_cast<f32>(areaWidth)));
-                break;
-            case EIA_FIT_HEIGHT:
-                target.x2 = area.x1 + std::max(0, static_cast<s32>(w / h * static_cast<f32>(areaHeight)));
-                target.y2 = area.y1 + std::max(0, areaHeight);
-                break;
-            case EIA_COVER:
-            {
-                s32 coverWidth = areaWidth;
-                s32 coverHeight = static_cast<s32>(h / w * static_cast<f32>(areaWidth));
-                if (coverHeight < areaHeight)
+                const f32 w = static_cast<f32>(picture->getWidth());
+                const f32 h = static_cast<f32>(picture->getHeight());
+                const s32 areaWidth = area.getWidth();
+                const s32 areaHeight = area.getHeight();
+                recti target(area.x1, area.y1, area.x1 + picture->getWidth(), area.y1 + picture->getHeight());
+                switch (ImageAdjusting)
                 {
-                    coverHeight = areaHeight;
-                    coverWidth = static_cast<s32>(w / h * static_cast<f32>(areaHeight));
+                case EIA_FIT_WIDTH:
+                    target.x2 = area.x1 + std::max(0, areaWidth);
+                    target.y2 = area.y1 + std::max(0, static_cast<s32>(h / w * static_cast<f32>(areaWidth)));
+                    break;
+                case EIA_FIT_HEIGHT:
+                    target.x2 = area.x1 + std::max(0, static_cast<s32>(w / h * static_cast<f32>(areaHeight)));
+                    target.y2 = area.y1 + std::max(0, areaHeight);
+                    break;
+                case EIA_COVER:
+                {
+                    s32 coverWidth = areaWidth;
+                    s32 coverHeight = static_cast<s32>(h / w * static_cast<f32>(areaWidth));
+                    if (coverHeight < areaHeight)
+                    {
+                        coverHeight = areaHeight;
+                        coverWidth = static_cast<s32>(w / h * static_cast<f32>(areaHeight));
+                    }
+                    target.x2 = area.x1 + std::max(0, coverWidth);
+                    target.y2 = area.y1 + std::max(0, coverHeight);
+                    break;
                 }
-                target.x2 = area.x1 + std::max(0, coverWidth);
-                target.y2 = area.y1 + std::max(0, coverHeight);
-                break;
+                default:
+                    break;
+                }
+                if (target.getWidth() > 0 && target.getHeight() > 0)
+                    renderer->drawImageScaled(target, picture);
             }
-            default:
-                break;
-            }
-            if (target.getWidth() > 0 && target.getHeight() > 0)
-                renderer->drawImageScaled(target, picture);
-        }
-        renderer->resetClip();
-        drawBorder(renderer, nullptr);
-    }
-    drawChildren(renderer, options);
+            renderer->resetClip();
+            drawBorder(renderer, nullptr);
+        });
 }
 
 void WebDocumentNodeSlideShow::drawEmptyHint(WebRenderer& renderer)

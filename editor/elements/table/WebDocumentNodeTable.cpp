@@ -1,6 +1,7 @@
 #include "elements/table/WebDocumentNodeTable.h"
 
 #include "core/attributes/IAttributes.h"
+#include "elements/support/OwnLayerDrawing.h"
 #include "elements/table/WebDocumentNodeTableCell.h"
 #include "model/element/ElementAttributes.h"
 #include "model/element/SDrawOptions.h"
@@ -554,19 +555,12 @@ void WebDocumentNodeTable::layOutCellUnlessInPlace(WebDocumentNodeTableCell& cel
 
 void WebDocumentNodeTable::draw(WebRenderer* renderer, SDrawOptions& options)
 {
-    if (!renderer || !isVisible())
-        return;
-    const s32 layer = getDrawLayer();
-    if (!(layer == options.layer || (options.includeLowerLayers && layer < options.layer)))
-    {
-        drawChildren(renderer, options);
-        return;
-    }
-    if (!isLayoutRectVisible(renderer))
-        return;
-    drawBackgroundAndBorder(renderer);
-    drawCellOutlines(renderer);
-    drawChildren(renderer, options);
+    drawInOwnLayer(*this, renderer, options,
+                   [this](WebRenderer& target, const recti&)
+                   {
+                       drawBackgroundAndBorder(&target);
+                       drawCellOutlines(&target);
+                   });
 }
 
 void WebDocumentNodeTable::drawCellOutlines(WebRenderer* renderer)
