@@ -323,8 +323,7 @@ void WebDocumentMindMapNode::draw(WebRenderer* renderer, SDrawOptions& options)
 {
     if (!renderer)
         return;
-    const s32 layer = getDrawLayer();
-    if (!(layer == options.layer || (options.includeLowerLayers && layer < options.layer)))
+    if (!options.paintsLayer(getDrawLayer()))
     {
         drawChildren(renderer, options);
         return;

@@ -1,7 +1,7 @@
 #include "elements/menu/WebDocumentNodeMenuEntry.h"
 
-#include "core/attributes/IAttributes.h"
 #include "core/PixelRounding.h"
+#include "core/attributes/IAttributes.h"
 #include "core/text/UiTexts.h"
 #include "elements/menu/WebDocumentNodeMenu.h"
 #include "model/element/ElementAttributes.h"
@@ -91,7 +91,7 @@ WebDocumentNodeMenuEntry::~WebDocumentNodeMenuEntry() = default;
 WebDocumentNodeMenuEntry* WebDocumentNodeMenuEntry::asEntry(WebHierarchicalElement* element)
 {
     return element && element->getType() == ElementType::MenuEntry ? static_cast<WebDocumentNodeMenuEntry*>(element)
-                                                                    : nullptr;
+                                                                   : nullptr;
 }
 
 const WebDocumentNodeMenuEntry* WebDocumentNodeMenuEntry::asEntry(const WebHierarchicalElement* element)
@@ -107,8 +107,7 @@ void WebDocumentNodeMenuEntry::serializeAttributes(kem::io::IAttributes* attribu
     WebDocumentTextNode::serializeAttributes(attributes, options);
 }
 
-void WebDocumentNodeMenuEntry::deserializeAttributes(kem::io::IAttributes* attributes,
-                                                     const SAttributeOptions* options)
+void WebDocumentNodeMenuEntry::deserializeAttributes(kem::io::IAttributes* attributes, const SAttributeOptions* options)
 {
     if (!attributes)
         return;
@@ -452,8 +451,7 @@ void WebDocumentNodeMenuEntry::draw(WebRenderer* renderer, SDrawOptions& options
         return;
     if (!Separator)
         WebDocumentTextNode::draw(renderer, options);
-    const s32 layer = getDrawLayer();
-    if (!isVisible() || !(layer == options.layer || (options.includeLowerLayers && layer < options.layer)))
+    if (!isVisible() || !options.paintsLayer(getDrawLayer()))
         return;
     const recti rect = getLayoutRect();
     if (!isTopLevel() && holdsEntries())
@@ -509,8 +507,8 @@ stringw WebDocumentNodeMenuEntry::writeHTML(kem::io::IWriteFile* file, WebSitePu
     WebHyperlinkData* link = hyperlinkOf(this);
     const auto* page = static_cast<Diagram*>(getPage(false));
     const Diagram* pageWritten = page ? publisher->resolveTemplatePage(const_cast<Diagram*>(page)) : nullptr;
-    const bool toOwnPage = link && link->getHyperlinkType() == 2 && pageWritten &&
-                           link->getLinkedPage() == pageWritten->getId();
+    const bool toOwnPage =
+        link && link->getHyperlinkType() == 2 && pageWritten && link->getLinkedPage() == pageWritten->getId();
     if (link && !toOwnPage)
     {
         publisher->write("<a ");

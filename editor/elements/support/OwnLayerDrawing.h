@@ -16,8 +16,7 @@ void drawInOwnLayer(WebDocumentNode& element, kem::render::WebRenderer* renderer
 {
     if (!renderer || !element.isVisible())
         return;
-    const kem::s32 layer = element.getDrawLayer();
-    if (layer == options.layer || (options.includeLowerLayers && layer < options.layer))
+    if (options.paintsLayer(element.getDrawLayer()))
     {
         if (!element.isLayoutRectVisible(renderer))
             return;

@@ -12,4 +12,10 @@ struct SDrawOptions
     bool includeLowerLayers = false;
     // The text element draws whitespace marks; the page-element base ignores it.
     bool showWhitespaceMarks = false;
+
+    // Whether an element on drawLayer paints its own look in this pass.
+    bool paintsLayer(kem::s32 drawLayer) const
+    {
+        return drawLayer == layer || (includeLowerLayers && drawLayer < layer);
+    }
 };

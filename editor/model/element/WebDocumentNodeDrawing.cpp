@@ -168,8 +168,7 @@ void WebDocumentNode::draw(WebRenderer* renderer, SDrawOptions& options)
     // subtree is painted.
     if (!renderer || !isVisible())
         return;
-    const s32 layer = getDrawLayer();
-    if ((layer == options.layer || (options.includeLowerLayers && layer < options.layer)) && supportsBackground())
+    if (options.paintsLayer(getDrawLayer()) && supportsBackground())
         drawBackgroundAndBorder(renderer);
     drawChildren(renderer, options);
 }

@@ -89,8 +89,7 @@ void Diagram::accumulateContentBounds(WebHierarchicalElement* element)
 
 void Diagram::draw(WebRenderer* renderer, SDrawOptions& options)
 {
-    const s32 layer = getDrawLayer();
-    if (!renderer || (layer != options.layer && !(options.includeLowerLayers && layer < options.layer)))
+    if (!renderer || !options.paintsLayer(getDrawLayer()))
     {
         drawChildren(renderer, options);
         return;

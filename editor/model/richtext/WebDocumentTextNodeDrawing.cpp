@@ -65,8 +65,7 @@ void WebDocumentTextNode::draw(WebRenderer* renderer, SDrawOptions& options)
 {
     if (!renderer)
         return;
-    const s32 layer = getDrawLayer();
-    if (!(layer == options.layer || (options.includeLowerLayers && layer < options.layer)))
+    if (!options.paintsLayer(getDrawLayer()))
     {
         drawChildren(renderer, options);
         return;
@@ -244,8 +243,8 @@ s32 WebDocumentTextNode::getShadowReach() const
             continue;
         const s32 blur = signedByte(style.shadowData, 24);
         const s32 pad = blur > 0 ? (kem::render::getBlurKernelSize(static_cast<f64>(blur) * 0.5) - 1) / 2 : 0;
-        reach = std::max(reach, std::abs(signedByte(style.shadowData, 8)) +
-                                    std::abs(signedByte(style.shadowData, 16)) + pad + 1);
+        reach = std::max(reach, std::abs(signedByte(style.shadowData, 8)) + std::abs(signedByte(style.shadowData, 16)) +
+                                    pad + 1);
     }
     return reach;
 }
