@@ -2,6 +2,7 @@
 
 #include "core/attributes/IAttributes.h"
 #include "core/text/UiTexts.h"
+#include "elements/support/OwnLayerDrawing.h"
 #include "model/element/BoxBounds.h"
 #include "model/tree/ScopedAttributeChange.h"
 #include "render/WebRenderer.h"
@@ -153,10 +154,6 @@ void WebDocumentNodeResponsiveContainer::drawOverBackground(kem::render::WebRend
     kem::render::TextStyle style;
     style.size = 12;
     style.color = placeholderColor;
-    const kem::core::stringw text(getEmptyPlaceholderText());
-    s32 width = 0;
-    s32 height = 0;
-    renderer->getTextSize(text, style, width, height);
-    renderer->drawText(rect.x1 + (rect.getWidth() - width) / 2, rect.y1 + (rect.getHeight() - height) / 2, style, text);
+    drawCentredLabel(*renderer, rect, style, kem::core::stringw(getEmptyPlaceholderText()));
     renderer->resetClip();
 }
