@@ -1,7 +1,7 @@
 #include "elements/forms/WebDocumentNodeComboBox.h"
 
 #include "elements/support/ElementCopy.h"
-#include "elements/support/NumberedPictures.h"
+#include "elements/support/NumberedRows.h"
 
 #include "core/attributes/IAttributes.h"
 #include "model/element/ElementAttributes.h"

@@ -1,30 +1,16 @@
 #pragma once
 
-#include "core/attributes/IAttributes.h"
 #include "core/IReferenceCounted.h"
 #include "core/containers/kemArray.h"
-#include "core/text/kemString.h"
 #include "core/kemTypes.h"
+#include "core/text/kemString.h"
+#include "elements/support/NumberedRows.h"
 #include "render/WebImage.h"
 
 #include <functional>
 #include <initializer_list>
-#include <string>
 
 struct SAttributeOptions;
-
-// key followed by n: "ImageFile3".
-std::string numberedKey(const char* key, kem::s32 n);
-
-// Reads a list stored as key1, key2, ... (the drop-down list's items, the
-// logins): row is called, in order, with each number whose key is present
-// and that key's index in the set, and answers whether the row produced an
-// entry. A gap of up to ten missing numbers is stepped over (a row deleted
-// in the property window leaves one); the list ends at the first missing
-// number more than ten past the last row that counts. However large the
-// numbers, the rows read are bounded by the keys in the set.
-void readNumberedRows(kem::io::IAttributes& in, const char* key,
-                      const std::function<bool(kem::s32 number, kem::s32 at)>& row);
 
 // A picture key found by readNumberedPictures.
 struct SNumberedPicture
@@ -48,8 +34,7 @@ void readNumberedPictures(kem::io::IAttributes& in, const SAttributeOptions* opt
 // "ImageFile3": its key, the picture's member that holds it, and whether it
 // is written (a text the element does not show now is not; a stored one is
 // read all the same).
-template <typename Picture>
-struct SNumberedText
+template <typename Picture> struct SNumberedText
 {
     const char* key;
     kem::core::stringw Picture::*text;
