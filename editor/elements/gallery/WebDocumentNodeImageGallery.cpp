@@ -7,6 +7,7 @@
 #include "elements/gallery/PlaceholderTexts.h"
 #include "elements/support/NumberedPictures.h"
 #include "elements/support/OwnLayerDrawing.h"
+#include "elements/support/ScaledPictureCopy.h"
 #include "model/element/ChoiceLabelLists.h"
 #include "model/element/ElementAttributes.h"
 #include "model/element/SDrawOptions.h"
@@ -355,12 +356,7 @@ WebImage* WebDocumentNodeImageGallery::pictureForRect(WebRenderer& renderer, Web
         return picture;
     // A cover copy is cut, a plain one stretched: their names differ, as one
     // picture may be shown both ways at one size.
-    stringw name(cover ? u"#cover_" : u"#scaled_");
-    name.appendNumber(w);
-    name.append(u"x");
-    name.appendNumber(h);
-    name.append(u"f:");
-    name.append(picture->fileName);
+    const stringw name = scaledCopyName(cover ? u"#cover_" : u"#scaled_", w, h, *picture);
     if (WebImage* cached = renderer.getImage(name, false))
         return cached;
     auto copy = kem::RefPtr<WebImage>::adopt(renderer.createImage(name, w, h));

@@ -24,16 +24,22 @@ bool wantsScaledCopy(const WebImage& image, s32 w, s32 h, kem::f32 deviceScale)
 }
 } // namespace
 
-WebImage* ScaledPictureCopy::pictureForBox(WebRenderer& renderer, WebImage* picture, s32 w, s32 h)
+stringw scaledCopyName(const char16_t* kind, s32 w, s32 h, const WebImage& picture)
 {
-    if (!picture || !wantsScaledCopy(*picture, w, h, renderer.getDeviceScale()))
-        return picture;
-    stringw name(u"#scaled_");
+    stringw name(kind);
     name.appendNumber(w);
     name.append(u"x");
     name.appendNumber(h);
     name.append(u"f:");
-    name.append(picture->fileName);
+    name.append(picture.fileName);
+    return name;
+}
+
+WebImage* ScaledPictureCopy::pictureForBox(WebRenderer& renderer, WebImage* picture, s32 w, s32 h)
+{
+    if (!picture || !wantsScaledCopy(*picture, w, h, renderer.getDeviceScale()))
+        return picture;
+    const stringw name = scaledCopyName(u"#scaled_", w, h, *picture);
     if (WebImage* cached = renderer.getImage(name, false))
         return cached;
     auto copy = kem::RefPtr<WebImage>::adopt(renderer.createImage(name, w, h));

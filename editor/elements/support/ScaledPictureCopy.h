@@ -1,13 +1,18 @@
 #pragma once
 
-#include "core/text/kemString.h"
 #include "core/kemTypes.h"
+#include "core/text/kemString.h"
 
 namespace kem::render
 {
 class WebImage;
 class WebRenderer;
 } // namespace kem::render
+
+// The name under which the renderer's cache keeps a copy of picture made
+// for a box of w x h pixels: "<kind><w>x<h>f:<file>", kind being "#scaled_"
+// for a stretched copy; a copy made another way names its own kind.
+kem::core::stringw scaledCopyName(const char16_t* kind, kem::s32 w, kem::s32 h, const kem::render::WebImage& picture);
 
 // The picture an element stretches into a box of w x h pixels: the picture
 // itself, or for a big opaque picture shown much smaller a copy scaled once
