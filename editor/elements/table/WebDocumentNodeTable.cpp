@@ -188,10 +188,13 @@ WebDocumentNodeTableCell* WebDocumentNodeTable::getNeighbourCell(const WebDocume
     // left shows one.
     rebuildGrid(false);
     std::vector<WebDocumentNodeTableCell*> shown;
-    for (s32 row = 0; row < GridRows; ++row)
-        for (s32 column = 0; column < GridColumns; ++column)
-            if (const SRowColSpanEntry* slot = gridSlot(row, column); slot->cell && slot->spanOwner == slot->cell)
-                shown.push_back(slot->cell);
+    forEachCell(0, 0, GridRows, GridColumns, false,
+                [this, &shown](s32 row, s32 column)
+                {
+                    if (const SRowColSpanEntry* slot = gridSlot(row, column);
+                        slot->cell && slot->spanOwner == slot->cell)
+                        shown.push_back(slot->cell);
+                });
     const auto at = std::find(shown.begin(), shown.end(), cell);
     if (at == shown.end())
         return nullptr;
@@ -241,25 +244,25 @@ void WebDocumentNodeTable::rebuildGrid(bool updateVisibility)
             cell->setVisible(true);
         ++column;
     }
-    for (s32 c = 0; c < GridColumns; ++c)
-        for (s32 r = 0; r < GridRows; ++r)
-        {
-            const SRowColSpanEntry* slot = gridSlot(r, c);
-            WebDocumentNodeTableCell* cell = slot->cell;
-            if (!cell || !spans(*cell) || slot->spanOwner != cell)
-                continue;
-            fitSpanIntoGrid(r, c);
-            for (s32 i = 0; i < slot->rowSpan; ++i)
-                for (s32 j = 0; j < slot->colSpan; ++j)
+    forEachCell(0, 0, GridRows, GridColumns, true,
+                [this, updateVisibility](s32 r, s32 c)
                 {
-                    if (i == 0 && j == 0)
-                        continue;
-                    auto& covered = const_cast<SRowColSpanEntry&>(*gridSlot(r + i, c + j));
-                    covered.spanOwner = cell;
-                    if (covered.cell && updateVisibility)
-                        covered.cell->setVisible(false);
-                }
-        }
+                    const SRowColSpanEntry* slot = gridSlot(r, c);
+                    WebDocumentNodeTableCell* cell = slot->cell;
+                    if (!cell || !spans(*cell) || slot->spanOwner != cell)
+                        return;
+                    fitSpanIntoGrid(r, c);
+                    forEachCell(r, c, slot->rowSpan, slot->colSpan, false,
+                                [this, r, c, cell, updateVisibility](s32 row, s32 column)
+                                {
+                                    if (row == r && column == c)
+                                        return;
+                                    auto& covered = const_cast<SRowColSpanEntry&>(*gridSlot(row, column));
+                                    covered.spanOwner = cell;
+                                    if (covered.cell && updateVisibility)
+                                        covered.cell->setVisible(false);
+                                });
+                });
 }
 
 void WebDocumentNodeTable::fitSpanIntoGrid(s32 row, s32 column)
@@ -503,21 +506,21 @@ void WebDocumentNodeTable::layout(WebRenderer* renderer, SLayoutOptions& options
     std::unordered_map<const WebDocumentNodeTableCell*, size_t> indexOf;
     for (size_t index = 0; index < all.size(); ++index)
         indexOf.emplace(all[index], index);
-    for (s32 c = 0; c < GridColumns; ++c)
-        for (s32 r = 0; r < GridRows; ++r)
-        {
-            const SRowColSpanEntry* slot = gridSlot(r, c);
-            WebDocumentNodeTableCell* cell = slot->cell;
-            if (!cell || !showsSpan(r, c))
-                continue;
-            recti box = cell->getLayoutRect();
-            if (const SRowColSpanEntry* right = gridSlot(r, c + slot->colSpan - 1); right && right->cell)
-                box.x2 = right->cell->getLayoutRect().x2;
-            if (const SRowColSpanEntry* below = gridSlot(r + slot->rowSpan - 1, c); below && below->cell)
-                box.y2 = below->cell->getLayoutRect().y2;
-            cell->setLayoutSize(dimension2di(std::max(box.getWidth(), 0), std::max(box.getHeight(), 0)));
-            layOutCellUnlessInPlace(*cell, laidOutAt[indexOf.at(cell)], renderer, options);
-        }
+    forEachCell(0, 0, GridRows, GridColumns, true,
+                [this, &indexOf, &laidOutAt, renderer, &options](s32 r, s32 c)
+                {
+                    const SRowColSpanEntry* slot = gridSlot(r, c);
+                    WebDocumentNodeTableCell* cell = slot->cell;
+                    if (!cell || !showsSpan(r, c))
+                        return;
+                    recti box = cell->getLayoutRect();
+                    if (const SRowColSpanEntry* right = gridSlot(r, c + slot->colSpan - 1); right && right->cell)
+                        box.x2 = right->cell->getLayoutRect().x2;
+                    if (const SRowColSpanEntry* below = gridSlot(r + slot->rowSpan - 1, c); below && below->cell)
+                        box.y2 = below->cell->getLayoutRect().y2;
+                    cell->setLayoutSize(dimension2di(std::max(box.getWidth(), 0), std::max(box.getHeight(), 0)));
+                    layOutCellUnlessInPlace(*cell, laidOutAt[indexOf.at(cell)], renderer, options);
+                });
 }
 
 s32 WebDocumentNodeTable::rowHeightShowing(const WebDocumentNodeTableCell& cell, s32 contentHeight) const

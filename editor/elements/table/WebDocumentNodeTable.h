@@ -93,6 +93,19 @@ public:
     kem::s32 getGridColumns() const { return GridColumns; }
     // Null outside the grid.
     const SRowColSpanEntry* gridSlot(kem::s32 row, kem::s32 column) const;
+    // Calls visit(row, column) for each of rows x columns places from
+    // (firstRow, firstColumn): row by row, or column by column where the
+    // order of the spans matters.
+    template <typename Visit>
+    static void forEachCell(kem::s32 firstRow, kem::s32 firstColumn, kem::s32 rows, kem::s32 columns,
+                            bool columnByColumn, Visit&& visit)
+    {
+        const kem::s32 outer = columnByColumn ? columns : rows;
+        const kem::s32 inner = columnByColumn ? rows : columns;
+        for (kem::s32 i = 0; i < outer; ++i)
+            for (kem::s32 j = 0; j < inner; ++j)
+                visit(firstRow + (columnByColumn ? j : i), firstColumn + (columnByColumn ? i : j));
+    }
 
     kem::s32 getCellPadding() const { return CellPadding; }
     kem::s32 getCellSpacing() const { return CellSpacing; }

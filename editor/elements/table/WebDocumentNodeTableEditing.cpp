@@ -108,15 +108,15 @@ void WebDocumentNodeTable::createCells(s32 columns, s32 rows)
     Size = kem::core::dimension2di(columns * 100, rows * 30);
     if (columns <= 0 || rows <= 0)
         return;
-    for (s32 r = 0; r < rows; ++r)
-        for (s32 c = 0; c < columns; ++c)
-        {
-            auto* cell = new WebDocumentNodeTableCell(this, nullptr);
-            cell->setRowNumber(r, nullptr);
-            cell->setSizePercentX(1.0f / static_cast<f32>(columns), nullptr);
-            cell->setSizePercentY(1.0f / static_cast<f32>(rows), nullptr);
-            cell->drop();
-        }
+    forEachCell(0, 0, rows, columns, false,
+                [this, rows, columns](s32 r, s32)
+                {
+                    auto* cell = new WebDocumentNodeTableCell(this, nullptr);
+                    cell->setRowNumber(r, nullptr);
+                    cell->setSizePercentX(1.0f / static_cast<f32>(columns), nullptr);
+                    cell->setSizePercentY(1.0f / static_cast<f32>(rows), nullptr);
+                    cell->drop();
+                });
 }
 
 WebDocumentNodeTableCell* WebDocumentNodeTable::makeCellLike(WebDocumentNodeTableCell& reference,
@@ -291,15 +291,17 @@ WebDocumentNodeTableCell* WebDocumentNodeTable::mergeCells(const std::vector<Web
     s32 c2 = -1;
     s32 r1 = GridRows;
     s32 r2 = -1;
-    for (s32 r = 0; r < GridRows; ++r)
-        for (s32 c = 0; c < GridColumns; ++c)
-            if (const SRowColSpanEntry* slot = gridSlot(r, c); slot->cell && chosen.count(slot->cell))
-            {
-                c1 = std::min(c1, c);
-                c2 = std::max(c2, c);
-                r1 = std::min(r1, r);
-                r2 = std::max(r2, r);
-            }
+    forEachCell(0, 0, GridRows, GridColumns, false,
+                [this, &chosen, &c1, &c2, &r1, &r2](s32 r, s32 c)
+                {
+                    if (const SRowColSpanEntry* slot = gridSlot(r, c); slot->cell && chosen.count(slot->cell))
+                    {
+                        c1 = std::min(c1, c);
+                        c2 = std::max(c2, c);
+                        r1 = std::min(r1, r);
+                        r2 = std::max(r2, r);
+                    }
+                });
     if (c2 < 0)
         return nullptr;
     const SRowColSpanEntry* corner = gridSlot(r1, c1);
@@ -308,17 +310,17 @@ WebDocumentNodeTableCell* WebDocumentNodeTable::mergeCells(const std::vector<Web
         return nullptr;
     merged->setColSpan(c2 - c1 + 1, undo);
     merged->setRowSpan(r2 - r1 + 1, undo);
-    for (s32 r = r1; r <= r2; ++r)
-        for (s32 c = c1; c <= c2; ++c)
-        {
-            const SRowColSpanEntry* slot = gridSlot(r, c);
-            WebDocumentNodeTableCell* cell = slot->cell;
-            if (!cell || cell == merged || cell != slot->spanOwner)
-                continue;
-            cell->setColSpan(1, undo);
-            cell->setRowSpan(1, undo);
-            cell->deleteAllText(undo);
-        }
+    forEachCell(r1, c1, r2 - r1 + 1, c2 - c1 + 1, false,
+                [this, merged, undo](s32 r, s32 c)
+                {
+                    const SRowColSpanEntry* slot = gridSlot(r, c);
+                    WebDocumentNodeTableCell* cell = slot->cell;
+                    if (!cell || cell == merged || cell != slot->spanOwner)
+                        return;
+                    cell->setColSpan(1, undo);
+                    cell->setRowSpan(1, undo);
+                    cell->deleteAllText(undo);
+                });
     return merged;
 }
 
