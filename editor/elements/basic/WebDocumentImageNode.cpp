@@ -244,10 +244,5 @@ void WebDocumentImageNode::draw(WebRenderer* renderer, SDrawOptions& options)
 
 void WebDocumentImageNode::drawNotFound(WebRenderer& renderer, const recti& rect)
 {
-    const kem::render::TextStyle style;
-    const stringw text(kem::texts::sImageNotFoundInlineText);
-    s32 width = 0;
-    s32 height = 0;
-    renderer.getTextSize(text, style, width, height);
-    renderer.drawText(rect.x1 + (rect.getWidth() - width) / 2, rect.y1 + (rect.getHeight() - height) / 2, style, text);
+    drawCentredLabel(renderer, rect, kem::render::TextStyle(), stringw(kem::texts::sImageNotFoundInlineText));
 }
