@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace kem::core
 {
 // Every 4 KiB page of fresh memory costs a page fault when first touched,
@@ -18,4 +20,8 @@ void useHugePagesForHeap();
 // huge pages before most of it is touched, and faulted in on a thread of
 // its own while the work goes on. Costs nothing when it has not grown.
 void adviseHugePagesForHeapGrowth();
+
+// Advises a block of its own, aligned to 2 MiB, for huge pages. Only
+// advice: where the system has none, the memory is as usable, only slower.
+void adviseHugePages(void* start, std::size_t bytes);
 } // namespace kem::core

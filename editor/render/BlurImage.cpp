@@ -1,6 +1,7 @@
 #include "render/BlurImage.h"
 
 #include "core/containers/kemArray.h"
+#include "core/kemHeapPages.h"
 #include "render/WebImage.h"
 
 #include <algorithm>
@@ -13,10 +14,6 @@
 #include <numbers>
 #include <utility>
 #include <vector>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // gcc 12 takes the intrinsics' deliberately undefined operands for
@@ -112,10 +109,7 @@ private:
         PixelBuffer buffer(static_cast<u32*>(std::aligned_alloc(LargePage, bytes)));
         if (!buffer)
             throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        // Only advice: without large pages the blur is as right, only slower.
-        madvise(buffer.get(), bytes, MADV_HUGEPAGE);
-#endif
+        kem::core::adviseHugePages(buffer.get(), bytes);
         return buffer;
     }
 

@@ -45,6 +45,7 @@ public:
 
     // Alpha is kept only when the image has an alpha channel.
     virtual void setPixel(s32 x, s32 y, u32 argb);
+    // Kept for the documented interface, though nothing in the program calls it.
     virtual void setPixelAlpha(s32 x, s32 y, u8 alpha);
     // Leaves argb untouched when the image has no pixels; alpha reads 255
     // for an image without an alpha channel.

@@ -97,7 +97,9 @@ public:
     virtual bool beginOnDC(wxDC* dc, f32 zoom, s32 width, s32 height, bool plain, s32 mode);
     virtual void end() {}
     // An empty path copies the offscreen picture to the clipboard.
+    // Kept for the documented interface, though nothing in the program calls it.
     virtual bool saveOffscreen(const kem::core::stringw& path);
+    // Kept for the documented interface, though nothing in the program calls it.
     virtual bool isActive() const { return false; }
     virtual s32 getMode() const { return mode; }
     // The size and scroll offset handed over with the target.
@@ -214,6 +216,7 @@ public:
     // loadImageAhead).
     WebImage* getImageAhead(const kem::core::stringw& path, kem::io::IReadFile& content);
     // No renderer loads from memory: null and false.
+    // Kept for the documented interface, though nothing in the program calls it.
     virtual WebImage* loadImageFromMemory(u32 byteCount, const void* bytes, const kem::core::stringw& name, s32 flag);
     virtual bool canLoadImagesFromMemory() const { return false; }
     // A new image holding one reference for the caller (and one more for the

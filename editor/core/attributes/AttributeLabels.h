@@ -12,6 +12,7 @@ const char16_t* translatePropertyLabel(const char* attributeName);
 // The first attribute name, in the labels' key order (byte by byte, each
 // byte compared as a signed value, a prefix first), whose label equals
 // label exactly; null for none, an empty map or a null label.
+// Kept for the documented interface, though nothing in the program calls it.
 const char* findAttributeForLabel(const char16_t* label);
 
 // The loader's entry: sets or replaces the label of one attribute name.

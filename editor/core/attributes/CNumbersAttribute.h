@@ -59,8 +59,10 @@ public:
     void setBox(const core::box3df& value) override;
     void setPlane(const core::plane3df& value) override;
 
+    // Kept for the documented interface, though nothing in the program calls it.
     core::array<f32> getFloatArray() const;
     // Floats truncated toward zero.
+    // Kept for the documented interface, though nothing in the program calls it.
     core::array<s32> getIntArray() const;
     // Zero every value, then copy as many leading entries as both hold.
     void setFloatArray(const core::array<f32>& values);

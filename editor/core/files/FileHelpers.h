@@ -31,6 +31,7 @@ stringc getFileBasename(const stringc& path, bool keepExtension, stringc* extens
 // folder, "." and ".." parts and repeated '/' are folded away without asking
 // the file system (links are not resolved, the path need not exist). Empty for
 // an empty path or when the current folder cannot be had.
+// Kept for the documented interface, though nothing in the program calls it.
 stringc getAbsolutePath(const stringc& path);
 
 // The folder of the running program, without a trailing separator; empty when
@@ -71,6 +72,7 @@ bool copyReadFileToPath(io::IReadFile* source, const stringw& path);
 // when the source cannot be read, the target cannot be written, both name
 // the same file, or the copy fails part way; the target is then as it was.
 // Time stamps and permissions are not copied.
+// Kept for the documented interface, though nothing in the program calls it.
 bool copyFile(const stringw& source, const stringw& target);
 
 // Makes the last folder of path. True when it was made or a folder is
@@ -104,6 +106,7 @@ bool getAppDataFolder(char16_t* buffer, bool useCurrentFolder);
 // owned by this user; one with wider permissions is closed to 0700. Nothing
 // else is allowed in, so files made there cannot be swapped for links by
 // another user.
+// Kept for the documented interface, though nothing in the program calls it.
 u32 getTempPath(u32 length, char16_t* buffer);
 // The same folder as a string, ending with '/'; empty on failure.
 stringw getTempFolder();

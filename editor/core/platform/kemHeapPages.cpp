@@ -121,6 +121,11 @@ void useHugePagesForHeap()
         std::free(blocks[i]);
 }
 
+void adviseHugePages(void* start, std::size_t bytes)
+{
+    ::madvise(start, bytes, MADV_HUGEPAGE);
+}
+
 void adviseHugePagesForHeapGrowth()
 {
     adviseHeapGrowth(true);

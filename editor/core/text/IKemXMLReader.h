@@ -58,6 +58,7 @@ public:
     virtual const char* getAttributeValue(const char* name) const = 0;
     virtual const char* getAttributeValue(s32 index) const = 0;
     // The empty text when the attribute is absent.
+    // Kept for the documented interface, though nothing in the program calls it.
     virtual const char* getAttributeValueSafe(const char* name) const = 0;
     // 0 when the attribute is absent; the value goes through single precision.
     virtual s32 getAttributeValueAsInt(s32 index) const = 0;
@@ -77,6 +78,7 @@ public:
 // Reads the whole of `file` from its start, now; the caller keeps the stream and
 // closes it whenever it likes. A null or empty stream gives a reader whose first
 // read answers false. The caller deletes the reader.
+// Kept for the documented interface, though nothing in the program calls it.
 IKemXMLReader* createXMLReader(std::FILE* file);
 
 // Copies `size` bytes from `data` at once; the caller keeps its buffer.

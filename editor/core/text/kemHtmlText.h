@@ -38,6 +38,7 @@ void escapeHtmlInto(const stringw& source, stringw& target);
 // As escapeHtmlInto, except that each block from "<?php" (any letter case) to
 // the next "?>" is kept as it is; an unterminated block is escaped like the
 // rest. Target is replaced by the result.
+// Kept for the documented interface, though nothing in the program calls it.
 void escapeHtmlKeepPhp(const stringw& source, stringw& target);
 
 // User text for the inside of a double-quoted attribute value: "&", "<",

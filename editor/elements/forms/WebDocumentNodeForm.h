@@ -21,6 +21,7 @@ public:
     bool supportsFillPositionTypes() const override { return false; }
 
     // The hint for a form without text: "(empty web form)".
+    // Kept for the documented interface, though nothing in the program calls it.
     const char16_t* getEmptyText() const;
 
     const kem::core::stringw& getAction() const { return Action; }

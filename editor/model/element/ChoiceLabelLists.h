@@ -43,6 +43,7 @@ const char16_t* const* getArrowHeadChoices();
 const char16_t* const* getDrawModeChoices();
 const char16_t* const* getLineStyleChoices();
 // An empty list (only the terminator): no element offers these labels.
+// Kept for the documented interface, though nothing in the program calls it.
 const char16_t* const* getShapeTypeChoices();
 
 // The two-letter code of the system language ("de" for de_DE), "en" when the

@@ -190,16 +190,6 @@ void WebBreakPointDataContainer::getPositionFor(s32 viewWidth, s32& left, s32& t
     topPercent = position->getBoolValue2();
 }
 
-void WebBreakPointDataContainer::collectScreenWidths(kem::core::array<s32>& widths) const
-{
-    for (WebHierarchicalElement* child : getChildren())
-    {
-        const WebBreakPoint* breakPoint = asBreakPoint(child);
-        if (breakPoint && breakPoint->getValueCount() > 0 && widths.linear_search(breakPoint->getScreenWidth()) < 0)
-            widths.push_back(breakPoint->getScreenWidth());
-    }
-}
-
 void WebBreakPointDataContainer::writeBreakPointRulesOf(WebHierarchicalElement& owner, s32 screenWidth,
                                                         kem::io::IWriteFile* file, WebSitePublisher* publisher)
 {

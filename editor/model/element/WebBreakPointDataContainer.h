@@ -33,6 +33,7 @@ public:
     kem::s32 getBreakPointCount() const;
     WebBreakPoint* getBreakPoint(kem::s32 n) const;
     // The first breakpoint of exactly that width, or null.
+    // Kept for the documented interface, though nothing in the program calls it.
     WebBreakPoint* findBreakPointByWidth(kem::s32 width) const;
 
     // Puts the breakpoints in descending order of width behind the other
@@ -59,11 +60,6 @@ public:
     void getSizeFor(kem::s32 viewWidth, kem::s32& width, kem::s32& height, bool& widthPercent,
                     bool& heightPercent) const;
     void getPositionFor(kem::s32 viewWidth, kem::s32& left, kem::s32& top, bool& leftPercent, bool& topPercent) const;
-
-    // Appends the width of every breakpoint that has values and whose width
-    // `widths` does not hold yet: the media blocks the page needs. Two
-    // breakpoints of one width share one block, and both write into it.
-    void collectScreenWidths(kem::core::array<kem::s32>& widths) const;
 
     // The owner's rules for the media block of screenWidth: one rule per
     // sub-selector, holding the declarations of every breakpoint of exactly

@@ -206,6 +206,7 @@ public:
     // for an outline without length.
     virtual kem::f32 nearestPointOnOutline(kem::f32 x, kem::f32 y, kem::f32* distance, kem::core::position2df* point);
     virtual bool isNotLayoutControlledByContainer() const;
+    // Kept for the documented interface, though nothing in the program calls it.
     virtual bool isImageElement() const;
     // The layout rectangle grown by tolerance on every side (right and
     // bottom edges exclusive).
@@ -213,6 +214,7 @@ public:
 
     // --- mind-map reordering (answered by mind-map nodes) ---
 
+    // Kept for the documented interface, though nothing in the program calls them.
     virtual bool acceptsSiblingReordering(const WebDocumentNode* sibling) const;
     virtual bool isReorderingSiblings() const;
     virtual void reorderSiblingsAt(kem::s32 x, kem::s32 y, UndoManager* undo);
@@ -232,6 +234,7 @@ public:
     // --- box shadow ---
 
     virtual bool canHaveBoxShadow() const;
+    // Both kept for the documented interface, though nothing in the program calls them.
     virtual bool isBoxShadowEnabled() const;
     virtual void setBoxShadowEnabled(bool enabled, UndoManager* undo);
 
@@ -397,6 +400,7 @@ public:
     void setBoxShadow(const SBoxShadow& shadow, UndoManager* undo);
     void setSizeWithUndo(kem::s32 width, kem::s32 height, UndoManager* undo);
     void setSizeXInPercent(bool percent, UndoManager* undo);
+    // setSizeYInPercent: kept for the documented interface, though nothing in the program calls it.
     void setSizeYInPercent(bool percent, UndoManager* undo);
     void setPositionAxes(kem::s32 x, kem::s32 y, bool setX, bool setY, UndoManager* undo);
     // Pixel offsets from the editor, turned into percent on a percent axis.

@@ -158,6 +158,7 @@ public:
 
     // PHP pages are enabled and the page file's name (not its folders),
     // lower-cased, contains ".php".
+    // Kept for the documented interface, though nothing in the program calls it.
     bool isWritingPhpPage() const;
 
     // A page is being written: the output files hold its bytes and the

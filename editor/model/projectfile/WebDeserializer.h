@@ -54,6 +54,7 @@ public:
     bool readHeader(kem::u8 (&version)[4]);
     // Back to the start of the file; a stopped read may go on from there.
     void rewind();
+    // Kept for the documented interface, though nothing in the program calls it.
     bool isAtEnd() const;
 
     // The chunks up to the end of the current level into parent: element

@@ -95,4 +95,5 @@ WebHyperlinkData* hyperlinkOf(const WebHierarchicalElement* element);
 
 // Adds a clone of source's hyperlink to target (recorded in undo when
 // given); nothing when either is null or source has no hyperlink.
+// Kept for the documented interface, though nothing in the program calls it.
 void copyHyperlinkOf(WebHierarchicalElement* source, WebHierarchicalElement* target, UndoManager* undo);

@@ -220,6 +220,7 @@ public:
     bool save(kem::io::IWriteFile* file, kem::s32 flags);
     // save to path, replacing it the same way.
     bool saveAs(const kem::core::stringw& path, kem::s32 flags);
+    // Kept for the documented interface, though nothing in the program calls it.
     bool saveElement(kem::io::IWriteFile* file, kem::s32 flags, WebHierarchicalElement* element, bool skipSelf);
     // A whole file: header, each element (with skipSelf only its children),
     // the embedded files (with ESF_EMBED_FILES), the end chunk. False when

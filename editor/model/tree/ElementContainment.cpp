@@ -2,12 +2,6 @@
 #include "model/tree/ElementTypeCodes.h"
 #include "model/tree/WebHierarchicalElement.h"
 
-bool isPageElementTypeCode(ElementTypeCode code)
-{
-    const SElementKind* kind = findElementKind(code);
-    return kind && kind->containment.pageElement;
-}
-
 bool WebHierarchicalElement::canContain(const WebHierarchicalElement* child) const
 {
     if (!child)

@@ -19,11 +19,6 @@ constexpr ElementTypeCode makeTypeCode(const char (&code)[5])
 static_assert(makeTypeCode("page") == 0x65676170u);
 static_assert(makeTypeCode("docw") == 0x77636f64u);
 
-// The class table's codes that the containment rule treats as page elements:
-// a page accepts them always, another page element only when it accepts the
-// dragged child.
-bool isPageElementTypeCode(ElementTypeCode code);
-
 // The one table of type codes: every code an element class answers through
 // getType, then the variant codes that only select constructor presets and
 // never come back from getType. Everything else names these constants, so a

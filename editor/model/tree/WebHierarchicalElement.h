@@ -130,6 +130,7 @@ public:
     // The containment rule of the type codes (one table); for page-element
     // children a page element other than a page asks acceptsDraggedChild.
     virtual bool canContain(const WebHierarchicalElement* child) const;
+    // Kept for the documented interface, though nothing in the program calls it.
     virtual void offsetForPaste();
     // Serializes this element under null options into `target` ("Id" too).
     virtual void copyAttributesTo(WebHierarchicalElement* target);
@@ -193,9 +194,11 @@ public:
     WebHierarchicalElement* findChildOfTypeExact(ElementTypeCode code) const;
     // Index of the first child at or after `start` (walking back from it)
     // whose getType equals code; -1 when none.
+    // Kept for the documented interface, though nothing in the program calls them.
     kem::s32 findChildIndexOfTypeFrom(ElementTypeCode code, kem::s32 start) const;
     kem::s32 findChildIndexOfTypeBackFrom(ElementTypeCode code, kem::s32 start) const;
     void collectChildrenOfType(ElementTypeCode code, WebElementList& out) const;
+    // Kept for the documented interface, though nothing in the program calls it.
     kem::s32 countChildrenOfType(ElementTypeCode code) const;
     kem::s32 countChildrenOfTypeExact(ElementTypeCode code) const;
     kem::s32 getChildIndex(const WebHierarchicalElement* child) const;
@@ -281,6 +284,7 @@ public:
     // suffix is null; keeps the name when 19999 candidates are in use.
     static void makeUniqueName(WebHierarchicalElement* element, ElementTypeCode code, const char16_t* base,
                                const char16_t* suffix, bool forceNumber, bool fileNameSafe);
+    // Kept for the documented interface, though nothing in the program calls it.
     void setUniqueName(const char16_t* base, const char16_t* suffix, bool forceNumber, bool fileNameSafe);
 
 protected:

@@ -126,6 +126,7 @@ public:
     // The integer forms saturate at the int limits; the 64-bit forms below
     // are what they saturate.
     virtual kem::core::rectf docToDeviceRectF(const kem::core::rectf& rect) const;
+    // Kept for the documented interface, though nothing in the program calls it.
     virtual kem::core::recti docToDeviceRect(const kem::core::recti& rect) const;
     virtual kem::core::position2df docToDevicePointF(f32 x, f32 y) const;
     virtual kem::core::position2di docToDevicePoint(s32 x, s32 y) const;

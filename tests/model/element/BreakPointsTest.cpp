@@ -282,12 +282,6 @@ TEST(BreakPointCss, EqualWidthsAreAllPublished)
     text.container->sortBreakPointsByScreenWidth();
     ASSERT_EQ(widthsInOrder(*text.container), (std::vector<s32>{800, 480, 480, 320}));
 
-    kem::core::array<s32> widths;
-    text.container->collectScreenWidths(widths);
-    ASSERT_EQ(widths.size(), 2u);
-    EXPECT_EQ(widths[0], 800);
-    EXPECT_EQ(widths[1], 480);
-
     MemoryOutput out(true);
     page->writeChildrenBreakPointCSS(480, nullptr, out.publisher.get());
     // Appended, not joined by +: gcc 12 at -O3 reads the join as an overflow.
