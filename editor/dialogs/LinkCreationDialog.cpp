@@ -225,11 +225,6 @@ const char16_t* LinkCreationDialog::exampleOf(int kind)
     return kind >= 0 && kind < KindCount ? kinds[kind].example : nullptr;
 }
 
-s32 LinkCreationDialog::storedTypeOf(int kind)
-{
-    return kind >= 0 && kind < KindCount ? kinds[kind].storedType : 0;
-}
-
 void LinkCreationDialog::setPickers(SPickers* replacement)
 {
     pickers = replacement ? replacement : &defaultPickers;

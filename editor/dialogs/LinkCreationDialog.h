@@ -83,8 +83,6 @@ public:
 
     // The example address a text kind inserts; null for the other kinds.
     static const char16_t* exampleOf(int kind);
-    // The stored HyperlinkType of a kind.
-    static kem::s32 storedTypeOf(int kind);
 
     // What the choose button asks, replaceable so that tests answer without
     // a nested modal dialog: the element picked (null for Cancel) for pages

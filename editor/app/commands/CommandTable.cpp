@@ -188,11 +188,6 @@ constexpr bool ascendingAndDisjoint()
 static_assert(ascendingAndDisjoint(), "command rows must ascend without overlapping");
 } // namespace
 
-std::span<const SCommand> commandTable()
-{
-    return commands;
-}
-
 const SCommand* findCommand(int id)
 {
     const auto* row = std::lower_bound(std::begin(commands), std::end(commands), id,
@@ -203,10 +198,4 @@ const SCommand* findCommand(int id)
 std::u16string_view commandLabel(std::u16string_view text)
 {
     return text.substr(0, text.find(u'\t'));
-}
-
-std::u16string_view commandAccelerator(std::u16string_view text)
-{
-    const auto tab = text.find(u'\t');
-    return tab == std::u16string_view::npos ? std::u16string_view() : text.substr(tab + 1);
 }

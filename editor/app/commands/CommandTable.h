@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <string_view>
 
 struct SCommandState;
@@ -31,13 +30,8 @@ struct SCommand
     SCommandState (*state)(int id, const SCommandStateSnapshot& snapshot);
 };
 
-// Every row, ascending by id, no two overlapping.
-std::span<const SCommand> commandTable();
-
 // The row that holds the id, or null.
 const SCommand* findCommand(int id);
 
 // A command text up to its first tab (the toolbar label), or all of it.
 std::u16string_view commandLabel(std::u16string_view text);
-// The accelerator after the first tab ("Ctrl+N"), or empty.
-std::u16string_view commandAccelerator(std::u16string_view text);

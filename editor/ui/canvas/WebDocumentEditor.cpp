@@ -127,11 +127,7 @@ float WebDocumentEditor::contentScale() const
     // GTK 3 gives window coordinates in logical pixels and scales the
     // drawing itself on a high-resolution screen: a window pixel is a
     // document pixel at every content scale.
-#ifdef __WXGTK3__
     return 1.0f;
-#else
-    return static_cast<float>(GetContentScaleFactor());
-#endif
 }
 
 wxSize WebDocumentEditor::scaledClientSize() const

@@ -89,14 +89,6 @@ s32 alignmentOfTool(int toolId)
     return 0;
 }
 
-int toolOfAlignment(s32 alignment)
-{
-    for (const SAlignmentTool& row : alignmentTools)
-        if (row.alignment == alignment)
-            return row.tool;
-    return alignLeftToolId;
-}
-
 std::optional<s32> parseFontSize(const stringw& text)
 {
     std::string digits;

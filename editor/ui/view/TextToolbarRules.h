@@ -44,8 +44,6 @@ kem::s32 shownAlignment(kem::s32 flags);
 // The alignment flag an alignment tool sets (0x40, 0x80, 0x100, 0x200),
 // or 0 for any other id.
 kem::s32 alignmentOfTool(int toolId);
-// The tool that shows an alignment flag (left for an unknown flag).
-int toolOfAlignment(kem::s32 alignment);
 
 // A typed font size: a whole number of points from 1 to 999, blanks around
 // it allowed; none for anything else (the size stays as it was).

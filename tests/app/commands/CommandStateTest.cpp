@@ -184,24 +184,20 @@ struct LabelCase
 {
     std::u16string_view text;
     std::u16string_view label;
-    std::u16string_view accelerator;
 };
 
 TEST(CommandTexts, LabelIsCutBeforeTheFirstTab)
 {
     const LabelCase cases[] = {
-        {u"New\tCtrl+N", u"New", u"Ctrl+N"},
-        {u"Neu", u"Neu", u""}, // a translation without accelerator
-        {u"Publish to local disk\tCtrl+F5", u"Publish to local disk", u"Ctrl+F5"},
-        {u"A\tB\tC", u"A", u"B\tC"},
-        {u"\tF5", u"", u"F5"},
-        {u"", u"", u""},
+        {u"New\tCtrl+N", u"New"},
+        {u"Neu", u"Neu"}, // a translation without accelerator
+        {u"Publish to local disk\tCtrl+F5", u"Publish to local disk"},
+        {u"A\tB\tC", u"A"},
+        {u"\tF5", u""},
+        {u"", u""},
     };
     for (const LabelCase& c : cases)
-    {
         EXPECT_EQ(commandLabel(c.text), c.label);
-        EXPECT_EQ(commandAccelerator(c.text), c.accelerator);
-    }
 }
 
 TEST(CommandTable, FindsRowsByAnyIdOfTheirRun)

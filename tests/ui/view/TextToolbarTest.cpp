@@ -58,10 +58,7 @@ TEST(TextToolbarRules, AStyleShowsOneAlignment)
         {TextStyle::Bold | TextStyle::Italic, TextStyle::AlignLeft},
     };
     for (const SCase& c : cases)
-    {
         EXPECT_EQ(shownAlignment(c.flags), c.shown) << c.flags;
-        EXPECT_EQ(alignmentOfTool(toolOfAlignment(c.shown)), c.shown) << c.flags;
-    }
     EXPECT_EQ(alignmentOfTool(alignLeftToolId), 0x40);
     EXPECT_EQ(alignmentOfTool(alignRightToolId), 0x80);
     EXPECT_EQ(alignmentOfTool(alignCenterToolId), 0x100);
