@@ -2,6 +2,7 @@
 
 #include "core/attributes/IAttributes.h"
 #include "core/text/kemCssText.h"
+#include "core/text/kemHtmlText.h"
 #include "model/element/BoxBounds.h"
 #include "model/output/WebSitePublisher.h"
 
@@ -195,7 +196,10 @@ void WebBreakPointAttributeValue::writeCSS(kem::io::IWriteFile* /*file*/, WebSit
     case EBPVK_USER_CSS:
         // Raw: character references mean nothing inside CSS, so the user's
         // text must arrive as UTF-8 even when the page encodes characters.
-        publisher->write(StringValue, true);
+        // Its "<" is written as CSS's own escape, as for an element's CSS:
+        // inside the page's <style> it could otherwise close the style or
+        // open PHP on a .php page.
+        publisher->write(kem::core::withLessThanWrittenAs(StringValue, u"\\3C "), true);
         return;
     default:
         return;

@@ -225,6 +225,10 @@ TEST(BreakPointCss, DeclarationsInBothSeparatorModes)
         {{EBPVK_FONT_SIZE, 12}, "font-size:12pt; ", "font-size:12pt !important; "},
         {{EBPVK_MIN_HEIGHT, 90}, "min-height:90px; ", "min-height:90px !important; "},
         {{EBPVK_USER_CSS, 0, 0, false, false, u"color:red;"}, "color:red;", "color:red;"},
+        // What the user typed never closes the style element nor opens PHP.
+        {{EBPVK_USER_CSS, 0, 0, false, false, u"color:red; /* <?=6*7?></style> */"},
+         "color:red; /* \\3C ?=6*7?>\\3C /style> */",
+         "color:red; /* \\3C ?=6*7?>\\3C /style> */"},
         {{EBPVK_UNKNOWN, 5}, "", ""},
         {{8, 5, 5, true, true, u"x"}, "", ""},
     };
