@@ -49,6 +49,13 @@ bool isPasswordHash(const stringw& text)
         return false;
     if (text[4] < u'0' || text[4] > u'9' || text[5] < u'0' || text[5] > u'9')
         return false;
+    // A project file may carry any cost: below 4 bcrypt refuses it at once
+    // (the login would answer faster for that name), and each step above
+    // doubles the work, so a cost of 31 would hold publishing, which checks
+    // every login, and the server's every login for days. Ours are 10.
+    const int cost = (text[4] - u'0') * 10 + (text[5] - u'0');
+    if (cost < MinPasswordHashCost || cost > MaxPasswordHashCost)
+        return false;
     for (u32 i = 7; i < text.size(); ++i)
         if (!isBcryptAlphabet(text[i]))
             return false;

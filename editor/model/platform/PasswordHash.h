@@ -10,8 +10,13 @@
 // no cleaning); empty when the system cannot make one.
 kem::core::stringw makePasswordHash(const kem::core::stringw& password);
 
+// The costs a verifier read from a project may have.
+constexpr int MinPasswordHashCost = 4;
+constexpr int MaxPasswordHashCost = 15;
+
 // True for the 60 characters of a bcrypt verifier ("$2y$", "$2b$" or "$2a$",
-// a two-digit cost, "$", 53 characters of bcrypt's alphabet).
+// a two-digit cost from MinPasswordHashCost to MaxPasswordHashCost, "$", 53
+// characters of bcrypt's alphabet).
 bool isPasswordHash(const kem::core::stringw& text);
 
 // Whether the password (its UTF-8 form, exactly as given) is the one the

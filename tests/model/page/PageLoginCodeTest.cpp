@@ -60,6 +60,12 @@ TEST(PasswordHash, RecognisesOnlyTheBcryptForm)
         {secretHash, true},
         {u"$2b$12$0ZeJ/oVx8J0S4M6SRw1uYO0ZK/PGbMaxyv5D1iw0hV.4VqWz5ndWm", true},
         {u"$2x$10$0ZeJ/oVx8J0S4M6SRw1uYO0ZK/PGbMaxyv5D1iw0hV.4VqWz5ndWm", false},
+        // Costs bcrypt refuses, or that would hold every login for ages.
+        {u"$2y$03$0ZeJ/oVx8J0S4M6SRw1uYO0ZK/PGbMaxyv5D1iw0hV.4VqWz5ndWm", false},
+        {u"$2y$04$0ZeJ/oVx8J0S4M6SRw1uYO0ZK/PGbMaxyv5D1iw0hV.4VqWz5ndWm", true},
+        {u"$2y$15$0ZeJ/oVx8J0S4M6SRw1uYO0ZK/PGbMaxyv5D1iw0hV.4VqWz5ndWm", true},
+        {u"$2y$16$0ZeJ/oVx8J0S4M6SRw1uYO0ZK/PGbMaxyv5D1iw0hV.4VqWz5ndWm", false},
+        {u"$2y$31$0ZeJ/oVx8J0S4M6SRw1uYO0ZK/PGbMaxyv5D1iw0hV.4VqWz5ndWm", false},
         {u"$2y$10$0ZeJ/oVx8J0S4M6SRw1uYO0ZK/PGbMaxyv5D1iw0hV.4VqWz5ndW", false},
         {u"$2y$10$0ZeJ/oVx8J0S4M6SRw1uYO0ZK/PGbMaxyv5D1iw0hV.4VqWz5nd'm", false},
         {u"secret", false},
