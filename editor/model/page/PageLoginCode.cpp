@@ -73,9 +73,17 @@ constexpr char loginCode[] = R"(<?php
 		}
 		$qfdRoot = isset($_SERVER['DOCUMENT_ROOT']) ? rtrim((string)$_SERVER['DOCUMENT_ROOT'], '/\\') : '';
 		$qfdFolder = ($qfdRoot !== '' && @is_dir(dirname($qfdRoot)) && @is_writable(dirname($qfdRoot))) ? dirname($qfdRoot) : __DIR__;
-		$qfdFailureFile = @fopen($qfdFolder . '/.quillfold-login-' . md5(__FILE__) . '.php', 'c+');
+		$qfdFailureName = '/.quillfold-login-' . md5(__FILE__) . '.php';
+		$qfdFailureFile = @fopen($qfdFolder . $qfdFailureName, 'c+');
+		if (!$qfdFailureFile)
+			$qfdFailureFile = @fopen(rtrim(sys_get_temp_dir(), '/\\') . $qfdFailureName, 'c+');
+		if ($qfdFailureFile && !flock($qfdFailureFile, LOCK_EX))
+		{
+			fclose($qfdFailureFile);
+			$qfdFailureFile = false;
+		}
 		$qfdFailures = array();
-		if ($qfdFailureFile && flock($qfdFailureFile, LOCK_EX))
+		if ($qfdFailureFile)
 		{
 			$qfdRead = json_decode((string)substr((string)stream_get_contents($qfdFailureFile), 15), true);
 			if (is_array($qfdRead))
@@ -104,7 +112,7 @@ constexpr char loginCode[] = R"(<?php
 		{
 			ftruncate($qfdFailureFile, 0);
 			rewind($qfdFailureFile);
-			fwrite($qfdFailureFile, "<?php exit; ?>\n" . json_encode($qfdFailures));
+			fwrite($qfdFailureFile, "<?php exit; ?" . ">\n" . json_encode($qfdFailures));
 			fflush($qfdFailureFile);
 			flock($qfdFailureFile, LOCK_UN);
 			fclose($qfdFailureFile);
