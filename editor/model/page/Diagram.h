@@ -162,9 +162,10 @@ public:
     // site names no login page: no guard can be written for it, and without
     // one its content would be served to everyone.
     bool lacksItsGuard() const;
-    // It is the login page and it or its template holds a password
-    // protection element: it is published without a guard all the same, as
-    // visitors must open it to log in.
+    // It is the login page and holds a password protection element of its
+    // own: it is published without a guard all the same, as visitors must
+    // open it to log in. A protection in its template is how the other pages
+    // of that template are protected, and says nothing of the login page.
     bool isUnguardedLoginPage() const;
     // The site-relative name of the page's external CSS file: the output
     // path without ".html" added, its last '.' made '_' when it is a page

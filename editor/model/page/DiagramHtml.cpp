@@ -192,7 +192,7 @@ bool Diagram::lacksItsGuard() const
 
 bool Diagram::isUnguardedLoginPage() const
 {
-    return isLoginPage() && holdsProtection();
+    return isLoginPage() && holdsType(this, ElementType::PasswordProtection);
 }
 
 bool Diagram::holdsProtection() const
