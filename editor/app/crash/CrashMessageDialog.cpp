@@ -4,32 +4,45 @@
 
 #include <wx/artprov.h>
 #include <wx/clipbrd.h>
+#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
-// The field shows the whole message without scrolling: as wide as its
-// longest line and as high as its lines, plus the field's own margins.
+// The field shows the whole message without scrolling where the display
+// holds it: as wide as its longest line and as high as its lines, plus the
+// field's own margins, but never wider than a readable column or the
+// display, nor higher than most of the display. A longer line wraps (a long
+// report path in the middle of its letters), and lines beyond scroll.
 wxSize sizeForWholeText(wxTextCtrl& field, const wxString& text)
 {
-    int widest = 0;
-    int lines = 0;
+    std::vector<int> widths;
     int lineHeight = 0;
     wxStringTokenizer parts(text, "\n", wxTOKEN_RET_EMPTY_ALL);
     while (parts.HasMoreTokens())
     {
         const wxString line = parts.GetNextToken();
         const wxSize extent = field.GetTextExtent(line.empty() ? wxString("M") : line);
-        widest = std::max(widest, extent.x);
+        widths.push_back(extent.x);
         lineHeight = std::max(lineHeight, extent.y);
-        ++lines;
     }
-    return {widest + field.FromDIP(16), lines * lineHeight + field.FromDIP(12)};
+    const int displayIndex = wxDisplay::GetFromWindow(&field);
+    const wxRect display = wxDisplay(displayIndex == wxNOT_FOUND ? 0u : static_cast<unsigned>(displayIndex))
+                               .GetClientArea();
+    const int column = std::max(field.FromDIP(200), std::min(field.FromDIP(640), display.width - field.FromDIP(160)));
+    const int widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+    const int width = std::min(widest, column);
+    int lines = 0;
+    for (const int w : widths)
+        lines += std::max(1, (w + width - 1) / std::max(1, width));
+    const int height = std::min(lines * lineHeight, display.height * 2 / 3);
+    return {width + field.FromDIP(16), height + field.FromDIP(12)};
 }
 } // namespace
 
@@ -45,7 +58,7 @@ CrashMessageDialog::CrashMessageDialog(const wxString& caption, const wxString& 
     auto* icon =
         new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmapBundle(wxART_INFORMATION, wxART_MESSAGE_BOX));
     MessageField = new wxTextCtrl(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize,
-                                  wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxBORDER_NONE);
+                                  wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP | wxBORDER_NONE);
     MessageField->SetBackgroundColour(GetBackgroundColour());
     MessageField->SetMinSize(sizeForWholeText(*MessageField, message));
 
