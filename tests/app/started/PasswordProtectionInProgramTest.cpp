@@ -227,11 +227,11 @@ TEST_F(PasswordProtectionInProgram, AUserTypedIntoThePropertiesLogsInToThePublis
     EXPECT_EQ(answer.location, php.url("/login.php"));
     EXPECT_FALSE(contains(answer.body, "Members only"));
 
-    answer = visitor.post(php.url("/login.php"), {"name=alice", "password=Secret"});
+    answer = visitor.postForm(php.url("/login.php"), {"name=alice", "password=Secret"});
     EXPECT_EQ(answer.location, php.url("/login.php?msg=wrongpassword"));
     EXPECT_EQ(visitor.get(php.url("/index.php")).status, 302) << "a wrong password let the visitor in";
 
-    answer = visitor.post(php.url("/login.php"), {"name=alice", "password=secret"});
+    answer = visitor.postForm(php.url("/login.php"), {"name=alice", "password=secret"});
     EXPECT_EQ(answer.status, 302);
     EXPECT_EQ(answer.location, php.url("/index.php"));
     answer = visitor.get(php.url("/index.php"));
